@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/Actions/CInventoryActions.h"
+#include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Inventory/CInventorySlot.h"
+#include "core/Source/GameObjects/Inventory/CItemBox.h"
+#include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -20,20 +24,25 @@ const auto* const g_ItemActionsEnvironment = AddGameEnvironment({.m_ScratchUserD
 
 namespace
 {
-// An inventory, a held-item candidate and an owner with an "OnUse" list.
+// An inventory with two slots, held-item candidates and an owner with an "OnUse" list.
 struct SInventoryScene
 {
     SActionsHierarchy h;
     std::shared_ptr<CInventory> inventory = h.Make<CInventory>("Inventory");
+    std::shared_ptr<CInventorySlot> first = h.Make<CInventorySlot>("First", inventory);
+    std::shared_ptr<CInventorySlot> second = h.Make<CInventorySlot>("Second", inventory);
     std::shared_ptr<CItem> key = h.Make<CItem>("Key");
     std::shared_ptr<CItem> coin = h.Make<CItem>("Coin");
     std::shared_ptr<CGameObject> door = h.Make<CGameObject>("Door");
 
+    SInventoryScene() { second->SetPosition(vec2{80.0f, 0.0f}); }
+
+    // The item in a slot and in the hand.
     void Hold(const std::shared_ptr<CItem>& item)
     {
-        inventory->TakeItem(item);
-        inventory->SetSelectedItem(item);
-        item->SetObjectState(CItem::kInHand);
+        if (!item->GetOwnerInventorySlot())
+            (first->GetItem() ? second : first)->PutItem(item);
+        inventory->SelectItem(item);
     }
 };
 
@@ -76,7 +85,7 @@ TEST(AddItemAction, RequestFlagsFollowTheFieldsAndTheItem)
         ASSERT_NE(coin, nullptr);
         ASSERT_NE(add, nullptr);
         EditFieldText(*add, "Target", Ref(*coin));
-        SItemAddRequest request;
+        SItemPickInfo request;
         add->BuildAddRequest(request);
         EXPECT_EQ(request.flags, c.flags);
         EXPECT_EQ(request.texture, c.texture);
@@ -91,7 +100,7 @@ TEST(AddItemAction, RequestIsLeftAloneForATargetThatIsNoItem)
     auto add = h.Make<CAddItemAction>("Add");
     EditFieldText(*add, "Target", Ref(*object));
     EditFieldText(*add, "Instant Collect", "1");
-    SItemAddRequest request;
+    SItemPickInfo request;
     request.flags = 0x40;
     add->BuildAddRequest(request);
     EXPECT_EQ(request.flags, 0x40u);
@@ -101,15 +110,17 @@ TEST(AddItemAction, GivesItemsAndItemObjectsAsTheirKindSays)
 {
     SInventoryScene s;
     auto panel = s.h.Make<CNewObjectPanel>("NewObject");
-    panel->SetVisible(false);
+    auto slot = s.h.Make<CPanel>("Slot", panel);
+    EditFieldText(*panel, "Item slot", Ref(*slot));
+    EditFieldText(*s.inventory, "Item panel", Ref(*panel));
     auto add = s.h.Make<CAddItemAction>("Add");
 
-    // An ordinary add presents a collectable item first.
+    // An ordinary add presents a collectable item first; it reaches the bar from the panel.
     EditFieldText(*add, "Target", Ref(*s.key));
     EXPECT_TRUE(add->FireAction());
     EXPECT_EQ(panel->GetPresentedItem(), s.key);
-    EXPECT_TRUE(panel->IsVisible());
-    EXPECT_TRUE(s.inventory->HoldsItem(s.key.get()));
+    EXPECT_TRUE(panel->IsShown());
+    EXPECT_EQ(s.key->GetObjectState(), CItem::kInLocation);
 
     // An instant add runs the flight's two ends back to back.
     auto start = s.h.Probe(s.coin, "OnFlightStart");
@@ -119,24 +130,25 @@ TEST(AddItemAction, GivesItemsAndItemObjectsAsTheirKindSays)
     EXPECT_TRUE(add->FireAction());
     EXPECT_EQ(start->m_Fired, 1);
     EXPECT_EQ(end->m_Fired, 1);
-    EXPECT_EQ(s.coin->GetPlacement(), SItemAddRequest::kInstant);
     EXPECT_EQ(s.coin->GetObjectState(), CItem::kInInventory);
+    EXPECT_EQ(s.coin->GetInstancesCollected(), 1);
+    EXPECT_EQ(s.first->GetItem(), s.coin);
 
     // A static item is refused and given nothing.
     auto statue = s.h.Make<CItem>("Statue");
     statue->SetCollectable(false);
     EditFieldText(*add, "Target", Ref(*statue));
     EXPECT_FALSE(add->FireAction());
-    EXPECT_FALSE(s.inventory->HoldsItem(statue.get()));
+    EXPECT_EQ(statue->GetObjectState(), CItem::kInLocation);
     EXPECT_TRUE(add->IsGameProgressionAction()) << "the collectable flag is not looked at";
 
-    // An item object without an item skips the collectable test and still picks up.
+    // An item object without an item is asked to pick up and has nothing to give.
     auto empty = s.h.Make<CItemObject>("Empty");
     auto pickup = s.h.Probe(empty, "OnPickup");
     EditFieldText(*add, "Target", Ref(*empty));
     EXPECT_TRUE(add->FireAction());
-    EXPECT_EQ(pickup->m_Fired, 1);
-    EXPECT_TRUE(empty->IsNoInput());
+    EXPECT_EQ(pickup->m_Fired, 0);
+    EXPECT_FALSE(empty->IsNoInput());
 
     // An item object standing for a static item is refused before it picks anything up.
     auto plinth = s.h.Make<CItemObject>("Plinth");
@@ -166,14 +178,15 @@ TEST(AddItemAction, ItemObjectGivesItsItemFromItselfAndOnlyTakesBackItsOwnWhileO
     s.Hold(s.key);
     EXPECT_TRUE(add->FireAction());
     EXPECT_EQ(pickup->m_Fired, 0) << "another item is held: nothing picked up";
-    EXPECT_FALSE(s.inventory->HoldsItem(s.coin.get()));
+    EXPECT_EQ(s.coin->GetObjectState(), CItem::kInLocation);
     EXPECT_EQ(s.inventory->GetSelectedItem(), s.key);
 
-    s.inventory->SetSelectedItem(nullptr);
+    s.inventory->DropSelectedItem(true, false);
     EXPECT_TRUE(add->FireAction());
     EXPECT_EQ(pickup->m_Fired, 1);
-    EXPECT_TRUE(s.inventory->HoldsItem(s.coin.get()));
-    EXPECT_FALSE(vase->IsVisible());
+    EXPECT_EQ(s.coin->GetObjectState(), CItem::kInInventory);
+    EXPECT_EQ(s.coin->GetOwnerInventorySlot(), s.second);
+    EXPECT_TRUE(vase->IsNoInput()) << "the object fades out";
 }
 
 TEST(AddItemAction, GathersTheItemNameWithTheNewObjectPanelsFont)
@@ -187,11 +200,13 @@ TEST(AddItemAction, GathersTheItemNameWithTheNewObjectPanelsFont)
     EXPECT_TRUE(texts.empty()) << "no panel";
 
     auto panel = s.h.Make<CNewObjectPanel>("NewObject");
+    EditFieldText(*s.inventory, "Item panel", Ref(*panel));
     add->GatherFontTexts(texts);
     EXPECT_TRUE(texts.empty()) << "a panel without a label";
 
     auto label = s.h.Make<CLabel>("Caption", panel);
     EditFieldText(*label, "Font Name", "serif");
+    EditFieldText(*panel, "Item name label", Ref(*label));
     add->GatherFontTexts(texts);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0].first, label->GetFontName());
@@ -221,11 +236,11 @@ TEST(UseItemAction, NoTargetIsLoggedAndAnotherHeldItemFiresNothing)
         EXPECT_FALSE(CActionLogic::WasGameProgressionActionFired());
         EXPECT_EQ(log.CountLetter('e'), 0);
     }
-    s.inventory->SetSelectedItem(nullptr);
+    s.inventory->DropSelectedItem(true, false);
     EXPECT_FALSE(use->FireAction()) << "nothing held";
     EXPECT_EQ(probe->m_Fired, 0);
     EXPECT_EQ(probe->m_DryRuns, 0);
-    EXPECT_EQ(s.coin->GetObjectState(), CItem::kInHand);
+    EXPECT_EQ(s.coin->GetObjectState(), CItem::kInInventory);
 }
 
 TEST(UseItemAction, UsesUpReturnsOrKeepsTheHeldItem)
@@ -304,7 +319,8 @@ TEST(DropAndDestroyItemActions, EmptyTargetMeansTheHeldItem)
     s.Hold(s.coin);
     EXPECT_TRUE(destroy->FireAction());
     EXPECT_EQ(s.coin->GetObjectState(), CItem::kUsedUp);
-    EXPECT_FALSE(s.inventory->HoldsItem(s.coin.get()));
+    EXPECT_EQ(s.coin->GetOwnerSlot(), nullptr);
+    EXPECT_EQ(s.inventory->GetSelectedItem(), nullptr);
 }
 
 TEST(DropAndDestroyItemActions, DestroyingANamedItemThatIsGoneStillSucceeds)
@@ -335,51 +351,56 @@ TEST(InsertItemToBox, AnswersAsTheBoxDoes)
 
     EditFieldText(*insert, "ItemBox", Ref(*box));
     EditFieldText(*insert, "Item", Ref(*s.coin));
-    EXPECT_TRUE(insert->FireAction()) << "the refusal list's answer";
+    EXPECT_FALSE(insert->FireAction());
     EXPECT_EQ(unfit->m_Fired, 1);
-    EXPECT_EQ(box->GetBoxItem(), nullptr);
+    EXPECT_EQ(box->GetItem(), nullptr);
 
     s.Hold(s.key);
+    EditFieldText(*box, "Fix Double Insert", "1");
     EditFieldText(*insert, "Item", Ref(*s.key));
     EXPECT_TRUE(insert->FireAction());
     EXPECT_EQ(good->m_Fired, 1);
     EXPECT_EQ(inserted->m_Fired, 1);
-    EXPECT_EQ(box->GetBoxItem(), s.key);
+    EXPECT_EQ(box->GetItem(), s.key);
     EXPECT_EQ(s.inventory->GetSelectedItem(), nullptr) << "taken from the hand";
+    EXPECT_FALSE(s.key->IsCollectable()) << "a box item now";
 
     CCapturedLog log;
     EditFieldText(*other, "Item Pattern Name", "Key");
     EditFieldText(*insert, "ItemBox", Ref(*other));
     EXPECT_FALSE(insert->FireAction());
     EXPECT_TRUE(log.HasLine("Failed to insert item - item is already in other box!"));
-    EXPECT_EQ(box->GetBoxItem(), s.key);
+    EXPECT_EQ(box->GetItem(), s.key);
+    EXPECT_EQ(s.key->GetOwnerSlot(), box) << "the item still belongs to its box";
 }
 
 TEST(BlockInventoryAction, ALockBelongsToTheActionThatTookIt)
 {
     SInventoryScene s;
-    s.inventory->SlideIn();
+    s.inventory->SetOpenProgress(1.0f);
     auto block = s.h.Make<CBlockInventoryAction>("Block");
     auto other = s.h.Make<CBlockInventoryAction>("Unblock");
     EditFieldText(*other, "Block", "0");
 
     EXPECT_TRUE(block->FireAction());
     EXPECT_TRUE(block->FireAction());
-    EXPECT_EQ(s.inventory->GetLockCount(), 1) << "one holder, one lock";
-    EXPECT_FALSE(s.inventory->IsSlidIn());
-    EXPECT_FALSE(s.inventory->IsVisible());
+    EXPECT_EQ(s.inventory->GetHideCounter(), 1) << "one holder, one lock";
+    EXPECT_TRUE(s.inventory->IsHidden());
+    EXPECT_TRUE(s.inventory->IsMoving());
+    EXPECT_LT(s.inventory->GetVelocity(), 0.0f) << "the bar closes";
 
     EXPECT_TRUE(other->FireAction());
-    EXPECT_TRUE(s.inventory->IsLocked()) << "another action's unblock releases nothing";
+    EXPECT_TRUE(s.inventory->IsHidden()) << "another action's unblock releases nothing";
 
     EditFieldText(*block, "Block", "0");
     EXPECT_TRUE(block->FireAction());
-    EXPECT_FALSE(s.inventory->IsLocked());
-    EXPECT_TRUE(s.inventory->IsVisible());
+    EXPECT_FALSE(s.inventory->IsHidden());
+    EXPECT_EQ(s.inventory->GetHideCounter(), 0);
 }
 
 TEST(FreezeAndAutoHidingActions, FreezeFollowsTheBarsRules)
 {
+    {
     SInventoryScene s;
     auto freezeIn = s.h.Make<CFreezeInventoryAction>("FreezeIn");
     EditFieldText(*freezeIn, "Freeze", "1");
@@ -391,21 +412,25 @@ TEST(FreezeAndAutoHidingActions, FreezeFollowsTheBarsRules)
 
     EXPECT_TRUE(freezeIn->FireAction());
     EXPECT_TRUE(s.inventory->IsFrozen());
-    EXPECT_TRUE(s.inventory->IsSlidIn());
+    EXPECT_GT(s.inventory->GetVelocity(), 0.0f) << "frozen while it opens";
+    s.h->Update(2.0f);
+    EXPECT_GE(s.inventory->GetOpenProgress(), 1.0f);
     EXPECT_TRUE(unfreeze->FireAction());
     EXPECT_FALSE(s.inventory->IsFrozen());
-    EXPECT_FALSE(s.inventory->IsSlidIn());
+    EXPECT_LT(s.inventory->GetVelocity(), 0.0f) << "unfreezing closes the bar";
 
     block->FireAction();
     EXPECT_TRUE(freezeIn->FireAction());
     EXPECT_FALSE(s.inventory->IsFrozen()) << "a locked bar ignores freezing";
+    }
 
     SInventoryScene t;
     auto off = t.h.Make<CSetInventoryAutoHidingAction>("Off");
     EditFieldText(*off, "Enable auto hiding", "0");
     EXPECT_TRUE(off->FireAction());
-    EXPECT_FALSE(t.inventory->IsAutoHiding());
-    EXPECT_TRUE(t.inventory->IsSlidIn()) << "switching auto hiding off shows the bar";
+    EXPECT_FALSE(t.inventory->CanBeClosed());
+    EXPECT_TRUE(t.inventory->IsMoving());
+    EXPECT_GT(t.inventory->GetVelocity(), 0.0f) << "switching auto hiding off opens the bar";
     auto freeze = t.h.Make<CFreezeInventoryAction>("Freeze");
     EditFieldText(*freeze, "Freeze", "1");
     EXPECT_TRUE(freeze->FireAction());
@@ -445,7 +470,7 @@ TEST(InventoryActions, WithoutAnInventoryOnlyTheBoxWorks)
         EXPECT_FALSE(action->FireAction());
     }
     EXPECT_TRUE(insert->FireAction());
-    EXPECT_EQ(box->GetBoxItem(), key);
+    EXPECT_EQ(box->GetItem(), key);
 }
 
 TEST(InventoryActions, DefaultsAsContentExpectsThem)

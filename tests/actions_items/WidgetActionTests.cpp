@@ -104,8 +104,11 @@ TEST(SwapStaticAction, ExchangesTheItemWithTheHeldOneAndCountsAsProgress)
     SActionsHierarchy h;
     SDryRunReset dry;
     auto swap = h.Make<CSwapStaticAction>("Swap");
+    // Only static items are exchanged in the hand.
     auto key = h.Make<CItem>("Key");
     auto coin = h.Make<CItem>("Coin");
+    key->SetCollectable(false);
+    coin->SetCollectable(false);
     auto vase = h.Make<CItemObject>("Vase");
     vase->SetItem(coin);
     auto plain = h.Make<CGameObject>("Plain");
@@ -114,10 +117,10 @@ TEST(SwapStaticAction, ExchangesTheItemWithTheHeldOneAndCountsAsProgress)
 
     auto inventory = h.Make<CInventory>("Inventory");
     EXPECT_FALSE(swap->FireAction()) << "nothing held";
-    inventory->SetSelectedItem(key);
+    ASSERT_TRUE(inventory->GrabItemToHand(key));
     EXPECT_TRUE(swap->FireAction());
     EXPECT_EQ(inventory->GetSelectedItem(), coin) << "the item object's item";
-    EXPECT_EQ(key->GetObjectState(), CItem::kInInventory);
+    EXPECT_EQ(key->GetObjectState(), CItem::kInLocation) << "put back at once";
     EditFieldText(*swap, "Target", GuidText(*coin));
     EXPECT_TRUE(swap->FireAction()) << "the held item itself";
 

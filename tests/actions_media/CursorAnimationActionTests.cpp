@@ -99,23 +99,31 @@ TEST(CursorAnimation, AHeldItemInGrabModeZeroOrTwoGoesBackAtTheEnd)
         SCOPED_TRACE("grab mode " + std::to_string(k.mode) + (k.pending ? " pending" : ""));
         SCutIn c;
         auto inventory = c.m_H.Make<CInventory>("Inventory");
-        auto item = c.m_H.Make<CWidget>("Item");
-        auto icon = c.m_H.Make<CWidget>("Icon");
+        auto item = c.m_H.Make<CItem>("Item");
+        auto source = c.m_H.Make<CWidget>("Source");
+        if (k.pending)
+        {
+            // A drag that started on a widget without an item in it: the inventory counts as dragging.
+            SDragGestureEventInfo drag;
+            inventory->ItemDragStart(drag, source, item);
+        }
         inventory->SetSelectedItem(item);
-        inventory->SetGrabbedItemIcon(icon);
-        inventory->SetGrabMode(k.mode);
+        std::shared_ptr<CPanel> icon = inventory->CreateDragIcon();
+        ASSERT_NE(icon, nullptr);
+        icon->Show();
+        inventory->SetHoldMode(k.mode);
         EditFieldText(*c.m_Action, "Block Item Drop", "1");
 
         ASSERT_TRUE(c.m_Action->FireAction());
         EXPECT_FALSE(icon->IsVisibleLocal());
         EXPECT_TRUE(inventory->IsKeepItemAfterUse()) << "the starting click keeps the item";
-        EXPECT_FALSE(inventory->IsItemDropEnabled());
+        EXPECT_FALSE(inventory->IsPlayerCanDropItem());
         EXPECT_EQ(c.m_Action->GetSavedGrabMode(), k.mode);
-        inventory->SetGrabPending(k.pending);
+        EXPECT_EQ(inventory->IsDragging(), k.pending);
 
         c.Finish();
-        EXPECT_TRUE(inventory->IsItemDropEnabled());
-        EXPECT_TRUE(icon->IsVisibleLocal());
+        EXPECT_TRUE(inventory->IsPlayerCanDropItem());
+        EXPECT_EQ(icon->IsVisibleLocal(), !k.returned) << "shown again, unless the hand let the item go";
         EXPECT_EQ(inventory->GetSelectedItem() == nullptr, k.returned);
         EXPECT_EQ(c.m_Action->GetSavedGrabMode(), k.returned ? CPlayCursorAnimationAction::kNoGrabMode : k.mode);
     }

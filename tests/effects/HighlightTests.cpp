@@ -201,14 +201,14 @@ TEST(Highlight, ASecondInvokeKeepsTheParentAndTheInventoryLockBalanced)
     EXPECT_EQ(s.highlight->GetParentPtr(), CHUD::GetInstance().get());
     s.highlight->Update(0.02f);
     s.highlight->Invoke();
-    EXPECT_EQ(inventory->GetLockCount(), 1);
-    EXPECT_FALSE(inventory->IsVisible());
+    EXPECT_EQ(inventory->GetHideCounter(), 1);
+    EXPECT_TRUE(inventory->IsHidden());
     for (int frame = 0; frame < 40 && s.highlight->IsActive(); ++frame)
         s.highlight->Update(0.05f);
     EXPECT_FALSE(s.highlight->IsActive());
     EXPECT_EQ(s.highlight->GetParentPtr(), home) << "back under its own parent, not the HUD";
-    EXPECT_EQ(inventory->GetLockCount(), 0);
-    EXPECT_TRUE(inventory->IsVisible());
+    EXPECT_EQ(inventory->GetHideCounter(), 0);
+    EXPECT_FALSE(inventory->IsHidden());
 }
 
 TEST(Highlight, AnUnsizedHighlightKeepsAFiniteBackgroundRectangle)
@@ -334,7 +334,7 @@ TEST(ExtendedHighlight, FadeTimeZeroEndsEachFadeInOneStepAndUnlocksTheInventory)
     AddCountingAction(h, highlight, "OnHLFinished");
     ResetCountedFirings();
     highlight->Invoke();
-    EXPECT_EQ(CInventory::GetInstance()->GetLockCount(), 1);
+    EXPECT_EQ(CInventory::GetInstance()->GetHideCounter(), 1);
     highlight->Update(0.01f);
     EXPECT_FALSE(highlight->IsFadingIn());
     EXPECT_EQ(CountedFirings("OnShow"), 1);
@@ -343,7 +343,7 @@ TEST(ExtendedHighlight, FadeTimeZeroEndsEachFadeInOneStepAndUnlocksTheInventory)
     highlight->Update(0.01f);
     EXPECT_FALSE(highlight->IsActive());
     EXPECT_EQ(CountedFirings("OnHLFinished"), 1);
-    EXPECT_EQ(CInventory::GetInstance()->GetLockCount(), 0);
+    EXPECT_EQ(CInventory::GetInstance()->GetHideCounter(), 0);
     const SGfxMeshBuilder& mesh = MeshOf(highlight->GetOverlay());
     EXPECT_EQ(mesh.positions.size() % 4, 0u);
 }

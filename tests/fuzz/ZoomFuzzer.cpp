@@ -11,6 +11,7 @@
 
 #include "core/Source/GameObjects/CSuddenZoom.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomBackground.h"
@@ -57,7 +58,7 @@ void Exercise(CHierarchy& hierarchy)
     const std::vector<std::shared_ptr<CZoomContent>> contents = AllOf<CZoomContent>(hierarchy);
     const std::vector<std::shared_ptr<CZoomSwitcher>> switchers = AllOf<CZoomSwitcher>(hierarchy);
     auto inventory = DynamicCast<CInventory>(hierarchy.CreateObject("FuzzInventory", "CInventory", nullptr));
-    auto item = hierarchy.CreateObject("FuzzItem", "CItem", nullptr);
+    auto item = DynamicCast<CItem>(hierarchy.CreateObject("FuzzItem", "CItem", nullptr));
     auto dragged = DynamicCast<CWidget>(hierarchy.CreateObject("FuzzItemObject", "CItemObject", nullptr));
 
     for (const std::shared_ptr<CZoomSwitcher>& switcher : switchers)

@@ -28,6 +28,7 @@
 #include "core/Source/GameObjects/GameMap/CCurrentLocationNotifier.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
@@ -115,6 +116,7 @@ const std::string kIntroNode = Guid(1, 7);
 // Objects of the room that refer to each other.
 const std::string kDiaryButton = Guid(3, 20);
 const std::string kHintButton = Guid(3, 21);
+const std::string kNewItemSlot = Guid(3, 22);
 
 std::string Object(const std::string& name, const std::string& className, const std::string& guid,
                    const std::string& properties = "", const std::string& children = "")
@@ -157,13 +159,15 @@ void WriteFlowFixtures()
                   Object("Map", "CGameMap", Guid(3, 7)) +
                   Object("Diary", "CDiary", Guid(3, 8), Property("Diary button", kDiaryButton)) +
                   Object("DiaryButton", "CDiaryButton", kDiaryButton) +
-                  Object("Inventory", "CInventory", Guid(3, 9)) +
-                  Object("NewItem", "CNewObjectPanel", Guid(3, 10)) +
+                  Object("Inventory", "CInventory", Guid(3, 9), Property("Item panel", Guid(3, 10))) +
+                  Object("NewItem", "CNewObjectPanel", Guid(3, 10), Property("Item slot", kNewItemSlot),
+                         Object("NewItemSlot", "CPanel", kNewItemSlot)) +
+                  Object("Found", "CItem", Guid(3, 16)) +
                   Object("Intro", "CCutsceneInvoker", Guid(3, 11)) +
                   Object("HUD", "CHUD", Guid(3, 12), "", Object("HudButton", "CWidget", Guid(3, 13))) +
                   Object("Hints", "CHintSystem", Guid(3, 14), Property("Hint button", kHintButton)) +
                   Object("HintButton", "CWidget", kHintButton) +
-                  Object("Item", "CHierarchyObject", Guid(3, 15))));
+                  Object("Item", "CItem", Guid(3, 15))));
     Write("flowhall.nilomap",
           Map("flowhall", 4,
               Object("Scene", "CBaseScene2D", Guid(4, 2), "",
@@ -390,14 +394,14 @@ TEST_F(GameFlow, BackClosesOneOpenPanelAtATimeInChainOrder)
     intro->Play();
     map->ShowMap(true);
     diary->Show();
-    newItem->Show();
+    ASSERT_TRUE(newItem->PresentItem(Find<CItem>("Found"), SItemPickInfo{}));
     // The closing animation is content data; here the scene's own "OnHide" ends it at once.
     zooms->ConnectTriggerTo("OnHide", zooms.get(), "AfterHide");
     box->SetVisible(false);
     box->Show();
     zooms->AfterShow();
     ASSERT_EQ(CZoomScene::GetOpenZoomContentOfHierarchy(zooms->GetHierarchyPtr()), box);
-    inventory->SetSelectedItem(Find<CHierarchyObject>("Item"));
+    inventory->SetSelectedItem(Find<CItem>("Item"));
     ASSERT_TRUE(intro->IsRunning());
 
     const struct
@@ -728,7 +732,7 @@ TEST_F(GameFlow, FirstDialogPausesTheGameAndTheLastOneToCloseResumesIt)
     ASSERT_TRUE(m_Project->ConnectTriggerTo("OnOpenDialog", opened.get(), "Count"));
     ASSERT_TRUE(m_Project->ConnectTriggerTo("OnHideDialog", hidden.get(), "Count"));
     std::shared_ptr<CInventory> inventory = Find<CInventory>("Inventory");
-    inventory->SetSelectedItem(Find<CHierarchyObject>("Item"));
+    inventory->SetSelectedItem(Find<CItem>("Item"));
     auto first = room->CreateObject<CDialog>("First", room->GetRoot());
     auto second = room->CreateObject<CDialog>("Second", room->GetRoot());
 

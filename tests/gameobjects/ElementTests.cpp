@@ -167,9 +167,12 @@ TEST(ActiveElement, InventoryUseGoesThroughTheReflectedUseOnObject)
     AddCountingAction(h, painting, "OnCloseUp");
     ResetCountedFirings();
     const uint32_t hidden = CComment::GetHideAllCount();
-    EXPECT_TRUE(inventory->UseItemOnObject(door, key));
+    // The static key counts as in the hand: its use needs no pick-up first.
+    key->SetCollectable(false);
+    key->SetObjectState(CItem::kInHand);
+    inventory->UseItemOnObject(key, door);
     EXPECT_EQ(CountedFirings("OnUseItem"), 1);
-    EXPECT_TRUE(inventory->UseItemOnObject(painting, key));
+    inventory->UseItemOnObject(key, painting);
     EXPECT_EQ(CountedFirings("OnCloseUp"), 0);
     EXPECT_GT(CComment::GetHideAllCount(), hidden);
     EXPECT_TRUE(h.m_Project->m_Played.empty()) << "no wrong-use sound for a passive element";

@@ -10,6 +10,7 @@
 
 #include "WidgetsTestSupport.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
 #include "core/Source/Input/CTouchGrabManager.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -890,14 +891,14 @@ TEST(TouchGrabManager, TheInventoryNamesItsItemsAndItsHeldItemIcon)
 {
     SHierarchyHolder holder;
     auto inventory = Make<CInventory>(*holder.m_Hierarchy, "Inventory", nullptr);
-    auto icon = Make<CWidget>(*holder.m_Hierarchy, "Icon", inventory);
     auto key = Make<CItemObject>(*holder.m_Hierarchy, "Key", nullptr);
     auto door = Make<CWidget>(*holder.m_Hierarchy, "Door", nullptr);
     std::shared_ptr<IHeldItemSource> items = CInventoryHeldItems::Shared();
     EXPECT_TRUE(items->IsItemObject(*key));
     EXPECT_FALSE(items->IsItemObject(*door));
     EXPECT_FALSE(items->GetGrabbedItemIcon());
-    inventory->SetGrabbedItemIcon(icon);
+    std::shared_ptr<CPanel> icon = inventory->CreateDragIcon();
+    ASSERT_NE(icon, nullptr);
     EXPECT_EQ(items->GetGrabbedItemIcon(), icon);
     holder->DestroyObject(inventory);
     EXPECT_FALSE(items->GetGrabbedItemIcon());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"

@@ -131,6 +131,18 @@ const std::string& CGameObject::GetSwitcherHintText() const
     return none;
 }
 
+const std::string& CGameObject::GetItemHintText() const
+{
+    static const std::string none;
+    return none;
+}
+
+const std::string& CGameObject::GetPickUpHintText() const
+{
+    static const std::string none;
+    return none;
+}
+
 void CGameObject::ResetHintDisplay()
 {
     if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
@@ -150,7 +162,7 @@ void CGameObject::SimulateClick(const std::shared_ptr<CWidget>& item)
         // Without an inventory there is nobody to use the item: the click is not made either, so a hint or
         // script never acts as if the player had clicked empty-handed.
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->UseItemOnObject(GetSelfAs<CHierarchyObject>(), item);
+            inventory->UseItemOnObject(DynamicCast<CItem>(item), GetSelfAs<CHierarchyObject>());
         return;
     }
     CWidget::FireClickEvents(CLICK_LEFT, vec2{0.0f, 0.0f});

@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
+class CItem;
 class CWidget;
 
 class CLogicObject : public CPanel
@@ -67,8 +69,18 @@ public:
     virtual bool CanGlimmer() const { return IsInteractive() && (m_BoolFields & kNoGlimmeringBit) == 0; }
     virtual bool HasBeenUsed() const { return (m_BoolFields & kHasBeenUsedBit) != 0; }
     virtual void MarkAsUsed() { m_BoolFields |= kHasBeenUsedBit; }
+    // Whether the inventory highlights a dragged item over the object (it takes items).
     virtual bool AcceptsItems() const { return false; }
+    bool HighlightsDraggedItem() const { return AcceptsItems(); }
+    // Runs the object's item-use actions for the held item; in the dry run they only record progress.
     virtual void UseSelectedItemSilently() {}
+    // The held item is wanted here without a dry run.
+    virtual bool IsSelectedItemWanted() const { return false; }
+    // What the object holds of the first item system and offers the hint system.
+    virtual void CollectHeldItems(std::vector<std::shared_ptr<CItem>>& /*items*/) {}
+    virtual bool CanBeCollected() const { return false; }
+    virtual const std::string& GetItemHintText() const;
+    virtual const std::string& GetPickUpHintText() const;
     virtual void FireUseEvent() {}
     // The object's reaction to a click, run by the hint search in its dry run; the base has none.
     virtual void FakeUse() {}

@@ -1,6 +1,8 @@
 #include "core/Source/GameObjects/CNoInputButton.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/CObjectFlightAction.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CVisibleObject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
@@ -56,7 +58,41 @@ void CNoInputButton::Update(float frameTime)
 
 bool CMovablePanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "m_FinalPos", &CMovablePanel::m_FinalPos));
+    type->AddField(SetFieldFlags(CreateField("", "m_FinalPos", &CMovablePanel::m_FinalPos), kFieldReadOnly));
     return true;
+}
+
+std::shared_ptr<CObjectFlightAction> CMovablePanel::GetOrCreateFlightAction()
+{
+    if (std::shared_ptr<CObjectFlightAction> flight = DynamicCast<CObjectFlightAction>(m_Linked.lock()))
+        return flight;
+    if (m_pHierarchy == nullptr)
+        return nullptr;
+    std::shared_ptr<CObjectFlightAction> flight = DynamicCast<CObjectFlightAction>(m_pHierarchy->CreateObject(
+        kFlightActionName, CObjectFlightAction::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
+    m_Linked = flight;
+    return flight;
+}
+
+vec2 CMovablePanel::GetFinalPosition() const
+{
+    return m_Linked.expired() ? GetPosition() : m_FinalPos;
+}
+
+std::shared_ptr<CObjectFlightAction> CMovablePanel::MoveTo(const vec2& position, float speed, bool relative)
+{
+    const vec2 start = GetFinalPosition();
+    std::shared_ptr<CObjectFlightAction> flight = GetOrCreateFlightAction();
+    if (!flight)
+        return nullptr;
+    const vec2 destination = relative ? start + position : position;
+    m_FinalPos = destination;
+    flight->SetAbsoluteMode(false);
+    flight->SetDestinationPos(destination);
+    flight->SetDestroyOnFinish(true);
+    flight->SetTargetObject(GetSelfAs<CHierarchyObject>());
+    flight->SetFlightSpeed(speed);
+    flight->StartFlight();
+    return flight;
 }
 } // namespace Tovra

@@ -109,6 +109,13 @@ void CObjectFlightAction::Update(float frameTime)
     m_RemainingDelay -= frameTime;
     if (m_RemainingDelay > 0.0f)
         return;
+    // A negative speed would carry the target away from its destination for ever, and one that is not a
+    // number never arrives: such a flight ends where it was going. A speed of 0 waits for a Finish.
+    if (m_FlightSpeed < 0.0f || !std::isfinite(m_FlightSpeed))
+    {
+        Finish();
+        return;
+    }
     const float step = frameTime * m_FlightSpeed;
     const std::shared_ptr<CHierarchyObject2D> target = m_TargetObject.lock();
     if (!target)

@@ -25,6 +25,7 @@ public:
     // With true: reads where the target stands and starts counting the delay; nothing without a target.
     virtual void Start(bool start);
     virtual void Start() { Start(true); }
+    virtual void StartFlight() { Start(true); }
     // Stores the object when it is a 2-D object, else clears the target.
     virtual void SetTargetObject(const std::shared_ptr<CHierarchyObject>& object);
     virtual void SetDestinationObject(const std::shared_ptr<CHierarchyObject2D>& object);

@@ -74,7 +74,7 @@ bool CPlayCursorAnimationAction::DoFireAction()
             if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(icon))
                 widget->EndHighlighter(true);
             icon->Hide();
-            m_SavedGrabMode = inventory->GetGrabMode();
+            m_SavedGrabMode = inventory->GetHoldMode();
         }
         // The click that started the cut-in must not drop the held item as well.
         if (inventory->GetSelectedItem())
@@ -87,7 +87,7 @@ bool CPlayCursorAnimationAction::DoFireAction()
         widget->Show();
     PlaceWidgetAtPointer();
     if (m_BlockItemDrop && inventory)
-        inventory->SetItemDropEnabled(false);
+        inventory->SetPlayerCanDropItem(false);
     if (m_BlockScreen)
         BlockScreenWidgets(true);
     m_SavedLayers.resize(m_AffectedObjects.size(), kDefaultLayer);
@@ -113,7 +113,7 @@ void CPlayCursorAnimationAction::PlaceWidgetAtPointer()
     if (!widget)
         return;
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    if (inventory && inventory->GetSelectedItem() && inventory->GetGrabMode() != kGrabModeFollowsPointer)
+    if (inventory && inventory->GetSelectedItem() && inventory->GetHoldMode() != kGrabModeFollowsPointer)
         return;
     if (std::shared_ptr<IInput> input = SceneServices().m_Input)
         widget->SetPositionAbsolute(input->GetPointerPosition());
@@ -132,7 +132,7 @@ void CPlayCursorAnimationAction::ShowCursor()
     if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
     {
         if (m_BlockItemDrop)
-            inventory->SetItemDropEnabled(true);
+            inventory->SetPlayerCanDropItem(true);
         const bool held = inventory->GetSelectedItem() != nullptr;
         if (held && m_SavedGrabMode >= 0 && m_SavedGrabMode < kNoGrabMode)
         {
@@ -144,9 +144,9 @@ void CPlayCursorAnimationAction::ShowCursor()
                     widget->StartHighlight(true);
             }
         }
-        if (held && (m_SavedGrabMode == 0 || m_SavedGrabMode == 2) && !inventory->IsGrabPending())
+        if (held && (m_SavedGrabMode == 0 || m_SavedGrabMode == 2) && !inventory->IsDragging())
         {
-            inventory->DropSelectedItem();
+            inventory->DropSelectedItem(false, false);
             m_SavedGrabMode = kNoGrabMode;
         }
     }

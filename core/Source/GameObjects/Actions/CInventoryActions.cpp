@@ -2,7 +2,10 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/CLogicObject.h"
+#include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Inventory/CItemBox.h"
+#include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -34,19 +37,19 @@ bool CAddItemAction::IsGameProgressionAction()
     return m_Target.lock() != nullptr;
 }
 
-void CAddItemAction::BuildAddRequest(SItemAddRequest& request)
+void CAddItemAction::BuildAddRequest(SItemPickInfo& request)
 {
     std::shared_ptr<CItem> item = m_Target.LockAs<CItem>();
     if (!item)
         return;
     if (m_InstantCollect)
-        request.flags |= SItemAddRequest::kInstant;
+        request.flags |= SItemPickInfo::kInstant;
     if (m_CollectFromCursor)
-        request.flags |= SItemAddRequest::kFromPointer;
+        request.flags |= SItemPickInfo::kFromPointer;
     if (item->IsCollectable() && !m_InstantCollect && !m_CollectFromCursor)
-        request.flags |= SItemAddRequest::kPresent;
+        request.flags |= SItemPickInfo::kPresent;
     if (!m_CustomPickTexture.empty())
-        request.flags |= SItemAddRequest::kCustomTexture;
+        request.flags |= SItemPickInfo::kCustomTexture;
     request.texture = m_CustomPickTexture;
 }
 
@@ -67,9 +70,9 @@ bool CAddItemAction::DoFireAction()
     std::shared_ptr<CItem> item = DynamicCast<CItem>(target);
     if (!item || !item->IsCollectable())
         return false;
-    SItemAddRequest request;
+    SItemPickInfo request;
     BuildAddRequest(request);
-    item->AddToInventory(request);
+    item->PickUp(request);
     return true;
 }
 
@@ -78,7 +81,7 @@ void CAddItemAction::GatherFontTexts(std::vector<std::pair<std::string, std::str
     CHierarchyObject::GatherFontTexts(collector);
     std::shared_ptr<CItem> item = m_Target.LockAs<CItem>();
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    std::shared_ptr<CNewObjectPanel> panel = inventory ? inventory->GetNewObjectPanel() : nullptr;
+    std::shared_ptr<CNewObjectPanel> panel = inventory ? inventory->GetItemPanel() : nullptr;
     std::string fontName;
     if (item && panel && panel->GetLabelFontName(fontName))
         collector.emplace_back(fontName, item->GetItemName());
@@ -92,6 +95,11 @@ bool CUseItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     type->AddField(SetFieldFlags(CreateField("Events", "Actions"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
     return true;
+}
+
+std::shared_ptr<CItem> CUseItemAction::GetItem() const
+{
+    return m_Target.lock();
 }
 
 bool CUseItemAction::IsTargetHeld() const
@@ -122,7 +130,7 @@ bool CUseItemAction::DoFireAction()
     if (m_Action == kUseUp)
         inventory->RemoveItem(target);
     else if (m_Action == kReturn)
-        inventory->DropSelectedItem();
+        inventory->DropSelectedItem(false, false);
     std::shared_ptr<CLogicObject> owner = FindOwner();
     if (m_DeactivateOwner && owner && owner->IsKindOf(CGameObject::GetStaticTypeInfoPtr()))
         static_cast<CGameObject&>(*owner).Deactivate();
@@ -147,13 +155,13 @@ bool CDropItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
 bool CDropItemAction::DoFireAction()
 {
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    std::shared_ptr<CHierarchyObject> held = inventory ? inventory->GetSelectedItem() : nullptr;
+    std::shared_ptr<CItem> held = inventory ? inventory->GetSelectedItem() : nullptr;
     if (!held)
         return false;
     std::shared_ptr<CItem> target = m_Target.lock();
     if (target && held != target)
         return false;
-    inventory->DropSelectedItem();
+    inventory->DropSelectedItem(false, false);
     return true;
 }
 
@@ -174,7 +182,7 @@ bool CDestroyItemAction::DoFireAction()
         inventory->RemoveItem(m_Target.lock());
         return true;
     }
-    std::shared_ptr<CHierarchyObject> held = inventory->GetSelectedItem();
+    std::shared_ptr<CItem> held = inventory->GetSelectedItem();
     if (!held)
         return false;
     inventory->RemoveItem(held);
@@ -209,12 +217,12 @@ bool CBlockInventoryAction::DoFireAction()
         return false;
     if (m_Block)
     {
-        inventory->LockInventory(this);
+        inventory->LockInventory(GetSelf());
         inventory->Close();
     }
     else
     {
-        inventory->UnlockInventory(this);
+        inventory->UnlockInventory(GetSelf());
     }
     return true;
 }
@@ -231,7 +239,7 @@ bool CFreezeInventoryAction::DoFireAction()
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     if (!inventory)
         return false;
-    inventory->Freeze(m_Freeze, m_AsSlidIn);
+    inventory->SetFrozen(m_Freeze, m_AsSlidIn);
     return true;
 }
 
@@ -246,7 +254,7 @@ bool CSetInventoryAutoHidingAction::DoFireAction()
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     if (!inventory)
         return false;
-    inventory->SetAutoHiding(m_EnableAutoHiding);
+    inventory->SetCanBeClosed(m_EnableAutoHiding);
     return true;
 }
 } // namespace Tovra

@@ -15,7 +15,7 @@ namespace Tovra
 class CGameObject;
 class CItem;
 class CItemBox;
-struct SItemAddRequest;
+struct SItemPickInfo;
 
 class CAddItemAction : public CActionLogic
 {
@@ -26,7 +26,7 @@ public:
     // Progress whenever the target exists, collectable or not.
     bool IsGameProgressionAction() override;
     // Fills the request from the fields; unchanged unless the target is an item.
-    virtual void BuildAddRequest(SItemAddRequest& request);
+    virtual void BuildAddRequest(SItemPickInfo& request);
 
 protected:
     bool DoFireAction() override;
@@ -52,6 +52,8 @@ public:
     // Progress exactly when the player holds the target.
     bool IsGameProgressionAction() override;
     bool DoFakeFireAction() override;
+    // The item the action uses; empty when none or gone.
+    std::shared_ptr<CItem> GetItem() const;
 
 protected:
     bool DoFireAction() override;

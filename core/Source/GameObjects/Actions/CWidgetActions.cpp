@@ -5,6 +5,7 @@
 #include "core/Source/GameObjects/CCounter.h"
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/Objects/CWideScene2D.h"
 #include "core/Source/Widgets/CCheckbox.h"
 #include "core/Source/Widgets/CRadioGroup.h"
@@ -89,7 +90,7 @@ bool CSwapStaticAction::DoFireAction()
             item = object->GetItem();
     }
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    return item && inventory && inventory->SwapStaticItem(item);
+    return item && inventory && inventory->SwapHeldItem(item);
 }
 
 bool CSwapBackgroundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

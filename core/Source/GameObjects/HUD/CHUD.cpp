@@ -3,6 +3,9 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/GameObjects/Actions/CCustomAction.h"
+#include "core/Source/GameObjects/HUD/cHudModeManager.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Inventory/cInventoryHudModeManager.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CBaseLabel.h"
@@ -39,6 +42,45 @@ void Unregister(std::weak_ptr<T>& slot, T* object)
 constexpr const char* kShowBlackbarsScenario = "ShowScenario";
 constexpr const char* kHideBlackbarsScenario = "HideScenario";
 } // namespace
+
+CHUD::CHUD()
+{
+    m_ModeManagers[kInventoryMode] = std::make_unique<cInventoryHudModeManager>();
+    m_ModeManagers[kMinigameMode] = std::make_unique<cHudModeManager>(kMinigameMode);
+    m_ModeManagers[kHiddenObjectMode] = std::make_unique<cHudModeManager>(kHiddenObjectMode);
+    m_ModeManagers[kSearchMode] = std::make_unique<cHudModeManager>(kSearchMode);
+    m_CurrentModeManager = m_ModeManagers[kInventoryMode].get();
+}
+
+CHUD::~CHUD() = default;
+
+bool CHUD::SetHUDMode(int32_t mode, bool flag)
+{
+    if (m_CurrentModeManager != nullptr && m_CurrentModeManager->GetType() == mode)
+        return true;
+    if (mode < 0 || mode >= static_cast<int32_t>(m_ModeManagers.size()) || !m_ModeManagers[mode])
+    {
+        TV_LOG_ERROR(1, "Can't select HUD mode manager for %d HUD type", mode);
+        return false;
+    }
+    if (m_CurrentModeManager != nullptr)
+        m_CurrentModeManager->OnLeaveMode(*this, flag);
+    m_CurrentModeManager = m_ModeManagers[mode].get();
+    m_CurrentModeManager->OnEnterMode(*this, flag);
+    return true;
+}
+
+int32_t CHUD::GetHUDMode() const
+{
+    return m_CurrentModeManager != nullptr ? m_CurrentModeManager->GetType() : kInventoryMode;
+}
+
+void CHUD::ReturnToForeground()
+{
+    ++m_ForegroundReturns;
+    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+        inventory->FastForwardHideEffect();
+}
 
 void CHUD::OnCreate(bool loading)
 {

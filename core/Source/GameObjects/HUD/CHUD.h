@@ -2,6 +2,8 @@
 // The HUD object, the hint system and the tutorial object as the project sees them: each registers itself
 // as the one instance while it exists. The HUD's panels, hints and tutorials come with their subsystem.
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,23 +17,42 @@ class CBaseLabel;
 class CBaseMinigame;
 class CCustomAction;
 class CScenario;
+class cHudModeManager;
 
 class CHUD : public CWidget, public ICursorContextDisplay
 {
     TV_RTTI_CLASS(CHUD, CWidget)
 
 public:
+    // The HUD's modes.
+    static constexpr int32_t kInventoryMode = 0;
+    static constexpr int32_t kMinigameMode = 1;
+    static constexpr int32_t kHiddenObjectMode = 2;
+    static constexpr int32_t kSearchMode = 3;
+
+    CHUD();
+    ~CHUD() override;
+
+    // Leaves the current mode's manager and enters the new one's; the current mode changes nothing, and a
+    // number without a manager is refused.
+    virtual bool SetHUDMode(int32_t mode, bool flag);
+    int32_t GetHUDMode() const;
+
     // The text beside the cursor while a widget asks for it, on the cursor-context label when there is one.
     void ShowCursorContextText(const std::string& text, const color& textColor,
                                const std::string& backgroundTexture) override;
     void HideCursorContextText() override;
+    void HideCursorContextText(bool /*immediately*/) { HideCursorContextText(); }
+    // The object whose cursor-context text shows now; empty clears it.
+    void SetCursorContextOwner(const std::shared_ptr<CHierarchyObject>& owner) { m_CursorContextOwner = owner; }
+    std::shared_ptr<CHierarchyObject> GetCursorContextOwner() const { return m_CursorContextOwner.lock(); }
     static std::shared_ptr<CHUD> GetInstance() { return s_Instance.lock(); }
     void OnCreate(bool loading) override;
     void Destroy() override;
     // A cut-scene that asked for it has its bars hidden when the next location is entered.
     void EnterLocation() override;
-    // The application came back: the inventory refreshes and a running HUD scenario ends at once.
-    void ReturnToForeground() { ++m_ForegroundReturns; }
+    // The application came back: the inventory's hide effect and a running HUD scenario end at once.
+    void ReturnToForeground();
     int32_t GetForegroundReturns() const { return m_ForegroundReturns; }
 
     // The action run when the player uses an item where it does not fit; empty when none is set.
@@ -84,6 +105,9 @@ private:
     std::string m_CursorContextText;
     bool m_CursorContextShown = false;
     std::weak_ptr<CBaseMinigame> m_CurrentMinigame;
+    std::weak_ptr<CHierarchyObject> m_CursorContextOwner;
+    std::array<std::unique_ptr<cHudModeManager>, 4> m_ModeManagers;
+    cHudModeManager* m_CurrentModeManager = nullptr;
 };
 
 class CHintSystem : public CWidget

@@ -339,7 +339,7 @@ void CHighLight::Invoke()
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
             inventory && !m_HoldsInventoryLock)
         {
-            inventory->LockInventory(this);
+            inventory->LockInventory(GetSelf());
             m_HoldsInventoryLock = true;
         }
     }
@@ -532,7 +532,7 @@ void CHighLight::DoHideHighlight(bool fireFinished)
     if (m_HoldsInventoryLock)
     {
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->UnlockInventory(this);
+            inventory->UnlockInventory(GetSelf());
         m_HoldsInventoryLock = false;
     }
     if (fireFinished)
@@ -761,7 +761,7 @@ void CHighLight::Destroy()
     if (m_HoldsInventoryLock)
     {
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->UnlockInventory(this);
+            inventory->UnlockInventory(GetSelf());
         m_HoldsInventoryLock = false;
     }
     m_Overlay.reset();

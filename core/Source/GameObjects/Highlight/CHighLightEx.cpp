@@ -207,7 +207,7 @@ void CHighLightEx::Invoke()
     m_FadingOut = false;
     if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance(); inventory && !m_HoldsInventoryLock)
     {
-        inventory->LockInventory(this);
+        inventory->LockInventory(GetSelf());
         m_HoldsInventoryLock = true;
     }
 }
@@ -237,7 +237,7 @@ void CHighLightEx::Finish()
     if (m_HoldsInventoryLock)
     {
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->UnlockInventory(this);
+            inventory->UnlockInventory(GetSelf());
         m_HoldsInventoryLock = false;
     }
 }
@@ -357,7 +357,7 @@ void CHighLightEx::Destroy()
     if (m_HoldsInventoryLock)
     {
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->UnlockInventory(this);
+            inventory->UnlockInventory(GetSelf());
         m_HoldsInventoryLock = false;
     }
     m_Gfx.reset();

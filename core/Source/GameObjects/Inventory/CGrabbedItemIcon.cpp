@@ -8,49 +8,71 @@ namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CGrabbedItemIcon, 0)
 
-std::weak_ptr<CGrabbedItemIcon> CGrabbedItemIcon::s_Instance;
-bool CGrabbedItemIcon::s_ForgetRegistered = false;
-
-bool CGrabbedItemIcon::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+namespace
 {
-    type->AddField(SetFieldFlags(CreateField("Events", "OnShowIcon"), kFieldCustom)) |
-        FieldDropDownFactory(&ActionClassDropDown);
-    type->AddField(SetFieldFlags(CreateField("Events", "OnHideIcon"), kFieldCustom)) |
-        FieldDropDownFactory(&ActionClassDropDown);
-    return true;
-}
+std::weak_ptr<CGrabbedItemIcon> s_Instance;
+bool s_ForgetRegistered = false;
 
-void CGrabbedItemIcon::ForgetInstance()
+void ForgetInstance()
 {
     s_Instance.reset();
     s_ForgetRegistered = false;
 }
 
-void CGrabbedItemIcon::OnCreate(bool loading)
+// Once per engine root: its shutdown runs the callbacks once and then forgets them. A root that did not yet
+// exist when the class registered its members gets it from the first icon.
+void RegisterForget()
 {
-    CPanel::OnCreate(loading);
-    s_Instance = GetSelfAs<CGrabbedItemIcon>();
-    // Once per engine root: its shutdown runs the callbacks once and then forgets them.
-    if (!s_ForgetRegistered)
+    if (s_ForgetRegistered)
+        return;
+    if (ISceneEnvironment* environment = SceneServices().m_Environment)
     {
-        if (ISceneEnvironment* environment = SceneServices().m_Environment)
-        {
-            environment->RegisterShutdownCallback(&CGrabbedItemIcon::ForgetInstance);
-            s_ForgetRegistered = true;
-        }
+        environment->RegisterShutdownCallback(&ForgetInstance);
+        s_ForgetRegistered = true;
     }
+}
+} // namespace
+
+bool CGrabbedItemIcon::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    for (const char* event : {"OnShowIcon", "OnHideIcon"})
+        type->AddField(SetFieldFlags(CreateField("Events", event), kFieldCustom)) |
+            FieldDropDownFactory(&ActionClassDropDown);
+    RegisterForget();
+    return true;
+}
+
+std::shared_ptr<CGrabbedItemIcon> CGrabbedItemIcon::GetInstance()
+{
+    return s_Instance.lock();
+}
+
+void CGrabbedItemIcon::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CWidget::Initialize(hierarchy);
+    s_Instance = GetSelfAs<CGrabbedItemIcon>();
+    RegisterForget();
+}
+
+void CGrabbedItemIcon::OnLoad()
+{
+    CWidget::OnLoad();
+    if (IsInEditor())
+        return;
+    SetNoInput(true);
+    Hide();
 }
 
 void CGrabbedItemIcon::Destroy()
 {
     if (s_Instance.lock().get() == this)
         s_Instance.reset();
-    CPanel::Destroy();
+    CWidget::Destroy();
 }
 
 void CGrabbedItemIcon::Update(float frameTime)
 {
-    CPanel::Update(frameTime);
+    CWidget::Update(frameTime);
     if (std::shared_ptr<CHierarchyObject2D> followed = m_Followed.lock())
         SetPositionAbsolute(followed->GetPositionAbsolute());
 }

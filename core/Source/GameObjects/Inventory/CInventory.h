@@ -1,219 +1,235 @@
 #pragma once
-// The inventory as the project, the switchers and the item actions see it: the items it holds, the item
-// the player holds, taking it back or using it up, the panel that presents a newly found item, and the
-// bar's locks, freezing and auto hiding. Slots, flights and grabbing come with the inventory subsystem.
+// The inventory bar of the first item system, the one object the game asks for "the inventory". Over the
+// bar's motion and slots (CInventoryBase) it takes collected items into free slots, compacts the slots when
+// an item leaves, keeps the item the player holds (the selected item) with its drag icon and input filter,
+// drops it back into its slot or returns it to the map, flies items into and out of the bar, uses the held
+// item on scene objects (judged first in the actions' dry run), and turns the drags and grabs that slots,
+// item boxes and item objects hand it into holding and using items.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
-#include "core/Source/GameObjects/CLogicObject.h"
+#include "core/Source/GameObjects/Inventory/CInventoryBase.h"
+#include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
-class CItem;
+class CGameObject;
+class CInventorySlot;
+class CItemFlight;
+class CNewObjectPanel;
+class CParticleEffect2D;
 
-// How an item enters the inventory. The bits are what content and the item objects ask for.
-struct SItemAddRequest
+class CInventory : public CInventoryBase
 {
-    static constexpr uint32_t kInstant = 0x02;
-    static constexpr uint32_t kFromPointer = 0x04;
-    static constexpr uint32_t kPresent = 0x08;
-    static constexpr uint32_t kCustomTexture = 0x10;
-
-    uint32_t flags = 0;
-    std::shared_ptr<CHierarchyObject> source;
-    std::string texture;
-};
-
-class CNewObjectPanel : public CPanel
-{
-    TV_RTTI_CLASS(CNewObjectPanel, CPanel)
+    TV_RTTI_CLASS(CInventory, CInventoryBase)
 
 public:
-    void OnCreate(bool loading) override;
-    void Destroy() override;
-    bool IsShown() const { return IsVisible(); }
-    void Close() { Hide(); }
-    // Shows the item before it goes into the inventory; the item is taken when the panel lets it go.
-    void PresentItem(const std::shared_ptr<CItem>& item, const SItemAddRequest& request);
-    std::shared_ptr<CItem> GetPresentedItem() const { return m_Presented.lock(); }
-    // The font of the panel's label; false when the panel has none.
-    bool GetLabelFontName(std::string& fontName) const;
-
-private:
-    std::weak_ptr<CItem> m_Presented;
-};
-
-class CItemBox;
-
-class CItem : public CGameObject
-{
-    TV_RTTI_CLASS(CItem, CGameObject)
-
-public:
-    // "Object state": where the item is.
-    enum EObjectState : int32_t
+    // How the held item is held: dragged or grabbed, by the primary pointer or another one.
+    enum EHoldMode : int32_t
     {
-        kUsedUp = -1,
-        kInLocation = 0,
-        kInInventory = 1,
-        kInHand = 2,
+        kHoldDrag = 0,
+        kHoldGrab = 1,
+        kHoldDragOther = 2,
+        kHoldGrabOther = 3,
+        kHoldNone = 4,
     };
+    // The cursor layer of the held item, its types, and the input filter level while an item is held.
+    static constexpr int32_t kCursorLayer = 12;
+    static constexpr int32_t kCursorInvItem = 36;
+    static constexpr int32_t kCursorInvItemActive = 37;
+    static constexpr int32_t kCursorStaticItem = 38;
+    static constexpr int32_t kCursorStaticItemActive = 39;
+    static constexpr int32_t kInputFilterLevel = 3;
+    static constexpr int32_t kDragIconLayer = 13;
+    static constexpr const char* kDragIconName = "drag_item_panel";
+    static constexpr const char* kCursorIconName = "item_icon";
+    static constexpr float kAutoUsePeriod = 2.0f;
+    // The key of the developer shortcut that collects every item (F2).
+    static constexpr int32_t kCollectItemsKey = 83;
 
-    // The panel that presents a newly found item; empty when there is none.
-    static std::shared_ptr<CNewObjectPanel> GetNewObjectPanel();
-    bool IsCollectable() const { return m_Collectable; }
-    void SetCollectable(bool collectable) { m_Collectable = collectable; }
-    const std::string& GetItemName() const { return m_ItemName; }
-    int32_t GetObjectState() const { return m_ObjectState; }
-    void SetObjectState(int32_t state) { m_ObjectState = state; }
-    // Gives the item to the inventory as the request says: presented first (0x08, collectable item), or
-    // taken at once and placed from the pointer (0x04), without a flight (0x02) or flying from its source.
-    void AddToInventory(const SItemAddRequest& request);
-    // The box the item lies in; empty when none.
-    std::shared_ptr<CItemBox> GetBox() const { return m_Box.lock(); }
-    void SetBox(const std::shared_ptr<CItemBox>& box) { m_Box = box; }
-    // How the item last came in: kFromPointer, kInstant or 0 (from its source).
-    uint32_t GetPlacement() const { return m_Placement; }
-
-private:
-    std::string m_ItemName = "NO NAME";
-    bool m_Collectable = true;
-    int32_t m_ObjectState = kInLocation;
-    uint32_t m_Placement = 0;
-    std::weak_ptr<CItemBox> m_Box;
-};
-
-// An object of a scene that goes into the inventory: on a touch screen, one picked up by a tap is held over
-// the inventory's held-item icon.
-class CItemObject : public CGameObject
-{
-    TV_RTTI_CLASS(CItemObject, CGameObject)
-
-public:
-    std::shared_ptr<CItem> GetItem() const { return m_Item.lock(); }
-    void SetItem(const std::shared_ptr<CItem>& item) { m_Item = reference_ptr<CItem>(item); }
-    // While an item is held only takes its own item back; otherwise gives its item to the inventory with
-    // itself as the source, fires "OnPickup" and stops taking input.
-    void PickUp(bool instant);
-
-private:
-    reference_ptr<CItem> m_Item;
-    std::string m_FlightTexture;
-};
-
-// A place in a scene that takes items from the inventory: the items of "Insertable Items", or those whose
-// name is "Item Pattern Name" or "Good Item Pattern Name" (the good one).
-class CItemBox : public CGameObject
-{
-    TV_RTTI_CLASS(CItemBox, CGameObject)
-
-public:
-    // Puts the item in (returning it from the hand first); "Unfit Item Clicked" answers for an item that
-    // does not fit, and an item in another box stays there.
-    bool InsertItemToBox(const std::shared_ptr<CItem>& item, bool playSound);
-    std::shared_ptr<CItem> GetBoxItem() const { return m_Item.lock(); }
-    bool Accepts(const CItem& item) const;
-    bool IsGoodItem(const CItem& item) const;
-
-private:
-    std::string m_ItemPattern;
-    std::string m_GoodItemPattern;
-    std::string m_InsertSound;
-    std::vector<reference_ptr<CItem>> m_Insertable;
-    std::weak_ptr<CItem> m_Item;
-};
-
-class CInventory : public CWidget
-{
-    TV_RTTI_CLASS(CInventory, CWidget)
-
-public:
+    // The registered inventory; empty before its hierarchy loaded and after it was destroyed.
     static std::shared_ptr<CInventory> GetInstance() { return s_Instance.lock(); }
-    void OnCreate(bool loading) override;
-    void Destroy() override;
-    std::shared_ptr<CHierarchyObject> GetSelectedItem() const { return m_Selected.lock(); }
-    void SetSelectedItem(const std::shared_ptr<CHierarchyObject>& item) { m_Selected = item; }
-    // Returns the item the player holds to the inventory ("OnItemDrop", and "OnItemDropToInv" when asked).
-    void TakeBackItem(bool fireDrop, bool fireDropToInventory);
-    // The held item back to the inventory, with the item's "OnItemDrop", "OnItemDropToInv", "InsertItem".
-    void DropSelectedItem();
-    // Takes the item out of the hand and its slot; used up for good.
-    void RemoveItem(const std::shared_ptr<CHierarchyObject>& item);
-    // Takes the item into a slot; false when it is there already.
-    bool TakeItem(const std::shared_ptr<CItem>& item);
-    bool HoldsItem(const CHierarchyObject* item) const;
-    size_t GetItemCount() const { return m_Items.size(); }
-    // Exchanges the item with the held one; false when nothing is held or the item is empty.
-    bool SwapStaticItem(const std::shared_ptr<CItem>& item);
-    std::shared_ptr<CNewObjectPanel> GetNewObjectPanel() const { return CItem::GetNewObjectPanel(); }
-    // Uses the item on the object through the object's reflected "UseOnObject"; false when the object has
-    // no such function.
-    bool UseItemOnObject(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CWidget>& item);
-    // The icon that follows the pointer while an item is held; empty when the inventory shows none.
-    std::shared_ptr<CHierarchyObject2D> GetGrabbedItemIcon() const { return m_GrabbedItemIcon.lock(); }
-    void SetGrabbedItemIcon(const std::shared_ptr<CHierarchyObject2D>& icon) { m_GrabbedItemIcon = icon; }
-    // Whoever needs the bar out of the way takes a lock of its own, once however often it asks; the bar
-    // hides while a lock is held. Only the holder releases its lock, so one object's unlock cannot show a
-    // bar another hides.
-    void LockInventory(const CHierarchyObject* locker);
-    void UnlockInventory(const CHierarchyObject* locker);
-    int32_t GetLockCount() const { return static_cast<int32_t>(m_LockHolders.size()); }
-    bool IsLocked() const { return !m_LockHolders.empty(); }
-    // The bar slides out of view, or in.
-    void Close();
-    void SlideIn();
-    bool IsSlidIn() const { return m_SlidIn; }
-    // Keeps the bar where the request puts it (shown with both flags) until unfrozen; a locked bar and one
-    // that does not hide by itself ignore it.
-    void Freeze(bool freeze, bool slidIn);
-    bool IsFrozen() const { return m_Frozen; }
-    // Off shows a bar that is not fully shown.
-    void SetAutoHiding(bool autoHiding);
-    bool IsAutoHiding() const { return m_AutoHiding; }
-    // How the held item follows the player (0 to 3).
-    int32_t GetGrabMode() const { return m_GrabMode; }
-    void SetGrabMode(int32_t mode) { m_GrabMode = mode; }
-    // The next use keeps the held item in the hand (the click that started a cut-in, for one).
+
+    CInventory();
+    ~CInventory() override;
+
+    virtual bool CollectItem(const std::shared_ptr<CItem>& item);
+    // Replaces the held static item by another static item.
+    virtual bool SwapHeldItem(const std::shared_ptr<CItem>& item);
+    virtual void DropSelectedItem(bool instant, bool keepGrab);
+    virtual void SelectItem(const std::shared_ptr<CItem>& item);
+    virtual void ShowItemHint(const std::shared_ptr<CItem>& item);
+    virtual void GetItems(std::vector<std::shared_ptr<CItem>>& items);
+    virtual void FlyItemToInventory(const std::shared_ptr<CItem>& item,
+                                    const std::shared_ptr<CHierarchyObject>& source);
+    virtual void FlyItemFromPanel(const std::shared_ptr<CItem>& item, const SItemPickInfo& info);
+    virtual void PlayDropFlight(const std::shared_ptr<CItem>& item, const SItemPickInfo& info);
+    virtual void ReturnItemToMap(const std::shared_ptr<CItem>& item);
+    virtual void UseItemOnObject(const std::shared_ptr<CItem>& item,
+                                 const std::shared_ptr<CHierarchyObject>& target);
+    virtual std::shared_ptr<CItem> ReleaseHeldStaticItem();
+    virtual bool GrabItemToHand(const std::shared_ptr<CItem>& item);
+    virtual bool ReleaseItemFromHand(const std::shared_ptr<CItem>& item);
+    virtual void CompactSlots();
+    virtual bool AutoUseItem();
+    virtual void BringItemSlotIntoView(const std::shared_ptr<CItem>& item);
+    // Hooks of derived bars: true stops the gesture handler.
+    virtual bool InterceptGrabEnd(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source);
+    virtual bool InterceptDragEnd(SDragGestureEventInfo& gesture);
+    virtual bool InterceptGrabStart(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source,
+                                    const std::shared_ptr<CItem>& item);
+    virtual bool InterceptDragStart(SDragGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source,
+                                    const std::shared_ptr<CItem>& item);
+    // The dry run, the achievement event and the game-event report; true when the use made progress.
+    virtual bool ReportItemUse(const std::shared_ptr<CGameObject>& target,
+                               const std::shared_ptr<CItem>& item);
+
+    // ---- The hand
+    std::shared_ptr<CItem> GetSelectedItem() const { return m_Selected.lock(); }
+    // Only the slot: the hint system's dry run puts candidates into the hand this way.
+    void SetSelectedItem(const std::shared_ptr<CItem>& item) { m_Selected = item; }
+    void RemoveItem(const std::shared_ptr<CItem>& item);
+    bool DetachItemFromInventory(const std::shared_ptr<CItem>& item);
+    void DropSelectedItemInstantly() { DropSelectedItem(true, false); }
+    int32_t GetHoldMode() const { return m_HoldMode; }
+    void SetHoldMode(int32_t mode) { m_HoldMode = mode; }
+    std::shared_ptr<CInventorySlot> GetSourceSlot() const { return m_SourceSlot.lock(); }
+    bool IsDragging() const { return m_Dragging; }
     void SetKeepItemAfterUse(bool keep) { m_KeepItemAfterUse = keep; }
     bool IsKeepItemAfterUse() const { return m_KeepItemAfterUse; }
-    void SetItemDropEnabled(bool enabled) { m_ItemDropEnabled = enabled; }
-    bool IsItemDropEnabled() const { return m_ItemDropEnabled; }
-    // How long an item dragged over a zoom switcher rests before the zoom opens: an item that has a use
-    // inside, and one that has none.
+    void SetPlayerCanDropItem(bool canDrop) { m_PlayerCanDropItem = canDrop; }
+    bool IsPlayerCanDropItem() const { return m_PlayerCanDropItem; }
+    bool IsAnySlotBusy() const;
+
+    // ---- Held-item visuals, input filter and automatic use
+    void UpdateHeldItemVisuals();
+    void ApplyItemInputFilter();
+    void RemoveItemInputFilter();
+    std::shared_ptr<CPanel> CreateDragIcon();
+    std::shared_ptr<CPanel> GetGrabbedItemIcon() const { return m_DragIcon; }
+    void SetDraggedItemShown(bool show);
+    vec2 GetHeldItemPosition() const;
+    void PrepareAutoUse(const std::shared_ptr<CItem>& item);
+    void ResetAutoUse();
+    void TrackHoveredObject(const std::shared_ptr<CWidget>& widget);
+    bool IsAutoUseActive() const { return m_AutoUseActive; }
+    bool IsDraggedItemHighlightOn() const { return m_DraggedItemHighlight && !m_AutoUseActive; }
+    std::shared_ptr<CHierarchyObject2D> GetFollower() const { return m_Follower.lock(); }
+
+    // ---- Gestures handed over by slots, item boxes and item objects
+    void ItemDragStart(SDragGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source,
+                       const std::shared_ptr<CItem>& item);
+    void ItemDragUpdate(SDragGestureEventInfo& gesture);
+    void ItemDragEnd(SDragGestureEventInfo& gesture);
+    void ItemDragCancel(SDragGestureEventInfo& gesture);
+    void ItemGrabStart(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source,
+                       const std::shared_ptr<CItem>& item);
+    void ItemGrabUpdate(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source);
+    void ItemGrabEnd(SGrabGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source);
+    void ItemGrabCancel(SGrabGestureEventInfo& gesture);
+
+    // ---- Settings
+    // "Item panel" when it is a new-object panel.
+    std::shared_ptr<CNewObjectPanel> GetItemPanel() const;
+    std::shared_ptr<CParticleEffect2D> GetFlightParticle() const;
+    std::shared_ptr<CHierarchyObject> GetFlightEndParticle() const { return m_FlightEndParticle.lock(); }
+    vec2 GetPausePosition() const;
+    vec2 GetPanelStartPosition() const;
     float GetItemDragTimeOverZS() const { return m_ItemDragTimeOverZS; }
     float GetBadItemDragTimeOverZS() const { return m_BadItemDragTimeOverZS; }
     // How long an item held still over a zoom's close button waits before the zoom closes.
     float GetHoverDelay() const { return m_HoverDelay; }
-    // The bar's state: 0, 2 and 3 keep an open zoom open when an item is used on its background.
-    int32_t GetState() const { return m_State; }
-    void SetState(int32_t state) { m_State = state; }
-    // A grab of an item has begun and not yet completed.
-    bool IsGrabPending() const { return m_GrabPending; }
-    void SetGrabPending(bool pending) { m_GrabPending = pending; }
+    // The bar's state as zooms read it: the hold mode (0, 2 and 3 keep an open zoom open when an item is
+    // used on its background).
+    int32_t GetState() const { return m_HoldMode; }
+    const std::string& GetLabelFont() const { return m_LabelFont; }
+    const color& GetLabelColor() const { return m_LabelColor; }
+    const color& GetCompletedLabelColor() const { return m_CompletedLabelColor; }
+    const std::string& GetLabelBackground() const { return m_LabelBackground; }
+    const vec2& GetLabelMargin() const { return m_LabelMargin; }
+    const vec2& GetLabelOffset() const { return m_LabelOffset; }
+    bool IsShowOnObjectCollect() const { return m_ShowOnObjectCollect; }
+    float GetInvUpTimeAfterHint() const { return m_InvUpTimeAfterHint; }
+    bool AreItemCursorsEnabled() const { return m_ItemCursorsEnabled; }
+    // The developer shortcut: every item a pick-up condition or a use action names is collected.
+    void DebugCollectItems();
+
+    void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void OnCreate(bool loading) override;
+    void EnterLocation() override;
+    void Update(float frameTime) override;
+    void Destroy() override;
+    bool IsAnimating(float& remaining) override;
+    void FastForward() override;
+    void GetTextFontName(const std::string& textName, int32_t contentKind, std::vector<std::string>& fonts,
+                         const std::string& extra) override;
+    void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
+    bool CanAutoHide() override;
 
 private:
+    void OnDropAnimEnded();
+    void DropSelectedReflected() { DropSelectedItem(false, false); }
+    // The four steps that put a static item back in its location at once.
+    void PutBackAtOnce(const std::shared_ptr<CItem>& item);
+    // Sets up a flight with the three speed values.
+    std::shared_ptr<CItemFlight> PrepareFlight(const std::shared_ptr<CItem>& item);
+    // The scale the item has in its location, seen from the object's scene and ancestors.
+    vec2 GetMapScale(const std::shared_ptr<CItem>& item, const CHierarchyObject2D& measured) const;
+    void ShowDragIcon(const std::shared_ptr<CItem>& item, bool withHighlight);
+    void ClearHand();
+    void HighlightOverTargets(const std::shared_ptr<CWidget>& under);
+    void ShowHeldItemName();
+    void ShowMissTap(const vec2& point);
+    void EndRunningGrab();
+
     static std::weak_ptr<CInventory> s_Instance;
-    // Compared by address only, never followed: a holder may be gone before it unlocks.
-    std::vector<const CHierarchyObject*> m_LockHolders;
-    std::vector<std::weak_ptr<CItem>> m_Items;
-    bool m_SlidIn = false;
-    bool m_Frozen = false;
-    bool m_AutoHiding = true;
-    int32_t m_GrabMode = 0;
-    bool m_KeepItemAfterUse = false;
-    bool m_ItemDropEnabled = true;
-    bool m_GrabPending = false;
+
+    reference_ptr<CHierarchyObject> m_ItemPanel;
+    float m_PauseTime = 0.25f;
+    reference_ptr<CHierarchyObject2D> m_PausePosition;
+    reference_ptr<CHierarchyObject2D> m_PanelStartPosition;
+    reference_ptr<CHierarchyObject> m_FlightParticle;
+    reference_ptr<CHierarchyObject> m_FlightEndParticle;
+    std::string m_LabelFont = "Default";
+    color m_LabelColor{1.0f, 1.0f, 1.0f, 1.0f};
+    color m_CompletedLabelColor{0.0f, 0.0f, 1.0f, 1.0f};
+    std::string m_LabelBackground;
+    vec2 m_LabelMargin{0.0f, 0.0f};
+    vec2 m_LabelOffset{0.0f, 0.0f};
+    std::string m_ItemCountCharset;
+    bool m_ShowOnObjectCollect = true;
+    float m_InvUpTimeAfterHint = 3.0f;
     float m_ItemDragTimeOverZS = 0.66f;
     float m_BadItemDragTimeOverZS = 1.33f;
+    bool m_DraggedItemHighlight = true;
+    bool m_ItemCursorsEnabled = false;
+    float m_GrabTime = 0.1f;
+    vec2 m_IconSize{0.0f, 0.0f};
+    vec2 m_IconOffset{0.0f, 0.0f};
+    bool m_PlayerCanDropItem = true;
+
+    std::weak_ptr<CItem> m_Selected;
+    std::weak_ptr<CInventorySlot> m_SourceSlot;
+    int32_t m_HoldMode = kHoldNone;
     float m_HoverDelay = 1.0f;
-    int32_t m_State = 0;
-    std::weak_ptr<CHierarchyObject> m_Selected;
-    std::weak_ptr<CHierarchyObject2D> m_GrabbedItemIcon;
+    bool m_SilentPick = false;
+    std::shared_ptr<CPanel> m_DragIcon;
+    std::weak_ptr<CHierarchyObject2D> m_Follower;
+    vec2 m_CursorIconOffset{0.0f, 0.0f};
+    std::vector<std::shared_ptr<CGameObject>> m_AutoUseTargets;
+    bool m_AutoUseActive = false;
+    bool m_AutoUseHovering = false;
+    float m_AutoUseElapsed = 0.0f;
+    float m_AutoUseDelay = 0.0f;
+    std::shared_ptr<CGameObject> m_AutoUseTarget;
+    bool m_KeepItemAfterUse = false;
+    bool m_Dragging = false;
 };
 
 // The inventory as the touch grab manager asks it: item objects are items, and the held-item icon is the

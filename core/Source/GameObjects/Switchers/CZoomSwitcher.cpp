@@ -9,6 +9,8 @@
 #include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Inventory/CItemBox.h"
+#include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"

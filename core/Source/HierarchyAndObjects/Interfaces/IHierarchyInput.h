@@ -118,6 +118,11 @@ public:
     // at its end).
     virtual void CancelGestures() { Reset(); }
     virtual void SetDragProxyTarget(const std::shared_ptr<CWidget>& widget) = 0;
+    // Forgets the widget that holds the current press and resets gesture recognition: a running drag or grab
+    // ends without its end handler.
+    virtual void EndCurrentPress() {}
+    // The running grab goes on, on that widget.
+    virtual void HandOverGrab(const std::shared_ptr<CWidget>& /*widget*/) {}
     virtual void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) = 0;
 };
 

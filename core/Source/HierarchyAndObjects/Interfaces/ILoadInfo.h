@@ -41,6 +41,9 @@ public:
     // each language ("Lang Packages").
     virtual std::string GetFontsDefinitionFile() const { return {}; }
     virtual float GetFontScale() const { return 1.0f; }
+    // The scale of the textures of devices with reduced textures, by which item icons and flights are
+    // sized; 1 without a reduction.
+    virtual float GetTextureScale() const { return 1.0f; }
     virtual int32_t GetMovieFormat() const { return -1; }
     // Whether full-screen movies are narrowed to a 4:3 picture ("Crop43FSVid"); false without a set.
     virtual bool IsCrop43FullscreenMovies() const { return false; }

@@ -219,7 +219,7 @@ void CProject::OnDialogShown(bool first)
         SetDialogCursor("Default");
         FireTrigger("OnOpenDialog");
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-            inventory->TakeBackItem(true, false);
+            inventory->DropSelectedItem(true, false);
         if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
             sounds->PauseAllSounds(true);
     }

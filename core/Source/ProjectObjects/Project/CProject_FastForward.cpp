@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/GameObjects/Inventory/CItemFlight.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -247,6 +248,8 @@ void CProject::FastForwardBeforeSaveGame(int32_t flags)
         return;
     TV_PROFILE_SCOPE("Prepare save");
     m_ActiveHierarchy->FastForward(FastForwardContext(flags | 3));
+    // Item flights live under the HUD as well as in the location: a save made meanwhile keeps their arrivals.
+    CItemFlight::FinishAllFlights();
     {
         TV_PROFILE_SCOPE("LeaveLocation");
         m_ActiveHierarchy->LeaveLocation();

@@ -14,6 +14,7 @@
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
 #include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
@@ -283,7 +284,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     {
         DropCurrentGesture();
         if (inventory)
-            inventory->TakeBackItem(true, false);
+            inventory->DropSelectedItem(true, false);
         content->Hide();
     };
     if (back && m_CurrentGameContent)

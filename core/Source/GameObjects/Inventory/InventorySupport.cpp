@@ -1,0 +1,49 @@
+#include "core/Source/GameObjects/Inventory/InventorySupport.h"
+
+#include <algorithm>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/RTTI/CTrigger.h"
+
+namespace Tovra
+{
+float ContentScaleFactor()
+{
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr;
+    return loadInfo ? loadInfo->GetTextureScale() : 1.0f;
+}
+
+void FireOnClick(CHierarchyObject& object)
+{
+    object.FireActions("OnClick");
+    std::shared_ptr<CTrigger> trigger = object.FindTrigger("OnClick");
+    if (!trigger)
+        return;
+    vec2 position{0.0f, 0.0f};
+    if (CHierarchyObject2D* placed = object.GetAs2D())
+        position = placed->GetPositionAbsolute();
+    SEventCallInfo info{object.GetSelf()};
+    void* args[] = {&info, &position};
+    trigger->Call(2, args);
+}
+
+void KeepInsideScreen(CHierarchyObject2D& object)
+{
+    std::shared_ptr<CBaseScene2D> scene = DynamicCast<CBaseScene2D>(object.GetScene());
+    if (!scene)
+        return;
+    const rect area = scene->GetVisibleRect();
+    const vec2 farCorner = object.LocalToWorld(vec2{object.GetWidth(), object.GetHeight()}, true);
+    const vec2 overflow{std::max(0.0f, farCorner.x - area.right), std::max(0.0f, farCorner.y - area.bottom)};
+    if (overflow.x > 0.0f || overflow.y > 0.0f)
+        object.MoveAbsolute(vec2{-overflow.x, -overflow.y});
+    const vec2 nearCorner = object.LocalToWorld(vec2{0.0f, 0.0f}, true);
+    const vec2 underflow{std::max(0.0f, area.left - nearCorner.x), std::max(0.0f, area.top - nearCorner.y)};
+    if (underflow.x > 0.0f || underflow.y > 0.0f)
+        object.MoveAbsolute(underflow);
+}
+} // namespace Tovra

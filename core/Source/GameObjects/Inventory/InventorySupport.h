@@ -1,0 +1,42 @@
+#pragma once
+// Small questions and calls the inventory's classes share: the content scale by which icons and flights
+// are sized, and the reflected functions through which items, slots, boxes and scene objects reach each
+// other by name (a missing function is skipped).
+
+#include <memory>
+#include <string>
+
+#include "Include/RTTI/Function.h"
+#include "core/Source/RTTI/CRttiClass.h"
+
+namespace Tovra
+{
+class CHierarchyObject;
+class CHierarchyObject2D;
+class CItem;
+
+// The load information's texture scale for reduced textures; 1 without load information.
+float ContentScaleFactor();
+
+// Calls the object's reflected function of that name and signature with the arguments, from the sender
+// (empty: none); false when the object is empty or has no such function.
+template <class... A>
+bool CallReflected(const std::shared_ptr<CRttiClass>& object, const char* function,
+                   const std::shared_ptr<CRttiClass>& sender, A... arguments)
+{
+    if (!object)
+        return false;
+    Function<void(A...)> callable;
+    if (!object->BindFunction(function, callable) || !callable.IsValid())
+        return false;
+    callable.Call(SEventCallInfo{sender}, arguments...);
+    return true;
+}
+
+// Fires the object's "OnClick" list, then its "OnClick" trigger with its absolute position.
+void FireOnClick(CHierarchyObject& object);
+
+// Moves the object back inside the visible area of its scene: first by what its far corner overflows the
+// area's far edges, then by what its near corner lies before the area's origin.
+void KeepInsideScreen(CHierarchyObject2D& object);
+} // namespace Tovra

@@ -1,0 +1,69 @@
+#include "tests/inventory/InventoryTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra::Test
+{
+std::string Ref(const CRttiClass& object)
+{
+    return GuidToString(object.GetGuid());
+}
+
+void Edit(CRttiClass& object, const std::string& field, const std::string& value)
+{
+    EditFieldText(object, field, value);
+}
+
+SBar::SBar(size_t slotCount, size_t visible, SGameHierarchy* into)
+    : m_Own(into != nullptr ? nullptr : std::make_unique<SGameHierarchy>()),
+      h(into != nullptr ? *into : *m_Own)
+{
+    inventory = h.Make<CInventory>("Inventory");
+    panel = h.Make<CPanel>("SlotsPanel", inventory);
+    // The strip's first slot centre lies at 40: slots are 80 wide and 80 apart.
+    panel->SetWidth(80.0f * static_cast<float>(visible));
+    panel->SetHeight(80.0f);
+    Edit(*inventory, "Slots panel", Ref(*panel));
+    for (size_t i = 0; i < slotCount; ++i)
+    {
+        auto slot = h.Make<CInventorySlot>("Slot" + std::to_string(i), panel);
+        slot->SetWidth(80.0f);
+        slot->SetHeight(80.0f);
+        slot->SetPivot(vec2{40.0f, 40.0f});
+        slot->SetPosition(vec2{40.0f + 80.0f * static_cast<float>(i), 40.0f});
+        slots.push_back(slot);
+    }
+}
+
+std::shared_ptr<CItem> SBar::MakeItem(const std::string& name, int32_t type)
+{
+    auto item = h.Make<CItem>(name);
+    Edit(*item, "Type", std::to_string(type));
+    item->SetWidth(40.0f);
+    item->SetHeight(40.0f);
+    return item;
+}
+
+std::shared_ptr<CItem> SBar::Collect(const std::string& name)
+{
+    std::shared_ptr<CItem> item = MakeItem(name);
+    EXPECT_TRUE(inventory->CollectItem(item));
+    item->OnFlightStart();
+    item->OnFlightEnd();
+    return item;
+}
+
+std::vector<std::string> SlotContents(const CInventory& inventory)
+{
+    std::vector<std::string> names;
+    for (const std::shared_ptr<CSlotBase>& base : inventory.GetSlots())
+    {
+        std::shared_ptr<CInventorySlot> slot = DynamicCast<CInventorySlot>(base);
+        std::shared_ptr<CItem> item = slot ? slot->GetItem() : nullptr;
+        names.push_back(item ? item->GetName() : std::string());
+    }
+    return names;
+}
+} // namespace Tovra::Test
