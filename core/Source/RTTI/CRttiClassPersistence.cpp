@@ -899,7 +899,8 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
     const std::string groupPath = dot == nullptr ? std::string() : std::string(fullName, dot);
     bool wholeValue = false;
     std::shared_ptr<CClassField> legacy = FindLegacyField(name, groupPath, wholeValue);
-    if (legacy && legacy->GetClassTypeInfoPtr() == &type)
+    // A field a base class registered stands in for an old name in every class derived from it.
+    if (legacy && type.IsKindOf(legacy->GetClassTypeInfoPtr()))
     {
         if ((legacy->GetFlags() & kXmlNoLoad) != 0)
         {

@@ -8,6 +8,7 @@
 #include "core/Source/GameObjects/CObjectFlightAction.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInvOpenBehavior.h"
+#include "core/Source/GameObjects/Inventory/CInventorySlot.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Inventory/CItemFlight.h"
 #include "core/Source/GameObjects/Inventory/CSlotBase.h"
@@ -812,6 +813,9 @@ void CInventoryBase::EnterLocation()
             DynamicCast<CSlotBase>(m_pHierarchy->CloneObject(first, first->GetParent()));
         if (reference)
         {
+            // The template of the slots to come holds no item of its own.
+            if (std::shared_ptr<CInventorySlot> template_ = DynamicCast<CInventorySlot>(reference))
+                template_->ForgetItem();
             m_RefSlot.Set(reference);
             reference->Rename(kRefSlotName);
             reference->SetPosition(vec2{10000.0f, 10000.0f});

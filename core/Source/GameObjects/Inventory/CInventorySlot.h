@@ -46,6 +46,8 @@ public:
     // Lets the item go; with relayout the inventory compacts its slots.
     std::shared_ptr<CItem> TakeItem(bool relayout);
     bool SwapItems(const std::shared_ptr<CInventorySlot>& other);
+    // Drops the reference to the item without telling it: a copy of a slot holds nothing.
+    void ForgetItem() { m_Item.Reset(); }
     void RefreshItem();
     void RefreshLabel();
     void SpawnDockParticle();
