@@ -14,6 +14,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/InventoryFuzzSupport.h"
 #include "tests/fuzz/ZoomFuzzSupport.h"
 
 using namespace Tovra;
@@ -43,8 +44,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildDialogSample(*dialogs.m_Hierarchy);
     std::shared_ptr<IStream> dialogObjects = MemoryStream::Create("dialogs");
     dialogs->SaveXmlToStream(StreamWriter::Create(dialogObjects, false));
-    return {BytesOf(*memory), BytesOf(*gates), BytesOf(*gameObjects), GameObjectXmlSeed(), BytesOf(*zoomObjects),
-            ZoomXmlSeed(), BytesOf(*dialogObjects)};
+    std::vector<std::string> seeds = {BytesOf(*memory),      BytesOf(*gates), BytesOf(*gameObjects), GameObjectXmlSeed(),
+                                      BytesOf(*zoomObjects), ZoomXmlSeed(),   BytesOf(*dialogObjects)};
+    // One line a subsystem's seed, so that seeds added side by side merge.
+    seeds.push_back(InventoryXmlSeed());
+    return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

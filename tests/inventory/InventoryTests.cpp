@@ -1,18 +1,22 @@
 // The inventory itself: its one registered instance, collecting items into free slots, the hand (taking an
 // item from its slot, holding a static item, letting go, exchanging), compacting the bar when an item
 // leaves, and the held item kept through a saved game.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/Actions/CInventoryActions.h"
 #include "core/Source/GameObjects/CActiveElement.h"
-#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/GameObjects/CObjectFlightAction.h"
 #include "core/Source/GameObjects/Inventory/CItemFlight.h"
 #include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
+#include "core/Source/Profile/CProfileManager.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/InventoryFuzzSupport.h"
 #include "tests/inventory/InventoryTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -78,7 +82,8 @@ TEST(Inventory, RemovingAMiddleItemGlidesTheRestTowardsTheStart)
     bar.inventory->SortSlots();
     EXPECT_EQ(SlotContents(*bar.inventory), (std::vector<std::string>{"A", "C", "", ""}));
     EXPECT_FLOAT_EQ(items[2]->GetOwnerInventorySlot()->GetPosition().x, 120.0f);
-    EXPECT_FLOAT_EQ(bar.slots[1]->GetPosition().x, 200.0f) << "the emptied slot comes after the last filled one";
+    EXPECT_FLOAT_EQ(bar.slots[1]->GetPosition().x, 200.0f)
+        << "the emptied slot comes after the last filled one";
 }
 
 TEST(Inventory, TakingAnItemFromItsSlotFiltersInputAndExchangesWithTheHeldOne)
@@ -280,5 +285,29 @@ TEST(Inventory, TheCollectShortcutNeedsCheatMode)
     bar.inventory->DebugCollectItems();
     key->CollectByCheat();
     EXPECT_EQ(key->GetObjectState(), CItem::kInLocation);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// The fuzzers' seed of nonsense values, loaded, entered and run for a while: nothing may move to a value
+// that is not a number or stay in motion for ever.
+TEST(Inventory, ContentOfNonsenseValuesLoadsAndRunsToRest)
+{
+    SGameHierarchy h;
+    h->LoadHierarchyFromNode(ParseXmlText(Fuzz::InventoryXmlSeed()), true, nullptr);
+    std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    ASSERT_NE(inventory, nullptr);
+    h->EnterLocation();
+    inventory->TimedOpen();
+    inventory->SlideForward();
+    for (int frame = 0; frame < 30; ++frame)
+        h->Update(0.05f);
+    EXPECT_FALSE(inventory->IsAnySlotSliding());
+    for (const std::shared_ptr<CSlotBase>& slot : inventory->GetSlots())
+        EXPECT_TRUE(std::isfinite(slot->GetPosition().x)) << slot->GetName();
+    EXPECT_TRUE(std::isfinite(inventory->GetOpenProgress()));
+    auto flight = FindObjectNamed<CObjectFlightAction>(*h.m_Hierarchy, "Flight");
+    EXPECT_TRUE(!flight || !flight->IsFlying()) << "a flight of no speed ends";
 }
 } // namespace Tovra::Test
