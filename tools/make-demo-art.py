@@ -133,6 +133,7 @@ def main():
     write_workshop_effects(folder)
     write_motion_art(folder)
     write_zoom_art(folder)
+    write_inventory_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -2007,6 +2008,91 @@ ZOOM_PICTURES = {
 
 def write_zoom_art(folder):
     for name, draw in ZOOM_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+
+
+# ---- The inventory: the tray that slides up from the HUD's bottom bar, its slots, the leather tab that pulls it
+# up, and the matchbox the study gives. Drawn with alpha, lit from the top left and outlined.
+
+def inventory_bar():
+    """A walnut tray (600 x 90) with a brass rim and rounded corners, darker towards its bottom."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (600, 90), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 599, 89), radius=14, fill=(120, 85, 35, 255), outline=(60, 40, 12, 255), width=3)
+    inner = Image.new("RGBA", (580, 74), (0, 0, 0, 0))
+    inner_draw = ImageDraw.Draw(inner)
+    scene_vertical_gradient(inner_draw, (0, 0, 580, 74), (112, 70, 38), (62, 38, 20))
+    for x in range(8, 580, 23):
+        inner_draw.line([(x, 4), (x + 9, 70)], fill=(90, 56, 30), width=1)
+    mask = Image.new("L", (580, 74), 0)
+    ImageDraw.Draw(mask).rounded_rectangle((0, 0, 579, 73), radius=10, fill=255)
+    image.paste(inner, (10, 8), mask)
+    draw.arc((4, 3, 596, 40), 185, 355, fill=(230, 195, 110, 255), width=2)
+    for x in (16, 584):
+        draw.ellipse((x - 5, 40, x + 5, 50), fill=(215, 175, 80, 255), outline=(80, 55, 15, 255))
+    return image
+
+
+def inventory_slot():
+    """A recessed slot (80 x 80): dark green velvet inside a bevelled brass frame."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (80, 80), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 79, 79), radius=10, fill=(150, 110, 40, 255), outline=(70, 48, 12, 255), width=2)
+    draw.rounded_rectangle((3, 3, 76, 40), radius=9, fill=(210, 170, 80, 255))
+    draw.rounded_rectangle((6, 6, 73, 73), radius=7, fill=(28, 52, 38, 255))
+    scene_vertical_gradient(draw, (8, 8, 72, 72), (18, 36, 26), (42, 76, 54))
+    draw.rounded_rectangle((6, 6, 73, 73), radius=7, outline=(20, 14, 6, 255), width=2)
+    return image
+
+
+def inventory_handle():
+    """The tab that pulls the tray up (50 x 50): tan leather, stitched, with a brass chevron pointing up."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (50, 50), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((2, 2, 47, 47), radius=12, fill=(150, 95, 50, 255), outline=(60, 35, 15, 255), width=2)
+    draw.rounded_rectangle((5, 5, 44, 24), radius=10, fill=(180, 120, 70, 255))
+    for x in range(9, 42, 5):
+        draw.line([(x, 8), (x + 2, 8)], fill=(235, 210, 160, 255), width=1)
+        draw.line([(x, 41), (x + 2, 41)], fill=(235, 210, 160, 255), width=1)
+    draw.polygon([(25, 13), (38, 30), (31, 30), (25, 22), (19, 30), (12, 30)], fill=(225, 185, 90, 255),
+                 outline=(90, 60, 15, 255))
+    draw.polygon([(25, 25), (36, 39), (30, 39), (25, 33), (20, 39), (14, 39)], fill=(205, 160, 70, 255),
+                 outline=(90, 60, 15, 255))
+    return image
+
+
+def inventory_matchbox(width, height):
+    """A red matchbox lying at an angle: a striker strip on its side, a label with a flame, a match peeking out."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = width / 64.0
+    box = [(6 * s, 14 * s), (50 * s, 6 * s), (58 * s, 30 * s), (14 * s, 38 * s)]
+    draw.polygon([(x + 2 * s, y + 3 * s) for x, y in box], fill=(0, 0, 0, 80))
+    draw.polygon(box, fill=(185, 45, 35, 255), outline=(70, 15, 10, 255))
+    draw.polygon([(6 * s, 14 * s), (50 * s, 6 * s), (51 * s, 10 * s), (7 * s, 18 * s)], fill=(120, 80, 60, 255))
+    draw.polygon([(20 * s, 16 * s), (42 * s, 12 * s), (46 * s, 26 * s), (24 * s, 30 * s)], fill=(245, 225, 170, 255),
+                 outline=(120, 70, 30, 255))
+    draw.ellipse((29 * s, 15 * s, 37 * s, 26 * s), fill=(255, 160, 30, 255), outline=(200, 80, 20, 255))
+    draw.line([(52 * s, 8 * s), (62 * s, 3 * s)], fill=(235, 210, 150, 255), width=max(1, int(2 * s)))
+    draw.ellipse((59 * s, 0, 64 * s - 1, 6 * s), fill=(150, 30, 25, 255))
+    return image
+
+
+INVENTORY_PICTURES = {
+    "inventory_bar.png": inventory_bar,
+    "inventory_slot.png": inventory_slot,
+    "inventory_handle.png": inventory_handle,
+    "matchbox.png": lambda: inventory_matchbox(64, 40),
+    "matchbox_icon.png": lambda: inventory_matchbox(64, 44),
+}
+
+
+def write_inventory_art(folder):
+    for name, draw in INVENTORY_PICTURES.items():
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 
