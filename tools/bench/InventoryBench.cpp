@@ -14,6 +14,7 @@
 #include "core/Source/GameObjects/Inventory/CInventorySlot.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Inventory/CItemBox.h"
+#include "core/Source/GameObjects/Inventory/CItemFlight.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Widgets/CPanel.h"
