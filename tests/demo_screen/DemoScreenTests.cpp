@@ -422,7 +422,8 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
     const SPicture picture = ReadPng(shot);
     ASSERT_GT(picture.m_Width, 0);
     ASSERT_GT(picture.m_Height, 0);
-    // Points well inside the art's colour blocks: texture filtering blends only near a block's edge.
+    // Points well inside the art's colour blocks: texture filtering blends only near a block's edge. The
+    // HUD bar's middle lies under the inventory tray (hud.xml), so its groove is read right of the tray.
     const struct
     {
         float x, y;
@@ -432,7 +433,7 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
                   {900, 690},
                   {150, 120},
                   {280, 230},
-                  {512, 740},
+                  {835, 740},
                   {20, 760},
                   {1000, 712}};
     for (const auto& point : points)
