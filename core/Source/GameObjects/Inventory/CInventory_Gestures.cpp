@@ -7,6 +7,7 @@
 #include "core/Source/GameObjects/Inventory/CItemLogicSettings.h"
 #include "core/Source/GameObjects/Inventory/InventorySupport.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
+#include "core/Source/GameObjects/Zoom/CZoomBackground.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -14,7 +15,6 @@
 #include "core/Source/Input/IInput.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/RTTI/CRTTISystem.h"
 
 namespace Tovra
 {
@@ -38,20 +38,17 @@ bool IsCursorInput()
     return input && input->IsMouseAvailable();
 }
 
-// Whether the widget is of the named class or derives from it; false while no such class is registered.
-bool IsOfClass(const CWidget* widget, const char* className)
+template <class T>
+bool IsOfClass(const CWidget* widget)
 {
-    if (widget == nullptr)
-        return false;
-    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
-    return type && widget->IsKindOf(type.get());
+    return widget != nullptr && widget->IsKindOf(T::GetStaticTypeInfoPtr());
 }
 
 // A zoom switcher that opens a close-up, not a pop-up.
 bool IsZoomKindSwitcher(const CWidget* widget)
 {
     return widget != nullptr && widget->IsKindOf(CZoomSwitcher::GetStaticTypeInfoPtr()) &&
-           !IsOfClass(widget, "CPopupSwitcher");
+           !IsOfClass<CPopupSwitcher>(widget);
 }
 
 // The close button or the background of a zoom: the item is let go at once when it is a static item of
@@ -174,7 +171,7 @@ void CInventory::ItemDragEnd(SDragGestureEventInfo& gesture)
             use.Call(SEventCallInfo{}, held);
             FireOnClick(*target);
         }
-        if (IsOfClass(target.get(), "CZoomCloseButton"))
+        if (IsOfClass<CZoomCloseButton>(target.get()))
             sameZoom = IsSameZoomItem(target.get(), *held);
     }
     if (!used && m_HoldMode == kHoldDragOther)
@@ -323,8 +320,8 @@ void CInventory::ItemGrabEnd(SGrabGestureEventInfo& gesture, const std::shared_p
         if (target->BindFunction("UseOnObject", use) && use.IsValid())
         {
             std::shared_ptr<CItem> held = GetSelectedItem();
-            const bool closeButton = IsOfClass(target.get(), "CZoomCloseButton");
-            const bool background = IsOfClass(target.get(), "CZoomBackground");
+            const bool closeButton = IsOfClass<CZoomCloseButton>(target.get());
+            const bool background = IsOfClass<CZoomBackground>(target.get());
             zoomKeep = kind == 3 && m_HoldMode == kHoldGrabOther &&
                        (IsZoomKindSwitcher(target.get()) || closeButton || background);
             sameZoom = (closeButton || background) && IsSameZoomItem(target.get(), *held);
