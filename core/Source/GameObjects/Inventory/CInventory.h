@@ -123,6 +123,19 @@ public:
     std::shared_ptr<CHierarchyObject2D> GetFollower() const { return m_Follower.lock(); }
 
     // ---- Gestures handed over by slots, item boxes and item objects
+    // How slots, item boxes and item objects hand their drags and grabs on: with the widget as the source and
+    // the item it would move; nothing happens while there is no inventory.
+    enum class EGesturePhase
+    {
+        Start,
+        Update,
+        End,
+        Cancel,
+    };
+    static void RelayItemGesture(EGesturePhase phase, SDragGestureEventInfo& gesture, CWidget& source,
+                                 const std::shared_ptr<CItem>& item);
+    static void RelayItemGesture(EGesturePhase phase, SGrabGestureEventInfo& gesture, CWidget& source,
+                                 const std::shared_ptr<CItem>& item);
     void ItemDragStart(SDragGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source,
                        const std::shared_ptr<CItem>& item);
     void ItemDragUpdate(SDragGestureEventInfo& gesture);

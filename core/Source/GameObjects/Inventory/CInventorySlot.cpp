@@ -485,50 +485,42 @@ void CInventorySlot::FireMouseLeave(const std::shared_ptr<CWidget>& to, const ve
 
 void CInventorySlot::DragStart(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragStart(gesture, GetSelfAs<CWidget>(), GetItem());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Start, gesture, *this, GetItem());
 }
 
 void CInventorySlot::DragUpdate(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragUpdate(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Update, gesture, *this, nullptr);
 }
 
 void CInventorySlot::DragEnd(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragEnd(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::End, gesture, *this, nullptr);
 }
 
 void CInventorySlot::DragCancel(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragCancel(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Cancel, gesture, *this, nullptr);
 }
 
 void CInventorySlot::GrabStart(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabStart(gesture, GetSelfAs<CWidget>(), GetItem());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Start, gesture, *this, GetItem());
 }
 
 void CInventorySlot::GrabUpdate(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabUpdate(gesture, GetSelfAs<CWidget>());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Update, gesture, *this, nullptr);
 }
 
 void CInventorySlot::GrabEnd(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabEnd(gesture, GetSelfAs<CWidget>());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::End, gesture, *this, nullptr);
 }
 
 void CInventorySlot::GrabCancel(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabCancel(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Cancel, gesture, *this, nullptr);
 }
 
 bool CInventorySlot::UseOnObject(const std::shared_ptr<CWidget>& item)

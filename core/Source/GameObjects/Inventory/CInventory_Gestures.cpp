@@ -103,6 +103,54 @@ void CInventory::ShowMissTap(const vec2& point)
         project->ShowTapIndicator("OnMissTap", point);
 }
 
+// ---- Relays -------------------------------------------------------------------------------------------
+
+void CInventory::RelayItemGesture(EGesturePhase phase, SDragGestureEventInfo& gesture, CWidget& source,
+                                  const std::shared_ptr<CItem>& item)
+{
+    std::shared_ptr<CInventory> inventory = GetInstance();
+    if (!inventory)
+        return;
+    switch (phase)
+    {
+    case EGesturePhase::Start:
+        inventory->ItemDragStart(gesture, source.GetSelfAs<CWidget>(), item);
+        break;
+    case EGesturePhase::Update:
+        inventory->ItemDragUpdate(gesture);
+        break;
+    case EGesturePhase::End:
+        inventory->ItemDragEnd(gesture);
+        break;
+    case EGesturePhase::Cancel:
+        inventory->ItemDragCancel(gesture);
+        break;
+    }
+}
+
+void CInventory::RelayItemGesture(EGesturePhase phase, SGrabGestureEventInfo& gesture, CWidget& source,
+                                  const std::shared_ptr<CItem>& item)
+{
+    std::shared_ptr<CInventory> inventory = GetInstance();
+    if (!inventory)
+        return;
+    switch (phase)
+    {
+    case EGesturePhase::Start:
+        inventory->ItemGrabStart(gesture, source.GetSelfAs<CWidget>(), item);
+        break;
+    case EGesturePhase::Update:
+        inventory->ItemGrabUpdate(gesture, source.GetSelfAs<CWidget>());
+        break;
+    case EGesturePhase::End:
+        inventory->ItemGrabEnd(gesture, source.GetSelfAs<CWidget>());
+        break;
+    case EGesturePhase::Cancel:
+        inventory->ItemGrabCancel(gesture);
+        break;
+    }
+}
+
 // ---- Drags --------------------------------------------------------------------------------------------
 
 void CInventory::ItemDragStart(SDragGestureEventInfo& gesture, const std::shared_ptr<CWidget>& source,

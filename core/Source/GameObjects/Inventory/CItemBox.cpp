@@ -8,6 +8,7 @@
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
+#include "core/Source/GameObjects/Inventory/InventorySupport.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -413,18 +414,13 @@ void CItemBox::OnLoad()
 {
     CGameObject::OnLoad();
     JoinRegistry();
-    if (IsInEditor() || m_DisplayPanel.lock() || m_pHierarchy == nullptr)
+    if (m_DisplayPanel.lock())
         return;
-    std::shared_ptr<CPanel> panel = DynamicCast<CPanel>(m_pHierarchy->CreateObject(
-        kDisplayPanelName, CPanel::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
+    std::shared_ptr<CPanel> panel = CreateDisplayPanel(*this, kDisplayPanelName);
     if (!panel)
         return;
     m_DisplayPanel.Set(panel);
-    panel->SetWidth(GetWidth());
-    panel->SetHeight(GetHeight());
-    panel->SetNoInput(true);
     panel->SetPosition(vec2{-GetWidth() * 0.5f, -GetHeight() * 0.5f});
-    panel->SetBlendMode(1);
 }
 
 // ---- Input --------------------------------------------------------------------------------------------
@@ -467,50 +463,42 @@ void CItemBox::GetExpectedGestures(std::set<int32_t>& gestures)
 
 void CItemBox::DragStart(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragStart(gesture, GetSelfAs<CWidget>(), GetMovableItem());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Start, gesture, *this, GetMovableItem());
 }
 
 void CItemBox::DragUpdate(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragUpdate(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Update, gesture, *this, nullptr);
 }
 
 void CItemBox::DragEnd(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragEnd(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::End, gesture, *this, nullptr);
 }
 
 void CItemBox::DragCancel(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragCancel(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Cancel, gesture, *this, nullptr);
 }
 
 void CItemBox::GrabStart(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabStart(gesture, GetSelfAs<CWidget>(), GetMovableItem());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Start, gesture, *this, GetMovableItem());
 }
 
 void CItemBox::GrabUpdate(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabUpdate(gesture, GetSelfAs<CWidget>());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Update, gesture, *this, nullptr);
 }
 
 void CItemBox::GrabEnd(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabEnd(gesture, GetSelfAs<CWidget>());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::End, gesture, *this, nullptr);
 }
 
 void CItemBox::GrabCancel(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabCancel(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Cancel, gesture, *this, nullptr);
 }
 
 // ---- Hints and fonts ----------------------------------------------------------------------------------

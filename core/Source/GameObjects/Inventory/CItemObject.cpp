@@ -231,50 +231,42 @@ void CItemObject::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2&
 
 void CItemObject::DragStart(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragStart(gesture, GetSelfAs<CWidget>(), GetItem());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Start, gesture, *this, GetItem());
 }
 
 void CItemObject::DragUpdate(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragUpdate(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Update, gesture, *this, nullptr);
 }
 
 void CItemObject::DragEnd(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragEnd(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::End, gesture, *this, nullptr);
 }
 
 void CItemObject::DragCancel(SDragGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemDragCancel(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Cancel, gesture, *this, nullptr);
 }
 
 void CItemObject::GrabStart(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabStart(gesture, GetSelfAs<CWidget>(), GetItem());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Start, gesture, *this, GetItem());
 }
 
 void CItemObject::GrabUpdate(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabUpdate(gesture, GetSelfAs<CWidget>());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Update, gesture, *this, nullptr);
 }
 
 void CItemObject::GrabEnd(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabEnd(gesture, GetSelfAs<CWidget>());
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::End, gesture, *this, nullptr);
 }
 
 void CItemObject::GrabCancel(SGrabGestureEventInfo& gesture)
 {
-    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
-        inventory->ItemGrabCancel(gesture);
+    CInventory::RelayItemGesture(CInventory::EGesturePhase::Cancel, gesture, *this, nullptr);
 }
 
 // ---- Hints, fonts and life cycle ----------------------------------------------------------------------

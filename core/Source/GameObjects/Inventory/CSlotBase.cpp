@@ -38,19 +38,14 @@ void CSlotBase::SetParent(CHierarchyObject* parent)
 void CSlotBase::EnterLocation()
 {
     CPanel::EnterLocation();
-    if (IsInEditor() || m_DisplayPanel.lock() || m_pHierarchy == nullptr)
+    if (m_DisplayPanel.lock())
         return;
-    std::shared_ptr<CPanel> panel = DynamicCast<CPanel>(m_pHierarchy->CreateObject(
-        kDisplayPanelName, CPanel::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
+    std::shared_ptr<CPanel> panel = CreateDisplayPanel(*this, kDisplayPanelName);
     if (!panel)
         return;
     m_DisplayPanel.Set(panel);
-    panel->SetWidth(GetWidth());
-    panel->SetHeight(GetHeight());
-    panel->SetNoInput(true);
     panel->SetPivot(vec2{GetWidth() * 0.5f, GetHeight() * 0.5f});
     panel->SetPosition(vec2{0.0f, 0.0f});
-    panel->SetBlendMode(1);
 }
 
 void CSlotBase::SetDisplayImage(const std::string& image)

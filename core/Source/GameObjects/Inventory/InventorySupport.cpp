@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
@@ -15,6 +17,22 @@ float ContentScaleFactor()
     ISceneEnvironment* environment = SceneServices().m_Environment;
     std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr;
     return loadInfo ? loadInfo->GetTextureScale() : 1.0f;
+}
+
+std::shared_ptr<CPanel> CreateDisplayPanel(CWidget& owner, const char* name)
+{
+    CHierarchy* hierarchy = owner.GetHierarchyPtr();
+    if (hierarchy == nullptr || owner.IsInEditor())
+        return nullptr;
+    std::shared_ptr<CPanel> panel = DynamicCast<CPanel>(
+        hierarchy->CreateObject(name, CPanel::GetStaticTypeInfo(), owner.GetSelfAs<CHierarchyObject>()));
+    if (!panel)
+        return nullptr;
+    panel->SetWidth(owner.GetWidth());
+    panel->SetHeight(owner.GetHeight());
+    panel->SetNoInput(true);
+    panel->SetBlendMode(1);
+    return panel;
 }
 
 void FireOnClick(CHierarchyObject& object)

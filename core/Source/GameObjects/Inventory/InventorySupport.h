@@ -14,6 +14,8 @@ namespace Tovra
 class CHierarchyObject;
 class CHierarchyObject2D;
 class CItem;
+class CPanel;
+class CWidget;
 
 // The load information's texture scale for reduced textures; 1 without load information.
 float ContentScaleFactor();
@@ -32,6 +34,10 @@ bool CallReflected(const std::shared_ptr<CRttiClass>& object, const char* functi
     callable.Call(SEventCallInfo{sender}, arguments...);
     return true;
 }
+
+// The panel that shows what a slot or an item box holds: a child of the owner named `name`, of the owner's
+// size, without input, drawn blended; empty in the editor and when the owner has no hierarchy.
+std::shared_ptr<CPanel> CreateDisplayPanel(CWidget& owner, const char* name);
 
 // Fires the object's "OnClick" list, then its "OnClick" trigger with its absolute position.
 void FireOnClick(CHierarchyObject& object);
