@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/NiloGuid.h"
 
 namespace Tovra::Test
@@ -65,5 +66,45 @@ std::vector<std::string> SlotContents(const CInventory& inventory)
         names.push_back(item ? item->GetName() : std::string());
     }
     return names;
+}
+CLayerCursor::CLayerCursor()
+    : m_Previous(SceneServices().m_Cursor),
+      // The service holds a non-owning handle to this double, which the test owns.
+      m_Installed(this, [](CLayerCursor*) {})
+{
+    SceneServices().m_Cursor = m_Installed;
+}
+
+CLayerCursor::~CLayerCursor()
+{
+    SceneServices().m_Cursor = m_Previous;
+}
+
+bool CLayerCursor::SetCursor(int32_t layer, const std::string& name, const vec2&, const vec2&, float)
+{
+    return SetCursor(layer, name);
+}
+
+bool CLayerCursor::SetCursor(int32_t layer, const std::string& name, const vec2&)
+{
+    return SetCursor(layer, name);
+}
+
+bool CLayerCursor::SetCursor(int32_t layer, const std::string& name)
+{
+    m_Layers[layer] = name;
+    return true;
+}
+
+bool CLayerCursor::SetCursor(int32_t layer, int32_t type)
+{
+    m_Layers[layer] = "#" + std::to_string(type);
+    return true;
+}
+
+std::string CLayerCursor::At(int32_t layer) const
+{
+    auto found = m_Layers.find(layer);
+    return found == m_Layers.end() ? "-" : found->second;
 }
 } // namespace Tovra::Test

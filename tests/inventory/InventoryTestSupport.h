@@ -2,6 +2,7 @@
 // The pieces the inventory tests share: a bar with its slots panel and slots, items to put into it, and
 // small helpers to edit fields and read drawables.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/Source/GameObjects/Inventory/CInventorySlot.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
+#include "tests/support/CursorDouble.h"
 
 namespace Tovra::Test
 {
@@ -30,6 +32,30 @@ struct SBar
     std::shared_ptr<CInventory> inventory;
     std::shared_ptr<CPanel> panel;
     std::vector<std::shared_ptr<CInventorySlot>> slots;
+};
+
+// A cursor that keeps the last request of each layer: a name, "#<type>" for a cursor type, "" once cleared.
+// Installed as the cursor service while it lives.
+class CLayerCursor final : public CCursorDouble
+{
+public:
+    CLayerCursor();
+    ~CLayerCursor() override;
+    CLayerCursor(const CLayerCursor&) = delete;
+    CLayerCursor& operator=(const CLayerCursor&) = delete;
+
+    bool SetCursor(int32_t layer, const std::string& name, const vec2&, const vec2&, float) override;
+    bool SetCursor(int32_t layer, const std::string& name, const vec2&) override;
+    bool SetCursor(int32_t layer, const std::string& name) override;
+    bool SetCursor(int32_t layer, int32_t type) override;
+    // The layer's last request; "-" when it never had one.
+    std::string At(int32_t layer) const;
+
+    std::map<int32_t, std::string> m_Layers;
+
+private:
+    std::shared_ptr<ICursor> m_Previous;
+    std::shared_ptr<CLayerCursor> m_Installed;
 };
 
 // The item of each slot in the bar's slot order ("" for an empty one).
