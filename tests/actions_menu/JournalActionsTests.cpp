@@ -13,6 +13,10 @@
 #include "core/Source/GameObjects/Actions/CAchievementActions.h"
 #include "core/Source/GameObjects/Actions/CDiaryActions.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Diary/CDiaryButton.h"
+#include "core/Source/GameObjects/Diary/CDiaryPage.h"
+#include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
+#include "core/Source/GameObjects/Diary/CDiaryTab.h"
 #include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
@@ -30,7 +34,9 @@ namespace
 {
 // ---- Diary ----------------------------------------------------------------------------------------------
 
-// A diary with its button, a tab of three pages, a second tab, an entry and an objective below a generator.
+// A diary with its button, a tab of three unlocked pages (the current one under the tab's active-page widget,
+// the others under its all-pages widget) and a switch scenario, a second tab, an entry on a locked page and
+// an objective below a generator.
 struct SDiaryFixture
 {
     SDiaryFixture()
@@ -38,13 +44,24 @@ struct SDiaryFixture
         m_Root = m_H.Make<CHierarchyRoot>("Root");
         m_Diary = m_H.Make<CDiary>("Diary", m_Root);
         m_Button = m_H.Make<CDiaryButton>("DiaryButton", m_Root);
-        m_Diary->SetDiaryButton(m_Button);
+        m_Diary->SetDiaryButton(reference_ptr<CDiaryButton>(m_Button));
         m_Tab = m_H.Make<CDiaryTab>("Notes", m_Diary);
         m_OtherTab = m_H.Make<CDiaryTab>("Map", m_Diary);
+        m_Active = m_H.Make<CWidget>("Active", m_Tab);
+        m_All = m_H.Make<CWidget>("All", m_Tab);
+        m_Switch = m_H.Make<CScenario>("Switch", m_Tab);
+        EditFieldText(*m_Tab, "Active page widget", GuidToString(m_Active->GetGuid()));
+        EditFieldText(*m_Tab, "All pages widget", GuidToString(m_All->GetGuid()));
+        EditFieldText(*m_Tab, "Switch page scenario", GuidToString(m_Switch->GetGuid()));
         for (const char* name : {"Page1", "Page2", "Page3"})
-            m_Pages.push_back(m_H.Make<CDiaryPage>(name, m_Tab));
-        m_Entry = m_H.Make<CDiaryPageContent>("Entry", m_Pages[1]);
+        {
+            m_Pages.push_back(m_H.Make<CDiaryPage>(name, m_All));
+            EditFieldText(*m_Pages.back(), "unlocked", "1");
+        }
+        m_Locked = m_H.Make<CDiaryPage>("Locked", m_All);
+        m_Entry = m_H.Make<CDiaryPageContent>("Entry", m_Locked);
         m_Entry->Hide();
+        m_Tab->OnLoad();
         m_Generator = m_H.Make<CDiaryPageGenerator>("Objectives", m_Diary);
         m_Objective = m_H.Make<CDiaryObjective>("FindKey", m_Generator);
         m_Objective->SetTexts("Find the key", "It lies in the hall");
@@ -57,7 +74,11 @@ struct SDiaryFixture
     std::shared_ptr<CDiaryButton> m_Button;
     std::shared_ptr<CDiaryTab> m_Tab;
     std::shared_ptr<CDiaryTab> m_OtherTab;
+    std::shared_ptr<CWidget> m_Active;
+    std::shared_ptr<CWidget> m_All;
+    std::shared_ptr<CScenario> m_Switch;
     std::vector<std::shared_ptr<CDiaryPage>> m_Pages;
+    std::shared_ptr<CDiaryPage> m_Locked;
     std::shared_ptr<CDiaryPageContent> m_Entry;
     std::shared_ptr<CDiaryPageGenerator> m_Generator;
     std::shared_ptr<CDiaryObjective> m_Objective;
@@ -82,8 +103,8 @@ TEST(DiaryActions, ActivateButtonWarnsAtEveryFiringWithoutADiaryAndOnceForTwo)
     auto second = h.Make<CDiary>("Second", root);
     auto button = h.Make<CDiaryButton>("Button", root);
     auto other = h.Make<CDiaryButton>("Other", root);
-    first->SetDiaryButton(button);
-    second->SetDiaryButton(other);
+    first->SetDiaryButton(reference_ptr<CDiaryButton>(button));
+    second->SetDiaryButton(reference_ptr<CDiaryButton>(other));
     button->SetNoInput(true);
     CCapturedLog log;
     CLevelLog levels;
@@ -106,22 +127,22 @@ TEST(DiaryActions, ActivateButtonWarnsAtEveryFiringWithoutADiaryAndOnceForTwo)
     EXPECT_TRUE(action->FireAction());
     EXPECT_EQ(action->GetDiary(), second);
     // A diary without a button.
-    second->SetDiaryButton(nullptr);
+    second->SetDiaryButton(reference_ptr<CDiaryButton>());
     EXPECT_FALSE(action->FireAction());
 }
 
+// Opening and closing go to the button, which wants the diary open or closed (its scenarios and lists show
+// and hide it); the tab shows through its diary; an entry unlocks itself and its page.
 TEST(DiaryActions, OpenCloseShowTabAndUnlockEntry)
 {
     SDiaryFixture f;
     auto open = f.m_H.Make<COpenCloseDiaryAction>("Open", f.m_Root);
     open->SetTarget(f.m_Button, true);
-    f.m_Diary->Hide();
     EXPECT_TRUE(open->FireAction());
-    EXPECT_TRUE(f.m_Diary->IsVisibleLocal());
-    EXPECT_TRUE(f.m_Button->IsDiaryOpen());
+    EXPECT_TRUE(f.m_Button->IsTargetOpen());
     open->SetTarget(f.m_Button, false);
     EXPECT_TRUE(open->FireAction());
-    EXPECT_FALSE(f.m_Diary->IsVisibleLocal());
+    EXPECT_FALSE(f.m_Button->IsTargetOpen());
     EXPECT_TRUE(open->FireAction()) << "closing a closed diary is the button's business";
     open->SetTarget(nullptr, true);
     EXPECT_FALSE(open->FireAction());
@@ -138,12 +159,12 @@ TEST(DiaryActions, OpenCloseShowTabAndUnlockEntry)
     auto unlock = f.m_H.Make<CUnlockDiaryEntryAction>("Unlock", f.m_Root);
     unlock->SetTarget(f.m_Pages[0]);
     EXPECT_FALSE(unlock->FireAction()) << "a page is not an entry";
-    EXPECT_EQ(f.m_Pages[0]->GetUnlockedEntries(), 0);
     unlock->SetTarget(f.m_Entry);
     EXPECT_TRUE(unlock->FireAction());
     EXPECT_TRUE(f.m_Entry->IsUnlocked());
     EXPECT_TRUE(f.m_Entry->IsVisibleLocal());
-    EXPECT_EQ(f.m_Pages[1]->GetUnlockedEntries(), 1);
+    EXPECT_TRUE(f.m_Locked->IsUnlocked());
+    EXPECT_EQ(f.m_Tab->GetPageCount(), 4);
 
     // An entry destroyed while the action still holds it: false, without a line about a leak.
     f.m_H->DestroyObject(f.m_Entry->GetGuid());
@@ -153,6 +174,8 @@ TEST(DiaryActions, OpenCloseShowTabAndUnlockEntry)
     EXPECT_EQ(log.CountLetter('e'), 0);
 }
 
+// A turn moves the index within the tab's pages and starts the switch scenario; the relay action attaches
+// the page the index names.
 TEST(DiaryActions, PagesTurnWithinTheTabAndStopAtItsEnds)
 {
     SDiaryFixture f;
@@ -160,30 +183,22 @@ TEST(DiaryActions, PagesTurnWithinTheTabAndStopAtItsEnds)
     next->SetTarget(f.m_Tab, true);
     auto previous = f.m_H.Make<CChangeDiaryPageAction>("Previous", f.m_Root);
     previous->SetTarget(f.m_Tab, false);
+    auto relay = f.m_H.Make<CSwitchDiaryPageAction>("Relay", f.m_Root);
+    relay->SetTarget(f.m_Tab);
     const struct
     {
         std::shared_ptr<CChangeDiaryPageAction> m_Action;
         int32_t m_Page;
     } steps[] = {{previous, 0}, {next, 1}, {next, 2}, {next, 2}, {previous, 1}, {previous, 0}, {previous, 0}};
-    int32_t shown = -1;
     for (const auto& step : steps)
     {
         EXPECT_TRUE(step.m_Action->FireAction()) << "at either end nothing turns and the action succeeds";
+        f.m_Switch->Stop();
         EXPECT_EQ(f.m_Tab->GetCurrentPage(), step.m_Page);
-        if (step.m_Page != shown && shown != -1)
-        {
-            for (int32_t i = 0; i < 3; ++i)
-                EXPECT_EQ(f.m_Pages[static_cast<size_t>(i)]->IsVisibleLocal(), i == step.m_Page) << i;
-        }
-        shown = step.m_Page;
+        EXPECT_TRUE(relay->FireAction());
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(f.m_Pages[static_cast<size_t>(i)]->GetParent(), i == step.m_Page ? f.m_Active : f.m_All) << i;
     }
-
-    auto relay = f.m_H.Make<CSwitchDiaryPageAction>("Relay", f.m_Root);
-    relay->SetTarget(f.m_Tab);
-    f.m_Tab->SetCurrentPage(2);
-    EXPECT_TRUE(relay->FireAction());
-    EXPECT_TRUE(f.m_Pages[2]->IsVisibleLocal());
-    EXPECT_FALSE(f.m_Pages[0]->IsVisibleLocal());
     relay->SetTarget(nullptr);
     next->SetTarget(nullptr, true);
     EXPECT_FALSE(relay->FireAction());

@@ -25,6 +25,8 @@
 #include "core/Source/GameObjects/Conditions/ZoomFinishedCondition.h"
 #include "core/Source/GameObjects/Conditions/ZoomShownCondition.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
+#include "core/Source/GameObjects/Diary/CDiaryTab.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"

@@ -23,6 +23,7 @@
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Dialogs/CInfoDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Diary/CDiaryButton.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/GameMap/CCurrentLocationNotifier.h"
@@ -158,7 +159,9 @@ void WriteFlowFixtures()
                              Object("Note", "CPopUpContent", Guid(3, 6))) +
                   Object("Map", "CGameMap", Guid(3, 7)) +
                   Object("Diary", "CDiary", Guid(3, 8), Property("Diary button", kDiaryButton)) +
-                  Object("DiaryButton", "CDiaryButton", kDiaryButton) +
+                  Object("DiaryButton", "CDiaryButton", kDiaryButton, "",
+                         Object("OnDiaryHide_Hide", "CHideAction", Guid(3, 17),
+                                Property("Target", Guid(3, 8)))) +
                   Object("Inventory", "CInventory", Guid(3, 9), Property("Item panel", Guid(3, 10))) +
                   Object("NewItem", "CNewObjectPanel", Guid(3, 10), Property("Item slot", kNewItemSlot),
                          Object("NewItemSlot", "CPanel", kNewItemSlot)) +
@@ -457,7 +460,7 @@ TEST_F(GameFlow, DiaryWhoseButtonIsAnimatingStaysOpenAndEndsTheChain)
     opening->SetForcedTime(5.0f);
     Find<CDiaryButton>("DiaryButton")
         ->GetTypeInfo()
-        ->FindField("Opening scenario")
+        ->FindField("Open diary scenario")
         ->LoadFromString(Find<CDiaryButton>("DiaryButton").get(), GuidToString(opening->GetGuid()).c_str(), 0,
                          nullptr);
     diary->Show();

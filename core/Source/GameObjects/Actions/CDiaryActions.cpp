@@ -2,6 +2,10 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Diary/CDiaryButton.h"
+#include "core/Source/GameObjects/Diary/CDiaryPage.h"
+#include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
+#include "core/Source/GameObjects/Diary/CDiaryTab.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/Objects/CScenario.h"
@@ -132,7 +136,7 @@ bool CShowDiaryTabAction::DoFireAction()
     std::shared_ptr<CDiaryTab> tab = m_Target.lock();
     if (!tab)
         return false;
-    tab->Show();
+    tab->ShowInDiary();
     return true;
 }
 
@@ -178,9 +182,9 @@ bool CChangeDiaryPageAction::DoFireAction()
     std::shared_ptr<CDiaryTab> tab = m_DiaryTab.lock();
     if (!tab)
         return false;
-    if (m_ShowNextPage && tab->HasNextPage())
+    if (m_ShowNextPage && tab->CanShowNextPage())
         tab->ShowNextPage();
-    else if (!m_ShowNextPage && tab->HasPreviousPage())
+    else if (!m_ShowNextPage && tab->CanShowPreviousPage())
         tab->ShowPreviousPage();
     return true;
 }

@@ -22,6 +22,6 @@ void CIsDiaryOpenCondition::SetDiary(const std::shared_ptr<CDiary>& target)
 bool CIsDiaryOpenCondition::CheckCondition()
 {
     std::shared_ptr<CDiary> diary = m_Diary.lock();
-    return diary && diary->IsOpen();
+    return diary && diary->IsShown();
 }
 } // namespace Tovra

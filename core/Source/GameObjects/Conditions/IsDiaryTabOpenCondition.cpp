@@ -2,6 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Diary/CDiaryTab.h"
 #include "core/Source/Objects/CScenario.h"
 
 namespace Tovra
@@ -25,6 +26,6 @@ bool CIsDiaryTabOpenCondition::CheckCondition()
     if (!tab)
         return false;
     std::shared_ptr<CDiary> diary = DynamicCast<CDiary>(tab->GetParent());
-    return diary && diary->IsOpen() && tab->IsVisible();
+    return diary && diary->IsShown() && tab->IsVisible();
 }
 } // namespace Tovra

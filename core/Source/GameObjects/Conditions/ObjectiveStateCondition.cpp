@@ -1,7 +1,7 @@
 #include "core/Source/GameObjects/Conditions/ObjectiveStateCondition.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
 #include "core/Source/Objects/CScenario.h"
 
 namespace Tovra

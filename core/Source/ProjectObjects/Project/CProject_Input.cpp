@@ -12,6 +12,7 @@
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Diary/CDiaryButton.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
@@ -259,13 +260,8 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
         if (diary && diary->IsShown())
         {
             std::shared_ptr<CDiaryButton> button = diary->GetDiaryButton();
-            if (button)
-            {
-                std::shared_ptr<CScenario> opening = button->GetOpeningScenario();
-                std::shared_ptr<CScenario> closing = button->GetClosingScenario();
-                if (!(opening && opening->IsPlaying()) && !(closing && closing->IsPlaying()))
-                    button->HideDiary();
-            }
+            if (button && !button->IsOpenCloseScenarioPlaying())
+                button->CloseDiary();
             return;
         }
     }
