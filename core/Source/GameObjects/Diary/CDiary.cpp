@@ -7,6 +7,7 @@
 #include "core/Source/GameObjects/Diary/CDiaryTab.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -33,6 +34,9 @@ bool CDiary::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
         FieldDescription("Select a DiaryButton object which will open the Diary."));
     type->AddField(CreateField("", "unread_content", &CDiary::m_UnreadContent)) | FieldFlags(0x1);
     type->AddField(CreateField("", "GameInitialized", &CDiary::m_GameInitialized)) | FieldFlags(0x1);
+    // Content names the list by its children alone; registered, the engine's list walk finds them.
+    type->AddField(SetFieldFlags(CreateField("Events", "OnContentRead"), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
     return true;
 }
 

@@ -32,7 +32,9 @@ bool CDiaryTab::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Template page", &CDiaryTab::m_TemplatePage));
     type->AddField(CreateField("", "current_page", &CDiaryTab::m_CurrentPage)) | FieldFlags(0x1);
     type->AddField(CreateField("", "Quit actions", &CDiaryTab::m_QuitActions));
-    for (const char* list : {"OnFirstPageReached", "OnLastPageReached", "OnFirstPageLeaved", "OnLastPageLeaved"})
+    // "OnContentChanged" is named by content through its children alone; registered, the list walk finds it.
+    for (const char* list :
+         {"OnFirstPageReached", "OnLastPageReached", "OnFirstPageLeaved", "OnLastPageLeaved", "OnContentChanged"})
         type->AddField(SetFieldFlags(CreateField("Events", list), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
     type->AddFunction(CreateFunctionDef("SwitchPages", &CDiaryTab::SwitchPages));
