@@ -1787,6 +1787,69 @@ SCENE_PICTURES.update({
     "dialog_well_done.png": dialog_well_done_panel,
     "dialog_help.png": lambda: dialog_message_panel("How to play", "", (480, 300)),
 })
+# ---- The diary: a leather-bound book for the HUD's button, the open book the diary shows, the letter that lies
+# in the hall and the page-turn arrows.
+
+def diary_book():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((12, 8, 47, 49), fill=(238, 228, 200), outline=(120, 100, 70))
+    for y in range(12, 48, 4):
+        draw.line([(44, y), (47, y)], fill=(190, 175, 140))
+    scene_shaded_box(draw, (6, 5, 44, 51), (120, 58, 32), (45, 22, 10), radius=3, bevel=3)
+    draw.rectangle((9, 5, 13, 51), fill=(88, 40, 20))
+    draw.rectangle((18, 16, 38, 30), outline=(215, 180, 90), width=2)
+    draw.rectangle((38, 24, 47, 32), fill=(200, 160, 60), outline=(90, 65, 15))
+    return image
+
+
+def diary_panel():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (800, 560), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 799, 559), (110, 52, 30), (40, 20, 10), radius=12, bevel=5)
+    for left in (24, 404):
+        scene_vertical_gradient(draw, (left, 24, left + 372, 536), (246, 238, 214), (226, 214, 184))
+        draw.rectangle((left, 24, left + 371, 535), outline=(150, 130, 96), width=2)
+        for y in range(90, 520, 28):
+            draw.line([(left + 20, y), (left + 352, y)], fill=(200, 196, 210))
+    scene_vertical_gradient(draw, (392, 20, 408, 540), (70, 34, 18), (50, 24, 12))
+    return image
+
+
+def diary_letter():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (80, 60), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(4, 10), (76, 6), (74, 54), (6, 56)], fill=(60, 50, 40))
+    draw.polygon([(2, 6), (74, 2), (72, 50), (4, 52)], fill=(240, 230, 204), outline=(140, 120, 90))
+    draw.line([(2, 6), (38, 30), (74, 2)], fill=(180, 165, 130), width=2)
+    draw.ellipse((30, 22, 48, 40), fill=(170, 30, 30), outline=(90, 10, 10), width=2)
+    draw.ellipse((35, 27, 41, 33), fill=(210, 70, 60))
+    return image
+
+
+def diary_arrow(direction):
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = [(8, 14), (28, 14), (28, 4), (44, 24), (28, 44), (28, 34), (8, 34)]
+    if direction < 0:
+        points = [(48 - x, y) for x, y in points]
+    draw.polygon([(x + 2, y + 2) for x, y in points], fill=(40, 25, 10))
+    draw.polygon(points, fill=(200, 150, 70), outline=(90, 55, 20))
+    return image
+
+
+SCENE_PICTURES.update({
+    "diary_book.png": diary_book,
+    "diary_panel.png": diary_panel,
+    "diary_letter.png": diary_letter,
+    "diary_next.png": lambda: diary_arrow(1),
+    "diary_previous.png": lambda: diary_arrow(-1),
+})
+
 
 def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():
