@@ -259,20 +259,7 @@ void CDiaryTab::SwitchPages()
 
 void CDiaryTab::ShowNextPage()
 {
-    if (std::shared_ptr<CDiaryPageGenerator> generator = m_Generator.lock())
-    {
-        generator->SetRequestedPage(generator->GetRequestedPage() + 1);
-        PlaySwitchPageScenario();
-        return;
-    }
-    if (!HasCurrentPage())
-    {
-        InitCurrentPage();
-        PlaySwitchPageScenario();
-        return;
-    }
-    std::shared_ptr<CScenario> scenario = m_SwitchScenario.lock();
-    if (!CanShowNextPage() || !scenario || scenario->IsPlaying())
+    if (!BeginTurn(1) || !CanShowNextPage())
         return;
     ++m_CurrentPage;
     if (m_CurrentPage == 1)
@@ -282,25 +269,32 @@ void CDiaryTab::ShowNextPage()
 
 void CDiaryTab::ShowPreviousPage()
 {
-    if (std::shared_ptr<CDiaryPageGenerator> generator = m_Generator.lock())
-    {
-        generator->SetRequestedPage(generator->GetRequestedPage() - 1);
-        PlaySwitchPageScenario();
-        return;
-    }
-    if (!HasCurrentPage())
-    {
-        InitCurrentPage();
-        PlaySwitchPageScenario();
-        return;
-    }
-    std::shared_ptr<CScenario> scenario = m_SwitchScenario.lock();
-    if (!CanShowPreviousPage() || !scenario || scenario->IsPlaying())
+    if (!BeginTurn(-1) || !CanShowPreviousPage())
         return;
     --m_CurrentPage;
     if (m_CurrentPage == GetUnlockedCount() - 2 && m_CurrentPage >= 0)
         FireActions("OnLastPageLeaved");
     PlaySwitchPageScenario();
+}
+
+bool CDiaryTab::BeginTurn(int32_t step)
+{
+    if (std::shared_ptr<CDiaryPageGenerator> generator = m_Generator.lock())
+    {
+        // The generator's index is clamped when the switch scenario calls SwitchPages.
+        generator->SetRequestedPage(generator->GetRequestedPage() + step);
+        PlaySwitchPageScenario();
+        return false;
+    }
+    if (!HasCurrentPage())
+    {
+        InitCurrentPage();
+        PlaySwitchPageScenario();
+        return false;
+    }
+    // Without a switch scenario, or while it plays, nothing turns.
+    std::shared_ptr<CScenario> scenario = m_SwitchScenario.lock();
+    return scenario && !scenario->IsPlaying();
 }
 
 bool CDiaryTab::SetCurrentPage(int32_t index)

@@ -64,6 +64,8 @@ private:
     void FindPageGenerator();
     void CollectPages();
     void InitCurrentPage();
+    // What a turn of either direction does first; true when the page mode may turn the index.
+    bool BeginTurn(int32_t step);
     void RenumberPages();
     bool IsQuitPending() const;
     bool IsForReport() const;
