@@ -121,8 +121,9 @@ TEST(StartNextMgStageAction, StartsStagesInTurnAndLogsWhenNoneCanStart)
         EXPECT_TRUE(log.HasLine(failure));
         EXPECT_EQ(log.CountLetter('e'), 1);
     }
+    // The launch starts the first stage; with "Autostart next stage" off the next one waits for the action.
+    EditFieldText(*stages, "Autostart next stage", "0");
     stages->LaunchGame();
-    EXPECT_TRUE(next->FireAction());
     EXPECT_TRUE(first->IsRunning());
     {
         CCapturedLog log;
@@ -130,11 +131,13 @@ TEST(StartNextMgStageAction, StartsStagesInTurnAndLogsWhenNoneCanStart)
         EXPECT_TRUE(log.HasLine(failure));
     }
     first->FinishGame();
+    EXPECT_FALSE(second->IsRunning());
     EXPECT_TRUE(next->FireAction());
     EXPECT_TRUE(second->IsRunning());
     second->FinishGame();
+    EXPECT_TRUE(stages->IsFinished()) << "the last stage finishes the stage minigame";
     CCapturedLog log;
-    EXPECT_FALSE(next->FireAction()) << "no stage left";
+    EXPECT_FALSE(next->FireAction()) << "finished";
     EXPECT_TRUE(log.HasLine(failure));
     EXPECT_TRUE(next->IsGameProgressionAction()) << "the answer depends on the reference only";
 }

@@ -85,6 +85,10 @@ public:
     // The object's reaction to a click, run by the hint search in its dry run; the base has none.
     virtual void FakeUse() {}
     virtual bool ShowHint() { return false; }
+    // Whether a hint shown on the object costs the player a hint, and whether the hint search may offer one
+    // on it.
+    virtual bool ShouldUseUpHint() const { return true; }
+    virtual bool IsHintAvailable() const { return false; }
     virtual const std::string& GetGPActionHint() const;
     virtual const std::string& GetSwitcherHintText() const;
     // Has the hint system stop the hint effect it shows.

@@ -46,7 +46,7 @@ constexpr const char* kHideBlackbarsScenario = "HideScenario";
 CHUD::CHUD()
 {
     m_ModeManagers[kInventoryMode] = std::make_unique<cInventoryHudModeManager>();
-    m_ModeManagers[kMinigameMode] = std::make_unique<cHudModeManager>(kMinigameMode);
+    m_ModeManagers[kMinigameMode] = MakeMinigameModeManager();
     m_ModeManagers[kHiddenObjectMode] = std::make_unique<cHudModeManager>(kHiddenObjectMode);
     m_ModeManagers[kSearchMode] = std::make_unique<cHudModeManager>(kSearchMode);
     m_CurrentModeManager = m_ModeManagers[kInventoryMode].get();
@@ -164,6 +164,7 @@ bool CHUD::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddFunction(CreateFunctionDef("HideBlackbars", static_cast<void (CHUD::*)()>(&CHUD::HideBlackbars)));
     type->AddFunction(CreateFunctionDef("OnBlackbarsShown", &CHUD::OnBlackbarsShown));
     type->AddFunction(CreateFunctionDef("OnBlackbarsHidden", &CHUD::OnBlackbarsHidden));
+    RegisterMinigameMembers(type);
     return true;
 }
 

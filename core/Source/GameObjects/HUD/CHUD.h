@@ -84,12 +84,39 @@ public:
     virtual void Activate();
     virtual void Deactivate();
     bool IsActive() const { return IsNoInput() == 0 && IsEnabled(); }
-    // The minigame the HUD serves now, held weakly; empty when none (the minigame mode comes with the HUD's
-    // minigame configuration).
+
+    // ---- Minigame mode (CHUD_Minigame.cpp): what the minigame core asks of the HUD while a minigame runs
+    void SetInventoryMode(bool flag) { SetHUDMode(kInventoryMode, flag); }
+    // What the minigame mode's manager does as the mode is entered (the skip progress starts where the
+    // minigame left it) and left (the minigame goes, the skip button takes no input).
+    void OnMinigameModeEntered();
+    void OnMinigameModeLeft();
+    // Serves the minigame with its skip time and the skip progress it had made before (seconds).
+    void EnterMinigameMode(float skipTime, const std::shared_ptr<CBaseMinigame>& minigame, float restoredTime);
+    // The minigame the HUD serves now, held weakly; empty when none.
     std::shared_ptr<CBaseMinigame> GetCurrentMinigame() const { return m_CurrentMinigame.lock(); }
     void SetCurrentMinigame(const std::shared_ptr<CBaseMinigame>& minigame) { m_CurrentMinigame = minigame; }
+    float GetSkipTime() const { return m_SkipTime; }
+    float GetRestoredSkipTime() const { return m_RestoredSkipTime; }
+    // How far the skip progress has come (seconds); the skip button takes input once it reaches the skip time.
+    float GetSkipProgressTime() const { return m_SkipProgressTime; }
+    void AdvanceSkipProgress(float seconds);
+    // The developer's shortcut: the progress at its end at once.
+    void FillSkipProgress() { AdvanceSkipProgress(m_SkipTime); }
+    void DisableSkipMinigameButton();
+    void EnableSkipMinigameButton();
+    std::shared_ptr<CWidget> GetSkipMinigameButton() const { return m_SkipButton.lock(); }
+    void SetHelpText(const std::string& text) { m_MinigameHelpText = text; }
+    const std::string& GetHelpText() const { return m_MinigameHelpText; }
+    // The font of the "Help Label"; false without the label.
+    bool GetMgHelpFont(std::string& font) const;
+    // The font of the minigame help dialog's label; false without the dialog.
+    bool GetMGHelpDialogFontName(std::string& font) const;
 
 private:
+    static void RegisterMinigameMembers(const std::shared_ptr<CClassTypeInfo>& type);
+    static std::unique_ptr<cHudModeManager> MakeMinigameModeManager();
+
     std::shared_ptr<CScenario> FindBlackbarsScenario(const char* name) const;
     bool StartBlackbarsScenario(const std::shared_ptr<CWidget>& bars, const char* scenarioName, bool show,
                                 const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
@@ -108,6 +135,12 @@ private:
     std::weak_ptr<CHierarchyObject> m_CursorContextOwner;
     std::array<std::unique_ptr<cHudModeManager>, 4> m_ModeManagers;
     cHudModeManager* m_CurrentModeManager = nullptr;
+    float m_SkipTime = 0.0f;
+    float m_RestoredSkipTime = 0.0f;
+    float m_SkipProgressTime = 0.0f;
+    std::string m_MinigameHelpText;
+    reference_ptr<CWidget> m_SkipButton;
+    reference_ptr<CBaseLabel> m_HelpLabel;
 };
 
 class CHintSystem : public CWidget

@@ -1,6 +1,7 @@
 #include "core/Source/Minigames/Core/CForwarder.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
@@ -222,5 +223,75 @@ vec2 CPathWalker::GetEndLocalPosition() const
 {
     std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
     return target ? target->GetPosition() + GetRemainingDisplacement() : vec2{};
+}
+
+// ---- CForwarderList --------------------------------------------------------------------------------------
+
+void CForwarderList::Add(const std::shared_ptr<CForwarder>& forwarder)
+{
+    if (forwarder)
+        m_Forwarders.push_back(forwarder);
+}
+
+std::shared_ptr<CRotator> CForwarderList::AddRotator(const std::shared_ptr<CHierarchyObject2D>& target,
+                                                     float angle, float duration, float delay)
+{
+    auto rotator = std::make_shared<CRotator>(target, angle, duration);
+    rotator->SetDelay(delay);
+    Add(rotator);
+    return rotator;
+}
+
+std::shared_ptr<CSimpleFader> CForwarderList::AddFader(const std::shared_ptr<CHierarchyObject2D>& target,
+                                                       bool fadeIn, float duration, float delay)
+{
+    auto fader = std::make_shared<CSimpleFader>(target, fadeIn, duration);
+    fader->SetDelay(delay);
+    Add(fader);
+    return fader;
+}
+
+std::shared_ptr<CPathWalker> CForwarderList::AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& target,
+                                                           const CLinePath& path, float delay)
+{
+    auto walker = std::make_shared<CPathWalker>(target);
+    walker->AddPath(path);
+    walker->SetDelay(delay);
+    Add(walker);
+    return walker;
+}
+
+void CForwarderList::Update(float frameTime)
+{
+    // By index and over the entries present now: content that an animator runs may add to the list, which
+    // moves its storage.
+    size_t remaining = m_Forwarders.size();
+    size_t index = 0;
+    while (remaining > 0 && index < m_Forwarders.size())
+    {
+        --remaining;
+        std::shared_ptr<CForwarder> forwarder = m_Forwarders[index];
+        forwarder->Step(frameTime);
+        if (index >= m_Forwarders.size() || m_Forwarders[index] != forwarder)
+        {
+            // The step emptied or rearranged the list: go on from where this one is now, if anywhere.
+            auto now = std::find(m_Forwarders.begin(), m_Forwarders.end(), forwarder);
+            if (now == m_Forwarders.end())
+                continue;
+            index = static_cast<size_t>(now - m_Forwarders.begin());
+        }
+        if (forwarder->IsFinished())
+            m_Forwarders.erase(m_Forwarders.begin() + static_cast<std::ptrdiff_t>(index));
+        else
+            ++index;
+    }
+}
+
+void CForwarderList::CompleteAll()
+{
+    std::vector<std::shared_ptr<CForwarder>> forwarders;
+    forwarders.swap(m_Forwarders);
+    for (auto it = forwarders.rbegin(); it != forwarders.rend(); ++it)
+        (*it)->Complete();
 }
 } // namespace Tovra

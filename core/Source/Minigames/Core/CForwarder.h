@@ -139,4 +139,32 @@ private:
     std::vector<std::shared_ptr<CPath>> m_Paths;
     float m_Progress = 0.0f;
 };
+
+// The animators a minigame or an embedded puzzle runs, in the order they were added: each frame every one
+// counts its delay down and advances, and a finished one leaves the list.
+class CForwarderList
+{
+public:
+    // A turn by the angle (radians) over the duration, after the delay.
+    std::shared_ptr<CRotator> AddRotator(const std::shared_ptr<CHierarchyObject2D>& target, float angle,
+                                         float duration, float delay);
+    std::shared_ptr<CSimpleFader> AddFader(const std::shared_ptr<CHierarchyObject2D>& target, bool fadeIn,
+                                           float duration, float delay);
+    // A walk along the line (a line of no duration adds a walker that is finished at once).
+    std::shared_ptr<CPathWalker> AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& target,
+                                               const CLinePath& path, float delay);
+    void Add(const std::shared_ptr<CForwarder>& forwarder);
+
+    // One frame for the animators in the list when the frame begins: what they start meanwhile (a fade's
+    // "OnHide" may launch more) waits for the next frame.
+    void Update(float frameTime);
+    // Every animator put in its final state, the last added first, and the list emptied.
+    void CompleteAll();
+    bool IsEmpty() const { return m_Forwarders.empty(); }
+    size_t GetCount() const { return m_Forwarders.size(); }
+    void Clear() { m_Forwarders.clear(); }
+
+private:
+    std::vector<std::shared_ptr<CForwarder>> m_Forwarders;
+};
 } // namespace Tovra

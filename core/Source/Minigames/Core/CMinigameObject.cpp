@@ -23,9 +23,6 @@ std::weak_ptr<CTriggerDef> CMinigameObject::s_ExpectedGesturesTrigger;
 
 namespace
 {
-// Field flags: the run-time state a saved game keeps, and a value picked from a list (the cursor types).
-constexpr uint32_t kStateFieldFlag = 1;
-constexpr uint32_t kPickedFieldFlag = 0x40;
 
 const char* const kOnFirstTouch = "OnFirstTouch";
 const char* const kOnRotationEnd = "OnRotationEnd";
@@ -59,25 +56,25 @@ bool CMinigameObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
 {
     using C = CMinigameObject;
     type->AddField(CreateField("", "Render after children", &C::m_RenderAfterChildren));
-    type->AddField(SetFieldFlags(CreateField("", "Over cursor", &C::m_OverCursor), kPickedFieldFlag));
+    type->AddField(SetFieldFlags(CreateField("", "Over cursor", &C::m_OverCursor), kFieldPickedFromList));
     type->AddField(CreateField("", "Hide over cursor with empty texture", &C::m_HideOverCursorWithEmptyTexture));
     type->AddField(CreateField("", "Auto MOve On Top", &C::m_AutoMoveOnTop));
-    type->AddField(SetFieldFlags(CreateField("", "Index saved X", &C::m_IndexSavedX), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Index saved Y", &C::m_IndexSavedY), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "State 0", &C::m_State0), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "State 1", &C::m_State1), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Texture copy", &C::m_TextureCopy), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Allow Tap", &C::m_AllowTap), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Allow Drag", &C::m_AllowDrag), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Allow Grab", &C::m_AllowGrab), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Allow fast grab", &C::m_AllowFastGrab), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Hide cursor on grab", &C::m_HideCursorOnGrab), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Move with drag", &C::m_MoveWithDrag), kStateFieldFlag));
+    type->AddField(SetFieldFlags(CreateField("", "Index saved X", &C::m_IndexSavedX), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Index saved Y", &C::m_IndexSavedY), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "State 0", &C::m_State0), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "State 1", &C::m_State1), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Texture copy", &C::m_TextureCopy), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Allow Tap", &C::m_AllowTap), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Allow Drag", &C::m_AllowDrag), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Allow Grab", &C::m_AllowGrab), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Allow fast grab", &C::m_AllowFastGrab), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Hide cursor on grab", &C::m_HideCursorOnGrab), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Move with drag", &C::m_MoveWithDrag), kFieldReadOnly));
     type->AddField(CreateField("", "Drag with offset", &C::m_DragWithOffset));
     type->AddField(
-        SetFieldFlags(CreateField("", "Drag default rendergroup", &C::m_DragDefaultRenderGroup), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Saved Position", &C::m_SavedPosition), kStateFieldFlag));
-    type->AddField(SetFieldFlags(CreateField("", "Saved Rotation", &C::m_SavedRotation), kStateFieldFlag));
+        SetFieldFlags(CreateField("", "Drag default rendergroup", &C::m_DragDefaultRenderGroup), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Saved Position", &C::m_SavedPosition), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Saved Rotation", &C::m_SavedRotation), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateField("Events", kOnFirstTouch), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
     type->AddTrigger(CreateTriggerDef(kOnRotationEnd));
