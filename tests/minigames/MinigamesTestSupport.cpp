@@ -1,5 +1,13 @@
 #include "tests/minigames/MinigamesTestSupport.h"
 
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/FeaturePack/IAnalyticsService.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/Input/IInput.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
@@ -76,11 +84,13 @@ SGestureRig::SGestureRig(SMinigameHierarchy& hierarchy) : m_Hierarchy(hierarchy)
     m_Source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE);
     m_Input->SetLowLevelSource(m_Source);
     m_Scope.emplace(SceneServices().m_HierarchyInput, m_Input);
+    m_InputScope.emplace(SceneServices().m_Input, m_Input);
     Frame();
 }
 
 SGestureRig::~SGestureRig()
 {
+    m_InputScope.reset();
     m_Scope.reset();
     m_Input->SetLowLevelSource(nullptr);
     m_Input.reset();
@@ -133,5 +143,192 @@ void SGestureRig::Drag(const vec2& from, const vec2& to, int steps)
         MoveTo(from + (to - from) * t);
     }
     Release(to);
+}
+} // namespace Tovra::Test
+
+// ---- The journal -----------------------------------------------------------------------------------------
+
+namespace Tovra::Test
+{
+std::vector<std::string>& MinigameJournal()
+{
+    static std::vector<std::string> journal;
+    return journal;
+}
+
+std::vector<std::string> JournalLines(const std::string& prefix)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : MinigameJournal())
+    {
+        if (line.rfind(prefix, 0) == 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+namespace
+{
+void Note(const std::string& line)
+{
+    MinigameJournal().push_back(line);
+}
+
+class CJournalAchievements final : public IAchievementSink
+{
+public:
+    void Notify(const SAchievementEvent& event) override
+    {
+        std::string line = "achievement " + EAchievementEvent::ToString(event.Event);
+        if (event.Attribute != EAchievementEventAttribute::None)
+            line += "+" + std::to_string(event.Attribute);
+        if (event.Category != 9)
+            line += " category " + std::to_string(event.Category);
+        Note(line);
+    }
+    void ProcessQueue() override {}
+    void SaveAchievements() override {}
+    bool IsEnabled() const override { return true; }
+    void SetContainer(const std::shared_ptr<CAchievementContainer>&) override {}
+    std::shared_ptr<CAchievementContainer> GetContainer() const override { return {}; }
+};
+
+class CJournalAnalytics final : public IAnalyticsService
+{
+public:
+    void ReportEvent(const char* name, const char* parameters) override
+    {
+        Note(std::string("analytics ") + name + " " + (parameters != nullptr ? parameters : ""));
+    }
+    void LocationEntered() override {}
+    void OptionsShown() override {}
+    void HiddenObjectStarted(const char*) override {}
+    void HiddenObjectFinished(const char*) override {}
+    void MahjongFinished(const char*) override {}
+    void MinigameStarted(const char* name) override { Note(std::string("started ") + name); }
+    void MinigameFinished(const char* name) override { Note(std::string("finished ") + name); }
+    void MinigameSkipped(const char* name) override { Note(std::string("skipped ") + name); }
+    void HintUsed() override {}
+    void ContentLoaded(int32_t, const char*) override {}
+    void ContentUnloaded(int32_t, const char*) override {}
+    void ReportAction() override {}
+    void CutsceneStarted(const char*) override {}
+    void CutsceneFinished(const char*) override {}
+    void CutsceneStopped(const char*) override {}
+};
+
+class CJournalFeaturePack final : public IFeaturePack
+{
+public:
+    void OnActivate() override {}
+    void OnDeactivate() override {}
+    void Update() override {}
+    std::shared_ptr<IAnalyticsService> GetAnalyticsService() override { return m_Analytics; }
+    std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t) override { return {}; }
+    std::shared_ptr<IAnalyticsService> m_Analytics = std::make_shared<CJournalAnalytics>();
+};
+
+class CJournalReporter final : public IEventReporter
+{
+public:
+    void NotifyFirstTouch() override {}
+    void ReportEvent(const std::string& event, const std::string& detail) override
+    {
+        Note("reporter " + event + " " + detail);
+    }
+    void ReportStartMinigame(const std::string& path) override { Note("reporter startmg " + path); }
+    void ReportFinishMinigame(const std::string& path, int32_t playTime) override
+    {
+        Note("reporter finishmg " + path + " " + std::to_string(playTime));
+    }
+    void ReportSkipMinigame(const std::string& path, int32_t playTime) override
+    {
+        Note("reporter skipmg " + path + " " + std::to_string(playTime));
+    }
+};
+} // namespace
+
+// Runs into the journal as "actions <its event>".
+class CJournalAction : public CActionLogic
+{
+    TV_RTTI_CLASS(CJournalAction, CActionLogic)
+
+protected:
+    bool DoFireAction() override
+    {
+        Note("actions " + GetCurrentFiringEvent());
+        return true;
+    }
+};
+TV_RTTI_IMPLEMENT(CJournalAction, 0)
+bool CJournalAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// Hears the minigame triggers into the journal.
+class CTriggerEar : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CTriggerEar, CHierarchyObject)
+
+public:
+    void Started() { Note("trigger Minigame started"); }
+    void Stopped() { Note("trigger Minigame stopped"); }
+    void Finished() { Note("trigger Minigame finished"); }
+    void Skipped() { Note("trigger Minigame skipped"); }
+};
+TV_RTTI_IMPLEMENT(CTriggerEar, 0)
+bool CTriggerEar::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Started", &CTriggerEar::Started));
+    type->AddFunction(CreateFunction("Stopped", &CTriggerEar::Stopped));
+    type->AddFunction(CreateFunction("Finished", &CTriggerEar::Finished));
+    type->AddFunction(CreateFunction("Skipped", &CTriggerEar::Skipped));
+    return true;
+}
+
+bool CJournalProject::PlayGameSound(const std::string& name)
+{
+    Note("sound " + name);
+    return true;
+}
+
+void CJournalProject::RegisterMechanicsSound(const std::string& name)
+{
+    Note("mechanics " + name);
+}
+
+SMinigameWorld::SMinigameWorld()
+    : m_PreviousFeaturePack(SceneServices().m_FeaturePack), m_PreviousReporter(SceneServices().m_EventReporter)
+{
+    m_Project->m_Achievements = std::make_shared<CJournalAchievements>();
+    m_Hierarchy->SetProject(m_Project);
+    m_Hierarchy->SetName("Loc A");
+    SceneServices().m_FeaturePack = std::make_shared<CJournalFeaturePack>();
+    SceneServices().m_EventReporter = std::make_shared<CJournalReporter>();
+    MinigameJournal().clear();
+}
+
+SMinigameWorld::~SMinigameWorld()
+{
+    SceneServices().m_FeaturePack = m_PreviousFeaturePack;
+    SceneServices().m_EventReporter = m_PreviousReporter;
+}
+
+void SMinigameWorld::Hear(const std::shared_ptr<CHierarchyObject>& minigame, const std::vector<std::string>& lists)
+{
+    auto ear = Make<CTriggerEar>(minigame->GetName() + "Ear");
+    for (const auto& [trigger, function] : {std::pair<const char*, const char*>{"Minigame started", "Started"},
+                                            {"Minigame stopped", "Stopped"},
+                                            {"Minigame finished", "Finished"},
+                                            {"Minigame skipped", "Skipped"}})
+        EXPECT_TRUE(minigame->ConnectTriggerTo(trigger, ear.get(), function)) << trigger;
+    for (const std::string& list : lists)
+        Make<CJournalAction>(list + "_Journal", minigame);
+}
+
+std::shared_ptr<CHUD> SMinigameWorld::MakeHUD()
+{
+    return Make<CHUD>("HUD");
 }
 } // namespace Tovra::Test

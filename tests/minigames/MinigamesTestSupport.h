@@ -13,12 +13,17 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/support/CursorDouble.h"
 #include "tests/support/HierarchyHolder.h"
 #include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra
 {
+class CHUD;
+class IAchievementSink;
+class IEventReporter;
+class IFeaturePack;
 class CManualInputSource;
 class IHierarchyInput;
 class IInput;
@@ -99,6 +104,48 @@ public:
     vec2 m_DragOffset;
 };
 
+// ---- The minigame's world as a test hears it: one journal, in order, of what reached content and the services.
+// Lines: "trigger Minigame started", "actions OnStart", "sound Minigame_Finishing", "mechanics <name>",
+// "achievement Enter", "achievement Finish+512", "analytics ce_minigamecomplete skip", "started <path>",
+// "finished <path>", "skipped <path>" (the analytics notices), "reporter startmg <path>",
+// "reporter finishmg <path> <time>", "reporter skipmg <path> <time>".
+std::vector<std::string>& MinigameJournal();
+// The journal's lines that begin with the prefix, in order.
+std::vector<std::string> JournalLines(const std::string& prefix);
+
+// A project that tells the journal of the sounds it plays and the achievement events it is given.
+class CJournalProject final : public IHierarchyProject
+{
+public:
+    void OnDialogShown(bool) override {}
+    void OnDialogHidden(bool) override {}
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>&) override {}
+    bool IsFastForward() const override { return false; }
+    bool PlayGameSound(const std::string& name) override;
+    void RegisterMechanicsSound(const std::string& name) override;
+    std::shared_ptr<IAchievementSink> GetAchievements() const override { return m_Achievements; }
+
+    std::shared_ptr<IAchievementSink> m_Achievements;
+};
+
+// A hierarchy with the journal project, the journal's analytics and event reporter installed, and helpers
+// that hear a minigame's triggers and action lists into the journal. The journal starts empty.
+struct SMinigameWorld : SMinigameHierarchy
+{
+    SMinigameWorld();
+    ~SMinigameWorld();
+    // The four triggers and the named action lists of the object go to the journal.
+    void Hear(const std::shared_ptr<CHierarchyObject>& minigame,
+              const std::vector<std::string>& lists = {"OnStart", "OnPaused", "OnSkipped", "OnFinished",
+                                                       "OnShowHint"});
+    // A HUD in this hierarchy, registered as the one HUD.
+    std::shared_ptr<CHUD> MakeHUD();
+
+    std::shared_ptr<CJournalProject> m_Project = std::make_shared<CJournalProject>();
+    std::shared_ptr<IFeaturePack> m_PreviousFeaturePack;
+    std::shared_ptr<IEventReporter> m_PreviousReporter;
+};
+
 // A fresh input service over a manual source, the hierarchy's hit test and a clock the test moves, so that a
 // press, moves and a release become the router's drags and grabs.
 struct SGestureRig
@@ -122,5 +169,6 @@ struct SGestureRig
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<CManualInputSource> m_Source;
     std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_Scope;
+    std::optional<CSceneServiceScope<std::shared_ptr<IInput>>> m_InputScope;
 };
 } // namespace Tovra::Test
