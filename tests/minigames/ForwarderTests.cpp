@@ -312,3 +312,40 @@ TEST(PathWalker, RefusesEmptyLinesAndWalksOnWithoutItsTarget)
     EXPECT_TRUE(walker.IsFinished());
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+// Ends every animator of its list when it advances, as content that fast-forwards the game from inside a
+// fade's "OnHide" would.
+class CListEnder final : public CForwarder
+{
+public:
+    explicit CListEnder(CForwarderList& list) : CForwarder(nullptr), m_List(list) {}
+    void Complete() override { ++m_Completions; }
+    bool IsFinished() const override { return false; }
+    void Advance(float) override { m_List.CompleteAll(); }
+    CForwarderList& m_List;
+    int m_Completions = 0;
+};
+} // namespace
+
+TEST(ForwarderList, AnAnimatorThatEmptiesItsListMidWalkEndsTheWalkSafely)
+{
+    SMinigameHierarchy h;
+    auto widget = h.Make<CWidget>("Widget");
+    CForwarderList list;
+    list.AddPathWalker(widget, CLinePath(1.0f, vec2{10.0f, 0.0f}), 0.0f);
+    auto ender = std::make_shared<CListEnder>(list);
+    list.Add(ender);
+    std::weak_ptr<CForwarder> watched = ender;
+    ender.reset();
+    list.AddFader(widget, false, 1.0f, 0.0f);
+    list.Update(0.5f);
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(widget->GetPosition().x, 10.0f) << "the walk was completed";
+    EXPECT_FALSE(widget->IsVisibleLocal()) << "and the fade after the ender too";
+    EXPECT_TRUE(watched.expired()) << "the ender lived until its step was over, not longer";
+}
+} // namespace Tovra::Test

@@ -4,17 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
-#include "tools/bench/BenchEngineScope.h"
+#include "tools/bench/BenchProjectScope.h"
 
 namespace Tovra::Bench
 {
@@ -49,52 +41,9 @@ std::string LocationXml(int objects)
     return xml + "</OBJECT>\n</HIERARCHY>\n";
 }
 
-// An engine root and a project that has entered its start-up location; lives for one benchmark run.
-class CProjectScope
-{
-    CBenchEngineScope m_Engine;
-
-public:
-    explicit CProjectScope(int objects)
-        : m_Engine("tovra_bench_frame", [objects](const std::filesystem::path& folder)
-                   { std::ofstream(folder / "content" / "location.nilomap") << LocationXml(objects); })
-    {
-        if (!m_Engine.IsStarted())
-            return;
-        m_Hierarchy = CHierarchy::Create(false, false);
-        m_Project = m_Hierarchy->CreateObject<CProject>("bench", nullptr);
-        std::shared_ptr<CProject_Hierarchy> start =
-            m_Project ? m_Hierarchy->CreateObject<CProject_Hierarchy>("Location", m_Project) : nullptr;
-        if (!start)
-            return;
-        start->SetFileName("location.nilomap");
-        m_Project->SetStartUpHierarchy("Location");
-        m_Project->LoadProject();
-        while (m_Project->IsLoadingAsync())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        m_Project->LoadStartUpHierarchy();
-        m_Ready = static_cast<bool>(m_Project->GetActiveHierarchy());
-    }
-    ~CProjectScope()
-    {
-        if (m_Project)
-            m_Project->Close(true);
-        m_Project.reset();
-        m_Hierarchy.reset();
-    }
-    CProjectScope(const CProjectScope&) = delete;
-    CProjectScope& operator=(const CProjectScope&) = delete;
-
-    bool m_Ready = false;
-    std::shared_ptr<CProject> m_Project;
-
-private:
-    std::shared_ptr<CHierarchy> m_Hierarchy;
-};
-
 void RunFrames(benchmark::State& state, int objects)
 {
-    CProjectScope scope(objects);
+    CBenchProjectScope scope("tovra_bench_frame", LocationXml(objects));
     if (!scope.m_Ready)
     {
         state.SkipWithError("the project did not enter its start-up location");

@@ -28,24 +28,6 @@ float LengthOf(const vec2& vector)
 }
 } // namespace
 
-// ---- CForwarder ------------------------------------------------------------------------------------------
-
-void CForwarder::Step(float frameTime)
-{
-    if (m_Delay > 0.0f)
-    {
-        if (frameTime < m_Delay)
-        {
-            m_Delay -= frameTime;
-            return;
-        }
-        // The animation starts inside this frame: only the part of the frame after the delay is its own.
-        frameTime -= m_Delay;
-        m_Delay = 0.0f;
-    }
-    Advance(frameTime);
-}
-
 // ---- CSimpleFader ----------------------------------------------------------------------------------------
 
 CSimpleFader::CSimpleFader(const std::shared_ptr<CHierarchyObject2D>& target, bool fadeIn, float duration)
@@ -58,8 +40,8 @@ void CSimpleFader::Advance(float frameTime)
     m_Elapsed += frameTime;
     const float t = m_Duration <= 0.0f ? 1.0f : std::min(m_Elapsed / m_Duration, 1.0f);
     const float value = m_FadeIn ? t : 1.0f - t;
-    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
-    if (!target)
+    CHierarchyObject2D* target = LiveTarget();
+    if (target == nullptr)
         return;
     color colour = target->GetColor();
     colour.a = value;
@@ -70,7 +52,7 @@ void CSimpleFader::Advance(float frameTime)
 
 bool CSimpleFader::IsFinished() const
 {
-    return m_Target.expired() || m_Elapsed >= m_Duration;
+    return !HasTarget() || m_Elapsed >= m_Duration;
 }
 
 void CSimpleFader::Complete()
@@ -87,7 +69,7 @@ CRotator::CRotator(const std::shared_ptr<CHierarchyObject2D>& target, float angl
 {
     if (!target)
     {
-        m_Target.reset();
+        DropTarget();
         return;
     }
     angle = FiniteOrZero(angle);
@@ -107,14 +89,14 @@ bool CRotator::HasReached(float rotation) const
 
 bool CRotator::IsFinished() const
 {
-    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
-    return !target || HasReached(target->GetRotationAbsolute());
+    CHierarchyObject2D* target = LiveTarget();
+    return target == nullptr || HasReached(target->GetRotationAbsolute());
 }
 
 void CRotator::Advance(float frameTime)
 {
-    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
-    if (!target)
+    CHierarchyObject2D* target = LiveTarget();
+    if (target == nullptr)
         return;
     const float current = target->GetRotationAbsolute();
     if (HasReached(current))
@@ -124,7 +106,7 @@ void CRotator::Advance(float frameTime)
     if (!std::isfinite(next) || HasReached(next))
     {
         target->SetRotationAbsolute(m_FinalRotation);
-        m_Target.reset();
+        DropTarget();
         return;
     }
     target->SetRotationAbsolute(next);
@@ -132,9 +114,9 @@ void CRotator::Advance(float frameTime)
 
 void CRotator::Complete()
 {
-    if (std::shared_ptr<CHierarchyObject2D> target = m_Target.lock())
+    if (CHierarchyObject2D* target = LiveTarget())
         target->SetRotationAbsolute(m_FinalRotation);
-    m_Target.reset();
+    DropTarget();
 }
 
 // ---- Paths -----------------------------------------------------------------------------------------------
@@ -158,14 +140,14 @@ CLinePath::CLinePath(float duration, const vec2& movement)
     m_Velocity = direction * (m_Length / duration);
     // No time for the movement: an infinite speed, which walks nowhere.
     if (!std::isfinite(m_Velocity.x) || !std::isfinite(m_Velocity.y))
+    {
         m_Velocity = vec2{};
+        return;
+    }
+    const float speed = LengthOf(m_Velocity);
+    m_Duration = speed > 0.0f && std::isfinite(speed) ? m_Length / speed : 0.0f;
 }
 
-float CLinePath::GetDuration() const
-{
-    const float speed = LengthOf(m_Velocity);
-    return speed > 0.0f && std::isfinite(speed) ? m_Length / speed : 0.0f;
-}
 
 // ---- CPathWalker -----------------------------------------------------------------------------------------
 
@@ -179,13 +161,13 @@ void CPathWalker::AddPath(const CLinePath& path)
 
 void CPathWalker::Advance(float frameTime)
 {
-    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
+    CHierarchyObject2D* target = LiveTarget();
     while (frameTime > 0.0f && !m_Paths.empty())
     {
         const CPath& path = *m_Paths.front();
         const float duration = path.GetDuration();
         const float step = frameTime > duration - m_Progress ? duration - m_Progress : frameTime;
-        if (target)
+        if (target != nullptr)
             target->Move(path.GetDisplacement(m_Progress, m_Progress + step));
         m_Progress += step;
         if (duration <= m_Progress || step < kShortestStep)
@@ -215,14 +197,14 @@ vec2 CPathWalker::GetRemainingDisplacement() const
 
 vec2 CPathWalker::GetEndPosition() const
 {
-    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
-    return target ? target->GetPositionAbsolute() + GetRemainingDisplacement() : vec2{};
+    CHierarchyObject2D* target = LiveTarget();
+    return target != nullptr ? target->GetPositionAbsolute() + GetRemainingDisplacement() : vec2{};
 }
 
 vec2 CPathWalker::GetEndLocalPosition() const
 {
-    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
-    return target ? target->GetPosition() + GetRemainingDisplacement() : vec2{};
+    CHierarchyObject2D* target = LiveTarget();
+    return target != nullptr ? target->GetPosition() + GetRemainingDisplacement() : vec2{};
 }
 
 // ---- CForwarderList --------------------------------------------------------------------------------------
@@ -264,27 +246,52 @@ std::shared_ptr<CPathWalker> CForwarderList::AddPathWalker(const std::shared_ptr
 void CForwarderList::Update(float frameTime)
 {
     // By index and over the entries present now: content that an animator runs may add to the list, which
-    // moves its storage.
+    // moves its storage, or empty it, whose animators then wait in the retired list until the walk ends.
+    ++m_Walks;
     size_t remaining = m_Forwarders.size();
     size_t index = 0;
     while (remaining > 0 && index < m_Forwarders.size())
     {
         --remaining;
-        std::shared_ptr<CForwarder> forwarder = m_Forwarders[index];
+        CForwarder* forwarder = m_Forwarders[index].get();
         forwarder->Step(frameTime);
-        if (index >= m_Forwarders.size() || m_Forwarders[index] != forwarder)
+        if (index >= m_Forwarders.size() || m_Forwarders[index].get() != forwarder)
         {
-            // The step emptied or rearranged the list: go on from where this one is now, if anywhere.
-            auto now = std::find(m_Forwarders.begin(), m_Forwarders.end(), forwarder);
+            // The step rearranged the list: go on from where this one is now, if it is still there.
+            auto now = std::find_if(m_Forwarders.begin(), m_Forwarders.end(),
+                                    [forwarder](const std::shared_ptr<CForwarder>& entry)
+                                    { return entry.get() == forwarder; });
             if (now == m_Forwarders.end())
                 continue;
             index = static_cast<size_t>(now - m_Forwarders.begin());
         }
         if (forwarder->IsFinished())
+        {
+            if (m_Walks > 1)
+                m_Retired.push_back(m_Forwarders[index]);
             m_Forwarders.erase(m_Forwarders.begin() + static_cast<std::ptrdiff_t>(index));
+        }
         else
+        {
             ++index;
+        }
     }
+    if (--m_Walks == 0)
+        m_Retired.clear();
+}
+
+void CForwarderList::Retire(std::vector<std::shared_ptr<CForwarder>>& forwarders)
+{
+    if (m_Walks == 0)
+        return;
+    m_Retired.insert(m_Retired.end(), forwarders.begin(), forwarders.end());
+}
+
+void CForwarderList::Clear()
+{
+    std::vector<std::shared_ptr<CForwarder>> forwarders;
+    forwarders.swap(m_Forwarders);
+    Retire(forwarders);
 }
 
 void CForwarderList::CompleteAll()
@@ -293,5 +300,6 @@ void CForwarderList::CompleteAll()
     forwarders.swap(m_Forwarders);
     for (auto it = forwarders.rbegin(); it != forwarders.rend(); ++it)
         (*it)->Complete();
+    Retire(forwarders);
 }
 } // namespace Tovra

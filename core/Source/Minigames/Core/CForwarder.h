@@ -5,6 +5,7 @@
 // goes on consuming its segments without moving anything). Its owner counts down the start delay
 // (CForwarder::Step), advances it and drops it once it is finished.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,9 @@ class CHierarchyObject2D;
 class CForwarder
 {
 public:
-    explicit CForwarder(const std::shared_ptr<CHierarchyObject2D>& target) : m_Target(target) {}
+    explicit CForwarder(const std::shared_ptr<CHierarchyObject2D>& target) : m_Target(target), m_pTarget(target.get())
+    {
+    }
     virtual ~CForwarder() = default;
     CForwarder(const CForwarder&) = delete;
     CForwarder& operator=(const CForwarder&) = delete;
@@ -26,20 +29,47 @@ public:
     virtual void Complete() = 0;
     virtual bool IsFinished() const = 0;
     // Lets the target go without applying the final state.
-    virtual void ReleaseTarget() { m_Target.reset(); }
+    virtual void ReleaseTarget() { DropTarget(); }
     virtual void Advance(float frameTime) = 0;
 
     // Counts the start delay down by the frame time and, once it has run out, advances by the part of the
     // frame left after it.
-    void Step(float frameTime);
+    void Step(float frameTime)
+    {
+        if (m_Delay > 0.0f)
+        {
+            if (frameTime < m_Delay)
+            {
+                m_Delay -= frameTime;
+                return;
+            }
+            // The animation starts inside this frame: only the part of the frame after the delay is its own.
+            frameTime -= m_Delay;
+            m_Delay = 0.0f;
+        }
+        Advance(frameTime);
+    }
 
     float GetDelay() const { return m_Delay; }
     void SetDelay(float seconds) { m_Delay = seconds; }
     std::shared_ptr<CHierarchyObject2D> GetTarget() const { return m_Target.lock(); }
 
 protected:
+    // The target while it lives, without a reference taken: animators step every frame, and the scene's
+    // objects die only on the main thread, between the steps.
+    CHierarchyObject2D* LiveTarget() const { return m_Target.expired() ? nullptr : m_pTarget; }
+    bool HasTarget() const { return !m_Target.expired(); }
+    void DropTarget()
+    {
+        m_Target.reset();
+        m_pTarget = nullptr;
+    }
+
     float m_Delay = 0.0f;
+
+private:
     std::weak_ptr<CHierarchyObject2D> m_Target;
+    CHierarchyObject2D* m_pTarget = nullptr;
 };
 
 // Fades the target's alpha from 0 to 1 (in) or from 1 to 0 (out); a faded-out widget is hidden.
@@ -104,7 +134,8 @@ public:
     CLinePath(float duration, const vec2& movement);
 
     vec2 GetPoint(float time) const override { return m_Velocity * time; }
-    float GetDuration() const override;
+    // The length over the speed; 0 for a line that moves nothing.
+    float GetDuration() const override { return m_Duration; }
 
     const vec2& GetVelocity() const { return m_Velocity; }
     float GetLength() const { return m_Length; }
@@ -112,6 +143,7 @@ public:
 private:
     vec2 m_Velocity;
     float m_Length = 0.0f;
+    float m_Duration = 0.0f;
 };
 
 // Moves the target along a list of paths by relative steps, so other movements of the target add up with it.
@@ -162,9 +194,14 @@ public:
     void CompleteAll();
     bool IsEmpty() const { return m_Forwarders.empty(); }
     size_t GetCount() const { return m_Forwarders.size(); }
-    void Clear() { m_Forwarders.clear(); }
+    void Clear();
 
 private:
+    // Animators taken out of the list while it is walked live until the walk is over.
+    void Retire(std::vector<std::shared_ptr<CForwarder>>& forwarders);
+
     std::vector<std::shared_ptr<CForwarder>> m_Forwarders;
+    std::vector<std::shared_ptr<CForwarder>> m_Retired;
+    int32_t m_Walks = 0;
 };
 } // namespace Tovra
