@@ -313,3 +313,39 @@ TEST(MultiMinigame, LoadsItsSlotsByTheirFieldNames)
     EXPECT_EQ(m.m_Multi->GetSlot(5), nullptr);
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(StageMinigame, AStageListThatLeadsBackToItselfSkipsOnce)
+{
+    SMinigameWorld h;
+    auto outer = h.Make<CStageMinigame>("Outer");
+    auto inner = h.Make<CStageMinigame>("Inner", outer);
+    outer->AddStage(inner);
+    inner->AddStage(outer);
+    inner->AddStage(inner);
+    h.Hear(outer, {});
+    outer->LaunchGame();
+    ASSERT_TRUE(inner->IsRunning());
+    outer->InvokeSkip();
+    EXPECT_TRUE(outer->IsFinished());
+    EXPECT_TRUE(inner->IsFinished());
+    EXPECT_EQ(JournalLines("trigger Minigame skipped").size(), 1u) << "the outer one's, once";
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(MultiMinigame, ASlotThatHoldsTheMultiMinigameItselfIsPassedOver)
+{
+    SMulti m;
+    m.m_Multi->SetSlot(3, m.m_Multi);
+    m.m_Multi->LaunchGame();
+    m.m_Multi->InvokeSkip();
+    EXPECT_TRUE(m.m_Multi->IsFinished());
+    EXPECT_TRUE(m.m_Multi->WasSkipped());
+    EXPECT_TRUE(m.m_First->WasSkipped());
+    EXPECT_TRUE(m.m_Third->WasSkipped());
+    EXPECT_EQ(JournalLines("trigger Minigame skipped").size(), 1u);
+}
+} // namespace Tovra::Test

@@ -355,6 +355,10 @@ void CBaseMinigame::SkipMinigame()
 
 void CBaseMinigame::InvokeSkip()
 {
+    // A skip already under way (content that skips again from "OnSkipped", a stage list that names the
+    // minigame itself or leads back to it) is not started over.
+    if (m_Skipping)
+        return;
     m_Skipping = true;
     TV_LOG_INFO(1, "Skipping MG %s", GetName().c_str());
     FireTrigger(kSkippedTrigger);

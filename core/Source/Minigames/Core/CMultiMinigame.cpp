@@ -71,7 +71,7 @@ bool CMultiMinigame::AreAllFinished() const
     for (int32_t slot = 0; slot < kSlots; ++slot)
     {
         std::shared_ptr<CBaseMinigame> minigame = GetSlot(slot);
-        if (minigame && !minigame->IsFinished())
+        if (minigame && minigame.get() != this && !minigame->IsFinished())
             return false;
     }
     return true;
@@ -124,7 +124,8 @@ void CMultiMinigame::SkipGame()
     for (int32_t slot = 0; slot < kSlots; ++slot)
     {
         std::shared_ptr<CBaseMinigame> minigame = GetSlot(slot);
-        if (!minigame || minigame->IsFinished())
+        // A slot that holds this minigame, or one whose skip is under way already, leads back here.
+        if (!minigame || minigame->IsFinished() || minigame.get() == this || minigame->IsSkipping())
             continue;
         if (!minigame->IsInteractive())
             minigame->LaunchGame();
@@ -136,7 +137,8 @@ void CMultiMinigame::SkipGame()
     for (int32_t slot = 0; slot < kSlots; ++slot)
     {
         std::shared_ptr<CBaseMinigame> minigame = GetSlot(slot);
-        anyRunning = anyRunning || (minigame && minigame->IsInteractive());
+        anyRunning = anyRunning || (minigame && minigame.get() != this && !minigame->IsSkipping() &&
+                                    minigame->IsInteractive());
     }
     if (!anyRunning)
         FinishGame();

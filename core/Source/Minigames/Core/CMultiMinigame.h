@@ -23,7 +23,7 @@ public:
     void MinigameFinished(const SEventCallInfo& info);
     // The first slot (0 to 4) that holds the minigame; false when none does.
     bool FindSlot(const CBaseMinigame* minigame, int32_t& slot) const;
-    // Every slot is empty or holds a finished minigame.
+    // Every slot is empty or holds a finished minigame (or this one, which no slot can wait for).
     bool AreAllFinished() const;
     void SetSlot(int32_t slot, const std::shared_ptr<CBaseMinigame>& minigame);
     std::shared_ptr<CBaseMinigame> GetSlot(int32_t slot) const;

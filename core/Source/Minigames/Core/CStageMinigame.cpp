@@ -138,7 +138,9 @@ void CStageMinigame::SkipGame()
     for (const reference_ptr<CBaseMinigame>& entry : m_Stages)
     {
         std::shared_ptr<CBaseMinigame> stage = entry.lock();
-        if (!stage || stage->IsFinished())
+        // A list that names this minigame, or one whose skip is under way already, leads back here: such an
+        // entry is no stage of this skip.
+        if (!stage || stage->IsFinished() || stage.get() == this || stage->IsSkipping())
             continue;
         if (!stage->IsInteractive() && m_StartAndFinishAllOnSkip)
             stage->LaunchGame();
