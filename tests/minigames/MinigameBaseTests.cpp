@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/GameObjects/CImageButton.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Zoom/CZoomContent.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
 #include "core/Source/Input/CLowLevelInput.h"
@@ -41,6 +41,12 @@ class CCountingMinigame : public CBaseMinigame
 public:
     void InitializeGame() override { ++m_Initializations; }
     void StartGame() override { ++m_Starts; }
+    void SkipGame() override
+    {
+        if (m_GuidelinesOnSkip)
+            ShowGuidelines(true, nullptr);
+        CBaseMinigame::SkipGame();
+    }
     void Hold(const std::shared_ptr<CMinigameObject>& piece, bool followsPointer)
     {
         SetHeldPiece(piece, followsPointer);
@@ -48,6 +54,7 @@ public:
 
     int m_Initializations = 0;
     int m_Starts = 0;
+    bool m_GuidelinesOnSkip = false;
 };
 
 TV_RTTI_IMPLEMENT(CCountingMinigame, 0)
@@ -258,14 +265,14 @@ TEST(MinigameSkip, TheSkipRecordCarriesThePlayTimeLessTheSkipTime)
     SProjectWorld world;
     auto minigame = world.h.Make<CCountingMinigame>("MG1");
     world.m_Project->SetActiveHierarchy(world.h.m_Hierarchy);
-    auto reporter = std::make_shared<CEventReporter>();
-    CSceneServiceScope<std::shared_ptr<IEventReporter>> reporting(SceneServices().m_EventReporter, reporter);
+    CSceneServiceScope<std::shared_ptr<IEventReporter>> reporting(SceneServices().m_EventReporter,
+                                                                  MakeJournalReporter());
     EditFieldText(*minigame, "Logic.Minigame Time", "3");
     minigame->LaunchGame();
     world.m_Content->SetPlayTime(4250);
+    MinigameJournal().clear();
     minigame->InvokeSkip();
-    EXPECT_EQ(reporter->GetLastEvent(), "skipmg");
-    EXPECT_EQ(reporter->GetLastData(), 1250);
+    EXPECT_EQ(JournalLines("reporter"), (std::vector<std::string>{"reporter skipmg " + minigame->GetPath() + " 1250"}));
 }
 
 TEST(MinigameSkip, ASkipThatFinishedNothingLeavesALaterSolveASolve)
@@ -468,20 +475,28 @@ TEST(MinigameHUD, HintsPointOnlyAtAMinigameThatRunsOrWaitsInView)
 TEST(MinigameHUD, TheGuidelinesToggleAndAreNeverShownDuringASkip)
 {
     SMinigameWorld h;
-    h.MakeHUD();
-    auto popup = h.Make<CPopUpContent>("Guidelines");
+    auto zooms = h.Make<CZoomScene>("Zooms");
+    auto popup = h.Make<CPopUpContent>("Guidelines", zooms);
     popup->SetVisible(false);
     auto minigame = h.Make<CCountingMinigame>("MG1");
     EditFieldText(*minigame, "Logic.Guidelines popup", GuidToString(popup->GetGuid()));
     minigame->ToggleGuidelines(nullptr);
     EXPECT_TRUE(popup->IsVisible());
+    EXPECT_EQ(zooms->GetCurrentContent(), popup);
     minigame->ToggleGuidelines(nullptr);
-    EXPECT_FALSE(popup->IsVisible());
-    minigame->LaunchGame();
-    minigame->ShowGuidelines(true, nullptr);
-    ASSERT_TRUE(popup->IsVisible());
-    minigame->InvokeSkip();
-    EXPECT_FALSE(popup->IsVisible()) << "leaving the HUD at the finish hides it";
+    EXPECT_FALSE(popup->IsEnabled()) << "its zoom scene hides it";
+
+    SMinigameWorld other;
+    auto otherZooms = other.Make<CZoomScene>("Zooms");
+    auto otherPopup = other.Make<CPopUpContent>("Guidelines", otherZooms);
+    otherPopup->SetVisible(false);
+    auto skipped = other.Make<CCountingMinigame>("MG2");
+    EditFieldText(*skipped, "Logic.Guidelines popup", GuidToString(otherPopup->GetGuid()));
+    skipped->m_GuidelinesOnSkip = true;
+    skipped->LaunchGame();
+    skipped->InvokeSkip();
+    EXPECT_FALSE(otherPopup->IsVisible()) << "asked to show while the skip runs";
+    EXPECT_TRUE(skipped->IsFinished());
 }
 
 // ---- Frame services --------------------------------------------------------------------------------------

@@ -228,23 +228,46 @@ public:
     std::shared_ptr<IAnalyticsService> m_Analytics = std::make_shared<CJournalAnalytics>();
 };
 
+// The minigame records go to the journal; the others are not what these tests are about.
 class CJournalReporter final : public IEventReporter
 {
 public:
-    void NotifyFirstTouch() override {}
-    void ReportEvent(const std::string& event, const std::string& detail) override
+    void ReportStartMinigame(const char* path) override { Note(std::string("reporter startmg ") + path); }
+    void ReportFinishMinigame(const char* path, int32_t data) override
     {
-        Note("reporter " + event + " " + detail);
+        Note(std::string("reporter finishmg ") + path + " " + std::to_string(data));
     }
-    void ReportStartMinigame(const std::string& path) override { Note("reporter startmg " + path); }
-    void ReportFinishMinigame(const std::string& path, int32_t playTime) override
+    void ReportSkipMinigame(const char* path, int32_t data) override
     {
-        Note("reporter finishmg " + path + " " + std::to_string(playTime));
+        Note(std::string("reporter skipmg ") + path + " " + std::to_string(data));
     }
-    void ReportSkipMinigame(const std::string& path, int32_t playTime) override
-    {
-        Note("reporter skipmg " + path + " " + std::to_string(playTime));
-    }
+    void ReportStartNewGame() override {}
+    void ReportShowHelpDialog() override {}
+    void ReportShowAchievementsDialog() override {}
+    void ReportEnterLocation(const char*) override {}
+    void ReportStartHO(const char*) override {}
+    void ReportFinishHO(const char*, int32_t) override {}
+    void ReportStartIHOS(const char*) override {}
+    void ReportFinishIHOS(const char*, int32_t) override {}
+    void ReportHOMinigameUsed(const char*, int32_t) override {}
+    void ReportSkipCutscene(const char*, int32_t) override {}
+    void ReportStartCutscene(const char*) override {}
+    void ReportShowMap(const char*) override {}
+    void ReportSkipTutorial(const char*) override {}
+    void ReportLocationEventWithData(const char*, const char*, int32_t, bool) override {}
+    void ReportLocationEvent(const char*, const char*, bool) override {}
+    void ReportItemCollect(const char*, const char*) override {}
+    void ReportItemGoodUse(const char*, const char*, int32_t) override {}
+    void ReportUseHint(const char*, bool) override {}
+    void ReportOpenDiary(const char*) override {}
+    void ReportOpenStrategyGuide() override {}
+    void ReportShowRatePrompt(int32_t) override {}
+    void ReportRateAction() override {}
+    void ReportVoiceOversEnabledChanged(bool) override {}
+    void ReportLeftHandedModeChanged(bool) override {}
+    void ReportDifficultyChanged(int32_t) override {}
+    void ReportOpenNewsletter() override {}
+    void NotifyFirstInput() override {}
 };
 } // namespace
 
@@ -287,6 +310,11 @@ bool CTriggerEar::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+std::shared_ptr<IEventReporter> MakeJournalReporter()
+{
+    return std::make_shared<CJournalReporter>();
+}
+
 bool CJournalProject::PlayGameSound(const std::string& name)
 {
     Note("sound " + name);
@@ -305,7 +333,7 @@ SMinigameWorld::SMinigameWorld()
     m_Hierarchy->SetProject(m_Project);
     m_Hierarchy->SetName("Loc A");
     SceneServices().m_FeaturePack = std::make_shared<CJournalFeaturePack>();
-    SceneServices().m_EventReporter = std::make_shared<CJournalReporter>();
+    SceneServices().m_EventReporter = MakeJournalReporter();
     MinigameJournal().clear();
 }
 

@@ -113,6 +113,9 @@ std::vector<std::string>& MinigameJournal();
 // The journal's lines that begin with the prefix, in order.
 std::vector<std::string> JournalLines(const std::string& prefix);
 
+// An event reporter that writes the minigame records into the journal.
+std::shared_ptr<IEventReporter> MakeJournalReporter();
+
 // A project that tells the journal of the sounds it plays and the achievement events it is given.
 class CJournalProject final : public IHierarchyProject
 {
