@@ -215,22 +215,24 @@ void CForwarderList::Add(const std::shared_ptr<CForwarder>& forwarder)
         m_Forwarders.push_back(forwarder);
 }
 
+template <typename TForwarder>
+std::shared_ptr<TForwarder> CForwarderList::AddDelayed(std::shared_ptr<TForwarder> forwarder, float delay)
+{
+    forwarder->SetDelay(delay);
+    Add(forwarder);
+    return forwarder;
+}
+
 std::shared_ptr<CRotator> CForwarderList::AddRotator(const std::shared_ptr<CHierarchyObject2D>& target,
                                                      float angle, float duration, float delay)
 {
-    auto rotator = std::make_shared<CRotator>(target, angle, duration);
-    rotator->SetDelay(delay);
-    Add(rotator);
-    return rotator;
+    return AddDelayed(std::make_shared<CRotator>(target, angle, duration), delay);
 }
 
 std::shared_ptr<CSimpleFader> CForwarderList::AddFader(const std::shared_ptr<CHierarchyObject2D>& target,
                                                        bool fadeIn, float duration, float delay)
 {
-    auto fader = std::make_shared<CSimpleFader>(target, fadeIn, duration);
-    fader->SetDelay(delay);
-    Add(fader);
-    return fader;
+    return AddDelayed(std::make_shared<CSimpleFader>(target, fadeIn, duration), delay);
 }
 
 std::shared_ptr<CPathWalker> CForwarderList::AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& target,
@@ -238,9 +240,7 @@ std::shared_ptr<CPathWalker> CForwarderList::AddPathWalker(const std::shared_ptr
 {
     auto walker = std::make_shared<CPathWalker>(target);
     walker->AddPath(path);
-    walker->SetDelay(delay);
-    Add(walker);
-    return walker;
+    return AddDelayed(std::move(walker), delay);
 }
 
 void CForwarderList::Update(float frameTime)

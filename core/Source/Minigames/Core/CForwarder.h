@@ -197,6 +197,8 @@ public:
     void Clear();
 
 private:
+    template <typename TForwarder>
+    std::shared_ptr<TForwarder> AddDelayed(std::shared_ptr<TForwarder> forwarder, float delay);
     // Animators taken out of the list while it is walked live until the walk is over.
     void Retire(std::vector<std::shared_ptr<CForwarder>>& forwarders);
 
