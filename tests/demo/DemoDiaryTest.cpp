@@ -29,14 +29,17 @@ TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt
 {
     // The console runs a line a frame: the page number is read while the diary is open, its visibility once
     // it has closed.
-    const std::string console = std::string(100, '\n') + "cd \"3735928559:89:0:0:0:0:0:0:0:0:52\"\n" +
+    // The first reading waits for the frames of a new game's start, which the dialogs and the loading screen
+    // take, and falls between the button's click and the panel's.
+    const std::string console = std::string(static_cast<size_t>(kLetterFrame + 39), '\n') +
+                                "cd \"3735928559:89:0:0:0:0:0:0:0:0:52\"\n" +
                                 "getp \"Caption\"\n" + std::string(40, '\n') +
                                 "cd \"3735928559:89:0:0:0:0:0:0:0:0:10\"\n" + "getp \"|General|Graphics.Visible\"\n";
     std::ofstream("diary.console") << console;
     const std::string clicks = StartNewGameLines() + ClickLines(kLetterX, kLetterY, kLetterFrame) +
                                ClickLines(kDiaryButtonX, kDiaryButtonY, kLetterFrame + 23) +
                                ClickLines(kDiaryPanelX, kDiaryPanelY, kLetterFrame + 53);
-    const SDriverRun run = RunDemoDriver("--console diary.console --frames 170" +
+    const SDriverRun run = RunDemoDriver("--console diary.console --frames " + std::to_string(kLetterFrame + 120) +
                                              InputScriptArguments("diary-clicks.txt", clicks),
                                          std::string(), "diary-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;

@@ -73,7 +73,7 @@ std::string DiaryXml(const SDiaryLook& look = {})
                    Object("OnContentRead_heard", "CControlsActionRecorder", 26, ""));
     return diary + Object("DiaryButton", "CDiaryButton", 20, Size(60, 60) + look.m_Button) +
            Object("Secondary", "CDiaryButton", 21, Size(60, 60)) + Object("Inventory", "CInventory", 40, "") +
-           Object("Hints", "CHintSystem", 41, "") + look.m_Extra;
+           Object("Hints", "CHintSystem", 41, "") + Object("Held", "CItem", 42, "") + look.m_Extra;
 }
 
 class DiaryTest : public CControlsFixture
@@ -244,7 +244,7 @@ TEST_F(DiaryTest, ClicksToggleButTouchesAndHeldItemsDoNotAndBlockingLeavesThePan
 
     Diary()->SetVisible(false);
     auto inventory = Find<CInventory>("Inventory");
-    inventory->SetSelectedItem(Find<CHierarchyObject>("Hints"));
+    inventory->SetSelectedItem(Find<CItem>("Held"));
     Find<CDiaryButton>("Secondary")->FireClickEvents(CLICK_LEFT, vec2{5, 5});
     EXPECT_FALSE(Find<CDiaryButton>("Secondary")->IsTargetOpen()) << "an item in the hand";
 }
@@ -261,16 +261,16 @@ TEST_F(DiaryTest, OpeningLocksTheInventoryOnceRefreshesNumbersAndStopsHints)
     EXPECT_EQ(Heard("sound Diary close"), 0) << "the diary was not wanted open";
     Button()->OpenDiary();
     Button()->OpenDiary();
-    EXPECT_EQ(inventory->GetLockCount(), 1);
+    EXPECT_EQ(inventory->GetHideCounter(), 1);
     EXPECT_EQ(hints->GetHintEffectStops(), stops + 2);
     EXPECT_EQ(Find<CDiaryPageNumber>("Number")->GetText(), "1 / 2");
     EXPECT_EQ(Heard("sound Diary open"), 2);
     ShowDiary();
     Button()->CloseDiary();
-    EXPECT_EQ(inventory->GetLockCount(), 0);
+    EXPECT_EQ(inventory->GetHideCounter(), 0);
     EXPECT_EQ(Heard("sound Diary close"), 1);
     Diary()->SetVisible(false);
-    EXPECT_FALSE(inventory->IsLocked());
+    EXPECT_FALSE(inventory->IsHidden());
 }
 
 // A button finds its diary in its own hierarchy: it says so when there is none, and once that it takes the

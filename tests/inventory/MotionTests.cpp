@@ -7,7 +7,7 @@
 #include "core/Source/GameObjects/CNoInputButton.h"
 #include "core/Source/GameObjects/CObjectFlightAction.h"
 #include "core/Source/GameObjects/Inventory/CItemFlight.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "tests/inventory/InventoryTestSupport.h"
 
 namespace Tovra::Test

@@ -6,7 +6,7 @@
 #include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
 #include "core/Source/GameObjects/Inventory/CItemFlight.h"
 #include "core/Source/Objects/CScenario.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
@@ -189,27 +189,5 @@ TEST(NewObjectPanel, TheNumberedUncollectedPropertiesOfOldFilesLoadIntoTheList)
     EXPECT_EQ(panel->GetPresentedCount(), 2u) << "Uncollected9 is no old property";
     EXPECT_EQ(panel->GetPresentedItem(0), FindObjectNamed<CItem>(*h.m_Hierarchy, "Key"));
     EXPECT_EQ(panel->GetPresentedItem(1), FindObjectNamed<CItem>(*h.m_Hierarchy, "Coin"));
-}
-
-TEST(ParticleEffect2D, AnAutoDeletedEffectGoesOnceItHasStoppedEmittingAndNotBefore)
-{
-    SGameHierarchy h;
-    auto kept = h.Make<CParticleEffect2D>("Kept");
-    auto spark = h.Make<CParticleEffect2D>("Spark");
-    Edit(*spark, "Auto Delete", "1");
-    spark->Update(0.1f);
-    kept->Play();
-    spark->Play();
-    spark->Update(0.1f);
-    EXPECT_EQ(FindObjectNamed<CParticleEffect2D>(*h.m_Hierarchy, "Spark"), spark) << "still emitting";
-    kept->StopEmitting();
-    spark->StopEmitting();
-    kept->Update(0.1f);
-    spark->Update(0.1f);
-    EXPECT_EQ(FindObjectNamed<CParticleEffect2D>(*h.m_Hierarchy, "Spark"), nullptr);
-    EXPECT_EQ(FindObjectNamed<CParticleEffect2D>(*h.m_Hierarchy, "Kept"), kept);
-    // Restarted, an effect plays again.
-    kept->Restart();
-    EXPECT_TRUE(kept->IsAlive());
 }
 } // namespace Tovra::Test

@@ -3,7 +3,7 @@
 // use of an item on them does.
 #include <gtest/gtest.h>
 
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "tests/inventory/InventoryTestSupport.h"

@@ -319,7 +319,7 @@ TEST(MinigameSkip, IsRefusedWhileAnItemIsHeldAnImageCarriedOrTheHUDIsElsewhere)
             if (block == kItem)
             {
                 inventory = h.Make<CInventory>("Inventory");
-                inventory->SetSelectedItem(h.Make<CWidget>("Key"));
+                inventory->SetSelectedItem(h.Make<CItem>("Key"));
             }
             if (block == kOtherHUD)
                 hud = other.Make<CHUD>("HUD");

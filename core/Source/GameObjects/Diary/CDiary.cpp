@@ -112,7 +112,7 @@ void CDiary::OnPropertyChange(const CClassField* field)
         }
         else if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
         {
-            ForEachButton([&inventory](CDiaryButton& button) { inventory->UnlockInventory(&button); });
+            ForEachButton([&inventory](CDiaryButton& button) { inventory->UnlockInventory(button.GetSelf()); });
             inventory->Close();
         }
     }

@@ -115,7 +115,7 @@ void CDiaryButton::OpenDiary()
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     if (diary && !diary->IsOpen() && inventory)
     {
-        inventory->LockInventory(this);
+        inventory->LockInventory(GetSelf());
         inventory->Close();
     }
     if (diary)
@@ -131,7 +131,7 @@ void CDiaryButton::CloseDiary()
     std::shared_ptr<CDiary> diary = GetDiary();
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     if (diary && diary->IsOpen() && inventory)
-        inventory->UnlockInventory(this);
+        inventory->UnlockInventory(GetSelf());
     if (m_TargetOpen)
         PlayGameSound(kCloseSound);
     m_TargetOpen = false;

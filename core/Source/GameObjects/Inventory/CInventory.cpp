@@ -21,7 +21,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "platform/Source/Platform/Log.h"
 

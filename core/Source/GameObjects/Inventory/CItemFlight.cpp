@@ -12,7 +12,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
@@ -316,7 +316,7 @@ void CItemFlight::FinishLeg()
     if (std::shared_ptr<CParticleEffect2D> particle = m_Particle.lock(); m_ParticleEnabled && particle)
     {
         particle->Rename(GetName() + "__particle");
-        particle->StopEmitting();
+        particle->StopEmitters();
         if (std::shared_ptr<CHierarchyObject> parent = GetParent())
             particle->MoveTo(parent, true);
     }
@@ -395,7 +395,7 @@ void CItemFlight::RestartParticle()
 void CItemFlight::StopParticle()
 {
     if (std::shared_ptr<CParticleEffect2D> particle = GetParticle())
-        particle->StopEmitting();
+        particle->StopEmitters();
 }
 
 void CItemFlight::FadeOutAndDisconnect()
