@@ -2084,6 +2084,19 @@ def library_window():
     return image
 
 
+def hud_skip_button(over):
+    """The minigame's skip button (120 x 44): a wooden plate with "Skip" and a double arrow, brighter under the
+    pointer."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 44), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 119, 43), (170, 120, 60) if over else (130, 88, 45), (50, 30, 12), radius=10, bevel=3)
+    draw.text((16, 9), "Skip", font=scene_font(22, bold=True), fill=(255, 240, 200))
+    for x in (82, 96):
+        draw.polygon([(x, 12), (x + 12, 22), (x, 32)], fill=(255, 240, 200), outline=(60, 35, 15))
+    return image
+
+
 ZOOM_PICTURES = {
     "zoom_desk.png": zoom_desk,
     "zoom_drawer.png": zoom_drawer,
@@ -2095,6 +2108,8 @@ ZOOM_PICTURES = {
     "note_thumb.png": lambda: note_letter(64, 48, 3),
     "note.png": note_card,
     "library_window.png": library_window,
+    "hud_skip.png": lambda: hud_skip_button(False),
+    "hud_skip_over.png": lambda: hud_skip_button(True),
 }
 
 

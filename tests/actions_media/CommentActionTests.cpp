@@ -54,6 +54,7 @@ protected:
         m_Label->SetFontName("PanelFont");
         m_Panel = m_H.Make<CComment>("MinorPanel");
         EditFieldText(*m_Panel, "Comment Text Label", GuidText(*m_Label));
+        m_Panel->OnLoad();
     }
     void TearDown() override
     {

@@ -37,6 +37,7 @@ struct SBars
     SBars()
     {
         m_Hud = m_H.Make<CHUD>("HUD");
+        m_Hud->OnLoad();
         m_Bars = m_H.Make<CWidget>("Bars", m_Hud);
         m_Bars->SetVisible(false);
         EditFieldText(*m_Hud, "Blackbars widget", GuidText(*m_Bars));

@@ -393,6 +393,7 @@ TEST_F(StockDialogs, TheMinigameHelpShowsTheCurrentMinigamesHelpOrNothing)
     help->HideDialog(false, 0.0f);
 
     std::shared_ptr<CHUD> hud = Location()->CreateObject<CHUD>("HUD", TopScene());
+    hud->OnLoad(); // the HUD registers when it loads
     std::shared_ptr<CBaseMinigame> game = Location()->CreateObject<CBaseMinigame>("Game", TopScene());
     game->SetHelpText("MG_CLOCK_HELP");
     hud->SetCurrentMinigame(game);

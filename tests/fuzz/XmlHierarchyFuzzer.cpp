@@ -14,6 +14,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/HudFuzzSupport.h"
 #include "tests/fuzz/InventoryFuzzSupport.h"
 #include "tests/fuzz/ZoomFuzzSupport.h"
 
@@ -40,6 +41,10 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildZoomSample(*zooms.m_Hierarchy);
     std::shared_ptr<IStream> zoomObjects = MemoryStream::Create("zooms");
     zooms->SaveXmlToStream(StreamWriter::Create(zoomObjects, false));
+    SHierarchy hud("xml");
+    BuildHudSample(*hud.m_Hierarchy);
+    std::shared_ptr<IStream> hudObjects = MemoryStream::Create("hud");
+    hud->SaveXmlToStream(StreamWriter::Create(hudObjects, false));
     SHierarchy dialogs("xml");
     BuildDialogSample(*dialogs.m_Hierarchy);
     std::shared_ptr<IStream> dialogObjects = MemoryStream::Create("dialogs");
@@ -48,6 +53,8 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
                                       BytesOf(*zoomObjects), ZoomXmlSeed(),   BytesOf(*dialogObjects)};
     // One line a subsystem's seed, so that seeds added side by side merge.
     seeds.push_back(InventoryXmlSeed());
+    seeds.push_back(BytesOf(*hudObjects));
+    seeds.push_back(HudXmlSeed());
     return seeds;
 }
 

@@ -22,6 +22,7 @@
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Dialogs/CInfoDialog.h"
+#include "core/Source/GameObjects/Dialogs/CQuestionDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/Diary/CDiaryButton.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
@@ -33,6 +34,7 @@
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
+#include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -1085,5 +1087,51 @@ TEST_F(GameFlow, ClosingInACutScenePlaysOnToTheNextLocationBeforeSaving)
     EXPECT_TRUE(log.Has("SAVE GAME"));
     EXPECT_EQ(log.Count("Finalization of map gameflow.MainMenu"), 1);
     EXPECT_EQ(log.Count("Finalization of map gameflow.Credits"), 1);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// The HUD's skip button skips a running minigame at once when the game has no question dialog to ask with.
+TEST_F(GameFlow, TheHudsSkipButtonSkipsAtOnceWithoutAQuestionDialog)
+{
+    EnterRoom();
+    std::shared_ptr<CHUD> hud = Find<CHUD>("HUD");
+    ASSERT_EQ(CHUD::GetInstance(), hud);
+    std::shared_ptr<CHierarchy> room = Active();
+    auto minigame = room->CreateObject<CBaseMinigame>("Clock", room->GetRoot());
+    minigame->LaunchGame();
+    ASSERT_TRUE(minigame->IsRunning());
+    hud->EnterMinigameMode(5.0f, minigame, 0.0f);
+    ASSERT_FALSE(m_Project->FindDialog("CQuestionSkipMinigameDialog"));
+    hud->PlayerPushedSkipButton();
+    EXPECT_TRUE(minigame->WasSkipped());
+    EXPECT_TRUE(minigame->IsFinished());
+    hud->SetInventoryMode(true);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// With a question dialog in the game, the skip button asks first and the minigame is skipped on the answer.
+TEST_F(GameFlow, TheHudsSkipButtonAsksThroughTheQuestionDialog)
+{
+    std::shared_ptr<CQuestionSkipMinigameDialog> question =
+        m_Dialogs->CreateObject<CQuestionSkipMinigameDialog>("SkipQuestion", m_Dialogs->GetRoot());
+    EnterRoom();
+    std::shared_ptr<CHUD> hud = Find<CHUD>("HUD");
+    ASSERT_EQ(CHUD::GetInstance(), hud);
+    std::shared_ptr<CHierarchy> room = Active();
+    auto minigame = room->CreateObject<CBaseMinigame>("Clock", room->GetRoot());
+    minigame->LaunchGame();
+    hud->EnterMinigameMode(5.0f, minigame, 0.0f);
+    ASSERT_EQ(m_Project->FindDialog("CQuestionSkipMinigameDialog"), question);
+    hud->PlayerPushedSkipButton();
+    EXPECT_FALSE(minigame->WasSkipped()) << "asked, not yet skipped";
+    EXPECT_EQ(room->GetTopDialog(), question);
+    EXPECT_EQ(question->GetMinigame(), minigame);
+    question->OnAccepted();
+    EXPECT_TRUE(minigame->WasSkipped());
+    hud->SetInventoryMode(true);
 }
 } // namespace Tovra::Test

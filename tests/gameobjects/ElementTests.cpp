@@ -134,6 +134,7 @@ TEST(ActiveElement, WrongItemRunsTheHudsBadUseActionAndTheWrongUseSound)
         SCOPED_TRACE(c.what);
         SGameHierarchy h;
         auto hud = h.Make<CHUD>("HUD");
+        hud->OnLoad();
         auto bad = h.Make<CCustomAction>("BadUse", hud);
         AddCountingAction(h, bad, "OnTrigger");
         hud->SetBadUseItemAction(bad);
@@ -203,8 +204,9 @@ TEST(ActiveElement, HoverAsksForItsCursorAtLevelFiveAndShowsTheContextText)
 {
     SGameHierarchy h;
     auto hud = h.Make<CHUD>("HUD");
+    hud->OnLoad();
     auto label = h.Make<CLabel>("Context", hud);
-    EditFieldText(*hud, "CursorContext Label", GuidToString(label->GetGuid()));
+    EditFieldText(*hud, "Cursor context label", GuidToString(label->GetGuid()));
     auto door = h.Make<CActiveElement>("Door");
     door->FireMouseEnter(nullptr, vec2{});
     EXPECT_EQ(CursorAt(CActiveElement::kCursorLevel), "Use");
@@ -217,7 +219,7 @@ TEST(ActiveElement, HoverAsksForItsCursorAtLevelFiveAndShowsTheContextText)
     door->FireMouseEnter(nullptr, vec2{});
     EXPECT_EQ(CursorAt(CActiveElement::kCursorLevel), "Custom 3");
     EXPECT_TRUE(hud->IsCursorContextShown());
-    EXPECT_EQ(hud->GetCursorContextText(), "Locked");
+    EXPECT_EQ(hud->GetCursorContextLabel()->GetText(), "Locked");
     door->FireMouseLeave(nullptr, vec2{});
     EXPECT_FALSE(hud->IsCursorContextShown());
     // Another cursor type ignores the custom use cursor.
@@ -347,8 +349,9 @@ TEST(PassiveElement, CommentCursorAtLevelFourOnlyWithCloseUpCursor)
 {
     SGameHierarchy h;
     auto hud = h.Make<CHUD>("HUD");
+    hud->OnLoad();
     auto label = h.Make<CLabel>("Context", hud);
-    EditFieldText(*hud, "CursorContext Label", GuidToString(label->GetGuid()));
+    EditFieldText(*hud, "Cursor context label", GuidToString(label->GetGuid()));
     auto painting = h.Make<CPassiveElement>("Painting");
     EditFieldText(*painting, "Logic.Cursor Context", "A portrait");
     painting->FireMouseEnter(nullptr, vec2{});
@@ -367,6 +370,7 @@ TEST(Hud, ContextTextWithoutALabelLogsAndShowsNothing)
 {
     SGameHierarchy h;
     auto hud = h.Make<CHUD>("HUD");
+    hud->OnLoad();
     CCapturedLog log;
     hud->ShowCursorContextText("Locked", false, color{1.0f, 1.0f, 1.0f, 1.0f}, "");
     EXPECT_EQ(log.CountLine("Failed to get CursorContext Label!"), 1);

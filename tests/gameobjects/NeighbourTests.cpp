@@ -52,6 +52,8 @@ std::shared_ptr<CComment> MakePanel(SGameHierarchy& h, const std::string& name, 
     label->SetFontName(font);
     EditFieldText(*panel, "Comment Text Label", GuidToString(label->GetGuid()));
     EditFieldText(*panel, "Comment Type", kind);
+    // A panel joins the registry as it loads.
+    panel->OnLoad();
     return panel;
 }
 } // namespace
@@ -116,6 +118,7 @@ TEST(CommentNeighbours, ElementsGatherTheCommentAndCursorContextFontsOrSayWhichI
         EXPECT_TRUE(texts.empty());
     }
     auto hud = h.Make<CHUD>("HUD");
+    hud->OnLoad();
     {
         CCapturedLog log;
         std::vector<std::pair<std::string, std::string>> texts;
@@ -125,7 +128,7 @@ TEST(CommentNeighbours, ElementsGatherTheCommentAndCursorContextFontsOrSayWhichI
     MakePanel(h, "Minor", "Minor", "MinorFont");
     auto context = h.Make<CLabel>("Context", hud);
     context->SetFontName("ContextFont");
-    EditFieldText(*hud, "CursorContext Label", GuidToString(context->GetGuid()));
+    EditFieldText(*hud, "Cursor context label", GuidToString(context->GetGuid()));
     CCapturedLog log;
     std::vector<std::pair<std::string, std::string>> texts;
     door->GatherFontTexts(texts);

@@ -322,7 +322,10 @@ TEST(MinigameSkip, IsRefusedWhileAnItemIsHeldAnImageCarriedOrTheHUDIsElsewhere)
                 inventory->SetSelectedItem(h.Make<CItem>("Key"));
             }
             if (block == kOtherHUD)
+            {
                 hud = other.Make<CHUD>("HUD");
+                hud->OnLoad();
+            }
             minigame->LaunchGame();
             if (block == kImage)
                 minigame->SetCarriedCursorImage("gear.png");
@@ -446,6 +449,7 @@ TEST(MinigameHUD, AMinigameInAHiddenZoomOrBesideAnotherHierarchysHUDNeverAttache
 
     SMinigameHierarchy other;
     auto otherHUD = other.Make<CHUD>("OtherHUD");
+    otherHUD->OnLoad();
     auto minigame = h.Make<CCountingMinigame>("MG1");
     minigame->LaunchGame();
     EXPECT_EQ(otherHUD->GetHUDMode(), CHUD::kInventoryMode);
@@ -732,6 +736,7 @@ TEST(MinigameFonts, TheHelpTextHasAFontOfItsOwnPerContentAndGoesToTheHUDsHelpFon
     }
 
     auto hud = h.Make<CHUD>("HUD");
+    hud->OnLoad();
     {
         CCapturedLog log;
         std::vector<std::pair<std::string, std::string>> texts;

@@ -357,6 +357,8 @@ void SMinigameWorld::Hear(const std::shared_ptr<CHierarchyObject>& minigame, con
 
 std::shared_ptr<CHUD> SMinigameWorld::MakeHUD()
 {
-    return Make<CHUD>("HUD");
+    std::shared_ptr<CHUD> hud = Make<CHUD>("HUD");
+    hud->OnLoad(); // the HUD registers when it loads
+    return hud;
 }
 } // namespace Tovra::Test

@@ -32,6 +32,7 @@
 #include "core/Source/Audio/CAudio2Device.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Root/NiloHostEngine.h"
 #include "host/ExitHeap.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
@@ -623,6 +624,20 @@ int RunDriver(int argc, char** argv)
                         running ? running->GetInputSource() : nullptr;
                     if (source && source->GetListener())
                     {
+                        // A scripted pointer lies in the window the game is mapped into: the game's far
+                        // corner and its bars on both sides give that window's size, which the source
+                        // would otherwise take from a native window the headless run may not have.
+                        if (engine)
+                        {
+                            const SScreenSize& game = CProject::GetWideScreenSize();
+                            const vec2 origin = engine->GameToWindow(vec2{0.0f, 0.0f});
+                            const vec2 corner = engine->GameToWindow(
+                                vec2{static_cast<float>(game.m_Width), static_cast<float>(game.m_Height)});
+                            const int width = static_cast<int>(std::ceil(corner.x + origin.x));
+                            const int height = static_cast<int>(std::ceil(corner.y + origin.y));
+                            if (width > 0 && height > 0)
+                                source->SetWindowSize(width, height);
+                        }
                         scriptedFrame = inputPlayer.DeliverUpTo(
                             framesStarted, *source->GetListener(),
                             [&engine](const vec2& point) { return engine ? engine->GameToWindow(point) : point; },

@@ -1,3 +1,4 @@
+#include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 
 #include <limits>
@@ -418,6 +419,7 @@ void CProject_GameContent::ReleaseHUDHierarchy()
 
 void CProject_GameContent::UnloadGame()
 {
+    CComment::StopVoice(true, false);
     TV_LOG_INFO(3, "Unloading game content");
     {
         TV_PROFILE_SCOPE("Unload game");

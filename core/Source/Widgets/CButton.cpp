@@ -393,7 +393,7 @@ void CButton::ShowCursorContext()
     if (m_CursorContextText.empty())
         return;
     if (std::shared_ptr<ICursorContextDisplay> display = GetCursorContextDisplay())
-        display->ShowCursorContextText(m_CursorContextText, m_CursorContextColor, m_CursorContextBackground);
+        display->ShowCursorContextText(m_CursorContextText, false, m_CursorContextColor, m_CursorContextBackground);
 }
 
 void CButton::HideCursorContext()
@@ -401,7 +401,7 @@ void CButton::HideCursorContext()
     if (m_CursorContextText.empty())
         return;
     if (std::shared_ptr<ICursorContextDisplay> display = GetCursorContextDisplay())
-        display->HideCursorContextText();
+        display->HideCursorContextText(false);
 }
 
 void CButton::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)

@@ -13,9 +13,12 @@ class ICursorContextDisplay
 {
 public:
     virtual ~ICursorContextDisplay() = default;
-    virtual void ShowCursorContextText(const std::string& text, const color& textColor,
+    // The text in the colour, on the background texture when one is named; raised above the other layers
+    // when asked. False when nothing is shown.
+    virtual bool ShowCursorContextText(const std::string& text, bool raise, const color& textColor,
                                        const std::string& backgroundTexture) = 0;
-    virtual void HideCursorContextText() = 0;
+    // Lowered back to the widgets' layer when asked.
+    virtual void HideCursorContextText(bool lower) = 0;
 };
 
 // The display in use; empty when none is registered or it is gone.

@@ -21,6 +21,9 @@ public:
     // The font of the help label, which the minigames pair their help texts with when fonts are gathered;
     // false, and the text untouched, without a label.
     bool GetLabelFontName(std::string& font) const;
+    // Shows the dialog in the active hierarchy with the given text key in its label in place of the minigame's
+    // help; false, and nothing shown, without a label.
+    bool ShowText(const std::string& text);
 
 private:
     reference_ptr<CDynamicLabel> m_ContextLabel;

@@ -40,7 +40,7 @@ void CProject_CommentPresets::Destroy()
     CHierarchyObject::Destroy();
 }
 
-std::shared_ptr<CCommentPreset> CProject_CommentPresets::FindPreset(const std::string& name)
+std::shared_ptr<CCommentPreset> CProject_CommentPresets::FindCommentPreset(const std::string& name)
 {
     std::shared_ptr<CProject_CommentPresets> table = RegisteredPresetTable().lock();
     if (!table)

@@ -45,6 +45,7 @@ public:
     void Destroy() override;
 
     // The first preset of that name (exact case) in the registered table; empty without a table or match.
-    static std::shared_ptr<CCommentPreset> FindPreset(const std::string& name);
+    static std::shared_ptr<CCommentPreset> FindCommentPreset(const std::string& name);
+    static std::shared_ptr<CCommentPreset> FindPreset(const std::string& name) { return FindCommentPreset(name); }
 };
 } // namespace Tovra

@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/Location/CLocation.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/HUD/CComment.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
@@ -113,6 +114,8 @@ void CLocation::LeaveLocation()
 {
     DisconnectZoomEvents();
     m_Entered = false;
+    // A remark does not follow the player into the next location.
+    CComment::StopVoice(true, true);
     if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
         sounds->SetAmbientMasterVolume(m_SavedAmbientVolume, kAmbientVolumeFadeSeconds);
     if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)

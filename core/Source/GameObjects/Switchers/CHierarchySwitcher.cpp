@@ -10,6 +10,7 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/Widgets/ICursorContextDisplay.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -203,6 +204,11 @@ void CHierarchySwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, co
     FireActions("OnMouseEnter");
     if (CheckConditions())
         SetHoverCursor(m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
+    if (ShowsCursorContext() && !m_CursorContextText.empty())
+    {
+        if (std::shared_ptr<ICursorContextDisplay> display = GetCursorContextDisplay())
+            display->ShowCursorContextText(m_CursorContextText, false, color{1.0f, 1.0f, 1.0f, 1.0f}, std::string());
+    }
     if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
     {
         if (scenario->IsPlaying() && !scenario->IsForward())
@@ -216,6 +222,11 @@ void CHierarchySwitcher::FireMouseLeave(const std::shared_ptr<CWidget>& to, cons
 {
     CGameObject::FireMouseLeave(to, position);
     SetHoverCursor("");
+    if (ShowsCursorContext() && !m_CursorContextText.empty())
+    {
+        if (std::shared_ptr<ICursorContextDisplay> display = GetCursorContextDisplay())
+            display->HideCursorContextText(false);
+    }
     if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
     {
         if (scenario->IsPlaying() && scenario->IsForward())
@@ -319,7 +330,8 @@ bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
         CreateField("Logic", kOnSwitchTargetScenarioField, &CHierarchySwitcher::m_OnSwitchTargetScenario));
     type->AddField(CreateField("Logic", kHintImageField, &CHierarchySwitcher::m_HintImage)) |
         FieldFileFilter(kImageFileFilter);
-    type->AddField(CreateField("Logic", kCursorContextTextField, &CHierarchySwitcher::m_CursorContextText));
+    type->AddField(CreateField("Logic", kCursorContextTextField, &CHierarchySwitcher::m_CursorContextText)) |
+        FieldFlags(kFieldLocalized);
     type->AddField(CreateField("Logic", kSwitchSoundField, &CHierarchySwitcher::m_SwitchSound));
     type->AddField(CreateField("Logic|Zooming On Switch", "Enable", &CHierarchySwitcher::m_ZoomEnable));
     type->AddField(
