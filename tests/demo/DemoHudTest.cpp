@@ -1,7 +1,8 @@
 // The HUD's texts in the demo, end to end. In the hall the player pulls the lever; the opened door is now a
 // way through, and hovering it shows "To the library" beside the pointer, on its left; leaving the door
-// takes the text away. Taking the desk key from its close-up makes grandfather's remark appear, and in the
-// library the window speaks its line while the view is zoomed.
+// takes the text away. Taking the desk key from its close-up presents it in the HUD's panel with its name and
+// grandfather's remark; the back key closes the panel, which sends the key to the inventory. In the library the window speaks its
+// line while the view is zoomed.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,6 +21,8 @@ constexpr const char* kHudLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\n"
 constexpr const char* kCursorText = "cd \"3735928559:6:0:0:0:0:0:0:0:8:1\"\n";
 constexpr const char* kComment = "cd \"3735928559:6:0:0:0:0:0:0:0:0:106\"\n";
 constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n";
+constexpr const char* kNewItemName = "cd \"3735928559:6:0:0:0:0:0:0:0:8:12\"\n";
+constexpr const char* kNewItemSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:8:11\"\n";
 constexpr const char* kWindowLine = "cd \"3735928559:5:0:0:0:0:0:0:0:8:1\"\n";
 // The door (170 x 340 at 820, 180); a spot on the wall beside the door.
 constexpr float kHudDoorX = 900.0f, kHudDoorY = 350.0f;
@@ -80,27 +83,36 @@ TEST(DemoHud, TheOpenedDoorNamesTheLibraryLeftOfThePointerWhileHovered)
     EXPECT_LT(y, kHudDoorY + 60.0f);
 }
 
-TEST(DemoHud, TheDeskKeyBringsGrandfathersRemark)
+TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndTheBackKeySendsItOn)
 {
     const int open = kHudHallFrame + 4;
     const int taken = open + 40;
-    std::ofstream("hud-key.console") << std::string(kHudHallFrame - 5, '\n') + kHudLeaveTimer + "setp \"Active\" 0\n" +
-                                            std::string(taken + 15 - kHudHallFrame - 2, '\n') + kCommentLabel +
-                                            "getp Caption\n" + kComment + "getp \"|General|Graphics\" Visible\n";
-    const std::string input =
-        StartNewGameLines() + ClickLines(kHudDeskX, kHudDeskY, open) + ClickLines(kHudKeyX, kHudKeyY, taken);
-    const SDriverRun run = RunDemoDriver("--console hud-key.console --frames " + std::to_string(taken + 40) +
+    const int dropped = taken + 90;
+    std::ofstream("hud-key.console")
+        << std::string(kHudHallFrame - 5, '\n') + kHudLeaveTimer + "setp \"Active\" 0\n" +
+               std::string(taken + 15 - kHudHallFrame - 2, '\n') + kCommentLabel + "getp Caption\n" + kComment +
+               "getp \"|General|Graphics\" Visible\n" + kNewItemName + "getp Caption\n" + kNewItemSlot +
+               "getp \"Texture Name\"\n" + std::string(dropped + 10 - (taken + 15) - 8, '\n') +
+               "getp \"Texture Name\"\n";
+    const std::string input = StartNewGameLines() + ClickLines(kHudDeskX, kHudDeskY, open) +
+                              ClickLines(kHudKeyX, kHudKeyY, taken) + KeyLines("Device Back", dropped);
+    const SDriverRun run = RunDemoDriver("--console hud-key.console --frames " + std::to_string(dropped + 30) +
                                              InputScriptArguments("hud-key.txt", input),
                                          std::string(), "hud-key-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("DecExpiredCounter: 0"), std::string::npos) << out;
     const std::vector<std::string> caption = HudValues(out, "Caption");
-    ASSERT_EQ(caption.size(), 1u) << out;
+    ASSERT_EQ(caption.size(), 2u) << out;
     EXPECT_EQ(caption[0], "Grandfather kept this little brass key.");
+    EXPECT_EQ(caption[1], "Brass key") << "the panel names the key";
     const std::vector<std::string> visible = HudValues(out, "Visible");
     ASSERT_EQ(visible.size(), 1u) << out;
     EXPECT_EQ(visible[0], "1") << "the remark is on screen";
+    const std::vector<std::string> picture = HudValues(out, "Texture Name");
+    ASSERT_EQ(picture.size(), 2u) << out;
+    EXPECT_EQ(picture[0], "zoom_key.png") << "the key waits in the panel's slot";
+    EXPECT_EQ(picture[1], "") << "the panel closed and the key went on to the inventory";
 }
 
 TEST(DemoHud, TheLibraryWindowSpeaksItsLineWhileTheViewIsZoomed)
