@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/CWidgetsInputManager.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/Host/LowLevelInput.h"
+#include "platform/Source/Threads/Clock.h"
 
 namespace Tovra::Test
 {
+namespace
+{
+uint32_t g_RigClock = 1000;
+} // namespace
+
 std::string Ref(const CRttiClass& object)
 {
     return GuidToString(object.GetGuid());
@@ -106,5 +115,107 @@ std::string CLayerCursor::At(int32_t layer) const
 {
     auto found = m_Layers.find(layer);
     return found == m_Layers.end() ? "-" : found->second;
+}
+SItemUses::SItemUses(SGameHierarchy& h) : m_H(h), m_PreviousReporter(SceneServices().m_EventReporter)
+{
+    m_Recorder->m_Self = m_Recorder;
+    h->SetProject(m_Recorder);
+    SceneServices().m_EventReporter = m_Recorder;
+}
+
+SItemUses::~SItemUses()
+{
+    SceneServices().m_EventReporter = m_PreviousReporter;
+    m_H->SetProject(m_H.m_Project);
+}
+
+SInputRig::SInputRig(SGameHierarchy& h) : m_H(h)
+{
+    g_RigClock = 1000;
+    SetTickSource([] { return g_RigClock; });
+    m_Input = IInput::Create();
+    m_Source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH);
+    m_Input->SetLowLevelSource(m_Source);
+    m_PreviousHierarchyInput = SceneServices().m_HierarchyInput;
+    m_PreviousInput = SceneServices().m_Input;
+    SceneServices().m_HierarchyInput = m_Input;
+    SceneServices().m_Input = m_Input;
+    Frame();
+}
+
+SInputRig::~SInputRig()
+{
+    SceneServices().m_HierarchyInput = m_PreviousHierarchyInput;
+    SceneServices().m_Input = m_PreviousInput;
+    m_Input->SetLowLevelSource(nullptr);
+    m_Input.reset();
+    SetTickSource(nullptr);
+}
+
+ILowLevelInput& SInputRig::Events() const
+{
+    return *m_Source->m_Listener;
+}
+
+CWidgetsInputManager& SInputRig::Manager() const
+{
+    return static_cast<CWidgetsInputManager&>(*m_Input->GetWidgetsInputManager());
+}
+
+void SInputRig::Frame()
+{
+    m_Input->Update(m_H.m_Hierarchy);
+}
+
+void SInputRig::Wait(uint32_t ms)
+{
+    g_RigClock += ms;
+}
+
+void SInputRig::MoveTo(const vec2& point)
+{
+    Events().MouseMove(point, 0);
+    Frame();
+}
+
+void SInputRig::Press(const vec2& point, int32_t button)
+{
+    Events().MouseButtonDown(point, button, 0);
+    Frame();
+}
+
+void SInputRig::Release(const vec2& point, int32_t button)
+{
+    Events().MouseButtonUp(point, button, 0);
+    Frame();
+}
+
+void SInputRig::Click(const vec2& point, int32_t button)
+{
+    MoveTo(point);
+    Events().MouseButtonDown(point, button, 0);
+    Wait(50);
+    Events().MouseButtonUp(point, button, 0);
+    Frame();
+    Wait(500);
+    Frame();
+}
+
+void SInputRig::TouchDown(int32_t id, const vec2& point)
+{
+    Events().TouchBegin(id, point, true);
+    Frame();
+}
+
+void SInputRig::TouchMove(int32_t id, const vec2& point)
+{
+    Events().TouchMove(id, point, true);
+    Frame();
+}
+
+void SInputRig::TouchUp(int32_t id, const vec2& point)
+{
+    Events().TouchEnd(id, point, true);
+    Frame();
 }
 } // namespace Tovra::Test

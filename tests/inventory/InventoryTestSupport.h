@@ -4,14 +4,28 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Inventory/CInventorySlot.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
 #include "tests/support/CursorDouble.h"
+
+namespace Tovra
+{
+class CManualInputSource;
+class CWidgetsInputManager;
+class IHierarchyInput;
+class IInput;
+class ILowLevelInput;
+} // namespace Tovra
 
 namespace Tovra::Test
 {
@@ -56,6 +70,121 @@ public:
 private:
     std::shared_ptr<ICursor> m_Previous;
     std::shared_ptr<CLayerCursor> m_Installed;
+};
+
+// What the game hears of item uses: the achievement events a project's sink is given and the good uses the
+// event reporter is told of ("<item path>|<location>|<hold mode>"). Installed on the hierarchy and as the
+// scene's reporter while it lives.
+class CItemUseRecorder final : public IHierarchyProject, public IAchievementSink, public IEventReporter
+{
+public:
+    // IHierarchyProject: sounds as the plain test project keeps them.
+    void OnDialogShown(bool) override {}
+    void OnDialogHidden(bool) override {}
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>&) override {}
+    bool IsFastForward() const override { return false; }
+    bool PlayGameSound(const std::string& name) override
+    {
+        m_Played.push_back(name);
+        return true;
+    }
+    void RegisterMechanicsSound(const std::string&) override {}
+    std::shared_ptr<IAchievementSink> GetAchievements() const override { return m_Self.lock(); }
+
+    // IAchievementSink
+    void Notify(const SAchievementEvent& event) override { m_Events.push_back(event); }
+    void ProcessQueue() override {}
+    void SaveAchievements() override {}
+    bool IsEnabled() const override { return true; }
+    void SetContainer(const std::shared_ptr<CAchievementContainer>&) override {}
+    std::shared_ptr<CAchievementContainer> GetContainer() const override { return {}; }
+
+    // IEventReporter
+    void ReportStartNewGame() override {}
+    void ReportShowHelpDialog() override {}
+    void ReportShowAchievementsDialog() override {}
+    void ReportEnterLocation(const char*) override {}
+    void ReportStartHO(const char*) override {}
+    void ReportFinishHO(const char*, int32_t) override {}
+    void ReportStartIHOS(const char*) override {}
+    void ReportFinishIHOS(const char*, int32_t) override {}
+    void ReportHOMinigameUsed(const char*, int32_t) override {}
+    void ReportFinishMinigame(const char*, int32_t) override {}
+    void ReportSkipMinigame(const char*, int32_t) override {}
+    void ReportStartMinigame(const char*) override {}
+    void ReportSkipCutscene(const char*, int32_t) override {}
+    void ReportStartCutscene(const char*) override {}
+    void ReportShowMap(const char*) override {}
+    void ReportSkipTutorial(const char*) override {}
+    void ReportLocationEventWithData(const char*, const char*, int32_t, bool) override {}
+    void ReportLocationEvent(const char*, const char*, bool) override {}
+    void ReportItemCollect(const char* itemPath, const char* location) override
+    {
+        m_Collected.push_back(std::string(itemPath) + "|" + location);
+    }
+    void ReportItemGoodUse(const char* itemPath, const char* location, int32_t data) override
+    {
+        m_GoodUses.push_back(std::string(itemPath) + "|" + location + "|" + std::to_string(data));
+    }
+    void ReportUseHint(const char*, bool) override {}
+    void ReportOpenDiary(const char*) override {}
+    void ReportOpenStrategyGuide() override {}
+    void ReportShowRatePrompt(int32_t) override {}
+    void ReportRateAction() override {}
+    void ReportVoiceOversEnabledChanged(bool) override {}
+    void ReportLeftHandedModeChanged(bool) override {}
+    void ReportDifficultyChanged(int32_t) override {}
+    void ReportOpenNewsletter() override {}
+    void NotifyFirstInput() override {}
+
+    std::vector<SAchievementEvent> m_Events;
+    std::vector<std::string> m_GoodUses;
+    std::vector<std::string> m_Collected;
+    std::vector<std::string> m_Played;
+    std::weak_ptr<CItemUseRecorder> m_Self;
+};
+
+// A recorder set as the hierarchy's project and as the scene's reporter while the scope lives.
+struct SItemUses
+{
+    explicit SItemUses(SGameHierarchy& h);
+    ~SItemUses();
+    SItemUses(const SItemUses&) = delete;
+    SItemUses& operator=(const SItemUses&) = delete;
+    CItemUseRecorder* operator->() const { return m_Recorder.get(); }
+
+    SGameHierarchy& m_H;
+    std::shared_ptr<CItemUseRecorder> m_Recorder = std::make_shared<CItemUseRecorder>();
+    std::shared_ptr<IEventReporter> m_PreviousReporter;
+};
+
+// A fresh input service over a manual mouse-and-touch source whose hit test is the hierarchy's, and a clock
+// the test moves: presses, moves, releases and touches become the routing's drags, grabs and taps.
+struct SInputRig
+{
+    explicit SInputRig(SGameHierarchy& h);
+    ~SInputRig();
+    SInputRig(const SInputRig&) = delete;
+    SInputRig& operator=(const SInputRig&) = delete;
+
+    ILowLevelInput& Events() const;
+    CWidgetsInputManager& Manager() const;
+    void Frame();
+    void Wait(uint32_t ms);
+    void MoveTo(const vec2& point);
+    void Press(const vec2& point, int32_t button = 0);
+    void Release(const vec2& point, int32_t button = 0);
+    // Moves there, presses, waits 50 ms, releases, and lets 500 ms pass.
+    void Click(const vec2& point, int32_t button = 0);
+    void TouchDown(int32_t id, const vec2& point);
+    void TouchMove(int32_t id, const vec2& point);
+    void TouchUp(int32_t id, const vec2& point);
+
+    SGameHierarchy& m_H;
+    std::shared_ptr<IInput> m_Input;
+    std::shared_ptr<CManualInputSource> m_Source;
+    std::shared_ptr<IHierarchyInput> m_PreviousHierarchyInput;
+    std::shared_ptr<IInput> m_PreviousInput;
 };
 
 // The item of each slot in the bar's slot order ("" for an empty one).

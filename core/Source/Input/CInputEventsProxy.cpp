@@ -193,17 +193,22 @@ void CInputEventsProxy::DispatchDrag(CWidget& widget, SDragGestureEventInfo& ges
             widget.SetLayer(gesture.layer);
         break;
     case GESTURE_STATE_CHANGED:
+    {
         if (!m_Active[GESTURE_DRAG])
             return;
-        UpdateOverTarget(self, gesture, m_Manager.WidgetAt(gesture.position + gesture.offset));
+        std::shared_ptr<CWidget> under = m_Manager.WidgetAt(gesture.position + gesture.offset);
+        gesture.source = under;
+        UpdateOverTarget(self, gesture, under);
         widget.FireDragUpdate(gesture);
         break;
+    }
     case GESTURE_STATE_ENDED:
     {
         if (!m_Active[GESTURE_DRAG])
             return;
         std::shared_ptr<CWidget> under = m_Manager.WidgetAt(gesture.position + gesture.offset);
         gesture.dropTarget = under;
+        gesture.source = under;
         UpdateOverTarget(self, gesture, under);
         widget.FireDragEnd(gesture);
         if (gesture.layer >= 0)
@@ -248,19 +253,27 @@ void CInputEventsProxy::DispatchGrab(CWidget& widget, SGrabGestureEventInfo& ges
             widget.SetLayer(gesture.layer);
         break;
     case GESTURE_STATE_CHANGED:
+    {
         if (!m_Active[GESTURE_GRAB])
             return;
-        UpdateOverTarget(self, gesture, m_Manager.WidgetAt(gesture.position + gesture.offset));
+        std::shared_ptr<CWidget> under = m_Manager.WidgetAt(gesture.position + gesture.offset);
+        gesture.source = under;
+        UpdateOverTarget(self, gesture, under);
         widget.FireGrabUpdate(gesture);
         break;
+    }
     case GESTURE_STATE_ENDED:
     {
         if (!m_Active[GESTURE_GRAB])
             return;
         std::shared_ptr<CWidget> under = m_Manager.WidgetAt(gesture.position + gesture.offset);
         gesture.dropTarget = under;
+        gesture.source = under;
         UpdateOverTarget(self, gesture, under);
         widget.FireGrabEnd(gesture);
+        // A release handler that keeps the grab (the item stays in the hand) leaves it running.
+        if (gesture.dropPending && m_Active[GESTURE_GRAB])
+            break;
         if (gesture.layer >= 0)
             widget.SetLayer(m_GrabLayer);
         m_Manager.GetFilter().RemoveDraggedWidget(&widget);
@@ -543,6 +556,43 @@ void CInputEventsProxy::Close()
     }
     if (std::shared_ptr<CInputEventsProxy> over = std::move(m_OverTarget))
         over->Close();
+}
+
+void CInputEventsProxy::Forget()
+{
+    std::shared_ptr<CWidget> widget = GetWidget();
+    m_Pressed.fill(false);
+    if (!widget)
+        return;
+    if (m_Active[GESTURE_DRAG])
+    {
+        m_Active[GESTURE_DRAG] = false;
+        if (m_Drag.layer >= 0)
+            widget->SetLayer(m_DragLayer);
+        m_Manager.GetFilter().RemoveDraggedWidget(widget.get());
+        LeaveOverTarget(widget, m_Drag);
+    }
+    if (m_Active[GESTURE_GRAB])
+    {
+        m_Active[GESTURE_GRAB] = false;
+        if (m_Grab.layer >= 0)
+            widget->SetLayer(m_GrabLayer);
+        m_Manager.GetFilter().RemoveDraggedWidget(widget.get());
+        LeaveOverTarget(widget, m_Grab);
+    }
+}
+
+void CInputEventsProxy::ContinueGrab(const CInputEventsProxy& from)
+{
+    std::shared_ptr<CWidget> widget = GetWidget();
+    if (!widget)
+        return;
+    m_Grab = from.m_Grab;
+    m_GrabLayer = widget->GetLayer();
+    m_Manager.GetFilter().AddDraggedWidget(widget);
+    if (m_Grab.layer >= 0)
+        widget->SetLayer(m_Grab.layer);
+    m_Active[GESTURE_GRAB] = m_Started[GESTURE_GRAB] = true;
 }
 
 void CInputEventsProxy::AppendDebugLines(int32_t sequenceId, std::vector<std::string>& lines)

@@ -67,6 +67,11 @@ public:
                           const std::shared_ptr<CWidget>& under);
     // Closes everything open on the widget; the destructor runs it.
     void Close();
+    // Lets the running drag and grab and the pressed buttons go without telling the widget: its layer comes
+    // back and the filter stops hiding it, but no end, cancel or release handler runs.
+    void Forget();
+    // Goes on with the grab another record was running, on this record's widget.
+    void ContinueGrab(const CInputEventsProxy& from);
     void AppendDebugLines(int32_t sequenceId, std::vector<std::string>& lines);
 
 private:

@@ -189,6 +189,15 @@ void CTouchGrabManager::RemoveProxy()
     RemoveFromHierarchy(proxy);
 }
 
+void CTouchGrabManager::HandOver(const std::shared_ptr<CWidget>& widget)
+{
+    if (m_Grabbed.expired() || !widget)
+        return;
+    m_Grabbed = widget;
+    if (std::shared_ptr<CTouchDragProxy> proxy = m_Proxy.lock())
+        proxy->SetTarget(widget);
+}
+
 void CTouchGrabManager::SetDragProxyTarget(const std::shared_ptr<CWidget>& widget)
 {
     if (std::shared_ptr<CTouchDragProxy> proxy = m_Proxy.lock())

@@ -54,6 +54,8 @@ public:
     bool HoldsAGrab() const { return !m_Grabbed.expired(); }
     std::shared_ptr<CTouchDragProxy> GetProxy() const { return m_Proxy.lock(); }
     void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) { m_ItemSource = source; }
+    // The held widget's grab goes on on another widget (nothing while nothing is held).
+    void HandOver(const std::shared_ptr<CWidget>& widget);
     // The held widget that a drag on the proxy moves.
     void SetDragProxyTarget(const std::shared_ptr<CWidget>& widget);
 

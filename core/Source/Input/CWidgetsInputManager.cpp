@@ -230,6 +230,7 @@ void CWidgetsInputManager::HandleMouseMove(const vec2& position, int32_t modifie
         m_MouseGrab.position = position;
         m_MouseGrab.modifiers = modifiers;
         m_MouseGrab.dropPending = false;
+        m_MouseGrab.value = record->IsPressed(0) ? GESTURE_STATE_BEGAN : GESTURE_STATE_POSSIBLE;
         HandleGestureUpdate(kMouseSequenceId, &m_MouseGrab);
         return;
     }
@@ -355,6 +356,7 @@ void CWidgetsInputManager::ToggleMouseGrab(const vec2& position, int32_t kind, i
     if (m_MouseTarget && m_MouseTarget->IsActive(GESTURE_GRAB))
     {
         m_MouseGrab.state = GESTURE_STATE_ENDED;
+        m_MouseGrab.value = GESTURE_STATE_POSSIBLE;
         m_MouseGrab.grabKind = GrabKindOf(kind);
         m_MouseGrab.position = position;
         m_MouseGrab.modifiers = modifiers;
@@ -586,9 +588,9 @@ void CWidgetsInputManager::CollectExpectedGestures(int32_t sequenceId, std::set<
         if (!entry.object.expired())
             types.insert(entry.types.begin(), entry.types.end());
     }
-    // The mouse grabs by clicking, not by a grab gesture.
-    if (sequenceId == kMouseSequenceId)
-        types.erase(GESTURE_GRAB);
+    // The mouse grabs by clicking, not by a grab gesture: the click is the tap.
+    if (sequenceId == kMouseSequenceId && types.erase(GESTURE_GRAB) != 0)
+        types.insert(GESTURE_TAP);
     if (std::shared_ptr<CWidget> widget = target ? target->GetWidget() : nullptr)
         m_Filter.FilterExpectedGestures(*widget, types);
 }
@@ -608,8 +610,8 @@ uint32_t CWidgetsInputManager::GetExpectedGestureBits(int32_t sequenceId)
     }
     if (bits == ~0u)
         return IWidgetsInputManager::GetExpectedGestureBits(sequenceId);
-    if (sequenceId == kMouseSequenceId)
-        bits &= ~(1u << GESTURE_GRAB);
+    if (sequenceId == kMouseSequenceId && (bits & (1u << GESTURE_GRAB)) != 0)
+        bits = (bits & ~(1u << GESTURE_GRAB)) | (1u << GESTURE_TAP);
     if (target && *target)
     {
         if (std::shared_ptr<CWidget> widget = (*target)->GetWidget())
@@ -751,6 +753,50 @@ void CWidgetsInputManager::GetActiveGestures(std::vector<std::shared_ptr<SActive
     for (const SSequence& sequence : m_Sequences)
         add(sequence.target);
     add(m_MouseTarget);
+}
+
+void CWidgetsInputManager::EndCurrentPress()
+{
+    // The records let their widgets go without the end handlers; dropping the sequences stops the
+    // recognition of the press, and the next one starts afresh.
+    if (m_MouseTarget)
+        m_MouseTarget->Forget();
+    DropMouseTarget();
+    m_MouseGrab = SGrabGestureEventInfo{};
+    for (const SSequence& sequence : m_Sequences)
+    {
+        if (sequence.target)
+            sequence.target->Forget();
+    }
+    std::vector<SSequence> ended = std::move(m_Sequences);
+    m_Sequences.clear();
+    ended.clear();
+}
+
+void CWidgetsInputManager::HandOverGrab(const std::shared_ptr<CWidget>& widget)
+{
+    if (!widget)
+        return;
+    m_TouchGrabManager->HandOver(widget);
+    auto handOver = [this, &widget](std::shared_ptr<CInputEventsProxy>& record, int32_t device)
+    {
+        if (!record || !record->IsActive(GESTURE_GRAB) || record->GetWidgetKey() == widget.get())
+            return false;
+        std::shared_ptr<CInputEventsProxy> next = MakeRecord(widget, device);
+        next->ContinueGrab(*record);
+        record->Forget();
+        // Swapped before the old record closes: closing runs content, which may come back here.
+        std::shared_ptr<CInputEventsProxy> previous = std::move(record);
+        record = std::move(next);
+        return true;
+    };
+    if (handOver(m_MouseTarget, GESTURE_DEVICE_MOUSE))
+        return;
+    for (SSequence& sequence : m_Sequences)
+    {
+        if (handOver(sequence.target, GESTURE_DEVICE_TOUCH))
+            return;
+    }
 }
 
 void CWidgetsInputManager::SetDragProxyTarget(const std::shared_ptr<CWidget>& widget)

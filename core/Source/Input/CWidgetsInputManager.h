@@ -79,6 +79,8 @@ public:
     // records' lines on the renderer's debug text overlay. Run at the end of every frame.
     void DrawDebugInfo() override;
     void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& gestures) override;
+    void EndCurrentPress() override;
+    void HandOverGrab(const std::shared_ptr<CWidget>& widget) override;
     void SetDragProxyTarget(const std::shared_ptr<CWidget>& widget) override;
     void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) override;
 

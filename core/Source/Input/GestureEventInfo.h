@@ -80,6 +80,10 @@ struct SDragGestureEventInfo : SGestureEventInfo
     std::shared_ptr<CWidget> source;
 };
 
+// A grab's value word is the pointer's press while the grab runs: GESTURE_STATE_BEGAN in an update while a
+// mouse button is held down, GESTURE_STATE_ENDED in a release of the very press that began the grab (none
+// comes from the routing today: its grabs begin at a release), GESTURE_STATE_POSSIBLE otherwise.
+// dropPending, set by a release handler, keeps the grab running.
 struct SGrabGestureEventInfo : SGestureEventInfo
 {
     SGrabGestureEventInfo() { type = GESTURE_GRAB; }

@@ -23,8 +23,8 @@ namespace
 const color kContextTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 // The pointer's own state as the routing reports it in a grab record's value word (not the gesture's
 // state): a grabbed item dragged on, and a release that belongs to the press that picked the item up.
-constexpr int32_t kPointerDragging = 3;
-constexpr int32_t kPointerPickRelease = 5;
+constexpr int32_t kPointerDragging = GESTURE_STATE_BEGAN;
+constexpr int32_t kPointerPickRelease = GESTURE_STATE_ENDED;
 
 vec2 DeviceDragOffset()
 {
