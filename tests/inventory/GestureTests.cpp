@@ -432,3 +432,29 @@ TEST(ItemRouting, AGrabHandedOverRunsOnTheOtherWidget)
     r.rig.Manager().EndCurrentPress();
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(ItemRouting, APressAsksTheSlotAgainWhichGesturesItWants)
+{
+    SRoutedBar r;
+    // The pointer comes over the slot while the item is still flying in: the slot takes only taps then.
+    r.key->OnFlightStart();
+    ASSERT_TRUE(r.key->IsFlying());
+    r.rig.MoveTo(kInsideFirstSlot);
+    r.key->OnFlightEnd();
+    ASSERT_FALSE(r.key->IsFlying());
+    r.rig.Press(kInsideFirstSlot);
+    for (const vec2& at : {vec2{40.0f, 100.0f}, vec2{200.0f, 200.0f}, vec2{300.0f, 300.0f}})
+    {
+        r.rig.Wait(100);
+        r.rig.MoveTo(at);
+    }
+    EXPECT_EQ(r.bar.inventory->GetSelectedItem(), r.key) << "the drag took the item";
+    EXPECT_TRUE(r.bar.inventory->IsDragging());
+    r.rig.Wait(100);
+    r.rig.Release(vec2{300.0f, 300.0f});
+    EXPECT_EQ(r.bar.inventory->GetSelectedItem(), nullptr);
+    EXPECT_FALSE(r.bar.inventory->IsDragging());
+}
+} // namespace Tovra::Test

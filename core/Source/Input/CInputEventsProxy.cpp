@@ -20,10 +20,18 @@ CInputEventsProxy::CInputEventsProxy(CWidgetsInputManager& manager, const std::s
     m_Simple.fill(SGestureEventInfo{});
     for (SGestureEventInfo& record : m_Simple)
         record.type = -1;
+    m_Device = device;
+    RefreshExpectedGestures();
+}
+
+void CInputEventsProxy::RefreshExpectedGestures()
+{
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
     if (!widget)
         return;
+    m_Expected.clear();
     widget->GetExpectedGestures(m_Expected);
-    if (device == GESTURE_DEVICE_TOUCH && widget->IsTouchGrabDisabled())
+    if (m_Device == GESTURE_DEVICE_TOUCH && widget->IsTouchGrabDisabled())
         m_Expected.erase(GESTURE_GRAB);
     m_ExpectedBits = GestureTypeBits(m_Expected);
     m_Options = widget->GetGestureOptions();
@@ -63,6 +71,21 @@ bool CInputEventsProxy::IsIdle()
             return false;
     }
     return !m_MouseOver && !m_TargetOver;
+}
+
+bool CInputEventsProxy::IsAtRest() const
+{
+    for (bool active : m_Active)
+    {
+        if (active)
+            return false;
+    }
+    for (bool pressed : m_Pressed)
+    {
+        if (pressed)
+            return false;
+    }
+    return true;
 }
 
 std::set<int32_t> CInputEventsProxy::GetActiveGestures() const

@@ -67,6 +67,11 @@ public:
                           const std::shared_ptr<CWidget>& under);
     // Closes everything open on the widget; the destructor runs it.
     void Close();
+    // No gesture runs on the widget and no button is down on it.
+    bool IsAtRest() const;
+    // Asks the widget again which gestures it wants (they change while it is hovered: an inventory slot takes
+    // drags only once its item has landed).
+    void RefreshExpectedGestures();
     // Lets the running drag and grab and the pressed buttons go without telling the widget: its layer comes
     // back and the filter stops hiding it, but no end, cancel or release handler runs.
     void Forget();
@@ -108,5 +113,6 @@ private:
     std::set<int32_t> m_Expected;
     uint32_t m_ExpectedBits = 0;
     int32_t m_Options = 0;
+    int32_t m_Device = GESTURE_DEVICE_MOUSE;
 };
 } // namespace Tovra
