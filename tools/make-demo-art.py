@@ -2189,12 +2189,120 @@ def inventory_matchbox(width, height):
     return image
 
 
+def study_key(width, height):
+    """A brass key lying on its side: a ring bow with a hole, a shank, and a bit with two teeth."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = height / 20.0
+    brass, dark, light = (205, 160, 60, 255), (105, 75, 20, 255), (250, 220, 130, 255)
+    draw.ellipse((1 * s, 2 * s, 17 * s, 18 * s), fill=brass, outline=dark, width=max(1, int(s)))
+    draw.ellipse((6 * s, 7 * s, 12 * s, 13 * s), fill=(0, 0, 0, 0), outline=dark)
+    draw.rectangle((16 * s, 8 * s, width - 3 * s, 12 * s), fill=brass, outline=dark)
+    for x in (width - 11 * s, width - 6 * s):
+        draw.rectangle((x, 12 * s, x + 3 * s, 17 * s), fill=brass, outline=dark)
+    draw.line([(3 * s, 6 * s), (8 * s, 3 * s)], fill=light, width=max(1, int(s)))
+    draw.line([(18 * s, 9 * s), (width - 4 * s, 9 * s)], fill=light)
+    return image
+
+
+def study_drawer(open_):
+    """The right desk drawer (100 x 45) as the background draws it, or pulled out with a candle inside."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (100, 45), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if not open_:
+        draw.rectangle((0, 0, 99, 44), fill=(128, 78, 38, 255), outline=(50, 30, 12, 255), width=2)
+        draw.ellipse((45, 18, 54, 27), fill=(215, 175, 80, 255), outline=(90, 60, 15, 255))
+        return image
+    draw.rectangle((0, 0, 99, 16), fill=(40, 24, 10, 255), outline=(50, 30, 12, 255), width=2)
+    draw.rectangle((4, 4, 95, 14), fill=(70, 44, 20, 255))
+    draw.rectangle((0, 14, 99, 44), fill=(140, 88, 44, 255), outline=(50, 30, 12, 255), width=2)
+    draw.line([(2, 16), (97, 16)], fill=(185, 125, 70, 255))
+    draw.ellipse((45, 25, 54, 34), fill=(215, 175, 80, 255), outline=(90, 60, 15, 255))
+    return image
+
+
+def study_candle(lying):
+    """A white wax candle with a dark wick: lying (34 x 12) or standing (14 x 36)."""
+    from PIL import Image, ImageDraw
+    size = (34, 12) if lying else (14, 36)
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    wax, shade, wick = (245, 240, 225, 255), (200, 190, 165, 255), (40, 30, 20, 255)
+    if lying:
+        draw.rounded_rectangle((0, 2, 29, 11), radius=3, fill=wax, outline=shade)
+        draw.line([(2, 9), (27, 9)], fill=shade)
+        draw.line([(29, 6), (33, 5)], fill=wick, width=2)
+    else:
+        draw.rounded_rectangle((2, 6, 11, 35), radius=3, fill=wax, outline=shade)
+        draw.line([(9, 8), (9, 33)], fill=shade)
+        draw.line([(6, 6), (7, 1)], fill=wick, width=2)
+    return image
+
+
+def study_candle_holder():
+    """A brass candle holder (44 x 26): a dish with a rim, a socket and a ring handle."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (44, 26), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    brass, dark, light = (200, 155, 55, 255), (100, 70, 20, 255), (245, 215, 125, 255)
+    draw.ellipse((33, 8, 43, 20), outline=dark, width=3)
+    draw.ellipse((2, 14, 38, 25), fill=brass, outline=dark)
+    draw.rectangle((14, 4, 26, 18), fill=brass, outline=dark)
+    draw.ellipse((12, 1, 28, 8), fill=(90, 60, 20, 255), outline=dark)
+    draw.line([(5, 17), (20, 15)], fill=light, width=2)
+    return image
+
+
+def cursor_pick_up():
+    """An open hand reaching down to pick something up (48 x 48): four fingers, a thumb and a sparkle."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    skin, outline = (246, 204, 160, 255), (100, 55, 25, 255)
+    draw.rounded_rectangle((12, 8, 36, 30), radius=8, fill=skin, outline=outline, width=2)
+    for x in (13, 19, 25, 31):
+        draw.rounded_rectangle((x, 24, x + 5, 40), radius=2, fill=skin, outline=outline)
+    draw.polygon([(12, 16), (4, 26), (8, 29), (15, 22)], fill=skin, outline=outline)
+    draw.rectangle((14, 2, 34, 8), fill=(70, 90, 160, 255), outline=(30, 40, 80, 255))
+    for a, b in (((40, 34), (46, 34)), ((43, 31), (43, 37))):
+        draw.line([a, b], fill=(255, 230, 120, 255), width=2)
+    return image
+
+
+def cursor_use():
+    """A brass cog (48 x 48): the cursor over something a held item can be used on."""
+    import math
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = []
+    for i in range(32):
+        angle = math.pi * 2 * i / 32
+        radius = 20 if (i // 2) % 2 == 0 else 15
+        points.append((24 + radius * math.cos(angle), 24 + radius * math.sin(angle)))
+    draw.polygon(points, fill=(210, 165, 60, 255), outline=(95, 65, 15, 255))
+    draw.ellipse((16, 16, 32, 32), fill=(0, 0, 0, 0), outline=(95, 65, 15, 255), width=3)
+    draw.arc((8, 8, 40, 40), 200, 260, fill=(250, 225, 140, 255), width=2)
+    return image
+
+
 INVENTORY_PICTURES = {
     "inventory_bar.png": inventory_bar,
     "inventory_slot.png": inventory_slot,
     "inventory_handle.png": inventory_handle,
     "matchbox.png": lambda: inventory_matchbox(64, 40),
     "matchbox_icon.png": lambda: inventory_matchbox(64, 44),
+    "study_key.png": lambda: study_key(44, 20),
+    "study_key_icon.png": lambda: study_key(64, 29),
+    "study_drawer_closed.png": lambda: study_drawer(False),
+    "study_drawer_open.png": lambda: study_drawer(True),
+    "study_candle.png": lambda: study_candle(True),
+    "study_candle_icon.png": lambda: study_candle(False),
+    "study_candle_holder.png": study_candle_holder,
+    "cursor_pickup.png": cursor_pick_up,
+    "cursor_use.png": cursor_use,
 }
 
 

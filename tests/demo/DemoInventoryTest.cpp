@@ -1,11 +1,14 @@
 // The HUD's inventory bar end to end: it rises while the pointer is over its slide area and sinks when the
 // pointer leaves; a click on its leather tab raises it for the bar's auto-hide delay; entering the study for
-// the first time gives the matchbox, which flies into the first slot while the bar stands open. The headless
-// driver jumps to a location by its cheat, plays the pointer from an input script and reads the bar's
-// position, the item's state and the slot's item through the console, one reading a frame.
+// the first time gives the matchbox, which flies into the first slot while the bar stands open. In the study
+// the brass key on the desk goes to the bar when clicked, flies back to its slot when dropped on the wall,
+// opens the drawer when dragged onto it, and the candle found there goes into its holder. The headless driver
+// jumps to a location by its cheat, plays the pointer from an input script and reads the bar's position, the
+// items' states, the slots' items and the objects' states through the console.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -20,6 +23,10 @@ namespace
 constexpr const char* kBar = "cd \"3735928559:6:0:0:0:0:0:0:0:40:1\"\n";
 constexpr const char* kMatchbox = "cd \"3735928559:6:0:0:0:0:0:0:0:40:30\"\n";
 constexpr const char* kFirstSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:40:10\"\n";
+constexpr const char* kSecondSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:40:11\"\n";
+constexpr const char* kBrassKey = "cd \"3735928559:34:0:0:0:0:0:0:0:41:1\"\n";
+constexpr const char* kStudyDrawer = "cd \"3735928559:34:0:0:0:0:0:0:0:41:20\"\n";
+constexpr const char* kCandleHolder = "cd \"3735928559:34:0:0:0:0:0:0:0:41:40\"\n";
 // Where hud.xml's open behaviour moves the bar: its top edge closed and open.
 constexpr float kClosedY = 730.0f;
 constexpr float kOpenY = 668.0f;
@@ -40,6 +47,38 @@ std::string SampleBar(const std::string& location, int frames)
     for (int frame = 0; frame < frames; ++frame)
         script += "getp Transformation Position\n";
     return script;
+}
+
+// A console script of `frames` lines, one a frame, whose groups of commands start at the given frames (a
+// group of n commands takes n frames).
+std::string TimedScript(const std::string& location, int frames, const std::map<int, std::string>& groups)
+{
+    std::vector<std::string> lines(static_cast<size_t>(frames));
+    lines[0] = "map " + location;
+    for (const auto& [frame, commands] : groups)
+    {
+        std::istringstream split(commands);
+        std::string command;
+        for (size_t line = static_cast<size_t>(frame); std::getline(split, command); ++line)
+            lines.at(line) = command;
+    }
+    std::string script;
+    for (const std::string& line : lines)
+        script += line + "\n";
+    return script;
+}
+
+// The values the console printed for the property, in order.
+std::vector<std::string> Readings(const std::string& output, const std::string& property)
+{
+    std::vector<std::string> values;
+    const std::string prefix = "getp: value of '" + property + "'= '";
+    for (size_t at = output.find(prefix); at != std::string::npos; at = output.find(prefix, at + 1))
+    {
+        const size_t begin = at + prefix.size();
+        values.push_back(output.substr(begin, output.find('\'', begin) - begin));
+    }
+    return values;
 }
 
 // The bar's heights as the console printed them, in order.
@@ -134,6 +173,61 @@ TEST(DemoInventory, EnteringTheStudyGivesTheMatchboxIntoTheFirstSlot)
     // ...and once it has landed and the delay has passed (about four seconds after the gift) the bar goes
     // down again.
     EXPECT_EQ(heights.back(), kClosedY);
+    EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
+}
+TEST(DemoInventory, TheBrassKeyOpensTheDrawerAndTheCandleGoesIntoItsHolder)
+{
+    // The bar stands open at 668: its second slot's middle is (408, 713), the first one holds the matchbox.
+    const std::string input =
+        "# the brass key on the desk\n"
+        "@280 mouse_move 272 392\n@281 mouse_down 272 392 left\n@284 mouse_up 272 392 left\n"
+        "# over the bar, which stays up while the key flies in\n@300 mouse_move 408 713\n"
+        "# dragged from its slot onto the wall above the desk and let go\n"
+        "@420 mouse_down 408 713 left\n@424 mouse_move 408 650\n@428 mouse_move 300 250\n"
+        "@432 mouse_move 250 200\n@436 mouse_up 250 200 left\n"
+        "@460 mouse_move 408 740\n"
+        "# dragged onto the right-hand drawer\n"
+        "@530 mouse_down 408 713 left\n@534 mouse_move 450 600\n@538 mouse_move 545 470\n"
+        "@542 mouse_move 545 462\n@546 mouse_up 545 462 left\n"
+        "# the candle that lay in the drawer\n"
+        "@570 mouse_move 545 448\n@571 mouse_down 545 448 left\n@574 mouse_up 545 448 left\n"
+        "@590 mouse_move 408 740\n"
+        "# dragged from the bar into the holder on the desk\n"
+        "@710 mouse_down 408 713 left\n@714 mouse_move 400 600\n@718 mouse_move 372 400\n"
+        "@722 mouse_move 370 380\n@726 mouse_up 370 380 left\n";
+    const std::string key = std::string(kBrassKey) + "getp \"Object state\"\n";
+    const std::string slot = std::string(kSecondSlot) + "getp Item\n";
+    const std::string script =
+        TimedScript("study", 800,
+                    {{400, key + slot},
+                     {429, key},
+                     {500, key + slot},
+                     {600, key + kStudyDrawer + "getp Logic m_CurState\n"},
+                     {780, std::string(kCandleHolder) + "getp \"Inserted item\"\n" + slot}});
+    const SDriverRun run = RunConsole("inventory-key", script, input);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << run.m_Output;
+    const std::vector<std::string> states = Readings(run.m_Output, "Object state");
+    const std::vector<std::string> slotItems = Readings(run.m_Output, "Item");
+    ASSERT_EQ(states.size(), 4u) << run.m_Output;
+    ASSERT_EQ(slotItems.size(), 3u) << run.m_Output;
+    const std::regex keyId("[-0-9]+:34:0:0:0:0:0:0:0:41:1");
+    const std::regex candleId("[-0-9]+:34:0:0:0:0:0:0:0:41:2");
+    // Clicked, the key went into the bar's second slot...
+    EXPECT_EQ(states[0], "1");
+    EXPECT_TRUE(std::regex_match(slotItems[0], keyId)) << slotItems[0];
+    // ...was in the hand while dragged, and dropped on the wall it flew back to its slot.
+    EXPECT_EQ(states[1], "2");
+    EXPECT_EQ(states[2], "1");
+    EXPECT_TRUE(std::regex_match(slotItems[1], keyId)) << slotItems[1];
+    // Dragged onto the drawer it opened it and was used up.
+    EXPECT_EQ(states[3], "-1");
+    EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
+    // The candle from the drawer took the key's slot and went from there into the holder.
+    const std::vector<std::string> inserted = Readings(run.m_Output, "Inserted item");
+    ASSERT_EQ(inserted.size(), 1u) << run.m_Output;
+    EXPECT_TRUE(std::regex_match(inserted[0], candleId)) << inserted[0];
+    EXPECT_EQ(slotItems[2], "0:0:0:0:0:0:0:0:0:0:0");
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
 } // namespace
