@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/Actions/CStateActions.h"
+#include "core/Source/GameObjects/Conditions/IsItemPickedV2Condition.h"
 #include "core/Source/GameObjects/Conditions/ItemInBoxCondition.h"
 #include "core/Source/GameObjects/Conditions/ItemInInvCondition.h"
 #include "core/Source/GameObjects/Conditions/ItemIsCompletedCondition.h"
@@ -12,6 +13,7 @@
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Inventory/CItemBox.h"
+#include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "tests/conditions/ConditionTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -183,5 +185,30 @@ TEST_F(ItemConditions, TheBoxConditionAsksForTheItemOrElseForAGoodOne)
     Point(*good, "ItemBox", *other);
     ASSERT_TRUE(other->InsertItemToBox(white, false));
     EXPECT_EQ(Both(good), kYes);
+}
+TEST_F(ItemConditions, TheSecondGenerationPickedConditionAsksForTheCarriedInstanceFirst)
+{
+    auto lamp = Make<CItemV2Def>("Lamp", Root());
+    auto rope = Make<CItemV2Def>("Rope", Root());
+    auto lampInstance = Make<CItemV2Instance>("LampInstance", Root());
+    auto ropeInstance = Make<CItemV2Instance>("RopeInstance", Root());
+    Point(*lampInstance, "Definition", *lamp);
+    Point(*ropeInstance, "Definition", *rope);
+    auto picked = Make<CIsItemPickedV2Condition>("PickedV2", Root());
+    EXPECT_EQ(Both(picked), kNeither) << "no definition";
+    Point(*picked, "Item Definition", *lamp);
+    CItemV2Instance::ClearSelection();
+    EXPECT_EQ(Both(picked), kNeither) << "nothing held";
+    lampInstance->Select();
+    EXPECT_EQ(CItemV2Inventory::GetSelectedInstance(), lampInstance);
+    EXPECT_EQ(Both(picked), kYes);
+    CItemV2Instance::SetCarried(ropeInstance);
+    EXPECT_EQ(CItemV2Inventory::GetSelectedInstance(), ropeInstance) << "the carried one comes first";
+    EXPECT_EQ(Both(picked), kNo);
+    CItemV2Instance::SetCarried(nullptr);
+    EXPECT_EQ(picked->GetGameProgressionStatus(), 1u);
+    EditFieldText(*picked, "Not GPA", "1");
+    EXPECT_EQ(picked->GetGameProgressionStatus(), 2u);
+    CItemV2Instance::ClearSelection();
 }
 } // namespace Tovra::Test
