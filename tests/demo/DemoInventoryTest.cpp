@@ -230,5 +230,24 @@ TEST(DemoInventory, TheBrassKeyOpensTheDrawerAndTheCandleGoesIntoItsHolder)
     EXPECT_EQ(slotItems[2], "0:0:0:0:0:0:0:0:0:0:0");
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
+TEST(DemoInventory, AFingerTapsTheKeyIntoTheBarAndDragsItOntoTheDrawer)
+{
+    // The same key by touch: a tap picks it up, a finger dragged from its slot holds it (in the hand while
+    // the finger moves) and lets it go on the drawer.
+    const std::string input =
+        "@280 touch_down 1 272 392\n@283 touch_up 1 272 392\n"
+        "@300 mouse_move 408 740\n"
+        "@420 touch_down 2 408 713\n@424 touch_move 2 450 600\n@428 touch_move 2 545 470\n"
+        "@432 touch_move 2 545 462\n@436 touch_up 2 545 462\n";
+    const std::string key = std::string(kBrassKey) + "getp \"Object state\"\n";
+    const std::string script = TimedScript(
+        "study", 520, {{400, key}, {429, key}, {500, key + kStudyDrawer + "getp Logic m_CurState\n"}});
+    const SDriverRun run = RunConsole("inventory-touch", script, input);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(Readings(run.m_Output, "Object state"), (std::vector<std::string>{"1", "2", "-1"}))
+        << run.m_Output;
+    EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
+    EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
+}
 } // namespace
 } // namespace Tovra::Test
