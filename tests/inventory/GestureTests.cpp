@@ -36,25 +36,6 @@ std::shared_ptr<CWidget> Square(SGameHierarchy& h, const std::string& name, cons
     return widget;
 }
 
-// An element 100 x 100 at the point whose "OnUseItem" sets its state "Open" while the item is held: a use of
-// that item makes progress, any other does not.
-std::shared_ptr<CActiveElement> Opener(SGameHierarchy& h, const std::string& name, const CItem& item,
-                                       const vec2& at)
-{
-    auto element = h.Make<CActiveElement>(name);
-    element->SetPosition(at);
-    element->SetWidth(100.0f);
-    element->SetHeight(100.0f);
-    auto state = h.Make<CActiveElementState>("States_Open", element);
-    Edit(*state, "State Name", "Open");
-    auto open = h.Make<CSetStateAction>("OnUseItem_Open", element);
-    Edit(*open, "Target", Ref(*element));
-    Edit(*open, "State", "Open");
-    auto picked = h.Make<CItemPickedCondition>("Conditions_Picked", open);
-    Edit(*picked, "Item", Ref(item));
-    return element;
-}
-
 std::string StateOf(const CActiveElement& element)
 {
     return element.GetCurrentState();
@@ -192,7 +173,7 @@ TEST(ItemGrab, TheReleaseRulesDecideInTheirOrder)
         auto settings = bar.h.Make<CItemLogicSettings>("Settings");
         Edit(*settings, "Drop Item On Wrong Move", c.dropOnWrong ? "1" : "0");
         bar.inventory->SetPlayerCanDropItem(c.canDrop);
-        auto drawer = Opener(bar.h, "Drawer", *held.key, vec2{300.0f, 0.0f});
+        auto drawer = OpenedBy(bar.h, "Drawer", *held.key, vec2{300.0f, 0.0f});
         auto wall = bar.h.Make<CActiveElement>("Wall");
         auto switcher = bar.h.Make<CZoomSwitcher>("Switcher");
         std::shared_ptr<CWidget> target;
@@ -240,7 +221,7 @@ TEST(ItemGrab, AStaticItemLetGoOnItsOwnZoomsCloseButtonGoesBackAtOnce)
 TEST(ItemGrab, AReleaseOfThePickingPressOnlyKeepsTheGrab)
 {
     SHeldKey held;
-    auto drawer = Opener(held.bar.h, "Drawer", *held.key, vec2{300.0f, 0.0f});
+    auto drawer = OpenedBy(held.bar.h, "Drawer", *held.key, vec2{300.0f, 0.0f});
     AddCountingAction(held.bar.h, drawer, "OnClick");
     ResetCountedFirings();
     SGrabGestureEventInfo release = GrabRecord(GESTURE_DEVICE_MOUSE, 0, vec2{350.0f, 50.0f}, drawer);
@@ -281,7 +262,7 @@ TEST(ItemGrab, AReleaseOnTheTouchProxyUsesTheWidgetUnderThePoint)
     // The hierarchy's hit test answers only for a point the input last saw inside the game.
     SInputRig rig(held.bar.h);
     rig.MoveTo(vec2{350.0f, 50.0f});
-    auto drawer = Opener(held.bar.h, "Drawer", *held.key, vec2{300.0f, 0.0f});
+    auto drawer = OpenedBy(held.bar.h, "Drawer", *held.key, vec2{300.0f, 0.0f});
     auto proxy = held.bar.h.Make<CTouchDragProxy>(CTouchDragProxy::kObjectName);
     proxy->SetWidth(100.0f);
     proxy->SetHeight(100.0f);
@@ -307,7 +288,7 @@ TEST(ItemDrag, AReleaseUsesTheItemOnTheDropTargetAndSendsItBack)
 {
     SBar bar(2, 2);
     auto key = bar.Collect("Key");
-    auto drawer = Opener(bar.h, "Drawer", *key, vec2{300.0f, 0.0f});
+    auto drawer = OpenedBy(bar.h, "Drawer", *key, vec2{300.0f, 0.0f});
     SDragGestureEventInfo drag;
     drag.device = GESTURE_DEVICE_MOUSE;
     drag.position = kInsideFirstSlot;
@@ -342,7 +323,7 @@ struct SRoutedBar
     SRoutedBar() : rig(bar.h)
     {
         key = bar.Collect("Key");
-        drawer = Opener(bar.h, "Drawer", *key, vec2{300.0f, 0.0f});
+        drawer = OpenedBy(bar.h, "Drawer", *key, vec2{300.0f, 0.0f});
         wall = Square(bar.h, "Wall", vec2{300.0f, 300.0f});
         // Items in a closed bar take no input.
         bar.inventory->SetOpenProgress(1.0f);

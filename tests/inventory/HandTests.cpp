@@ -21,20 +21,6 @@ namespace Tovra::Test
 {
 namespace
 {
-// An element whose "OnUseItem" opens it while the item is held.
-std::shared_ptr<CActiveElement> Lock(SGameHierarchy& h, const std::string& name, const CItem& item)
-{
-    auto element = h.Make<CActiveElement>(name);
-    auto state = h.Make<CActiveElementState>("States_Open", element);
-    Edit(*state, "State Name", "Open");
-    auto open = h.Make<CSetStateAction>("OnUseItem_Open", element);
-    Edit(*open, "Target", Ref(*element));
-    Edit(*open, "State", "Open");
-    auto picked = h.Make<CItemPickedCondition>("Conditions_Picked", open);
-    Edit(*picked, "Item", Ref(item));
-    return element;
-}
-
 SGrabGestureEventInfo GrabAt(const vec2& at, const std::shared_ptr<CWidget>& under = nullptr)
 {
     SGrabGestureEventInfo grab;
@@ -152,7 +138,7 @@ TEST(ItemHand, AUseThatMakesProgressReportsAGoodUseWithTheHoldMode)
     SBar bar(1, 1);
     SItemUses uses(bar.h);
     auto key = bar.Collect("Key");
-    auto chest = Lock(bar.h, "Chest", *key);
+    auto chest = OpenedBy(bar.h, "Chest", *key);
     bar.inventory->SelectItem(key);
     bar.inventory->SetHoldMode(CInventory::kHoldGrab);
     EXPECT_TRUE(bar.inventory->ReportItemUse(chest, key));
@@ -183,7 +169,7 @@ TEST(ItemHand, AWrongUseDropsTheItemOnlyUnderTheSetting)
         Edit(*settings, "Drop Item On Wrong Move", drop ? "1" : "0");
         auto key = bar.Collect("Key");
         auto coin = bar.Collect("Coin");
-        auto chest = Lock(bar.h, "Chest", *key);
+        auto chest = OpenedBy(bar.h, "Chest", *key);
         bar.inventory->UseItemOnObject(coin, chest);
         EXPECT_EQ(chest->GetCurrentState(), "Default");
         EXPECT_EQ(bar.inventory->GetSelectedItem() == nullptr, drop);
@@ -199,7 +185,7 @@ TEST(ItemHand, AStaticItemHeldOverItsTargetIsUsedAfterTwoSeconds)
 {
     SBar bar(1, 1);
     SStatue statue(bar);
-    auto niche = Lock(bar.h, "Niche", *statue.statue);
+    auto niche = OpenedBy(bar.h, "Niche", *statue.statue);
     std::shared_ptr<IProperty> targets = statue.statue->GetPropertyByName("Automatic Use.Targets");
     ASSERT_NE(targets, nullptr);
     ASSERT_TRUE(targets->InsertElementId(0, niche->GetGuid()));
@@ -230,7 +216,7 @@ TEST(ItemHand, JudgingAUseLeavesADryRunThatWasOnRunning)
 {
     SBar bar(1, 1);
     auto key = bar.Collect("Key");
-    auto chest = Lock(bar.h, "Chest", *key);
+    auto chest = OpenedBy(bar.h, "Chest", *key);
     bar.inventory->SelectItem(key);
     for (const bool dryRun : {true, false})
     {

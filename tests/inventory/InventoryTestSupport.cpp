@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/GameObjects/Actions/CStateActions.h"
+#include "core/Source/GameObjects/CActiveElement.h"
+#include "core/Source/GameObjects/CActiveElementState.h"
+#include "core/Source/GameObjects/Conditions/ItemPickedCondition.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
@@ -63,6 +67,23 @@ std::shared_ptr<CItem> SBar::Collect(const std::string& name)
     item->OnFlightStart();
     item->OnFlightEnd();
     return item;
+}
+
+std::shared_ptr<CActiveElement> OpenedBy(SGameHierarchy& h, const std::string& name, const CItem& item,
+                                         const vec2& at)
+{
+    auto element = h.Make<CActiveElement>(name);
+    element->SetPosition(at);
+    element->SetWidth(100.0f);
+    element->SetHeight(100.0f);
+    auto state = h.Make<CActiveElementState>("States_Open", element);
+    Edit(*state, "State Name", "Open");
+    auto open = h.Make<CSetStateAction>("OnUseItem_Open", element);
+    Edit(*open, "Target", Ref(*element));
+    Edit(*open, "State", "Open");
+    auto picked = h.Make<CItemPickedCondition>("Conditions_Picked", open);
+    Edit(*picked, "Item", Ref(item));
+    return element;
 }
 
 std::vector<std::string> SlotContents(const CInventory& inventory)

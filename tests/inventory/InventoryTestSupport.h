@@ -20,6 +20,7 @@
 
 namespace Tovra
 {
+class CActiveElement;
 class CManualInputSource;
 class CWidgetsInputManager;
 class IHierarchyInput;
@@ -186,6 +187,11 @@ struct SInputRig
     std::shared_ptr<IHierarchyInput> m_PreviousHierarchyInput;
     std::shared_ptr<IInput> m_PreviousInput;
 };
+
+// An active element 100 x 100 at the point whose "OnUseItem" sets its state "Open" while the item is held: a
+// use of that item makes progress, any other does not.
+std::shared_ptr<CActiveElement> OpenedBy(SGameHierarchy& h, const std::string& name, const CItem& item,
+                                         const vec2& at = vec2{0.0f, 0.0f});
 
 // The item of each slot in the bar's slot order ("" for an empty one).
 std::vector<std::string> SlotContents(const CInventory& inventory);

@@ -60,17 +60,7 @@ bool CInputEventsProxy::IsIdle()
 {
     if (!IsLive())
         return true;
-    for (bool active : m_Active)
-    {
-        if (active)
-            return false;
-    }
-    for (bool pressed : m_Pressed)
-    {
-        if (pressed)
-            return false;
-    }
-    return !m_MouseOver && !m_TargetOver;
+    return IsAtRest() && !m_MouseOver && !m_TargetOver;
 }
 
 bool CInputEventsProxy::IsAtRest() const
