@@ -13,11 +13,17 @@
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomBackground.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
 #include "core/Source/Input/CTouchGrabManager.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/CTapIndicator.h"
+#include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "tests/inventory/InventoryTestSupport.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
 {
@@ -437,5 +443,84 @@ TEST(ItemRouting, APressAsksTheSlotAgainWhichGesturesItWants)
     r.rig.Release(vec2{300.0f, 300.0f});
     EXPECT_EQ(r.bar.inventory->GetSelectedItem(), nullptr);
     EXPECT_FALSE(r.bar.inventory->IsDragging());
+}
+} // namespace Tovra::Test
+
+// ---- The miss tap -----------------------------------------------------------------------------------------
+
+namespace Tovra::Test
+{
+namespace
+{
+// A device that lifts what a finger drags 40 units above the finger.
+class CLiftingEnvironment final : public CQuietSceneEnvironment
+{
+public:
+    vec2 GetDragOffset() override { return vec2{0.0f, -40.0f}; }
+};
+
+// A project whose tap settings ask for the miss indicator in the game, and whose templates hierarchy holds
+// it, set on the bar's hierarchy, which it plays.
+struct STapProject
+{
+    explicit STapProject(SGameHierarchy& h) : m_H(h)
+    {
+        m_Project = m_ProjectHierarchy->CreateObject<CProject>("demo", nullptr);
+        auto settings = m_ProjectHierarchy->CreateObject<CProject_TapSettings>("Taps", m_Project);
+        settings->OnLoad();
+        auto root = m_Templates->CreateObject<CHierarchyRoot>("Templates", nullptr);
+        m_Templates->CreateObject<CTapIndicator>("OnMissTap", root);
+        m_Project->AddTemplatesHierarchy(m_Templates);
+        m_Scene = h.Make<CBaseScene2D>("Scene");
+        m_Project->SetActiveHierarchy(h.m_Hierarchy);
+        h->SetProject(m_Project);
+    }
+    ~STapProject()
+    {
+        m_H->SetProject(m_H.m_Project);
+        m_Project->SetActiveHierarchy(nullptr);
+        m_Templates->Finalize();
+        m_ProjectHierarchy->Finalize();
+    }
+    std::shared_ptr<CHierarchyObject> Indicator() const { return m_Scene->FindChild("TapIndicator"); }
+
+    SGameHierarchy& m_H;
+    std::shared_ptr<CHierarchy> m_ProjectHierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CHierarchy> m_Templates = CHierarchy::Create(false, false);
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CBaseScene2D> m_Scene;
+};
+} // namespace
+
+TEST(ItemDrag, AFingerLettingGoOnNothingShowsTheMissTapWhereTheItemWas)
+{
+    CLiftingEnvironment environment;
+    CSceneEnvironmentScope scope(&environment);
+    SBar bar(1, 1);
+    auto key = bar.Collect("Key");
+    STapProject taps(bar.h);
+    SDragGestureEventInfo drag;
+    drag.device = GESTURE_DEVICE_TOUCH;
+    drag.position = kInsideFirstSlot;
+    bar.inventory->ItemDragStart(drag, bar.slots[0], key);
+    ASSERT_EQ(bar.inventory->GetHoldMode(), CInventory::kHoldDragOther);
+    EXPECT_EQ(drag.offset, (vec2{0.0f, -40.0f})) << "the device's drag offset";
+    drag.position = vec2{500.0f, 300.0f};
+    bar.inventory->ItemDragEnd(drag);
+    std::shared_ptr<CHierarchyObject> indicator = taps.Indicator();
+    ASSERT_NE(indicator, nullptr);
+    ASSERT_NE(indicator->GetAs2D(), nullptr);
+    EXPECT_EQ(indicator->GetAs2D()->GetPositionAbsolute(), (vec2{500.0f, 260.0f}));
+    EXPECT_EQ(bar.inventory->GetSelectedItem(), nullptr) << "and the key goes back";
+
+    // A mouse drag let go on nothing shows none.
+    bar.h->DestroyObject(indicator);
+    bar.h->Update(10.0f);
+    drag.device = GESTURE_DEVICE_MOUSE;
+    drag.position = kInsideFirstSlot;
+    bar.inventory->ItemDragStart(drag, bar.slots[0], key);
+    drag.position = vec2{500.0f, 300.0f};
+    bar.inventory->ItemDragEnd(drag);
+    EXPECT_EQ(taps.Indicator(), nullptr);
 }
 } // namespace Tovra::Test
