@@ -116,6 +116,8 @@ struct SPushed
     {
         object = h.Make<CPhysicsObject2D>("Crate");
         body = h.Make<CPhysicsBody2D>("PhysicsBody_Point", object);
+        // A loaded body binds itself to the physics object above it.
+        body->OnLoad();
         action = h.Make<CForceImpulseAction>("Push");
         EditFieldText(*action, "Target", GuidText(*object));
     }
@@ -207,16 +209,20 @@ TEST(ClothAction, HandsTheTextToTheClothEvenWhenEmpty)
     auto cloth = h.Make<CCloth2D>("Flag");
     auto action = h.Make<CChangeClothParams>("Wave");
     EXPECT_FALSE(action->FireAction());
-    EXPECT_EQ(cloth->GetRebuildCount(), 0);
+    EXPECT_FALSE(cloth->IsIncremental());
+    // The default relative description makes two points; the text replaces it.
+    EXPECT_EQ(cloth->GetControlPoints().size(), 2u);
     EditFieldText(*action, "Target", GuidText(*cloth));
-    EditFieldText(*action, "Points Description Relative", "0 0 1;1 0 2");
+    EditFieldText(*action, "Points Description Relative", "0.5, 0.5, 4");
     CCapturedLog log;
     ASSERT_TRUE(action->FireAction());
-    EXPECT_EQ(cloth->GetRelativeDescription(), "0 0 1;1 0 2");
+    EXPECT_EQ(cloth->GetRelativeDescription(), "0.5, 0.5, 4");
     EXPECT_EQ(log.CountLine("CChangeClothParams::DoFireAction"), 1);
+    EXPECT_EQ(cloth->GetControlPoints().size(), 1u);
+    EXPECT_TRUE(cloth->IsIncremental()) << "the cloth moves on from where it is";
     EditFieldText(*action, "Points Description Relative", "");
     ASSERT_TRUE(action->FireAction());
     EXPECT_EQ(cloth->GetRelativeDescription(), "");
-    EXPECT_EQ(cloth->GetRebuildCount(), 2);
+    EXPECT_TRUE(cloth->GetControlPoints().empty());
 }
 } // namespace Tovra::Test

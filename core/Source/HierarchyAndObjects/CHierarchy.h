@@ -150,6 +150,8 @@ public:
     uint32_t PurgeScenes() override;
     std::shared_ptr<CHierarchyObject> GetScene(uint32_t index) const override;
     float GetTotalTime() const override { return m_TotalTime; }
+    // The sum of every frame time the hierarchy has been updated with, under the name the cloth asks by.
+    float GetTotalUpdateTime() const { return GetTotalTime(); }
     float GetFrameTime() const override { return m_FrameTime; }
     float GetLocationTime() const override { return m_LocationTime; }
     void MarkObjectListChanged() { m_ObjectListUnchanged = false; }

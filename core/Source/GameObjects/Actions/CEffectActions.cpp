@@ -145,7 +145,7 @@ bool CForceImpulseAction::DoFireAction()
     if (!target)
         return false;
     const vec2 impulse = ComputeImpulse();
-    target->ApplyImpulse(impulse);
+    target->AddForce(impulse);
     TV_LOG_INFO(1, "%s [%f, %f]", "ForceImpulseAction FIRED!", static_cast<double>(impulse.x),
                 static_cast<double>(impulse.y));
     return true;

@@ -842,6 +842,12 @@ bool CHintSystem::IsTracked(const std::shared_ptr<CHierarchyObject>& object) con
     return false;
 }
 
+void CHintSystem::ShowHintPath(const std::vector<vec2>& points)
+{
+    m_LastHintPath = points;
+    ++m_HintPaths;
+}
+
 bool CHintSystem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Hint button", &CHintSystem::m_HintButton));

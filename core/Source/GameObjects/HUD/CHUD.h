@@ -242,6 +242,10 @@ public:
     // Objects the hint search looks into while they are open (the travel map); added once.
     void AddOrRemoveTrackedObject(const std::shared_ptr<CHierarchyObject>& object, bool remove);
     bool IsTracked(const std::shared_ptr<CHierarchyObject>& object) const;
+    // Shows the hint along a list of absolute scene points (a solution path); the last path is kept.
+    void ShowHintPath(const std::vector<vec2>& points);
+    const std::vector<vec2>& GetLastHintPath() const { return m_LastHintPath; }
+    int32_t GetHintPathCount() const { return m_HintPaths; }
 
 private:
     static std::weak_ptr<CHintSystem> s_Instance;
@@ -249,6 +253,8 @@ private:
     reference_ptr<CWidget> m_NavigateButton;
     int32_t m_HintEffectStops = 0;
     std::vector<std::weak_ptr<CHierarchyObject>> m_TrackedObjects;
+    std::vector<vec2> m_LastHintPath;
+    int32_t m_HintPaths = 0;
 };
 
 class CTutorialObject : public CWidget
