@@ -55,7 +55,8 @@ CRopeObjectCord::CRopeObjectCord(const vec2& position, float length, float width
     m_Offsets.resize(m_Points.size());
 }
 
-void CRopeObjectCord::Relax(const SCordLink& link)
+// Inlined into the passes of a step: it runs iterations x links times a frame.
+[[gnu::always_inline]] inline void CRopeObjectCord::Relax(const SCordLink& link)
 {
     SCordPoint& a = m_Points[link.a];
     SCordPoint& b = m_Points[link.b];
@@ -126,14 +127,17 @@ void CRopeObjectCord::BuildGeometry(IGfxCustom2D& drawable, bool rebuild) const
     {
         drawable.BeginUpdate();
     }
+    // The texture runs once along the rope; its coordinates never change, so an update leaves them.
     const float step = 1.0f / static_cast<float>(count - 1);
     for (size_t i = 0; i < count; ++i)
     {
         const float u = step * static_cast<float>(i);
         drawable.AddVertex(m_Points[i].edgeA);
-        drawable.AddTexCoord(u, 0.0f);
+        if (rebuild)
+            drawable.AddTexCoord(u, 0.0f);
         drawable.AddVertex(m_Points[i].edgeB);
-        drawable.AddTexCoord(u, 1.0f);
+        if (rebuild)
+            drawable.AddTexCoord(u, 1.0f);
     }
     if (rebuild)
     {

@@ -16,6 +16,14 @@ TV_RTTI_IMPLEMENT(CSimpleCloth, 0)
 namespace
 {
 constexpr float kSimpleClothPi = 3.1415927f;
+
+// The sway of the column or row of that number: the phase step in degrees times the number, turned into
+// radians over a double 180.
+double Sway(float phase, float stepDegrees, uint32_t number)
+{
+    const double step = static_cast<double>(stepDegrees * static_cast<float>(number) * kSimpleClothPi) / 180.0;
+    return std::sin(static_cast<double>(phase) + step);
+}
 } // namespace
 
 void CSimpleCloth::ClampCounts()
@@ -67,17 +75,11 @@ void CSimpleCloth::Animate(float t)
         const uint32_t column = static_cast<uint32_t>(n % (m_Columns + 1));
         const uint32_t row = static_cast<uint32_t>(n / (m_Columns + 1));
         if (column > 0 && column < m_Columns)
-        {
-            const double phase = static_cast<double>(m_ColumnPhaseShift * static_cast<float>(column) * kSimpleClothPi) / 180.0;
-            m_Positions[n].x += static_cast<float>(std::sin(static_cast<double>(t * m_ColumnSpeed + m_ColumnStartPhase) + phase) *
-                                                   m_ColumnAmplitude * cellWidth);
-        }
+            m_Positions[n].x += Sway(t * m_ColumnSpeed + m_ColumnStartPhase, m_ColumnPhaseShift, column) *
+                                m_ColumnAmplitude * cellWidth;
         if (row > 0 && row < m_Rows)
-        {
-            const double phase = static_cast<double>(m_RowPhaseShift * static_cast<float>(row) * kSimpleClothPi) / 180.0;
-            m_Positions[n].y += static_cast<float>(std::sin(static_cast<double>(t * m_RowSpeed + m_RowStartPhase) + phase) *
-                                                   m_RowAmplitude * cellHeight);
-        }
+            m_Positions[n].y +=
+                Sway(t * m_RowSpeed + m_RowStartPhase, m_RowPhaseShift, row) * m_RowAmplitude * cellHeight;
     }
     m_VertexImage->UpdatePositions(m_Positions);
 }

@@ -97,41 +97,65 @@ void CVertexImage::Build(const std::vector<vec2>& points, float width, float hei
         }
         m_Rows.back().push_back({point.x, point.y, 0.0f, 0.0f, sourceOf(point)});
     }
-    // Completing the grid makes every row as long as the longest; a grid too large for the indices is
-    // given up before the work.
-    size_t longest = 0;
-    for (const auto& each : m_Rows)
-        longest = std::max(longest, each.size());
-    if (m_Rows.size() > 1 && (m_Rows.size() - 1) * (longest > 0 ? longest - 1 : 0) > kMaxCells)
+    // A completed grid has rows of one length L and (rows - 1) x (L - 1) cells: a row longer than the
+    // indices allow for that many rows fails whatever else happens, so the completion stops there.
+    const size_t longestAllowed = m_Rows.size() > 1 ? kMaxCells / (m_Rows.size() - 1) + 1 : SIZE_MAX;
+    const auto tooLong = [&](const std::vector<SVertexImageVertex>& each) { return each.size() > longestAllowed; };
+    if (std::any_of(m_Rows.begin(), m_Rows.end(), tooLong))
     {
         m_Rows.clear();
         m_Oversized = true;
         return;
     }
+    CompleteGrid(width);
+}
+
+void CVertexImage::CompleteGrid(float width)
+{
+    const size_t longestAllowed = m_Rows.size() > 1 ? kMaxCells / (m_Rows.size() - 1) + 1 : SIZE_MAX;
+    // Rows stay ordered by x unless a column is appended behind a border vertex; an ordered row is entered
+    // where its vertices stop lying certainly left of the column, which skips only vertices the walk from
+    // the left passes by.
+    std::vector<char> ordered(m_Rows.size(), 1);
     for (size_t r = 0; r < m_Rows.size(); ++r)
     {
         for (size_t k = 0; k < m_Rows[r].size(); ++k)
         {
             const float x = m_Rows[r][k].x;
+            const auto leftOfColumn = [x](const SVertexImageVertex& vertex)
+            { return vertex.x < x && !(std::fabs(vertex.x - x) < kCoordinateTolerance); };
             for (size_t s = 0; s < m_Rows.size(); ++s)
             {
                 if (s == r)
                     continue;
                 std::vector<SVertexImageVertex>& other = m_Rows[s];
-                for (size_t j = 0; j < other.size(); ++j)
+                size_t j = 0;
+                if (ordered[s] != 0)
+                    j = static_cast<size_t>(std::partition_point(other.begin(), other.end(), leftOfColumn) -
+                                            other.begin());
+                for (; j < other.size(); ++j)
                 {
                     if (NearlyEqualCoordinate(other[j].x, x, width))
                         break;
                     if (other[j].x > x + kCoordinateTolerance)
                     {
                         other.insert(other.begin() + static_cast<std::ptrdiff_t>(j), {x, other[j].y, 0.0f, 0.0f, -1});
+                        if (j > 0 && CoordinateLess(x, other[j - 1].x))
+                            ordered[s] = 0;
                         break;
                     }
-                    if (j + 1 == other.size())
-                    {
-                        other.push_back({x, other[j].y, 0.0f, 0.0f, -1});
-                        break;
-                    }
+                }
+                if (j == other.size() && !other.empty())
+                {
+                    other.push_back({x, other.back().y, 0.0f, 0.0f, -1});
+                    if (CoordinateLess(x, other[j - 1].x))
+                        ordered[s] = 0;
+                }
+                if (other.size() > longestAllowed)
+                {
+                    m_Rows.clear();
+                    m_Oversized = true;
+                    return;
                 }
             }
         }
@@ -210,10 +234,12 @@ void CVertexImage::BuildGeometry(bool rebuild)
         const auto& next = m_Rows[i + 1];
         for (size_t j = 0; j + 1 < row.size() && j + 1 < next.size(); ++j)
         {
+            // The texture coordinates stay where the build put them: an update moves the vertices only.
             for (const SVertexImageVertex* vertex : {&row[j], &row[j + 1], &next[j + 1], &next[j]})
             {
                 drawable.AddVertex(vertex->x, vertex->y);
-                drawable.AddTexCoord(vertex->u, vertex->v);
+                if (rebuild)
+                    drawable.AddTexCoord(vertex->u, vertex->v);
             }
             if (rebuild)
                 drawable.AddQuad(base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),

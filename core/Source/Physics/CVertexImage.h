@@ -51,6 +51,7 @@ public:
     uint32_t GetCellCount() const;
 
 private:
+    void CompleteGrid(float width);
     void Fail();
 
     std::shared_ptr<IGfxAnimatedCustom2D> m_Drawable;

@@ -225,7 +225,7 @@ void CRopeObject::OnLoad()
     if (IsInspectionOnly() || m_HintHook.lock())
         return;
     std::shared_ptr<CRopeHintHook> hook =
-        DynamicCast<CRopeHintHook>(CreateChildByClassName("HintHook", "CRopeHintHook"));
+        DynamicCast<CRopeHintHook>(CreateChildByClassName("CRopeHintHook", "HintHook"));
     if (!hook)
         return;
     m_HintHook = reference_ptr<CRopeHintHook>(hook);
@@ -472,7 +472,7 @@ bool CRopeObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Hint", &CRopeObject::m_Hint));
     type->AddField(CreateField("", "CursorType", &CRopeObject::m_CursorType)) | FieldFlags(kFieldPickedFromList);
     type->AddField(CreateField("", "HintHook", &CRopeObject::m_HintHook)) | FieldFlags(0x1);
-    type->AddField(SetFieldFlags(CreateField("", kOnRopeAttached), kFieldCustom)) |
+    type->AddField(SetFieldFlags(CreateField("Events", kOnRopeAttached), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
     return true;
 }
