@@ -427,7 +427,7 @@ void CRopeObject::UpdateCursor()
         cursor->SetCursor(kCursorPriority, m_CursorType, vec2{1.0f, 1.0f});
 }
 
-bool CRopeObject::IsHintAvailable()
+bool CRopeObject::IsHintAvailable() const
 {
     const std::shared_ptr<CWidget> target = m_TargetWidget.lock();
     if (!IsInteractive() || !m_Hint || !target || !target->IsVisible() || !target->IsInputEnabled())

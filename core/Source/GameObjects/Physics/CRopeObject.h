@@ -52,7 +52,7 @@ public:
     void FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position) override;
     void GetExpectedGestures(std::set<int32_t>& gestures) override;
 
-    virtual bool IsHintAvailable();
+    bool IsHintAvailable() const override;
     virtual bool AttachByHint();
     bool ShowHint() override;
     virtual void UpdateCursor();
