@@ -482,6 +482,245 @@ def workshop_sparkle():
     return canvas
 
 
+# ---- The workshop's cloth, hose, spring lamp and cellar: a velvet curtain on its rod and a pennant banner (both
+# drawn as large as their widgets, which bend them), the hose's ribbon (u along the hose, v across it), its brass
+# nozzle, its reel and the floor tap it screws onto, a small lantern hanging from the ceiling on a chain and a
+# coil spring, and the cellar: a plank door leaf (the 3-D door's texture, hinge on its left), the dark doorway
+# it closes and the lever beside it. The doorway's opening is the closed leaf's outline on the screen.
+
+def workshop_curtain():
+    """A deep red velvet curtain hanging from a brass rod: soft vertical folds, darker towards the hem, a gold
+    fringe along the bottom."""
+    w, h = 96, 360
+    canvas = workshop_canvas(w, h)
+    velvet = (150, 24, 36, 255)
+
+    def fold(x, y):
+        ripple = 0.5 + 0.5 * math.sin((x / w) * 2.0 * math.pi * 3.5 + 0.6)
+        return workshop_shade(velvet, 0.55 + 0.55 * ripple - 0.25 * (y / h))
+
+    cloth = lambda x, y: 8 <= y <= 340 and 3 <= x <= w - 3
+    workshop_fill(canvas, cloth, fold)
+    workshop_outline(canvas, cloth, (60, 8, 14, 255), 1.5)
+    fringe = lambda x, y: 336 <= y <= 352 and 3 <= x <= w - 3 and (y <= 342 or int(x) % 4 != 0)
+    workshop_fill(canvas, fringe, lambda x, y: workshop_shade((214, 170, 70, 255), 1.2 - 0.4 * (y - 336) / 16.0))
+    rod = lambda x, y: y <= 8 and 0 <= x <= w
+    workshop_fill(canvas, rod, lambda x, y: workshop_shade((200, 155, 60, 255), 1.35 - 0.09 * y))
+    workshop_outline(canvas, rod, (90, 60, 20, 255), 1.0)
+    return canvas
+
+
+def workshop_banner():
+    """A cream pennant with a red border and a brass gear in its middle; its bottom edge is cut in a V."""
+    w, h = 200, 100
+    canvas = workshop_canvas(w, h)
+    notch = lambda x: 100 - 24 * (1.0 - abs(x - w / 2.0) / (w / 2.0))
+    cloth = lambda x, y: 0 <= x <= w and 0 <= y <= notch(x)
+    workshop_fill(canvas, cloth, lambda x, y: workshop_shade((236, 224, 196, 255), 1.05 - 0.15 * y / h))
+    border = lambda x, y: cloth(x, y) and not (7 <= x <= w - 7 and 7 <= y <= notch(x) - 7)
+    workshop_fill(canvas, border, lambda x, y: (170, 36, 40, 255))
+
+    def gear(x, y):
+        dx, dy = x - w / 2.0, y - 40.0
+        r = (dx * dx + dy * dy) ** 0.5
+        teeth = 20.0 + (5.0 if math.cos(8 * math.atan2(dy, dx)) > 0.2 else 0.0)
+        return 7.0 <= r <= teeth
+
+    workshop_fill(canvas, gear, lambda x, y: workshop_shade((200, 150, 60, 255), 1.3 - 0.5 * (x - 75) / 50.0))
+    workshop_outline(canvas, gear, (90, 60, 20, 255), 1.0)
+    return canvas
+
+
+def workshop_hose():
+    """The hose's ribbon: green rubber, bright along its middle and dark at both sides, with faint rings."""
+    w, h = 64, 16
+    canvas = workshop_canvas(w, h)
+    for y in range(h):
+        for x in range(w):
+            across = 1.0 - abs(y + 0.5 - h / 2.0) / (h / 2.0)
+            light = 0.35 + 0.85 * across ** 0.6 - (0.12 if x % 8 == 0 else 0.0)
+            canvas[y][x] = workshop_shade((60, 140, 60, 255), light)
+    return canvas
+
+
+def workshop_nozzle():
+    """A brass nozzle pointing right, the hose's collar at its left where the rope ends (its pivot 2, 14)."""
+    w, h = 40, 28
+    canvas = workshop_canvas(w, h)
+    brass = (205, 160, 60, 255)
+    collar = lambda x, y: 0 <= x <= 10 and 4 <= y <= 24
+    workshop_fill(canvas, collar, lambda x, y: workshop_shade((110, 110, 120, 255), 1.3 - 0.05 * abs(y - 10)))
+    workshop_outline(canvas, collar, (40, 40, 50, 255), 1.0)
+    body = lambda x, y: 10 <= x <= 38 and abs(y - 14) <= 8 - (x - 10) * 0.18
+    workshop_fill(canvas, body, lambda x, y: workshop_shade(brass, 1.35 - 0.07 * abs(y - 10)))
+    workshop_outline(canvas, body, (90, 60, 20, 255), 1.0)
+    return canvas
+
+
+def workshop_reel():
+    """A hose reel on the wall: a dark iron disc with green hose wound round its hub, on a wooden bracket."""
+    size = 80
+    canvas = workshop_canvas(size, size)
+    bracket = lambda x, y: 34 <= x <= 46 and y <= 40
+    workshop_fill(canvas, bracket, lambda x, y: (100, 66, 36, 255))
+    disc = lambda x, y: (x - 40) ** 2 + (y - 40) ** 2 <= 38 ** 2
+    workshop_fill(canvas, disc, lambda x, y: workshop_shade((70, 70, 78, 255), 1.3 - 0.01 * ((x - 40) + (y - 40))))
+    workshop_outline(canvas, disc, (30, 30, 34, 255), 1.5)
+
+    def wound(x, y):
+        r = ((x - 40) ** 2 + (y - 40) ** 2) ** 0.5
+        return 12 <= r <= 33
+
+    workshop_fill(canvas, wound, lambda x, y: workshop_shade(
+        (60, 140, 60, 255), 0.6 + 0.5 * abs(math.sin(((x - 40) ** 2 + (y - 40) ** 2) ** 0.5 * 0.55))))
+    hub = lambda x, y: (x - 40) ** 2 + (y - 40) ** 2 <= 64
+    workshop_fill(canvas, hub, lambda x, y: workshop_shade((190, 150, 60, 255), 1.2 - 0.04 * (x - 36)))
+    workshop_outline(canvas, hub, (80, 60, 20, 255), 1.0)
+    return canvas
+
+
+def workshop_tap():
+    """The floor tap the hose screws onto: a brass inlet on a short pipe with a red valve wheel."""
+    size = 40
+    canvas = workshop_canvas(size, size)
+    pipe = lambda x, y: 14 <= x <= 26 and 14 <= y <= 40
+    workshop_fill(canvas, pipe, lambda x, y: workshop_shade((130, 130, 140, 255), 1.3 - 0.05 * (x - 14)))
+    workshop_outline(canvas, pipe, (50, 50, 60, 255), 1.0)
+    inlet = lambda x, y: ((x - 20) / 13.0) ** 2 + ((y - 14) / 6.0) ** 2 <= 1.0
+    workshop_fill(canvas, inlet, lambda x, y: workshop_shade((205, 160, 60, 255), 1.3 - 0.03 * (x - 8)))
+    workshop_outline(canvas, inlet, (90, 60, 20, 255), 1.0)
+    workshop_fill(canvas, lambda x, y: ((x - 20) / 6.0) ** 2 + ((y - 14) / 2.5) ** 2 <= 1.0,
+                  lambda x, y: (30, 22, 12, 255))
+    wheel = lambda x, y: 3.0 <= ((x - 30) ** 2 + (y - 28) ** 2) ** 0.5 <= 7.0
+    workshop_fill(canvas, wheel, lambda x, y: (190, 40, 40, 255))
+    return canvas
+
+
+def workshop_spring_lamp():
+    """A small lantern hanging from the ceiling: a chain of iron links, a coil spring, a brass cage round warm
+    glass. The chain's top is hidden behind the screen's top bar, so the lantern seems to hang from the ceiling."""
+    w, h = 48, 200
+    canvas = workshop_canvas(w, h)
+    iron = (80, 80, 88, 255)
+    for top in range(0, 110, 12):
+        link = lambda x, y, top=top: 2.0 <= (((x - 24) / 4.0) ** 2 + ((y - top - 6) / 7.0) ** 2) ** 0.5 * 4.0 <= 5.0
+        workshop_fill(canvas, link, lambda x, y: workshop_shade(iron, 1.3 - 0.06 * (x - 20)))
+
+    def coil(x, y):
+        if not 110 <= y <= 140:
+            return False
+        centre = 24 + 9 * math.sin((y - 110) / 30.0 * 2.0 * math.pi * 4.0)
+        return abs(x - centre) <= 2.2
+
+    workshop_fill(canvas, coil, lambda x, y: workshop_shade((160, 160, 170, 255), 1.2 - 0.03 * (x - 15)))
+    cap = lambda x, y: 140 <= y <= 150 and abs(x - 24) <= 12 - (150 - y) * 0.6
+    workshop_fill(canvas, cap, lambda x, y: workshop_shade((190, 150, 60, 255), 1.25 - 0.04 * (x - 14)))
+    glass = lambda x, y: 150 <= y <= 188 and abs(x - 24) <= 13
+    workshop_fill(canvas, glass, lambda x, y: (255, int(200 + 40 * (1 - abs(y - 170) / 20.0)), 110, 235))
+    for bar in (11, 24, 37):
+        workshop_fill(canvas, lambda x, y, bar=bar: 150 <= y <= 188 and abs(x - bar) <= 1.2,
+                      lambda x, y: (120, 90, 30, 255))
+    base = lambda x, y: 188 <= y <= 196 and abs(x - 24) <= 15
+    workshop_fill(canvas, base, lambda x, y: workshop_shade((190, 150, 60, 255), 1.2 - 0.03 * (x - 9)))
+    workshop_outline(canvas, base, (80, 60, 20, 255), 1.0)
+    return canvas
+
+
+def workshop_cellar_door():
+    """The cellar door's leaf, the 3-D door's texture: vertical planks, two iron bands and a ring handle on the
+    free (right) edge, the hinges on the left."""
+    w, h = 128, 280
+    canvas = workshop_canvas(w, h)
+    wood = (120, 78, 42, 255)
+
+    def planks(x, y):
+        plank = int(x // 32)
+        light = 1.0 + 0.06 * ((int(y * 0.5 + plank * 17) % 11) / 11.0 - 0.5) - 0.12 * (plank % 2)
+        if int(x) % 32 in (0, 31):
+            light *= 0.65
+        return workshop_shade(wood, light)
+
+    workshop_fill(canvas, lambda x, y: True, planks)
+    for band in (50, 230):
+        workshop_fill(canvas, lambda x, y, band=band: abs(y - band) <= 7,
+                      lambda x, y, band=band: workshop_shade((70, 70, 78, 255), 1.2 - 0.05 * (y - band)))
+        for nail in range(10, w, 27):
+            workshop_fill(canvas, lambda x, y, band=band, nail=nail: (x - nail) ** 2 + (y - band) ** 2 <= 5,
+                          lambda x, y: (150, 150, 160, 255))
+    ring = lambda x, y: 5.0 <= ((x - 108) ** 2 + (y - 150) ** 2) ** 0.5 <= 9.0
+    workshop_fill(canvas, ring, lambda x, y: workshop_shade((60, 60, 66, 255), 1.4 - 0.04 * (x - 99)))
+    workshop_outline(canvas, lambda x, y: True, (45, 28, 12, 255), 3.0)
+    return canvas
+
+
+# The cellar door's camera and widget, as workshop.xml gives them: the leaf's corners on the widget, closed.
+WORKSHOP_CELLAR_SIZE = (140, 280)
+WORKSHOP_CELLAR_EYE = (-0.5, -3.0, 1.2)
+WORKSHOP_CELLAR_TARGET = (0.0, 0.0, 0.95)
+
+
+def workshop_cellar_corners():
+    """The closed leaf's corners (bottom left, bottom right, top right, top left) on the door's widget: the
+    3-D object's look-at view (up along z), its 60-degree vertical perspective and the widget's mapping."""
+    eye, target = WORKSHOP_CELLAR_EYE, WORKSHOP_CELLAR_TARGET
+    sub = lambda a, b: [a[i] - b[i] for i in range(3)]
+    dot = lambda a, b: sum(a[i] * b[i] for i in range(3))
+    unit = lambda a: [c / dot(a, a) ** 0.5 for c in a]
+    cross = lambda a, b: [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]]
+    z = unit(sub(eye, target))
+    x = unit(cross([0.0, 0.0, 1.0], z))
+    y = cross(z, x)
+    w, h = WORKSHOP_CELLAR_SIZE
+    scale_y = 1.0 / math.tan(math.radians(30.0))
+    corners = []
+    for px, pz in ((-0.457, 0.0), (0.457, 0.0), (0.457, 1.981), (-0.457, 1.981)):
+        d = sub([px, 0.0, pz], eye)
+        vx, vy, vz = dot(x, d), dot(y, d), dot(z, d)
+        corners.append(((scale_y / (w / h) * vx / -vz + 1.0) * w / 2.0, (1.0 - scale_y * vy / -vz) * h / 2.0))
+    return corners
+
+
+def workshop_cellar_doorway():
+    """The doorway the cellar door closes: dark steps going down inside the closed leaf's outline, in a frame of
+    grey stones; the rest of the picture is clear."""
+    w, h = WORKSHOP_CELLAR_SIZE
+    canvas = workshop_canvas(w, h)
+    quad = workshop_cellar_corners()
+
+    def inside(px, py, grow):
+        # Left of every edge of the quad, walked with the screen's y down (a clockwise outline), grown outwards.
+        for i in range(4):
+            (ax, ay), (bx, by) = quad[i], quad[(i + 1) % 4]
+            ex, ey = bx - ax, by - ay
+            if (ex * (py - ay) - ey * (px - ax)) / (ex * ex + ey * ey) ** 0.5 > grow:
+                return False
+        return True
+
+    frame = lambda x, y: inside(x, y, 7.0) and not inside(x, y, 0.5)
+    workshop_fill(canvas, frame, lambda x, y: workshop_shade((130, 126, 118, 255),
+                                                             0.8 + 0.3 * ((int(x) // 6 + int(y) // 9) % 2)))
+    workshop_outline(canvas, lambda x, y: inside(x, y, 7.0), (50, 48, 44, 255), 1.0)
+    top, bottom = min(p[1] for p in quad), max(p[1] for p in quad)
+    workshop_fill(canvas, lambda x, y: inside(x, y, 0.5), lambda x, y: workshop_shade(
+        (40, 32, 26, 255), 0.4 + 0.5 * max(0.0, (y - top) / (bottom - top)) * (0.7 + 0.3 * ((int(y) // 12) % 2))))
+    return canvas
+
+
+def workshop_lever():
+    """The cellar's lever: an iron plate on the wall and a rod with a red knob standing up from its pivot."""
+    w, h = 32, 90
+    canvas = workshop_canvas(w, h)
+    plate = lambda x, y: 4 <= x <= 28 and 58 <= y <= 88
+    workshop_fill(canvas, plate, lambda x, y: workshop_shade((90, 90, 98, 255), 1.25 - 0.015 * (x + y - 62)))
+    workshop_outline(canvas, plate, (40, 40, 46, 255), 1.0)
+    rod = lambda x, y: abs(x - 16) <= 2.5 and 12 <= y <= 70
+    workshop_fill(canvas, rod, lambda x, y: workshop_shade((150, 150, 160, 255), 1.3 - 0.1 * (x - 13)))
+    knob = lambda x, y: (x - 16) ** 2 + (y - 10) ** 2 <= 64
+    workshop_fill(canvas, knob, lambda x, y: workshop_shade((200, 40, 40, 255), 1.4 - 0.05 * ((x - 12) + (y - 6))))
+    workshop_outline(canvas, knob, (90, 15, 15, 255), 1.0)
+    return canvas
+
+
 WORKSHOP_PICTURES = {
     "workshop_background.png": workshop_background,
     "workshop_sign.png": workshop_sign,
@@ -493,6 +732,16 @@ WORKSHOP_PICTURES = {
     "workshop_fountain.png": workshop_fountain,
     "workshop_drop.png": workshop_drop,
     "workshop_sparkle.png": workshop_sparkle,
+    "workshop_curtain.png": workshop_curtain,
+    "workshop_banner.png": workshop_banner,
+    "workshop_hose.png": workshop_hose,
+    "workshop_nozzle.png": workshop_nozzle,
+    "workshop_reel.png": workshop_reel,
+    "workshop_tap.png": workshop_tap,
+    "workshop_spring_lamp.png": workshop_spring_lamp,
+    "workshop_cellar_door.png": workshop_cellar_door,
+    "workshop_cellar_doorway.png": workshop_cellar_doorway,
+    "workshop_lever.png": workshop_lever,
 }
 
 

@@ -1,12 +1,16 @@
-// The workshop's fountain plays: two hardware runs under Xvfb, each photographed at frames 40 and 41. The
-// spray over the fountain's bowl is not the same from one frame to the next, and the second run's pictures
-// are the first run's byte for byte: the effect draws from the engine's seeded generator and the fixed clock.
+// The workshop's moving things on the hardware renderer: two runs under Xvfb in which the player drags the
+// hose onto the tap and pulls the cellar lever, photographed before, during and after. The curtain sways
+// from one picture to the next; the fountain is dry until the hose is on the tap and then sprays, the drops
+// moving on from frame to frame; the cellar door swings open over its dark doorway. The second run's pictures
+// are the first run's byte for byte: the effects draw from the engine's seeded generator and the fixed clock.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "tests/demo_screen/DemoShot.h"
@@ -17,17 +21,28 @@ namespace Tovra::Test
 {
 namespace
 {
+// Before the player acts, the curtain a little later, the fountain one frame apart, the door mid-swing and
+// open.
+constexpr int kWorkshopShots[] = {60, 90, 160, 161, 140, 230};
+
 std::string FileBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The hose's nozzle dragged from its hook (268, 510) onto the tap (302, 616), then the lever (976, 400).
+std::string WorkshopInput()
+{
+    return "@80 mouse_move 268 510\n@82 mouse_down 268 510 left\n@86 mouse_move 276 536\n"
+           "@90 mouse_move 285 563\n@94 mouse_move 293 589\n@98 mouse_move 302 616\n@102 mouse_up 302 616 left\n" +
+           ClickLines(976.0f, 400.0f, 110);
+}
+
 struct SWorkshopRun
 {
     std::string m_Output;
-    std::filesystem::path m_First;
-    std::filesystem::path m_Second;
+    std::map<int, std::filesystem::path> m_Shots;
 };
 
 SWorkshopRun RunWorkshop(const CScratchFolder& folder, const std::string& name)
@@ -35,19 +50,34 @@ SWorkshopRun RunWorkshop(const CScratchFolder& folder, const std::string& name)
     SWorkshopRun result;
     const std::filesystem::path console = folder.Path() / (name + ".console");
     std::ofstream(console) << "map workshop\n";
-    result.m_First = folder.Path() / (name + "-40.png");
-    result.m_Second = folder.Path() / (name + "-41.png");
+    const std::filesystem::path input = folder.Path() / (name + "-input.txt");
+    std::ofstream(input) << WorkshopInput();
+    std::string shots;
+    for (const int frame : kWorkshopShots)
+    {
+        result.m_Shots[frame] = folder.Path() / (name + "-" + std::to_string(frame) + ".png");
+        shots += " --screenshot " + result.m_Shots[frame].string() + "@" + std::to_string(frame);
+    }
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames 42 --console " + console.string() + " --screenshot " + result.m_First.string() +
-            "@40 --screenshot " + result.m_Second.string() + "@41",
+        "--renderer hardware --frames 232 --console " + console.string() + " --input " + input.string() + shots,
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         name + "-run");
     result.m_Output = run.m_Output + "\nexit code " + std::to_string(run.m_ExitCode);
     return result;
 }
+
+// How many of every other pixel of the rectangle differ in brightness between the two pictures.
+int Changed(const SDemoShot& a, const SDemoShot& b, int left, int top, int right, int bottom)
+{
+    int changed = 0;
+    for (int y = top; y < bottom; y += 2)
+        for (int x = left; x < right; x += 2)
+            changed += a.Brightness(x, y) != b.Brightness(x, y) ? 1 : 0;
+    return changed;
+}
 } // namespace
 
-TEST(DemoWorkshopScreen, TheFountainSpraysFromFrameToFrameAndARerunDrawsTheSamePictures)
+TEST(DemoWorkshopScreen, TheCurtainSwaysTheHoseStartsTheFountainAndTheCellarDoorSwingsOpen)
 {
     if (XDisplayPrefix().empty())
         GTEST_SKIP() << "no X display and no Xvfb";
@@ -56,23 +86,39 @@ TEST(DemoWorkshopScreen, TheFountainSpraysFromFrameToFrameAndARerunDrawsTheSameP
     if (first.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << first.m_Output;
     ASSERT_NE(first.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << first.m_Output;
-    const SDemoShot at40 = ReadDemoShot(first.m_First);
-    const SDemoShot at41 = ReadDemoShot(first.m_Second);
-    ASSERT_EQ(at40.m_Width, 1024) << first.m_Output;
-    ASSERT_EQ(at41.m_Width, 1024) << first.m_Output;
-    // The spray above the bowl (the fountain's spout is at 430, 511).
-    int changed = 0;
-    for (int y = 440; y < 560; y += 2)
-        for (int x = 370; x < 490; x += 2)
-            changed += at40.Brightness(x, y) != at41.Brightness(x, y) ? 1 : 0;
-    EXPECT_GT(changed, 20) << "the drops move on";
-    // Far from the fountain the floor stays as it was.
-    EXPECT_EQ(at40.Brightness(150, 720), at41.Brightness(150, 720));
+    std::map<int, SDemoShot> shot;
+    for (const int frame : kWorkshopShots)
+    {
+        shot[frame] = ReadDemoShot(first.m_Shots.at(frame));
+        ASSERT_EQ(shot[frame].m_Width, 1024) << frame << "\n" << first.m_Output;
+    }
+
+    // The curtain (96 x 360 at 6, 62) sways on its own.
+    EXPECT_GT(Changed(shot[60], shot[90], 6, 62, 102, 422), 200) << "the curtain sways";
+    // The spray above the bowl (the spout is at 430, 511): none before the hose is on the tap, then drops
+    // that move on from one frame to the next.
+    EXPECT_LT(shot[60].MeanBrightness(370, 440, 490, 505), shot[160].MeanBrightness(370, 440, 490, 505))
+        << "the drops are lighter than the wall behind them";
+    EXPECT_GT(Changed(shot[160], shot[161], 370, 440, 490, 560), 20) << "the drops move on";
+    // The cellar door (its leaf closes the doorway at 947 .. 1021, 454 .. 616): closed, swinging, open. Open,
+    // the dark doorway shows where the leaf stood.
+    const int doorLeft = 950;
+    const int doorTop = 460;
+    const int doorRight = 1018;
+    const int doorBottom = 610;
+    EXPECT_GT(Changed(shot[60], shot[140], doorLeft, doorTop, doorRight, doorBottom), 200) << "it swings";
+    EXPECT_GT(Changed(shot[140], shot[230], doorLeft, doorTop, doorRight, doorBottom), 200) << "and swings on";
+    EXPECT_LT(shot[230].MeanBrightness(985, 480, 1015, 600), shot[60].MeanBrightness(985, 480, 1015, 600))
+        << "the doorway is darker than the leaf";
+    // Far from everything that moves the floor stays as it was.
+    EXPECT_EQ(shot[60].Brightness(620, 680), shot[230].Brightness(620, 680));
 
     const SWorkshopRun second = RunWorkshop(folder, "second");
-    const std::string bytes40 = FileBytes(first.m_First);
-    ASSERT_FALSE(bytes40.empty());
-    EXPECT_TRUE(bytes40 == FileBytes(second.m_First)) << second.m_Output;
-    EXPECT_TRUE(FileBytes(first.m_Second) == FileBytes(second.m_Second)) << second.m_Output;
+    for (const int frame : kWorkshopShots)
+    {
+        const std::string bytes = FileBytes(first.m_Shots.at(frame));
+        ASSERT_FALSE(bytes.empty()) << frame;
+        EXPECT_TRUE(bytes == FileBytes(second.m_Shots.at(frame))) << frame << "\n" << second.m_Output;
+    }
 }
 } // namespace Tovra::Test

@@ -16,6 +16,7 @@
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/HudFuzzSupport.h"
 #include "tests/fuzz/InventoryFuzzSupport.h"
+#include "tests/fuzz/PhysicsFuzzSupport.h"
 #include "tests/fuzz/ZoomFuzzSupport.h"
 
 using namespace Tovra;
@@ -55,6 +56,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(InventoryXmlSeed());
     seeds.push_back(BytesOf(*hudObjects));
     seeds.push_back(HudXmlSeed());
+    seeds.push_back(PhysicsXmlSeed());
     return seeds;
 }
 

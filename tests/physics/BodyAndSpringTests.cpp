@@ -115,17 +115,22 @@ TEST(PhysicsBodies, APendingForceActsOnceAndAConstantOneEveryStep)
     EXPECT_EQ(lamp.body->GetConstantForces().size(), 1u);
 }
 
-TEST(PhysicsBodies, AForceMovesTheOwnerByTheNewVelocity)
+TEST(PhysicsBodies, AForceMovesTheOwnerInItsStepByTheVelocityBeforeIt)
 {
     SBodied lamp({10.0f, 20.0f});
     lamp.object->AddForce(vec2{60.0f, 0.0f});
     lamp.object->Update(kBodyStep);
-    EXPECT_FLOAT_EQ(lamp.object->GetPositionAbsolute().x, 10.0f + 1.0f * kBodyStep);
-    EXPECT_FLOAT_EQ(lamp.object->GetPositionAbsolute().y, 20.0f);
+    EXPECT_EQ(lamp.object->GetPositionAbsolute(), (vec2{10.0f, 20.0f})) << "it was at rest";
+    EXPECT_FLOAT_EQ(lamp.body->GetVelocity().x, 1.0f);
     // Without a force or a spring the velocity moves nothing, and the body stays awake.
     lamp.object->Update(kBodyStep);
-    EXPECT_FLOAT_EQ(lamp.object->GetPositionAbsolute().x, 10.0f + 1.0f * kBodyStep);
+    EXPECT_EQ(lamp.object->GetPositionAbsolute(), (vec2{10.0f, 20.0f}));
     EXPECT_TRUE(lamp.body->IsAwake());
+    // A step with a force, even a zero one, moves it by the velocity it has.
+    lamp.object->AddForce(vec2{0.0f, 0.0f});
+    lamp.object->Update(kBodyStep);
+    EXPECT_FLOAT_EQ(lamp.object->GetPositionAbsolute().x, 10.0f + 1.0f * kBodyStep);
+    EXPECT_FLOAT_EQ(lamp.object->GetPositionAbsolute().y, 20.0f);
 }
 
 TEST(PhysicsBodies, ABodySleepsBelowTheSpeedLimitAndADragEndWakesIt)

@@ -163,8 +163,8 @@ void CPhysicsBodyPoint2D::Step(float h)
     std::shared_ptr<CHierarchyObject2D> owner = m_Owner.lock();
     if (!m_Awake || !owner)
         return;
-    bool moves = false;
-    // Every spring pulls this end towards the other by its stretch and damps this end's speed along it.
+    // Every spring acts along itself: this end is moved by its speed towards the other end, pulled towards it
+    // by the stretch and damped by that speed. Both ends of a spring are treated alike, each from its side.
     for (const std::weak_ptr<CSpringJoint2D>& entry : m_Joints)
     {
         const std::shared_ptr<CSpringJoint2D> joint = entry.lock();
@@ -180,23 +180,23 @@ void CPhysicsBodyPoint2D::Step(float h)
             towardsOther = vec2{-towardsOther.x, -towardsOther.y};
         const float speed = m_Velocity.x * towardsOther.x + m_Velocity.y * towardsOther.y;
         const float acceleration = joint->GetAcceleration(m_InverseMass, speed);
+        owner->SetPositionAbsolute(owner->GetPositionAbsolute() + towardsOther * (h * speed));
         m_Velocity = m_Velocity + towardsOther * (h * acceleration);
-        moves = true;
     }
-    vec2 force{0.0f, 0.0f};
-    for (const vec2& pending : m_PendingForces)
-        force = force + pending;
-    for (const vec2& constant : m_ConstantForces)
-        force = force + constant;
+    // The forces move the owner in their step only, by the velocity it had, then change the velocity.
     if (!m_PendingForces.empty() || !m_ConstantForces.empty())
     {
-        m_Velocity = m_Velocity + force * (h * m_InverseMass);
-        moves = true;
+        vec2 force{0.0f, 0.0f};
+        for (const vec2& pending : m_PendingForces)
+            force = force + pending;
+        for (const vec2& constant : m_ConstantForces)
+            force = force + constant;
+        const vec2 acceleration = force * m_InverseMass;
+        vec2 position = owner->GetPositionAbsolute();
+        IntegrateEulerAxis(acceleration.x, h, position.x, m_Velocity.x);
+        IntegrateEulerAxis(acceleration.y, h, position.y, m_Velocity.y);
+        owner->SetPositionAbsolute(position);
     }
-    // The velocity is changed first and then moves the body, which keeps a spring stable at any stiffness
-    // the step can resolve; without a spring or a force the body does not move.
-    if (moves)
-        owner->SetPositionAbsolute(owner->GetPositionAbsolute() + m_Velocity * h);
     m_PendingForces.clear();
     if (m_Velocity.x * m_Velocity.x + m_Velocity.y * m_Velocity.y < kSleepSpeedSquared)
         m_Awake = false;
