@@ -14,6 +14,7 @@
 #include "core/Source/GameObjects/Actions/CDiaryActions.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/Diary/CDiaryButton.h"
+#include "core/Source/GameObjects/Diary/CDiaryObjective.h"
 #include "core/Source/GameObjects/Diary/CDiaryPage.h"
 #include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
 #include "core/Source/GameObjects/Diary/CDiaryTab.h"
@@ -63,6 +64,10 @@ struct SDiaryFixture
         m_Entry->Hide();
         m_Tab->OnLoad();
         m_Generator = m_H.Make<CDiaryPageGenerator>("Objectives", m_Diary);
+        auto area = m_H.Make<CDiaryPageGenerationArea>("Area", m_Generator);
+        area->SetWidth(400.0f);
+        area->SetHeight(400.0f);
+        m_Generator->OnLoad();
         m_Objective = m_H.Make<CDiaryObjective>("FindKey", m_Generator);
         m_Objective->SetTexts("Find the key", "It lies in the hall");
         m_Holder = m_H.Make<CActionsEventHolder>("Holder", m_Root);
@@ -215,7 +220,7 @@ TEST(DiaryActions, ObjectivesReachTheirGeneratorFromTheObjectiveSide)
     complete->SetTarget(f.m_Objective);
     EXPECT_TRUE(unlock->FireAction());
     EXPECT_EQ(f.m_Objective->GetState(), 1);
-    ASSERT_EQ(f.m_Generator->GetLaidOut().size(), 1u);
+    ASSERT_EQ(f.m_Generator->GetObjectives().size(), 1u);
     EXPECT_TRUE(complete->FireAction());
     EXPECT_EQ(f.m_Objective->GetState(), 2);
 

@@ -246,6 +246,9 @@ public:
     void ShowHintPath(const std::vector<vec2>& points);
     const std::vector<vec2>& GetLastHintPath() const { return m_LastHintPath; }
     int32_t GetHintPathCount() const { return m_HintPaths; }
+    // Whether the hint search finds anything to do in the location; the search itself comes with the hint
+    // system, until then nothing is found.
+    virtual bool HasHintIn(const std::shared_ptr<CHierarchy>& /*location*/) { return false; }
 
 private:
     static std::weak_ptr<CHintSystem> s_Instance;
