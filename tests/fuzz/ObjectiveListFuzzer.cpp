@@ -94,7 +94,7 @@ SObjectiveWorld MakeWorld()
             area->SetWidth(300.0f);
             area->SetHeight(120.0f);
         }
-        if (const std::shared_ptr<IProperty> image = generator->GetPropertyByName("Not accomplished image"))
+        if (const std::shared_ptr<IProperty> image = generator->GetPropertyByName("Objective not accomplished image"))
             image->SetValueFromText("state.png");
         generator->OnLoad();
         world.m_Known.push_back(generator->GetGuid());

@@ -203,6 +203,9 @@ TEST(InsertFileNameSuffixTest, InsertsBeforeTheLastDot)
         {"a.b.ttf", "_x", "a.b_x.ttf"},
         {"", "_x", "_x"},
         {"name.", "_x", "name_x."},
+        {"fx.v2/map", "_thumb", "fx.v2/map_thumb"},
+        {"fx.v2\\map", "_thumb", "fx.v2\\map_thumb"},
+        {"fx.v2/map.png", "_thumb", "fx.v2/map_thumb.png"},
     };
     for (const auto& row : cases)
         EXPECT_EQ(InsertFileNameSuffix(row.name, row.suffix), row.expected) << row.name;

@@ -244,12 +244,24 @@ std::string RemoveFileExtension(std::string_view path)
     return std::string(path.substr(0, dot));
 }
 
+void InsertBeforeExtension(const std::string& name, const std::string& suffix, std::string& out)
+{
+    out.clear();
+    const size_t separator = name.find_last_of("/\\");
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+    {
+        out = name + suffix;
+        return;
+    }
+    out = name.substr(0, dot) + suffix + name.substr(dot);
+}
+
 std::string InsertFileNameSuffix(const std::string& name, const std::string& suffix)
 {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return name + suffix;
-    return name.substr(0, dot) + suffix + name.substr(dot);
+    std::string out;
+    InsertBeforeExtension(name, suffix, out);
+    return out;
 }
 
 // ---- Numbers as text

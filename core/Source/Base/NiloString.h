@@ -75,6 +75,8 @@ std::string ExtractFileTitle(std::string_view path);
 std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileExtension(std::string_view path);
 std::string RemoveFileExtension(std::string_view path);
-// The name with suffix inserted before its last "."; without a "." the suffix is appended.
+// The name with suffix inserted before the last "." of its file name (a "." in a folder does not count);
+// without one the suffix is appended. The out name is emptied first.
+void InsertBeforeExtension(const std::string& name, const std::string& suffix, std::string& out);
 std::string InsertFileNameSuffix(const std::string& name, const std::string& suffix);
 } // namespace Tovra
