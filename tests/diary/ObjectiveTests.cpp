@@ -45,6 +45,7 @@ struct SGeneratorLook
 {
     std::string m_Generator;
     float m_AreaHeight = 100.0f;
+    float m_FirstAreaHeight = -1.0f;
 };
 
 std::string GeneratorXml(const SGeneratorLook& look = {})
@@ -59,7 +60,8 @@ std::string GeneratorXml(const SGeneratorLook& look = {})
         "Generator", "CDiaryPageGenerator", 20,
         Prop("Active title font style", Id(30)) + Prop("Inactive title font style", Id(31)) +
             Prop("Active desc font style", Id(32)) + Prop("Inactive desc font style", Id(33)) + look.m_Generator,
-        Object("Area1", "CDiaryPageGenerationArea", 21, Size(200, look.m_AreaHeight)) +
+        Object("Area1", "CDiaryPageGenerationArea", 21,
+               Size(200, look.m_FirstAreaHeight >= 0.0f ? look.m_FirstAreaHeight : look.m_AreaHeight)) +
             Object("Area2", "CDiaryPageGenerationArea", 22, Size(200, look.m_AreaHeight)) +
             Heard("OnObjectiveAdded", 23) + Heard("OnObjectiveCompleted", 24) + objectives);
     return Object("Objectives", "CDiaryTab", 10, "", generator) + Style("ActiveTitle", 30) +
@@ -174,6 +176,43 @@ TEST_F(ObjectiveTest, AnEntryAsTallAsAnAreaFitsAndOneTallerLeavesNothing)
     EXPECT_TRUE(Generator()->GetObjectives().empty());
     EXPECT_FALSE(Find<CLabel>("title_O2"));
     EXPECT_FALSE(Find<CLabel>("desc_O2"));
+}
+
+// An entry too tall for a fresh page's first area lands in the next area that holds it, on one page.
+TEST_F(ObjectiveTest, AnEntryTooTallForTheFirstAreaTakesTheNextOne)
+{
+    LoadGenerator({.m_AreaHeight = 200.0f, .m_FirstAreaHeight = 10.0f});
+    Add(1);
+    ASSERT_EQ(Generator()->GetObjectives().size(), 1u);
+    EXPECT_EQ(Generator()->GetGeneratedPageCount(), 1);
+    EXPECT_EQ(Find<CLabel>("title_O1")->GetParent(), std::static_pointer_cast<CHierarchyObject>(Find<CDiaryPageGenerationArea>("Area2")));
+    EXPECT_TRUE(Find<CLabel>("title_O1")->IsVisibleLocal());
+}
+
+// A saved list that names one objective twice lists it once.
+TEST_F(ObjectiveTest, ASavedListNamingAnObjectiveTwiceListsItOnce)
+{
+    LoadGenerator();
+    Add(1);
+    std::shared_ptr<IStream> memory = MemoryStream::Create("generator");
+    {
+        std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory, false);
+        Generator()->SaveCustomData(*writer);
+    }
+    std::string bytes(static_cast<size_t>(memory->GetSize()), '\0');
+    memory->Seek(0, SEEK_ORIGIN_BEGIN);
+    memory->Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    const size_t chunk = bytes.size() - (8 + 4 + 84);
+    std::string twice = bytes + bytes.substr(bytes.size() - 84);
+    const uint32_t size = 4 + 2 * 84;
+    const uint32_t count = 2;
+    std::memcpy(twice.data() + chunk, &size, 4);
+    std::memcpy(twice.data() + chunk + 8, &count, 4);
+    auto fresh = hierarchy->CreateObject<CDiaryPageGenerator>("Fresh", nullptr);
+    std::shared_ptr<IStream> input =
+        MemoryStream::CreateFromData(twice.data(), static_cast<uint32_t>(twice.size()), false, true, "saved");
+    fresh->LoadCustomData(*StreamReader::Create(input, true), nullptr);
+    EXPECT_EQ(fresh->GetObjectives().size(), 1u);
 }
 
 // A completion that leaves fewer pages keeps a page shown: the current page comes back to the last one.
