@@ -2120,12 +2120,35 @@ def diary_arrow(direction):
     return image
 
 
+def diary_tab(caption):
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 36), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 119, 35), (150, 80, 40), (70, 35, 15), radius=6, bevel=3)
+    draw.text((12, 12), caption, fill=(250, 236, 200))
+    return image
+
+
+def objective_mark(done):
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((3, 3, 20, 20), fill=(246, 238, 214), outline=(90, 55, 20), width=2)
+    if done:
+        draw.line([(6, 12), (10, 17), (19, 5)], fill=(40, 120, 40), width=3)
+    return image
+
+
 SCENE_PICTURES.update({
     "diary_book.png": diary_book,
     "diary_panel.png": diary_panel,
     "diary_letter.png": diary_letter,
     "diary_next.png": lambda: diary_arrow(1),
     "diary_previous.png": lambda: diary_arrow(-1),
+    "diary_tab_notes.png": lambda: diary_tab("Notes"),
+    "diary_tab_objectives.png": lambda: diary_tab("Objectives"),
+    "objective_open.png": lambda: objective_mark(False),
+    "objective_done.png": lambda: objective_mark(True),
 })
 
 

@@ -14,6 +14,10 @@
 #include "core/Source/GameObjects/Diary/CDiaryPage.h"
 #include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
 #include "core/Source/GameObjects/Diary/CDiaryTab.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "platform/Source/IO/MemoryStream.h"
@@ -317,5 +321,37 @@ TEST_F(ObjectiveTest, TheDeprecatedHintBackgroundObjectIsWarnedAbout)
     LoadGenerator({.m_Generator = Prop("Objective title hint background object", Id(99))});
     EXPECT_TRUE(log.Has("\"Objective title hint background object\" in DiaryPageGenerator is deprecated! Use "
                         "\"Objective title hint background texture\" instead! Object "));
+}
+
+// A map objective hides while the active player plays at difficulty 2 or 3 (the expert modes), whatever the
+// hint search would say.
+TEST_F(ObjectiveTest, AMapObjectiveHidesAtTheExpertDifficulties)
+{
+    std::shared_ptr<CHierarchy> projectHierarchy = CHierarchy::Create(true, false);
+    auto gameProject = projectHierarchy->CreateObject<CProject>("objectives", nullptr);
+    CProfileManager::ReleaseInstance();
+    CProfileManager::CreateInstance();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    profiles->SetProject(gameProject);
+    profiles->SetGameFolder("ObjectiveTest/CE");
+    profiles->SetCompanyFolder("Halvane");
+    std::shared_ptr<CProfile> player = profiles->FindProfile("mapper");
+    if (!player)
+        player = profiles->CreateNewProfile("mapper");
+    ASSERT_TRUE(player);
+    profiles->SetActiveProfile(player);
+    LoadControls(Object("Map", "CWidget", 80, Size(100, 100), Object("Mark", "CDiaryMapObjective", 81, Size(10, 10))));
+    const std::shared_ptr<CDiaryMapObjective> mark = Find<CDiaryMapObjective>("Mark");
+    for (const int32_t difficulty : {0, 1, 2, 3, 4})
+    {
+        player->SetDifficulty(difficulty);
+        mark->SetVisible(true);
+        Frame();
+        EXPECT_EQ(mark->IsVisibleLocal(), difficulty != 2 && difficulty != 3) << difficulty;
+    }
+    hierarchy->Finalize();
+    profiles->SetProject(nullptr);
+    CProfileManager::ReleaseInstance();
+    projectHierarchy->Finalize();
 }
 } // namespace Tovra::Test
