@@ -1,6 +1,6 @@
 // The diary's objectives end to end: entering the hall unlocks "Open the door" in the diary's Objectives tab
 // (its state goes to 1 and the hall logs "objective unlocked"); pulling the lever opens the door, whose
-// custom action completes the objective (state 2).
+// custom action completes the objective (state 2) after its delay.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,12 +30,12 @@ std::vector<std::string> ObjectiveStates(const std::string& output)
 TEST(DemoObjectives, EnteringTheHallUnlocksTheDoorObjectiveAndOpeningTheDoorCompletesIt)
 {
     const std::string console = std::string(50 + kNewGameFrames, '\n') + kOpenDoorObjective +
-                                "getp \"Stan zadania\"\n" + std::string(50, '\n') + kOpenDoorObjective +
+                                "getp \"Stan zadania\"\n" + std::string(110, '\n') + kOpenDoorObjective +
                                 "getp \"Stan zadania\"\n";
     std::ofstream("objectives.console") << console;
     const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, kObjectiveLeverFrame);
     const SDriverRun run = RunDemoDriver("--console objectives.console --frames " +
-                                             std::to_string(150 + kNewGameFrames) +
+                                             std::to_string(220 + kNewGameFrames) +
                                              InputScriptArguments("objectives-clicks.txt", clicks),
                                          std::string(), "objectives-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
