@@ -14,6 +14,8 @@
 #include "core/Source/GameObjects/Diary/CDiaryPage.h"
 #include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
 #include "core/Source/GameObjects/Diary/CDiaryTab.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -25,6 +27,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/CursorDouble.h"
 
 namespace Tovra::Test
 {
@@ -353,5 +356,47 @@ TEST_F(ObjectiveTest, AMapObjectiveHidesAtTheExpertDifficulties)
     profiles->SetProject(nullptr);
     CProfileManager::ReleaseInstance();
     projectHierarchy->Finalize();
+}
+
+namespace
+{
+// Notes what each cursor layer is set to by name.
+class CLayerCursor : public CCursorDouble
+{
+public:
+    bool SetCursor(int32_t layer, const std::string& name) override
+    {
+        set.push_back(std::to_string(layer) + ":" + name);
+        return true;
+    }
+    using CCursorDouble::SetCursor;
+    std::vector<std::string> set;
+};
+} // namespace
+
+// Hovering a title shows the generator's hint on the HUD's cursor-context text in its colour and sets cursor
+// layer 3 to the title cursor's name; leaving clears both.
+TEST_F(ObjectiveTest, HoveringATitleShowsTheHintAndTheCursorUntilLeft)
+{
+    auto cursor = std::make_shared<CLayerCursor>();
+    std::shared_ptr<ICursor> savedCursor = SceneServices().m_Cursor;
+    SceneServices().m_Cursor = cursor;
+    LoadControls(GeneratorXml({.m_Generator = Prop("Objective title hint", "Open this page") +
+                                               Prop("Objective title hint color", "1:0:0:1") +
+                                               Prop("Objective title cursor", "2")}) +
+                 Object("Context", "CLabel", 91, Size(200, 20) + Prop("Font Name", "label")) +
+                 Object("HUD", "CHUD", 90, Prop("CursorContext Label", Id(91))));
+    Add(1);
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(hud);
+    Find<CLabel>("title_O1")->FireTrigger("OnMouseEnter");
+    EXPECT_TRUE(hud->IsCursorContextShown());
+    EXPECT_EQ(hud->GetCursorContextText(), "Open this page");
+    EXPECT_EQ(Find<CLabel>("Context")->GetColor(), (color{1.0f, 0.0f, 0.0f, 1.0f}));
+    Find<CLabel>("title_O1")->FireTrigger("OnMouseLeave");
+    EXPECT_FALSE(hud->IsCursorContextShown());
+    EXPECT_EQ(cursor->set, (std::vector<std::string>{"3:" + CursorTypeToString(2), "3:"}));
+    hierarchy->Finalize();
+    SceneServices().m_Cursor = savedCursor;
 }
 } // namespace Tovra::Test

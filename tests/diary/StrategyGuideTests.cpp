@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/GameObjects/StrategyGuide/CStrategyGuide.h"
 #include "core/Source/GameObjects/StrategyGuide/CStrategyGuidePage.h"
@@ -307,5 +308,42 @@ TEST_F(StrategyGuideTest, ARebuildWithFewerPagesShowsTheLastPage)
     ASSERT_TRUE(Guide()->GetCurrentPageObject());
     EXPECT_TRUE(Guide()->GetCurrentPageObject()->IsVisibleLocal());
     EXPECT_EQ(PageNumber(), "1 / 1");
+}
+
+namespace
+{
+class CGuideReporter : public CEventReporter
+{
+public:
+    void ReportOpenStrategyGuide() override { ++opened; }
+    int opened = 0;
+};
+} // namespace
+
+// Every entry into the guide's location reports the game event "openstrategyguide" once.
+TEST_F(StrategyGuideTest, EnteringTheGuideReportsItsOpening)
+{
+    auto reporter = std::make_shared<CGuideReporter>();
+    CSceneServiceScope<std::shared_ptr<IEventReporter>> scope{SceneServices().m_EventReporter, reporter};
+    LoadGuide({.m_Chapters = GuideChapter("C1", 40, "t_one", {"s_a"})});
+    EXPECT_EQ(reporter->opened, 1);
+    Guide()->LeaveLocation();
+    Guide()->EnterLocation();
+    EXPECT_EQ(reporter->opened, 2);
+    hierarchy->Finalize();
+}
+
+// The font texts: the page number label's digits and divider, then each chapter's title key under the
+// template's title font and its step keys under the content font, as stored.
+TEST_F(StrategyGuideTest, TheFontTextsAreTheDigitsTheDividerAndTheChapterKeys)
+{
+    LoadGuide({.m_Chapters = GuideChapter("C1", 40, "t_one", {"s_a", "s_empty"})});
+    std::vector<std::pair<std::string, std::string>> texts;
+    Guide()->GatherFontTexts(texts);
+    const std::vector<std::pair<std::string, std::string>> tail = {
+        {"label", "0123456789"}, {"label", " / "}, {"label", "t_one"}, {"label", "s_a"}, {"label", "s_empty"}};
+    ASSERT_GE(texts.size(), tail.size());
+    using SFontTexts = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(SFontTexts(texts.end() - static_cast<long>(tail.size()), texts.end()), tail);
 }
 } // namespace Tovra::Test
