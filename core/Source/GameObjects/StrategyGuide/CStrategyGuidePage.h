@@ -27,6 +27,8 @@ public:
     const std::vector<std::string>& GetSteps() const { return m_Steps; }
     bool ShowsTitleOnEveryPage() const { return m_TitleOnEveryPage; }
     bool IsAlwaysAvailable() const { return m_AlwaysAvailable; }
+    void SetTitle(const std::string& title) { m_Title = title; }
+    void SetSteps(const std::vector<std::string>& steps) { m_Steps = steps; }
     // The chapter's place in its guide's chapter list, written by every build of the guide; not saved.
     int32_t GetChapterIndex() const { return m_ChapterIndex; }
     void SetChapterIndex(int32_t index) { m_ChapterIndex = index; }
