@@ -47,7 +47,7 @@ bool CDiaryObjectiveStyle::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 
 bool CDiaryMapObjective::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    s_MapObjectiveHierarchiesField.Set(type->AddField(CreateField("", "Hierarchies", &CDiaryMapObjective::m_Hierarchies)) |
+    s_MapObjectiveHierarchiesField.Set(type->AddField(CreateVectorField("", "Hierarchies", &CDiaryMapObjective::m_Hierarchies)) |
                            FieldDescription("A reference to Hierarchies, about which the information is provided."));
     return true;
 }

@@ -13,7 +13,7 @@ TV_RTTI_IMPLEMENT(CStrategyGuidePage, 0)
 bool CStrategyGuideChapter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Chapter Title", &CStrategyGuideChapter::m_Title));
-    type->AddField(CreateField("", "Chapter Steps", &CStrategyGuideChapter::m_Steps));
+    type->AddField(CreateVectorField("", "Chapter Steps", &CStrategyGuideChapter::m_Steps));
     type->AddField(CreateField("", "Show Title On Every Page", &CStrategyGuideChapter::m_TitleOnEveryPage));
     type->AddField(CreateField("", "Chapter Is Always Available", &CStrategyGuideChapter::m_AlwaysAvailable)) |
         FieldDescription("If chapter should be shown when condition declared in Strategy Guide is false");
@@ -24,7 +24,7 @@ bool CStrategyGuidePage::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
 {
     type->AddField(CreateField("", "Title Label", &CStrategyGuidePage::m_TitleLabel));
     type->AddField(CreateField("", "Content Label", &CStrategyGuidePage::m_ContentLabel));
-    type->AddField(CreateField("", "Image Popup Switchers", &CStrategyGuidePage::m_Switchers));
+    type->AddField(CreateVectorField("", "Image Popup Switchers", &CStrategyGuidePage::m_Switchers));
     return true;
 }
 
