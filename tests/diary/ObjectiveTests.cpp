@@ -385,7 +385,7 @@ TEST_F(ObjectiveTest, HoveringATitleShowsTheHintAndTheCursorUntilLeft)
                                                Prop("Objective title hint color", "1:0:0:1") +
                                                Prop("Objective title cursor", "2")}) +
                  Object("Context", "CLabel", 91, Size(200, 20) + Prop("Font Name", "label")) +
-                 Object("HUD", "CHUD", 90, Prop("CursorContext Label", Id(91))));
+                 Object("HUD", "CHUD", 90, Prop("Cursor context label", Id(91))));
     Add(1);
     std::shared_ptr<CHUD> hud = CHUD::GetInstance();
     ASSERT_TRUE(hud);
