@@ -237,7 +237,7 @@ TEST_F(PlayGame, StandardEditionAsksTheDifficultyOnlyForANewGame)
     EXPECT_TRUE(log.HasLine("Difficulty Accepted"));
     EXPECT_TRUE(log.HasLine("Difficulty Hiden"));
     EXPECT_TRUE(log.HasLine(SwitchLine(kNewSE))) << SwitchLine(kNewSE);
-    EXPECT_EQ(m_Player->GetDifficulty(), CPlayGameDifficultyDialog::kExpert);
+    EXPECT_EQ(m_Player->GetDifficulty(), kDifficultyExpert);
     EXPECT_LT(log.FindLine("Difficulty Accepted"), log.FindLine(SwitchLine(kNewSE)));
 }
 

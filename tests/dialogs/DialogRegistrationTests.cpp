@@ -42,15 +42,22 @@ const SDialogClass kDialogClasses[] = {
     {"CQuestionDeleteProfileDialog", "CQuestionDialog"},
     {"CQuestionSkipMinigameDialog", "CQuestionDialog"},
     {"CQuestionSkipTutorialDialog", "CQuestionDialog"},
+    {"CCreateNewProfileDialog", "CDialog"},
+    {"CInfoCorruptedProfilesDialog", "CInfoDialog"},
+    {"CInGameMenuDialog", "CDialog"},
     {"CMoreInfoDialog", "CDialog"},
     {"CHelpDialog", "CDialog"},
     {"CPlayingModeDialog", "CDialog"},
     {"CExtrasDialog", "CDialog"},
+    {"CProfileDialog", "CDialog"},
+    {"COptionsDialog", "CDialog"},
+    {"CDifficultyLevelDialog", "CDialog"},
     {"CCollectibleDialog", "CDialog"},
     {"CPlayGameDifficultyDialog", "CQuestionDialog"},
     {"CPlayGameContentDialog", "CDialog"},
     {"CBonusChapterUnlockedDialog", "CQuestionDialog"},
     {"CMGHelpDialog", "CInfoDialog"},
+    {"CCheckProfilesAction", "CActionLogic"},
     {"CExtrasUnlockedDialog", "CQuestionDialog"},
 };
 
@@ -132,6 +139,55 @@ TEST(DialogClasses, TheExtrasNoticeKeepsTheBonusChaptersFieldName)
         EXPECT_TRUE(type->FindOwnField("Bonus Chapter Loading Screen")) << name;
         EXPECT_EQ(type->GetFieldCount(), CQuestionDialog::GetStaticTypeInfo()->GetFieldCount() + 1) << name;
     }
+}
+
+// Content names the fields by these exact texts, blanks included; the same three level names stand in two
+// groups of each difficulty dialog.
+TEST(DialogClasses, TheFieldNamesAreExactToTheBlank)
+{
+    const struct
+    {
+        const char* m_Class;
+        const char* m_Group;
+        const char* m_Name;
+    } fields[] = {
+        {"CProfileDialog", "", "Label with active profile name"},
+        {"COptionsDialog", "", "Music volume scrollbar"},
+        {"COptionsDialog", "", "Sound volume scrollbar"},
+        {"COptionsDialog", "", "Voiceovers volume scrollbar"},
+        {"COptionsDialog", "", "Fullscreen checkbox"},
+        {"COptionsDialog", "", "Aspect correction checkbox"},
+        {"COptionsDialog", "", "Aspect correction parent"},
+        {"COptionsDialog", "", "Cursor checkbox"},
+        {"COptionsDialog", "", "Current difficulty label"},
+        {"COptionsDialog", "", "Change difficulty button"},
+        {"COptionsDialog", "Difficulty level texts", "Casual"},
+        {"COptionsDialog", "Difficulty level texts", "Advanced"},
+        {"COptionsDialog", "Difficulty level texts", "Expert"},
+        {"COptionsDialog", "", "Expert mode checkbox"},
+        {"COptionsDialog", "", "Voiceovers checkbox"},
+        {"COptionsDialog", "", "Tutorial enabled checkbox"},
+        {"COptionsDialog", "", "Left handed mode checkbox"},
+        {"COptionsDialog", "Volume change sounds", "Voice over"},
+        {"CInGameMenuDialog", "", "Back To Menu Widget Widget"},
+    };
+    for (const auto& row : fields)
+        EXPECT_TRUE(FindTypeInfo(row.m_Class)->FindFieldInGroup(row.m_Group, row.m_Name))
+            << row.m_Class << " \"" << row.m_Group << "\" \"" << row.m_Name << "\"";
+    for (const char* name : {"CDifficultyLevelDialog", "CPlayGameDifficultyDialog"})
+    {
+        const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
+        for (const char* box : {" Casual Checkbox", "Advanced Checkbox", "Expert Checkbox"})
+            EXPECT_TRUE(type->FindFieldInGroup("", box)) << name << " \"" << box << "\"";
+        for (const char* group : {"Custom Input Widgets", "Description Labels"})
+        {
+            for (const char* level : {" Casual ", "Advanced ", "Expert "})
+                EXPECT_TRUE(type->FindFieldInGroup(group, level)) << name << " " << group << " \"" << level << "\"";
+        }
+        EXPECT_FALSE(type->FindFieldInGroup("", "Casual Checkbox")) << name;
+        EXPECT_FALSE(type->FindFieldInGroup("Custom Input Widgets", "Casual")) << name;
+    }
+    EXPECT_TRUE(FindTypeInfo("COptionsDialog")->FindFunction("OnCancelDificultyDialog"));
 }
 
 // Panels that are no dialogs cast to nothing.

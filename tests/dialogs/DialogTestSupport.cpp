@@ -12,6 +12,7 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "tests/support/GameEnvironment.h"
@@ -168,6 +169,15 @@ void Point(CRttiClass& object, const std::string& field, const CHierarchyObject&
     const std::shared_ptr<CClassField> found = object.GetTypeInfo()->FindFieldInGroup("", field);
     ASSERT_TRUE(found) << field;
     ASSERT_TRUE(found->LoadFromString(&object, GuidToString(target.GetGuid()).c_str(), 0, nullptr)) << field;
+}
+
+void PointList(CRttiClass& object, const std::string& field,
+               const std::vector<std::shared_ptr<CHierarchyObject>>& targets)
+{
+    const std::shared_ptr<IProperty> property = object.FindProperty(field, "");
+    ASSERT_TRUE(property) << field;
+    for (const std::shared_ptr<CHierarchyObject>& target : targets)
+        ASSERT_TRUE(property->InsertElementId(property->GetElementCount(), target->GetGuid())) << field;
 }
 
 void DialogStage::RunFrames(int frames) const

@@ -30,8 +30,6 @@ namespace Tovra::Test
 {
 namespace
 {
-constexpr int32_t kKeyEnter = 19;
-constexpr int32_t kKeyEscape = 23;
 
 using StockDialogs = DialogStage;
 

@@ -64,17 +64,19 @@ std::shared_ptr<CHierarchyRoot> SPlayerProject::DialogsRoot(bool withProject)
 
 void SPlayerProject::Close()
 {
-    if (m_Project && !m_Project->IsClosed())
-        m_Project->Close(true);
-    if (m_Dialogs)
-        m_Dialogs->Finalize();
-    m_Dialogs.reset();
+    // The player goes while the project still runs: the manager writes the profile files only then, and a
+    // player deleted later would come back from its file at the next load.
     if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
     {
         profiles->SetActiveProfile(nullptr);
         if (m_Player)
             profiles->DeleteProfile(m_Player);
     }
+    if (m_Project && !m_Project->IsClosed())
+        m_Project->Close(true);
+    if (m_Dialogs)
+        m_Dialogs->Finalize();
+    m_Dialogs.reset();
     m_Player.reset();
     m_Project.reset();
 }

@@ -285,6 +285,8 @@ bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backu
     const bool backupExists = CProfileManager::ReadFileText(backupPath, backupText);
     if (!mainExists && !backupExists)
         return false;
+    m_LoadedMainPath = mainPath;
+    m_LoadedBackupPath = backupPath;
     bool loaded = false;
     if (mainExists)
     {

@@ -80,6 +80,9 @@ public:
 
     // False only when neither file exists. Paths are the profile folder joined with the file names.
     bool LoadProfile(const std::string& mainPath, const std::string& backupPath);
+    // The slot files the profile was read from; empty for a profile made in this run.
+    const std::string& GetLoadedMainPath() const { return m_LoadedMainPath; }
+    const std::string& GetLoadedBackupPath() const { return m_LoadedBackupPath; }
     // Reads the values from one document; true when its integrity value matches.
     bool LoadFromText(const std::string& text);
     // The document that SaveToFile writes.
@@ -95,6 +98,8 @@ public:
 private:
     std::weak_ptr<CProfile> m_Self;
     CProfileManager* m_pManager = nullptr;
+    std::string m_LoadedMainPath;
+    std::string m_LoadedBackupPath;
     std::string m_PlayerName;
     float m_SoundVolume = 0.7f;
     float m_MusicVolume = 0.7f;

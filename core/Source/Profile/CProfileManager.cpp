@@ -46,6 +46,8 @@ const char kSettings[] = "settings";
 const char kMinimumSlotsTried = 10;
 // Far above any real profile; a larger file is not one and is not read into memory.
 const uint32_t kMaxProfileFileBytes = 16u << 20;
+// Where the files of corrupted profiles go, inside the profile folder.
+const char kCorruptedFolder[] = "corrupted";
 const char kSaveSetAsideFormat[] = "Save file %s of a profile that could not be read was set aside as %s";
 
 // Process-wide: the cheat handling of many subsystems asks it without a manager at hand.
@@ -764,6 +766,17 @@ void CProfileManager::SetActiveProfile(const std::shared_ptr<CProfile>& profile)
 bool CProfileManager::DeleteProfile(const std::shared_ptr<CProfile>& profile)
 {
     TV_LOG_INFO(1, "Delete profile %s with save files", profile ? profile->GetPlayerName().c_str() : "");
+    if (!RemoveFromList(profile))
+        return false;
+    NotifyProfileDeleted(profile);
+    for (int32_t kind = 0; kind < 3; ++kind)
+        DeleteSaveFiles(profile, kind);
+    SaveProfiles();
+    return true;
+}
+
+bool CProfileManager::RemoveFromList(const std::shared_ptr<CProfile>& profile)
+{
     auto it = std::find(m_Profiles.begin(), m_Profiles.end(), profile);
     if (it == m_Profiles.end())
         return false;
@@ -777,9 +790,43 @@ bool CProfileManager::DeleteProfile(const std::shared_ptr<CProfile>& profile)
                 m_ActiveProfile = other;
         }
     }
+    return true;
+}
+
+bool CProfileManager::SetAsideCorruptedProfile(const std::shared_ptr<CProfile>& profile)
+{
+    if (!profile || !RemoveFromList(profile))
+        return false;
+    TV_LOG_WARNING(1, "Corrupted profile %s is set aside with its save files", profile->GetPlayerName().c_str());
     NotifyProfileDeleted(profile);
+    const std::string folder = GetProfileDirectory();
+    std::vector<std::string> files = {profile->GetLoadedMainPath(), profile->GetLoadedBackupPath()};
     for (int32_t kind = 0; kind < 3; ++kind)
-        DeleteSaveFiles(profile, kind);
+    {
+        for (const std::string& name : {profile->GetSaveFileName(kind), profile->GetBackupSaveFileName(kind)})
+        {
+            if (!name.empty() && name != "_bak")
+                files.push_back(folder + name + ".nlo");
+        }
+    }
+    std::string aside;
+    if (ResolveWritePath(folder + kCorruptedFolder, aside))
+    {
+        for (const std::string& file : files)
+        {
+            std::string path;
+            if (file.empty() || !FileExists(file) || !ResolveWritePath(file, path))
+                continue;
+            CreateDirectoryPath(aside);
+            const std::string name = std::filesystem::path(path).filename().string();
+            std::string target = aside + "/" + name;
+            std::error_code error;
+            for (int32_t n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n)
+                target = aside + "/" + name + "." + std::to_string(n);
+            if (!RenameFile(path, target))
+                TV_LOG_ERROR(1, "Failed to move %s to %s", path.c_str(), target.c_str());
+        }
+    }
     SaveProfiles();
     return true;
 }

@@ -44,6 +44,9 @@ public:
     std::shared_ptr<CProfile> GetActiveProfile() const override { return m_ActiveProfile; }
     bool CanCreateProfile(const std::string& name) const override;
     bool DeleteProfile(const std::shared_ptr<CProfile>& profile) override;
+    // Takes a corrupted profile off the list and moves its files and its save files into the profile folder's
+    // "corrupted/" folder, so that nothing of the player's is lost; false when the profile is not listed.
+    bool SetAsideCorruptedProfile(const std::shared_ptr<CProfile>& profile);
     bool DeleteSaveFiles(const std::shared_ptr<CProfile>& profile, int32_t kind) override;
     bool IsFullscreen() const override { return m_Fullscreen; }
     bool IsAspectCorrection() const override { return m_AspectCorrection; }
@@ -128,6 +131,8 @@ public:
 
 private:
     std::shared_ptr<CProfile> MakeProfile();
+    // Takes the profile off the list; a deleted active profile leaves the last healthy one active.
+    bool RemoveFromList(const std::shared_ptr<CProfile>& profile);
     // The root element of the global file, or of its backup when the file is damaged; empty when neither
     // reads.
     std::shared_ptr<IXMLNode> LoadGlobalFile(const std::string& folder);

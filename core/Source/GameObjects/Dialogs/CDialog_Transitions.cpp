@@ -54,20 +54,22 @@ bool CDialog::IsTransitioning() const
 void CDialog::BeginShow(float seconds)
 {
     FinishTransition();
+    const bool instant = IsInstant(seconds);
+    if (!instant && m_ShowEffect == kEffectFade)
+    {
+        // The fade shows the dialog itself: shown once, its show runs once.
+        SetAlpha(0.0f);
+        FadeIn(seconds);
+        return;
+    }
     SetAlpha(1.0f);
     Show();
-    if (IsInstant(seconds))
+    if (instant)
         return;
     m_StartScale = m_EndScale = GetScale();
     m_StartPosition = m_EndPosition = GetPosition();
     m_Duration = seconds;
     m_Elapsed = 0.0f;
-    if (m_ShowEffect == kEffectFade)
-    {
-        SetAlpha(0.0f);
-        FadeIn(seconds);
-        return;
-    }
     if (!ComputeEffectStart(m_ShowEffect, m_StartPosition, m_StartScale))
         return;
     SetEnabled(false);

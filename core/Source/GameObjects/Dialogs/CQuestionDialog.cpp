@@ -2,6 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/GameObjects/Dialogs/CProfileDialog.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
@@ -90,11 +91,14 @@ void CQuestionDeleteProfileDialog::ShowDialog(const std::shared_ptr<CHierarchy>&
 
 std::string CQuestionDeleteProfileDialog::SelectedProfileName() const
 {
-    return {};
+    std::shared_ptr<CProfileDialog> box = CProfileDialog::GetInstance();
+    return box ? box->GetSelectedProfileName() : std::string();
 }
 
 void CQuestionDeleteProfileDialog::DeleteSelectedProfile()
 {
+    if (std::shared_ptr<CProfileDialog> box = CProfileDialog::GetInstance())
+        box->DeleteProfile(GetHierarchy());
 }
 
 void CQuestionDeleteProfileDialog::OnAccepted()

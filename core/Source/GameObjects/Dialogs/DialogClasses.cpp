@@ -3,11 +3,18 @@
 // reads the same in every build. A class that registers no members of its own shares one empty routine.
 
 #include "core/Source/GameObjects/Actions/CDialogActions.h"
+#include "core/Source/GameObjects/Dialogs/CCheckProfilesAction.h"
+#include "core/Source/GameObjects/Dialogs/CCreateNewProfileDialog.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/GameObjects/Dialogs/CDifficultyLevelDialog.h"
+#include "core/Source/GameObjects/Dialogs/CInGameMenuDialog.h"
+#include "core/Source/GameObjects/Dialogs/CInfoCorruptedProfilesDialog.h"
 #include "core/Source/GameObjects/Dialogs/CInfoDialog.h"
 #include "core/Source/GameObjects/Dialogs/CMGHelpDialog.h"
 #include "core/Source/GameObjects/Dialogs/CPlayGameContentDialog.h"
+#include "core/Source/GameObjects/Dialogs/COptionsDialog.h"
 #include "core/Source/GameObjects/Dialogs/CPlayGameDifficultyDialog.h"
+#include "core/Source/GameObjects/Dialogs/CProfileDialog.h"
 #include "core/Source/GameObjects/Dialogs/CQuestionDialog.h"
 #include "core/Source/GameObjects/Dialogs/CSimpleDialogs.h"
 #include "core/Source/GameObjects/Dialogs/CUnlockedContentDialogs.h"
@@ -46,14 +53,21 @@ TV_DIALOG_CLASS_WITHOUT_MEMBERS(CQuestionBackToMenuDialog, 0)
 TV_RTTI_IMPLEMENT(CQuestionDeleteProfileDialog, 0)
 TV_DIALOG_CLASS_WITHOUT_MEMBERS(CQuestionSkipMinigameDialog, 0)
 TV_DIALOG_CLASS_WITHOUT_MEMBERS(CQuestionSkipTutorialDialog, 0)
+TV_RTTI_IMPLEMENT(CCreateNewProfileDialog, 0)
+TV_RTTI_IMPLEMENT(CInfoCorruptedProfilesDialog, 0)
+TV_RTTI_IMPLEMENT(CInGameMenuDialog, 0)
 TV_DIALOG_CLASS_WITHOUT_MEMBERS(CMoreInfoDialog, 0)
 TV_DIALOG_CLASS_WITHOUT_MEMBERS(CHelpDialog, 0)
 TV_RTTI_IMPLEMENT(CPlayingModeDialog, 0)
 TV_DIALOG_CLASS_WITHOUT_MEMBERS(CExtrasDialog, 0)
+TV_RTTI_IMPLEMENT(CProfileDialog, 0)
+TV_RTTI_IMPLEMENT(COptionsDialog, 0)
+TV_RTTI_IMPLEMENT(CDifficultyLevelDialog, 0)
 TV_RTTI_IMPLEMENT(CCollectibleDialog, 0)
 TV_RTTI_IMPLEMENT(CPlayGameDifficultyDialog, 0)
 TV_RTTI_IMPLEMENT(CPlayGameContentDialog, 0)
 TV_RTTI_IMPLEMENT(CBonusChapterUnlockedDialog, 0)
 TV_RTTI_IMPLEMENT(CMGHelpDialog, 0)
+TV_RTTI_IMPLEMENT(CCheckProfilesAction, kClassActionLogic)
 TV_DIALOG_CLASS_WITH_MEMBERS_OF(CExtrasUnlockedDialog, 0, &CBonusChapterUnlockedDialog::RegisterMembers)
 } // namespace Tovra

@@ -10,6 +10,7 @@
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/FeaturePack/ICrossPromotionService.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
+#include "core/Source/GameObjects/Dialogs/CCreateNewProfileDialog.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/Diary/CDiaryButton.h"
@@ -211,6 +212,9 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     {
         if (top->CanCancelByKey() && !top->IsTransitioning())
             top->HideDialog(true, kDialogFade);
+        // Without a player the new-profile dialog cannot close: the key tries the default name instead.
+        if (std::shared_ptr<CCreateNewProfileDialog> create = DynamicCast<CCreateNewProfileDialog>(top))
+            create->OnBackKey();
         return;
     }
     const int32_t kind = GetCurrentLocationKind();
