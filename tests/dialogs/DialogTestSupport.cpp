@@ -164,9 +164,9 @@ void DialogStage::Prepare(CDialog& dialog)
         dialog.GetHierarchy()->CreateObject<CDialogProbeAction>(std::string(list) + "_probe", self);
 }
 
-void Point(CRttiClass& object, const std::string& field, const CHierarchyObject& target)
+void Point(CRttiClass& object, const std::string& field, const CHierarchyObject& target, const std::string& group)
 {
-    const std::shared_ptr<CClassField> found = object.GetTypeInfo()->FindFieldInGroup("", field);
+    const std::shared_ptr<CClassField> found = object.GetTypeInfo()->FindFieldInGroup(group, field);
     ASSERT_TRUE(found) << field;
     ASSERT_TRUE(found->LoadFromString(&object, GuidToString(target.GetGuid()).c_str(), 0, nullptr)) << field;
 }

@@ -102,8 +102,9 @@ public:
     std::vector<std::string> m_Played;
 };
 
-// Points a reference field of the object at the target.
-void Point(CRttiClass& object, const std::string& field, const CHierarchyObject& target);
+// Points a reference field of the object (of the group, none by default) at the target.
+void Point(CRttiClass& object, const std::string& field, const CHierarchyObject& target,
+           const std::string& group = std::string());
 // Appends the targets to a list field of references.
 void PointList(CRttiClass& object, const std::string& field,
                const std::vector<std::shared_ptr<CHierarchyObject>>& targets);
