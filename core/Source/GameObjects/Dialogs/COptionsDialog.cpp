@@ -118,6 +118,21 @@ void COptionsDialog::SetSwitchSilently(const std::shared_ptr<CWidget>& widget, b
         box->SetCheckedState(state);
 }
 
+bool COptionsDialog::IsSwitchOn(const std::shared_ptr<CWidget>& widget, bool& on)
+{
+    if (std::shared_ptr<CToggleButton> button = DynamicCast<CToggleButton>(widget))
+    {
+        on = button->IsToggled();
+        return true;
+    }
+    if (std::shared_ptr<CCheckbox> box = DynamicCast<CCheckbox>(widget))
+    {
+        on = box->IsChecked();
+        return true;
+    }
+    return false;
+}
+
 std::shared_ptr<CProject> COptionsDialog::Project() const
 {
     return std::dynamic_pointer_cast<CProject>(GetProject());
@@ -187,8 +202,13 @@ void COptionsDialog::Update(float frameTime)
     std::shared_ptr<CProject> project = Project();
     if (!project)
         return;
-    SetSwitchSilently(m_FullscreenSwitch.lock(), project->IsFullscreenNow());
-    UpdateAspectCorrectionParent();
+    // Set only when it differs: a check box redraws its images at each setting.
+    const bool fullscreen = project->IsFullscreenNow();
+    std::shared_ptr<CWidget> fullscreenSwitch = m_FullscreenSwitch.lock();
+    bool shown = false;
+    if (!IsSwitchOn(fullscreenSwitch, shown) || shown != fullscreen)
+        SetSwitchSilently(fullscreenSwitch, fullscreen);
+    ShowAspectCorrectionParent(project.get());
 }
 
 void COptionsDialog::ActualizeGUI()
@@ -233,10 +253,14 @@ void COptionsDialog::ActualizeGUI()
 
 void COptionsDialog::UpdateAspectCorrectionParent()
 {
+    ShowAspectCorrectionParent(Project().get());
+}
+
+void COptionsDialog::ShowAspectCorrectionParent(const CProject* project)
+{
     std::shared_ptr<CHierarchyObject2D> parent = m_AspectParent.lock();
     if (!parent || IsInEditor())
         return;
-    std::shared_ptr<CProject> project = Project();
     if (project && project->NeedsLetterbox())
         parent->Show();
     else

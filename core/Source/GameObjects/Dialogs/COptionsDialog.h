@@ -41,6 +41,8 @@ public:
 
     // Sets a switch to the state without its events, when it is a check box or a toggle button.
     static void SetSwitchSilently(const std::shared_ptr<CWidget>& widget, bool state);
+    // The state of a switch that is a check box or a toggle button; false for any other widget.
+    static bool IsSwitchOn(const std::shared_ptr<CWidget>& widget, bool& on);
 
     void Update(float frameTime) override;
     void LeaveLocation() override;
@@ -87,6 +89,8 @@ public:
 private:
     std::shared_ptr<CProject> Project() const;
     void ApplyVoiceoverVolume(const std::shared_ptr<CScrollBar>& slider);
+    // Shows the aspect-correction parent exactly when the project letterboxes the picture.
+    void ShowAspectCorrectionParent(const CProject* project);
     void ForgetDifficultyDialog();
 
     reference_ptr<CScrollBar> m_MusicSlider;
