@@ -11,7 +11,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/Widgets/CBaseLabel.h"
@@ -239,7 +239,7 @@ void CProfileDialog::OnProfileLabelEnter(const SEventCallInfo& info)
     if (index < 0 || IsLabelEmpty(Label(index)))
         return;
     if (index < static_cast<int32_t>(m_OverEffects.size()) && m_OverEffects[index])
-        m_OverEffects[index]->ResumeAndPlay();
+        m_OverEffects[index]->ResumeEmitters();
     m_OverSound = FindSound(m_ProfileOverSound);
 }
 
