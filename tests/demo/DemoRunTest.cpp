@@ -88,7 +88,8 @@ TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
 // which wait in the stream's buffer when the output is a pipe as here, and the player's global profile.
 TEST(DemoGame, EndsWithTheStopsLastLogLinesAndItsProfileWritten)
 {
-    const SRunResult run = Tovra::Test::RunDemoDriver("--frames 1", std::string(), "ending", true);
+    // A first run: no player yet.
+    const SRunResult run = Tovra::Test::RunDemoDriver("--frames 1", std::string(), "ending", true, false);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output,
                   {"Run ended after frame 1", "Saving profiles", "Tovra finalization", "Finalizing io...",

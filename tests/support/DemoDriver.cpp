@@ -32,18 +32,44 @@ std::string XDisplayPrefix()
     return EnsureDisplay(reason) ? "env" : std::string();
 }
 
+std::filesystem::path DemoProfileFolder(const std::filesystem::path& userData)
+{
+    return userData / "Tovra" / "Tovra Demo" / "SE" / "profile";
+}
+
+namespace
+{
+// Whether a player's file lies in the profile folder.
+bool HoldsPlayer(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("Profile_", 0) == 0 && entry.path().extension() == ".prf")
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,
-                         bool fresh)
+                         bool fresh, bool withPlayer)
 {
     std::string environment = "env ";
     if (!std::getenv("LSAN_OPTIONS"))
         environment += "LSAN_OPTIONS=suppressions=" + LeakSuppressionsFile().string() + " ";
-    if (!userData.empty())
+    const std::filesystem::path user = std::filesystem::absolute(userData.empty() ? "userdata" : userData);
+    if (fresh && !userData.empty())
+        std::filesystem::remove_all(user);
+    const std::filesystem::path profiles = DemoProfileFolder(user);
+    if (withPlayer && !HoldsPlayer(profiles))
     {
-        if (fresh)
-            std::filesystem::remove_all(userData);
-        environment += "XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " ";
+        std::filesystem::create_directories(profiles);
+        std::filesystem::copy_file(TestDataFolder() / "demo_player" / "Profile_01.prf", profiles / "Profile_01.prf",
+                                   std::filesystem::copy_options::overwrite_existing);
     }
+    environment += "XDG_DATA_HOME=" + user.string() + " ";
     const std::filesystem::path build = BuildFolder();
     const std::string command = prefix + (prefix.empty() ? "" : " ") + environment +
                                 (build / "tools" / "tovra-run").string() + " --root " +

@@ -20,8 +20,11 @@ std::filesystem::path BuildFolder();
 
 // Runs tools/tovra-run on the demo's packed content with `arguments`, with the leak suppressions for outside
 // libraries unless LSAN_OPTIONS is set already. `prefix` goes in front of the command
-// (environment settings, a display wrapper). With a `userData` folder the player's files go there, and the
-// folder is emptied first when `fresh`, so that no earlier run's profiles or saves change the outcome.
+// (environment settings, a display wrapper). The player's files go to the `userData` folder, emptied first
+// when `fresh` so that no earlier run's profiles or saves change the outcome, or, when none is given, to
+// "userdata" of the working folder, which runs share. A folder that holds no player yet gets the player "Player"
+// (tests/data/demo_player) unless `withPlayer` is false: the main menu asks for a first player before
+// anything else, which only the runs about that question want to see.
 // The leak checker's suppressions for outside libraries (tools/lsan-suppressions.txt of the source tree).
 std::filesystem::path LeakSuppressionsFile();
 
@@ -30,7 +33,10 @@ std::filesystem::path LeakSuppressionsFile();
 std::string XDisplayPrefix();
 
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
-                         const std::string& userData = std::string(), bool fresh = true);
+                         const std::string& userData = std::string(), bool fresh = true, bool withPlayer = true);
+
+// The demo's profile folder in a user-data folder, where its players' files lie.
+std::filesystem::path DemoProfileFolder(const std::filesystem::path& userData);
 
 // Width and height from a PNG file's header, (0, 0) when it is not one: what the screenshot tests of a run's
 // drawn size compare.
