@@ -1974,9 +1974,10 @@ def dialog_difficulty_panel():
         top = 90 + index * 52
         draw.rounded_rectangle((40, top, 439, top + 42), radius=8, fill=(214, 194, 150), outline=(120, 85, 40),
                                width=2)
-        scene_text(draw, (60, top + 21), name, scene_font(26, bold=True), (60, 35, 12), shadow=(235, 220, 190),
+        # The level's check box (32 x 32) stands at the row's left, the name right of it.
+        scene_text(draw, (96, top + 21), name, scene_font(26, bold=True), (60, 35, 12), shadow=(235, 220, 190),
                    anchor="lm")
-        scene_text(draw, (425, top + 21), note, scene_font(18), (90, 60, 30), shadow=(235, 220, 190), anchor="rm")
+        scene_text(draw, (425, top + 21), note, scene_font(16), (90, 60, 30), shadow=(235, 220, 190), anchor="rm")
     return image
 
 
@@ -2064,6 +2065,163 @@ SCENE_PICTURES.update({
     "dialog_skip.png": lambda: dialog_message_panel("Skip this puzzle?", "It counts as solved."),
     "dialog_well_done.png": dialog_well_done_panel,
     "dialog_help.png": lambda: dialog_message_panel("How to play", "", (480, 300)),
+})
+
+
+# ---- The player dialogs: the profile box with its three name rows, the highlight of the picked row and its
+# buttons; the new-player dialog with the frame of its name field; the notices of the start-up checks and of
+# the profile box; the options with their slider track, knob and check box; the in-game menu with its
+# buttons, the back-to-menu question and the help; the main menu's Options and Players buttons.
+def dialog_button(text, colour=(120, 70, 40), size=(120, 44)):
+    from PIL import Image, ImageDraw
+    width, height = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, width - 1, height - 1), colour, (40, 20, 10), radius=10, bevel=3)
+    scene_text(draw, (width // 2, height // 2), text, scene_font(24 if len(text) > 5 else 26, bold=True),
+               (255, 240, 200), anchor="mm")
+    return image
+
+
+def dialog_profiles_panel():
+    """The profile box (480 x 380): "Players" over three name rows, "Playing as" and room for its buttons."""
+    image = dialog_message_panel("Players", "", (480, 380))
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    for index in range(3):
+        top = 82 + index * 52
+        draw.rounded_rectangle((40, top - 2, 439, top + 41), radius=8, fill=(214, 194, 150), outline=(120, 85, 40),
+                               width=2)
+    scene_text(draw, (44, 256), "Playing as:", scene_font(22, bold=True), (90, 60, 30), shadow=(235, 220, 190),
+               anchor="lm")
+    return image
+
+
+def profile_highlight():
+    """The picked row's highlight (380 x 40): a translucent gold band."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (380, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 379, 39), radius=8, fill=(250, 210, 90, 90), outline=(200, 150, 40, 200),
+                           width=3)
+    return image
+
+
+def dialog_new_profile_panel():
+    """The new-player dialog (480 x 260): its title, "Type your name" and the frame of the name field."""
+    image = dialog_message_panel("New player", "Type your name:", (480, 260))
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((60, 130, 419, 176), radius=6, fill=(250, 244, 226), outline=(90, 60, 25), width=2)
+    return image
+
+
+def options_panel():
+    """The options (560 x 500): the title and the name of each row, the slider rows above the switches."""
+    image = dialog_message_panel("Options", "", (560, 500))
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    for top, text in ((116, "Music"), (166, "Sounds"), (216, "Voices"), (272, "Custom cursor"),
+                      (322, "Voice-overs"), (376, "Difficulty")):
+        scene_text(draw, (44, top), text, scene_font(24, bold=True), (70, 40, 15), shadow=(235, 220, 190),
+                   anchor="lm")
+    return image
+
+
+def options_track():
+    """A slider's track (260 x 32): a dark groove along a wooden board."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (260, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 4, 259, 27), (150, 105, 60), (60, 35, 15), radius=8, bevel=2)
+    draw.rectangle((10, 14, 249, 17), fill=(50, 30, 14))
+    return image
+
+
+def options_knob():
+    """A slider's brass knob (24 x 32)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (24, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 23, 31), (210, 170, 70), (80, 55, 15), radius=6, bevel=3)
+    draw.line([(11, 7), (11, 24)], fill=(110, 80, 25), width=3)
+    return image
+
+
+def check_box(marked):
+    """A check box (32 x 32): the empty box, or the tick alone, drawn over the box."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if marked:
+        draw.line([(7, 16), (13, 24), (26, 7)], fill=(40, 110, 30), width=5)
+    else:
+        draw.rounded_rectangle((1, 1, 30, 30), radius=5, fill=(250, 244, 226), outline=(90, 60, 25), width=3)
+    return image
+
+
+def menu_panel():
+    """The in-game menu (360 x 530): "Menu" over the room of its five buttons."""
+    return dialog_message_panel("Menu", "", (360, 530))
+
+
+def menu_button(colour):
+    """A button of the in-game menu (240 x 52); its word is the button's caption, drawn by the engine."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (240, 52), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 239, 51), colour, (40, 20, 10), radius=12, bevel=4)
+    return image
+
+
+def players_button(colour):
+    """The main menu's "Players" button (220 x 56), which opens the profile box."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (220, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 219, 55), colour, (40, 20, 10), radius=12, bevel=4)
+    scene_text(draw, (110, 28), "Players", scene_font(28, bold=True), (255, 240, 200), anchor="mm")
+    return image
+
+
+def help_panel():
+    """The help of the in-game menu (480 x 300): how the game is played, in three lines."""
+    image = dialog_message_panel("How to play", "", (480, 300))
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    for index, line in enumerate(("Look for what the rooms hide.", "The hint button shows the way.",
+                                  "Escape brings this menu.")):
+        scene_text(draw, (240, 112 + index * 36), line, scene_font(22), (90, 60, 30), shadow=(235, 220, 190),
+                   anchor="mm")
+    return image
+
+
+SCENE_PICTURES.update({
+    "dialog_profiles.png": dialog_profiles_panel,
+    "profile_highlight.png": profile_highlight,
+    "profile_new.png": lambda: dialog_button("New"),
+    "profile_delete.png": lambda: dialog_button("Delete", (90, 80, 70)),
+    "profile_select.png": lambda: dialog_button("Play as"),
+    "dialog_new_profile.png": dialog_new_profile_panel,
+    "dialog_no_sound.png": lambda: dialog_message_panel("No sound output", "The game plays on in silence."),
+    "dialog_corrupted.png": lambda: dialog_message_panel("Damaged players", "These were set aside:", (480, 320)),
+    "dialog_bad_name.png": lambda: dialog_message_panel("Pick another name", "That one is empty or taken."),
+    "dialog_list_full.png": lambda: dialog_message_panel("No room for more", "Delete a player first."),
+    "dialog_delete_profile.png": lambda: dialog_message_panel("Delete a player", ""),
+    "dialog_bad_screen.png": lambda: dialog_message_panel("Screen too small", "The game stays full screen."),
+    "dialog_options.png": options_panel,
+    "options_track.png": options_track,
+    "options_knob.png": options_knob,
+    "check_box.png": lambda: check_box(False),
+    "check_mark.png": lambda: check_box(True),
+    "dialog_change.png": lambda: dialog_button("Change"),
+    "dialog_menu.png": menu_panel,
+    "menu_button.png": lambda: menu_button((120, 70, 40)),
+    "menu_button_over.png": lambda: menu_button((190, 130, 50)),
+    "dialog_back_to_menu.png": lambda: dialog_message_panel("Back to the menu?", "Your game is saved."),
+    "dialog_how_to_play.png": help_panel,
+    "players_up.png": lambda: players_button((70, 100, 80)),
+    "players_over.png": lambda: players_button((100, 150, 115)),
 })
 # ---- The diary: a leather-bound book for the HUD's button, the open book the diary shows, the letter that lies
 # in the hall and the page-turn arrows.
