@@ -230,6 +230,31 @@ TEST_F(ProfileStage, DeletingTheLastPlayerOpensTheCreateDialog)
     EXPECT_FALSE(m_Box->IsVisible() && !m_Box->IsTransitioning());
 }
 
+// Deleting the active player leaves the last healthy one of the list active, and the box shows that one.
+TEST_F(ProfileStage, DeletingTheActivePlayerLeavesTheLastHealthyOneActive)
+{
+    std::shared_ptr<CProfile> anna = AddProfile("Anna");
+    AddProfile("Bo");
+    std::shared_ptr<CProfile> cid = AddProfile("Cid");
+    CProfileManager::GetInstance()->SetActiveProfile(cid);
+    ShowBox();
+    // Damaged after the checks at start, which would have set it aside.
+    anna->MarkCorrupted();
+    ASSERT_EQ(m_Box->GetSelectedIndex(), 0) << "Cid first";
+    RunSeconds(CDialog::kDialogTime);
+    Click(m_Buttons[1]);
+    ASSERT_EQ(TopClass(), "CQuestionDeleteProfileDialog");
+    RunSeconds(CDialog::kDialogTime);
+    Top()->HideDialog(false, 0.0f);
+    ASSERT_EQ(CProfileManager::GetInstance()->GetProfileCount(), 2u);
+    EXPECT_EQ(CProfileManager::GetInstance()->GetActiveProfile()->GetPlayerName(), "Bo");
+    EXPECT_EQ(m_Box->GetSelectedIndex(), 0);
+    EXPECT_EQ(m_ActiveName->GetText(), "Bo");
+    EXPECT_EQ(m_Labels[0]->GetText(), "Bo");
+    EXPECT_EQ(m_Labels[1]->GetText(), "Anna");
+    EXPECT_EQ(m_Labels[2]->GetText(), "");
+}
+
 // ---- Creating a profile ----------------------------------------------------------------------------------
 
 // The proposal is the default name, numbered past the names in use whatever their letter case; the first
