@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "core/Source/Audio/ISoundManager.h"
-#include "core/Source/FeaturePack/IAnalyticsService.h"
-#include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -108,37 +106,6 @@ void Point(CRttiClass& object, const std::string& field, const CHierarchyObject&
 // Appends the targets to a list field of references.
 void PointList(CRttiClass& object, const std::string& field,
                const std::vector<std::shared_ptr<CHierarchyObject>>& targets);
-
-// A feature pack whose analytics service only records the events reported to it.
-class CRecordingAnalytics final : public IAnalyticsService, public IFeaturePack
-{
-public:
-    void ReportEvent(const char* name, const char*) override { m_Events.emplace_back(name); }
-    void LocationEntered() override {}
-    void OptionsShown() override { ++m_OptionsShown; }
-    void HiddenObjectStarted(const char*) override {}
-    void HiddenObjectFinished(const char*) override {}
-    void MahjongFinished(const char*) override {}
-    void MinigameStarted(const char*) override {}
-    void MinigameFinished(const char*) override {}
-    void MinigameSkipped(const char*) override {}
-    void HintUsed() override {}
-    void ContentLoaded(int32_t, const char*) override {}
-    void ContentUnloaded(int32_t, const char*) override {}
-    void ReportAction() override {}
-    void CutsceneStarted(const char*) override {}
-    void CutsceneFinished(const char*) override {}
-    void CutsceneStopped(const char*) override {}
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-    void Update() override {}
-    std::shared_ptr<IAnalyticsService> GetAnalyticsService() override { return m_Self.lock(); }
-    std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t) override { return {}; }
-
-    std::weak_ptr<CRecordingAnalytics> m_Self;
-    std::vector<std::string> m_Events;
-    int m_OptionsShown = 0;
-};
 
 class DialogStage : public ::testing::Test
 {

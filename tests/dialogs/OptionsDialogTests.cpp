@@ -23,6 +23,7 @@
 #include "core/Source/Widgets/CToggleButton.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/RecordingFeaturePack.h"
 #include "tests/support/CursorDouble.h"
 #include "tests/support/HierarchyHolder.h"
 
@@ -74,8 +75,7 @@ protected:
         m_SoundsScope.emplace(SoundServices().m_SoundManager, m_Voices);
         m_MusicScope.emplace(SceneServices().m_MusicManager, m_Music);
         m_CursorScope.emplace(SceneServices().m_Cursor, m_Cursor);
-        m_Analytics->m_Self = m_Analytics;
-        m_AnalyticsScope.emplace(SceneServices().m_FeaturePack, m_Analytics);
+        m_AnalyticsScope.emplace(SceneServices().m_FeaturePack, m_Pack);
         CComment::SetVoiceoversEnabled(true);
         m_Player = CProfileManager::GetInstance()->CreateNewProfile("Anna");
         ASSERT_TRUE(m_Player);
@@ -137,7 +137,7 @@ protected:
     std::shared_ptr<CVoiceNotingSounds> m_Voices = std::make_shared<CVoiceNotingSounds>();
     std::shared_ptr<CMusicManager> m_Music = std::make_shared<CMusicManager>();
     std::shared_ptr<CSwitchCursor> m_Cursor = std::make_shared<CSwitchCursor>();
-    std::shared_ptr<CRecordingAnalytics> m_Analytics = std::make_shared<CRecordingAnalytics>();
+    std::shared_ptr<CRecordingFeaturePack> m_Pack = std::make_shared<CRecordingFeaturePack>();
     std::optional<CServiceScope<std::shared_ptr<ISoundManager>>> m_SoundsScope;
     std::optional<CSceneServiceScope<std::shared_ptr<IMusicManager>>> m_MusicScope;
     std::optional<CSceneServiceScope<std::shared_ptr<ICursor>>> m_CursorScope;
@@ -343,7 +343,7 @@ TEST_F(OptionsStage, OKKeepsWhatWasApplied)
     BuildAll();
     Load();
     ShowOptions();
-    EXPECT_EQ(m_Analytics->m_OptionsShown, 1);
+    EXPECT_EQ(m_Pack->m_Analytics->m_OptionsShown, 1);
     Slide(m_MusicSlider, 0.3f);
     m_TutorialBox->SetChecked(false);
     Click(m_OK);

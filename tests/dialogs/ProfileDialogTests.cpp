@@ -24,6 +24,7 @@
 #include "platform/Source/Platform/PlatformServices.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/RecordingFeaturePack.h"
 #include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
@@ -38,8 +39,7 @@ protected:
     void SetUp() override
     {
         DialogStage::SetUp();
-        m_Analytics->m_Self = m_Analytics;
-        m_AnalyticsScope.emplace(SceneServices().m_FeaturePack, m_Analytics);
+        m_AnalyticsScope.emplace(SceneServices().m_FeaturePack, m_Pack);
         m_Box = MakeDialog<CProfileDialog>("ProfileBox");
         std::vector<std::shared_ptr<CHierarchyObject>> labels;
         for (const char* name : {"Name1", "Name2", "Name3"})
@@ -103,7 +103,7 @@ protected:
         m_Box->ShowDialog(Location(), 0.0f);
     }
 
-    std::shared_ptr<CRecordingAnalytics> m_Analytics = std::make_shared<CRecordingAnalytics>();
+    std::shared_ptr<CRecordingFeaturePack> m_Pack = std::make_shared<CRecordingFeaturePack>();
     std::optional<CSceneServiceScope<std::shared_ptr<IFeaturePack>>> m_AnalyticsScope;
     std::shared_ptr<CProfileDialog> m_Box;
     std::vector<std::shared_ptr<CLabel>> m_Labels;
@@ -158,14 +158,14 @@ TEST_F(ProfileStage, OneClickPicksASecondActivatesAndAFreeLabelDoesNothing)
     ShowBox();
     ASSERT_EQ(CProfileManager::GetInstance()->GetActiveProfile(), anna) << "the first made is active";
     ASSERT_EQ(m_Box->GetSelectedIndex(), 1);
-    m_Analytics->m_Events.clear();
+    m_Pack->m_Analytics->m_Events.clear();
     m_Sounds->m_Played.clear();
     Click(m_Labels[2]);
     EXPECT_TRUE(m_Sounds->m_Played.empty());
     EXPECT_EQ(m_Box->GetSelectedIndex(), 1);
 
     Click(m_Labels[1]);
-    EXPECT_TRUE(m_Analytics->m_Events.empty()) << "the active player again";
+    EXPECT_TRUE(m_Pack->m_Analytics->m_Events.empty()) << "the active player again";
     EXPECT_TRUE(m_Box->IsTransitioning()) << "a click on the picked name activates it and closes the box";
     RunSeconds(CDialog::kDialogTime);
     ShowBox();
@@ -178,7 +178,7 @@ TEST_F(ProfileStage, OneClickPicksASecondActivatesAndAFreeLabelDoesNothing)
     Click(m_Labels[0]);
     EXPECT_EQ(CProfileManager::GetInstance()->GetActiveProfile(), bo);
     EXPECT_EQ(m_ActiveName->GetText(), "Bo");
-    EXPECT_EQ(m_Analytics->m_Events, (std::vector<std::string>{"ce_profilechange()"}));
+    EXPECT_EQ(m_Pack->m_Analytics->m_Events, (std::vector<std::string>{"ce_profilechange()"}));
     EXPECT_TRUE(m_Box->IsTransitioning()) << "closing";
 }
 

@@ -37,9 +37,9 @@ public:
 class CRecordingAnalytics final : public IAnalyticsService
 {
 public:
-    void ReportEvent(const char*, const char*) override {}
+    void ReportEvent(const char* name, const char*) override { m_Events.emplace_back(name != nullptr ? name : ""); }
     void LocationEntered() override {}
-    void OptionsShown() override {}
+    void OptionsShown() override { ++m_OptionsShown; }
     void HiddenObjectStarted(const char*) override {}
     void HiddenObjectFinished(const char*) override {}
     void MahjongFinished(const char*) override {}
@@ -56,6 +56,8 @@ public:
     void TrackAchievement(const char* id) override { m_Achievements.emplace_back(id != nullptr ? id : ""); }
 
     std::vector<std::string> m_Achievements;
+    std::vector<std::string> m_Events;
+    int m_OptionsShown = 0;
 };
 
 class CRecordingFeaturePack final : public IFeaturePack

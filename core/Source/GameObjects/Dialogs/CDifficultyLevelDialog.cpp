@@ -53,6 +53,35 @@ std::shared_ptr<CWidget> SDifficultyLevelWidgets::Description(int32_t row) const
     return row >= 0 && row < 3 ? rows[row]->lock() : nullptr;
 }
 
+std::shared_ptr<CWidget> SDifficultyLevelWidgets::WireRow(int32_t row, CRttiClass* dialog) const
+{
+    static const char* const clicks[] = {"OnCasualClick", "OnAdvancedClick", "OnExpertClick"};
+    static const char* const checks[] = {"OnCasualChecked", "OnAdvancedChecked", "OnExpertChecked"};
+    std::shared_ptr<CWidget> box = Switch(row);
+    if (!box)
+        return nullptr;
+    // A custom widget chooses the level in the switch's place: the switch only shows the state.
+    if (std::shared_ptr<CWidget> custom = Custom(row))
+    {
+        custom->ConnectUniqueTriggerTo("OnClick", dialog, clicks[row]);
+        box->SetNoInput(true);
+    }
+    else
+    {
+        box->ConnectUniqueTriggerTo("OnCheckboxToggled", dialog, checks[row]);
+    }
+    return box;
+}
+
+void SDifficultyLevelWidgets::SetSwitchesSilently(int32_t chosenRow) const
+{
+    for (int32_t row = 0; row < 3; ++row)
+    {
+        if (std::shared_ptr<CWidget> box = Switch(row))
+            CDifficultyLevelDialog::ChangeWidgetStateNoTriggers(box, row == chosenRow);
+    }
+}
+
 // ---- The dialog ------------------------------------------------------------------------------------------
 
 bool CDifficultyLevelDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -122,24 +151,10 @@ void CDifficultyLevelDialog::OnLoad()
         return;
     ConnectButton(m_OKWidget, "OnOKClick");
     ConnectButton(m_CancelWidget, "OnCancelClick");
-    const char* const clicks[] = {"OnCasualClick", "OnAdvancedClick", "OnExpertClick"};
-    const char* const checks[] = {"OnCasualChecked", "OnAdvancedChecked", "OnExpertChecked"};
     for (int32_t row = 0; row < 3; ++row)
     {
-        std::shared_ptr<CWidget> box = Switch(row);
-        if (!box)
-            continue;
-        // A custom widget chooses the level in the switch's place: the switch only shows the state.
-        if (std::shared_ptr<CWidget> custom = Custom(row))
-        {
-            custom->ConnectUniqueTriggerTo("OnClick", this, clicks[row]);
-            box->SetNoInput(true);
-        }
-        else
-        {
-            box->ConnectUniqueTriggerTo("OnCheckboxToggled", this, checks[row]);
-        }
-        if (m_SelectedLevel == kLevels[row])
+        std::shared_ptr<CWidget> box = WireRow(row, this);
+        if (box && m_SelectedLevel == kLevels[row])
             ChangeWidgetState(box, true);
     }
 }
@@ -163,11 +178,7 @@ void CDifficultyLevelDialog::SelectLevel(int32_t level)
         PlayClickSound();
     m_SelectedLevel = level;
     const int32_t chosen = RowOf(level);
-    for (int32_t row = 0; row < 3; ++row)
-    {
-        if (std::shared_ptr<CWidget> box = Switch(row))
-            ChangeWidgetStateNoTriggers(box, row == chosen);
-    }
+    SetSwitchesSilently(chosen);
     for (int32_t row = 0; row < 3; ++row)
     {
         if (std::shared_ptr<CWidget> label = Description(row))

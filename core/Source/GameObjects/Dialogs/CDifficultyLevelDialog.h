@@ -35,6 +35,12 @@ struct SDifficultyLevelWidgets
     std::shared_ptr<CWidget> Switch(int32_t row) const;
     std::shared_ptr<CWidget> Custom(int32_t row) const;
     std::shared_ptr<CWidget> Description(int32_t row) const;
+    // Connects the row's custom widget to the dialog's click function of its level, its switch then only
+    // showing the state, or else the switch to the level's checked function; answers the switch, empty
+    // when the row has none.
+    std::shared_ptr<CWidget> WireRow(int32_t row, CRttiClass* dialog) const;
+    // The switch of the row on and the others off, without events; all off for no row (-1).
+    void SetSwitchesSilently(int32_t chosenRow) const;
 
     reference_ptr<CWidget> m_CasualSwitch;
     reference_ptr<CWidget> m_AdvancedSwitch;

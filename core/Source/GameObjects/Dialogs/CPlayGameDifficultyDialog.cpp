@@ -23,23 +23,8 @@ void CPlayGameDifficultyDialog::OnLoad()
     CQuestionDialog::OnLoad();
     if (IsInEditor())
         return;
-    const char* const clicks[] = {"OnCasualClick", "OnAdvancedClick", "OnExpertClick"};
-    const char* const checks[] = {"OnCasualChecked", "OnAdvancedChecked", "OnExpertChecked"};
     for (int32_t row = 0; row < 3; ++row)
-    {
-        std::shared_ptr<CWidget> box = Switch(row);
-        if (!box)
-            continue;
-        if (std::shared_ptr<CWidget> custom = Custom(row))
-        {
-            custom->ConnectUniqueTriggerTo("OnClick", this, clicks[row]);
-            box->SetNoInput(true);
-        }
-        else
-        {
-            box->ConnectUniqueTriggerTo("OnCheckboxToggled", this, checks[row]);
-        }
-    }
+        WireRow(row, this);
 }
 
 void CPlayGameDifficultyDialog::ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float seconds)
@@ -56,11 +41,7 @@ void CPlayGameDifficultyDialog::SetDifficultyLevel(int32_t level)
 {
     m_Level = level;
     const int32_t chosen = RowOf(level);
-    for (int32_t row = 0; row < 3; ++row)
-    {
-        if (std::shared_ptr<CWidget> box = Switch(row))
-            ChangeWidgetStateNoTriggers(box, row == chosen);
-    }
+    SetSwitchesSilently(chosen);
     for (int32_t row = 0; row < 3; ++row)
     {
         if (std::shared_ptr<CWidget> label = Description(row))
