@@ -337,6 +337,18 @@ TEST_F(OptionsStage, CancelRestoresTheValuesOfTheLastShow)
     EXPECT_FLOAT_EQ(m_MusicSlider->GetValue(), 0.9f) << "the controls are not reset";
 }
 
+// Shown with the stock fade, the options are shown once: one notice and one snapshot.
+TEST_F(OptionsStage, AFadedShowShowsTheOptionsOnce)
+{
+    BuildAll();
+    Load();
+    CCapturedLog log;
+    m_Options->ShowDialog(Location(), CDialog::kDialogTime);
+    RunSeconds(CDialog::kDialogTime);
+    EXPECT_EQ(m_Pack->m_Analytics->m_OptionsShown, 1);
+    EXPECT_EQ(log.Count("custom kursor"), 1);
+}
+
 // OK keeps what was applied; the options-shown notice reaches the feature pack at each show.
 TEST_F(OptionsStage, OKKeepsWhatWasApplied)
 {
