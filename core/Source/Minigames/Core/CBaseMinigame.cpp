@@ -20,11 +20,12 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CLowLevelInput.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/Minigames/Core/MinigameEventNames.h"
+#include "core/Source/Minigames/Core/MinigameInputFilter.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Profile/CProfile.h"
@@ -42,21 +43,11 @@ namespace
 
 const char* const kLogicGroup = "Logic";
 const char* const kHelpTextField = "Help Text";
-const char* const kStartedTrigger = "Minigame started";
-const char* const kStoppedTrigger = "Minigame stopped";
-const char* const kFinishedTrigger = "Minigame finished";
-const char* const kSkippedTrigger = "Minigame skipped";
-const char* const kOpenDialogEvent = "OnOpenDialog";
-const char* const kFinishingSound = "Minigame_Finishing";
-const char* const kSkippingSound = "Minigame_Skipping";
 const char* const kResetMissingText = "Reset function not implemented in this minigame";
 // The comment that tells the player a reset does nothing stays this long.
 constexpr float kResetCommentSeconds = 2.0f;
 
 const char* const kEventLists[] = {"OnStart", "OnPaused", "OnSkipped", "OnFinished", "OnShowHint"};
-
-// The classes a carried image keeps from taking input: the player may neither leave nor press buttons.
-const char* const kNavigationClasses[] = {"CHierarchySwitcher", "CButton", "CImageButton"};
 
 int32_t SaturatedInt(double value)
 {
@@ -65,13 +56,6 @@ int32_t SaturatedInt(double value)
     const double low = static_cast<double>(std::numeric_limits<int32_t>::min());
     const double high = static_cast<double>(std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(std::clamp(std::trunc(value), low, high));
-}
-
-IActiveWidgetsFilter* InputFilter()
-{
-    std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
-    std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr;
-    return manager ? manager->GetActiveWidgetsFilter() : nullptr;
 }
 } // namespace
 
@@ -101,8 +85,8 @@ bool CBaseMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     for (const char* list : kEventLists)
         type->AddField(SetFieldFlags(CreateField("Events", list), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
-    type->AddFunction(CreateFunction(kOpenDialogEvent, &C::OnOpenDialogCalled));
-    for (const char* trigger : {kStartedTrigger, kStoppedTrigger, kFinishedTrigger, kSkippedTrigger})
+    type->AddFunction(CreateFunction(MinigameNames::kOpenDialogEvent, &C::OnOpenDialogCalled));
+    for (const char* trigger : {MinigameNames::kStartedTrigger, MinigameNames::kStoppedTrigger, MinigameNames::kFinishedTrigger, MinigameNames::kSkippedTrigger})
         type->AddTrigger(CreateTriggerDef(trigger));
     return true;
 }
@@ -182,7 +166,7 @@ void CBaseMinigame::DoLaunchGame()
         m_StartReported = true;
     }
     StartGame();
-    FireTrigger(kStartedTrigger);
+    FireTrigger(MinigameNames::kStartedTrigger);
     FireActions("OnStart");
     SetZoomedIn(true);
     AttachToHUD();
@@ -237,7 +221,7 @@ void CBaseMinigame::OnShownInScene()
         m_StartReported = true;
     }
     if (project)
-        project->ConnectUniqueTriggerTo(kOpenDialogEvent, this, kOpenDialogEvent, false);
+        project->ConnectUniqueTriggerTo(MinigameNames::kOpenDialogEvent, this, MinigameNames::kOpenDialogEvent, false);
 }
 
 void CBaseMinigame::OnHiddenFromScene()
@@ -248,7 +232,7 @@ void CBaseMinigame::OnHiddenFromScene()
     m_ReportedPlayTime += now - m_ReportedPlayTimeMark;
     m_ReportedPlayTimeMark = now;
     if (std::shared_ptr<CProject> project = ProjectOf(*this))
-        project->DisconnectTriggerFrom(kOpenDialogEvent, this, kOpenDialogEvent);
+        project->DisconnectTriggerFrom(MinigameNames::kOpenDialogEvent, this, MinigameNames::kOpenDialogEvent);
     if (m_Active && !m_Finished && m_PlayClockRunning)
         StopPlayTimeClock();
     if (m_Active && !m_Finished && m_StartReported && !SuppressesMinigameReports())
@@ -268,7 +252,7 @@ void CBaseMinigame::PauseGame()
     DetachFromHUD(false);
     m_Active = false;
     DropHoldObject();
-    FireTrigger(kStoppedTrigger);
+    FireTrigger(MinigameNames::kStoppedTrigger);
     FireActions("OnPaused");
     if (m_PlayClockRunning)
         StopPlayTimeClock();
@@ -311,11 +295,11 @@ void CBaseMinigame::FinishGame()
         ReportAchievementEvent(GetSelf(), EAchievementEvent::Leave, kAchievementCategory);
         m_StartReported = false;
     }
-    FireTrigger(kFinishedTrigger);
+    FireTrigger(MinigameNames::kFinishedTrigger);
     FireActions("OnFinished");
     SetZoomedIn(false);
     if (m_PlaysMechanicsSounds)
-        PlayGameSound(kFinishingSound);
+        PlayGameSound(MinigameNames::kFinishingSound);
     const int64_t now = GameTimeOf(*this);
     if (!IsBusy())
         m_ReportedPlayTime += now - m_ReportedPlayTimeMark;
@@ -362,10 +346,10 @@ void CBaseMinigame::InvokeSkip()
         return;
     m_Skipping = true;
     TV_LOG_INFO(1, "Skipping MG %s", GetName().c_str());
-    FireTrigger(kSkippedTrigger);
+    FireTrigger(MinigameNames::kSkippedTrigger);
     FireActions("OnSkipped");
     if (m_PlaysMechanicsSounds)
-        PlayGameSound(kSkippingSound);
+        PlayGameSound(MinigameNames::kSkippingSound);
     if (std::shared_ptr<CHUD> hud = GetHUD())
         hud->DisableSkipMinigameButton();
     if (m_HideZoomsOnSkip)
@@ -567,34 +551,17 @@ void CBaseMinigame::SetCarriedCursorImage(const std::string& name, const vec2& o
 
 void CBaseMinigame::RestrictInputToPieces(bool restrict)
 {
-    IActiveWidgetsFilter* filter = InputFilter();
-    if (filter == nullptr)
-        return;
-    filter->ClearFilter(kInputFilterLevel);
-    if (!restrict)
-        return;
-    filter->AddBlockedClass("CWidget", kInputFilterLevel);
-    filter->AddAllowedClass("CMinigameObject", kInputFilterLevel);
-    filter->AddAllowedClass("CBaseMinigame", kInputFilterLevel);
+    MinigameInput::RestrictToPieces(restrict, "CBaseMinigame");
 }
 
 void CBaseMinigame::BlockNavigationWidgets(bool block)
 {
-    IActiveWidgetsFilter* filter = InputFilter();
-    if (filter == nullptr)
-        return;
-    if (!block)
-    {
-        filter->ClearFilter(kInputFilterLevel);
-        return;
-    }
-    for (const char* name : kNavigationClasses)
-        filter->AddBlockedClass(name, kInputFilterLevel);
+    MinigameInput::BlockNavigation(block);
 }
 
 void CBaseMinigame::OnOpenDialog()
 {
-    TV_LOG_INFO(4, "%s", kOpenDialogEvent);
+    TV_LOG_INFO(4, "%s", MinigameNames::kOpenDialogEvent);
     DropHoldObject();
 }
 
@@ -781,8 +748,8 @@ void CBaseMinigame::OnCreate(bool loading)
     // Resource reports read data-only hierarchies: they learn of the sounds a minigame plays this way.
     if (m_pHierarchy != nullptr && m_pHierarchy->IsDataOnly())
     {
-        RegisterMechanicsSound(kFinishingSound);
-        RegisterMechanicsSound(kSkippingSound);
+        RegisterMechanicsSound(MinigameNames::kFinishingSound);
+        RegisterMechanicsSound(MinigameNames::kSkippingSound);
     }
 }
 
@@ -802,8 +769,7 @@ void CBaseMinigame::Destroy()
     {
         if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
             cursor->RemoveCursor(kCarriedCursorLevel);
-        if (IActiveWidgetsFilter* filter = InputFilter())
-            filter->ClearFilter(kInputFilterLevel);
+        MinigameInput::Clear();
     }
     m_ControlsBlocked = false;
     m_HeldPiece.reset();

@@ -15,6 +15,7 @@
 #include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/Minigames/Core/CForwarder.h"
+#include "core/Source/Minigames/Core/MinigameInputFilter.h"
 
 namespace Tovra
 {
@@ -38,7 +39,7 @@ public:
     static constexpr int32_t kDropButton = 2;
     // The cursor level of the carried image, and the input filter level that keeps the player in the game.
     static constexpr int32_t kCarriedCursorLevel = 8;
-    static constexpr int32_t kInputFilterLevel = 1;
+    static constexpr int32_t kInputFilterLevel = MinigameInput::kFilterLevel;
 
     CBaseMinigame();
     ~CBaseMinigame() override;

@@ -1,0 +1,503 @@
+#include "core/Source/Minigames/InteractiveObjects/CInteractiveScrollableParts.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/NiloRandom.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/Widgets/WidgetGeometry.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CInteractiveScrollablePart, 0)
+TV_RTTI_IMPLEMENT(CInteractiveScrollablePartsContainer, 0)
+
+namespace
+{
+// The range of the start moves of "Randomize start offset".
+constexpr int32_t kRandomMoveBase = 1000;
+constexpr int32_t kRandomMoveSpan = 1000;
+
+int32_t SaturatedInt(int64_t value)
+{
+    if (value > std::numeric_limits<int32_t>::max())
+        return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min())
+        return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// Truncated toward zero, stopping at the int range; no number gives 0.
+int32_t TruncatedInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double low = static_cast<double>(std::numeric_limits<int32_t>::min());
+    const double high = static_cast<double>(std::numeric_limits<int32_t>::max());
+    return static_cast<int32_t>(std::fmin(std::fmax(std::trunc(value), low), high));
+}
+
+// The remainder of truncating division, made 0 or more.
+int64_t Wrapped(int64_t value, int64_t period)
+{
+    return (value % period + period) % period;
+}
+} // namespace
+
+// ---- The strip -------------------------------------------------------------------------------------------
+
+bool CInteractiveScrollablePart::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    using C = CInteractiveScrollablePart;
+    type->AddField(CreateField("", "Visible part height", &C::m_VisiblePartHeight)) |
+        FieldDescription("Height of visible part in pixels");
+    type->AddField(CreateField("", "Total height", &C::m_TotalHeight)) |
+        FieldDescription("Total image height in pixels");
+    type->AddField(CreateField("", "Start Scroll", &C::m_StartScroll)) |
+        FieldDescription("Scroll applied to this part at game start");
+    type->AddField(SetFieldFlags(CreateField("", "h ScrollToCorrectOffset", &C::m_Gliding), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "h TimeOfScrollToCorrectOffset", &C::m_GlideTime), kFieldReadOnly));
+    type->AddField(
+        SetFieldFlags(CreateField("", "h OffsetAtScrollToCorrectOffsetStart", &C::m_GlideStart), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Current Offset", &C::m_CurrentOffset), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Solution Scroll", &C::m_SolutionScroll), kFieldReadOnly));
+    return true;
+}
+
+std::shared_ptr<CInteractiveScrollablePartsContainer> CInteractiveScrollablePart::GetContainer()
+{
+    if (std::shared_ptr<CInteractiveScrollablePartsContainer> kept = m_Container.lock())
+        return kept;
+    for (CHierarchyObject* up = GetParentPtr(); up != nullptr; up = up->GetParentPtr())
+    {
+        if (auto* container = dynamic_cast<CInteractiveScrollablePartsContainer*>(up))
+        {
+            std::shared_ptr<CInteractiveScrollablePartsContainer> found =
+                container->GetSelfAs<CInteractiveScrollablePartsContainer>();
+            m_Container = found;
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+void CInteractiveScrollablePart::SetOffset(int64_t offset)
+{
+    m_CurrentOffset = m_TotalHeight > 0 ? static_cast<int32_t>(Wrapped(offset, m_TotalHeight)) : SaturatedInt(offset);
+}
+
+void CInteractiveScrollablePart::ScrollBy(float amount)
+{
+    if (m_TotalHeight <= 0)
+        return;
+    // Whole turns of the loop change nothing: the amount is reduced before it becomes a number of rows, so
+    // that no amount is too large for one.
+    const double reduced = std::fmod(static_cast<double>(amount), static_cast<double>(m_TotalHeight));
+    if (std::isnan(reduced))
+        return;
+    const int64_t rows = static_cast<int64_t>(reduced >= 0.0 ? std::ceil(reduced) : std::floor(reduced));
+    SetOffset(static_cast<int64_t>(m_CurrentOffset) + rows);
+    RefreshImages();
+}
+
+void CInteractiveScrollablePart::AddToSolutionScroll(int32_t amount)
+{
+    if (m_TotalHeight <= 0)
+        return;
+    const int64_t period = m_TotalHeight;
+    const int64_t sum = static_cast<int64_t>(m_SolutionScroll) + amount;
+    // A negative sum is lifted by whole periods past zero, so an exact multiple of the period lands on it.
+    const int64_t wrapped = sum < 0 ? sum + (1 - sum / period) * period : sum % period;
+    m_SolutionScroll = SaturatedInt(wrapped);
+}
+
+int32_t CInteractiveScrollablePart::GetCircularDistance() const
+{
+    if (m_TotalHeight <= 0)
+        return 0;
+    const int64_t period = m_TotalHeight;
+    const int64_t difference = static_cast<int64_t>(m_TargetOffset % period) - m_CurrentOffset % period;
+    const int64_t nearest = std::min({std::llabs(difference), std::llabs(difference - period),
+                                      std::llabs(difference + period)});
+    return SaturatedInt(nearest);
+}
+
+void CInteractiveScrollablePart::MoveToTarget()
+{
+    SetOffset(m_TargetOffset);
+    RefreshImages();
+}
+
+void CInteractiveScrollablePart::StartGlide()
+{
+    m_Gliding = true;
+    SetNoInput(true);
+    m_GlideTime = 0.0f;
+    m_GlideStart = m_CurrentOffset;
+}
+
+void CInteractiveScrollablePart::SetSlotImage(std::shared_ptr<IGfxObject2D>& slot, const std::string& name)
+{
+    if (name.empty())
+    {
+        if (slot)
+            RemoveGfx(slot);
+        slot.reset();
+        return;
+    }
+    if (!slot)
+    {
+        slot = AddImage2D();
+        if (!slot)
+            return;
+        slot->SetBlendMode(GetBlendMode());
+        slot->SetColor(GetColorAbsolute());
+        if (IGfxImage2D* image = slot->AsImage2D())
+            image->SetSize(GetWidth(), GetHeight());
+        slot->SetRenderOrder(static_cast<uint32_t>(GetRenderOrder() + 1));
+        slot->SetVisible(IsVisible());
+    }
+    if (IGfxImage2D* image = slot->AsImage2D())
+        image->SetTexture(name);
+}
+
+void CInteractiveScrollablePart::RefreshImages()
+{
+    if (m_TotalHeight <= 0)
+        return;
+    if (std::shared_ptr<IGfxObject2D> own = GetImage())
+        own->SetVisible(false);
+    IGfxImage2D* upper = m_UpperImage ? m_UpperImage->AsImage2D() : nullptr;
+    IGfxImage2D* lower = m_LowerImage ? m_LowerImage->AsImage2D() : nullptr;
+    if (upper == nullptr || lower == nullptr)
+        return;
+    const float width = GetWidth();
+    const float height = GetHeight();
+    const float a = static_cast<float>(m_CurrentOffset) / static_cast<float>(m_TotalHeight);
+    upper->SetSize(width, height * (1.0f - a));
+    upper->SetTextureCorners(vec2{0.0f, a}, vec2{1.0f, a}, vec2{0.0f, 1.0f}, vec2{1.0f, 1.0f});
+    lower->SetTransform(MatrixSetTranslation(vec3{0.0f, height * (1.0f - a), 0.0f}));
+    lower->SetSize(width, height * a);
+    lower->SetTextureCorners(vec2{0.0f, 0.0f}, vec2{1.0f, 0.0f}, vec2{0.0f, a}, vec2{1.0f, a});
+}
+
+void CInteractiveScrollablePart::OnLoad()
+{
+    CMinigameObject::OnLoad();
+    // A saved offset from another period, or damaged, comes back into the loop.
+    if (m_TotalHeight > 0)
+        SetOffset(m_CurrentOffset);
+    SetSlotImage(m_UpperImage, GetTextureName());
+    SetSlotImage(m_LowerImage, GetTextureName());
+    RefreshImages();
+}
+
+void CInteractiveScrollablePart::OnPropertyChange(const CClassField* field)
+{
+    CMinigameObject::OnPropertyChange(field);
+    RefreshImages();
+}
+
+void CInteractiveScrollablePart::OnVisibilityChange()
+{
+    CMinigameObject::OnVisibilityChange();
+    RefreshImages();
+}
+
+void CInteractiveScrollablePart::Update(float frameTime)
+{
+    CMinigameObject::Update(frameTime);
+    if (!m_Gliding)
+        return;
+    m_GlideTime += frameTime;
+    if (m_GlideTime >= kGlideSeconds || !(m_GlideTime >= 0.0f))
+    {
+        MoveToTarget();
+        m_Gliding = false;
+        if (std::shared_ptr<CInteractiveScrollablePartsContainer> container = GetContainer())
+            container->CheckSolved();
+        return;
+    }
+    const int64_t start = m_GlideStart;
+    const int64_t period = m_TotalHeight;
+    int64_t destination = m_TargetOffset;
+    if (std::llabs(m_TargetOffset + period - start) < std::llabs(destination - start))
+        destination = m_TargetOffset + period;
+    if (std::llabs(m_TargetOffset - period - start) < std::llabs(destination - start))
+        destination = m_TargetOffset - period;
+    const int64_t next =
+        start + TruncatedInt(static_cast<double>(destination - start) * (m_GlideTime / kGlideSeconds));
+    ScrollBy(static_cast<float>(next - m_CurrentOffset));
+}
+
+void CInteractiveScrollablePart::DragStart(SDragGestureEventInfo& gesture)
+{
+    if (m_Gliding)
+        return;
+    gesture.layer = kDefaultDragRenderGroup;
+    m_SkipNextUpdate = true;
+}
+
+void CInteractiveScrollablePart::DragUpdate(SDragGestureEventInfo& gesture)
+{
+    if (m_Gliding)
+        return;
+    std::shared_ptr<CInteractiveScrollablePartsContainer> container = GetContainer();
+    if (!container || !container->IsInteractive())
+        return;
+    if (m_SkipNextUpdate)
+    {
+        m_SkipNextUpdate = false;
+        return;
+    }
+    const float dy = gesture.delta.y;
+    if (dy != 0.0f)
+        container->NoteScrolling();
+    ScrollBy(-dy);
+    AddToSolutionScroll(TruncatedInt(dy));
+    container->PropagateScroll(*this, -dy);
+}
+
+void CInteractiveScrollablePart::DragEnd(SDragGestureEventInfo& /*gesture*/)
+{
+    std::shared_ptr<CInteractiveScrollablePartsContainer> container = GetContainer();
+    if (container && container->IsInteractive())
+        container->OnPartReleased();
+}
+
+void CInteractiveScrollablePart::GetExpectedGestures(std::set<int32_t>& gestures)
+{
+    gestures.insert(GESTURE_DRAG);
+}
+
+void CInteractiveScrollablePart::Destroy()
+{
+    SetSlotImage(m_UpperImage, std::string());
+    SetSlotImage(m_LowerImage, std::string());
+    CMinigameObject::Destroy();
+}
+
+// ---- The container ---------------------------------------------------------------------------------------
+
+bool CInteractiveScrollablePartsContainer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    using C = CInteractiveScrollablePartsContainer;
+    type->AddField(CreateField("", "Game description", &C::m_GameDescription)) |
+        FieldDescription("Description of connections between scrollable objects.");
+    type->AddField(CreateField("", "Scroll offset tolerance", &C::m_Tolerance)) |
+        FieldDescription("Tolerance of scroll offsets in pixels");
+    type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound)) |
+        FieldDescription("Defines how long the player must scroll the part before scroll sound will be played");
+    type->AddField(SetFieldFlags(CreateField("", "Scroll sound", &C::m_ScrollSound), kFieldFileName)) |
+        FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
+    type->AddField(CreateField("", "Randomize start offset", &C::m_RandomizeStartOffset)) |
+        FieldDescription("Random moves will be made at start if this option is selected");
+    type->AddField(SetFieldFlags(CreateField("", "Loaded from save", &C::m_LoadedFromSave), kFieldReadOnly));
+    return true;
+}
+
+int32_t CInteractiveScrollablePartsContainer::ReadNumber(const std::string& text)
+{
+    size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0)
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+    {
+        negative = text[at] == '-';
+        ++at;
+    }
+    // Far enough past the int range to stop at either end.
+    constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
+    int64_t value = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0)
+    {
+        value = std::min<int64_t>(value * 10 + (text[at] - '0'), kLimit);
+        ++at;
+    }
+    return SaturatedInt(negative ? -value : value);
+}
+
+std::vector<CInteractiveScrollablePartsContainer::SLinkEntry>
+CInteractiveScrollablePartsContainer::ReadLinks(const std::string& description, size_t strips)
+{
+    std::vector<SLinkEntry> links;
+    std::string text = description;
+    UnescapeString(text);
+    std::vector<std::string> lines;
+    SplitString(text, lines, "\n", false, false);
+    for (const std::string& line : lines)
+    {
+        std::vector<std::string> pieces;
+        SplitString(line, pieces, ";", false, false);
+        if (pieces.size() != 3)
+            continue;
+        const auto source = static_cast<uint32_t>(ReadNumber(pieces[0]));
+        const auto target = static_cast<uint32_t>(ReadNumber(pieces[1]));
+        if (source >= strips || target >= strips)
+            continue;
+        links.push_back({source, target, ReadNumber(pieces[2])});
+    }
+    return links;
+}
+
+void CInteractiveScrollablePartsContainer::InitializePuzzle()
+{
+    m_Parts.clear();
+    for (CHierarchyIterator walk(GetSelfAs<CHierarchyObject>()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        if (std::shared_ptr<CInteractiveScrollablePart> part = DynamicCast<CInteractiveScrollablePart>(object))
+            m_Parts.push_back(part);
+    }
+    m_Links.clear();
+    for (const SLinkEntry& entry : ReadLinks(m_GameDescription, m_Parts.size()))
+        m_Links.push_back({m_Parts[entry.m_Source], m_Parts[entry.m_Target], entry.m_Factor});
+    if (m_LoadedFromSave)
+        return;
+    for (const std::weak_ptr<CInteractiveScrollablePart>& entry : m_Parts)
+    {
+        std::shared_ptr<CInteractiveScrollablePart> part = entry.lock();
+        if (!part)
+            continue;
+        if (m_RandomizeStartOffset)
+        {
+            const auto move = static_cast<float>(NiloRand() % kRandomMoveSpan + kRandomMoveBase);
+            part->ScrollBy(move);
+            PropagateScroll(*part, move);
+        }
+        else if (const int32_t move = part->GetStartScroll(); move != 0)
+        {
+            part->ScrollBy(static_cast<float>(move));
+            part->AddToSolutionScroll(SaturatedInt(-static_cast<int64_t>(move)));
+            PropagateScroll(*part, static_cast<float>(move));
+        }
+    }
+    m_LoadedFromSave = true;
+}
+
+void CInteractiveScrollablePartsContainer::PropagateScroll(const CInteractiveScrollablePart& source, float amount)
+{
+    for (const SLink& link : m_Links)
+    {
+        if (link.m_Source.lock().get() != &source)
+            continue;
+        if (std::shared_ptr<CInteractiveScrollablePart> target = link.m_Target.lock())
+            target->ScrollBy(amount * static_cast<float>(link.m_Factor));
+    }
+}
+
+bool CInteractiveScrollablePartsContainer::IsOutOfPlace(const CInteractiveScrollablePart& part) const
+{
+    return static_cast<int64_t>(part.GetCircularDistance()) > static_cast<int64_t>(m_Tolerance);
+}
+
+void CInteractiveScrollablePartsContainer::OnPartReleased()
+{
+    for (const std::weak_ptr<CInteractiveScrollablePart>& entry : m_Parts)
+    {
+        std::shared_ptr<CInteractiveScrollablePart> part = entry.lock();
+        if (part && IsOutOfPlace(*part))
+            return;
+    }
+    for (const std::weak_ptr<CInteractiveScrollablePart>& entry : m_Parts)
+    {
+        if (std::shared_ptr<CInteractiveScrollablePart> part = entry.lock())
+            part->StartGlide();
+    }
+}
+
+void CInteractiveScrollablePartsContainer::CheckSolved()
+{
+    for (const std::weak_ptr<CInteractiveScrollablePart>& entry : m_Parts)
+    {
+        std::shared_ptr<CInteractiveScrollablePart> part = entry.lock();
+        if (part && part->GetCurrentOffset() != part->GetTargetOffset())
+            return;
+    }
+    Finish();
+}
+
+void CInteractiveScrollablePartsContainer::Update(float frameTime)
+{
+    CBaseInteractiveObject::Update(frameTime);
+    if (!m_Scrolling)
+        return;
+    m_Scrolling = false;
+    m_ScrollTime += frameTime;
+    if (!(m_ScrollTime >= m_TimeToFireSound))
+        return;
+    m_ScrollTime = 0.0f;
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
+        sounds->Play(m_ScrollSound, false);
+    TV_LOG_INFO(1, "Sound");
+}
+
+bool CInteractiveScrollablePartsContainer::IsHintAvailable() const
+{
+    // The search starts at a random strip, which changes only the generator's sequence.
+    if (!m_Parts.empty())
+        NiloRand();
+    for (const std::weak_ptr<CInteractiveScrollablePart>& entry : m_Parts)
+    {
+        std::shared_ptr<CInteractiveScrollablePart> part = entry.lock();
+        if (part && IsOutOfPlace(*part))
+            return true;
+    }
+    return false;
+}
+
+bool CInteractiveScrollablePartsContainer::ShowHint()
+{
+    CBaseInteractiveObject::ShowHint();
+    const size_t count = m_Parts.size();
+    if (count == 0)
+        return true;
+    const size_t first = static_cast<size_t>(NiloRand()) % count;
+    for (size_t visited = 0; visited < count; ++visited)
+    {
+        std::shared_ptr<CInteractiveScrollablePart> part = m_Parts[(first + visited) % count].lock();
+        if (!part || !IsOutOfPlace(*part))
+            continue;
+        const float middle = part->GetWidth() / 2.0f;
+        const vec2& origin = part->GetPositionAbsolute();
+        const vec2 start = part->LocalVectorToWorld(vec2{middle, 0.0f}) + origin;
+        const vec2 end =
+            part->LocalVectorToWorld(vec2{middle, static_cast<float>(part->GetSolutionScroll())}) + origin;
+        if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+            hints->ShowHintPath({start, end});
+        break;
+    }
+    return true;
+}
+
+void CInteractiveScrollablePartsContainer::SkipToSolution()
+{
+    for (const std::weak_ptr<CInteractiveScrollablePart>& entry : m_Parts)
+    {
+        std::shared_ptr<CInteractiveScrollablePart> part = entry.lock();
+        if (!part)
+            continue;
+        part->MoveToTarget();
+    }
+}
+
+void CInteractiveScrollablePartsContainer::Destroy()
+{
+    m_Parts.clear();
+    m_Links.clear();
+    CBaseInteractiveObject::Destroy();
+}
+} // namespace Tovra

@@ -1,0 +1,156 @@
+#pragma once
+// A puzzle in a scene of vertical strips, each showing its texture as an endless loop that the player drags
+// up or down. The container's "Game description" links strips, so that scrolling one also scrolls others by
+// an integer multiple of the same amount. The puzzle starts out of place (fixed or random moves made through
+// the links) and is solved when every strip is within the tolerance of offset 0: the strips then glide home
+// in 0.3 s and the container finishes.
+//
+// "Game description": lines "source;target;factor" (strip indices from 0, in the container's search order;
+// a backslash and n also ends a line). A line with other than three pieces, or an index out of range, is
+// passed over.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Source/Minigames/Core/CBaseInteractiveObject.h"
+#include "core/Source/Minigames/Core/CMinigameObject.h"
+
+namespace Tovra
+{
+class CInteractiveScrollablePartsContainer;
+class IGfxObject2D;
+
+class CInteractiveScrollablePart : public CMinigameObject
+{
+    TV_RTTI_CLASS(CInteractiveScrollablePart, CMinigameObject)
+
+public:
+    // How long the glide home lasts.
+    static constexpr float kGlideSeconds = 0.3f;
+
+    int32_t GetTotalHeight() const { return m_TotalHeight; }
+    void SetTotalHeight(int32_t height) { m_TotalHeight = height; }
+    int32_t GetStartScroll() const { return m_StartScroll; }
+    void SetStartScroll(int32_t scroll) { m_StartScroll = scroll; }
+    int32_t GetCurrentOffset() const { return m_CurrentOffset; }
+    int32_t GetSolutionScroll() const { return m_SolutionScroll; }
+    int32_t GetTargetOffset() const { return m_TargetOffset; }
+    bool IsGliding() const { return m_Gliding; }
+
+    // Moves the offset by the amount rounded away from zero, modulo the total height.
+    void ScrollBy(float amount);
+    void AddToSolutionScroll(int32_t amount);
+    // How far the offset is from the target, the short way round the loop.
+    int32_t GetCircularDistance() const;
+    // The offset at its target at once.
+    void MoveToTarget();
+    // Starts the glide home: no input meanwhile, nor after.
+    void StartGlide();
+    // Lays the two images out for the offset.
+    void RefreshImages();
+    std::shared_ptr<CInteractiveScrollablePartsContainer> GetContainer();
+    const std::shared_ptr<IGfxObject2D>& GetUpperImage() const { return m_UpperImage; }
+    const std::shared_ptr<IGfxObject2D>& GetLowerImage() const { return m_LowerImage; }
+
+    void Update(float frameTime) override;
+    void Destroy() override;
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
+    void OnVisibilityChange() override;
+    void DragStart(SDragGestureEventInfo& gesture) override;
+    void DragUpdate(SDragGestureEventInfo& gesture) override;
+    void DragEnd(SDragGestureEventInfo& gesture) override;
+    void DragCancel(SDragGestureEventInfo& gesture) override { DragEnd(gesture); }
+    void GetExpectedGestures(std::set<int32_t>& gestures) override;
+
+private:
+    // Fills the slot with an image of the texture, gives it the texture, or (the empty name) empties it.
+    void SetSlotImage(std::shared_ptr<IGfxObject2D>& slot, const std::string& name);
+    // The offset set directly, kept in [0, T).
+    void SetOffset(int64_t offset);
+
+    int32_t m_VisiblePartHeight = 50;
+    int32_t m_TotalHeight = 100;
+    int32_t m_StartScroll = 0;
+    bool m_Gliding = false;
+    float m_GlideTime = 0.0f;
+    int32_t m_GlideStart = 0;
+    int32_t m_CurrentOffset = 0;
+    int32_t m_SolutionScroll = 0;
+
+    int32_t m_TargetOffset = 0;
+    bool m_SkipNextUpdate = false;
+    std::shared_ptr<IGfxObject2D> m_UpperImage;
+    std::shared_ptr<IGfxObject2D> m_LowerImage;
+    std::weak_ptr<CInteractiveScrollablePartsContainer> m_Container;
+};
+
+class CInteractiveScrollablePartsContainer : public CBaseInteractiveObject
+{
+    TV_RTTI_CLASS(CInteractiveScrollablePartsContainer, CBaseInteractiveObject)
+
+public:
+    struct SLink
+    {
+        std::weak_ptr<CInteractiveScrollablePart> m_Source;
+        std::weak_ptr<CInteractiveScrollablePart> m_Target;
+        int32_t m_Factor = 0;
+    };
+    // One link read from a line of the description: the indices and the factor.
+    struct SLinkEntry
+    {
+        uint32_t m_Source = 0;
+        uint32_t m_Target = 0;
+        int32_t m_Factor = 0;
+    };
+
+    // The links the description gives for that many strips, in order.
+    static std::vector<SLinkEntry> ReadLinks(const std::string& description, size_t strips);
+    // The description's numbers: leading white space, an optional sign, the digits; none give 0, and the
+    // value stops at the int range.
+    static int32_t ReadNumber(const std::string& text);
+
+    // Scrolls the strips the source is linked to, by the amount times each factor; one level only.
+    void PropagateScroll(const CInteractiveScrollablePart& source, float amount);
+    void OnPartReleased();
+    void CheckSolved();
+    void NoteScrolling() { m_Scrolling = true; }
+
+    void SetGameDescription(const std::string& text) { m_GameDescription = text; }
+    void SetRandomizeStartOffset(bool randomize) { m_RandomizeStartOffset = randomize; }
+    void SetScrollSound(const std::string& name, float every)
+    {
+        m_ScrollSound = name;
+        m_TimeToFireSound = every;
+    }
+    uint32_t GetTolerance() const { return m_Tolerance; }
+    const std::vector<std::weak_ptr<CInteractiveScrollablePart>>& GetParts() const { return m_Parts; }
+    const std::vector<SLink>& GetLinks() const { return m_Links; }
+    bool IsLoadedFromSave() const { return m_LoadedFromSave; }
+
+    void Update(float frameTime) override;
+    void Destroy() override;
+    bool IsHintAvailable() const override;
+    bool ShowHint() override;
+    void SkipToSolution() override;
+    void InitializePuzzle() override;
+
+private:
+    bool IsOutOfPlace(const CInteractiveScrollablePart& part) const;
+
+    std::string m_GameDescription;
+    uint32_t m_Tolerance = 10;
+    float m_TimeToFireSound = 1.0f;
+    std::string m_ScrollSound;
+    bool m_RandomizeStartOffset = false;
+    bool m_LoadedFromSave = false;
+
+    std::vector<std::weak_ptr<CInteractiveScrollablePart>> m_Parts;
+    std::vector<SLink> m_Links;
+    bool m_Scrolling = false;
+    float m_ScrollTime = 0.0f;
+};
+} // namespace Tovra
