@@ -66,28 +66,6 @@ bool CCountingMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 
 namespace
 {
-// A real project over the test's hierarchy, for what only a project answers: which hierarchy the player is
-// in, its game time and its save request.
-struct SProjectWorld
-{
-    SProjectWorld()
-    {
-        m_Project = m_ProjectHierarchy->CreateObject<CProject>("demo", nullptr);
-        m_Content = m_ProjectHierarchy->CreateObject<CProject_GameContent>("Content", m_Project);
-        m_Project->SetCurrentGameContent(m_Content);
-        h->SetProject(m_Project);
-    }
-    ~SProjectWorld()
-    {
-        m_Project->SetCurrentGameContent(nullptr);
-        m_ProjectHierarchy->Finalize();
-    }
-
-    SMinigameHierarchy h;
-    std::shared_ptr<CHierarchy> m_ProjectHierarchy = CHierarchy::Create(false, false);
-    std::shared_ptr<CProject> m_Project;
-    std::shared_ptr<CProject_GameContent> m_Content;
-};
 
 // Players of a fresh profile manager, the active one at the difficulty asked.
 struct SPlayers

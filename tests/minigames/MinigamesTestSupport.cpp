@@ -9,6 +9,8 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/GameEnvironment.h"
@@ -353,6 +355,20 @@ void SMinigameWorld::Hear(const std::shared_ptr<CHierarchyObject>& minigame, con
         EXPECT_TRUE(minigame->ConnectTriggerTo(trigger, ear.get(), function)) << trigger;
     for (const std::string& list : lists)
         Make<CJournalAction>(list + "_Journal", minigame);
+}
+
+SProjectWorld::SProjectWorld() : m_ProjectHierarchy(CHierarchy::Create(false, false))
+{
+    m_Project = m_ProjectHierarchy->CreateObject<CProject>("demo", nullptr);
+    m_Content = m_ProjectHierarchy->CreateObject<CProject_GameContent>("Content", m_Project);
+    m_Project->SetCurrentGameContent(m_Content);
+    h->SetProject(m_Project);
+}
+
+SProjectWorld::~SProjectWorld()
+{
+    m_Project->SetCurrentGameContent(nullptr);
+    m_ProjectHierarchy->Finalize();
 }
 
 std::shared_ptr<CHUD> SMinigameWorld::MakeHUD()

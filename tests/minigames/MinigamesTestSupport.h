@@ -20,7 +20,10 @@
 
 namespace Tovra
 {
+class CHierarchy;
 class CHUD;
+class CProject;
+class CProject_GameContent;
 class IAchievementSink;
 class IEventReporter;
 class IFeaturePack;
@@ -147,6 +150,21 @@ struct SMinigameWorld : SMinigameHierarchy
     std::shared_ptr<CJournalProject> m_Project = std::make_shared<CJournalProject>();
     std::shared_ptr<IFeaturePack> m_PreviousFeaturePack;
     std::shared_ptr<IEventReporter> m_PreviousReporter;
+};
+
+// A real project over the test's hierarchy, for what only a project answers: which hierarchy the player is
+// in, its game time, its save request and its dialog event.
+struct SProjectWorld
+{
+    SProjectWorld();
+    ~SProjectWorld();
+    SProjectWorld(const SProjectWorld&) = delete;
+    SProjectWorld& operator=(const SProjectWorld&) = delete;
+
+    SMinigameHierarchy h;
+    std::shared_ptr<CHierarchy> m_ProjectHierarchy;
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CProject_GameContent> m_Content;
 };
 
 // A fresh input service over a manual source, the hierarchy's hit test and a clock the test moves, so that a
