@@ -353,8 +353,13 @@ void SMinigameWorld::Hear(const std::shared_ptr<CHierarchyObject>& minigame, con
                                             {"Minigame finished", "Finished"},
                                             {"Minigame skipped", "Skipped"}})
         EXPECT_TRUE(minigame->ConnectTriggerTo(trigger, ear.get(), function)) << trigger;
+    HearLists(minigame, lists);
+}
+
+void SMinigameWorld::HearLists(const std::shared_ptr<CHierarchyObject>& object, const std::vector<std::string>& lists)
+{
     for (const std::string& list : lists)
-        Make<CJournalAction>(list + "_Journal", minigame);
+        Make<CJournalAction>(list + "_Journal", object);
 }
 
 SProjectWorld::SProjectWorld() : m_ProjectHierarchy(CHierarchy::Create(false, false))

@@ -144,6 +144,8 @@ struct SMinigameWorld : SMinigameHierarchy
     void Hear(const std::shared_ptr<CHierarchyObject>& minigame,
               const std::vector<std::string>& lists = {"OnStart", "OnPaused", "OnSkipped", "OnFinished",
                                                        "OnShowHint"});
+    // Only the named action lists of the object go to the journal ("actions <list>").
+    void HearLists(const std::shared_ptr<CHierarchyObject>& object, const std::vector<std::string>& lists);
     // A HUD in this hierarchy, registered as the one HUD.
     std::shared_ptr<CHUD> MakeHUD();
 
