@@ -100,6 +100,8 @@ public:
     // ---- Content's settings, as the fields hold them
     void AddRing(const std::shared_ptr<CMinigameObject>& ring, float desired);
     void AddHighlightWidget(const std::shared_ptr<CWidget>& widget);
+    void SetDesiredAngles(const std::vector<float>& angles) { m_DesiredDegrees = angles; }
+    void SetHintStartPointOffsets(const std::vector<vec2>& offsets) { m_HintStartPointOffsets = offsets; }
     void SetPartnersDescription(const std::string& text) { m_PartnersDescription = text; }
     void SetAllowRotateByClick(bool allow) { m_AllowRotateByClick = allow; }
     void SetSimpleHintsOnly(bool simple) { m_SimpleHintsOnly = simple; }
