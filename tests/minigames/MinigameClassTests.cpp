@@ -21,7 +21,9 @@ TEST(MinigameClasses, TheListNamesEveryClassOnceInOrder)
     EXPECT_EQ(std::string(names.back()), "CInteractiveLinkedSlidersContainer");
     const std::set<std::string> unique(names.begin(), names.end());
     EXPECT_EQ(unique.size(), names.size());
-    for (const char* core : {"CBaseMinigame", "CStageMinigame", "CMultiMinigame", "CMinigameObject"})
+    for (const char* core : {"CBaseMinigame", "CStageMinigame", "CMultiMinigame", "CMinigameObject",
+                             "CBaseInteractiveObject", "CBaseInteractiveObjectHintHook",
+                             "CInteractiveLinkedSliderCatcher"})
         EXPECT_EQ(unique.count(core), 0u) << core;
 }
 
@@ -38,7 +40,14 @@ TEST(MinigameClasses, ThePassRegistersNothingAndEveryListedClassThatExistsCreate
             continue;
         EXPECT_NE(h->CreateObject(std::string("Made") + name, name, nullptr), nullptr) << name;
     }
-    for (const char* core : {"CMinigameObject", "CBaseMinigame", "CStageMinigame"})
+    for (const char* core : {"CMinigameObject", "CBaseMinigame", "CStageMinigame", "CMultiMinigame",
+                             "CBaseInteractiveObject", "CBaseInteractiveObjectHintHook",
+                             "CInteractiveLinkedSliderCatcher"})
         EXPECT_NE(h->CreateObject(std::string("Core") + core, core, nullptr), nullptr) << core;
+    // The puzzles in scenes are listed, and exist.
+    for (const char* puzzle : {"CInteractiveRingsContainer", "CInteractiveScrollablePartsContainer",
+                               "CInteractiveScrollablePart", "CInteractiveLinkedSlider",
+                               "CInteractiveLinkedSlidersContainer"})
+        EXPECT_NE(FindTypeInfoExact(puzzle), nullptr) << puzzle;
 }
 } // namespace Tovra::Test
