@@ -65,6 +65,10 @@ public:
         m_StartProgress = start;
         m_CorrectProgress = correct;
     }
+    float GetStartProgress() const { return m_StartProgress; }
+    float GetCorrectProgress() const { return m_CorrectProgress; }
+    const vec2& GetTopPosition() const { return m_TopPosition; }
+    const vec2& GetBottomPosition() const { return m_BottomPosition; }
     void SetCorrectSlide(float slide) { m_CorrectSlide = slide; }
     void SetTolerance(float pixels) { m_Tolerance = pixels; }
     void SetHoverCursor(int32_t type) { m_Cursor = type; }

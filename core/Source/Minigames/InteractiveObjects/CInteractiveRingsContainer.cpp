@@ -157,7 +157,14 @@ float CInteractiveRingsContainer::Norm(float angle)
 
 float CInteractiveRingsContainer::DesiredAngle(size_t index) const
 {
-    return index < m_DesiredDegrees.size() ? m_DesiredDegrees[index] : 0.0f;
+    // A missing entry, or one that is no number, counts as 0.
+    const float angle = index < m_DesiredDegrees.size() ? m_DesiredDegrees[index] : 0.0f;
+    return std::isfinite(angle) ? angle : 0.0f;
+}
+
+float CInteractiveRingsContainer::ClickStep() const
+{
+    return std::isfinite(m_RotationStepByClicking) ? m_RotationStepByClicking : 0.0f;
 }
 
 int32_t CInteractiveRingsContainer::FindRingIndex(const std::shared_ptr<CMinigameObject>& ring) const
@@ -243,7 +250,7 @@ void CInteractiveRingsContainer::RandomizeRings(float duration)
     {
         float angle = 0.0f;
         if (m_AllowRotateByClick)
-            angle = m_RotationStepByClicking * std::ceil(RandomFraction() * kMostClickSteps);
+            angle = ClickStep() * std::ceil(RandomFraction() * kMostClickSteps);
         else
             angle = RandomFraction() * kMostTurns * kTwoPi;
         RotateRingWithPartners(m_Records[index].m_Ring.lock(), angle, duration);
@@ -427,9 +434,9 @@ void CInteractiveRingsContainer::OnRingClickRotate(const SEventCallInfo& info)
     const float desired = std::fmod(DesiredAngle(static_cast<size_t>(index)), kTwoPi);
     const float current = std::fmod(rotation, kTwoPi);
     const float remaining = std::fmod(kTwoPi - current + desired, kTwoPi);
-    float step = std::min(m_RotationStepByClicking, remaining);
+    float step = std::min(ClickStep(), remaining);
     if (std::fabs(step) < kShortestClickStep)
-        step = m_RotationStepByClicking;
+        step = ClickStep();
     RotateRing(ring, step, kClickTurnSeconds);
 }
 

@@ -132,6 +132,8 @@ private:
     std::shared_ptr<CWidget> FindHighlight(const std::shared_ptr<CMinigameObject>& ring) const;
     const SRingRecord* FindRecord(const std::shared_ptr<CMinigameObject>& ring) const;
     float DesiredAngle(size_t index) const;
+    // The click step; one that is no number turns nothing.
+    float ClickStep() const;
     void StepReshuffle(float frameTime);
     void StepWobble(float frameTime);
     void StepHeldRing(float frameTime);
