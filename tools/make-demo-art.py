@@ -1375,6 +1375,86 @@ def hall_clock():
     return image
 
 
+def library_cabinet():
+    """300 x 420: grandfather's puzzle cabinet, a walnut case lit from the top left with a round dark recess
+    for the two rings above and a framed window for the three picture strips below."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (300, 420), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (4, 4, 296, 416), (104, 64, 32), (36, 20, 8), radius=8, bevel=6)
+    draw.rectangle((20, 24, 280, 236), fill=(84, 50, 24), outline=(44, 26, 10), width=2)
+    draw.ellipse((46, 6, 254, 214), fill=(30, 20, 12), outline=(150, 110, 50), width=3)
+    scene_shaded_box(draw, (50, 262, 250, 398), (70, 44, 22), (30, 18, 6), radius=4, bevel=4)
+    draw.rectangle((58, 270, 242, 390), fill=(20, 14, 10))
+    for x in (120, 180):
+        draw.line([(x, 270), (x, 390)], fill=(120, 84, 36), width=2)
+    draw.polygon([(150, 226), (142, 242), (158, 242)], fill=(220, 180, 80), outline=(90, 60, 16))
+    return image
+
+
+def library_ring(size, inner, colour, seed):
+    """A brass ring of the cabinet, size x size: an annulus (or a disc when inner is 0) lit from the top left,
+    engraved with twelve marks and one bright arrow at the top, so its turn shows."""
+    import math
+    import random
+    from PIL import Image, ImageDraw
+    rng = random.Random(seed)
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    centre = size / 2
+    outer = size / 2 - 2
+    draw.ellipse((2, 2, size - 2, size - 2), fill=colour, outline=tuple(int(c * 0.45) for c in colour), width=2)
+    for step in range(8):
+        shade = 1.2 - step * 0.04
+        inset = 5 + step
+        tone = tuple(min(255, int(c * shade)) for c in colour)
+        draw.arc((inset, inset, size - inset, size - inset), 200, 250, fill=tone, width=2)
+    if inner > 0:
+        draw.ellipse((centre - inner, centre - inner, centre + inner, centre + inner), fill=(0, 0, 0, 0),
+                     outline=tuple(int(c * 0.45) for c in colour), width=2)
+    for mark in range(12):
+        angle = mark * math.pi / 6
+        start = outer - 4
+        end = max(inner + 4, outer - (14 if mark % 3 == 0 else 9))
+        draw.line([(centre + start * math.sin(angle), centre - start * math.cos(angle)),
+                   (centre + end * math.sin(angle), centre - end * math.cos(angle))],
+                  fill=tuple(int(c * 0.5) for c in colour), width=2)
+    tip = outer - 3
+    base = max(inner + 6, outer - 22)
+    draw.polygon([(centre, centre - tip), (centre - 7, centre - base), (centre + 7, centre - base)],
+                 fill=(250, 232, 160), outline=(90, 60, 16))
+    for _ in range(24):
+        angle = rng.uniform(0, 2 * math.pi)
+        radius = rng.uniform(inner + 3, outer - 3)
+        x = centre + radius * math.cos(angle)
+        y = centre + radius * math.sin(angle)
+        draw.point((x, y), fill=tuple(int(c * 0.8) for c in colour))
+    return image
+
+
+def library_strip_picture():
+    """180 x 120: the picture the cabinet's three strips show when they stand right, a lantern on a night
+    sky with a moon, cut into three strips 60 wide."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (180, 120), (24, 30, 60, 255))
+    draw = ImageDraw.Draw(image)
+    for star in ((14, 12), (40, 30), (150, 18), (168, 46), (120, 8), (30, 70)):
+        draw.point(star, fill=(240, 240, 200))
+    draw.ellipse((136, 8, 164, 36), fill=(240, 230, 180))
+    draw.rectangle((0, 104, 180, 120), fill=(40, 32, 24))
+    draw.rectangle((84, 18, 96, 30), fill=(60, 44, 20))
+    draw.polygon([(70, 30), (110, 30), (116, 40), (64, 40)], fill=(90, 62, 24), outline=(40, 26, 8))
+    draw.rectangle((68, 40, 112, 92), fill=(250, 210, 100), outline=(70, 46, 14), width=3)
+    draw.ellipse((82, 52, 98, 80), fill=(255, 245, 200))
+    draw.polygon([(64, 92), (116, 92), (110, 104), (70, 104)], fill=(90, 62, 24), outline=(40, 26, 8))
+    return image
+
+
+def library_strip(index):
+    """60 x 120: one of the three strips of the cabinet's picture."""
+    return library_strip_picture().crop((index * 60, 0, index * 60 + 60, 120))
+
+
 SCENE_PICTURES = {
     "menu_background.png": scene_menu_background,
     "menu_picture.png": scene_menu_picture,
@@ -1409,6 +1489,12 @@ SCENE_PICTURES = {
     "library_medallion.png": library_medallion,
     "library_stone_wide.png": lambda: library_stone(120, 70, (128, 124, 116), 1),
     "library_stone_round.png": lambda: library_stone(90, 80, (110, 112, 118), 2),
+    "library_cabinet.png": library_cabinet,
+    "library_ring_outer.png": lambda: library_ring(200, 60, (196, 150, 64), 3),
+    "library_ring_inner.png": lambda: library_ring(120, 0, (170, 120, 52), 4),
+    "library_strip_left.png": lambda: library_strip(0),
+    "library_strip_middle.png": lambda: library_strip(1),
+    "library_strip_right.png": lambda: library_strip(2),
     "hall_clock.png": hall_clock,
 }
 

@@ -1,9 +1,14 @@
 // The demo's minigames end to end: the hall clock ("MG1") starts as the player enters the hall and holds the
-// HUD's minigame mode with its skip time; the library's two-stage bookcase starts its first stage on entry.
+// HUD's minigame mode with its skip time, after which the HUD's skip button asks and OK skips it; the library's
+// two-stage bookcase starts its first stage on entry; the library's puzzle cabinet turns its rings as the
+// player drags them and solves itself when its skip is set.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/support/DemoDriver.h"
 
@@ -11,6 +16,65 @@ namespace Tovra::Test
 {
 namespace
 {
+constexpr int kHallFrame = 60 + kNewGameFrames;
+constexpr const char* kStopLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\nsetp \"Active\" 0\n";
+// The HUD's skip button (120 x 44 at 890, 20) and the skip question's OK (120 x 44 at 100, 172 of the
+// question at 272, 264).
+constexpr float kSkipX = 950.0f, kSkipY = 42.0f;
+constexpr float kSkipOKX = 432.0f, kSkipOKY = 458.0f;
+// The cabinet's rings turn about (840, 210); the outer ring reaches 100 from there, the inner one 60.
+constexpr float kRingsX = 840.0f, kRingsY = 210.0f;
+constexpr float kHalfPi = 1.5707964f;
+
+std::vector<float> Values(const std::string& output, const std::string& field)
+{
+    std::vector<float> values;
+    const std::regex line("getp: value of '[^']*" + field + "'= '([^']*)'");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        values.push_back(std::stof((*it)[1]));
+    return values;
+}
+
+// A press on the outer ring right of the pivot, a quarter turn round it in steps, one a frame, and a release.
+std::string QuarterTurnLines(int frame)
+{
+    std::string lines;
+    const float radius = 80.0f;
+    for (int step = 0; step <= 12; ++step)
+    {
+        const float angle = kHalfPi * static_cast<float>(step) / 12.0f;
+        const float x = kRingsX + radius * std::cos(angle);
+        const float y = kRingsY + radius * std::sin(angle);
+        lines += "@" + std::to_string(frame + step) + " mouse_move " + std::to_string(x) + " " + std::to_string(y) +
+                 "\n";
+        if (step == 0)
+            lines += "mouse_down " + std::to_string(x) + " " + std::to_string(y) + " left\n";
+    }
+    lines += "@" + std::to_string(frame + 16) + " mouse_up " + std::to_string(kRingsX) + " " +
+             std::to_string(kRingsY + radius) + " left\n";
+    return lines;
+}
+} // namespace
+
+TEST(DemoMinigames, TheHallClocksSkipButtonAsksAndOKSkipsIt)
+{
+    const int skip = kHallFrame + 200;
+    const int accept = skip + 30;
+    std::ofstream("clock-skip.console") << std::string(kHallFrame - 5, '\n') + kStopLeaveTimer;
+    const std::string input = StartNewGameLines() + ClickLines(kSkipX, kSkipY, skip) + ClickLines(kSkipOKX, kSkipOKY, accept);
+    const SDriverRun run = RunDemoDriver("--console clock-skip.console --frames " + std::to_string(accept + 60) +
+                                             InputScriptArguments("clock-skip.txt", input),
+                                         std::string(), "minigames-skip");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t skipped = out.find("Skipping MG MG1");
+    ASSERT_NE(skipped, std::string::npos) << out;
+    EXPECT_NE(out.find("MG1 OnFinished", skipped), std::string::npos) << out;
+    // The finish asks for a save, which the game makes at the next switch or, here, as the run ends.
+    EXPECT_NE(out.find("SAVE GAME", skipped), std::string::npos) << out;
+    EXPECT_NE(out.find("WellDoneDialog", skipped), std::string::npos) << "the clock's finish says well done\n" << out;
+}
+
 TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
 {
     const SDriverRun hall =
@@ -39,5 +103,52 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
     EXPECT_NE(second, std::string::npos) << library.m_Output;
     EXPECT_LT(first, second) << library.m_Output;
 }
-} // namespace
+
+TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSaysWellDone)
+{
+    const int drag = 60;
+    const int turned = drag + 30;
+    const int skip = turned + 5;
+    std::string console = "map library\n" + std::string(drag - 4, '\n');
+    const std::string rotations = "cd \"3735928559:5:0:0:0:0:0:0:0:63:2\"\ngetp Transformation Rotation\n"
+                                  "cd \"3735928559:5:0:0:0:0:0:0:0:63:3\"\ngetp Transformation Rotation\n";
+    console += rotations + std::string(turned - drag - 4, '\n') + rotations;
+    console += "cd \"3735928559:5:0:0:0:0:0:0:0:63:1\"\nsetp \"Perform Skip\" 1\n";
+    // 1.1 s later: the rings have come home and the message is showing.
+    console += std::string(66 - 2, '\n') + "cd \"3735928559:72:0:0:0:0:0:0:0:21:9\"\ngetp \"|General|Graphics\" Visible\n";
+    std::ofstream("cabinet.console") << console;
+    const SDriverRun run = RunDemoDriver("--console cabinet.console --frames " + std::to_string(skip + 80) +
+                                             InputScriptArguments("cabinet.txt", QuarterTurnLines(drag)),
+                                         std::string(), "minigames-cabinet");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Starting 'CInteractiveRingsContainer' on hierarchy"), std::string::npos) << out;
+    ASSERT_NE(out.find("Starting 'CInteractiveScrollablePartsContainer' on hierarchy"), std::string::npos) << out;
+    const std::vector<float> rotation = Values(out, "Rotation");
+    ASSERT_EQ(rotation.size(), 4u) << out;
+    EXPECT_NEAR(rotation[2] - rotation[0], kHalfPi, 0.02f) << "the dragged ring\n" << out;
+    EXPECT_NEAR(rotation[3] - rotation[1], kHalfPi, 0.02f) << "its partner\n" << out;
+    const std::regex visible("getp: value of '[^']*Visible'= '([^']*)'");
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(out, shown, visible)) << out;
+    EXPECT_EQ(shown[1], "1") << "well done within 1.1 s\n" << out;
+    EXPECT_NE(out.find("CabinetRings OnFinished"), std::string::npos) << out;
+}
+TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcase)
+{
+    const int skip = 260;
+    const int accept = skip + 30;
+    std::ofstream("bookcase-skip.console") << "map library\n";
+    const std::string input = ClickLines(kSkipX, kSkipY, skip) + ClickLines(kSkipOKX, kSkipOKY, accept);
+    const SDriverRun run = RunDemoDriver("--console bookcase-skip.console --frames " + std::to_string(accept + 40) +
+                                             InputScriptArguments("bookcase-skip.txt", input),
+                                         std::string(), "minigames-bookcase-skip");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t skipped = out.find("Skipping MG Bookcase");
+    ASSERT_NE(skipped, std::string::npos) << out;
+    EXPECT_NE(out.find("Skipping MG UpperShelves", skipped), std::string::npos) << "the running shelf\n" << out;
+    EXPECT_EQ(out.find("Starting 'CBaseMinigame' minigame on hierarchy", skipped), std::string::npos)
+        << "the second shelf is not started by a default skip\n" << out;
+}
 } // namespace Tovra::Test

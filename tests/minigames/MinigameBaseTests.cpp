@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Include/RTTI/FunctionDefImpl.h"
+
 #include "core/Source/GameObjects/CImageButton.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
@@ -616,6 +618,41 @@ TEST(MinigameFrame, DeveloperKeysSkipAndFillTheBarOnlyWithCheatsOnAndTheConsoleH
     }
     EXPECT_EQ(CharToKey('h'), CBaseMinigame::kFillSkipKeyH);
     EXPECT_EQ(CharToKey('s'), CBaseMinigame::kFillSkipKeyS);
+}
+
+// Hears how often a button's "OnClick" fires.
+class CClickCounter : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CClickCounter, CHierarchyObject)
+
+public:
+    void Count() { ++m_Count; }
+    int m_Count = 0;
+};
+
+TV_RTTI_IMPLEMENT(CClickCounter, 0)
+
+bool CClickCounter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Count", &CClickCounter::Count));
+    return true;
+}
+
+TEST(MinigameFrame, AMouseClickOnAPictureButtonSuchAsTheSkipButtonClicksItOnce)
+{
+    SMinigameWorld h;
+    SGestureRig rig(h);
+    auto button = h.Make<CImageButton>("Skip");
+    button->SetWidth(120.0f);
+    button->SetHeight(44.0f);
+    auto counter = h.Make<CClickCounter>("Counter");
+    ASSERT_TRUE(button->ConnectTriggerTo("OnClick", counter.get(), "Count"));
+    rig.Press(vec2{60.0f, 20.0f});
+    rig.Wait(50);
+    rig.Release(vec2{60.0f, 20.0f});
+    rig.Wait(500);
+    rig.Frame();
+    EXPECT_EQ(counter->m_Count, 1) << "a second click would find the skip question shown and skip at once";
 }
 
 TEST(MinigameFrame, ACarriedImageBlocksTheWaysOutUntilItIsPutDown)

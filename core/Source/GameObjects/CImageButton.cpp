@@ -15,9 +15,11 @@ const char* const kOutImage = "Out";
 const char* const kOverImage = "Over";
 const char* const kPressImage = "Press";
 
+// The button's own touch. The mouse makes the same gesture beside its clicks, which already reach the
+// button as clicks: a mouse's touch would click it a second time.
 bool IsSimpleTouch(const SGestureEventInfo& gesture)
 {
-    return gesture.type == GESTURE_SIMPLE_TOUCH;
+    return gesture.type == GESTURE_SIMPLE_TOUCH && gesture.device != GESTURE_DEVICE_MOUSE;
 }
 } // namespace
 
