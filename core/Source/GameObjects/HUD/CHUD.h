@@ -239,15 +239,6 @@ public:
     {
         return true;
     }
-    // Shows the hint along the path (absolute points, the start first). The presentation comes with the
-    // hint system; until then the last path is kept, and how many were asked for.
-    void ShowHintPath(const std::vector<vec2>& points)
-    {
-        m_LastHintPath = points;
-        ++m_HintPaths;
-    }
-    const std::vector<vec2>& GetLastHintPath() const { return m_LastHintPath; }
-    int32_t GetHintPathCount() const { return m_HintPaths; }
     // Objects the hint search looks into while they are open (the travel map); added once.
     void AddOrRemoveTrackedObject(const std::shared_ptr<CHierarchyObject>& object, bool remove);
     bool IsTracked(const std::shared_ptr<CHierarchyObject>& object) const;
@@ -264,8 +255,6 @@ private:
     reference_ptr<CWidget> m_HintButton;
     reference_ptr<CWidget> m_NavigateButton;
     int32_t m_HintEffectStops = 0;
-    std::vector<vec2> m_LastHintPath;
-    int32_t m_HintPaths = 0;
     std::vector<std::weak_ptr<CHierarchyObject>> m_TrackedObjects;
     std::vector<vec2> m_LastHintPath;
     int32_t m_HintPaths = 0;
