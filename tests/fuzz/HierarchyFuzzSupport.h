@@ -11,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/fuzz/ConditionFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -33,6 +34,15 @@ struct SHierarchy
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
 };
+
+// The input read as hierarchy XML into the target; the root it made, empty when it made none.
+inline std::shared_ptr<CHierarchyRoot> LoadXmlInput(SHierarchy& target, const uint8_t* data, size_t size)
+{
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(ReaderOn(data, size), 0);
+    target->LoadHierarchyFromNode(node, true, nullptr);
+    return target->GetRoot();
+}
 
 // Hierarchy XML as content writes it, for the seeds. Objects are numbered in the order they are written,
 // under the seed's own identifier prefix ("4321:41" gives "4321:41:0:0:0:0:0:0:0:0:<n>"), so that seeds of

@@ -14,7 +14,6 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
-#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -88,11 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CEngineRootScope root;
     if (!root.IsStarted())
         return 0;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
     Fuzz::SHierarchy target("Loc A");
-    target->LoadHierarchyFromNode(node, true, nullptr);
-    std::shared_ptr<CHierarchyRoot> top = target->GetRoot();
+    std::shared_ptr<CHierarchyRoot> top = Fuzz::LoadXmlInput(target, data, size);
     if (!top)
         return 0;
     std::vector<std::shared_ptr<CBaseMinigame>> minigames;

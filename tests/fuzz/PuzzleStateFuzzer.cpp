@@ -20,7 +20,6 @@
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveLinkedSliders.h"
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveRingsContainer.h"
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveScrollableParts.h"
-#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -117,11 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CEngineRootScope root;
     if (!root.IsStarted())
         return 0;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
     Fuzz::SHierarchy target("Loc B");
-    target->LoadHierarchyFromNode(node, true, nullptr);
-    std::shared_ptr<CHierarchyRoot> top = target->GetRoot();
+    std::shared_ptr<CHierarchyRoot> top = Fuzz::LoadXmlInput(target, data, size);
     if (!top)
         return 0;
     target->CreateObject<CHintSystem>("Hints", top);
