@@ -157,6 +157,20 @@ TEST(Cursor, PlatformCursorsAreBuiltOncePerImageAndHotSpotAndAre32PixelsAtMost)
     EXPECT_TRUE(rig.m_Cursor->IsPlatformCursorShown());
 }
 
+// Between two locations the project lets the old location's cursor object go before the next one makes its
+// own: a picture asked for meanwhile waits with the system arrow and no warning, as it does at every switch.
+TEST(Cursor, WithTheLocationsObjectLetGoAPictureWaitsQuietly)
+{
+    SCursorRig rig;
+    rig.m_Cursor->SetCursorObject(std::weak_ptr<CCursorObject>());
+    CCapturedLog log;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(3, "big64.png"));
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(4, "arrow32.png", vec2{2, 2}));
+    EXPECT_EQ(log.Count("Failed to set cursor"), 0);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_SYSTEM);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().layer, 4) << "the request is kept for the next object";
+}
+
 // A plain picture is refused from its header when it is larger than the system cursor; a described frame
 // cut from a larger picture is measured by its cut and still becomes a platform cursor.
 TEST(Cursor, OnlyAPlainPictureIsRefusedForItsSize)

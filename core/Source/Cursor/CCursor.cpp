@@ -277,7 +277,7 @@ bool CCursor::DoSetCursor()
         current.displayKind = CURSOR_DISPLAY_SYSTEM;
         if (object)
             TV_LOG_ERROR(1, "Failed to ser cursor: %s", current.name.c_str());
-        else
+        else if (!m_AwaitingObject)
             TV_LOG_WARNING(3, "Failed to set cursor, cursor object is empty");
     }
     UpdateVisibility();
@@ -340,6 +340,7 @@ void CCursor::SetCursorObject(const std::weak_ptr<CCursorObject>& object)
     if (!m_Impl)
         return;
     m_CursorObject = object;
+    m_AwaitingObject = object.expired();
     RefreshAllRequests();
     DoSetCursor();
 }

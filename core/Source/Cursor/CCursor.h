@@ -73,6 +73,8 @@ private:
 
     std::shared_ptr<ICursorImpl> m_Impl;
     std::weak_ptr<CCursorObject> m_CursorObject;
+    // A location's object was let go and the next location's is yet to come: a picture waits for it.
+    bool m_AwaitingObject = false;
     std::weak_ptr<CCursorPreset> m_Preset;
     std::weak_ptr<CCursorPreset> m_CustomPreset;
     std::map<int32_t, SCursorInfo> m_Requests;

@@ -75,6 +75,8 @@ public:
     virtual bool SetCursor(int32_t layer, int32_t cursorType) = 0;
     virtual void SetCursorPreset(const std::weak_ptr<CCursorPreset>& preset) = 0;
     virtual void SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>& preset) = 0;
+    // The object that draws the cursor's pictures in the current location; an empty one lets a location's
+    // object go, and until the next location gives its own the cursor shows the system arrow.
     virtual void SetCursorObject(const std::weak_ptr<CCursorObject>& object) = 0;
     virtual std::string GetCursorImage(const std::string& name, bool custom) = 0;
     virtual vec2 GetCursorSize() = 0;
