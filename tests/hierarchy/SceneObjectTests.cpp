@@ -352,7 +352,7 @@ TEST(SceneLocations, EnterTwiceWarnsAndTheRootFiresFirstEnterOnce)
 
     Journal().clear();
     hierarchy->LeaveLocation();
-    EXPECT_EQ(log.CountLine("No dialog to close"), 1);
+    EXPECT_EQ(log.CountLine("No dialog to close"), 0) << "leaving with no dialog open is no fault";
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Watcher.LeaveLocation"}));
     hierarchy->EnterLocation();
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Watcher.FirstEnter"), 0);

@@ -36,7 +36,9 @@ void CHierarchy::LeaveLocation()
 {
     if (!m_InLocation)
         return;
-    HideDialog(nullptr, true, 0.0f);
+    // Leaving closes what is open; with nothing open there is nothing to report.
+    if (!m_Dialogs.empty())
+        HideDialog(nullptr, true, 0.0f);
     if (std::shared_ptr<CHierarchyObject> hovered = m_Hovered.lock())
     {
         if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(hovered))
