@@ -969,7 +969,7 @@ bool cD3D9RenderWindow::SetSize(int32_t width, int32_t height)
     if (!CurrentD3D9Renderer() || !IsSizeAllowed(width, height))
         return false;
     SDL_SetWindowSize(m_Window, width, height);
-    TV_RENDERER_LOG_WARNING("Set window suize to %dx%d", width, height);
+    TV_RENDERER_LOG_WARNING("Set window size to %dx%d", width, height);
     return Resize(width, height);
 }
 
