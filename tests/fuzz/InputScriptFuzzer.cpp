@@ -69,7 +69,8 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     return {"# a comment\nmouse_move 10 20\n@3 mouse_down 10 20 left\nmouse_up 10 20 left\n",
             "@1\nkey_down Shift\nkey_down a\nkey_up a\nkey_up Shift\ntext h\xC3\xA9llo\nwheel -2.5\n",
             "touch_down 1 100 100\ntouch_move 1 120 100\n@9 touch_up 1 130 100\ntouch_cancel 2 0 0\r\n",
-            "key_down F6\nkey_down Left Ctrl\nkey_down Return\n@2\n@2\nkey_up Keypad Enter\n"};
+            "key_down F6\nkey_down Left Ctrl\nkey_down Return\n@2\n@2\nkey_up Keypad Enter\n",
+            "@+4 mouse_move 1 2\n@+0 console cd \"3735928559:33:0:0:0:0:0:0:0:0:71\"\n@+12 console getp Value\n"};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -95,7 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CInputScriptPlayer player(events);
     CScriptListener listener;
     auto scale = [](const vec2& p) { return vec2{p.x * 0.5f + 3.0f, p.y * 2.0f}; };
-    player.DeliverUpTo(previous, listener, scale, [](const vec2&) {});
+    player.DeliverUpTo(previous, listener, scale, [](const vec2&) {}, {},
+                       [](const std::string& line)
+                       {
+                           if (line.empty() || line.find('\n') != std::string::npos)
+                               Fuzz::Fail("a console line empty or of more than one line");
+                       });
     if (!player.IsFinished())
         Fuzz::Fail("events left after their last frame");
     return 0;

@@ -140,6 +140,39 @@ TEST(InputScript, KeysReachTheHostAfterTheListenerAndFocusChangesOnlyTheHost)
     EXPECT_EQ(listener.m_Calls[7], "host");
 }
 
+// A step counted from the frame before ("@+N") moves with it, so a step put into a long script shifts the
+// steps after it; console lines carry their whole text, quotes and all, to the console in their frame.
+TEST(InputScript, RelativeFramesCountFromTheFrameBeforeAndConsoleLinesGoToTheConsole)
+{
+    std::vector<SInputScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("@+5 mouse_move 1 2\n@+0 console cd \"3735928559:33:0:0:0:0:0:0:0:0:71\"\n"
+                                 "@20\n@+10 console getp Transformation Position   # where it is\n",
+                                 events, error))
+        << error;
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].frame, 6) << "counted from the first frame";
+    EXPECT_EQ(events[1].frame, 6);
+    EXPECT_EQ(events[1].kind, SInputScriptEvent::Console);
+    EXPECT_EQ(events[1].text, "cd \"3735928559:33:0:0:0:0:0:0:0:0:71\"");
+    EXPECT_EQ(events[2].frame, 30);
+    EXPECT_EQ(events[2].text, "getp Transformation Position");
+
+    CInputScriptPlayer player(events);
+    CRecordingListener listener;
+    std::vector<std::string> lines;
+    EXPECT_EQ(player.DeliverUpTo(30, listener, nullptr, {}, {}, [&lines](const std::string& line) { lines.push_back(line); }),
+              3u);
+    EXPECT_EQ(lines, (std::vector<std::string>{"cd \"3735928559:33:0:0:0:0:0:0:0:0:71\"",
+                                               "getp Transformation Position"}));
+    EXPECT_EQ(listener.m_Calls.size(), 1u) << "console lines are not input";
+
+    for (const char* bad : {"@+x mouse_move 1 2", "@+-3 mouse_move 1 2", "@+99999999\n@+99999999 wheel 1"})
+        EXPECT_FALSE(ParseInputScript(bad, events, error)) << bad;
+    EXPECT_FALSE(ParseInputScript("console", events, error));
+    EXPECT_EQ(error, "line 1: bad event: 'console'");
+}
+
 TEST(InputScript, WindowPixelPositionsPassTheMappingBy)
 {
     std::vector<SInputScriptEvent> events;

@@ -24,8 +24,9 @@
 // step) can be heard in the mix while nothing of the game's own plays sounds yet.
 // --input FILE plays the file's input events (one a line, "@N" the frame before whose input update they
 // arrive; positions in game-screen coordinates) through the input service's queue, as the window's events
-// would arrive; see platform/Source/Host/InputScript.h. A bad line exits 2 naming it. Without --frames or
-// --console the game closes after the frame of the last event.
+// would arrive; see platform/Source/Host/InputScript.h. Its "console" lines go to the in-game console in
+// their frames. A bad line exits 2 naming it. Without --frames or --console the game closes after the frame
+// of the last event.
 //
 // Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line, 3 when a screenshot
 // or the mix could not be saved or the --play sound did not play.
@@ -650,7 +651,8 @@ int RunDriver(int argc, char** argv)
                                 else if (event.sdlKey != 0)
                                     running->HandleScriptedKey(event.sdlKey, event.modifiers,
                                                                event.kind == SInputScriptEvent::KeyDown);
-                            });
+                            },
+                            [](const std::string& line) { IInGameConsole::QueueCommand(line); });
                     }
                 };
             }

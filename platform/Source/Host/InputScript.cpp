@@ -160,11 +160,16 @@ bool ParseScriptLine(std::string_view line, SScriptParseState& state, std::vecto
     if (words[0][0] == '@')
     {
         const int32_t previous = frame;
-        if (!ParseScriptInteger(words[0].substr(1), 1, kMaxScriptFrame, frame))
+        // "@+N" counts from the frame named before, so a step put into a script moves the steps after it.
+        const bool relative = words[0].size() > 1 && words[0][1] == '+';
+        int32_t value = 0;
+        if (!ParseScriptInteger(words[0].substr(relative ? 2 : 1), relative ? 0 : 1, kMaxScriptFrame, value) ||
+            (relative && value > kMaxScriptFrame - previous))
         {
             why = "bad frame";
             return false;
         }
+        frame = relative ? previous + value : value;
         // Events arrive in script order: a frame before the last one named would arrive out of it.
         if (frame < previous)
         {
@@ -242,9 +247,9 @@ bool ParseScriptLine(std::string_view line, SScriptParseState& state, std::vecto
         else
             modifiers &= ~bit;
     }
-    else if (verb == "text" && arguments >= 1)
+    else if ((verb == "text" || verb == "console") && arguments >= 1)
     {
-        event.kind = SInputScriptEvent::Text;
+        event.kind = verb == "text" ? SInputScriptEvent::Text : SInputScriptEvent::Console;
         const size_t at = static_cast<size_t>(words[1].data() - line.data());
         event.text = std::string(line.substr(at, static_cast<size_t>(words.back().data() + words.back().size() -
                                                                      words[1].data())));
@@ -313,7 +318,8 @@ CInputScriptPlayer::CInputScriptPlayer(std::vector<SInputScriptEvent> events) : 
 size_t CInputScriptPlayer::DeliverUpTo(int32_t frame, ILowLevelInput& listener,
                                        const std::function<vec2(const vec2&)>& toWindow,
                                        const std::function<void(const vec2&)>& pointerMoved,
-                                       const std::function<void(const SInputScriptEvent&)>& hostEvent)
+                                       const std::function<void(const SInputScriptEvent&)>& hostEvent,
+                                       const std::function<void(const std::string&)>& consoleLine)
 {
     const size_t first = m_Next;
     // The frame's events arrive as one run: the queue is locked and the clock read once for them.
@@ -370,6 +376,10 @@ size_t CInputScriptPlayer::DeliverUpTo(int32_t frame, ILowLevelInput& listener,
             break;
         case SInputScriptEvent::TouchCancel:
             listener.TouchCancel(event.touchId, at, event.touchId == 0);
+            break;
+        case SInputScriptEvent::Console:
+            if (consoleLine)
+                consoleLine(event.text);
             break;
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Scripted input for the headless driver: a text of events, one a line, each arriving before the input
 // update of its frame ("@N", alone or before an event, names the frame of that line and the lines after
-// it; frames never go back, and lines before the first "@N" arrive before frame 1). Positions are
+// it, "@+N" the frame N after the one named before; frames never go back, and lines before the first "@N"
+// arrive before frame 1). A "console" line hands its text to the in-game console in its frame. Positions are
 // game-screen coordinates; the player maps them back to window pixels and calls the listener the SDL source
 // feeds, so the queue, its merging and its emulation run as for real input. After "positions window" the
 // positions are window pixels, handed on as they are (what a test of the mapping itself needs), until
@@ -13,6 +14,7 @@
 //   wheel -2                       # notches, 72 units each
 //   key_down Shift                 # SDL key names; Shift, Ctrl and Alt set the modifiers
 //   text héllo
+//   @+30 console getp Value        # a console command, 30 frames after the frame named before
 //   touch_down 1 100 200           # touch_move, touch_up, touch_cancel: ID X Y
 //   positions window               # the next positions are window pixels; "positions game" goes back
 //   focus_lost                     # the window loses the focus (focus_gained: gets it back)
@@ -49,6 +51,7 @@ struct SInputScriptEvent
         TouchCancel,
         FocusLost,
         FocusGained,
+        Console,
     };
     int32_t frame = 1;
     EKind kind = MouseMove;
@@ -77,10 +80,11 @@ public:
     // Delivers the events of frames up to this one that have not been delivered; toWindow maps a
     // game-screen point to window pixels (window-pixel events pass as they are); pointerMoved hears where
     // each mouse event puts the pointer; hostEvent gets the key events after the listener, and the focus
-    // events. Answers how many events went.
+    // events; consoleLine takes the console lines. Answers how many events went.
     size_t DeliverUpTo(int32_t frame, ILowLevelInput& listener, const std::function<vec2(const vec2&)>& toWindow,
                        const std::function<void(const vec2&)>& pointerMoved = {},
-                       const std::function<void(const SInputScriptEvent&)>& hostEvent = {});
+                       const std::function<void(const SInputScriptEvent&)>& hostEvent = {},
+                       const std::function<void(const std::string&)>& consoleLine = {});
     int32_t GetLastFrame() const { return m_Events.empty() ? 0 : m_Events.back().frame; }
     bool IsFinished() const { return m_Next >= m_Events.size(); }
 
