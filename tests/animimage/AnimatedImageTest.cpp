@@ -13,6 +13,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
 #include "tests/facade/FacadeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -439,6 +440,9 @@ TEST_F(AnimatedImageTest, StopMotionImageStepsThroughItsFramesAndDrawsTheFrameIm
     ASSERT_TRUE(panel->IsVertexRangeAllocated());
     std::shared_ptr<CGfxImage> strip = panel->GetCurrentImage();
     ASSERT_NE(strip, nullptr);
+    // The frames' picture is held loaded while the panel is: a picture only looked up would be drawn from a
+    // texture nothing had filled (garbage on the hardware renderer) unless something else had loaded it.
+    EXPECT_TRUE(strip->IsCaptured());
 
     ASSERT_TRUE(image->Play(false));
     lowLevel->ClearRecords();
@@ -450,6 +454,13 @@ TEST_F(AnimatedImageTest, StopMotionImageStepsThroughItsFramesAndDrawsTheFrameIm
     DrawFrame(*image, 0.1f);
     EXPECT_TRUE(image->IsFinished());
     EXPECT_EQ(image->GetFrame(), 2u);
+
+    // Deactivated, the panel lets its picture go.
+    strip.reset();
+    image->Deactivate();
+    const std::shared_ptr<CGfxImage> record = facade->GetImageManager()->Find("strip.dds");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->IsCaptured());
 }
 
 TEST_F(AnimatedImageTest, NewTextureNameAndDeactivationReleaseTheElement)

@@ -219,12 +219,17 @@ bool CGfxStopMotionPanel::OnColorChanged()
     return true;
 }
 
+// The frames' pictures, captured: a capture loads the texture and keeps it while the panel holds it. (Create
+// only measures the first picture, which needs no texture.)
 void CGfxStopMotionPanel::LoadImages()
 {
     const SStopMotionServices& services = Services();
     m_Images.clear();
     for (const std::string& name : m_SourceNames)
-        m_Images.push_back(services.getImage ? services.getImage(name) : nullptr);
+    {
+        const std::shared_ptr<CGfxImage> image = services.getImage ? services.getImage(name) : nullptr;
+        m_Images.push_back(image ? std::static_pointer_cast<CGfxImage>(image->Capture()) : nullptr);
+    }
 }
 
 bool CGfxStopMotionPanel::Load()
