@@ -134,6 +134,7 @@ def main():
     write_motion_art(folder)
     write_zoom_art(folder)
     write_inventory_art(folder)
+    write_movie_frames(os.path.join(os.path.dirname(os.path.abspath(folder)), "movie"))
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -373,19 +374,75 @@ def workshop_bell():
     return canvas
 
 
+# The workshop's quay door, out to the harbour: its switcher covers exactly this box (workshop.xml).
+WORKSHOP_QUAY_DOOR = (840, 350, 980, 600)
+
+
+def workshop_porthole(radius):
+    """The quay door's round window: the evening sky over the sea, in a brass ring."""
+    from PIL import Image, ImageDraw
+    size = 2 * radius + 16
+    window = Image.new("RGB", (size, size))
+    draw = ImageDraw.Draw(window)
+    scene_vertical_gradient(draw, (0, 0, size, size // 2), (250, 170, 110), (150, 110, 150))
+    scene_vertical_gradient(draw, (0, size // 2, size, size), (40, 70, 120), (20, 35, 70))
+    draw.line([(0, size // 2), (size, size // 2)], fill=(255, 220, 170), width=2)
+    mask = Image.new("L", (size, size), 0)
+    mask_draw = ImageDraw.Draw(mask)
+    mask_draw.ellipse((0, 0, size - 1, size - 1), fill=255)
+    ring = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    ring_draw = ImageDraw.Draw(ring)
+    ring_draw.ellipse((0, 0, size - 1, size - 1), fill=(190, 150, 60), outline=(80, 55, 15), width=3)
+    inner = Image.new("L", (size, size), 0)
+    ImageDraw.Draw(inner).ellipse((8, 8, size - 9, size - 9), fill=255)
+    ring.paste(window, (0, 0), inner)
+    ring_draw.ellipse((8, 8, size - 9, size - 9), outline=(80, 55, 15), width=3)
+    return ring
+
+
 def workshop_background():
-    """The workshop wall: planks in warm shadow above a stone floor."""
-    w, h = 64, 48
-    canvas = workshop_canvas(w, h)
-    for y in range(h):
-        for x in range(w):
-            if y < 36:
-                light = 0.75 + 0.25 * (1 - abs(x - 32) / 32.0) - (0.2 if x % 8 == 0 else 0.0)
-                canvas[y][x] = workshop_shade((120, 82, 50, 255), light)
-            else:
-                light = 0.8 - (0.25 if (x + (y // 4) * 3) % 10 == 0 or y % 4 == 0 else 0.0)
-                canvas[y][x] = workshop_shade((120, 118, 110, 255), light)
-    return canvas
+    """The workshop: a wall of warm planks above a stone floor, a cork board where the notes hang, the rail of
+    the tool drawer, and on the right the iron-banded quay door with a round window onto the sea."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    wall_bottom = 600
+    for x in range(0, 1024, 64):
+        light = 0.78 + 0.22 * (1 - abs(x + 32 - 512) / 512.0)
+        plank = tuple(int(c * light) for c in (120, 82, 50))
+        draw.rectangle((x, 0, x + 63, wall_bottom), fill=plank)
+        for grain in range(6):
+            gx = x + 8 + grain * 9 + (x // 64) % 5
+            draw.line([(gx, 0), (gx + 3, wall_bottom)], fill=tuple(int(c * 0.93) for c in plank), width=1)
+        draw.line([(x, 0), (x, wall_bottom)], fill=tuple(int(c * 0.55) for c in plank), width=3)
+    # The floor: flagstones running away from the wall, darker towards the back.
+    scene_vertical_gradient(draw, (0, wall_bottom, 1024, 768), (78, 74, 68), (112, 108, 100))
+    for index, y in enumerate((wall_bottom + 18, wall_bottom + 44, wall_bottom + 78, wall_bottom + 122)):
+        draw.line([(0, y), (1023, y)], fill=(52, 50, 46), width=2)
+    for x in range(-512, 1536, 110):
+        draw.line([(512 + (x - 512) * 0.55, wall_bottom), (x, 768)], fill=(52, 50, 46), width=2)
+    draw.rectangle((0, wall_bottom - 10, 1023, wall_bottom), fill=(70, 44, 24), outline=(35, 20, 10))
+    # The cork board behind the notes.
+    scene_shaded_box(draw, (28, 46, 314, 274), (110, 70, 38), (40, 24, 10), radius=4, bevel=5)
+    draw.rectangle((38, 56, 304, 264), fill=(176, 128, 80))
+    for index in range(90):
+        draw.point((40 + (index * 53) % 262, 58 + (index * 31) % 204), fill=(150, 104, 62))
+    # The rail the tool drawer hangs from.
+    draw.rectangle((770, 12, 996, 20), fill=(70, 70, 78), outline=(30, 30, 34))
+    # The quay door in its stone frame, standing on the floor.
+    left, top, right, bottom = WORKSHOP_QUAY_DOOR
+    scene_shaded_box(draw, (left - 14, top - 18, right + 14, bottom), (128, 122, 112), (44, 40, 36), radius=6,
+                     bevel=6)
+    scene_shaded_box(draw, (left, top, right, bottom), (96, 70, 44), (30, 18, 8), radius=4, bevel=4)
+    for band in (top + 30, bottom - 44):
+        draw.rectangle((left + 2, band, right - 2, band + 12), fill=(60, 60, 66), outline=(25, 25, 28))
+        for rivet in range(left + 14, right - 8, 26):
+            draw.ellipse((rivet - 3, band + 3, rivet + 3, band + 9), fill=(140, 140, 150))
+    porthole = workshop_porthole(36)
+    image.paste(porthole, ((left + right - porthole.width) // 2, top + 58), porthole)
+    draw.ellipse((right - 32, top + 150, right - 14, top + 168), fill=(60, 60, 66), outline=(20, 20, 24),
+                 width=2)
+    return image
 
 
 def workshop_shelf():
@@ -722,7 +779,6 @@ def workshop_lever():
 
 
 WORKSHOP_PICTURES = {
-    "workshop_background.png": workshop_background,
     "workshop_sign.png": workshop_sign,
     "workshop_lamp.png": workshop_lamp,
     "workshop_glow.png": workshop_glow,
@@ -822,7 +878,7 @@ def scene_book(draw, box, colour, title_colour=(230, 200, 120)):
 
 
 def scene_menu_background():
-    """The main menu: a night sky over dark hills, the title, and three buttons reading Play, Options, Quit."""
+    """The main menu: a night sky over dark hills and the title; the buttons are the menu's own widgets."""
     from PIL import Image, ImageDraw
     image = Image.new("RGB", (1024, 768))
     draw = ImageDraw.Draw(image)
@@ -836,12 +892,14 @@ def scene_menu_background():
     draw.ellipse((880, 265, 902, 287), fill=(225, 218, 186))
     draw.polygon([(0, 640), (180, 540), (360, 610), (560, 520), (780, 600), (1024, 530), (1024, 768), (0, 768)],
                  fill=(30, 40, 50), outline=(12, 16, 22))
-    scene_text(draw, (512, 110), "Tovra Demo", scene_font(96, bold=True), (250, 220, 140), anchor="mm")
-    scene_text(draw, (512, 190), "a hidden-object adventure", scene_font(30), (210, 210, 235), anchor="mm")
-    for index, label in enumerate(("Play", "Options", "Quit")):
-        top = 300 + index * 110
-        scene_shaded_box(draw, (110, top, 350, top + 80), (120, 70, 40), (40, 20, 10), radius=14, bevel=5)
-        scene_text(draw, (230, top + 40), label, scene_font(40, bold=True), (255, 240, 200), anchor="mm")
+    scene_text(draw, (512, 100), "The Clockmaker's Lantern", scene_font(58, bold=True), (250, 220, 140),
+               anchor="mm")
+    scene_text(draw, (512, 180), "a hidden-object adventure", scene_font(30), (210, 210, 235), anchor="mm")
+    # A lamp post on the hill on the right, its lantern dark: the one the player lights at the end.
+    draw.rectangle((702, 430, 710, 590), fill=(22, 26, 32), outline=(8, 10, 14))
+    draw.line([(706, 440), (736, 440)], fill=(22, 26, 32), width=6)
+    draw.polygon([(724, 444), (748, 444), (744, 482), (728, 482)], fill=(60, 56, 50), outline=(10, 10, 12))
+    draw.polygon([(722, 444), (736, 430), (750, 444)], fill=(30, 30, 36), outline=(10, 10, 12))
     return image
 
 
@@ -908,27 +966,35 @@ def scene_location_a_picture():
     return image
 
 
+# The library's two ways on: the side door to the workshop and the staircase up to the study; their switchers
+# cover exactly these boxes (locationb.xml).
+LIBRARY_SIDE_DOOR = (212, 240, 342, 536)
+LIBRARY_STAIRS = (760, 120, 1000, 536)
+
+
 def scene_location_b_background():
-    """Location B, the library: shelves of books, a reading lamp, and a television whose screen is where the
-    movie plays (384, 288)-(640, 480)."""
+    """Location B, the library: a bookshelf, a side door, a reading lamp, a staircase up to the study, and a
+    television whose screen is where the movie plays (384, 288)-(640, 480)."""
     from PIL import Image, ImageDraw
     image = Image.new("RGB", (1024, 768))
     draw = ImageDraw.Draw(image)
     scene_vertical_gradient(draw, (0, 0, 1024, 540), (45, 70, 60), (30, 48, 42))
     scene_vertical_gradient(draw, (0, 540, 1024, 768), (90, 60, 45), (60, 38, 28))
     draw.rectangle((0, 532, 1023, 546), fill=(35, 24, 16))
-    # Two bookshelves.
-    for shelf_left in (40, 740):
-        scene_shaded_box(draw, (shelf_left, 80, shelf_left + 240, 540), (100, 62, 32), (40, 24, 10), bevel=6)
-        for row in range(4):
-            top = 100 + row * 110
-            draw.rectangle((shelf_left + 10, top + 92, shelf_left + 230, top + 100), fill=(70, 42, 20))
-            x = shelf_left + 14
-            for index in range(8):
-                width = 18 + (index * 7 + row * 5) % 10
-                colour = ((150, 40, 40), (40, 80, 140), (50, 120, 60), (160, 130, 50))[(index + row) % 4]
-                scene_book(draw, (x, top + 20 + (index % 3) * 6, x + width, top + 92), colour)
-                x += width + 3
+    # The bookshelf.
+    shelf_left, shelf_right = 20, 196
+    scene_shaded_box(draw, (shelf_left, 80, shelf_right, 540), (100, 62, 32), (40, 24, 10), bevel=6)
+    for row in range(4):
+        top = 100 + row * 110
+        draw.rectangle((shelf_left + 10, top + 92, shelf_right - 10, top + 100), fill=(70, 42, 20))
+        x = shelf_left + 14
+        for index in range(6):
+            width = 18 + (index * 7 + row * 5) % 10
+            colour = ((150, 40, 40), (40, 80, 140), (50, 120, 60), (160, 130, 50))[(index + row) % 4]
+            scene_book(draw, (x, top + 20 + (index % 3) * 6, x + width, top + 92), colour)
+            x += width + 3
+    scene_library_side_door(draw, LIBRARY_SIDE_DOOR)
+    scene_library_stairs(draw, LIBRARY_STAIRS)
     # The television around the movie's panel.
     scene_shaded_box(draw, (364, 268, 660, 500), (60, 60, 66), (15, 15, 18), radius=12, bevel=6)
     draw.rectangle((384, 288, 640, 480), fill=(10, 10, 12))
@@ -951,6 +1017,46 @@ def scene_location_b_background():
     scene_shaded_box(draw, (782, 676, 968, 688), (120, 82, 44), (45, 28, 12), bevel=2)
     scene_text(draw, (300, 50), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
     return image
+
+
+def scene_library_side_door(draw, box):
+    """A narrow oak door in a stone frame, a brass handle on its right and light under it."""
+    left, top, right, bottom = box
+    scene_shaded_box(draw, (left - 10, top - 14, right + 10, bottom), (120, 115, 108), (40, 38, 34), radius=4,
+                     bevel=5)
+    scene_shaded_box(draw, (left, top, right, bottom), (118, 74, 36), (35, 18, 6), radius=3, bevel=4)
+    for panel in ((left + 14, top + 18, right - 14, top + 130), (left + 14, top + 150, right - 14, bottom - 20)):
+        scene_shaded_box(draw, panel, (104, 64, 30), (50, 28, 10), radius=2, bevel=3)
+    draw.ellipse((right - 26, top + 132, right - 12, top + 146), fill=(215, 175, 70), outline=(90, 65, 15),
+                 width=2)
+    draw.rectangle((left + 4, bottom - 4, right - 4, bottom), fill=(230, 190, 110))
+
+
+def scene_library_stairs(draw, box):
+    """A wooden staircase climbing to the right to a landing in the dark above, with a banister."""
+    left, top, right, bottom = box
+    # The stairwell's darker wall and the landing's opening at the top.
+    scene_vertical_gradient(draw, (left, top, right, bottom), (34, 52, 46), (26, 40, 36))
+    draw.rectangle((right - 90, top, right, top + 70), fill=(14, 18, 20), outline=(10, 12, 12))
+    steps = 9
+    rise = (bottom - top - 70) / steps
+    run = (right - left) / steps
+    for step in range(steps):
+        x = left + step * run
+        y = bottom - (step + 1) * rise
+        # Each step's tread, lit from above, and its riser in shadow.
+        draw.polygon([(x, y), (x + run, y), (x + run, bottom), (x, bottom)], fill=(92, 60, 32))
+        draw.rectangle((x, y, x + run, y + 8), fill=(150, 100, 54), outline=(60, 38, 18))
+        draw.line([(x, y + 8), (x, bottom)], fill=(60, 38, 18), width=2)
+    # The banister: a rail along the nosings on posts.
+    rail = [(left + 6, bottom - rise - 90), (right - 20, top + 70 - 60)]
+    for index in range(steps + 1):
+        t = index / steps
+        px = rail[0][0] + (rail[1][0] - rail[0][0]) * t
+        py = rail[0][1] + (rail[1][1] - rail[0][1]) * t
+        draw.line([(px, py), (px, py + 90)], fill=(70, 44, 20), width=5)
+    draw.line(rail, fill=(45, 26, 10), width=12)
+    draw.line(rail, fill=(140, 92, 48), width=7)
 
 
 # The window's panes in the library: the lightning panel covers exactly this box.
@@ -1046,7 +1152,8 @@ def notice_pin():
 
 
 def scene_hud_bar():
-    """The HUD's bar (1024 x 60): a wooden strip with inventory slots and a menu button."""
+    """The HUD's bar (1024 x 60): a wooden strip with the inventory's slots; its buttons are widgets of their
+    own over the free ends."""
     from PIL import Image, ImageDraw
     image = Image.new("RGB", (1024, 60))
     draw = ImageDraw.Draw(image)
@@ -1054,9 +1161,6 @@ def scene_hud_bar():
     for index in range(8):
         left = 180 + index * 86
         scene_shaded_box(draw, (left, 8, left + 74, 52), (55, 35, 20), (25, 15, 5), radius=6, bevel=3)
-    scene_shaded_box(draw, (900, 10, 1010, 50), (140, 90, 40), (45, 25, 10), radius=8, bevel=3)
-    scene_text(draw, (955, 30), "Menu", scene_font(22, bold=True), (255, 235, 190), anchor="mm")
-    scene_text(draw, (20, 30), "Inventory", scene_font(24, bold=True), (240, 220, 170), anchor="lm")
     return image
 
 
@@ -1701,17 +1805,6 @@ def harbour_map():
     return image
 
 
-def harbour_water():
-    """The sphere map the water reflects: evening sky above, deep blue below, a light band between."""
-    from PIL import Image, ImageDraw
-    image = Image.new("RGB", (128, 128))
-    draw = ImageDraw.Draw(image)
-    scene_vertical_gradient(draw, (0, 0, 128, 64), (250, 170, 110), (120, 110, 160))
-    scene_vertical_gradient(draw, (0, 64, 128, 128), (50, 80, 130), (10, 25, 60))
-    draw.line([(0, 64), (128, 64)], fill=(255, 230, 190), width=3)
-    return image
-
-
 # ---- The hall's lever, door and hidden key: a floor lever on an iron base, and a panelled door shut and
 # standing open on a dark passage; the key is the card key of the controls.
 
@@ -1756,7 +1849,6 @@ SCENE_PICTURES.update({
     "harbour_boat.png": harbour_boat,
     "harbour_whirlpool.png": harbour_whirlpool,
     "harbour_map.png": harbour_map,
-    "harbour_water.png": harbour_water,
     "hall_lever.png": hall_lever,
     "hall_door_closed.png": lambda: hall_door(False),
     "hall_door_open.png": lambda: hall_door(True),
@@ -2395,6 +2487,233 @@ SCENE_PICTURES.update({
     "objective_done.png": lambda: objective_mark(True),
 })
 
+
+# ---- The game's own buttons and pages: the HUD's buttons at the two free ends of its bar, the dialogs'
+# buttons and the in-game menu's panel, the options page with its faders, the page of the studio's other
+# games, and the arrow at the bottom of a location that leads back.
+
+def hud_button(label, width, height, state):
+    """A bar button with its word: "up" lies on the bar, "over" is lit, "down" is pressed in."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    colour = {"up": (140, 90, 40), "over": (185, 125, 55), "down": (110, 68, 28)}[state]
+    box = (0, 0, width - 1, height - 1)
+    if state == "down":
+        draw.rounded_rectangle(box, radius=8, fill=tuple(int(c * 0.6) for c in colour))
+        draw.rounded_rectangle((3, 3, width - 1, height - 1), radius=8, fill=colour)
+        draw.rounded_rectangle(box, radius=8, outline=(45, 25, 10), width=2)
+    else:
+        scene_shaded_box(draw, box, colour, (45, 25, 10), radius=8, bevel=3)
+    offset = 2 if state == "down" else 0
+    scene_text(draw, (width // 2 + offset, height // 2 + offset), label, scene_font(22, bold=True),
+               (255, 240, 200) if state != "over" else (255, 250, 225), anchor="mm")
+    return image
+
+
+def dialog_button(state):
+    """A 240 x 64 wooden button of the dialogs; the engine writes the caption over it."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (240, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    colour = {"up": (120, 70, 40), "over": (165, 105, 55), "down": (100, 58, 30)}[state]
+    if state == "down":
+        draw.rounded_rectangle((0, 0, 239, 63), radius=12, fill=tuple(int(c * 0.6) for c in colour))
+        draw.rounded_rectangle((4, 4, 239, 63), radius=12, fill=colour)
+        draw.rounded_rectangle((0, 0, 239, 63), radius=12, outline=(40, 20, 10), width=2)
+    else:
+        scene_shaded_box(draw, (0, 0, 239, 63), colour, (40, 20, 10), radius=12, bevel=4)
+    return image
+
+
+def dialog_menu_panel():
+    """The in-game menu (400 x 400): a framed wooden panel with its title, room for three buttons."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (400, 400), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 399, 399), (110, 70, 38), (35, 20, 8), radius=18, bevel=6)
+    draw.rounded_rectangle((16, 16, 383, 383), radius=12, fill=(236, 222, 186), outline=(90, 60, 25), width=2)
+    scene_text(draw, (200, 58), "Menu", scene_font(40, bold=True), (70, 40, 15), shadow=(200, 180, 140),
+               anchor="mm")
+    draw.line([(60, 88), (340, 88)], fill=(150, 110, 60), width=2)
+    return image
+
+
+# The options page's faders: their tracks stand at these x (options_page.png draws their names and marks).
+OPTIONS_FADERS = ((400, "Music"), (576, "Ambience"))
+
+
+def options_page():
+    """The options: a page with two faders, loud at the top, quiet at the bottom."""
+    image = extras_backdrop("Options", "how loud the game plays")
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    for x, name in OPTIONS_FADERS:
+        scene_text(draw, (x + 24, 262), name, scene_font(28, bold=True), (250, 220, 140), anchor="mm")
+        scene_text(draw, (x + 62, 302), "loud", scene_font(18), (210, 200, 235), anchor="lm")
+        scene_text(draw, (x + 62, 502), "quiet", scene_font(18), (210, 200, 235), anchor="lm")
+    return image
+
+
+def options_track():
+    """A fader's board (48 x 224): a groove and a notch for each of its five steps (the knob's centre at 12,
+    62, 112, 162 and 212: the knob is 24 high and its top runs along the slider's 200)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 224), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 47, 223), (110, 72, 40), (40, 25, 12), radius=8, bevel=3)
+    draw.rectangle((20, 8, 27, 215), fill=(40, 26, 14))
+    for y in range(12, 213, 50):
+        draw.rectangle((8, y - 2, 39, y + 2), fill=(230, 200, 120), outline=(70, 50, 20))
+    return image
+
+
+def back_arrow():
+    """The way back (120 x 64): a brass arrow pointing down on a dark wooden plaque."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((10, 2, 109, 61), radius=14, fill=(60, 38, 20, 200), outline=(25, 14, 6, 255), width=2)
+    arrow = [(44, 10), (76, 10), (76, 30), (94, 30), (60, 56), (26, 30), (44, 30)]
+    draw.polygon([(x + 2, y + 2) for x, y in arrow], fill=(0, 0, 0, 110))
+    draw.polygon(arrow, fill=(215, 175, 70, 255), outline=(90, 60, 15, 255))
+    draw.line([(48, 14), (48, 32)], fill=(250, 230, 160, 255), width=3)
+    return image
+
+
+SCENE_PICTURES.update({
+    "workshop_background.png": workshop_background,
+    "hud_inventory_up.png": lambda: hud_button("Inventory", 160, 48, "up"),
+    "hud_inventory_over.png": lambda: hud_button("Inventory", 160, 48, "over"),
+    "hud_inventory_down.png": lambda: hud_button("Inventory", 160, 48, "down"),
+    "hud_menu_up.png": lambda: hud_button("Menu", 112, 44, "up"),
+    "hud_menu_over.png": lambda: hud_button("Menu", 112, 44, "over"),
+    "hud_menu_down.png": lambda: hud_button("Menu", 112, 44, "down"),
+    "dialog_button_up.png": lambda: dialog_button("up"),
+    "dialog_button_over.png": lambda: dialog_button("over"),
+    "dialog_button_down.png": lambda: dialog_button("down"),
+    "dialog_menu.png": dialog_menu_panel,
+    "options_page.png": options_page,
+    "options_track.png": options_track,
+    "moregames_page.png": lambda: extras_backdrop("More games", "from the makers of this demo"),
+    "back_arrow.png": back_arrow,
+})
+
+# ---- The splash: the studio's mark, a lit lantern beside the word TOVRA, on the splash's black.
+
+def splash_logo():
+    """The studio's logo (480 x 200): a brass lantern with its glow, TOVRA and a line under it."""
+    from PIL import Image, ImageDraw, ImageFilter
+    image = Image.new("RGBA", (480, 200), (0, 0, 0, 0))
+    glow = Image.new("RGBA", (480, 200), (0, 0, 0, 0))
+    ImageDraw.Draw(glow).ellipse((20, 30, 160, 170), fill=(255, 190, 80, 150))
+    image = Image.alpha_composite(image, glow.filter(ImageFilter.GaussianBlur(18)))
+    draw = ImageDraw.Draw(image)
+    # The lantern: a ring, a cap, glass with a flame, a base.
+    draw.ellipse((78, 26, 102, 50), outline=(200, 160, 60, 255), width=5)
+    draw.polygon([(60, 62), (90, 44), (120, 62)], fill=(170, 130, 45, 255), outline=(70, 50, 15, 255))
+    draw.rectangle((64, 62, 116, 138), fill=(255, 236, 170, 255), outline=(70, 50, 15, 255), width=3)
+    draw.ellipse((80, 84, 100, 124), fill=(255, 170, 40, 255), outline=(210, 100, 20, 255), width=2)
+    draw.ellipse((86, 96, 94, 118), fill=(255, 245, 200, 255))
+    for x in (64, 90, 113):
+        draw.line([(x, 62), (x, 138)], fill=(150, 110, 35, 255), width=3)
+    draw.rectangle((56, 138, 124, 154), fill=(170, 130, 45, 255), outline=(70, 50, 15, 255), width=2)
+    scene_text(draw, (176, 92), "TOVRA", scene_font(76, bold=True), (250, 220, 140), shadow=(60, 35, 10),
+               anchor="lm")
+    draw.line([(184, 150), (462, 150)], fill=(200, 160, 60, 255), width=3)
+    scene_text(draw, (184, 172), "hidden-object games", scene_font(22), (220, 210, 190), shadow=(0, 0, 0),
+               anchor="lm")
+    return image
+
+
+# ---- The library's clock movie: the frames of a clock whose hand goes round once in two seconds (sixteen
+# frames at eight a second), drawn here and made into a VP8 movie by the build (content/demo/movie/).
+# The hand stands in the face's right half for the first eight frames and in its left half for the last
+# eight, so a picture of the movie tells its halves apart.
+MOVIE_SIZE = (128, 96)
+MOVIE_FRAMES = 16
+
+
+def movie_frame(index):
+    import math
+    from PIL import Image, ImageDraw
+    width, height = MOVIE_SIZE
+    image = Image.new("RGB", MOVIE_SIZE)
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, width, height), (70, 44, 24), (44, 26, 14))
+    cx, cy, r = width // 2, height // 2, 40
+    draw.ellipse((cx - r - 4, cy - r - 4, cx + r + 4, cy + r + 4), fill=(190, 150, 60), outline=(70, 50, 15),
+                 width=2)
+    draw.ellipse((cx - r, cy - r, cx + r, cy + r), fill=(244, 232, 200), outline=(120, 90, 40), width=1)
+    for tick in range(12):
+        a = tick * math.pi / 6
+        inner = r - (8 if tick % 3 == 0 else 5)
+        draw.line([(cx + inner * math.sin(a), cy - inner * math.cos(a)),
+                   (cx + (r - 2) * math.sin(a), cy - (r - 2) * math.cos(a))], fill=(60, 40, 20),
+                  width=3 if tick % 3 == 0 else 1)
+    # The hand turns clockwise from twelve; it keeps to one half of the face in each half of the turn.
+    a = (index + 0.5) * 2 * math.pi / MOVIE_FRAMES
+    draw.line([(cx, cy), (cx + (r - 8) * math.sin(a), cy - (r - 8) * math.cos(a))], fill=(30, 20, 12), width=4)
+    draw.ellipse((cx - 4, cy - 4, cx + 4, cy + 4), fill=(150, 40, 30), outline=(30, 20, 12))
+    return image
+
+
+def write_movie_frames(folder):
+    os.makedirs(folder, exist_ok=True)
+    for index in range(MOVIE_FRAMES):
+        movie_frame(index).save(os.path.join(folder, "clock_%02d.png" % index), format="PNG", optimize=False,
+                                compress_level=9)
+
+
+# ---- The harbour's water: the sphere map its mesh samples by reflection and the ripples laid over it.
+
+def harbour_water():
+    """The sphere map the water reflects (128 x 128): what a ball on the sea would show, the dusk sky round
+    its rim (where the surface, seen low, reflects the sky) going into deep blue water at its heart, with the
+    setting sun's glitter on the far side."""
+    import math
+    from PIL import Image
+    size = 128
+    image = Image.new("RGB", (size, size))
+    pixels = image.load()
+    for y in range(size):
+        for x in range(size):
+            u = (x + 0.5) / size * 2 - 1
+            v = (y + 0.5) / size * 2 - 1
+            d = min(1.0, math.hypot(u, v))
+            # Deep water near the middle, the lit sky only at the very rim.
+            sky = max(0.0, (d - 0.62) / 0.38) ** 1.6
+            water = (34 + 46 * d, 66 + 62 * d, 118 + 70 * d)
+            dusk = (240, 160, 120) if v < 0 else (150, 110, 160)
+            colour = [water[i] * (1 - sky) + dusk[i] * sky for i in range(3)]
+            # The sun's glitter: a warm streak above the middle.
+            glitter = max(0.0, 1 - abs(u) / 0.12) * max(0.0, 1 - abs(v + 0.45) / 0.25)
+            colour = [min(255, c + g) for c, g in zip(colour, (180 * glitter, 120 * glitter, 40 * glitter))]
+            pixels[x, y] = tuple(int(c) for c in colour)
+    return image
+
+
+def harbour_ripples():
+    """The water's detail (64 x 64, tiled across the surface): soft light ripple lines on mid grey, so that
+    laid over the reflection it lightens and darkens it in bands."""
+    import math
+    from PIL import Image
+    size = 64
+    image = Image.new("RGB", (size, size))
+    pixels = image.load()
+    for y in range(size):
+        for x in range(size):
+            wave = math.sin((y + 3 * math.sin(x * 2 * math.pi / size)) * 2 * math.pi / 16)
+            level = 128 + int(72 * wave * wave * (1 if wave > 0 else -1))
+            pixels[x, y] = (level, level, level)
+    return image
+
+
+SCENE_PICTURES.update({
+    "splash_logo.png": splash_logo,
+    "harbour_water.png": harbour_water,
+    "harbour_ripples.png": harbour_ripples,
+})
 
 def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():

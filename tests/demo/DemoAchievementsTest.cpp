@@ -1,5 +1,6 @@
-// The demo's achievements end to end: the player starts a game and pulls the hall's lever, and reaches the
-// study; the lever's collect action completes "Lever", the third location entered completes "Explorer",
+// The demo's achievements end to end: the player starts a game, pulls the hall's lever and walks through the
+// library into the workshop; the lever's collect action completes "Lever", the third location entered
+// (the workshop) completes "Explorer",
 // each completion plays the HUD's notice (its copy logs when it has run its course) and the console's
 // "achievlog" lists both as completed.
 #include <gtest/gtest.h>
@@ -14,17 +15,15 @@ namespace Tovra::Test
 {
 TEST(DemoAchievements, ThreeLocationsAndTheLeverCompleteTheirAchievementsAndArePresented)
 {
-    // The console runs a line a frame once the project has loaded: the study is reached after the hall has
-    // handed over to the library, and the listing comes after both notices have played.
-    const std::string console = std::string(180, '\n') + "map study\n" + std::string(200, '\n') + "achievlog\n";
-    std::ofstream("achievements.console") << console;
-    const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, 60 + kNewGameFrames);
-    const SDriverRun run = RunDemoDriver("--console achievements.console --frames 440" +
-                                             InputScriptArguments("achievements-clicks.txt", clicks),
-                                         std::string(), "achievements-run");
+    // The player walks as the playthrough does; the listing comes after both notices have played.
+    const std::string walk = PlaythroughTo("Workshop") + "@+200 console achievlog\n";
+    const SDriverRun run =
+        RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 10) +
+                          InputScriptArguments("achievements-walk.input", walk),
+                      std::string(), "achievements-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     for (const char* entered : {"Entering map demo.Standard.LocationA", "Entering map demo.Standard.LocationB",
-                                "Entering map demo.Standard.Study"})
+                                "Entering map demo.Standard.Workshop"})
         EXPECT_NE(run.m_Output.find(entered), std::string::npos) << entered;
     EXPECT_EQ(CountOf(run.m_Output, "Achievement \"Lever\": Pending -> Completed"), 1u) << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Achievement \"Explorer\": Pending -> Completed"), 1u) << run.m_Output;

@@ -1,7 +1,7 @@
 // The demo's input controls end to end: the main menu's "Play" is a button that plays its mechanics sounds
 // on hover and click and switches to location A from its "OnClick" actions; location A's three-state slider
 // glides to the state of the zone clicked; the workshop's progress bar fills as the lamp's modifier dims the
-// lamp's glow.
+// lamp's glow, in the workshop the player walks to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -109,13 +109,14 @@ TEST(DemoControls, SliderClickOnItsLastThirdGlidesTheKnobToTheLastState)
 
 TEST(DemoControls, WorkshopProgressBarFollowsTheLampsModifier)
 {
-    std::string script = "map workshop\n\n\n";
-    // Eight samples within the first two seconds: the sign's looping scenario starts both again each loop.
+    // The player walks into the workshop as the playthrough does; a second after coming in, eight samples
+    // of both a tenth of a second apart, inside the sign's two-second loop, which starts both again each
+    // time round.
+    std::string walk = PlaythroughTo("Workshop");
     for (int i = 0; i < 8; ++i)
-        script += std::string(kLampBar) + "getp Value\n" + kLampGlow + "getp Transformation Scale\n";
-    const std::string file = "controls-lamp.console";
-    std::ofstream(file) << script;
-    const SDriverRun run = RunDemoDriver("--dt 0.05 --frames 60 --console " + file, std::string(), "controls-lamp");
+        walk += std::string(i == 0 ? "@+1" : "@+3") + " console " + kLampBar + "@+1 console getp Value\n" +
+                "@+1 console " + kLampGlow + "@+1 console getp Transformation Scale\n";
+    const SDriverRun run = RunDemoDriver(InputScriptArguments("controls-lamp.input", walk), std::string(), "controls-lamp");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
     const std::vector<float> values = FirstNumbersOf(run.m_Output, "Value");
@@ -123,17 +124,17 @@ TEST(DemoControls, WorkshopProgressBarFollowsTheLampsModifier)
     ASSERT_EQ(values.size(), 8u) << run.m_Output;
     ASSERT_EQ(scales.size(), 8u) << run.m_Output;
     // Both run over the same 2 seconds: the glow shrinks from 1 to 0.55 while the bar fills from 0 to 1. Each
-    // scale is read two console lines (0.1 s, 0.05 of the bar) after the value before it.
+    // scale is read two frames (1/30 s, 1/60 of the bar) after the value before it.
     for (size_t i = 0; i < values.size(); ++i)
     {
-        EXPECT_NEAR(values[i], (1.0f - scales[i]) / 0.45f - 0.05f, 0.01f) << i << "\n" << run.m_Output;
+        EXPECT_NEAR(values[i], (1.0f - scales[i]) / 0.45f - 1.0f / 60.0f, 0.01f) << i << "\n" << run.m_Output;
         if (i > 0)
         {
             EXPECT_GT(values[i], values[i - 1]) << i;
         }
     }
-    EXPECT_LT(values.front(), 0.2f);
-    EXPECT_GT(values.back(), 0.7f);
+    EXPECT_LT(values.front(), 0.6f);
+    EXPECT_GT(values.back(), 0.75f);
 }
 
 // The menu's "Wallpaper" button saves the menu's picture, with its painting in the corner, as a 1366 x 768

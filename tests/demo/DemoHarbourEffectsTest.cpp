@@ -4,7 +4,6 @@
 // looping track.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -31,15 +30,18 @@ std::vector<std::string> ReadValues(const std::string& output, const std::string
 
 TEST(DemoHarbourEffects, TheChestHighlightEndsAfterAClickTheBoatRidesTheWaterAndTheWhirlpoolTurns)
 {
-    const std::string console = std::string("map harbour\n\n\n") + kBoat +
-                                "getp \"Transformation.Position\"\n" + kWhirlpool + "getp \"Deformation\"\n" +
-                                std::string(30, '\n') + kBoat + "getp \"Transformation.Position\"\n" +
-                                kWhirlpool + "getp \"Deformation\"\n";
-    std::ofstream("harbour-effects.console") << console;
-    const SDriverRun run =
-        RunDemoDriver("--console harbour-effects.console --frames 130" +
-                          InputScriptArguments("harbour-effects-click.txt", ClickLines(500.0f, 600.0f, 75)),
-                      std::string(), "harbour-effects-run");
+    // The player walks to the harbour as the playthrough does; the steps count from the click on the
+    // workshop's quay door, while the first-visit highlight still types its hint.
+    const std::string boat = std::string("console ") + kBoat;
+    const std::string whirlpool = std::string("console ") + kWhirlpool;
+    const std::string walk = PlaythroughToTheStepInto("Harbour") + "@+3 " + boat +
+                             "@+1 console getp \"Transformation.Position\"\n@+1 " + whirlpool +
+                             "@+1 console getp \"Deformation\"\n@+31 " + boat +
+                             "@+1 console getp \"Transformation.Position\"\n@+1 " + whirlpool +
+                             "@+1 console getp \"Deformation\"\n" + ClickAfter(500.0f, 600.0f, 34);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 55) +
+                                             InputScriptArguments("harbour-effects-walk.input", walk),
+                                         std::string(), "harbour-effects-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t invoked = run.m_Output.find("harbour.SceneH.ChestHighlight: Invoke HL");
     ASSERT_NE(invoked, std::string::npos) << run.m_Output;

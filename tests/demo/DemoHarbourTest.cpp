@@ -1,9 +1,8 @@
-// The harbour end to end: the driver jumps there by the location's cheat, the player clicks the chest (an
-// active element), and the console reads its "Has Been Used" before and after the click; the sign behind its
+// The harbour end to end: the player walks there as the playthrough does, clicks the chest (an active
+// element), and the console reads its "Has Been Used" before and after the click; the sign behind its
 // "game.json" filter is up, and the bell button and the owl's eyes run without an error line.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -18,8 +17,6 @@ constexpr const char* kChest = "cd \"3735928559:37:0:0:0:0:0:0:0:0:20\"\n";
 // The chest's body on the screen (harbour.xml puts the 200 x 160 chest at 400, 470).
 constexpr float kChestX = 500.0f;
 constexpr float kChestY = 600.0f;
-// After the first-visit highlight over the chest has ended.
-constexpr int kClickFrame = 120;
 
 std::vector<std::string> UsedValues(const std::string& output)
 {
@@ -34,13 +31,13 @@ std::vector<std::string> UsedValues(const std::string& output)
 
 TEST(DemoHarbour, ClickingTheChestMarksItUsed)
 {
-    const std::string console = std::string("map harbour\n\n\n") + kChest + "getp \"Has Been Used\"\n" +
-                                std::string(140, '\n') + "getp \"Has Been Used\"\n";
-    std::ofstream("harbour.console") << console;
-    const SDriverRun run = RunDemoDriver(
-        "--console harbour.console --frames 190" +
-            InputScriptArguments("harbour-click.txt", ClickLines(kChestX, kChestY, kClickFrame)),
-        std::string(), "harbour-run");
+    // The playthrough waits in the harbour until the first-visit highlight over the chest has ended.
+    const std::string walk = PlaythroughTo("Harbour") + "@+1 console " + kChest + "@+1 console getp \"Has Been Used\"\n" +
+                             ClickAfter(kChestX, kChestY, 10) + "@+20 console getp \"Has Been Used\"\n";
+    const SDriverRun run =
+        RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                          InputScriptArguments("harbour-walk.input", walk),
+                      std::string(), "harbour-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Harbour"), std::string::npos) << run.m_Output;
     EXPECT_EQ(UsedValues(run.m_Output), (std::vector<std::string>{"0", "1"})) << run.m_Output;

@@ -1,7 +1,7 @@
 // The workshop's notes and drawer end to end: the notes hang in a snapping scroll area with a scroll bar
-// beside them, the tools lie in a drawer pulled by a brass handle. The headless driver jumps to the workshop
-// by its cheat, drags the notes up by 130 with the mouse and lets go slowly, clicks the handle, and reads the
-// objects through the console.
+// beside them, the tools lie in a drawer pulled by a brass handle. The player walks to the workshop as the
+// playthrough does, drags the notes up by 130 with the mouse and lets go slowly, clicks the handle, and the
+// test reads the objects through the console.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,37 +22,31 @@ bool PrintedValue(const std::string& output, const std::string& property, const 
     return output.find("getp: value of '" + property + "'= '" + value + "'") != std::string::npos;
 }
 
-// The notes area spans (40, 120) to (280, 320): the pointer goes down 150 into it, moves up 120 quickly,
+// The notes area spans (40, 60) to (280, 260): the pointer goes down 150 into it, moves up 120 quickly,
 // rests, then creeps up the last 10 a pixel a frame, so the release is slow.
 std::string NotesDragLines()
 {
-    std::string lines = "@80 mouse_move 160 270\n@81 mouse_down 160 270 left\n";
+    std::string lines = "@+20 mouse_move 160 210\n@+1 mouse_down 160 210 left\n";
     for (int step = 1; step <= 6; ++step)
-        lines +=
-            "@" + std::to_string(81 + step) + " mouse_move 160 " + std::to_string(270 - 20 * step) + "\n";
+        lines += "@+1 mouse_move 160 " + std::to_string(210 - 20 * step) + "\n";
+    lines += "@+12\n";
     for (int step = 1; step <= 10; ++step)
-        lines += "@" + std::to_string(99 + step) + " mouse_move 160 " + std::to_string(150 - step) + "\n";
-    lines += "@112 mouse_up 160 140 left\n";
+        lines += "@+1 mouse_move 160 " + std::to_string(90 - step) + "\n";
+    lines += "@+3 mouse_up 160 80 left\n";
     return lines;
 }
 
 TEST(DemoInputWidgets, NotesSettleOnTheNearerNoteAndTheHandleOpensTheDrawer)
 {
-    // The handle hangs below the hidden drawer at (480, 30), 80 x 28.
-    const std::string input = NotesDragLines() + ClickLines(520.0f, 44.0f, 280);
-    std::string script = "map workshop\n";
-    for (int line = 0; line < 200; ++line)
-        script += "\n";
-    script += std::string(kNotes) + "getp Transformation Position\n" + kNotesBar + "getp Value\n" + kDrawer +
-              "getp ShowRatio\n";
-    for (int line = 0; line < 120; ++line)
-        script += "\n";
-    script += std::string(kDrawer) + "getp ShowRatio\n" + "getp Transformation Position\n";
-    const std::string file = "inputwidgets.console";
-    std::ofstream(file) << script;
+    // The player walks into the workshop as the playthrough does. The handle hangs below the hidden drawer
+    // at (840, 20), 80 x 28.
+    const std::string walk = PlaythroughTo("Workshop") + NotesDragLines() + "@+100 console " + kNotes +
+                             "@+1 console getp Transformation Position\n@+1 console " + kNotesBar +
+                             "@+1 console getp Value\n@+1 console " + kDrawer + "@+1 console getp ShowRatio\n" +
+                             ClickAfter(880.0f, 34.0f, 10) + "@+120 console " + kDrawer +
+                             "@+1 console getp ShowRatio\n@+1 console getp Transformation Position\n";
     const SDriverRun run =
-        RunDemoDriver("--console " + file + InputScriptArguments("inputwidgets.txt", input), std::string(),
-                      "inputwidgets-run");
+        RunDemoDriver(InputScriptArguments("inputwidgets.input", walk), std::string(), "inputwidgets-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
 
@@ -65,7 +59,7 @@ TEST(DemoInputWidgets, NotesSettleOnTheNearerNoteAndTheHandleOpensTheDrawer)
     ASSERT_NE(closed, std::string::npos) << run.m_Output;
     EXPECT_NE(run.m_Output.find("getp: value of 'ShowRatio'= '1'", closed), std::string::npos)
         << run.m_Output;
-    EXPECT_TRUE(PrintedValue(run.m_Output, "Transformation.Position", "420:30")) << run.m_Output;
+    EXPECT_TRUE(PrintedValue(run.m_Output, "Transformation.Position", "780:20")) << run.m_Output;
 }
 } // namespace
 } // namespace Tovra::Test

@@ -1,10 +1,10 @@
 // The library (location B) end to end: lightning flashes now and then in its window, the candle's glow
 // flickers, and the notice board's frame is laid round its paper with the pin its decorator places at the
-// top. The headless driver jumps there by the location's cheat and reads the objects through the console.
+// top. The headless driver walks there through the hall's door, as the playthrough does, and reads the
+// objects through the console.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -19,12 +19,22 @@ constexpr const char* kLightning = "cd \"3735928559:5:0:0:0:0:0:0:0:0:60\"\n";
 constexpr const char* kCandleGlow = "cd \"3735928559:5:0:0:0:0:0:0:0:0:61\"\n";
 constexpr const char* kPin = "cd \"3735928559:5:0:0:0:0:0:0:0:0:64\"\n";
 
-std::string Repeat(const std::string& line, int times)
+// Console lines, one a frame.
+std::string Console(const std::string& line, int times = 1)
 {
     std::string text;
     for (int i = 0; i < times; ++i)
-        text += line;
+        text += "@+1 console " + line;
     return text;
+}
+
+// The player walks into the library; the run plays the lines there and ends a few frames later.
+SDriverRun WalkToTheLibraryAnd(const std::string& lines, const std::string& name)
+{
+    const std::string walk = PlaythroughTo("Library") + lines;
+    return RunDemoDriver("--dt 0.05 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name);
 }
 
 // The alpha of every colour the console printed, in order.
@@ -40,13 +50,10 @@ std::vector<float> AlphasOf(const std::string& output)
 TEST(DemoLibrary, LightningFlashesTheCandleFlickersAndTheNoticeIsFramedAndPinned)
 {
     // 0.05 s frames: 240 frames of lightning are 12 s, time for two or more of its 2.5 to 6 s dark spells.
-    const std::string script = "map library\n\n\n" + std::string(kLightning) +
-                               Repeat("getp Graphics Color\n", 240) + kCandleGlow +
-                               Repeat("getp Graphics Color\n", 30) + kPin + "getp Transformation Position\n";
-    const std::string file = "library.console";
-    std::ofstream(file) << script;
-    const SDriverRun run =
-        RunDemoDriver("--dt 0.05 --frames 290 --console " + file, std::string(), "library-run");
+    const SDriverRun run = WalkToTheLibraryAnd(Console(kLightning) + Console("getp Graphics Color\n", 240) +
+                                                   Console(kCandleGlow) + Console("getp Graphics Color\n", 30) +
+                                                   Console(kPin) + Console("getp Transformation Position\n"),
+                                               "library-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
 
@@ -81,15 +88,13 @@ TEST(DemoLibrary, LightningFlashesTheCandleFlickersAndTheNoticeIsFramedAndPinned
 TEST(DemoLibrary, TheShelfSpacesItsThreeLabelsAndTheNoticeTextSitsOnTheBoard)
 {
     const std::string label = "cd \"3735928559:5:0:0:0:0:0:0:0:0:";
-    const std::string script = "map library\n\n\n" + label + "66\"\ngetp Transformation Position\n" + label +
-                               "68\"\ngetp Transformation Position\n" + label +
-                               "69\"\nsetp Transformation Position 0:0\ngetp Transformation Position\n" +
-                               label + "67\"\nHide\nShow\n" + label + "69\"\ngetp Transformation Position\n" +
-                               label + "70\"\ngetp Transformation Position\n";
-    const std::string file = "shelf.console";
-    std::ofstream(file) << script;
-    const SDriverRun run =
-        RunDemoDriver("--dt 0.05 --frames 40 --console " + file, std::string(), "shelf-run");
+    const std::string position = "getp Transformation Position\n";
+    const SDriverRun run = WalkToTheLibraryAnd(
+        Console(label + "66\"\n") + Console(position) + Console(label + "68\"\n") + Console(position) +
+            Console(label + "69\"\n") + Console("setp Transformation Position 0:0\n") + Console(position) +
+            Console(label + "67\"\n") + Console("Hide\n") + Console("Show\n") + Console(label + "69\"\n") +
+            Console(position) + Console(label + "70\"\n") + Console(position),
+        "shelf-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
 

@@ -1,7 +1,7 @@
 // Motion in the demo, end to end: the bell timer's "OnTimer" flies the workshop's coin on a sine swing into
 // the jar, and the cat's animation controller idles, stretches when its timer asks for it through the
-// change-state action, and idles again. The headless driver enters the workshop by its cheat and reads the
-// objects through the console.
+// change-state action, and idles again. The player walks into the workshop as the playthrough does; the test
+// reads the objects through the console.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,15 +25,15 @@ size_t Find(const std::string& output, const std::string& text, size_t from = 0)
 
 TEST(DemoMotion, TheCoinFliesIntoTheJarAndTheCatStretchesThenIdlesAgain)
 {
-    std::string script = "map workshop\n\n\n";
-    // Every quarter of a second for four seconds: is the stretch running yet, and still?
+    // The player walks into the workshop as the playthrough does; every quarter of a second for four
+    // seconds: is the stretch running yet, and still?
+    std::string walk = PlaythroughTo("Workshop");
     for (int i = 0; i < 16; ++i)
-        script += std::string(kStretch) + "getp Running\n\n\n\n";
-    script += std::string(kCoin) + "getp Transformation Position\n" + kStretch + "getp Finished\n" + kCat +
-              "getp \"Cur State\"\n" + kIdle + "getp Running\n";
-    const std::string file = "motion.console";
-    std::ofstream(file) << script;
-    const SDriverRun run = RunDemoDriver("--dt 0.05 --console " + file, std::string(), "motion-run");
+        walk += std::string("@+14 console ") + kStretch + "@+1 console getp Running\n";
+    walk += std::string("@+1 console ") + kCoin + "@+1 console getp Transformation Position\n@+1 console " +
+            kStretch + "@+1 console getp Finished\n@+1 console " + kCat + "@+1 console getp \"Cur State\"\n" +
+            "@+1 console " + kIdle + "@+1 console getp Running\n";
+    const SDriverRun run = RunDemoDriver(InputScriptArguments("motion.input", walk), std::string(), "motion-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_NE(Find(run.m_Output, "Curves loading from package: engine.curves ended"), std::string::npos);
     const size_t entered = Find(run.m_Output, "Entering map demo.Standard.Workshop");
@@ -52,7 +52,7 @@ TEST(DemoMotion, TheCoinFliesIntoTheJarAndTheCatStretchesThenIdlesAgain)
     EXPECT_NE(Find(run.m_Output, "getp: value of 'Running'= '1'", current), std::string::npos) << run.m_Output;
 
     // The coin stands on the jar's slot.
-    EXPECT_NE(Find(run.m_Output, "getp: value of 'Transformation.Position'= '580:600'", entered), std::string::npos)
+    EXPECT_NE(Find(run.m_Output, "getp: value of 'Transformation.Position'= '420:614'", entered), std::string::npos)
         << run.m_Output;
 }
 } // namespace

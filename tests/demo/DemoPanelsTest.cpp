@@ -1,7 +1,7 @@
 // The panel variants in the demo, end to end: the workshop's shelf is a snap panel stretched between two
 // anchors along the wall with its plank texture tiled, the bell's shadow on the wall is a skewed panel, and
-// the library's movie plays on the first entry only ("Autostart Once"). The headless driver jumps to each
-// location by its cheat and reads the objects through the console.
+// the library's movie plays on the first entry only ("Autostart Once"). The player walks through the library
+// into the workshop as the playthrough does; the test reads the objects through the console.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,20 +24,21 @@ bool Printed(const std::string& output, const std::string& property, const std::
 
 TEST(DemoPanels, TheShelfSnapsBetweenItsAnchorsTheShadowIsSkewedAndTheMovieStartsOnce)
 {
-    const std::string script = std::string("map workshop\n\n\n") + kShelf + "getp Transformation Position\n" +
-                               "getp \"|General|Graphics\" Width\n" + "getp \"|General|Graphics\" Height\n" + kBellShadow +
-                               "getp Skew X\n" + "map library\n\n\n" + kLibraryMovie + "getp Graphics Autostart\n" +
-                               "getp Graphics Looped\n";
-    const std::string file = "panels.console";
-    std::ofstream(file) << script;
-    const SDriverRun run = RunDemoDriver("--dt 0.05 --frames 40 --console " + file, std::string(), "panels-run");
+    // The player walks through the library into the workshop as the playthrough does.
+    const std::string walk = PlaythroughTo("Workshop") + "@+1 console " + kShelf +
+                             "@+1 console getp Transformation Position\n" +
+                             "@+1 console getp \"|General|Graphics\" Width\n" +
+                             "@+1 console getp \"|General|Graphics\" Height\n@+1 console " + kBellShadow +
+                             "@+1 console getp Skew X\n@+1 console " + kLibraryMovie +
+                             "@+1 console getp Graphics Autostart\n@+1 console getp Graphics Looped\n";
+    const SDriverRun run = RunDemoDriver(InputScriptArguments("panels.input", walk), std::string(), "panels-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
 
-    // The anchors sit at (96, 440) and (928, 464): the shelf spans them, 832 long (13 lengths of its
+    // The anchors sit at (40, 440) and (744, 464): the shelf spans them, 704 long (11 lengths of its
     // 64-pixel plank) and 24 high.
-    EXPECT_TRUE(Printed(run.m_Output, "Transformation.Position", "96:440")) << run.m_Output;
-    EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Width", "832")) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "Transformation.Position", "40:440")) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Width", "704")) << run.m_Output;
     EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Height", "24")) << run.m_Output;
     EXPECT_TRUE(Printed(run.m_Output, "Skew.X", "-25")) << run.m_Output;
 

@@ -38,17 +38,25 @@ void ExpectInOrder(const std::string& output, std::initializer_list<const char*>
     }
 }
 
-// A new player who starts a new game from the menu and plays 300 frames: the menu, A, the cut-scene's auto
-// save, B and the save on close. Several cases look at this one run's log and saves; those that go on from its
-// saves start the next run on a copy of its user-data folder.
+// A new player who starts a new game from the menu, pulls the hall's lever and goes through the door into the
+// library, as the playthrough does, and stays there a moment: the menu, A, the cut-scene's auto save, B and
+// the save on close. Several cases look at this one run's log and saves; those that go on from its saves
+// start the next run on a copy of its user-data folder.
 const char* const kNewGameFolder = "new-game";
+
+std::string ToTheLibraryArguments()
+{
+    const std::string walk = Tovra::Test::PlaythroughTo("Library");
+    return " --frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 40) +
+           Tovra::Test::InputScriptArguments("to-the-library.input", walk);
+}
 
 const SRunResult& NewGameRun()
 {
     static const SRunResult run = []
     {
         std::filesystem::remove_all(kNewGameFolder);
-        return RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), kNewGameFolder);
+        return RunDemo(ToTheLibraryArguments(), kNewGameFolder);
     }();
     return run;
 }
@@ -140,17 +148,14 @@ std::string WithoutTimingFigures(const std::string& text)
 
 // Loads and saves run on threads of their own; under the driver each finishes in the frame that started it,
 // so every run of the same arguments logs the same lines at the same frames: the project's background load,
-// the switches through the menu, A and B, the saves, and a console command after eighty quiet frames.
+// the switches through the menu, A and B, the saves, and a console command eighty frames into B.
 TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
 {
     std::filesystem::create_directories("repeat");
-    {
-        std::ofstream script("repeat/script.txt", std::ios::binary);
-        script << std::string(80, '\n') << "getgamespeed\n";
-    }
-    // At 20 frames a second the menu is up from frame 9; the player clicks "Play" before frame 20.
-    const std::string arguments = "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt" +
-                                  Tovra::Test::StartNewGameArguments(20);
+    const std::string walk = Tovra::Test::PlaythroughTo("Library") + "@+80 console getgamespeed\n";
+    const std::string arguments =
+        "--frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 20) + " --seed 7" +
+        Tovra::Test::InputScriptArguments("repeat/walk.input", walk);
     std::string first;
     for (int run = 0; run < 5; ++run)
     {
@@ -161,7 +166,7 @@ TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
         ExpectInOrder(result.m_Output, {"Cache maps for contetnt: Standard", "Project: Async loading done",
                                         "Entering map demo.Standard.LocationA",
                                         "Save time = ", "Entering map demo.Standard.LocationB",
-                                        "Console command: getgamespeed", "Run ended after frame 300"});
+                                        "Console command: getgamespeed", "Run ended after frame "});
         if (run == 0)
             first = WithoutTimingFigures(result.m_Output);
         else
@@ -227,15 +232,15 @@ TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
         << second.m_Output;
 }
 
-// The player clicks the main menu's "Play", location A's timer uses its switcher to B; closing saves the
-// game.
+// The player clicks the main menu's "Play", then in location A the lever and the door it opens, which leads to
+// B; closing saves the game.
 TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
 {
     const SRunResult& run = NewGameRun();
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output, {"Starting switch map", "Entering map demo.NewGameLoading",
                                  "Starting switch map", "Load saves", "Entering map demo.Standard.LocationA",
-                                 "Switch done!", "Starting switch map",
+                                 "Switch done!", "lever pulled", "door opened", "Starting switch map",
                                  "Entering map demo.Standard.LocationB", "Switch done!", "SAVE GAME"});
     // The splash's switch to the menu, the menu's to the loading screen, the loading screen's to A and A's to
     // B.
@@ -248,7 +253,7 @@ TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
     const SRunResult& first = NewGameRun();
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     CopyNewGameUserData("continue");
-    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "continue");
+    const SRunResult second = RunDemo("--frames 120" + Tovra::Test::StartNewGameArguments(), "continue");
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
                                     "Entering map demo.Standard.LocationB", "Switch done!"});
@@ -256,8 +261,8 @@ TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
         << second.m_Output;
 }
 
-// Location A's timer starts its cut-scene, whose end asks for a save, and then uses the switcher to B: the
-// switch writes the save as it enters B, before the location is entered; closing saves again.
+// Location A's timer starts its cut-scene, whose end asks for a save; the player's way through the door to B
+// writes the save as it enters B, before the location is entered; closing saves again.
 TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
 {
     const SRunResult& run = NewGameRun();
@@ -292,7 +297,7 @@ TEST(DemoGame, TruncatedMainSaveContinuesFromTheBackup)
     }
     ASSERT_FALSE(main.empty()) << first.m_Output;
     std::filesystem::resize_file(main, std::filesystem::file_size(main) / 2);
-    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "truncated");
+    const SRunResult second = RunDemo("--frames 120" + Tovra::Test::StartNewGameArguments(), "truncated");
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
                                     "Entering map demo.Standard.LocationB", "Switch done!"});
@@ -326,8 +331,8 @@ TEST(DemoGame, TheMenuGoesOnOnlyWhenThePlayerClicksPlay)
     ExpectInOrder(played.m_Output,
                   {"Entering map demo.MainMenu", "Input script: 3 events before frame 32, pointer at 230:340",
                    "Starting switch map", "Entering map demo.Standard.LocationA"});
-    // The splash's switch, the menu's to the loading screen and the loading screen's to A; location A's
-    // timer leaves for B only later.
+    // The splash's switch, the menu's to the loading screen and the loading screen's to A, where the
+    // player stays: the way on is the player's.
     EXPECT_EQ(CountOf(played.m_Output, "Starting switch map"), 3u) << played.m_Output;
 }
 
@@ -367,7 +372,8 @@ TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
         {"enter", Tovra::Test::StartNewGameLines()},
         {"ok-button", Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY,
                                               Tovra::Test::kPlayClickFrame) +
-                          Tovra::Test::ClickLines(512.0f, 506.0f, enterFrame)},
+                          Tovra::Test::ClickLines(512.0f, 506.0f, enterFrame) + "@+60\n" +
+                          Tovra::Test::PlaythroughBetween("Hall", "Library")},
     };
     for (const SAccept& accept : accepts)
     {
@@ -376,9 +382,10 @@ TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
         std::filesystem::remove_all(folder);
         // Accepting with Enter is how every new game starts: that first run is the shared one.
         const bool shared = accept.m_Lines == Tovra::Test::StartNewGameLines();
-        const std::string input = shared ? Tovra::Test::StartNewGameArguments()
-                                         : Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines);
-        const SRunResult first = shared ? NewGameRun() : RunDemo("--frames 300" + input, folder);
+        const SRunResult first =
+            shared ? NewGameRun()
+                   : RunDemo("--frames 360" + Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines),
+                             folder);
         if (shared)
             CopyNewGameUserData(folder);
         ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
@@ -395,7 +402,7 @@ TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
                   std::string::npos);
         EXPECT_EQ(CountOf(first.m_Output, "Difficulty Accepted"), 1u) << first.m_Output;
 
-        const SRunResult second = RunDemo("--frames 300" + input, folder);
+        const SRunResult second = RunDemo("--frames 120" + Tovra::Test::StartNewGameArguments(), folder);
         ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
         ExpectInOrder(second.m_Output,
                       {"Entering map demo.MainMenu", "PlayGameAction switching to map: demo.SavedGameLoading",

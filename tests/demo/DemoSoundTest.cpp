@@ -167,12 +167,16 @@ TEST(DemoSound, ASoundToPlayThatDoesNotLoadFailsTheRun)
 } // namespace
 
 // Location A's playlist and wind, end to end: entering A starts the game music and the looping wind, and the
-// mix is not silent; with the music switched off only the wind is heard there, and it ends in B, which keeps
-// the music playing.
+// mix is not silent; with the music switched off only the wind is heard there, and it ends in B, where the
+// player goes through the door and which keeps the music playing.
 TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
 {
     const std::string folder = std::filesystem::absolute(".").string();
-    const std::string common = "--frames 360" + Tovra::Test::StartNewGameArguments() + " --audio '";
+    // The player walks as the playthrough does: through the hall, the lever and its door into B.
+    const std::string common = "--frames 480" +
+                               Tovra::Test::InputScriptArguments("to-the-library.input",
+                                                                 Tovra::Test::PlaythroughTo("Library")) +
+                               " --audio '";
     const Tovra::Test::SDriverRun music = RunDemoDriver(common + folder + "/location-music.wav'", std::string(), "userdata-location-music");
     ASSERT_EQ(music.m_ExitCode, 0) << music.m_Output;
     const Tovra::Test::SDriverRun windOnly = RunDemoDriver(
@@ -205,7 +209,7 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
     };
     const std::vector<int32_t> withMusic = blocks(ReadMix(folder + "/location-music.wav"));
     const std::vector<int32_t> wind = blocks(ReadMix(folder + "/location-wind.wav"));
-    ASSERT_EQ(withMusic.size(), 300u);
+    ASSERT_EQ(withMusic.size(), 400u);
     ASSERT_EQ(wind.size(), withMusic.size());
     // The wind alone: one long stretch of sound (the clicks of the switchers last 60 ms), which ends.
     size_t longest = 0;

@@ -1,7 +1,6 @@
 // The study end to end: its sign is shown on entering by an "OnEnter" action whose condition reads
-// "demo_show_sign" from "game.json", and its door lets the player out only once the workshop has been
-// visited and the study's custom condition holds. The headless driver jumps there by the location's cheat,
-// reads the sign through the console and clicks the door.
+// "demo_show_sign" from "game.json", and the library's staircase leads up to it only once the workshop has
+// been visited. The player walks there as the playthrough does; the test reads the sign through the console.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,11 +15,9 @@ namespace Tovra::Test
 namespace
 {
 constexpr const char* kSign = "cd \"3735928559:34:0:0:0:0:0:0:0:0:11\"\n";
-// The door (study_background.png, taken by the door switcher) and the frame before which the runs click it,
-// well after the console's jumps.
-constexpr float kDoorX = 870.0f;
-constexpr float kDoorY = 400.0f;
-constexpr int kDoorClickFrame = 70;
+// The library's staircase up to the study (locationb_background.png, taken by its switcher).
+constexpr float kStairsX = 880.0f;
+constexpr float kStairsY = 330.0f;
 
 // The sign's visibility as the console printed it: "1", "0", or empty when it printed none.
 std::string SignVisibility(const std::string& output)
@@ -31,26 +28,18 @@ std::string SignVisibility(const std::string& output)
     return {};
 }
 
-SDriverRun RunConsole(const std::string& name, const std::string& script, const std::string& extra = {})
+SDriverRun Walk(const std::string& name, const std::string& walk, const std::string& extra = {})
 {
-    const std::string file = name + ".console";
-    std::ofstream(file) << script;
-    return RunDemoDriver("--console " + file + extra, std::string(), name + "-run");
+    return RunDemoDriver(InputScriptArguments(name + ".input", walk) + extra, std::string(), name + "-run");
 }
-
-// Whether the run entered location A after the study.
-bool LeftForLocationA(const std::string& output)
-{
-    const size_t study = output.find("Entering map demo.Standard.Study");
-    return study != std::string::npos &&
-           output.find("Entering map demo.Standard.LocationA", study) != std::string::npos;
-}
+} // namespace
 
 TEST(DemoStudy, TheSignShowsOnlyWhenGameJsonAsksForIt)
 {
-    const std::string script =
-        std::string("map study\n\n\n") + kSign + "getp \"|General|Graphics\" Visible\n";
-    const SDriverRun shown = RunConsole("study-sign", script);
+    // The player walks up to the study as the playthrough does.
+    const std::string walk =
+        PlaythroughTo("Study") + "@+1 console " + kSign + "@+1 console getp \"|General|Graphics\" Visible\n";
+    const SDriverRun shown = Walk("study-sign", walk);
     ASSERT_EQ(shown.m_ExitCode, 0) << shown.m_Output;
     ASSERT_NE(shown.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << shown.m_Output;
     EXPECT_EQ(SignVisibility(shown.m_Output), "1") << shown.m_Output;
@@ -63,26 +52,30 @@ TEST(DemoStudy, TheSignShowsOnlyWhenGameJsonAsksForIt)
     for (const char* file : {"Game.nlo", "tovra.nilo"})
         std::filesystem::copy_file(host / file, root / file);
     std::ofstream(root / "game.json") << R"({"languages": "en"})";
-    const SDriverRun hidden = RunConsole("study-no-sign", script, " --root " + (root / "Game").string());
+    const SDriverRun hidden = Walk("study-no-sign", walk, " --root " + (root / "Game").string());
     ASSERT_EQ(hidden.m_ExitCode, 0) << hidden.m_Output;
     ASSERT_NE(hidden.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << hidden.m_Output;
     EXPECT_EQ(SignVisibility(hidden.m_Output), "0") << hidden.m_Output;
 }
 
-TEST(DemoStudy, TheDoorOpensOnlyOnceTheWorkshopWasVisited)
+// The library's staircase takes the player up only once the workshop has been visited: straight from the
+// hall the click on it leads nowhere; after the workshop and the harbour (the playthrough's way) it leads to
+// the study, whose door leads back down.
+TEST(DemoStudy, TheStairsOpenOnlyOnceTheWorkshopWasVisited)
 {
-    const std::string click =
-        " --frames 100" + InputScriptArguments("study-door.txt", ClickLines(kDoorX, kDoorY, kDoorClickFrame));
-    const SDriverRun locked = RunConsole("study-locked", "map study\n", click);
+    const SDriverRun locked = Walk("stairs-locked", PlaythroughTo("Library") + ClickAfter(kStairsX, kStairsY, 20) + "@+60 console getgamespeed\n");
     ASSERT_EQ(locked.m_ExitCode, 0) << locked.m_Output;
-    ASSERT_NE(locked.m_Output.find("Input script: 3 events before frame 70"), std::string::npos)
-        << locked.m_Output;
-    EXPECT_FALSE(LeftForLocationA(locked.m_Output)) << locked.m_Output;
+    ASSERT_NE(locked.m_Output.find("Console command: getgamespeed"), std::string::npos) << locked.m_Output;
+    EXPECT_EQ(locked.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << locked.m_Output;
 
-    const SDriverRun open = RunConsole("study-open", "map workshop\n\n\nmap study\n", click);
+    const SDriverRun open = Walk("stairs-open", PlaythroughTo("Study") + ClickAfter(870.0f, 400.0f, 20) + "@+60 console getgamespeed\n");
     ASSERT_EQ(open.m_ExitCode, 0) << open.m_Output;
-    ASSERT_NE(open.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << open.m_Output;
-    EXPECT_TRUE(LeftForLocationA(open.m_Output)) << open.m_Output;
+    const size_t workshop = open.m_Output.find("Entering map demo.Standard.Workshop");
+    const size_t study = open.m_Output.find("Entering map demo.Standard.Study");
+    ASSERT_NE(workshop, std::string::npos) << open.m_Output;
+    ASSERT_NE(study, std::string::npos) << open.m_Output;
+    EXPECT_LT(workshop, study);
+    EXPECT_NE(open.m_Output.find("Entering map demo.Standard.LocationB", study), std::string::npos)
+        << "the door leads back down\n" << open.m_Output;
 }
-} // namespace
 } // namespace Tovra::Test

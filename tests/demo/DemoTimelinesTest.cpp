@@ -30,18 +30,22 @@ bool HasError(const std::string& output, std::string& line)
 
 TEST(DemoTimelines, LocationBsIntroShowsAndHidesTheBarsOnceThenTheComment)
 {
-    // At 20 frames a second: B is entered at once, its one-second scenario ends by frame 25 and the comment
-    // stays three seconds.
-    const std::string console = std::string("map library\n") + std::string(8, '\n') + kComment +
-                                "getp \"|General|Graphics\" Visible\n" + std::string(30, '\n') + kComment +
-                                "getp \"|General|Graphics\" Visible\n";
-    std::ofstream("intro.console") << console;
-    const SDriverRun run = RunDemoDriver("--dt 0.05 --frames 60 --console intro.console", std::string(), "intro-run");
+    // At 20 frames a second: the player walks through the hall's door as the playthrough does; B is entered
+    // soon after the click, its one-second scenario ends 25 frames later and the comment stays three seconds.
+    const std::string comment = std::string("console ") + kComment;
+    const std::string walk = PlaythroughToTheStepInto("Library") + "@+9 " + comment +
+                             "@+1 console getp \"|General|Graphics\" Visible\n@+30 " + comment +
+                             "@+1 console getp \"|General|Graphics\" Visible\n";
+    const SDriverRun run = RunDemoDriver("--dt 0.05 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("intro-walk.input", walk),
+                                         std::string(), "intro-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 1u) << run.m_Output;
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is active."), 1u) << run.m_Output;
-    EXPECT_LT(run.m_Output.find(": Hud is NOT active."), run.m_Output.find(": Hud is active.")) << run.m_Output;
+    const size_t entered = run.m_Output.find("Entering map demo.Standard.LocationB");
+    ASSERT_NE(entered, std::string::npos) << run.m_Output;
+    const std::string inB = run.m_Output.substr(entered);
+    EXPECT_EQ(CountOf(inB, ": Hud is NOT active."), 1u) << run.m_Output;
+    EXPECT_EQ(CountOf(inB, ": Hud is active."), 1u) << run.m_Output;
+    EXPECT_LT(inB.find(": Hud is NOT active."), inB.find(": Hud is active.")) << run.m_Output;
     const size_t hidden = run.m_Output.find("getp: value of '|General|Graphics.Visible'= '0'");
     const size_t shown = run.m_Output.find("getp: value of '|General|Graphics.Visible'= '1'");
     ASSERT_NE(hidden, std::string::npos) << "no comment during the cut-scene\n" << run.m_Output;

@@ -1,10 +1,10 @@
 // The harbour bell's actions end to end: a click on the bell calms the swaying lantern (a waver change to a
 // smaller amplitude, pending changes cleared first) and jolts it (a sudden zoom from 1.3 back to its own
-// scale). The console reads the lantern's scale every other frame and the waver's amplitude at the end.
+// scale). The player walks to the harbour as the playthrough does; the console reads the lantern's scale
+// every other frame and the waver's amplitude at the end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,10 +17,10 @@ namespace
 {
 constexpr const char* kLantern = "cd \"3735928559:37:0:0:0:0:0:0:0:0:70\"\n";
 constexpr const char* kLanternSway = "cd \"3735928559:37:0:0:0:0:0:0:0:0:71\"\n";
-// The bell button's middle (harbour.xml: 96 x 96 at 880, 600), clicked after the chest highlight has ended.
+// The bell button's middle (harbour.xml: 96 x 96 at 880, 600), clicked between the readings of the scale.
 constexpr float kBellX = 928.0f;
 constexpr float kBellY = 648.0f;
-constexpr int kBellClickFrame = 120;
+constexpr int kReadingsBeforeTheBell = 7;
 
 std::vector<float> Values(const std::string& output, const std::string& field)
 {
@@ -34,16 +34,18 @@ std::vector<float> Values(const std::string& output, const std::string& field)
 
 TEST(DemoViewActions, TheBellJoltsTheLanternBackToItsScaleAndCalmsItsSway)
 {
-    std::string console = std::string("map harbour\n\n\n") + kLantern + "getp \"Transformation.Scale\"\n" +
-                          std::string(100, '\n');
+    std::string walk = PlaythroughTo("Harbour") + "@+1 console " + kLantern + "@+1 console getp \"Transformation.Scale\"\n";
     for (int i = 0; i < 40; ++i)
-        console += "getp \"Transformation.Scale\"\n\n";
-    console += kLanternSway + std::string("getp \"Amplitude\"\n");
-    std::ofstream("view-actions.console") << console;
-    const SDriverRun run =
-        RunDemoDriver("--console view-actions.console --frames 200" +
-                          InputScriptArguments("view-actions-click.txt", ClickLines(kBellX, kBellY, kBellClickFrame)),
-                      std::string(), "view-actions-run");
+    {
+        if (i == kReadingsBeforeTheBell)
+            walk += ClickAfter(kBellX, kBellY, 1) + "@+1 console getp \"Transformation.Scale\"\n";
+        else
+            walk += "@+2 console getp \"Transformation.Scale\"\n";
+    }
+    walk += "@+1 console " + std::string(kLanternSway) + "@+1 console getp \"Amplitude\"\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("view-actions-walk.input", walk),
+                                         std::string(), "view-actions-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
 
     const std::vector<float> scales = Values(run.m_Output, "Scale");

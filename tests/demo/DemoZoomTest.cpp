@@ -2,7 +2,8 @@
 // zoom: the hall's view is zoomed towards the picture), opens the drawer inside it (a zoom over a zoom), goes
 // back twice in a row (the second while the first closing still runs), takes the key (the desk's counter
 // ends the close-up: the last zoom, the hall's view comes back) and reads the letter on a pop-up card. In the
-// library a click on the window holds a zoomed view for a second and then gives the old one back.
+// library, reached through the hall's door, a click on the window holds a zoomed view for a second and then
+// gives the old one back.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,7 +16,8 @@ namespace Tovra::Test
 {
 namespace
 {
-// Location A takes clicks from this frame on; its timer, which would leave for B, is stopped first.
+// Location A takes clicks from this frame on; its intro timer, whose cut-scene would take the input, is
+// stopped first.
 constexpr int kHallFrame = 60 + kNewGameFrames;
 constexpr const char* kLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\n";
 // The desk picture (100, 100, 200 x 150); the drawer and the key on the desk close-up (400 x 300 at 312, 234);
@@ -95,11 +97,12 @@ TEST(DemoZoom, TheDeskDrawerKeyAndLetterOpenAndCloseInOrder)
 
 TEST(DemoZoom, TheLibraryWindowHoldsAZoomedViewForASecond)
 {
-    std::ofstream("window.console") << "map library\n";
+    // The player walks into the library as the playthrough does, then clicks the window twice.
+    const std::string walk =
+        PlaythroughTo("Library") + ClickAfter(512.0f, 174.0f, 40) + ClickAfter(512.0f, 174.0f, 5);
     const SDriverRun run =
-        RunDemoDriver("--console window.console --frames 150" +
-                          InputScriptArguments("window-click.txt", ClickLines(512.0f, 174.0f, 40) +
-                                                                       ClickLines(512.0f, 174.0f, 45)),
+        RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 100) +
+                          InputScriptArguments("window-walk.input", walk),
                       std::string(), "window-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;

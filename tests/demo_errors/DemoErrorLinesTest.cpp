@@ -1,5 +1,6 @@
-// A normal run of the demo logs no error line: fifteen seconds of play (the splash, the menu, locations A
-// and B with B's movie, the saves and the close) on each renderer, the hardware one under Xvfb.
+// A normal run of the demo logs no error line: fifteen seconds of play (the splash, the menu, the hall, the
+// player's walk through its door into the library with its movie, the saves and the close) on each
+// renderer, the hardware one under Xvfb.
 #include <gtest/gtest.h>
 
 #include "tests/support/CapturedLog.h"
@@ -57,12 +58,17 @@ void ExpectCleanRun(const SDriverRun& run)
     const std::vector<std::string> errors = UnexpectedErrorLines(run.m_Output);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines:\n" << Joined(errors);
 }
+// The player walks into the library as the demo's playthrough does and stays there.
+std::string WalkIntoTheLibrary(const std::string& name)
+{
+    return Tovra::Test::InputScriptArguments(name + ".input", Tovra::Test::PlaythroughTo("Library"));
+}
 } // namespace
 
 TEST(DemoErrorLines, NullRendererRunOfNineHundredFramesLogsNoErrorLine)
 {
     ExpectCleanRun(
-        Tovra::Test::RunDemoDriver("--frames 900" + Tovra::Test::StartNewGameArguments(), std::string(), "errors-null"));
+        Tovra::Test::RunDemoDriver("--frames 900" + WalkIntoTheLibrary("errors-null"), std::string(), "errors-null"));
 }
 
 TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
@@ -71,7 +77,7 @@ TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
     const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames 900" +
-                                                          Tovra::Test::StartNewGameArguments(),
+                                                          WalkIntoTheLibrary("errors-hardware"),
                                                       display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11",
                                                       "errors-hardware");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)

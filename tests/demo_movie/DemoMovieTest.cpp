@@ -1,8 +1,10 @@
-// The demo's movie end to end: location B holds a panel whose texture is a short VP8 movie packed with the
-// game, four orange (#FF8000) frames then four blue (#0080FF) ones at eight a second, looped and started
-// when the location is entered. The headless driver plays the demo into that location. On the null
-// renderer the log shows the movie opened, started and running round; under an X display the hardware
-// renderer's screenshots over one turn of the movie show both colours inside the panel's rectangle.
+// The demo's movie end to end: the library (location B) holds a panel whose texture is a short VP8 movie the
+// build encodes from drawn frames and packs with the game: a clock face whose hand turns once in sixteen
+// frames at eight a second, keeping to the right half of the face in the first eight and to the left half
+// in the last eight; looped and started when the location is entered. The player walks into the library as
+// the demo's playthrough does. On the null renderer the log shows the movie opened, started and running
+// round; under an X display the hardware renderer's screenshots over one turn of the movie show the hand on
+// both sides inside the panel's rectangle, and the library's painted wall round it.
 #include <gtest/gtest.h>
 
 #include "tests/support/DemoDriver.h"
@@ -31,17 +33,32 @@ SRunResult RunDemo(const std::string& arguments, const std::string& userData, co
 
 constexpr const char* kEnteringA = "Entering map demo.Standard.LocationA";
 constexpr const char* kEnteringB = "Entering map demo.Standard.LocationB";
-constexpr const char* kMovieOpened = "Renderer: Movie demo_movie.webm opened: 64x48";
+constexpr const char* kMovieOpened = "Renderer: Movie demo_movie.webm opened: 128x96";
 constexpr const char* kMovieStarted = "Renderer: Animation demo_movie.webm started looped";
 constexpr const char* kMovieLooped = "Renderer: Animation demo_movie.webm looped";
 
-// Frames enough for the demo to go from its menu through location A into B and stay there a while (the
-// movie starts near frame 128).
-constexpr const char* kFrames = "--frames 480";
+// The walk into the library, and the frame its mark names (the player has just come in).
+std::string WalkIn()
+{
+    return Tovra::Test::PlaythroughTo("Library");
+}
+
+int InTheLibrary()
+{
+    return Tovra::Test::FramesOf(WalkIn()).m_Places.back().second;
+}
+
+// The arguments of a run that walks into the library and stays there for the frames.
+std::string WalkInAndStay(const std::string& name, int frames)
+{
+    return "--frames " + std::to_string(InTheLibrary() + frames) +
+           Tovra::Test::InputScriptArguments(name + ".input", WalkIn());
+}
 
 TEST(DemoMovie, LocationBOpensItsMovieWhenTheGameGoesThere)
 {
-    const SRunResult run = RunDemo(kFrames + Tovra::Test::StartNewGameArguments(), "null-run");
+    // Five seconds in the library: the movie's two-second turn comes round twice.
+    const SRunResult run = RunDemo(WalkInAndStay("walk-in", 300), "null-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t enteredA = run.m_Output.find(kEnteringA);
     ASSERT_NE(enteredA, std::string::npos) << run.m_Output;
@@ -69,8 +86,8 @@ TEST(DemoMovie, ContinuingInBFindsTheMoviePlayingOnFromItsSavedFrame)
 {
     std::filesystem::remove_all("movie-continue");
     // The same player's folder for both runs: the second continues the first's game.
-    const SRunResult first = Tovra::Test::RunDemoDriver("--frames 500" + Tovra::Test::StartNewGameArguments(),
-                                                        std::string(), "movie-continue", false);
+    const SRunResult first =
+        Tovra::Test::RunDemoDriver(WalkInAndStay("walk-in-first", 100), std::string(), "movie-continue", false);
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     ASSERT_NE(first.m_Output.find(kEnteringB), std::string::npos) << first.m_Output;
     EXPECT_EQ(first.m_Output.find("animation resumes"), std::string::npos) << "a first visit starts afresh";
@@ -118,34 +135,33 @@ std::string DisplayPrefix()
     return {};
 }
 
-enum class EPanelColour
+// Screenshots every ten frames over more than one turn of the movie (120 frames at 60 a second), from the
+// frame the player has come into the library on.
+constexpr int kShotStep = 10;
+constexpr int kShotCount = 14;
+
+// The clock's middle on the screen: the panel spans 256 x 192 from its position (384, 288), twice the movie's
+// size, and the face is centred in it.
+constexpr int kClockX = 512;
+constexpr int kClockY = 384;
+
+// The dark pixels of the hand on each side of the face, between the red middle and the ticks round the rim.
+struct SHandSides
 {
-    Orange,
-    Blue,
-    Other,
+    int m_Right = 0;
+    int m_Left = 0;
 };
-
-const char* ColourName(EPanelColour colour)
-{
-    return colour == EPanelColour::Orange ? "orange" : colour == EPanelColour::Blue ? "blue" : "other";
-}
-
-// Screenshots every few frames over more than one turn of the movie (about 53 frames at 60 a second), late
-// enough that location B has been entered and the movie started.
-constexpr int kFirstShot = 396;
-constexpr int kShotStep = 6;
-constexpr int kShotCount = 12;
 
 TEST(DemoMovie, ScreenshotsShowTheMovieRunningInsideThePanel)
 {
     const std::string prefix = DisplayPrefix();
     if (prefix.empty())
         GTEST_SKIP() << "no X display and no xvfb-run";
-    std::string arguments = std::string(kFrames) + Tovra::Test::StartNewGameArguments() + " --renderer hardware";
+    std::string arguments = WalkInAndStay("walk-in-hardware", kShotCount * kShotStep) + " --renderer hardware";
     std::vector<std::filesystem::path> shots;
     for (int i = 0; i < kShotCount; ++i)
     {
-        const int frame = kFirstShot + i * kShotStep;
+        const int frame = InTheLibrary() + i * kShotStep;
         shots.push_back(std::filesystem::absolute("movie" + std::to_string(frame) + ".png"));
         std::filesystem::remove(shots.back());
         arguments += " --screenshot " + shots.back().string() + "@" + std::to_string(frame);
@@ -157,18 +173,14 @@ TEST(DemoMovie, ScreenshotsShowTheMovieRunningInsideThePanel)
     ASSERT_NE(run.m_Output.find(kMovieOpened), std::string::npos) << run.m_Output;
     ASSERT_NE(run.m_Output.find(kMovieStarted), std::string::npos) << run.m_Output;
 
-    // The panel spans 256 x 192 from its position (384, 288) in the 1024 x 768 game.
-    const struct
-    {
-        int x, y;
-        bool inside;
-    } points[] = {
-        {386, 290, true},  {637, 290, true},  {386, 477, true},  {637, 477, true},  {512, 384, true},
-        {381, 290, false}, {642, 477, false}, {512, 285, false}, {512, 482, false},
-    };
-    int orangeShots = 0;
-    int blueShots = 0;
-    bool blueAfterOrange = false;
+    int32_t artWidth = 0;
+    int32_t artHeight = 0;
+    const std::vector<uint32_t> art =
+        ReadPng(Tovra::Test::DemoArtFolder() / "locationb_background.png", artWidth, artHeight);
+    ASSERT_EQ(artWidth, 1024);
+    int rightShots = 0;
+    int leftShots = 0;
+    bool leftAfterRight = false;
     for (const std::filesystem::path& shot : shots)
     {
         SCOPED_TRACE(shot.filename().string());
@@ -178,38 +190,42 @@ TEST(DemoMovie, ScreenshotsShowTheMovieRunningInsideThePanel)
         ASSERT_FALSE(pixels.empty()) << shot;
         ASSERT_EQ(width, 1024);
         ASSERT_EQ(height, 768);
-        const auto colourAt = [&](int x, int y)
+        const auto pixel = [&](const std::vector<uint32_t>& picture, int x, int y)
+        { return picture[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; };
+        const auto brightness = [](uint32_t value)
+        { return static_cast<int>(((value >> 16) & 0xFF) + ((value >> 8) & 0xFF) + (value & 0xFF)); };
+        SHandSides hand;
+        int face = 0;
+        for (int y = kClockY - 50; y <= kClockY + 50; y += 2)
         {
-            const uint32_t pixel =
-                pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
-            const int red = (pixel >> 16) & 0xFF;
-            const int green = (pixel >> 8) & 0xFF;
-            const int blue = pixel & 0xFF;
-            // VP8 moves colours a little.
-            if (red > 220 && green > 100 && green < 160 && blue < 40)
-                return EPanelColour::Orange;
-            if (red < 40 && green > 100 && green < 160 && blue > 220)
-                return EPanelColour::Blue;
-            return EPanelColour::Other;
-        };
-        // One frame of the movie fills the whole panel, and nothing of it shows outside.
-        const EPanelColour shown = colourAt(512, 384);
-        EXPECT_NE(shown, EPanelColour::Other);
-        for (const auto& point : points)
-        {
-            if (point.inside)
-                EXPECT_EQ(colourAt(point.x, point.y), shown)
-                    << point.x << "," << point.y << " " << ColourName(shown);
-            else
-                EXPECT_EQ(colourAt(point.x, point.y), EPanelColour::Other) << point.x << "," << point.y;
+            for (int x = kClockX - 50; x <= kClockX + 50; x += 2)
+            {
+                const int dx = x - kClockX;
+                const int dy = y - kClockY;
+                const int distance = dx * dx + dy * dy;
+                if (distance < 20 * 20 || distance > 50 * 50 || (dx > -8 && dx < 8))
+                    continue;
+                const int value = brightness(pixel(pixels, x, y));
+                face += value > 550 ? 1 : 0;
+                if (value < 200)
+                    (dx > 0 ? hand.m_Right : hand.m_Left) += 1;
+            }
         }
-        orangeShots += shown == EPanelColour::Orange ? 1 : 0;
-        blueShots += shown == EPanelColour::Blue ? 1 : 0;
-        blueAfterOrange = blueAfterOrange || (shown == EPanelColour::Blue && orangeShots > 0);
+        // The cream face fills the ring but for the hand, which shows on one side only.
+        EXPECT_GT(face, 600) << "the clock's face";
+        EXPECT_TRUE((hand.m_Right > 0) != (hand.m_Left > 0)) << hand.m_Right << " right, " << hand.m_Left << " left";
+        // Round the panel the library's wall shows as painted: nothing of the movie leaks out.
+        for (const auto& point : {std::array<int, 2>{379, 384}, std::array<int, 2>{645, 384},
+                                  std::array<int, 2>{512, 283}, std::array<int, 2>{512, 485}})
+            EXPECT_NEAR(brightness(pixel(pixels, point[0], point[1])), brightness(pixel(art, point[0], point[1])), 12)
+                << point[0] << "," << point[1];
+        rightShots += hand.m_Right > 0 && hand.m_Left == 0 ? 1 : 0;
+        leftShots += hand.m_Left > 0 && hand.m_Right == 0 ? 1 : 0;
+        leftAfterRight = leftAfterRight || (hand.m_Left > 0 && rightShots > 0);
     }
-    // Over a whole turn both halves of the movie show, the blue ones after orange ones.
-    EXPECT_GE(orangeShots, 2);
-    EXPECT_GE(blueShots, 2);
-    EXPECT_TRUE(blueAfterOrange);
+    // Over a whole turn both halves of the movie show, the left after the right.
+    EXPECT_GE(rightShots, 3);
+    EXPECT_GE(leftShots, 3);
+    EXPECT_TRUE(leftAfterRight);
 }
 } // namespace

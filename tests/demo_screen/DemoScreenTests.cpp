@@ -434,7 +434,7 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
                   {150, 120},
                   {280, 230},
                   {835, 740},
-                  {20, 760},
+                  {7, 760},
                   {1000, 712}};
     for (const auto& point : points)
     {
@@ -471,25 +471,30 @@ TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsP
     CScratchFolder folder("demo-notice");
     const std::filesystem::path shot = folder.Path() / "library.png";
     const std::filesystem::path bareShot = folder.Path() / "library-blank-notice.png";
-    const std::filesystem::path console = folder.Path() / "library.console";
-    // Frame 11 shows the notice; then the console hides its text and frame 24 shows the board without it.
-    std::ofstream(console) << "map library\n" << std::string(15, '\n')
-                           << "cd \"3735928559:5:0:0:0:0:0:0:0:0:66\"\nHide\n";
+    // The player walks into the library as the demo's playthrough does. Ten frames after the click on the
+    // hall's door the notice shows; then the console hides its text, and 23 frames after the click the board
+    // shows without it.
+    const std::string walk = PlaythroughToTheStepInto("Library") +
+                             "@+15 console cd \"3735928559:5:0:0:0:0:0:0:0:0:66\"\n@+1 console Hide\n";
+    const int click = FramesOf(PlaythroughToTheStepInto("Library")).m_LastFrame;
+    const std::string shown = std::to_string(click + 10);
+    const std::string blanked = std::to_string(click + 23);
     const SRunResult run =
         RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 25 --console " + console.string() + " --screenshot " +
-                    shot.string() + "@11 --screenshot " + bareShot.string() + "@24",
+                "--renderer hardware --frames " + std::to_string(click + 24) +
+                    InputScriptArguments("notice-walk.input", walk) + " --screenshot " + shot.string() + "@" +
+                    shown + " --screenshot " + bareShot.string() + "@" + blanked,
                 "notice-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
-    const size_t written = run.m_Output.find("Screenshot of frame 11 saved to");
+    const size_t written = run.m_Output.find("Screenshot of frame " + shown + " saved to");
     const size_t hidden = run.m_Output.find("Console command: Hide");
     ASSERT_NE(written, std::string::npos) << run.m_Output;
     ASSERT_NE(hidden, std::string::npos) << run.m_Output;
     ASSERT_LT(written, hidden) << run.m_Output;
-    ASSERT_LT(hidden, run.m_Output.find("Screenshot of frame 24 saved to")) << run.m_Output;
+    ASSERT_LT(hidden, run.m_Output.find("Screenshot of frame " + blanked + " saved to")) << run.m_Output;
 
     const SPicture picture = ReadPng(shot);
     const SPicture blank = ReadPng(bareShot);

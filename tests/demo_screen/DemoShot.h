@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -14,6 +15,12 @@ struct SDemoShot
     int32_t m_Width = 0;
     std::vector<uint8_t> m_Rgba;
 
+    // Red, green and blue.
+    std::array<int, 3> At(int32_t x, int32_t y) const
+    {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
+        return {m_Rgba[at], m_Rgba[at + 1], m_Rgba[at + 2]};
+    }
     // Red, green and blue summed.
     int Brightness(int32_t x, int32_t y) const
     {

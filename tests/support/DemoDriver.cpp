@@ -3,10 +3,12 @@
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -24,6 +26,12 @@ std::filesystem::path LeakSuppressionsFile()
         return std::filesystem::path(source) / "tools" / "lsan-suppressions.txt";
     return std::filesystem::absolute(TestDataFolder()).lexically_normal().parent_path().parent_path() / "tools" /
            "lsan-suppressions.txt";
+}
+
+std::filesystem::path DemoArtFolder()
+{
+    const char* source = std::getenv("TOVRA_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "content" / "demo" / "Game";
 }
 
 std::string XDisplayPrefix()
@@ -57,6 +65,11 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
                          bool fresh, bool withPlayer)
 {
     std::string environment = "env ";
+    // A run without a display wrapper is a headless one and sees no display, whatever server an earlier
+    // test of the program started: with one, the system's message bus client finds its session through the
+    // display, and its allocations then end the log with the leak checker's list of suppressions used.
+    if (prefix.empty())
+        environment += "-u DISPLAY ";
     if (!std::getenv("LSAN_OPTIONS"))
         environment += "LSAN_OPTIONS=suppressions=" + LeakSuppressionsFile().string() + " ";
     const std::filesystem::path user = std::filesystem::absolute(userData.empty() ? "userdata" : userData);
@@ -131,6 +144,145 @@ std::pair<uint32_t, uint32_t> PngFileSize(const std::filesystem::path& file)
                uint32_t{header[at + 3]};
     };
     return {big(16), big(20)};
+}
+
+std::string PlaythroughScript()
+{
+    std::ifstream file(TestDataFolder() / "demo" / "playthrough.input", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+namespace
+{
+// Where the first line that begins with `start` (the whole line when `whole`) starts in the script, and
+// where the line after it starts; npos for both when there is none.
+std::pair<size_t, size_t> FindLine(const std::string& script, const std::string& start, bool whole = false)
+{
+    for (size_t at = 0; at < script.size();)
+    {
+        const size_t end = std::min(script.find('\n', at), script.size());
+        const size_t next = std::min(end + 1, script.size());
+        if (script.compare(at, start.size(), start) == 0 && (!whole || end - at == start.size()))
+            return {at, next};
+        at = next;
+    }
+    return {std::string::npos, std::string::npos};
+}
+
+constexpr const char* kPlaceMark = "# == ";
+constexpr const char* kHalfWayMark = "# ==== Half way";
+constexpr const char* kScreenshotMark = "# screenshot ";
+
+// The mark of a place is its whole line: "Library" is not "Library again".
+std::pair<size_t, size_t> FindPlace(const std::string& script, const std::string& place)
+{
+    return FindLine(script, kPlaceMark + place, true);
+}
+} // namespace
+
+std::string PlaythroughTo(const std::string& place)
+{
+    const std::string script = PlaythroughScript();
+    const std::pair<size_t, size_t> line = FindPlace(script, place);
+    return line.first == std::string::npos ? std::string() : script.substr(0, line.second);
+}
+
+std::string PlaythroughToTheStepInto(const std::string& place)
+{
+    std::vector<std::string> lines;
+    std::istringstream script(PlaythroughTo(place));
+    for (std::string line; std::getline(script, line);)
+        lines.push_back(line);
+    // Back over the mark, the comments, the empty lines and the waits ("@+N" alone) after the last event.
+    while (!lines.empty())
+    {
+        const std::string& line = lines.back();
+        const size_t first = line.find_first_not_of(" \t");
+        const bool empty = first == std::string::npos;
+        const bool comment = !empty && line[first] == '#';
+        const bool wait = !empty && line[first] == '@' && line.find_first_of(" \t", first) == std::string::npos;
+        if (!empty && !comment && !wait)
+            break;
+        lines.pop_back();
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out += line + "\n";
+    return out;
+}
+
+std::string PlaythroughBetween(const std::string& from, const std::string& to)
+{
+    const std::string script = PlaythroughScript();
+    const std::pair<size_t, size_t> start = FindPlace(script, from);
+    const std::pair<size_t, size_t> end = FindPlace(script, to);
+    if (start.first == std::string::npos || end.first == std::string::npos || end.first < start.second)
+        return std::string();
+    return script.substr(start.second, end.second - start.second);
+}
+
+std::string PlaythroughFirstHalf()
+{
+    const std::string script = PlaythroughScript();
+    const std::pair<size_t, size_t> line = FindLine(script, kHalfWayMark);
+    return line.first == std::string::npos ? std::string() : script.substr(0, line.first);
+}
+
+std::string PlaythroughSecondHalf()
+{
+    const std::string script = PlaythroughScript();
+    const std::pair<size_t, size_t> line = FindLine(script, kHalfWayMark);
+    return line.first == std::string::npos ? std::string() : script.substr(line.second);
+}
+
+SScriptFrames FramesOf(const std::string& script)
+{
+    SScriptFrames frames;
+    int frame = 1;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+    {
+        const size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos)
+            continue;
+        std::string text = line.substr(first);
+        if (text[0] == '@')
+        {
+            const bool relative = text.size() > 1 && text[1] == '+';
+            const int value = std::atoi(text.c_str() + (relative ? 2 : 1));
+            frame = relative ? frame + value : value;
+            const size_t space = text.find_first_of(" \t");
+            text = space == std::string::npos ? std::string() : text.substr(text.find_first_not_of(" \t", space));
+        }
+        if (text.rfind(kPlaceMark, 0) == 0)
+            frames.m_Places.emplace_back(text.substr(std::string(kPlaceMark).size()), frame);
+        else if (text.rfind(kScreenshotMark, 0) == 0)
+            frames.m_Screenshots.emplace_back(text.substr(std::string(kScreenshotMark).size()), frame);
+        else if (!text.empty() && text[0] != '#')
+            frames.m_LastFrame = frame;
+    }
+    return frames;
+}
+
+std::string StayingAtEachPlace(const std::string& script, int frames)
+{
+    std::string out;
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+    {
+        out += line + "\n";
+        if (line.rfind(kPlaceMark, 0) == 0)
+            out += "@+" + std::to_string(frames) + "\n";
+    }
+    return out;
+}
+
+std::string ClickAfter(float x, float y, int after)
+{
+    std::ostringstream lines;
+    lines << "@+" << after << " mouse_move " << x << " " << y << "\nmouse_down " << x << " " << y
+          << " left\nmouse_up " << x << " " << y << " left\n";
+    return lines.str();
 }
 
 size_t CountOf(const std::string& output, const std::string& text)

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Tovra::Test
 {
@@ -17,6 +18,8 @@ struct SDriverRun
 
 // The build folder (TOVRA_BUILD_DIR), else the working folder.
 std::filesystem::path BuildFolder();
+// The demo's content pictures in the source tree (content/demo/Game), which screenshots are compared with.
+std::filesystem::path DemoArtFolder();
 
 // Runs tools/tovra-run on the demo's packed content with `arguments`, with the leak suppressions for outside
 // libraries unless LSAN_OPTIONS is set already. `prefix` goes in front of the command
@@ -75,4 +78,35 @@ std::string InputScriptArguments(const std::string& name, const std::string& lin
 std::string StartNewGameLines(int frame = kPlayClickFrame);
 // The arguments of a run whose player starts the game that way and does nothing else.
 std::string StartNewGameArguments(int frame = kPlayClickFrame);
+
+// The demo's playthrough (tests/data/demo/playthrough.input): the input script that plays the game as a
+// person does, from the main menu's Play as far as the game goes. Its steps count their frames from the
+// step before ("@+N"); a line "# == <place>" marks where the player has just come in, "# screenshot <name>"
+// a moment worth a picture, and "# ==== Half way" the end of its first half, back at the main menu with
+// the game saved. Tests that need the player somewhere walk there with it: no test jumps by a cheat where a
+// player would click.
+std::string PlaythroughScript();
+// The script from its start up to the mark of the place, with the mark: a run of it ends with the player
+// just come in there, and steps appended (relative frames, console lines) run there.
+std::string PlaythroughTo(const std::string& place);
+// The same up to the player's last step before the place (the click that goes there), without the wait
+// after it: steps appended count their frames from that click.
+std::string PlaythroughToTheStepInto(const std::string& place);
+// The script's steps after the mark of one place up to the mark of another (with it).
+std::string PlaythroughBetween(const std::string& from, const std::string& to);
+// The first half (up to the half-way mark) and the second (after it).
+std::string PlaythroughFirstHalf();
+std::string PlaythroughSecondHalf();
+// The frames a script names: its last event's frame, and the frame at each mark, in order.
+struct SScriptFrames
+{
+    int m_LastFrame = 0;
+    std::vector<std::pair<std::string, int>> m_Places;
+    std::vector<std::pair<std::string, int>> m_Screenshots;
+};
+SScriptFrames FramesOf(const std::string& script);
+// The script with the player staying `frames` longer at each place it marks.
+std::string StayingAtEachPlace(const std::string& script, int frames);
+// Input-script lines that click the point `after` frames after the step before, as the playthrough does.
+std::string ClickAfter(float x, float y, int after);
 } // namespace Tovra::Test

@@ -1,9 +1,8 @@
-// The demo's workshop end to end through the headless driver: the sign swings on its looping scenario, the
-// bell timer started by a fire-actions key counts its repeats down, a save holds the sign's key data block,
-// and a continued game swings on.
+// The demo's workshop end to end through the headless driver: the player walks there as the demo's
+// playthrough does; the sign swings on its looping scenario, the bell timer started by a fire-actions key
+// counts its repeats down, a save holds the sign's key data block, and a continued game swings on.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -23,20 +22,21 @@ namespace
 constexpr const char* kSign = "cd \"3735928559:33:0:0:0:0:0:0:0:0:13\"\n";
 constexpr const char* kBellTimer = "cd \"3735928559:33:0:0:0:0:0:0:0:0:31\"\n";
 
-std::string Repeat(const std::string& line, int times)
+// Console lines `every` frames apart.
+std::string Console(const std::string& line, int times = 1, int every = 1)
 {
     std::string text;
     for (int i = 0; i < times; ++i)
-        text += line;
+        text += "@+" + std::to_string(every) + " console " + line;
     return text;
 }
 
-SDriverRun RunWorkshop(const std::string& script, const std::string& userData, bool fresh,
-                       const std::string& extra = std::string())
+// The run plays the input at 20 frames a second and goes on for four seconds after its last step.
+SDriverRun RunWorkshop(const std::string& input, const std::string& userData, bool fresh)
 {
-    const std::string file = userData + ".console";
-    std::ofstream(file) << script;
-    return RunDemoDriver("--dt 0.05 --frames 120 --console " + file + extra, std::string(), userData, fresh);
+    return RunDemoDriver("--dt 0.05 --frames " + std::to_string(FramesOf(input).m_LastFrame + 80) +
+                             InputScriptArguments(userData + ".input", input),
+                         std::string(), userData, fresh);
 }
 
 // The values the console printed for a property, in order.
@@ -54,7 +54,7 @@ std::vector<float> XsOf(const std::vector<std::string>& positions)
     std::vector<float> xs;
     for (const std::string& text : positions)
     {
-        EXPECT_EQ(text.substr(text.find(':') + 1), "120") << text;
+        EXPECT_EQ(text.substr(text.find(':') + 1), "110") << text;
         xs.push_back(std::stof(text.substr(0, text.find(':'))));
     }
     return xs;
@@ -84,10 +84,12 @@ std::string CompleteSaveOf(const std::filesystem::path& userData)
 
 TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
 {
-    const std::string script = "map workshop\n\n\n" + std::string(kBellTimer) + Repeat("getp \"Repeat Left\"\n", 24) +
-                               kSign + "getp Transformation Position\n" +
-                               Repeat("\ngetp Transformation Position\n", 3);
-    const SDriverRun run = RunWorkshop(script, "workshop-run", true);
+    // The steps count from the click on the library's side door.
+    const std::string walk = PlaythroughToTheStepInto("Workshop") + Console(kBellTimer, 1, 3) +
+                             Console("getp \"Repeat Left\"\n", 24) + Console(kSign) +
+                             Console("getp Transformation Position\n") +
+                             Console("getp Transformation Position\n", 3, 2);
+    const SDriverRun run = RunWorkshop(walk, "workshop-run", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
 
@@ -95,8 +97,8 @@ TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
     ASSERT_EQ(xs.size(), 4u) << run.m_Output;
     for (const float x : xs)
     {
-        EXPECT_GE(x, 496.0f);
-        EXPECT_LE(x, 528.0f);
+        EXPECT_GE(x, 584.0f);
+        EXPECT_LE(x, 616.0f);
     }
     EXPECT_NE(xs.front(), xs.back()) << "the sign moves";
 
@@ -107,17 +109,17 @@ TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
 
     const std::string save = CompleteSaveOf("workshop-run");
     ASSERT_FALSE(save.empty()) << "the game was saved on close";
-    // The sign's position track: block size 56, id 3, type vec2 (8), three keys, the first at (496, 120).
+    // The sign's position track: block size 56, id 3, type vec2 (8), three keys, the first at (584, 110).
     const std::string block("\x38\x00\x00\x00\x03\x00\x00\x00\x08\x00\x00\x00\x03\x00\x00\x00"
-                            "\x00\x00\xF8\x43\x00\x00\xF0\x42",
+                            "\x00\x00\x12\x44\x00\x00\xDC\x42",
                             24);
     EXPECT_NE(save.find(block), std::string::npos);
 
     // Continuing the saved game (the player clicks the menu's "Play"; the menu is up from frame 12 at 20
     // frames a second) enters the workshop again, where the sign still swings.
-    const std::string more = Repeat("\n", 30) + kSign + "getp Transformation Position\n\n\n\n" +
-                             "getp Transformation Position\n";
-    const SDriverRun again = RunWorkshop(more, "workshop-run", false, StartNewGameArguments(20));
+    const std::string more = StartNewGameLines(20) + Console(kSign, 1, 9) + Console("getp Transformation Position\n") +
+                             Console("getp Transformation Position\n", 1, 4);
+    const SDriverRun again = RunWorkshop(more, "workshop-run", false);
     ASSERT_EQ(again.m_ExitCode, 0) << again.m_Output;
     ASSERT_NE(again.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << again.m_Output;
     const std::vector<float> later = XsOf(ValuesOf(again.m_Output, "Transformation.Position"));

@@ -1,0 +1,251 @@
+// The demo played through as a person plays it: the playthrough script (tests/data/demo/playthrough.input)
+// clicks its way from the main menu's Play through every place of the game to the harbour and quits from
+// the in-game menu. The runs check the log at each step, go on from a save made half way, stay 900 frames in
+// each place without an error line, and on the hardware renderer photograph the key moments, each picture
+// showing its place's own art.
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// The project node each place of the script is, as "Entering map ..." names it.
+const std::map<std::string, std::string> kPlaceNodes = {
+    {"Hall", "demo.Standard.LocationA"},          {"Library", "demo.Standard.LocationB"},
+    {"Workshop", "demo.Standard.Workshop"},       {"Harbour", "demo.Standard.Harbour"},
+    {"Study", "demo.Standard.Study"},             {"Main menu", "demo.MainMenu"},
+    {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
+};
+
+// Each expected text must appear after the one before it; the message names the first missing one.
+::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts)
+{
+    size_t from = 0;
+    for (const std::string& text : texts)
+    {
+        const size_t at = output.find(text, from);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "missing, or out of order: " << text;
+        from = at + text.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The error lines of a run but the timing figures the engine logs at error level ("Save time = 3 ms !").
+std::vector<std::string> ErrorLines(const std::string& output)
+{
+    std::vector<std::string> errors;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.find("]:E:") != std::string::npos && line.find(" time = ") == std::string::npos)
+            errors.push_back(line);
+    }
+    return errors;
+}
+
+// The places a script visits, each as the log line its entering writes.
+std::vector<std::string> EnteringLines(const std::string& script)
+{
+    std::vector<std::string> lines;
+    for (const auto& [place, frame] : FramesOf(script).m_Places)
+    {
+        const auto node = kPlaceNodes.find(place);
+        if (node != kPlaceNodes.end())
+            lines.push_back("Entering map " + node->second);
+        else
+            ADD_FAILURE() << "the script marks a place this test does not know: " << place;
+    }
+    return lines;
+}
+
+// A run of the script on the null renderer, with frames enough past its end that a game which did not quit
+// would show it.
+SDriverRun Play(const std::string& name, const std::string& script, const std::string& userData, bool fresh)
+{
+    const int frames = FramesOf(script).m_LastFrame + 300;
+    return RunDemoDriver("--frames " + std::to_string(frames) + InputScriptArguments(name + ".input", script),
+                         std::string(), userData, fresh);
+}
+
+TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
+{
+    const std::string script = PlaythroughScript();
+    ASSERT_FALSE(script.empty()) << "no playthrough script";
+    const SDriverRun run = Play("playthrough", script, "playthrough-new", true);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+
+    // A new player is asked the difficulty once; every place comes in the script's order, each entered by a
+    // click (the console's cheats are never used).
+    EXPECT_EQ(CountOf(run.m_Output, "Difficulty Accepted"), 1u) << run.m_Output;
+    std::vector<std::string> expected = EnteringLines(script);
+    expected.insert(expected.begin(), "Entering map demo.MainMenu");
+    EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Console command: map"), std::string::npos);
+    // The in-game menu came up three times (Escape, the Menu button twice); going to the main menu saved
+    // the game, and Play then took the saved game on without asking again.
+    EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 3u) << run.m_Output;
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "SAVE GAME", "Entering map demo.MainMenu",
+                                       "Entering map demo.SavedGameLoading", "Entering map demo.Standard.LocationB"}))
+        << run.m_Output;
+    // Quit closed the game the normal way at its click, long before the frames ran out.
+    EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)),
+              std::string::npos)
+        << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Finalizing renderer..."), std::string::npos);
+    EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+}
+
+// The first half ends at the main menu with the game saved, and a run may stop there: the next run's Play
+// goes on from that save, in the place it was made, and plays the second half to the end.
+TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
+{
+    const std::string first = PlaythroughFirstHalf();
+    const std::string second = PlaythroughSecondHalf();
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    const SDriverRun before = Play("first-half", first, "playthrough-halves", true);
+    ASSERT_EQ(before.m_ExitCode, 0) << before.m_Output;
+    EXPECT_TRUE(InOrder(before.m_Output, EnteringLines(first))) << before.m_Output;
+
+    const SDriverRun after = Play("second-half", second, "playthrough-halves", false);
+    ASSERT_EQ(after.m_ExitCode, 0) << after.m_Output;
+    EXPECT_EQ(after.m_Output.find("Difficulty "), std::string::npos) << "a saved game asks nothing";
+    std::vector<std::string> expected = EnteringLines(second);
+    expected.insert(expected.begin(), "Entering map demo.SavedGameLoading");
+    EXPECT_TRUE(InOrder(after.m_Output, expected)) << after.m_Output;
+    EXPECT_EQ(after.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << after.m_Output;
+    EXPECT_NE(after.m_Output.find("Run ended after frame " + std::to_string(FramesOf(second).m_LastFrame)),
+              std::string::npos)
+        << after.m_Output;
+    EXPECT_EQ(ErrorLines(after.m_Output), std::vector<std::string>{});
+}
+
+// Every place, the main menu among them, runs 900 frames with the player standing in it: nothing logs an
+// error line but the timing figures.
+TEST(DemoPlaythrough, NineHundredFramesInEachPlaceLogNoError)
+{
+    const std::string script = StayingAtEachPlace(PlaythroughScript(), 900);
+    ASSERT_FALSE(FramesOf(script).m_Places.empty()) << "no playthrough script";
+    const SDriverRun run = Play("staying", script, "playthrough-staying", true);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_TRUE(InOrder(run.m_Output, EnteringLines(script))) << run.m_Output;
+    EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+}
+
+// ---- On the hardware renderer ----------------------------------------------------------------------------
+
+struct SPicture
+{
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    std::vector<uint8_t> m_Rgba;
+
+    std::array<int, 3> At(int32_t x, int32_t y) const
+    {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
+        return {m_Rgba[at], m_Rgba[at + 1], m_Rgba[at + 2]};
+    }
+};
+
+SPicture ReadPng(const std::filesystem::path& path)
+{
+    SPicture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return picture;
+    picture.m_Width = static_cast<int32_t>(image.width);
+    picture.m_Height = static_cast<int32_t>(image.height);
+    picture.m_Rgba = std::move(pixels);
+    return picture;
+}
+
+// What a moment's picture must show: points of the screen where nothing lies over the named art, which a
+// full-screen panel at (left, top) draws pixel for pixel.
+struct SExpectedArt
+{
+    const char* m_Shot;
+    const char* m_Art;
+    int32_t m_Left, m_Top;
+    std::vector<std::array<int32_t, 2>> m_Points;
+};
+
+const std::vector<SExpectedArt>& ExpectedArt()
+{
+    static const std::vector<SExpectedArt> art = {
+        {"menu", "menu_background.png", 0, 0, {{60, 700}, {512, 250}, {300, 250}}},
+        {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}}},
+        {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
+        {"library", "locationb_background.png", 0, 0, {{100, 300}, {880, 480}, {250, 690}}},
+        {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {700, 650}, {40, 380}}},
+        {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
+        {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
+        {"in-game-menu", "dialog_menu.png", 312, 164, {{512, 200}, {340, 420}}},
+        {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
+    };
+    return art;
+}
+
+TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
+{
+    const std::string display = XDisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    const std::string script = PlaythroughScript();
+    const SScriptFrames frames = FramesOf(script);
+    ASSERT_EQ(frames.m_Screenshots.size(), ExpectedArt().size());
+    const std::filesystem::path folder = std::filesystem::absolute("playthrough-shots");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::string shots;
+    for (const auto& [name, frame] : frames.m_Screenshots)
+        shots += " --screenshot " + (folder / (name + ".png")).string() + "@" + std::to_string(frame);
+    const SDriverRun run = RunDemoDriver(
+        "--renderer hardware --frames " + std::to_string(frames.m_LastFrame + 300) +
+            InputScriptArguments("playthrough-hardware.input", script) + shots,
+        display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+        "playthrough-hardware");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // The same clicks reach the same places as on the null renderer.
+    EXPECT_TRUE(InOrder(run.m_Output, EnteringLines(script))) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(frames.m_LastFrame)), std::string::npos);
+    for (const SExpectedArt& expected : ExpectedArt())
+    {
+        SCOPED_TRACE(expected.m_Shot);
+        const SPicture shot = ReadPng(folder / (std::string(expected.m_Shot) + ".png"));
+        const SPicture art = ReadPng(DemoArtFolder() / expected.m_Art);
+        ASSERT_EQ(shot.m_Width, 1024) << run.m_Output;
+        ASSERT_GT(art.m_Width, 0) << expected.m_Art;
+        for (const auto& point : expected.m_Points)
+        {
+            const std::array<int, 3> seen = shot.At(point[0], point[1]);
+            const std::array<int, 3> drawn = art.At(point[0] - expected.m_Left, point[1] - expected.m_Top);
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(seen[channel], drawn[channel], 4) << point[0] << "," << point[1] << " channel " << channel;
+        }
+    }
+}
+} // namespace
+} // namespace Tovra::Test
