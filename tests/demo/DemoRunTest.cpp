@@ -112,10 +112,10 @@ TEST(DemoGame, EndsWithTheStopsLastLogLinesAndItsProfileWritten)
     ASSERT_TRUE(file) << run.m_Output;
     const std::string profile((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     // The player's identifier is drawn at random; everything else of a first run's profile is fixed, the demo's
-    // achievements recorded as not completed among it.
+    // achievements recorded as not completed among it, and the aspect correction the demo's settings turn on.
     static const std::regex expected("<root>\n"
                                      "\t<Fullscreen>1</Fullscreen>\n"
-                                     "\t<Aspect_correction>0</Aspect_correction>\n"
+                                     "\t<Aspect_correction>1</Aspect_correction>\n"
                                      "\t<First_Run>0</First_Run>\n"
                                      "\t<Sound_Screen_Shown>0</Sound_Screen_Shown>\n"
                                      "\t<Game_Played>0</Game_Played>\n"

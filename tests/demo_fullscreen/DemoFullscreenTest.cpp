@@ -85,7 +85,8 @@ std::vector<int> PngPixel(const std::filesystem::path& file, uint32_t x, uint32_
 
 // In full screen on a 1280 x 1024 screen the 1024 x 768 game is drawn 1280 x 960 between two 32-pixel bars
 // with aspect correction, and stretched over the whole screen without it: window pixels reach the game at
-// the position drawn there, and a pointer on a bar stays at the game's edge.
+// the position drawn there, and a pointer on a bar stays at the game's edge. The profile chooses only when
+// the host's aspect option, which the demo's settings set, is turned off.
 TEST(DemoFullscreen, ThePointerLandsWhereTheGameIsDrawnWithAndWithoutBlackBars)
 {
     if (!Tovra::Test::CanStartOwnScreen())
@@ -114,7 +115,8 @@ TEST(DemoFullscreen, ThePointerLandsWhereTheGameIsDrawnWithAndWithoutBlackBars)
                                 "@63 mouse_move 640 10\n@64 mouse_move 640 512\n";
         const std::filesystem::path shot = user / "shot.png";
         const SDriverRun run = Tovra::Test::RunDemoDriver(
-            "--renderer hardware --frames 64 --input " + input.string() + " --screenshot " + shot.string() + "@60",
+            "--renderer hardware --set KEEP_ASPECT=0 --frames 64 --input " + input.string() + " --screenshot " +
+                shot.string() + "@60",
             "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
             "ASAN_OPTIONS=detect_leaks=0",
             user.string(), false);

@@ -202,6 +202,26 @@ TEST_F(HostFixture, StartUpFillsTheRecordAndStoresTheDefaultProject)
     EXPECT_EQ(m_Window->m_Height, 600);
 }
 
+// The host's aspect option keeps the game's proportions from the start, after the project has applied the
+// player's profile and loaded its first hierarchy; without it, or set to 0, the profile's choice stands.
+TEST_F(HostFixture, TheAspectOptionTurnsAspectCorrectionOnAfterTheStartUpHierarchy)
+{
+    m_Engine->m_Bools["KEEP_ASPECT"] = true;
+    Start();
+    ASSERT_GE(m_Record.m_Calls.size(), 2u);
+    EXPECT_EQ(m_Record.m_Calls[m_Record.m_Calls.size() - 2], "LoadStartUpHierarchy");
+    EXPECT_EQ(m_Record.m_Calls.back(), "SetAspectCorrection 1");
+}
+
+TEST_F(HostFixture, WithoutTheAspectOptionTheHostLeavesAspectCorrectionToTheProfile)
+{
+    m_Engine->m_Bools["KEEP_ASPECT"] = false;
+    Start();
+    for (const std::string& call : m_Record.m_Calls)
+        EXPECT_EQ(call.find("SetAspectCorrection"), std::string::npos) << call;
+    EXPECT_EQ(m_Record.m_Calls.back(), "LoadStartUpHierarchy");
+}
+
 TEST_F(HostFixture, MissingPackagesShowTheReinstallBox)
 {
     m_Engine->m_InitializeSucceeds = false;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ public:
     void RequestScreenshot() override { ++m_Record.m_Screenshots; }
     void OnFocusChanged(bool) override {}
     void ShowInGameMenuDialog(bool) override { ++m_Record.m_MenuShown; }
+    void SetAspectCorrection(bool on) override
+    {
+        m_Record.m_Calls.push_back(std::string("SetAspectCorrection ") + (on ? "1" : "0"));
+    }
     bool ApplyRendererFullscreen(bool) override { return m_Record.m_RendererAccepts; }
     void FinishFullscreenSwitch(bool accepted) override
     {
@@ -124,7 +129,14 @@ public:
     {
         m_Record.m_Calls.push_back("SetConfigString " + key + "=" + value);
     }
-    bool GetConfigBool(const std::string&, bool&) override { return false; }
+    bool GetConfigBool(const std::string& key, bool& value) override
+    {
+        const auto found = m_Bools.find(key);
+        if (found == m_Bools.end())
+            return false;
+        value = found->second;
+        return true;
+    }
     std::string GetText(const std::string& key) override { return key; }
     std::shared_ptr<IHostProject> LoadProject(const std::string& fileName, int, int) override
     {
@@ -143,6 +155,8 @@ public:
     bool m_InitializeSucceeds = true;
     std::string m_ErrorReason;
     std::string m_StartupProject;
+    // The settings' switches the host reads.
+    std::map<std::string, bool> m_Bools;
     int m_DispatchRuns = 0;
     std::shared_ptr<ILowLevelInputSource> m_Source;
 

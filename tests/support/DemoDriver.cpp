@@ -87,7 +87,7 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
     const std::string command = prefix + (prefix.empty() ? "" : " ") + environment +
                                 (build / "tools" / "tovra-run").string() + " --root " +
                                 (build / "host" / "Game").string() +
-                                " --set STARTUP_PROJECT=demo.niloproject " + arguments + " 2>&1";
+                                " --set STARTUP_PROJECT=demo.niloproject --set KEEP_ASPECT=1 " + arguments + " 2>&1";
     SDriverRun result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)

@@ -35,6 +35,9 @@ std::filesystem::path LeakSuppressionsFile();
 // program's own Xvfb, started on first use); empty when there is none.
 std::string XDisplayPrefix();
 
+// The headless driver on the packed demo, with the demo's own settings (content/demo/tovra.nilo, which the
+// driver does not read: the project, and the aspect option); the arguments come after them and may set them
+// otherwise. A fresh run starts from an empty user-data folder.
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true, bool withPlayer = true);
 

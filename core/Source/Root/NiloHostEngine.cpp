@@ -52,6 +52,7 @@ public:
     // The host asks with true when the window loses the focus: the menu comes up at once, without a fade,
     // so that it is what a player coming back sees first.
     void ShowInGameMenuDialog(bool noFade) override { m_Project->ShowInGameMenuDialog(noFade); }
+    void SetAspectCorrection(bool on) override { m_Project->SetAspectCorrection(on); }
     // The project asks the renderer, which changes the window, and keeps the flag; the switch is accepted
     // when the screen is now as asked.
     bool ApplyRendererFullscreen(bool fullscreen) override

@@ -17,6 +17,9 @@ const char* const kApplicationId = "com.tovra.game";
 const char* const kDefaultStartupProject = "project_test.niloproject";
 const char* const kStartupProjectKey = "STARTUP_PROJECT";
 const char* const kShowMenuOnLostFocusKey = "SHOW_MENU_ON_LOST_FOCUS";
+// The host's aspect option: when set, the game keeps its proportions on any screen (black bars beside or
+// above a picture of another shape), whatever the player's profile says.
+const char* const kKeepAspectKey = "KEEP_ASPECT";
 const char* const kAlreadyRunningKey = "GAME_ALREADY_RUN";
 const char* const kAlreadyRunningText = "Another instance of application is running!";
 const char* const kInstanceLockPrefix = "TOVRA|";
@@ -139,6 +142,9 @@ bool Application::Initialize()
     TV_LOG_INFO(0, "Project file \"%s\" was loaded successfully.", m_Project->GetFileName().c_str());
     m_Project->LoadProject();
     m_Project->LoadStartUpHierarchy();
+    bool keepAspect = false;
+    if (m_Engine->GetConfigBool(kKeepAspectKey, keepAspect) && keepAspect)
+        m_Project->SetAspectCorrection(true);
     m_Engine->SetAnalyticsProperty("Device Type", "PC", 0);
     return true;
 }

@@ -37,6 +37,7 @@ public:
     void RequestScreenshot() override {}
     void OnFocusChanged(bool) override {}
     void ShowInGameMenuDialog(bool) override {}
+    void SetAspectCorrection(bool) override {}
     bool ApplyRendererFullscreen(bool) override { return true; }
     void FinishFullscreenSwitch(bool accepted) override
     {

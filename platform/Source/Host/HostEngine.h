@@ -38,6 +38,8 @@ public:
     virtual void RequestScreenshot() = 0;
     virtual void OnFocusChanged(bool focused) = 0;
     virtual void ShowInGameMenuDialog(bool show) = 0;
+    // The renderer keeps the game's proportions with black bars (on) or stretches it over the screen (off).
+    virtual void SetAspectCorrection(bool on) = 0;
     // Switches the renderer; false when it refuses.
     virtual bool ApplyRendererFullscreen(bool fullscreen) = 0;
     virtual void FinishFullscreenSwitch(bool accepted) = 0;
