@@ -109,6 +109,10 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Finalizing renderer..."), std::string::npos);
     EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+    // None of the warnings a run of the whole game used to give: a cursor without its object at each start
+    // and switch, a dialog closed at each switch with none open.
+    for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
+        EXPECT_EQ(run.m_Output.find(warning), std::string::npos) << warning;
 }
 
 // The first half ends at the main menu with the game saved, and a run may stop there: the next run's Play

@@ -7,6 +7,7 @@
 
 #include "InputTestSupport.h"
 #include "core/Source/Cursor/CCursor.h"
+#include "core/Source/Cursor/CCursorObject.h"
 #include "core/Source/Cursor/CCursorPreset.h"
 #include "core/Source/Cursor/ICursorImpl.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -169,6 +170,25 @@ TEST(Cursor, WithTheLocationsObjectLetGoAPictureWaitsQuietly)
     EXPECT_EQ(log.Count("Failed to set cursor"), 0);
     EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_SYSTEM);
     EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().layer, 4) << "the request is kept for the next object";
+}
+
+// The location's object goes with its location when the game closes, and a request made after it (the
+// project's own teardown) waits as quietly; a cursor that was never given an object still says so.
+TEST(Cursor, AnObjectGoneWithItsLocationLeavesRequestsWaitingQuietly)
+{
+    SCursorRig rig;
+    {
+        CCapturedLog log;
+        EXPECT_FALSE(rig.m_Cursor->SetCursor(3, "big64.png"));
+        EXPECT_EQ(log.Count("Failed to set cursor, cursor object is empty"), 1) << "no object was ever given";
+    }
+    auto object = std::make_shared<CCursorObject>();
+    rig.m_Cursor->SetCursorObject(object);
+    object.reset();
+    CCapturedLog log;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(4, "big64.png"));
+    EXPECT_EQ(log.Count("Failed to set cursor"), 0);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_SYSTEM);
 }
 
 // A plain picture is refused from its header when it is larger than the system cursor; a described frame

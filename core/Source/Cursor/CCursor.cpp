@@ -277,11 +277,20 @@ bool CCursor::DoSetCursor()
         current.displayKind = CURSOR_DISPLAY_SYSTEM;
         if (object)
             TV_LOG_ERROR(1, "Failed to ser cursor: %s", current.name.c_str());
-        else if (!m_AwaitingObject)
+        else if (!IsAwaitingObject())
             TV_LOG_WARNING(3, "Failed to set cursor, cursor object is empty");
     }
     UpdateVisibility();
     return result;
+}
+
+bool CCursor::IsAwaitingObject() const
+{
+    // A weak reference that was given an object keeps its owner after the object is gone; one never given
+    // an object has none.
+    static const std::weak_ptr<CCursorObject> kNone;
+    const bool given = m_CursorObject.owner_before(kNone) || kNone.owner_before(m_CursorObject);
+    return m_AwaitingObject || (given && m_CursorObject.expired());
 }
 
 void CCursor::UpdateVisibility()

@@ -70,6 +70,9 @@ private:
     std::shared_ptr<CCursorPreset> ActivePreset() const;
     void RegisterPreset(std::weak_ptr<CCursorPreset>& field, const std::weak_ptr<CCursorPreset>& preset,
                         bool custom);
+    // No object to draw a picture with, and none is missing: one was let go for the next location's, or the
+    // one given has gone with its location (as at the game's close).
+    bool IsAwaitingObject() const;
 
     std::shared_ptr<ICursorImpl> m_Impl;
     std::weak_ptr<CCursorObject> m_CursorObject;

@@ -876,6 +876,10 @@ void CProject::CreateCursorObject()
         if (child && child->IsKindOf(CBaseScene2D::GetStaticTypeInfoPtr()))
             scene = child;
     }
+    // The new object asks for the default picture as it is made, before the cursor has it: the cursor is
+    // told first that one is on its way, as it is at a switch when the old location lets its own go.
+    if (cursor && scene)
+        cursor->SetCursorObject(std::weak_ptr<CCursorObject>());
     std::shared_ptr<CHierarchyObject> object;
     if (scene && FindTypeInfo("CCursorObject"))
         object = active->CreateObject("CCursorObject", "CCursorObject", scene);
