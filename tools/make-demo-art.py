@@ -1152,15 +1152,13 @@ def notice_pin():
 
 
 def scene_hud_bar():
-    """The HUD's bar (1024 x 60): a wooden strip with the inventory's slots; its buttons are widgets of their
-    own over the free ends."""
+    """The HUD's bar (1024 x 60): a wooden strip with a groove along its middle, where the inventory's tray
+    lies; its buttons and the tray are widgets of their own."""
     from PIL import Image, ImageDraw
     image = Image.new("RGB", (1024, 60))
     draw = ImageDraw.Draw(image)
     scene_shaded_box(draw, (0, 0, 1023, 59), (90, 55, 30), (30, 18, 8), bevel=4)
-    for index in range(8):
-        left = 180 + index * 86
-        scene_shaded_box(draw, (left, 8, left + 74, 52), (55, 35, 20), (25, 15, 5), radius=6, bevel=3)
+    scene_shaded_box(draw, (200, 10, 830, 50), (62, 38, 20), (25, 15, 5), radius=8, bevel=3)
     return image
 
 
@@ -2583,9 +2581,9 @@ def back_arrow():
 
 SCENE_PICTURES.update({
     "workshop_background.png": workshop_background,
-    "hud_inventory_up.png": lambda: hud_button("Inventory", 160, 48, "up"),
-    "hud_inventory_over.png": lambda: hud_button("Inventory", 160, 48, "over"),
-    "hud_inventory_down.png": lambda: hud_button("Inventory", 160, 48, "down"),
+    "hud_inventory_up.png": lambda: hud_button("Inventory", 140, 48, "up"),
+    "hud_inventory_over.png": lambda: hud_button("Inventory", 140, 48, "over"),
+    "hud_inventory_down.png": lambda: hud_button("Inventory", 140, 48, "down"),
     "hud_menu_up.png": lambda: hud_button("Menu", 112, 44, "up"),
     "hud_menu_over.png": lambda: hud_button("Menu", 112, 44, "over"),
     "hud_menu_down.png": lambda: hud_button("Menu", 112, 44, "down"),

@@ -15,10 +15,10 @@ namespace Tovra::Test
 namespace
 {
 // The letter lies on the hall's floor (locationa.xml: 80 x 60 at 420, 600); the diary button sits on the
-// HUD's bar (hud.xml: 56 x 56 at 860, 710); the open diary covers 112, 80 to 912, 640.
+// HUD's bar (hud.xml: 56 x 56 at 840, 710); the open diary covers 112, 80 to 912, 640.
 constexpr float kLetterX = 460.0f;
 constexpr float kLetterY = 630.0f;
-constexpr float kDiaryButtonX = 888.0f;
+constexpr float kDiaryButtonX = 868.0f;
 constexpr float kDiaryButtonY = 738.0f;
 constexpr float kDiaryPanelX = 300.0f;
 constexpr float kDiaryPanelY = 300.0f;

@@ -201,7 +201,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
         {"library", "locationb_background.png", 0, 0, {{100, 300}, {880, 480}, {250, 690}}},
-        {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {700, 650}, {40, 380}}},
+        {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {40, 380}}},
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"in-game-menu", "dialog_menu.png", 312, 164, {{512, 200}, {340, 420}}},

@@ -28,7 +28,7 @@ constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
 constexpr float kNoteX = 362.0f, kNoteY = 224.0f;
 constexpr float kVeilX = 100.0f, kVeilY = 700.0f;
 
-size_t Find(const std::string& output, const std::string& text, size_t from = 0)
+size_t FindAfter(const std::string& output, const std::string& text, size_t from = 0)
 {
     return output.find(text, from);
 }
@@ -57,11 +57,11 @@ TEST(DemoZoom, TheDeskDrawerKeyAndLetterOpenAndCloseInOrder)
     const std::string desk = "locationa.HUDScene.ZoomScene.ZoomLayer.ZoomGroup.DeskZoom";
 
     // The desk: the first zoom, shown and settled.
-    const size_t tried = Find(out, "Proba pokazania zooma " + desk);
+    const size_t tried = FindAfter(out, "Proba pokazania zooma " + desk);
     ASSERT_NE(tried, std::string::npos) << out;
-    const size_t first = Find(out, "ShowFirstZoom!", tried);
-    EXPECT_NE(Find(out, "Pokazano zoom", tried), std::string::npos);
-    const size_t settled = Find(out, "AfterShoow " + desk, tried);
+    const size_t first = FindAfter(out, "ShowFirstZoom!", tried);
+    EXPECT_NE(FindAfter(out, "Pokazano zoom", tried), std::string::npos);
+    const size_t settled = FindAfter(out, "AfterShoow " + desk, tried);
     ASSERT_NE(first, std::string::npos) << out;
     ASSERT_NE(settled, std::string::npos) << out;
     const std::regex zoomed("zooms locationa.SceneA from ([-0-9.e:]+), size ([-0-9.e:]+)");
@@ -69,29 +69,29 @@ TEST(DemoZoom, TheDeskDrawerKeyAndLetterOpenAndCloseInOrder)
     ASSERT_TRUE(std::regex_search(out, from, zoomed)) << out;
 
     // The drawer opens over the desk: the next zoom, not a first one.
-    const size_t over = Find(out, ":I:1: zoom over a zoom", settled);
+    const size_t over = FindAfter(out, ":I:1: zoom over a zoom", settled);
     ASSERT_NE(over, std::string::npos) << out;
     EXPECT_EQ(CountOf(out.substr(0, over), ":I:1: first zoom"), 1u);
     // Back: the drawer closes onto the desk; a second back during that closing is refused.
-    const size_t below = Find(out, ":I:1: zoom back to the one below", over);
+    const size_t below = FindAfter(out, ":I:1: zoom back to the one below", over);
     ASSERT_NE(below, std::string::npos) << out;
-    EXPECT_NE(Find(out, "Try to close zoom during closing zoom", below), std::string::npos) << out;
+    EXPECT_NE(FindAfter(out, "Try to close zoom during closing zoom", below), std::string::npos) << out;
 
     // The key ends the desk's counter: the last zoom closes and the hall gets its very view back.
-    const size_t expired = Find(out, "DecExpiredCounter: 0", below);
+    const size_t expired = FindAfter(out, "DecExpiredCounter: 0", below);
     ASSERT_NE(expired, std::string::npos) << out;
-    EXPECT_NE(Find(out, "Try to hide zoom", expired), std::string::npos);
-    EXPECT_NE(Find(out, ":I:1: desk key taken", expired), std::string::npos);
-    const size_t last = Find(out, ":I:1: last zoom closed", expired);
+    EXPECT_NE(FindAfter(out, "Try to hide zoom", expired), std::string::npos);
+    EXPECT_NE(FindAfter(out, ":I:1: desk key taken", expired), std::string::npos);
+    const size_t last = FindAfter(out, ":I:1: last zoom closed", expired);
     ASSERT_NE(last, std::string::npos) << out;
     const std::string back = "gives locationa.SceneA its view back at " + from[1].str() + ", size " + from[2].str();
-    EXPECT_NE(Find(out, back, last), std::string::npos) << out;
+    EXPECT_NE(FindAfter(out, back, last), std::string::npos) << out;
 
     // The letter: a pop-up card with the picture the thumbnail names, closed by a click beside it.
-    const size_t card = Find(out, "Proba pokazania zooma locationa.HUDScene.ZoomScene.CardLayer.CardGroup.NoteCard", last);
+    const size_t card = FindAfter(out, "Proba pokazania zooma locationa.HUDScene.ZoomScene.CardLayer.CardGroup.NoteCard", last);
     ASSERT_NE(card, std::string::npos) << out;
-    EXPECT_NE(Find(out, "Call: OnShowPopUp", card), std::string::npos);
-    EXPECT_NE(Find(out, "Call: OnHidePopUp", card), std::string::npos) << out;
+    EXPECT_NE(FindAfter(out, "Call: OnShowPopUp", card), std::string::npos);
+    EXPECT_NE(FindAfter(out, "Call: OnHidePopUp", card), std::string::npos) << out;
     ExpectNoErrorLine(out);
 }
 
@@ -106,11 +106,11 @@ TEST(DemoZoom, TheLibraryWindowHoldsAZoomedViewForASecond)
                       std::string(), "window-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t held = Find(out, "SuddenZoom locationb.SceneB.WindowZoom holds the view at 144:108, size 512:384");
+    const size_t held = FindAfter(out, "SuddenZoom locationb.SceneB.WindowZoom holds the view at 144:108, size 512:384");
     ASSERT_NE(held, std::string::npos) << out;
-    const size_t given = Find(out, "SuddenZoom locationb.SceneB.WindowZoom gives the view back at 0:0, size 1024:768", held);
+    const size_t given = FindAfter(out, "SuddenZoom locationb.SceneB.WindowZoom gives the view back at 0:0, size 1024:768", held);
     ASSERT_NE(given, std::string::npos) << out;
-    EXPECT_NE(Find(out, ":I:1: looked out of the window", given), std::string::npos);
+    EXPECT_NE(FindAfter(out, ":I:1: looked out of the window", given), std::string::npos);
     // The second click came while the zoom held the input: nothing reached the window.
     EXPECT_EQ(CountOf(out, "SuddenZoom locationb.SceneB.WindowZoom holds the view"), 1u);
     ExpectNoErrorLine(out);
