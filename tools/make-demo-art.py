@@ -2136,14 +2136,22 @@ def loading_background():
     return image
 
 
-def dialog_difficulty_panel():
+def framed_panel(width, height, title, title_size, title_y):
+    """A dialog's panel: a wooden frame round a page of paper with the title at the top; answers the picture
+    and its drawing context for what goes on the page."""
     from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (480, 320), (0, 0, 0, 0))
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    scene_shaded_box(draw, (0, 0, 479, 319), (110, 70, 38), (35, 20, 8), radius=18, bevel=6)
-    draw.rounded_rectangle((16, 16, 463, 303), radius=12, fill=(236, 222, 186), outline=(90, 60, 25), width=2)
-    scene_text(draw, (240, 52), "Choose difficulty", scene_font(34, bold=True), (70, 40, 15),
+    scene_shaded_box(draw, (0, 0, width - 1, height - 1), (110, 70, 38), (35, 20, 8), radius=18, bevel=6)
+    draw.rounded_rectangle((16, 16, width - 17, height - 17), radius=12, fill=(236, 222, 186),
+                           outline=(90, 60, 25), width=2)
+    scene_text(draw, (width // 2, title_y), title, scene_font(title_size, bold=True), (70, 40, 15),
                shadow=(200, 180, 140), anchor="mm")
+    return image, draw
+
+
+def dialog_difficulty_panel():
+    image, draw = framed_panel(480, 320, "Choose difficulty", 34, 52)
     levels = (("Casual", "hints recharge fast"), ("Advanced", "hints recharge slowly"),
               ("Expert", "no sparkles, slow hints"))
     for index, (name, note) in enumerate(levels):
@@ -2490,19 +2498,26 @@ SCENE_PICTURES.update({
 # buttons and the in-game menu's panel, the options page with its faders, the page of the studio's other
 # games, and the arrow at the bottom of a location that leads back.
 
-def hud_button(label, width, height, state):
-    """A bar button with its word: "up" lies on the bar, "over" is lit, "down" is pressed in."""
+def wooden_button(width, height, colour, outline, radius, bevel, state):
+    """A wooden button's face: "up" and "over" stand out (their colours lighter for "over"), "down" is pressed
+    in by the bevel's width. Answers the picture and its drawing context."""
     from PIL import Image, ImageDraw
     image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    colour = {"up": (140, 90, 40), "over": (185, 125, 55), "down": (110, 68, 28)}[state]
     box = (0, 0, width - 1, height - 1)
     if state == "down":
-        draw.rounded_rectangle(box, radius=8, fill=tuple(int(c * 0.6) for c in colour))
-        draw.rounded_rectangle((3, 3, width - 1, height - 1), radius=8, fill=colour)
-        draw.rounded_rectangle(box, radius=8, outline=(45, 25, 10), width=2)
+        draw.rounded_rectangle(box, radius=radius, fill=tuple(int(c * 0.6) for c in colour))
+        draw.rounded_rectangle((bevel, bevel, width - 1, height - 1), radius=radius, fill=colour)
+        draw.rounded_rectangle(box, radius=radius, outline=outline, width=2)
     else:
-        scene_shaded_box(draw, box, colour, (45, 25, 10), radius=8, bevel=3)
+        scene_shaded_box(draw, box, colour, outline, radius=radius, bevel=bevel)
+    return image, draw
+
+
+def hud_button(label, width, height, state):
+    """A bar button with its word: "up" lies on the bar, "over" is lit, "down" is pressed in."""
+    colour = {"up": (140, 90, 40), "over": (185, 125, 55), "down": (110, 68, 28)}[state]
+    image, draw = wooden_button(width, height, colour, (45, 25, 10), 8, 3, state)
     offset = 2 if state == "down" else 0
     scene_text(draw, (width // 2 + offset, height // 2 + offset), label, scene_font(22, bold=True),
                (255, 240, 200) if state != "over" else (255, 250, 225), anchor="mm")
@@ -2511,28 +2526,13 @@ def hud_button(label, width, height, state):
 
 def dialog_button(state):
     """A 240 x 64 wooden button of the dialogs; the engine writes the caption over it."""
-    from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (240, 64), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
     colour = {"up": (120, 70, 40), "over": (165, 105, 55), "down": (100, 58, 30)}[state]
-    if state == "down":
-        draw.rounded_rectangle((0, 0, 239, 63), radius=12, fill=tuple(int(c * 0.6) for c in colour))
-        draw.rounded_rectangle((4, 4, 239, 63), radius=12, fill=colour)
-        draw.rounded_rectangle((0, 0, 239, 63), radius=12, outline=(40, 20, 10), width=2)
-    else:
-        scene_shaded_box(draw, (0, 0, 239, 63), colour, (40, 20, 10), radius=12, bevel=4)
-    return image
+    return wooden_button(240, 64, colour, (40, 20, 10), 12, 4, state)[0]
 
 
 def dialog_menu_panel():
     """The in-game menu (400 x 400): a framed wooden panel with its title, room for three buttons."""
-    from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (400, 400), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    scene_shaded_box(draw, (0, 0, 399, 399), (110, 70, 38), (35, 20, 8), radius=18, bevel=6)
-    draw.rounded_rectangle((16, 16, 383, 383), radius=12, fill=(236, 222, 186), outline=(90, 60, 25), width=2)
-    scene_text(draw, (200, 58), "Menu", scene_font(40, bold=True), (70, 40, 15), shadow=(200, 180, 140),
-               anchor="mm")
+    image, draw = framed_panel(400, 400, "Menu", 40, 58)
     draw.line([(60, 88), (340, 88)], fill=(150, 110, 60), width=2)
     return image
 

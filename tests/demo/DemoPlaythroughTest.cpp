@@ -4,7 +4,6 @@
 // each place without an error line, and on the hardware renderer photograph the key moments, each picture
 // showing its place's own art.
 
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/DemoShot.h"
 
 namespace Tovra::Test
 {
@@ -109,6 +109,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Finalizing renderer..."), std::string::npos);
     EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+    // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
+    // place shows them (the workshop's bell once left them on screen for seconds).
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 1u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -154,34 +157,11 @@ TEST(DemoPlaythrough, NineHundredFramesInEachPlaceLogNoError)
 
 // ---- On the hardware renderer ----------------------------------------------------------------------------
 
-struct SPicture
-{
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-    std::vector<uint8_t> m_Rgba;
-
-    std::array<int, 3> At(int32_t x, int32_t y) const
-    {
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
-        return {m_Rgba[at], m_Rgba[at + 1], m_Rgba[at + 2]};
-    }
-};
+using SPicture = SDemoShot;
 
 SPicture ReadPng(const std::filesystem::path& path)
 {
-    SPicture picture;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return picture;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return picture;
-    picture.m_Width = static_cast<int32_t>(image.width);
-    picture.m_Height = static_cast<int32_t>(image.height);
-    picture.m_Rgba = std::move(pixels);
-    return picture;
+    return ReadDemoShot(path);
 }
 
 // What a moment's picture must show: points of the screen where nothing lies over the named art, which a

@@ -1,12 +1,12 @@
-// The demo keeps its proportions on wide screens: the playthrough is played in full screen on a 4:3 screen
-// (1024 x 768), a 16:10 one (1280 x 800) and a 16:9 one (1280 x 720), under Xvfb, and every screenshot it
-// takes (the menu, each place, the in-game menu) shows on the wide screens the 4:3 picture scaled by the same
-// factor across and down, centred between black bars: round things stay round. A picture stretched to the
-// whole width would not match it.
+// The demo keeps its proportions on wide screens: the playthrough's first half is played in full screen on a
+// 4:3 screen (1024 x 768), a 16:10 one (1280 x 800) and a 16:9 one (1280 x 720), under Xvfb, the three runs
+// side by side, and every screenshot it takes (the menu, each place, the in-game menu) shows on the wide
+// screens the 4:3 picture scaled by the same factor across and down, centred between black bars: round
+// things stay round. A picture stretched to the whole width would not match it.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/DemoShot.h"
 #include "tests/support/PrivateDisplay.h"
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -21,39 +22,29 @@ namespace
 {
 using Tovra::Test::SDriverRun;
 
-struct SShot
-{
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-    std::vector<uint8_t> m_Rgb;
-
-    std::array<int, 3> At(int32_t x, int32_t y) const
-    {
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 3;
-        return {m_Rgb[at], m_Rgb[at + 1], m_Rgb[at + 2]};
-    }
-};
+using SShot = Tovra::Test::SDemoShot;
 
 SShot ReadShot(const std::filesystem::path& path)
 {
-    SShot shot;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return shot;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return shot;
-    shot.m_Width = static_cast<int32_t>(image.width);
-    shot.m_Height = static_cast<int32_t>(image.height);
-    shot.m_Rgb = std::move(pixels);
-    return shot;
+    return Tovra::Test::ReadDemoShot(path);
 }
 
-// Plays the playthrough in full screen on a screen of the size, as a new player whose profile asks for full
-// screen, taking its screenshots; answers the folder they are in, empty when the run failed.
-std::filesystem::path PlayOnScreen(int width, int height, std::string& output)
+// The playthrough's first half, which passes every place.
+std::string FirstHalf()
+{
+    return Tovra::Test::PlaythroughFirstHalf();
+}
+
+// A run on one screen: the folder of its screenshots (empty when the run failed) and its log.
+struct SScreenRun
+{
+    std::filesystem::path m_Folder;
+    std::string m_Output;
+};
+
+// Plays the first half in full screen on a screen of the size, as a new player whose profile asks for full
+// screen, taking its screenshots.
+SScreenRun PlayOnScreen(int width, int height)
 {
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::filesystem::path user = std::filesystem::absolute("aspect-" + size);
@@ -61,7 +52,7 @@ std::filesystem::path PlayOnScreen(int width, int height, std::string& output)
     const std::filesystem::path profile = user / "Tovra" / "Tovra Demo" / "SE" / "profile";
     std::filesystem::create_directories(profile);
     std::ofstream(profile / "GlobalProfile.prf") << "<root>\n\t<Fullscreen>1</Fullscreen>\n</root>\n";
-    const std::string script = Tovra::Test::PlaythroughScript();
+    const std::string script = FirstHalf();
     const Tovra::Test::SScriptFrames frames = Tovra::Test::FramesOf(script);
     std::string shots;
     for (const auto& [name, frame] : frames.m_Screenshots)
@@ -72,8 +63,7 @@ std::filesystem::path PlayOnScreen(int width, int height, std::string& output)
         "xvfb-run -a -s '-screen 0 " + size + "x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
         "ASAN_OPTIONS=detect_leaks=0",
         user.string(), false);
-    output = run.m_Output;
-    return run.m_ExitCode == 0 ? user : std::filesystem::path();
+    return {run.m_ExitCode == 0 ? user : std::filesystem::path(), run.m_Output};
 }
 
 // How many of the grid's points of the 4:3 picture the wide one shows at the place the mapping puts them,
@@ -109,18 +99,29 @@ TEST(DemoAspect, OnSixteenByTenAndSixteenByNineScreensEveryPlaceKeepsItsProporti
 {
     if (!Tovra::Test::CanStartOwnScreen())
         GTEST_SKIP() << "no Xvfb";
-    std::string output;
-    const std::filesystem::path reference = PlayOnScreen(1024, 768, output);
+    const std::array<std::array<int, 2>, 2> screens = {std::array<int, 2>{1280, 800}, std::array<int, 2>{1280, 720}};
+    // Each run is seconds of software drawing: the three go side by side.
+    std::future<SScreenRun> flatRun = std::async(std::launch::async, PlayOnScreen, 1024, 768);
+    std::vector<std::future<SScreenRun>> wideRuns;
+    for (const std::array<int, 2>& screen : screens)
+        wideRuns.push_back(std::async(std::launch::async, PlayOnScreen, screen[0], screen[1]));
+    const SScreenRun flatResult = flatRun.get();
+    std::vector<SScreenRun> wideResults;
+    for (std::future<SScreenRun>& run : wideRuns)
+        wideResults.push_back(run.get());
+    const std::string& output = flatResult.m_Output;
     if (output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << output;
+    const std::filesystem::path& reference = flatResult.m_Folder;
     ASSERT_FALSE(reference.empty()) << output;
-    const Tovra::Test::SScriptFrames frames = Tovra::Test::FramesOf(Tovra::Test::PlaythroughScript());
+    const Tovra::Test::SScriptFrames frames = Tovra::Test::FramesOf(FirstHalf());
     ASSERT_FALSE(frames.m_Screenshots.empty());
-    for (const std::array<int, 2> screen : {std::array<int, 2>{1280, 800}, std::array<int, 2>{1280, 720}})
+    for (size_t index = 0; index < screens.size(); ++index)
     {
+        const std::array<int, 2>& screen = screens[index];
         SCOPED_TRACE(std::to_string(screen[0]) + " x " + std::to_string(screen[1]));
-        std::string wideOutput;
-        const std::filesystem::path wide = PlayOnScreen(screen[0], screen[1], wideOutput);
+        const std::string& wideOutput = wideResults[index].m_Output;
+        const std::filesystem::path& wide = wideResults[index].m_Folder;
         ASSERT_FALSE(wide.empty()) << wideOutput;
         // One scale for both directions, the screen's height over the game's; the picture centred across.
         const float scale = static_cast<float>(screen[1]) / 768.0f;

@@ -19,7 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/demo_screen/DemoShot.h"
+#include "tests/support/DemoShot.h"
 #include "tests/support/DemoDriver.h"
 #include "tests/support/TestSupport.h"
 

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/DemoShot.h"
 
 #include "tests/support/TestSupport.h"
 
@@ -42,36 +43,12 @@ SRunResult RunDemo(const std::string& prefix, const std::string& arguments, cons
     return RunDemoDriver(arguments, prefix, userData);
 }
 
-struct SPicture
-{
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-    std::vector<uint8_t> m_Rgba;
-
-    std::array<int, 3> At(int32_t x, int32_t y) const
-    {
-        const size_t at =
-            (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
-        return {m_Rgba[at], m_Rgba[at + 1], m_Rgba[at + 2]};
-    }
-};
+using SPicture = SDemoShot;
 
 // Empty when the file is not a readable PNG.
 SPicture ReadPng(const std::filesystem::path& path)
 {
-    SPicture picture;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return picture;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return picture;
-    picture.m_Width = static_cast<int32_t>(image.width);
-    picture.m_Height = static_cast<int32_t>(image.height);
-    picture.m_Rgba = std::move(pixels);
-    return picture;
+    return ReadDemoShot(path);
 }
 
 // A rectangle of a screen: where it lies on the 1024 x 768 screen, the picture it stretches there and the

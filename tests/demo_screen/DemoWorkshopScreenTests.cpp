@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "tests/demo_screen/DemoShot.h"
+#include "tests/support/DemoShot.h"
 #include "tests/support/DemoDriver.h"
 #include "tests/support/TestSupport.h"
 

@@ -100,12 +100,21 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
     return result;
 }
 
-std::string ClickLines(float x, float y, int frame)
+namespace
+{
+// A left click at the point, its frame named by the prefix ("@N" or "@+N").
+std::string ClickAt(const std::string& frame, float x, float y)
 {
     std::ostringstream lines;
-    lines << "@" << frame << " mouse_move " << x << " " << y << "\nmouse_down " << x << " " << y
-          << " left\nmouse_up " << x << " " << y << " left\n";
+    lines << frame << " mouse_move " << x << " " << y << "\nmouse_down " << x << " " << y << " left\nmouse_up " << x
+          << " " << y << " left\n";
     return lines.str();
+}
+} // namespace
+
+std::string ClickLines(float x, float y, int frame)
+{
+    return ClickAt("@" + std::to_string(frame), x, y);
 }
 
 std::string InputScriptArguments(const std::string& name, const std::string& lines)
@@ -279,10 +288,7 @@ std::string StayingAtEachPlace(const std::string& script, int frames)
 
 std::string ClickAfter(float x, float y, int after)
 {
-    std::ostringstream lines;
-    lines << "@+" << after << " mouse_move " << x << " " << y << "\nmouse_down " << x << " " << y
-          << " left\nmouse_up " << x << " " << y << " left\n";
-    return lines.str();
+    return ClickAt("@+" + std::to_string(after), x, y);
 }
 
 size_t CountOf(const std::string& output, const std::string& text)

@@ -1,5 +1,6 @@
 #pragma once
-// A screenshot of the headless driver read back as RGBA rows, for the screen tests to measure.
+// A screenshot of the headless driver, or a picture of the demo's art, read back as RGBA rows, for the tests
+// that measure screenshots.
 
 #include <png.h>
 
@@ -13,6 +14,7 @@ namespace Tovra::Test
 struct SDemoShot
 {
     int32_t m_Width = 0;
+    int32_t m_Height = 0;
     std::vector<uint8_t> m_Rgba;
 
     // Red, green and blue.
@@ -51,6 +53,7 @@ inline SDemoShot ReadDemoShot(const std::filesystem::path& path)
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
         return shot;
     shot.m_Width = static_cast<int32_t>(image.width);
+    shot.m_Height = static_cast<int32_t>(image.height);
     shot.m_Rgba = std::move(pixels);
     return shot;
 }
