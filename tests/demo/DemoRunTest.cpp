@@ -192,10 +192,11 @@ TEST(DemoGame, RelativeRootIsResolvedAgainstTheWorkingFolder)
     };
     std::filesystem::create_directories("relative-user");
     const std::string user = std::filesystem::absolute("relative-user").string();
+    // Headless runs without the display an earlier test of the program may have started, as the demo driver's.
     for (const SCase& row : cases)
     {
         const Tovra::Test::SCommandOutput run =
-            Tovra::Test::RunCommand("cd '" + row.m_WorkingFolder.string() + "' && env XDG_DATA_HOME='" +
+            Tovra::Test::RunCommand("cd '" + row.m_WorkingFolder.string() + "' && env -u DISPLAY XDG_DATA_HOME='" +
                                     user + "' '" + (build / "tools" / "tovra-run").string() + "' --root " +
                                     row.m_Root + " --set STARTUP_PROJECT=demo.niloproject --frames 5 2>&1");
         std::string text;
