@@ -5,19 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
 
-namespace Tovra::Test
+namespace Tovra::Test::DemoMinigames
 {
 namespace
 {
-constexpr int kHallFrame = 60 + kNewGameFrames;
-constexpr const char* kStopLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\nsetp \"Active\" 0\n";
 // The HUD's skip button (120 x 44 at 890, 20) and the skip question's OK (120 x 44 at 100, 172 of the
 // question at 272, 264).
 constexpr float kSkipX = 950.0f, kSkipY = 42.0f;
@@ -35,8 +32,9 @@ std::vector<float> Values(const std::string& output, const std::string& field)
     return values;
 }
 
-// A press on the outer ring right of the pivot, a quarter turn round it in steps, one a frame, and a release.
-std::string QuarterTurnLines(int frame)
+// A press on the outer ring right of the pivot `after` frames after the step before, a quarter turn round it
+// in steps, one a frame, and a release.
+std::string QuarterTurnLines(int after)
 {
     std::string lines;
     const float radius = 80.0f;
@@ -45,26 +43,41 @@ std::string QuarterTurnLines(int frame)
         const float angle = kHalfPi * static_cast<float>(step) / 12.0f;
         const float x = kRingsX + radius * std::cos(angle);
         const float y = kRingsY + radius * std::sin(angle);
-        lines += "@" + std::to_string(frame + step) + " mouse_move " + std::to_string(x) + " " + std::to_string(y) +
-                 "\n";
+        lines += "@+" + std::to_string(step == 0 ? after : 1) + " mouse_move " + std::to_string(x) + " " +
+                 std::to_string(y) + "\n";
         if (step == 0)
             lines += "mouse_down " + std::to_string(x) + " " + std::to_string(y) + " left\n";
     }
-    lines += "@" + std::to_string(frame + 16) + " mouse_up " + std::to_string(kRingsX) + " " +
-             std::to_string(kRingsY + radius) + " left\n";
+    lines += "@+4 mouse_up " + std::to_string(kRingsX) + " " + std::to_string(kRingsY + radius) + " left\n";
     return lines;
+}
+
+// Console lines for the input script, one a frame, the first `after` frames after the step before.
+std::string ConsoleLines(const std::vector<std::string>& lines, int after = 1)
+{
+    std::string text;
+    for (const std::string& line : lines)
+    {
+        text += "@+" + std::to_string(after) + " console " + line + "\n";
+        after = 1;
+    }
+    return text;
+}
+
+SDriverRun Walk(const std::string& walk, const std::string& name, int extra)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extra) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name);
 }
 } // namespace
 
 TEST(DemoMinigames, TheHallClocksSkipButtonAsksAndOKSkipsIt)
 {
-    const int skip = kHallFrame + 200;
-    const int accept = skip + 30;
-    std::ofstream("clock-skip.console") << std::string(kHallFrame - 5, '\n') + kStopLeaveTimer;
-    const std::string input = StartNewGameLines() + ClickLines(kSkipX, kSkipY, skip) + ClickLines(kSkipOKX, kSkipOKY, accept);
-    const SDriverRun run = RunDemoDriver("--console clock-skip.console --frames " + std::to_string(accept + 60) +
-                                             InputScriptArguments("clock-skip.txt", input),
-                                         std::string(), "minigames-skip");
+    // The player comes into the hall as the playthrough does and waits out the clock's skip time.
+    const std::string walk =
+        PlaythroughTo("Hall") + ClickAfter(kSkipX, kSkipY, 200) + ClickAfter(kSkipOKX, kSkipOKY, 30);
+    const SDriverRun run = Walk(walk, "minigames-skip", 60);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     const size_t skipped = out.find("Skipping MG MG1");
@@ -77,22 +90,17 @@ TEST(DemoMinigames, TheHallClocksSkipButtonAsksAndOKSkipsIt)
 
 TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
 {
-    const SDriverRun hall =
-        RunDemoDriver("--frames " + std::to_string(60 + kNewGameFrames) + StartNewGameArguments(), std::string(),
-                      "minigames-hall");
+    const SDriverRun hall = Walk(PlaythroughTo("Hall"), "minigames-hall", 60);
     ASSERT_EQ(hall.m_ExitCode, 0) << hall.m_Output;
     EXPECT_NE(hall.m_Output.find("CStartMGAction::DoFireAction - MG1"), std::string::npos) << hall.m_Output;
     EXPECT_NE(hall.m_Output.find("Starting 'CBaseMinigame' minigame on hierarchy"), std::string::npos)
         << hall.m_Output;
 
-    std::string script = "map library\n";
-    for (int line = 0; line < 40; ++line)
-        script += "\n";
-    script += "cd \"3735928559:5:0:0:0:0:0:0:0:62:1\"\ngetp Logic Active\n"
-              "cd \"3735928559:5:0:0:0:0:0:0:0:62:2\"\ngetp Logic Active\n";
-    const std::string file = "bookcase.console";
-    std::ofstream(file) << script;
-    const SDriverRun library = RunDemoDriver("--console " + file, std::string(), "minigames-library");
+    const std::string walk =
+        PlaythroughTo("Library") + ConsoleLines({"cd \"3735928559:5:0:0:0:0:0:0:0:62:1\"", "getp Logic Active",
+                                                 "cd \"3735928559:5:0:0:0:0:0:0:0:62:2\"", "getp Logic Active"},
+                                                40);
+    const SDriverRun library = Walk(walk, "minigames-library", 5);
     ASSERT_EQ(library.m_ExitCode, 0) << library.m_Output;
     EXPECT_NE(library.m_Output.find("Starting 'CStageMinigame' minigame on hierarchy"), std::string::npos)
         << library.m_Output;
@@ -106,20 +114,16 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
 
 TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSaysWellDone)
 {
-    const int drag = 60;
-    const int turned = drag + 30;
-    const int skip = turned + 5;
-    std::string console = "map library\n" + std::string(drag - 4, '\n');
-    const std::string rotations = "cd \"3735928559:5:0:0:0:0:0:0:0:63:2\"\ngetp Transformation Rotation\n"
-                                  "cd \"3735928559:5:0:0:0:0:0:0:0:63:3\"\ngetp Transformation Rotation\n";
-    console += rotations + std::string(turned - drag - 4, '\n') + rotations;
-    console += "cd \"3735928559:5:0:0:0:0:0:0:0:63:1\"\nsetp \"Perform Skip\" 1\n";
-    // 1.1 s later: the rings have come home and the message is showing.
-    console += std::string(66 - 2, '\n') + "cd \"3735928559:72:0:0:0:0:0:0:0:21:9\"\ngetp \"|General|Graphics\" Visible\n";
-    std::ofstream("cabinet.console") << console;
-    const SDriverRun run = RunDemoDriver("--console cabinet.console --frames " + std::to_string(skip + 80) +
-                                             InputScriptArguments("cabinet.txt", QuarterTurnLines(drag)),
-                                         std::string(), "minigames-cabinet");
+    const std::vector<std::string> rotations = {"cd \"3735928559:5:0:0:0:0:0:0:0:63:2\"",
+                                                "getp Transformation Rotation",
+                                                "cd \"3735928559:5:0:0:0:0:0:0:0:63:3\"",
+                                                "getp Transformation Rotation"};
+    // The rings read before the drag and after it; then the skip, and 1.1 s later the message.
+    const std::string walk =
+        PlaythroughTo("Library") + ConsoleLines(rotations, 56) + QuarterTurnLines(1) + ConsoleLines(rotations, 14) +
+        ConsoleLines({"cd \"3735928559:5:0:0:0:0:0:0:0:63:1\"", "setp \"Perform Skip\" 1"}) +
+        ConsoleLines({"cd \"3735928559:72:0:0:0:0:0:0:0:21:9\"", "getp \"|General|Graphics\" Visible"}, 64);
+    const SDriverRun run = Walk(walk, "minigames-cabinet", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Starting 'CInteractiveRingsContainer' on hierarchy"), std::string::npos) << out;
@@ -136,13 +140,9 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSa
 }
 TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcase)
 {
-    const int skip = 260;
-    const int accept = skip + 30;
-    std::ofstream("bookcase-skip.console") << "map library\n";
-    const std::string input = ClickLines(kSkipX, kSkipY, skip) + ClickLines(kSkipOKX, kSkipOKY, accept);
-    const SDriverRun run = RunDemoDriver("--console bookcase-skip.console --frames " + std::to_string(accept + 40) +
-                                             InputScriptArguments("bookcase-skip.txt", input),
-                                         std::string(), "minigames-bookcase-skip");
+    const std::string walk =
+        PlaythroughTo("Library") + ClickAfter(kSkipX, kSkipY, 260) + ClickAfter(kSkipOKX, kSkipOKY, 30);
+    const SDriverRun run = Walk(walk, "minigames-bookcase-skip", 40);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     const size_t skipped = out.find("Skipping MG Bookcase");
@@ -151,4 +151,4 @@ TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcase)
     EXPECT_EQ(out.find("Starting 'CBaseMinigame' minigame on hierarchy", skipped), std::string::npos)
         << "the second shelf is not started by a default skip\n" << out;
 }
-} // namespace Tovra::Test
+} // namespace Tovra::Test::DemoMinigames
