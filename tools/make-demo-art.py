@@ -2524,48 +2524,6 @@ def hud_button(label, width, height, state):
     return image
 
 
-def dialog_button(state):
-    """A 240 x 64 wooden button of the dialogs; the engine writes the caption over it."""
-    colour = {"up": (120, 70, 40), "over": (165, 105, 55), "down": (100, 58, 30)}[state]
-    return wooden_button(240, 64, colour, (40, 20, 10), 12, 4, state)[0]
-
-
-def dialog_menu_panel():
-    """The in-game menu (400 x 400): a framed wooden panel with its title, room for three buttons."""
-    image, draw = framed_panel(400, 400, "Menu", 40, 58)
-    draw.line([(60, 88), (340, 88)], fill=(150, 110, 60), width=2)
-    return image
-
-
-# The options page's faders: their tracks stand at these x (options_page.png draws their names and marks).
-OPTIONS_FADERS = ((400, "Music"), (576, "Ambience"))
-
-
-def options_page():
-    """The options: a page with two faders, loud at the top, quiet at the bottom."""
-    image = extras_backdrop("Options", "how loud the game plays")
-    from PIL import ImageDraw
-    draw = ImageDraw.Draw(image)
-    for x, name in OPTIONS_FADERS:
-        scene_text(draw, (x + 24, 262), name, scene_font(28, bold=True), (250, 220, 140), anchor="mm")
-        scene_text(draw, (x + 62, 302), "loud", scene_font(18), (210, 200, 235), anchor="lm")
-        scene_text(draw, (x + 62, 502), "quiet", scene_font(18), (210, 200, 235), anchor="lm")
-    return image
-
-
-def options_track():
-    """A fader's board (48 x 224): a groove and a notch for each of its five steps (the knob's centre at 12,
-    62, 112, 162 and 212: the knob is 24 high and its top runs along the slider's 200)."""
-    from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (48, 224), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    scene_shaded_box(draw, (0, 0, 47, 223), (110, 72, 40), (40, 25, 12), radius=8, bevel=3)
-    draw.rectangle((20, 8, 27, 215), fill=(40, 26, 14))
-    for y in range(12, 213, 50):
-        draw.rectangle((8, y - 2, 39, y + 2), fill=(230, 200, 120), outline=(70, 50, 20))
-    return image
-
-
 def back_arrow():
     """The way back (120 x 64): a brass arrow pointing down on a dark wooden plaque."""
     from PIL import Image, ImageDraw
@@ -2587,12 +2545,6 @@ SCENE_PICTURES.update({
     "hud_menu_up.png": lambda: hud_button("Menu", 112, 44, "up"),
     "hud_menu_over.png": lambda: hud_button("Menu", 112, 44, "over"),
     "hud_menu_down.png": lambda: hud_button("Menu", 112, 44, "down"),
-    "dialog_button_up.png": lambda: dialog_button("up"),
-    "dialog_button_over.png": lambda: dialog_button("over"),
-    "dialog_button_down.png": lambda: dialog_button("down"),
-    "dialog_menu.png": dialog_menu_panel,
-    "options_page.png": options_page,
-    "options_track.png": options_track,
     "moregames_page.png": lambda: extras_backdrop("More games", "from the makers of this demo"),
     "back_arrow.png": back_arrow,
 })

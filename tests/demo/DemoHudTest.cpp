@@ -19,7 +19,6 @@ namespace
 constexpr int kHudHallFrame = 60 + kNewGameFrames;
 constexpr const char* kHudLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\n";
 constexpr const char* kCursorText = "cd \"3735928559:6:0:0:0:0:0:0:0:8:1\"\n";
-constexpr const char* kComment = "cd \"3735928559:6:0:0:0:0:0:0:0:0:106\"\n";
 constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n";
 constexpr const char* kNewItemName = "cd \"3735928559:6:0:0:0:0:0:0:0:8:12\"\n";
 constexpr const char* kNewItemSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:8:11\"\n";
@@ -90,7 +89,7 @@ TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndTheBackKeySendsItOn)
     const int dropped = taken + 90;
     std::ofstream("hud-key.console")
         << std::string(kHudHallFrame - 5, '\n') + kHudLeaveTimer + "setp \"Active\" 0\n" +
-               std::string(taken + 15 - kHudHallFrame - 2, '\n') + kCommentLabel + "getp Caption\n" + kComment +
+               std::string(taken + 15 - kHudHallFrame - 2, '\n') + kCommentLabel + "getp Caption\n" + kCdHudComment +
                "getp \"|General|Graphics\" Visible\n" + kNewItemName + "getp Caption\n" + kNewItemSlot +
                "getp \"Texture Name\"\n" + std::string(dropped + 10 - (taken + 15) - 8, '\n') +
                "getp \"Texture Name\"\n";

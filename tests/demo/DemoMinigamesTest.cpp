@@ -23,15 +23,6 @@ constexpr float kSkipOKX = 432.0f, kSkipOKY = 458.0f;
 constexpr float kRingsX = 840.0f, kRingsY = 210.0f;
 constexpr float kHalfPi = 1.5707964f;
 
-std::vector<float> Values(const std::string& output, const std::string& field)
-{
-    std::vector<float> values;
-    const std::regex line("getp: value of '[^']*" + field + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back(std::stof((*it)[1]));
-    return values;
-}
-
 // A press on the outer ring right of the pivot `after` frames after the step before, a quarter turn round it
 // in steps, one a frame, and a release.
 std::string QuarterTurnLines(int after)
@@ -128,7 +119,7 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSa
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Starting 'CInteractiveRingsContainer' on hierarchy"), std::string::npos) << out;
     ASSERT_NE(out.find("Starting 'CInteractiveScrollablePartsContainer' on hierarchy"), std::string::npos) << out;
-    const std::vector<float> rotation = Values(out, "Rotation");
+    const std::vector<float> rotation = PropertyReadings(out, "Rotation");
     ASSERT_EQ(rotation.size(), 4u) << out;
     EXPECT_NEAR(rotation[2] - rotation[0], kHalfPi, 0.02f) << "the dragged ring\n" << out;
     EXPECT_NEAR(rotation[3] - rotation[1], kHalfPi, 0.02f) << "its partner\n" << out;

@@ -15,7 +15,6 @@ namespace Tovra::Test
 namespace
 {
 constexpr const char* kCutIn = "cd \"3735928559:4:0:0:0:0:0:0:0:0:138\"\n";
-constexpr const char* kComment = "cd \"3735928559:6:0:0:0:0:0:0:0:0:106\"\n";
 
 bool HasError(const std::string& output, std::string& line)
 {
@@ -32,7 +31,7 @@ TEST(DemoTimelines, LocationBsIntroShowsAndHidesTheBarsOnceThenTheComment)
 {
     // At 20 frames a second: the player walks through the hall's door as the playthrough does; B is entered
     // soon after the click, its one-second scenario ends 25 frames later and the comment stays three seconds.
-    const std::string comment = std::string("console ") + kComment;
+    const std::string comment = std::string("console ") + kCdHudComment;
     const std::string walk = PlaythroughToTheStepInto("Library") + "@+9 " + comment +
                              "@+1 console getp \"|General|Graphics\" Visible\n@+30 " + comment +
                              "@+1 console getp \"|General|Graphics\" Visible\n";

@@ -22,14 +22,6 @@ constexpr float kBellX = 928.0f;
 constexpr float kBellY = 648.0f;
 constexpr int kReadingsBeforeTheBell = 7;
 
-std::vector<float> Values(const std::string& output, const std::string& field)
-{
-    std::vector<float> values;
-    const std::regex line("getp: value of '[^']*" + field + "'= '([-0-9.e]+)");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back(std::stof((*it)[1]));
-    return values;
-}
 } // namespace
 
 TEST(DemoViewActions, TheBellJoltsTheLanternBackToItsScaleAndCalmsItsSway)
@@ -48,7 +40,7 @@ TEST(DemoViewActions, TheBellJoltsTheLanternBackToItsScaleAndCalmsItsSway)
                                          std::string(), "view-actions-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
 
-    const std::vector<float> scales = Values(run.m_Output, "Scale");
+    const std::vector<float> scales = PropertyReadings(run.m_Output, "Scale");
     ASSERT_EQ(scales.size(), 41u) << run.m_Output;
     EXPECT_EQ(scales.front(), 1.0f) << "the lantern at rest before the bell";
     // At rest until the bell rings, then at most the jolt's start scale, shrinking back from there on.
@@ -61,7 +53,7 @@ TEST(DemoViewActions, TheBellJoltsTheLanternBackToItsScaleAndCalmsItsSway)
         EXPECT_LE(scales[i], scales[i - 1]) << i;
     EXPECT_EQ(scales.back(), 1.0f) << "the jolt ends exactly at the lantern's own scale";
 
-    const std::vector<float> amplitudes = Values(run.m_Output, "Amplitude");
+    const std::vector<float> amplitudes = PropertyReadings(run.m_Output, "Amplitude");
     ASSERT_EQ(amplitudes.size(), 1u) << run.m_Output;
     EXPECT_FLOAT_EQ(amplitudes.front(), 2.0f) << "the sway calmed from 8 to 2";
 

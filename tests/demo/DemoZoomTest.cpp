@@ -16,9 +16,7 @@ namespace Tovra::Test
 {
 namespace
 {
-// Location A takes clicks from this frame on; its intro timer, whose cut-scene would take the input, is
-// stopped first.
-constexpr int kHallFrame = 60 + kNewGameFrames;
+// Location A's intro timer, whose cut-scene would take the input, is stopped first.
 constexpr const char* kLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\n";
 // The desk picture (100, 100, 200 x 150); the drawer and the key on the desk close-up (400 x 300 at 312, 234);
 // the letter on the hall's picture; a spot on the dark veil beside the card.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -284,6 +285,15 @@ std::string StayingAtEachPlace(const std::string& script, int frames)
             out += "@+" + std::to_string(frames) + "\n";
     }
     return out;
+}
+
+std::vector<float> PropertyReadings(const std::string& output, const std::string& field)
+{
+    std::vector<float> values;
+    const std::regex line("getp: value of '[^']*" + field + "'= '([-0-9.e]+)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        values.push_back(std::stof((*it)[1]));
+    return values;
 }
 
 std::string ClickAfter(float x, float y, int after)

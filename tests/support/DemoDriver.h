@@ -65,6 +65,10 @@ inline constexpr int kDifficultyEnterDelay = 10;
 inline constexpr int kNewGameFrames = 27;
 // The lever of location A on the screen (locationa.xml puts the 80 x 120 lever at 240, 390).
 inline constexpr float kLeverX = 280.0f;
+// Location A takes clicks from this frame on in a run that starts a new game with StartNewGameLines().
+inline constexpr int kHallFrame = 60 + kNewGameFrames;
+// The console's way to the HUD's comment (hud.xml), whose properties the tests read.
+inline constexpr const char* kCdHudComment = "cd \"3735928559:6:0:0:0:0:0:0:0:0:106\"\n";
 inline constexpr float kLeverY = 450.0f;
 
 // Input-script lines that move the pointer to the point and click there with the left button, before the
@@ -100,6 +104,9 @@ std::string PlaythroughBetween(const std::string& from, const std::string& to);
 // The first half (up to the half-way mark) and the second (after it).
 std::string PlaythroughFirstHalf();
 std::string PlaythroughSecondHalf();
+// The numbers the console's "getp" lines logged for the property whose name ends with `field`, in order
+// (of a value of several numbers, the first).
+std::vector<float> PropertyReadings(const std::string& output, const std::string& field);
 // The frames a script names: its last event's frame, and the frame at each mark, in order.
 struct SScriptFrames
 {
