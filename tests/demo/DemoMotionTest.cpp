@@ -52,7 +52,7 @@ TEST(DemoMotion, TheCoinFliesIntoTheJarAndTheCatStretchesThenIdlesAgain)
     EXPECT_NE(Find(run.m_Output, "getp: value of 'Running'= '1'", current), std::string::npos) << run.m_Output;
 
     // The coin stands on the jar's slot.
-    EXPECT_NE(Find(run.m_Output, "getp: value of 'Transformation.Position'= '420:614'", entered), std::string::npos)
+    EXPECT_NE(Find(run.m_Output, "getp: value of 'Transformation.Position'= '320:614'", entered), std::string::npos)
         << run.m_Output;
 }
 } // namespace

@@ -35,10 +35,10 @@ TEST(DemoPanels, TheShelfSnapsBetweenItsAnchorsTheShadowIsSkewedAndTheMovieStart
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
 
-    // The anchors sit at (40, 440) and (744, 464): the shelf spans them, 704 long (11 lengths of its
-    // 64-pixel plank) and 24 high.
-    EXPECT_TRUE(Printed(run.m_Output, "Transformation.Position", "40:440")) << run.m_Output;
-    EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Width", "704")) << run.m_Output;
+    // The anchors sit at (310, 440) and (744, 464), right of the side door: the shelf spans them, 434 long
+    // (its 64-pixel plank tiled along it) and 24 high.
+    EXPECT_TRUE(Printed(run.m_Output, "Transformation.Position", "310:440")) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Width", "434")) << run.m_Output;
     EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Height", "24")) << run.m_Output;
     EXPECT_TRUE(Printed(run.m_Output, "Skew.X", "-25")) << run.m_Output;
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -21,36 +20,40 @@ constexpr const char* kBanner = "cd \"3735928559:91:0:0:0:0:0:0:0:0:5\"\n";
 constexpr const char* kSpringLamp = "cd \"3735928559:91:0:0:0:0:0:0:0:0:8\"\n";
 constexpr const char* kHose = "cd \"3735928559:91:0:0:0:0:0:0:0:0:16\"\n";
 constexpr const char* kCellarDoor = "cd \"3735928559:91:0:0:0:0:0:0:0:0:19\"\n";
-// The nozzle's middle as it hangs on its hook (workshop.xml: 40 x 28 at 250, 510 with its pivot at 2, 14) and
-// the tap's (40 x 40 at 282, 596).
-constexpr int kNozzleX = 268;
-constexpr int kNozzleY = 510;
-constexpr int kTapX = 302;
-constexpr int kTapY = 616;
-constexpr int kGrabFrame = 80;
+// The nozzle's middle as it hangs on its hook (workshop.xml: 40 x 28 at 540, 540 with its pivot at 2, 14) and
+// the tap's (40 x 40 at 572, 626).
+constexpr int kNozzleX = 558;
+constexpr int kNozzleY = 540;
+constexpr int kTapX = 592;
+constexpr int kTapY = 646;
 
-// A drag of the nozzle from its hook to the point, in steps, released a few frames later.
-std::string WorkshopHoseDrag(int x, int y)
+// A drag of the nozzle from its hook to the point, starting `after` frames after the step before, in steps,
+// released a few frames later.
+std::string WorkshopHoseDrag(int x, int y, int after)
 {
-    std::string lines = "@" + std::to_string(kGrabFrame) + " mouse_move " + std::to_string(kNozzleX) + " " +
-                        std::to_string(kNozzleY) + "\n@" + std::to_string(kGrabFrame + 2) + " mouse_down " +
-                        std::to_string(kNozzleX) + " " + std::to_string(kNozzleY) + " left\n";
+    std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(kNozzleX) + " " +
+                        std::to_string(kNozzleY) + "\n@+2 mouse_down " + std::to_string(kNozzleX) + " " +
+                        std::to_string(kNozzleY) + " left\n";
     for (int step = 1; step <= 4; ++step)
     {
         const int px = kNozzleX + (x - kNozzleX) * step / 4;
         const int py = kNozzleY + (y - kNozzleY) * step / 4;
-        lines += "@" + std::to_string(kGrabFrame + 2 + 4 * step) + " mouse_move " + std::to_string(px) + " " +
-                 std::to_string(py) + "\n";
+        lines += "@+4 mouse_move " + std::to_string(px) + " " + std::to_string(py) + "\n";
     }
-    lines += "@" + std::to_string(kGrabFrame + 22) + " mouse_up " + std::to_string(x) + " " + std::to_string(y) +
-             " left\n";
-    return lines;
+    return lines + "@+4 mouse_up " + std::to_string(x) + " " + std::to_string(y) + " left\n";
 }
 
-// The console script: into the workshop, then `blank` frames, then the reads.
-std::string WorkshopConsole(int blank, const std::string& reads)
+// Console lines of the input script, one a frame, the first `after` frames after the step before.
+std::string WorkshopConsole(const std::string& lines, int after = 1)
 {
-    return "map workshop\n" + std::string(static_cast<size_t>(blank), '\n') + reads;
+    std::string script;
+    size_t from = 0;
+    for (size_t end = lines.find('\n'); end != std::string::npos; from = end + 1, end = lines.find('\n', from))
+    {
+        script += "@+" + std::to_string(script.empty() ? after : 1) + " console " + lines.substr(from, end - from) +
+                  "\n";
+    }
+    return script;
 }
 
 std::vector<std::string> WorkshopValues(const std::string& output, const std::string& field)
@@ -69,11 +72,12 @@ void ExpectNoWorkshopError(const std::string& output)
     EXPECT_FALSE(std::regex_search(output, found, error)) << found.str();
 }
 
-SDriverRun RunWorkshop(const std::string& name, const std::string& console, const std::string& input, int frames)
+// The player walks into the workshop as the playthrough does, then plays the steps.
+SDriverRun RunWorkshop(const std::string& name, const std::string& steps)
 {
-    std::ofstream(name + ".console") << console;
-    return RunDemoDriver("--console " + name + ".console --frames " + std::to_string(frames) +
-                             InputScriptArguments(name + "-input.txt", input),
+    const std::string script = PlaythroughTo("Workshop") + steps;
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(script).m_LastFrame + 5) +
+                             InputScriptArguments(name + ".input", script),
                          std::string(), name + "-run");
 }
 } // namespace
@@ -82,8 +86,8 @@ TEST(DemoWorkshopMechanisms, TheHoseOnTheTapStartsTheFountainAndStaysThere)
 {
     const std::string reads = std::string(kFountain) + "getp Playing\n" + kHose + "getp Transformation Position\n";
     // Read once before the drag and once a second after it.
-    const SDriverRun run = RunWorkshop(
-        "hose-tap", WorkshopConsole(40, reads) + std::string(100, '\n') + reads, WorkshopHoseDrag(kTapX, kTapY), 180);
+    const SDriverRun run = RunWorkshop("hose-tap", WorkshopConsole(reads) + WorkshopHoseDrag(kTapX, kTapY, 10) +
+                                                       WorkshopConsole(reads, 60));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
     const std::vector<std::string> playing = WorkshopValues(run.m_Output, "Playing");
@@ -92,25 +96,24 @@ TEST(DemoWorkshopMechanisms, TheHoseOnTheTapStartsTheFountainAndStaysThere)
     EXPECT_EQ(playing[1], "1") << run.m_Output;
     const std::vector<std::string> positions = WorkshopValues(run.m_Output, "Transformation.Position");
     ASSERT_EQ(positions.size(), 2u) << run.m_Output;
-    EXPECT_EQ(positions[0], "250:510");
+    EXPECT_EQ(positions[0], "540:540");
     EXPECT_EQ(positions[1], std::to_string(kTapX) + ":" + std::to_string(kTapY)) << "attached where it was dropped";
     ExpectNoWorkshopError(run.m_Output);
 }
 
 TEST(DemoWorkshopMechanisms, TheHoseDroppedElsewhereFliesBackToItsHook)
 {
-    std::string console = WorkshopConsole(40, "");
-    // Every other frame from the drop on (frame 102): where is the nozzle?
-    console += std::string(60, '\n');
+    // Every other frame from the drop on: where is the nozzle?
+    std::string reads;
     for (int i = 0; i < 30; ++i)
-        console += std::string(kHose) + "getp Transformation Position\n";
-    console += std::string(kFountain) + "getp Playing\n";
-    const SDriverRun run = RunWorkshop("hose-miss", console, WorkshopHoseDrag(480, 420), 200);
+        reads += std::string(kHose) + "getp Transformation Position\n";
+    reads += std::string(kFountain) + "getp Playing\n";
+    const SDriverRun run = RunWorkshop("hose-miss", WorkshopHoseDrag(480, 420, 10) + WorkshopConsole(reads));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::vector<std::string> positions = WorkshopValues(run.m_Output, "Transformation.Position");
     ASSERT_EQ(positions.size(), 30u) << run.m_Output;
-    EXPECT_NE(positions.front(), "250:510") << "on its way back\n" << run.m_Output;
-    EXPECT_EQ(positions.back(), "250:510") << "home again within half a second\n" << run.m_Output;
+    EXPECT_NE(positions.front(), "540:540") << "on its way back\n" << run.m_Output;
+    EXPECT_EQ(positions.back(), "540:540") << "home again within half a second\n" << run.m_Output;
     const std::vector<std::string> playing = WorkshopValues(run.m_Output, "Playing");
     ASSERT_EQ(playing.size(), 1u);
     EXPECT_EQ(playing[0], "0");
@@ -119,14 +122,14 @@ TEST(DemoWorkshopMechanisms, TheHoseDroppedElsewhereFliesBackToItsHook)
 
 TEST(DemoWorkshopMechanisms, TheLeverSwingsTheCellarDoorOpenAndTheBannerTakesAGust)
 {
-    std::string console = WorkshopConsole(70, std::string(kCellarDoor) + "getp \"Door.Open Percentage\"\n" + kBanner +
-                                          "getp \"Points DescriptionRelative\"\n");
-    console += std::string(40, '\n') + kCellarDoor + "getp \"Door.Open Percentage\"\n";
-    console += std::string(120, '\n') + kCellarDoor + "getp \"Door.Open Percentage\"\n" + kBanner +
-               "getp \"Points DescriptionRelative\"\n";
-    // The lever (32 x 90 at 960, 356) and the banner's cloth (200 x 100 at 560, 462).
-    const std::string input = ClickLines(976.0f, 400.0f, 90) + ClickLines(600.0f, 490.0f, 100);
-    const SDriverRun run = RunWorkshop("cellar-lever", console, input, 280);
+    const std::string door = std::string(kCellarDoor) + "getp \"Door.Open Percentage\"\n";
+    const std::string banner = std::string(kBanner) + "getp \"Points DescriptionRelative\"\n";
+    // The lever (32 x 90 at 262, 380) and the banner's cloth (200 x 100 at 540, 330); the door is read
+    // before, while and after it swings.
+    const std::string steps = WorkshopConsole(door + banner, 10) + ClickAfter(278.0f, 425.0f, 10) +
+                              ClickAfter(580.0f, 358.0f, 10) + WorkshopConsole(door, 12) +
+                              WorkshopConsole(door + banner, 120);
+    const SDriverRun run = RunWorkshop("cellar-lever", steps);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::vector<std::string> open = WorkshopValues(run.m_Output, "Door.Open Percentage");
     ASSERT_EQ(open.size(), 3u) << run.m_Output;
@@ -143,11 +146,15 @@ TEST(DemoWorkshopMechanisms, TheLeverSwingsTheCellarDoorOpenAndTheBannerTakesAGu
 
 TEST(DemoWorkshopMechanisms, TheLampOnItsSpringBobsAndSettles)
 {
-    std::string console = WorkshopConsole(2, "");
+    // From the click into the workshop on, every third frame for three seconds, and once ten seconds later.
+    std::string steps;
     for (int i = 0; i < 60; ++i)
-        console += std::string(kSpringLamp) + "getp Transformation Position\n\n\n";
-    console += std::string(600, '\n') + kSpringLamp + "getp Transformation Position\n";
-    const SDriverRun run = RunWorkshop("spring-lamp", console, std::string(), 900);
+        steps += std::string("@+2 console ") + kSpringLamp + "@+1 console getp Transformation Position\n";
+    steps += std::string("@+600 console ") + kSpringLamp + "@+1 console getp Transformation Position\n";
+    const std::string script = PlaythroughToTheStepInto("Workshop") + steps;
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(script).m_LastFrame + 5) +
+                                             InputScriptArguments("spring-lamp.input", script),
+                                         std::string(), "spring-lamp-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::vector<std::string> positions = WorkshopValues(run.m_Output, "Transformation.Position");
     ASSERT_EQ(positions.size(), 61u) << run.m_Output;
@@ -155,13 +162,14 @@ TEST(DemoWorkshopMechanisms, TheLampOnItsSpringBobsAndSettles)
     float highest = -1e9f;
     for (size_t i = 0; i + 1 < positions.size(); ++i)
     {
-        EXPECT_EQ(positions[i].substr(0, 4), "686:") << "it bobs straight up and down";
-        const float y = std::stof(positions[i].substr(4));
+        const size_t colon = positions[i].find(':');
+        EXPECT_EQ(positions[i].substr(0, colon), "30") << "it bobs straight up and down under its hook";
+        const float y = std::stof(positions[i].substr(colon + 1));
         lowest = std::min(lowest, y);
         highest = std::max(highest, y);
     }
     EXPECT_GT(highest - lowest, 10.0f) << "the nudge sets it bobbing\n" << run.m_Output;
-    EXPECT_NEAR(std::stof(positions.back().substr(4)), 40.0f, 1.0f) << "back at rest on its spring";
+    EXPECT_NEAR(std::stof(positions.back().substr(positions.back().find(':') + 1)), 40.0f, 1.0f) << "back at rest on its spring";
     ExpectNoWorkshopError(run.m_Output);
 }
 } // namespace Tovra::Test
