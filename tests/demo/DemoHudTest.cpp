@@ -2,7 +2,10 @@
 // way through, and hovering it shows "To the library" beside the pointer, on its left; leaving the door
 // takes the text away. Taking the desk key from its close-up presents it in the HUD's panel with its name and
 // grandfather's remark; the back key closes the panel, which sends the key to the inventory. In the library the window speaks its
-// line while the view is zoomed.
+// line while the view is zoomed. Near the screen's edges the hover text keeps on the screen: over the HUD's
+// Menu button in the bottom right corner it stands further left and no lower than the screen's bottom, and
+// it comes back beside the pointer only once the pointer has moved its margin away; it goes while the
+// pointer is outside the window and comes back with it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -80,6 +83,56 @@ TEST(DemoHud, TheOpenedDoorNamesTheLibraryLeftOfThePointerWhileHovered)
     EXPECT_GT(x, kHudDoorX - 400.0f) << "and stands beside it";
     EXPECT_GT(y, kHudDoorY - 120.0f);
     EXPECT_LT(y, kHudDoorY + 60.0f);
+}
+
+TEST(DemoHud, NearTheEdgesTheHoverTextKeepsOnTheScreenAndGoesWhileThePointerIsOutside)
+{
+    // The Menu button (112 x 44 at 900, 716) and the text's label (260 x 40).
+    constexpr float kBottomY = 758.0f;
+    constexpr float kLabelWidth = 260.0f, kLabelHeight = 40.0f;
+    const std::string read = std::string("@+5 console getp Transformation Position\n") +
+                             "@+1 console getp \"|General|Graphics\" Visible\n";
+    const std::string steps = std::string("@+30 mouse_move 940 720\n@+5 console ") + kCursorText + read +
+                              "@+1 console getp Caption\n" +
+                              // At the right edge, then 15 back (inside the margin), then 25 more.
+                              "@+1 mouse_move 1010 " + std::to_string(kBottomY) + "\n" + read +
+                              "@+1 mouse_move 995 " + std::to_string(kBottomY) + "\n" + read +
+                              "@+1 mouse_move 970 " + std::to_string(kBottomY) + "\n" + read +
+                              // Out of the window to its left, and back over the button.
+                              "@+1 positions window\nmouse_move -5 400\n" + read + "@+1 positions game\n" +
+                              "mouse_move 970 " + std::to_string(kBottomY) + "\n" + read;
+    const SDriverRun run = RunDemoDriver(InputScriptArguments("hud-edges.input", PlaythroughTo("Library") + steps),
+                                         std::string(), "hud-edges-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<std::string> caption = HudValues(out, "Caption");
+    ASSERT_EQ(caption.size(), 1u) << out;
+    EXPECT_EQ(caption[0], "demo_hud_menu") << "the dictionary's key, which the label shows translated";
+    const std::vector<std::string> visible = HudValues(out, "Visible");
+    const std::vector<std::string> place = HudValues(out, "Position");
+    ASSERT_EQ(visible.size(), 6u) << out;
+    ASSERT_EQ(place.size(), 6u) << out;
+    EXPECT_EQ(visible, (std::vector<std::string>{"1", "1", "1", "1", "0", "1"})) << out;
+    std::vector<float> xs, ys;
+    for (const std::string& at : place)
+    {
+        xs.push_back(std::stof(at.substr(0, at.find(':'))));
+        ys.push_back(std::stof(at.substr(at.find(':') + 1)));
+    }
+    // Above the bottom edge the text ends left of the pointer and stands over its tip.
+    EXPECT_LE(xs[0] + kLabelWidth, 940.0f);
+    EXPECT_GT(xs[0] + kLabelWidth, 940.0f - 80.0f);
+    EXPECT_LT(ys[0] + kLabelHeight, 768.0f);
+    // Near the bottom it is held on the screen, its bottom on the screen's.
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_FLOAT_EQ(ys[i] + kLabelHeight, 768.0f) << i;
+    // Near the right edge it moves away from it, a text's width and more further left than beside the pointer,
+    // and stays there while the pointer goes back less than the margin.
+    const float beside = 1010.0f - (940.0f - xs[0]);
+    EXPECT_LT(xs[1], beside - kLabelWidth) << out;
+    EXPECT_FLOAT_EQ(xs[2] - xs[1], -15.0f) << "inside the margin the text keeps its side";
+    EXPECT_FLOAT_EQ(xs[3], xs[0] + 30.0f) << "past the margin it is back beside the pointer";
+    EXPECT_FLOAT_EQ(xs[5], xs[3]) << "back in the window, back beside the pointer";
 }
 
 TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndTheBackKeySendsItOn)

@@ -180,7 +180,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"menu", "menu_background.png", 0, 0, {{60, 700}, {512, 250}, {300, 250}}},
         {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
-        {"library", "locationb_background.png", 0, 0, {{100, 300}, {880, 480}, {250, 690}}},
+        {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}}},
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {40, 380}}},
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
