@@ -1,6 +1,7 @@
 // What the window's host does for the player beyond the game's own input: Print Screen on the null renderer
-// saves nothing (the hardware renderer's picture is tested with the screenshots, tests/demo_screen/), and
-// losing the focus brings up the in-game menu unless the settings say otherwise.
+// saves nothing (the hardware renderer's picture is tested with the screenshots, tests/demo_screen/), losing
+// the focus brings up the in-game menu unless the settings say otherwise, and Alt+Enter on a screen whose
+// work area cannot hold the game's window keeps the game full screen and says why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,5 +66,33 @@ TEST(DemoHostActions, LosingTheFocusInAGameAsksForTheInGameMenu)
             EXPECT_NE(run.m_Output.find("noFade 1", asked), std::string::npos) << run.m_Output;
         EXPECT_NE(run.m_Output.find("Application got focus.", lost), std::string::npos) << run.m_Output;
     }
+}
+// A headless run's screen is the desktop device's 1366 x 768 with a work area 728 high (the task bar's 40
+// taken): the 1024 x 768 window does not fit, so the game runs full screen and Alt+Enter, which would make it
+// a window, shows the notice instead; its OK closes it and the menu takes clicks again.
+TEST(DemoHostActions, AltEnterWhereTheWindowDoesNotFitTheWorkAreaShowsTheBadScreenNotice)
+{
+    // The menu takes clicks from frame 40; the notice (480 x 240 at 272, 264) has its OK (120 x 44) at 180, 172,
+    // and the menu's Quit is at 110, 520 (240 x 80).
+    const int press = kPlayClickFrame + 8;
+    const std::string lines = "@" + std::to_string(press) + " key_down Alt\nkey_down Return\n@" +
+                              std::to_string(press + 1) + " key_up Return\nkey_up Alt\n" +
+                              ClickLines(512.0f, 458.0f, press + 30) + ClickLines(230.0f, 560.0f, press + 60);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(press + 200) +
+                                             InputScriptArguments("bad-screen.txt", lines),
+                                         std::string(), "host-bad-screen");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_NE(out.find("Screen(1366, 768), WorkArea(1366, 728)"), std::string::npos) << out;
+    const size_t pressed = out.find("Entering map demo.MainMenu");
+    ASSERT_NE(pressed, std::string::npos) << out;
+    const size_t shown = out.find("ShowDialog: BadScreenDialog", pressed);
+    ASSERT_NE(shown, std::string::npos) << "the notice\n" << out;
+    EXPECT_EQ(CountOf(out, "ShowDialog: BadScreenDialog"), 1u);
+    EXPECT_EQ(out.find("SetFullScreen(false)", pressed), std::string::npos) << "the game stays full screen";
+    EXPECT_NE(out.find("HideDialog: BadScreenDialog", shown), std::string::npos) << out;
+    EXPECT_NE(out.find("Run ended after frame " + std::to_string(press + 60)), std::string::npos)
+        << "OK closed the notice and Quit took its click\n"
+        << out;
 }
 } // namespace Tovra::Test
