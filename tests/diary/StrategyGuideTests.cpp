@@ -269,19 +269,26 @@ TEST_F(StrategyGuideTest, TheChapterActionTurnsOnlyToChaptersOfItsGuide)
     EXPECT_FALSE(action->FireAction());
 }
 
-// A right flick inside the guide goes one page back, a left one forward; a vertical flick, one a widget
-// took or one while the guide has no input does nothing.
+// A right flick inside the guide goes one page back, a left one forward, also when the widget under the
+// pointer is the guide itself; a vertical flick, one another widget took or one while the guide has no input
+// does nothing.
 TEST_F(StrategyGuideTest, HorizontalFlicksTurnThePages)
 {
     LoadGuide({.m_Chapters = GuideChapter("C1", 40, "t_one", {"s_a", "s_long", "s_b"})});
-    const auto flick = [this](const vec2& movement, const std::shared_ptr<CWidget>& taker = nullptr)
+    const auto flick = [this](const vec2& velocity, const std::shared_ptr<CWidget>& taker = nullptr)
     {
-        SDragGestureEventInfo gesture = DragAt({100.0f, 100.0f});
+        SFlickGestureEventInfo gesture;
         gesture.type = GESTURE_FLICK;
-        gesture.offset = movement;
+        gesture.state = GESTURE_STATE_RECOGNIZED;
+        gesture.position = {100.0f, 100.0f};
+        gesture.velocity = velocity;
         Guide()->OnInputGestureRecognized(taker, &gesture);
     };
-    flick({-80.0f, 5.0f});
+    flick({-800.0f, 50.0f});
+    EXPECT_EQ(Guide()->GetCurrentPageIndex(), 1u);
+    flick({-800.0f, 0.0f}, Guide());
+    EXPECT_EQ(Guide()->GetCurrentPageIndex(), 2u);
+    flick({800.0f, 0.0f}, Guide());
     EXPECT_EQ(Guide()->GetCurrentPageIndex(), 1u);
     flick({0.0f, 80.0f});
     EXPECT_EQ(Guide()->GetCurrentPageIndex(), 1u);

@@ -410,12 +410,14 @@ void CStrategyGuide::UnregisterFromGestures()
 
 void CStrategyGuide::OnInputGestureRecognized(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
 {
-    if (gesture == nullptr || target || !IsVisible() || !IsEnabled() || IsNoInput() ||
+    // The input manager names the widget under the pointer; on a guide that is mostly the guide itself, whose
+    // pages take no input. Only another widget there (a button, a thumbnail) has taken the flick.
+    const bool taken = target && target.get() != this;
+    if (gesture == nullptr || taken || !IsVisible() || !IsEnabled() || IsNoInput() ||
         gesture->type != GESTURE_FLICK || !IsPointInside(gesture->position.x, gesture->position.y))
         return;
-    // A flick's record is a drag record whose offset carries the movement.
-    const vec2 movement = static_cast<const SDragGestureEventInfo*>(gesture)->offset;
-    const int32_t direction = GetVectorDirection(movement);
+    const vec2 velocity = static_cast<const SFlickGestureEventInfo*>(gesture)->velocity;
+    const int32_t direction = GetVectorDirection(velocity);
     if (direction == 1)
         SwitchToPage(m_CurrentPage - 1, false);
     else if (direction == 0)
