@@ -135,6 +135,7 @@ def main():
     write_zoom_art(folder)
     write_inventory_art(folder)
     write_movie_frames(os.path.join(os.path.dirname(os.path.abspath(folder)), "movie"))
+    write_guide_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -3093,6 +3094,113 @@ INVENTORY_PICTURES = {
 
 def write_inventory_art(folder):
     for name, draw in INVENTORY_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+
+
+# ---- The strategy guide: grandfather's walkthrough notebook lying open on his desk, its page-turn arrows and
+# plaques, the HUD's button that opens it (a small green notebook with a gold question mark), and the step
+# picture of the hall's big door swung open by its lever, full size for the pop-up and as a thumbnail.
+
+def guide_background():
+    """The guide's screen (1024 x 768): a dark desk with one parchment notebook page on it, a red ribbon
+    marker and the binding's rings along the top, ruled faintly."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 768), (70, 42, 24), (40, 22, 12))
+    for y in range(20, 768, 37):
+        draw.arc((-200, y - 40, 1224, y + 40), 10, 170, fill=(84, 52, 30), width=2)
+    draw.rounded_rectangle((190, 48, 850, 708), radius=10, fill=(25, 14, 8))
+    scene_vertical_gradient(draw, (182, 40, 842, 700), (246, 238, 214), (222, 208, 176))
+    draw.rounded_rectangle((182, 40, 842, 700), radius=10, outline=(120, 95, 60), width=3)
+    for y in range(176, 590, 40):
+        draw.line([(214, y), (810, y)], fill=(214, 206, 214))
+    draw.line([(632, 130), (632, 580)], fill=(200, 150, 140), width=2)
+    for x in range(222, 820, 44):
+        draw.ellipse((x, 28, x + 16, 52), outline=(110, 110, 118), width=4)
+        draw.arc((x + 2, 30, x + 14, 50), 180, 300, fill=(220, 220, 230), width=2)
+    draw.polygon([(198, 40), (222, 40), (222, 118), (210, 106), (198, 118)], fill=(160, 30, 30), outline=(80, 10, 10))
+    return image
+
+
+def guide_button(over):
+    """The HUD's guide button (56 x 56): a small green cloth notebook with a gold question mark, brighter under
+    the pointer."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((14, 9, 48, 50), fill=(238, 228, 200), outline=(120, 100, 70))
+    scene_shaded_box(draw, (6, 5, 44, 51), (60, 130, 75) if over else (40, 100, 55), (15, 40, 20), radius=3, bevel=3)
+    for y in range(9, 50, 7):
+        draw.ellipse((3, y, 11, y + 5), outline=(190, 190, 200), width=2)
+    draw.text((17, 10), "?", font=scene_font(30, bold=True), fill=(60, 35, 10))
+    draw.text((15, 8), "?", font=scene_font(30, bold=True), fill=(235, 200, 90) if over else (215, 175, 70))
+    return image
+
+
+def guide_arrow(direction, over):
+    """A page-turn arrow (48 x 48) in brown ink and gold, lighter under the pointer."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = [(6, 16), (26, 16), (26, 5), (44, 24), (26, 43), (26, 32), (6, 32)]
+    if direction < 0:
+        points = [(48 - x, y) for x, y in points]
+    draw.polygon([(x + 2, y + 2) for x, y in points], fill=(60, 40, 20, 160))
+    draw.polygon(points, fill=(230, 185, 90) if over else (190, 140, 60), outline=(90, 55, 20))
+    draw.line([points[0], points[1]], fill=(250, 225, 150), width=2)
+    return image
+
+
+def guide_plaque(width, height, over):
+    """A wooden plaque with a gold rim that the engine writes a caption on; lighter under the pointer."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, width - 1, height - 1), (150, 100, 55) if over else (120, 78, 40), (50, 30, 12),
+                     radius=10, bevel=3)
+    draw.rounded_rectangle((5, 5, width - 7, height - 7), radius=8, outline=(215, 175, 70), width=1)
+    return image
+
+
+def guide_door(width, height):
+    """The hall's big door swung open by its lever: the stone frame, the open oak leaf, the lit passage behind,
+    and the lever pulled over on the floor beside it (drawn at 360 x 260 and scaled for the thumbnail)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (360, 260), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, 359, 259), fill=(238, 222, 180), outline=(120, 95, 55), width=3)
+    scene_vertical_gradient(draw, (6, 6, 354, 200), (160, 150, 135), (120, 110, 98))
+    draw.rectangle((6, 200, 354, 254), fill=(110, 80, 50))
+    door = hall_door(True).resize((102, 204))
+    image.alpha_composite(door, (150, 10))
+    lever = hall_lever().transpose(0).resize((60, 90))
+    image.alpha_composite(lever, (60, 140))
+    draw.line([(120, 190), (150, 150)], fill=(200, 40, 30), width=3)
+    draw.polygon([(150, 150), (138, 156), (146, 162)], fill=(200, 40, 30))
+    draw.rectangle((0, 0, 359, 259), outline=(120, 95, 55), width=3)
+    return image if (width, height) == (360, 260) else image.resize((width, height))
+
+
+GUIDE_PICTURES = {
+    "guide_background.png": guide_background,
+    "guide_button.png": lambda: guide_button(False),
+    "guide_button_over.png": lambda: guide_button(True),
+    "guide_previous.png": lambda: guide_arrow(-1, False),
+    "guide_previous_over.png": lambda: guide_arrow(-1, True),
+    "guide_next.png": lambda: guide_arrow(1, False),
+    "guide_next_over.png": lambda: guide_arrow(1, True),
+    "guide_plaque.png": lambda: guide_plaque(200, 44, False),
+    "guide_plaque_over.png": lambda: guide_plaque(200, 44, True),
+    "guide_chapter.png": lambda: guide_plaque(400, 56, False),
+    "guide_chapter_over.png": lambda: guide_plaque(400, 56, True),
+    "door.png": lambda: guide_door(360, 260),
+    "door_thumb.png": lambda: guide_door(150, 108),
+}
+
+
+def write_guide_art(folder):
+    for name, draw in GUIDE_PICTURES.items():
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 
