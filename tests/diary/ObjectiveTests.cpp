@@ -19,6 +19,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CLabel.h"
@@ -355,6 +356,46 @@ TEST_F(ObjectiveTest, AMapObjectiveHidesAtTheExpertDifficulties)
     hierarchy->Finalize();
     profiles->SetProject(nullptr);
     CProfileManager::ReleaseInstance();
+    projectHierarchy->Finalize();
+}
+
+// A map objective is refreshed once each time its parent comes into view. The hint search finds nothing in a
+// location whose file never loaded, so a refresh hides the mark: shown again while its parent stays in view,
+// it stays shown; hiding and showing the parent refreshes it once more.
+TEST_F(ObjectiveTest, AMapObjectiveIsRefreshedOncePerAppearanceOfItsParent)
+{
+    std::shared_ptr<CHierarchy> projectHierarchy = CHierarchy::Create(true, false);
+    auto gameProject = projectHierarchy->CreateObject<CProject>("objectives", nullptr);
+    auto study = projectHierarchy->CreateObject<CProject_Location>("Study", gameProject);
+    study->SetFileName("objective_study.nilomap");
+    {
+        CCapturedLog log;
+        gameProject->LoadProject();
+        ASSERT_TRUE(log.WaitFor("Project: Async loading done"));
+    }
+    ASSERT_TRUE(gameProject->FindProjectNodeFor(study.get()));
+    LoadControls(Object("Map", "CWidget", 80, Size(100, 100),
+                        Object("Mark", "CDiaryMapObjective", 81,
+                               Size(10, 10) + Prop("Hierarchies", GuidToString(study->GetGuid())))) +
+                 Object("Hints", "CHintSystem", 82, ""));
+    hierarchy->SetProject(gameProject);
+    const std::shared_ptr<CWidget> map = Find<CWidget>("Map");
+    const std::shared_ptr<CDiaryMapObjective> mark = Find<CDiaryMapObjective>("Mark");
+    ASSERT_TRUE(map && mark && CHintSystem::GetInstance());
+    Frame();
+    EXPECT_FALSE(mark->IsVisibleLocal()) << "the first update with the parent in view refreshes";
+    mark->SetVisible(true);
+    Frame();
+    Frame();
+    EXPECT_TRUE(mark->IsVisibleLocal()) << "no refresh while the parent stays in view";
+    map->SetVisible(false);
+    Frame();
+    map->SetVisible(true);
+    Frame();
+    EXPECT_FALSE(mark->IsVisibleLocal()) << "the parent's next appearance refreshes again";
+    hierarchy->SetProject(project);
+    hierarchy->Finalize();
+    gameProject->Close(true);
     projectHierarchy->Finalize();
 }
 
