@@ -36,8 +36,7 @@ TV_RTTI_IMPLEMENT(CProject_Dashboard, 2)
 namespace
 {
 // The strategy guide's and the extras' contents: each zoom child's file loaded into a zoom group of the
-// node's hierarchy, with the pop-up it opens with hidden, then every zoom content gathered by the first zoom
-// scene, so that the pages open their zooms as a location does.
+// node's hierarchy, with the pop-up it opens with hidden.
 void LoadNodeZoomGroups(const CProject_Hierarchy& node, CHierarchy& hierarchy)
 {
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)
@@ -70,6 +69,12 @@ void LoadNodeZoomGroups(const CProject_Hierarchy& node, CHierarchy& hierarchy)
         if (popUp)
             popUp->SetVisible(false);
     }
+}
+
+// Then every zoom content is gathered by the hierarchy's first zoom scene, so that the pages open their zooms
+// as a location does.
+void AttachToFirstZoomScene(CHierarchy& hierarchy)
+{
     std::shared_ptr<CHierarchyRoot> root = hierarchy.GetRoot();
     std::shared_ptr<CHierarchyObjectCollection> scenes =
         root ? root->CollectDescendantsOfType(CZoomScene::GetStaticTypeInfoPtr()) : nullptr;
@@ -97,6 +102,7 @@ void CProject_StrategyGuide::OnEnter(const std::shared_ptr<CProject_GameContent>
     if (!hierarchy)
         return;
     LoadStrategyGuide(hierarchy);
+    AttachToFirstZoomScene(*hierarchy);
     m_ContentsBuilt = true;
 }
 
@@ -115,6 +121,7 @@ void CProject_Extras::OnEnter(const std::shared_ptr<CProject_GameContent>& /*con
     if (!hierarchy)
         return;
     LoadExtras(hierarchy);
+    AttachToFirstZoomScene(*hierarchy);
     m_ContentsBuilt = true;
 }
 
