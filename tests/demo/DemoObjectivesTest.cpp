@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,14 +16,6 @@ namespace
 constexpr int kObjectiveLeverFrame = 60 + kNewGameFrames;
 constexpr const char* kOpenDoorObjective = "cd \"3735928559:90:0:0:0:0:0:0:0:0:30\"\n";
 
-std::vector<std::string> ObjectiveStates(const std::string& output)
-{
-    std::vector<std::string> states;
-    const std::regex line("getp: value of 'Stan zadania'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        states.push_back((*it)[1]);
-    return states;
-}
 } // namespace
 
 TEST(DemoObjectives, EnteringTheHallUnlocksTheDoorObjectiveAndOpeningTheDoorCompletesIt)
@@ -44,9 +35,7 @@ TEST(DemoObjectives, EnteringTheHallUnlocksTheDoorObjectiveAndOpeningTheDoorComp
     ASSERT_NE(unlocked, std::string::npos) << run.m_Output;
     ASSERT_NE(opened, std::string::npos) << run.m_Output;
     EXPECT_LT(unlocked, opened);
-    EXPECT_EQ(ObjectiveStates(run.m_Output), (std::vector<std::string>{"1", "2"})) << run.m_Output;
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(GetpValues(run.m_Output, "Stan zadania"), (std::vector<std::string>{"1", "2"})) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
 } // namespace Tovra::Test

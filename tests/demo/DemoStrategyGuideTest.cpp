@@ -7,7 +7,6 @@
 
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -67,21 +66,6 @@ std::string GuideConsoleAt(const std::map<int, std::string>& reads, int frames)
     return script;
 }
 
-std::vector<std::string> GuideValues(const std::string& output)
-{
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '[^']*'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
-    return values;
-}
-
-void ExpectNoGuideErrorLine(const std::string& output)
-{
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )(?![^\n]*Direct Sound)[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(output, found, error)) << found.str();
-}
 } // namespace
 
 // Opened before the door: the library chapter is refused with its notice; next turns to the first hall page
@@ -119,8 +103,8 @@ TEST(DemoStrategyGuide, TheGuideTurnsByItsNextWidgetAndByFlicksAndOpensTheDoorPi
     EXPECT_EQ(CountOf(out, "guide chapter locked"), 1u) << out;
     EXPECT_NE(out.find("Call: OnShowPopUp", entered), std::string::npos) << out;
     EXPECT_NE(out.find("Call: OnHidePopUp", entered), std::string::npos) << out;
-    EXPECT_EQ(GuideValues(out), (std::vector<std::string>{"0", "1", "1", "1", "door_thumb.png", "door.png", "0"})) << out;
-    ExpectNoGuideErrorLine(out);
+    EXPECT_EQ(GetpValues(out), (std::vector<std::string>{"0", "1", "1", "1", "door_thumb.png", "door.png", "0"})) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
 }
 
 // With the door open the library chapter opens on the guide's last page, where the next widget goes; the guide
@@ -147,7 +131,7 @@ TEST(DemoStrategyGuide, TheLibraryChapterOpensOnceTheDoorIsOpenAndTheGuideKeepsI
     ASSERT_NE(out.find(":I:1: door opened"), std::string::npos) << out;
     EXPECT_EQ(CountOf(out, "Entering map demo.StrategyGuide"), 2u) << out;
     EXPECT_EQ(CountOf(out, "guide chapter locked"), 0u) << out;
-    EXPECT_EQ(GuideValues(out), (std::vector<std::string>{"0", "1", "0", "1"})) << out;
-    ExpectNoGuideErrorLine(out);
+    EXPECT_EQ(GetpValues(out), (std::vector<std::string>{"0", "1", "0", "1"})) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test

@@ -308,4 +308,21 @@ size_t CountOf(const std::string& output, const std::string& text)
         ++count;
     return count;
 }
+
+std::vector<std::string> GetpValues(const std::string& output, const std::string& property)
+{
+    std::vector<std::string> values;
+    const std::string ending = std::regex_replace(property, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+    const std::regex line("getp: value of '[^']*" + ending + "'= '([^']*)'");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+
+std::string FirstErrorLine(const std::string& output)
+{
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )(?![^\n]*Direct Sound)[^\n]*");
+    std::smatch found;
+    return std::regex_search(output, found, error) ? found.str() : std::string();
+}
 } // namespace Tovra::Test

@@ -51,6 +51,13 @@ std::pair<uint32_t, uint32_t> PngFileSize(const std::filesystem::path& file);
 // How often the text occurs in a run's output (overlapping occurrences count apart).
 size_t CountOf(const std::string& output, const std::string& text);
 
+// The values the console's "getp" printed in a run, in order: all of them, or those of the properties whose
+// name ends in `property`.
+std::vector<std::string> GetpValues(const std::string& output, const std::string& property = std::string());
+
+// The first error line of a run, leaving out the timing figures and the missing sound card; empty when none.
+std::string FirstErrorLine(const std::string& output);
+
 // Where the main menu's "Play" button lies on the game screen (drawn in menu_background.png), and the frame
 // before which the end-to-end runs click it at the driver's default 60 frames a second: the splash hands the
 // screen to the menu at frame 23.
