@@ -43,18 +43,6 @@ std::string QuarterTurnLines(int after)
     return lines;
 }
 
-// Console lines for the input script, one a frame, the first `after` frames after the step before.
-std::string ConsoleLines(const std::vector<std::string>& lines, int after = 1)
-{
-    std::string text;
-    for (const std::string& line : lines)
-    {
-        text += "@+" + std::to_string(after) + " console " + line + "\n";
-        after = 1;
-    }
-    return text;
-}
-
 SDriverRun Walk(const std::string& walk, const std::string& name, int extra)
 {
     return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extra) +
@@ -87,10 +75,10 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
     EXPECT_NE(hall.m_Output.find("Starting 'CBaseMinigame' minigame on hierarchy"), std::string::npos)
         << hall.m_Output;
 
-    const std::string walk =
-        PlaythroughTo("Library") + ConsoleLines({"cd \"3735928559:5:0:0:0:0:0:0:0:62:1\"", "getp Logic Active",
-                                                 "cd \"3735928559:5:0:0:0:0:0:0:0:62:2\"", "getp Logic Active"},
-                                                40);
+    const std::string walk = PlaythroughTo("Library") +
+                             ConsoleAfter({"cd \"3735928559:5:0:0:0:0:0:0:0:62:1\"", "getp Logic Active",
+                                           "cd \"3735928559:5:0:0:0:0:0:0:0:62:2\"", "getp Logic Active"},
+                                          40);
     const SDriverRun library = Walk(walk, "minigames-library", 5);
     ASSERT_EQ(library.m_ExitCode, 0) << library.m_Output;
     EXPECT_NE(library.m_Output.find("Starting 'CStageMinigame' minigame on hierarchy"), std::string::npos)
@@ -111,9 +99,10 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSa
                                                 "getp Transformation Rotation"};
     // The rings read before the drag and after it; then the skip, and 1.1 s later the message.
     const std::string walk =
-        PlaythroughTo("Library") + ConsoleLines(rotations, 56) + QuarterTurnLines(1) + ConsoleLines(rotations, 14) +
-        ConsoleLines({"cd \"3735928559:5:0:0:0:0:0:0:0:63:1\"", "setp \"Perform Skip\" 1"}) +
-        ConsoleLines({"cd \"3735928559:72:0:0:0:0:0:0:0:21:9\"", "getp \"|General|Graphics\" Visible"}, 64);
+        PlaythroughTo("Library") + ConsoleAfter(rotations, 56) + QuarterTurnLines(1) +
+        ConsoleAfter(rotations, 14) +
+        ConsoleAfter({"cd \"3735928559:5:0:0:0:0:0:0:0:63:1\"", "setp \"Perform Skip\" 1"}) +
+        ConsoleAfter({"cd \"3735928559:72:0:0:0:0:0:0:0:21:9\"", "getp \"|General|Graphics\" Visible"}, 64);
     const SDriverRun run = Walk(walk, "minigames-cabinet", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;

@@ -3,7 +3,6 @@
 // custom action completes the objective (state 2) after its delay.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,21 +12,18 @@ namespace Tovra::Test
 {
 namespace
 {
-constexpr int kObjectiveLeverFrame = 60 + kNewGameFrames;
-constexpr const char* kOpenDoorObjective = "cd \"3735928559:90:0:0:0:0:0:0:0:0:30\"\n";
-
+const std::vector<std::string> kReadTheDoorObjective = {"cd \"3735928559:90:0:0:0:0:0:0:0:0:30\"",
+                                                        "getp \"Stan zadania\""};
 } // namespace
 
+// The player comes into the hall as the playthrough does, the objective is read, the lever pulled, and the
+// objective read again once the door has had time to open.
 TEST(DemoObjectives, EnteringTheHallUnlocksTheDoorObjectiveAndOpeningTheDoorCompletesIt)
 {
-    const std::string console = std::string(50 + kNewGameFrames, '\n') + kOpenDoorObjective +
-                                "getp \"Stan zadania\"\n" + std::string(110, '\n') + kOpenDoorObjective +
-                                "getp \"Stan zadania\"\n";
-    std::ofstream("objectives.console") << console;
-    const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, kObjectiveLeverFrame);
-    const SDriverRun run = RunDemoDriver("--console objectives.console --frames " +
-                                             std::to_string(220 + kNewGameFrames) +
-                                             InputScriptArguments("objectives-clicks.txt", clicks),
+    const std::string walk = PlaythroughTo("Hall") + ConsoleAfter(kReadTheDoorObjective, 5) +
+                             ClickAfter(kLeverX, kLeverY, 30) + ConsoleAfter(kReadTheDoorObjective, 100);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("objectives.input", walk),
                                          std::string(), "objectives-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t unlocked = run.m_Output.find(":I:1: objective unlocked");

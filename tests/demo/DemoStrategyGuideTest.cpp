@@ -5,8 +5,6 @@
 // the door's thumbnail, and the next widget goes on the last page.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -16,10 +14,10 @@ namespace Tovra::Test
 {
 namespace
 {
-// The guide's objects (content/demo/Game/guide.xml).
+// The guide's objects (content/demo/Game/guide.xml), and the console commands that read them.
 std::string GuideObject(int number)
 {
-    return "cd \"3735928559:90:0:0:0:0:0:0:0:5:" + std::to_string(number) + "\"\n";
+    return "cd \"3735928559:90:0:0:0:0:0:0:0:5:" + std::to_string(number) + "\"";
 }
 const std::string kGuideTemplatePage = GuideObject(20);
 const std::string kGuideThumbnail = GuideObject(23);
@@ -27,72 +25,59 @@ const std::string kGuideNextWidget = GuideObject(42);
 const std::string kGuideContentsWidget = GuideObject(43);
 const std::string kGuideLockedNotice = GuideObject(45);
 const std::string kGuideDoorCard = GuideObject(91);
-const std::string kGuideVisible = "getp \"|General|Graphics\" Visible\n";
-const std::string kGuideTexture = "getp \"Texture Name\"\n";
+const std::string kGuideVisible = "getp \"|General|Graphics\" Visible";
+const std::string kGuideTexture = "getp \"Texture Name\"";
 
 // Where the player clicks: the HUD's guide button, the contents page's second chapter, the next widget, the
 // door's thumbnail, the veil beside its pop-up, the guide's close button.
-constexpr float kGuideButtonX = 962.0f, kGuideButtonY = 738.0f;
+constexpr float kGuideButtonX = 100.0f, kGuideButtonY = 36.0f;
 constexpr float kGuideLibraryX = 512.0f, kGuideLibraryY = 328.0f;
 constexpr float kGuideNextX = 778.0f, kGuideNextY = 622.0f;
 constexpr float kGuideThumbnailX = 727.0f, kGuideThumbnailY = 204.0f;
 constexpr float kGuideVeilX = 100.0f, kGuideVeilY = 100.0f;
 constexpr float kGuideCloseX = 834.0f, kGuideCloseY = 44.0f;
 
-// A quick horizontal stroke of the mouse over the page, four frames from press to release.
-std::string GuideFlickLines(float fromX, float toX, float y, int frame)
+// A quick horizontal stroke of the mouse over the page, `after` frames after the step before: three frames
+// from press to release.
+std::string GuideFlickAfter(float fromX, float toX, float y, int after)
 {
-    std::string lines = "@" + std::to_string(frame) + " mouse_move " + std::to_string(fromX) + " " +
-                        std::to_string(y) + "\nmouse_down " + std::to_string(fromX) + " " + std::to_string(y) +
-                        " left\n";
+    std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(fromX) + " " +
+                        std::to_string(y) + "\nmouse_down " + std::to_string(fromX) + " " +
+                        std::to_string(y) + " left\n";
     for (int step = 1; step <= 3; ++step)
     {
         const float x = fromX + (toX - fromX) * static_cast<float>(step) / 3.0f;
-        lines += "@" + std::to_string(frame + step) + " mouse_move " + std::to_string(x) + " " +
-                 std::to_string(y) + "\n";
+        lines += "@+1 mouse_move " + std::to_string(x) + " " + std::to_string(y) + "\n";
     }
     return lines + "mouse_up " + std::to_string(toX) + " " + std::to_string(y) + " left\n";
 }
 
-// A console script that runs the reads at their frames (one console line a frame) and lets the others pass.
-std::string GuideConsoleAt(const std::map<int, std::string>& reads, int frames)
+SDriverRun GuideWalk(const std::string& walk, const std::string& name)
 {
-    std::string script;
-    for (int frame = 0; frame < frames; ++frame)
-    {
-        auto read = reads.find(frame);
-        script += read != reads.end() ? read->second : "\n";
-    }
-    return script;
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 30) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name);
 }
-
 } // namespace
 
-// Opened before the door: the library chapter is refused with its notice; next turns to the first hall page
-// (the contents widget appears), a left flick to the door's page on the template with door_thumb.png, whose
-// click shows door.png in the pop-up; a right flick goes back to the clone's page (the template hides).
+// Opened in the hall before the door: the library chapter is refused with its notice; next turns to the first
+// hall page (the contents widget appears), a left flick to the door's page on the template with
+// door_thumb.png, whose click shows door.png in the pop-up; a right flick goes back to the clone's page (the
+// template hides).
 TEST(DemoStrategyGuide, TheGuideTurnsByItsNextWidgetAndByFlicksAndOpensTheDoorPicture)
 {
-    const int open = 100;
-    const std::string clicks = StartNewGameLines() + ClickLines(kGuideButtonX, kGuideButtonY, open) +
-                               ClickLines(kGuideLibraryX, kGuideLibraryY, open + 40) +
-                               ClickLines(kGuideNextX, kGuideNextY, open + 70) + GuideFlickLines(700.0f, 500.0f, 400.0f, open + 100) +
-                               ClickLines(kGuideThumbnailX, kGuideThumbnailY, open + 140) +
-                               ClickLines(kGuideVeilX, kGuideVeilY, open + 170) + GuideFlickLines(400.0f, 600.0f, 400.0f, open + 200) +
-                               ClickLines(kGuideCloseX, kGuideCloseY, open + 240);
-    const int frames = open + 270;
-    const std::string console =
-        GuideConsoleAt({{open + 25, kGuideContentsWidget + kGuideVisible},
-                   {open + 60, kGuideLockedNotice + kGuideVisible},
-                   {open + 90, kGuideContentsWidget + kGuideVisible},
-                   {open + 125, kGuideTemplatePage + kGuideVisible + kGuideThumbnail + kGuideTexture},
-                   {open + 160, kGuideDoorCard + kGuideTexture},
-                   {open + 225, kGuideTemplatePage + kGuideVisible}},
-                  frames);
-    std::ofstream("guide.console") << console;
-    const SDriverRun run = RunDemoDriver("--console guide.console --frames " + std::to_string(frames) +
-                                             InputScriptArguments("guide-clicks.txt", clicks),
-                                         std::string(), "guide-run");
+    const std::string walk =
+        PlaythroughTo("Hall") + ClickAfter(kGuideButtonX, kGuideButtonY, 10) +
+        ConsoleAfter({kGuideContentsWidget, kGuideVisible}, 25) +
+        ClickAfter(kGuideLibraryX, kGuideLibraryY, 14) +
+        ConsoleAfter({kGuideLockedNotice, kGuideVisible}, 20) + ClickAfter(kGuideNextX, kGuideNextY, 9) +
+        ConsoleAfter({kGuideContentsWidget, kGuideVisible}, 20) + GuideFlickAfter(700.0f, 500.0f, 400.0f, 9) +
+        ConsoleAfter({kGuideTemplatePage, kGuideVisible, kGuideThumbnail, kGuideTexture}, 22) +
+        ClickAfter(kGuideThumbnailX, kGuideThumbnailY, 12) +
+        ConsoleAfter({kGuideDoorCard, kGuideTexture}, 20) + ClickAfter(kGuideVeilX, kGuideVeilY, 9) +
+        GuideFlickAfter(400.0f, 600.0f, 400.0f, 30) + ConsoleAfter({kGuideTemplatePage, kGuideVisible}, 22) +
+        ClickAfter(kGuideCloseX, kGuideCloseY, 14);
+    const SDriverRun run = GuideWalk(walk, "guide-hall");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     const size_t entered = out.find("Entering map demo.StrategyGuide");
@@ -107,25 +92,17 @@ TEST(DemoStrategyGuide, TheGuideTurnsByItsNextWidgetAndByFlicksAndOpensTheDoorPi
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// With the door open the library chapter opens on the guide's last page, where the next widget goes; the guide
-// opened again shows the page it was left on.
+// Through the open door into the library, the library chapter opens on the guide's last page, where the next
+// widget goes; the guide opened again shows the page it was left on.
 TEST(DemoStrategyGuide, TheLibraryChapterOpensOnceTheDoorIsOpenAndTheGuideKeepsItsPage)
 {
-    const int lever = 60 + kNewGameFrames;
-    const int open = 200;
-    const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, lever) +
-                               ClickLines(kGuideButtonX, kGuideButtonY, open) +
-                               ClickLines(kGuideLibraryX, kGuideLibraryY, open + 40) +
-                               ClickLines(kGuideCloseX, kGuideCloseY, open + 100) +
-                               ClickLines(kGuideButtonX, kGuideButtonY, open + 140);
-    const int frames = open + 190;
-    const std::string console = GuideConsoleAt({{open + 70, kGuideNextWidget + kGuideVisible + kGuideContentsWidget + kGuideVisible},
-                                           {open + 170, kGuideNextWidget + kGuideVisible + kGuideContentsWidget + kGuideVisible}},
-                                          frames);
-    std::ofstream("guide-open.console") << console;
-    const SDriverRun run = RunDemoDriver("--console guide-open.console --frames " + std::to_string(frames) +
-                                             InputScriptArguments("guide-open-clicks.txt", clicks),
-                                         std::string(), "guide-open-run");
+    const std::vector<std::string> widgets = {kGuideNextWidget, kGuideVisible, kGuideContentsWidget,
+                                              kGuideVisible};
+    const std::string walk = PlaythroughTo("Library") + ClickAfter(kGuideButtonX, kGuideButtonY, 10) +
+                             ClickAfter(kGuideLibraryX, kGuideLibraryY, 40) + ConsoleAfter(widgets, 30) +
+                             ClickAfter(kGuideCloseX, kGuideCloseY, 27) +
+                             ClickAfter(kGuideButtonX, kGuideButtonY, 40) + ConsoleAfter(widgets, 30);
+    const SDriverRun run = GuideWalk(walk, "guide-library");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find(":I:1: door opened"), std::string::npos) << out;

@@ -301,6 +301,17 @@ std::string ClickAfter(float x, float y, int after)
     return ClickAt("@+" + std::to_string(after), x, y);
 }
 
+std::string ConsoleAfter(const std::vector<std::string>& commands, int after)
+{
+    std::string lines;
+    for (const std::string& command : commands)
+    {
+        lines += "@+" + std::to_string(after) + " console " + command + "\n";
+        after = 1;
+    }
+    return lines;
+}
+
 size_t CountOf(const std::string& output, const std::string& text)
 {
     size_t count = 0;

@@ -126,4 +126,7 @@ SScriptFrames FramesOf(const std::string& script);
 std::string StayingAtEachPlace(const std::string& script, int frames);
 // Input-script lines that click the point `after` frames after the step before, as the playthrough does.
 std::string ClickAfter(float x, float y, int after);
+// Input-script lines that run the console commands one a frame, the first `after` frames after the step
+// before.
+std::string ConsoleAfter(const std::vector<std::string>& commands, int after = 1);
 } // namespace Tovra::Test
