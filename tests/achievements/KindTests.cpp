@@ -15,6 +15,7 @@
 #include "core/Source/GameObjects/Achievements/CFinishMiniGameAchievement.h"
 #include "core/Source/GameObjects/Actions/CAchievementActions.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHoMinigameBase.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "tests/achievements/AchievementWorld.h"
 #include "tests/support/CapturedLog.h"
@@ -250,14 +251,14 @@ TEST(BasicAchievement, InstanceTimeLimitsOneWatchedPlay)
     EditFieldText(*fast, "Context.Unique", "0");
     CCapturedLog log;
     world.Deliver(E::Start, C::HiddenObject, scene);
-    scene->SetPlayTime(45000);
+    EditFieldText(*scene, "PlayTime", "45000");
     world.Deliver(E::Finish, C::HiddenObject, scene);
     EXPECT_EQ(log.CountLine("Fast: Instance time constrain failed. 45.00 seconds recorded. Expected maximum 30.00 "
                             "seconds."),
               1);
     EXPECT_FALSE(fast->IsCompleted());
     world.Deliver(E::Start, C::HiddenObject, scene);
-    scene->SetPlayTime(20000);
+    EditFieldText(*scene, "PlayTime", "20000");
     world.Deliver(E::Finish, C::HiddenObject, scene);
     EXPECT_TRUE(fast->IsCompleted());
 }
@@ -335,7 +336,7 @@ TEST(FinishAchievements, HiddenObjectScenesAreJudgedFromStartToFinish)
         auto played = world.Make<CHOInstance>("Played", world.m_Root);
         played->SetCounts(2, 5);
         auto board = world.Make<CHoMinigameBase>("Board", world.m_Root);
-        board->SetHOInstance(played);
+        board->SetHoInstance(played);
         const std::shared_ptr<CRttiClass> subjects[] = {nullptr, scene, board};
         for (const SStep& step : row.m_Steps)
         {
@@ -363,7 +364,7 @@ TEST(FinishAchievements, MinigamesAreJudgedAtTheirOwnDepth)
     auto played = world.Make<CHOInstance>("Played", world.m_Root);
     played->SetCounts(1, 4);
     auto board = world.Make<CHoMinigameBase>("Board", world.m_Root);
-    board->SetHOInstance(played);
+    board->SetHoInstance(played);
 
     CCapturedLog log;
     world.Deliver(E::Enter, C::Minigame, game);

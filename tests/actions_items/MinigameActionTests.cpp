@@ -5,6 +5,7 @@
 
 #include "core/Source/GameObjects/Actions/CMinigameActions.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/Items/CIHOSInstance.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Minigames/Core/CStageMinigame.h"
@@ -188,7 +189,9 @@ TEST(ResetHoInstancesAction, ResetsTheScenesOfItsOwnHierarchy)
     auto foreign = elsewhere.Make<CHOInstance>("Foreign");
     for (const auto& scene : {idle, playing, foreign})
         scene->SetCounts(3, 5);
-    playing->SetRunning(true);
+    h.Make<CHOInventory>("Inventory");
+    playing->StartHoGame();
+    ASSERT_TRUE(playing->IsRunning());
     EXPECT_TRUE(reset->FireAction());
     EXPECT_EQ(idle->GetFoundItems(), 0);
     EXPECT_EQ(playing->GetFoundItems(), 3) << "a scene in play only notes the reset";

@@ -28,6 +28,8 @@
 #include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
 #include "core/Source/GameObjects/Diary/CDiaryTab.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
@@ -217,12 +219,17 @@ TEST_F(StateConditions, HiddenObjectScenePassedOnlyWhenCompleteAndNotBeingPlayed
     passed->SetHoInstance(scene);
     EXPECT_TRUE(passed->IsFulfilled()) << "no scene runs";
     auto inventory = Make<CHOInventory>("Inventory", Root());
-    inventory->Run(scene, true);
+    // A complete scene does not start: it becomes complete while it runs.
+    scene->SetCounts(0, 5);
+    scene->StartHoGame();
+    ASSERT_EQ(inventory->GetHoInstance(), scene);
+    scene->SetCounts(5, 5);
     EXPECT_FALSE(passed->IsFulfilled()) << "being played";
-    inventory->Run(other, true);
+    other->StartHoGame();
+    ASSERT_EQ(inventory->GetHoInstance(), other);
     EXPECT_TRUE(passed->IsFulfilled()) << "another scene runs";
-    inventory->Run(scene, false);
-    EXPECT_TRUE(passed->IsFulfilled()) << "an inactive inventory runs nothing";
+    other->StopHoGame();
+    EXPECT_TRUE(passed->IsFulfilled()) << "an inventory that runs nothing";
     scene->SetCounts(4, 5);
     EXPECT_FALSE(passed->IsFulfilled());
 
@@ -237,12 +244,12 @@ TEST_F(StateConditions, HiddenObjectItemConditionsNeedARunningScene)
     auto scene = Make<CHOInstance>("Scene", Root());
     auto other = Make<CHOInstance>("Other", Root());
     auto item = Make<CHOItemBase>("Key", Root());
-    item->SetAssignedInstance(scene);
+    item->SetInstanceOwner(scene);
     auto onList = Make<CIsHoItemOnTheListCondition>("OnList", Root());
     auto collected = Make<CIsHoItemCollectedCondition>("Collected", Root());
     onList->SetTarget(item);
     collected->SetTarget(item);
-    item->SetItemFound(true);
+    EditFieldText(*item, "Item found", "1");
     {
         CCapturedLog log;
         EXPECT_EQ(Both(onList), kOnlyReversed);
@@ -251,13 +258,15 @@ TEST_F(StateConditions, HiddenObjectItemConditionsNeedARunningScene)
         EXPECT_EQ(log.Count("CIsHoItemCollectedCondition used when there is no active HO Instance."), 2);
     }
     auto inventory = Make<CHOInventory>("Inventory", Root());
-    inventory->Run(scene, true);
+    scene->StartHoGame();
+    ASSERT_EQ(inventory->GetHoInstance(), scene);
     EXPECT_TRUE(onList->IsFulfilled());
     EXPECT_TRUE(collected->IsFulfilled());
-    inventory->Run(other, true);
+    other->StartHoGame();
+    ASSERT_EQ(inventory->GetHoInstance(), other);
     EXPECT_FALSE(onList->IsFulfilled());
     EXPECT_TRUE(collected->IsFulfilled()) << "a found item of another scene";
-    item->SetItemFound(false);
+    EditFieldText(*item, "Item found", "0");
     EXPECT_FALSE(collected->IsFulfilled());
     m_Holder->DestroyObject(inventory);
     inventory.reset();

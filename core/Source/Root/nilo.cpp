@@ -22,6 +22,7 @@
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "core/Source/GameObjects/CGameGestureQuestions.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
@@ -756,6 +757,8 @@ INilo* CNilo::Initialize(const SInitParams& params)
 
     g_EventReporter = std::make_shared<CEventReporter>();
     SceneServices().m_EventReporter = g_EventReporter;
+    static CGameGestureQuestions s_GestureQuestions;
+    SceneServices().m_GestureQuestions = &s_GestureQuestions;
 
     std::vector<std::string> libraryNames = {"TovraMinigames", "FeaturePack", "Game"};
     std::sort(libraryNames.begin(), libraryNames.end());
@@ -880,6 +883,7 @@ void CNilo::FinalizeLocked()
     g_GameCommands.reset();
     g_RootCommands.reset();
     SceneServices().m_Environment = nullptr;
+    SceneServices().m_GestureQuestions = nullptr;
     ReflectionServices().m_Environment = nullptr;
     SceneServices().m_FeaturePack.reset();
     delete g_Root;

@@ -6,6 +6,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHoMinigameBase.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "platform/Source/Platform/Log.h"
@@ -114,8 +115,8 @@ int32_t CBasicAchievement::JudgeFinishAttribute(int32_t attribute) const
 bool CBasicAchievement::IsNewInstance(const std::shared_ptr<CRttiClass>& object)
 {
     std::shared_ptr<CHoMinigameBase> board = DynamicCast<CHoMinigameBase>(object);
-    std::shared_ptr<CHOInstance> scene = board ? board->GetHOInstance() : nullptr;
-    return !scene || scene->GetItemCount() == scene->GetProgressCount();
+    std::shared_ptr<CHOInstance> scene = board ? board->GetHoInstance() : nullptr;
+    return !scene || scene->GetRealHoItemsToFound() == scene->GetProgressCount();
 }
 
 int32_t CBasicAchievement::GetDepth(const std::shared_ptr<CAchievementContainer>& container)

@@ -3,7 +3,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Actions/CShowAction.h"
 #include "core/Source/GameObjects/CLogicObject.h"
-#include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/Widgets/CEditBox.h"
 #include "core/Source/Widgets/CWidget.h"

@@ -129,6 +129,6 @@ bool CResetHoInstancesAction::RegisterMembers(const std::shared_ptr<CClassTypeIn
 
 bool CResetHoInstancesAction::DoFireAction()
 {
-    return CHOInstance::ResetInstancesOfHierarchy(GetHierarchyPtr());
+    return CHOInstance::ResetInstancesInHierarchy(GetHierarchyPtr());
 }
 } // namespace Tovra

@@ -2,6 +2,8 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -30,6 +32,6 @@ bool CHOPassedCondition::CheckCondition()
     }
     std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory();
     std::shared_ptr<CHOInstance> running = inventory ? inventory->GetHoInstance() : nullptr;
-    return instance != running && instance->IsComplete(false);
+    return instance != running && instance->IsFinished(false);
 }
 } // namespace Tovra

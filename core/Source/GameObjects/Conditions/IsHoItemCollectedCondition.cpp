@@ -2,6 +2,8 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -29,6 +31,6 @@ bool CIsHoItemCollectedCondition::CheckCondition()
         TV_LOG_WARNING(0, "CIsHoItemCollectedCondition used when there is no active HO Instance.");
         return false;
     }
-    return item && inventory->GetHoInstance() && item->IsItemFound();
+    return item && inventory->GetHoInstance() && item->IsFound();
 }
 } // namespace Tovra

@@ -2,6 +2,8 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -32,6 +34,6 @@ bool CIsHoItemOnTheListCondition::CheckCondition()
         return false;
     }
     std::shared_ptr<CHOInstance> running = inventory->GetHoInstance();
-    return running && item->GetAssignedInstance() == running;
+    return running && item->IsOwnedBy(running.get());
 }
 } // namespace Tovra

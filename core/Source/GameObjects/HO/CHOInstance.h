@@ -1,131 +1,221 @@
 #pragma once
-// The hidden-object scene as the conditions see it: the instance with its found and wanted counts, the
-// inventory that runs an instance, and the items of its list. The search itself, its lists and effects
-// come with the hidden-object subsystem.
+// One hidden-object scene of a location: the items the player must find there and how many of them count,
+// the HO inventory of its kind that runs it, its place among the location's scenes ("Order Number") and an
+// optional replacement minigame loaded under "Minigame target node". The scene keeps its progress in saved
+// fields; the inventory books found items back into it and, once every required item is found, calls
+// FinishHoGame. Every live scene stands in one registry whose per-frame pass (run by the HUD) starts the
+// first unfinished scene of each location's chain when its "Conditions" hold.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "core/Source/Widgets/CWidget.h"
+#include "Include/RTTI/Reference.h"
+#include "core/Source/GameObjects/CLogicObject.h"
 
 namespace Tovra
 {
+class CBaseMinigame;
 class CHierarchy;
+class CHOInventory;
+class CHOItemBase;
+class CHoMinigameBase;
+class CProject_CustomMap;
 
-class CHOInstance : public CHierarchyObject
+class CHOInstance : public CLogicObject
 {
-    TV_RTTI_CLASS(CHOInstance, CHierarchyObject)
+    TV_RTTI_CLASS(CHOInstance, CLogicObject)
 
 public:
+    // "RealHoItemsToFound" before the item assignment has set it.
+    static constexpr int32_t kNotAssigned = std::numeric_limits<int32_t>::max();
+
+    CHOInstance();
+    ~CHOInstance() override;
+
+    // ---- The registry and the sequences of the locations' scenes
+    // Every live scene, in creation order.
+    static const std::vector<CHOInstance*>& GetInstances();
+    // Once a frame: rebuilds the chains when a scene came, went or moved, then lets each chain start its
+    // current scene.
+    static void UpdateSequences();
+    static void BuildSequences();
+    static void UpdateSequence(CHOInstance& instance);
     // Resets every registered scene of that hierarchy; true when there was one.
-    static bool ResetInstancesOfHierarchy(const CHierarchy* hierarchy);
-    // A scene in play only notes the reset for later; otherwise its counts start again.
-    void Reset();
+    static bool ResetInstancesInHierarchy(const CHierarchy* hierarchy);
+    CHOInstance* GetSequenceHead() const { return m_SequenceHead; }
+    CHOInstance* GetSequenceNext() const { return m_SequenceNext; }
+
+    // ---- Life of the scene
+    // Starts (or resumes) the scene through its inventory; waits with "LaunchOnEnter" when that cannot run
+    // it yet.
+    void StartHoGame();
+    // The replacement minigame's custom map has loaded.
+    void OnMinigameLoaded();
+    // The scene is won (called by the inventory after its own reports).
+    void FinishHoGame();
+    // The scene stops unfinished: the location is left, its zoom hidden or another scene starts.
+    void StopHoGame();
+    // One found item's effects have ended: it counts as found.
+    void BookFoundItem();
+    bool IsRunning() const { return m_Running; }
+    // Found items (with those still on their way when asked) reach "RealHoItemsToFound".
+    virtual bool IsFinished(bool countPending) const;
+    bool IsRunningOrPending() const { return m_Running || m_LaunchOnEnter; }
+    // "Extras Instance" matches whether the current game content is the extras one.
+    bool IsForCurrentContent() const;
+    bool CanStart() const;
+    std::shared_ptr<CHOInventory> GetInventory() const;
+    void FireFinishedEvents();
+    void PerformActionsOnLeave();
+    // Back to the state before the first start, at once or, while the scene runs or owes its finish events,
+    // at the next leave.
+    void ResetInstance();
     bool IsResetPending() const { return m_ResetPending; }
-    void SetRunning(bool running) { m_Running = running; }
-    int32_t GetFoundItems() const { return m_FoundItems; }
-    void OnCreate(bool loading) override;
-    void Destroy() override;
+    // The inventory counts a found item whose booking is outstanding.
+    void AddPendingItem() { ++m_PendingItems; }
+    int32_t GetPendingItems() const { return m_PendingItems; }
 
-    // Whether "FoundItems" (plus the items still pending when asked) reached "RealHoItemsToFound".
-    bool IsComplete(bool withPending) const
-    {
-        return m_FoundItems + (withPending ? m_PendingItems : 0) >= m_RealHoItemsToFound;
-    }
-    void SetCounts(int32_t found, int32_t toFind)
-    {
-        m_FoundItems = found;
-        m_RealHoItemsToFound = toFind;
-    }
-    // The items the scene asks for, and those still to find and not yet on their way: equal until the
-    // player has done something in the scene.
-    int32_t GetItemCount() const { return m_RealHoItemsToFound; }
+    // ---- Counts
     int32_t GetProgressCount() const { return m_RealHoItemsToFound - m_PendingItems - m_FoundItems; }
-    // Milliseconds of play in the scene; the scene's own clock comes with the hidden-object subsystem.
-    int64_t GetPlayTime() const { return m_PlayTime; }
-    void SetPlayTime(int64_t milliseconds) { m_PlayTime = milliseconds; }
+    int32_t GetRealHoItemsToFound() const { return m_RealHoItemsToFound; }
+    int32_t GetFoundItems() const { return m_FoundItems; }
+    // The two progress counters as a saved game restores them.
+    void SetCounts(int32_t found, int32_t toFind);
+    int32_t GetOrderNumber() const { return m_OrderNumber; }
+    int32_t GetRequiredItemsCount() const { return m_RequiredItemsCount; }
+    void SetRequiredItemsCount(int32_t count) { m_RequiredItemsCount = count; }
+    bool IsBuiltInLocation() const { return m_BuiltInLocation; }
+    bool IsMiniHOInstance() const { return m_MiniHOInstance; }
+    bool IsFrogInstance() const { return m_FrogInstance; }
+    bool IsSuperFrog() const { return m_SuperFrog; }
+    bool IsRandomOrder() const { return m_HORandomOrder; }
+    bool IsExtrasInstance() const { return m_ExtrasInstance; }
+    bool IsFirstTimeStarted() const { return m_FirstTimeStarted; }
+    bool IsLaunchOnEnter() const { return m_LaunchOnEnter; }
+    bool IsCallOnFinishedEvents() const { return m_CallOnFinishedEvents; }
+    bool AreItemsAssigned() const { return m_ItemsAssigned; }
+    void SetItemsAssigned(bool assigned) { m_ItemsAssigned = assigned; }
+    bool ShowsItemEffectsOnCollect() const { return m_ShowHoItemEffectsOnCollect; }
+    bool UsesPrioritySorting() const { return m_UsePrioritySorting; }
+    const std::string& GetFindingSound() const { return m_HOFindingSound; }
+    const std::string& GetSwitcherHintText() const { return m_HintTextOnSwitcher; }
 
-private:
-    int32_t m_FoundItems = 0;
-    int32_t m_RealHoItemsToFound = 0;
-    int32_t m_PendingItems = 0;
-    int64_t m_PlayTime = 0;
-    bool m_Running = false;
-    bool m_ResetPending = false;
-};
+    // ---- Items
+    // The items the scene owns and accepts, in the hierarchy's order; its unowned items are claimed first.
+    void GetHoItems(std::vector<std::shared_ptr<CHOItemBase>>& items);
+    bool AcceptsItem(const std::shared_ptr<CHOItemBase>& item) const;
+    // Adopts the unowned items among its children and "Required items", unless some item names it already.
+    void ClaimItems();
+    void CopyItemsToList(std::vector<std::weak_ptr<CHOItemBase>>& list) const;
+    void SetItemsToCollect(const std::vector<std::weak_ptr<CHOItemBase>>& items);
+    const std::vector<reference_ptr<CHOItemBase>>& GetItemsToCollect() const { return m_ItemsToCollect; }
+    const std::vector<reference_ptr<CHOItemBase>>& GetRequiredItems() const { return m_RequiredItems; }
+    // Picks one unfound item at random (a replacement minigame that collects the scene's items).
+    std::shared_ptr<CHOItemBase> PickRandomItem();
+    std::shared_ptr<CHierarchyObject> GetHoSceneRoot() const { return m_HoSceneRoot.lock(); }
+    std::shared_ptr<CWidget> GetSuperFrogFinalImage() const;
 
-class CHOInventory : public CWidget
-{
-    TV_RTTI_CLASS(CHOInventory, CWidget)
+    // ---- Hints, cheats, tutorials
+    std::shared_ptr<CHOItemBase> FindHintItem(bool activeOnly, const std::shared_ptr<CHierarchyObject>& area,
+                                              bool preferOnScreen);
+    void AddItemLabelsToInputFilter();
+    virtual void CheatCompleteScene();
+    virtual void CompleteScene();
+    void CheatFindRandomItem();
 
-public:
-    // The first registered inventory that is active; empty when no hidden-object scene runs.
-    static std::shared_ptr<CHOInventory> GetActiveInventory();
-    std::shared_ptr<CHOInstance> GetHoInstance() const { return m_Instance.lock(); }
-    bool IsActive() const { return m_Active; }
-    // Runs the instance (empty: none) and is active while it does.
-    void Run(const std::shared_ptr<CHOInstance>& instance, bool active)
-    {
-        m_Instance = instance;
-        m_Active = active;
-    }
+    // ---- Cursor and play time
+    void SetHoCursor(bool on);
+    void StartPlayTime();
+    void StopPlayTime();
+    // "PlayTime" with the running stretch (game-time units).
+    int32_t GetPlayTime() const;
 
-    void OnCreate(bool loading) override;
+    // ---- Replacement minigame
+    virtual bool IsBlockedByMinigame() const { return m_BlockedByMinigame; }
+    virtual void SetBlockedByMinigame() { m_BlockedByMinigame = true; }
+    virtual void ClearBlockedByMinigame() { m_BlockedByMinigame = false; }
+    virtual bool HasReplacementMinigame() const;
+    virtual bool IsReplacementMinigameVisible() const;
+    virtual void ShowReplacementMinigame(bool show);
+    virtual bool IsHoMinigameActive() const;
+    virtual bool IsHoMinigameVisible() const;
+    virtual bool HasHoMinigame() const;
+    virtual std::shared_ptr<CHoMinigameBase> GetHoMinigameBase() const;
+    virtual bool StartHoMinigame();
+    virtual bool PauseHoMinigame();
+    virtual bool ResumeHoMinigame();
+    // The first minigame below "Minigame target node" while the scene has its replacement minigame.
+    std::shared_ptr<CBaseMinigame> GetHoMinigame() const;
+    bool IsReplacementMinigamePlaying() const;
+    bool IsMinigameLoaded() const { return m_MinigameLoaded; }
+
+    // ---- Overrides
+    void Update(float frameTime) override;
+    void GetTextFontName(const std::string& textName, int32_t contentKind, std::vector<std::string>& fonts,
+                         const std::string& extra) override;
+    void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
+    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& groupPath,
+                                                 bool& wholeValue) override;
+    void EnterLocation() override;
+    void LeaveLocation() override;
     void Destroy() override;
-    // A zoom content was shown or hidden, or is about to close; the lists and effects that react come with
-    // the hidden-object subsystem.
-    virtual void OnZoomShownOrHidden() {}
-    virtual void OnZoomClosing() {}
+    void OnCreate(bool loading) override;
+    void OnLoad() override;
+    void OnParentMoved(CHierarchyObject* moved, int32_t depth) override;
+    void OnZoomShowed() override;
+    void OnZoomHidden() override;
 
 private:
-    std::weak_ptr<CHOInstance> m_Instance;
-    bool m_Active = false;
-};
+    // The hierarchy's root, where the scene's items are looked for.
+    std::shared_ptr<CHierarchyObject> GetItemsRoot() const;
+    // Hands the replacement minigame's loaded content to the hierarchy, each child once.
+    void UnloadMinigame();
+    int32_t GetGameTime() const;
 
-// A hidden-object scene played as a minigame board in its place: the scene it stands for and the board's
-// play time. The boards' play comes with the hidden-object subsystem.
-class CHoMinigameBase : public CWidget
-{
-    TV_RTTI_CLASS(CHoMinigameBase, CWidget)
+    reference_ptr<CHierarchyObject> m_HoSceneRoot;
+    int32_t m_RequiredItemsCount = 100;
+    int32_t m_OrderNumber = 1;
+    reference_ptr<CProject_CustomMap> m_MinigameHierarchy;
+    reference_ptr<CWidget> m_MinigameTargetNode;
+    reference_ptr<CHoMinigameBase> m_HoMinigame;
+    bool m_MiniHOInstance = false;
+    bool m_SuperFrog = false;
+    bool m_HORandomOrder = false;
+    bool m_FrogInstance = false;
+    std::vector<reference_ptr<CHOItemBase>> m_RequiredItems;
+    std::string m_HintTextOnSwitcher;
+    bool m_ExtrasInstance = false;
+    bool m_BuiltInLocation = false;
+    std::string m_HoGameCursor;
+    bool m_ShowHoItemEffectsOnCollect = true;
+    reference_ptr<CWidget> m_SuperFrogFinalImage;
+    std::string m_HOFindingSound;
+    bool m_LaunchOnEnter = false;
+    int32_t m_FoundItems = 0;
+    int32_t m_RealHoItemsToFound = kNotAssigned;
+    bool m_CallOnFinishedEvents = false;
+    bool m_FirstTimeStarted = true;
+    bool m_ItemsAssigned = false;
+    std::vector<reference_ptr<CHOItemBase>> m_ItemsToCollect;
+    bool m_IgnoreOnFinishEvents = false;
+    int32_t m_PlayTime = 0;
+    bool m_UsePrioritySorting = false;
 
-public:
-    std::shared_ptr<CHOInstance> GetHOInstance() const { return m_Instance.lock(); }
-    void SetHOInstance(const std::shared_ptr<CHOInstance>& instance) { m_Instance = instance; }
-    int64_t GetPlayTime() const { return m_PlayTime; }
-    void SetPlayTime(int64_t milliseconds) { m_PlayTime = milliseconds; }
-
-private:
-    std::weak_ptr<CHOInstance> m_Instance;
-    int64_t m_PlayTime = 0;
-};
-
-class CHOItemBase : public CWidget
-{
-    TV_RTTI_CLASS(CHOItemBase, CWidget)
-
-public:
-    bool IsItemFound() const { return m_ItemFound; }
-    void SetItemFound(bool found) { m_ItemFound = found; }
-    // The instance whose list the item was assigned to; empty when unassigned.
-    std::shared_ptr<CHOInstance> GetAssignedInstance() const { return m_AssignedInstance.lock(); }
-    void SetAssignedInstance(const std::shared_ptr<CHOInstance>& instance) { m_AssignedInstance = instance; }
-    // Whether the item can be found now; a found item keeps its state.
-    bool IsItemActive() const { return m_ItemActive; }
-    virtual void Activate()
-    {
-        if (!m_ItemFound)
-            m_ItemActive = true;
-    }
-    virtual void Deactivate()
-    {
-        if (!m_ItemFound)
-            m_ItemActive = false;
-    }
-
-private:
-    bool m_ItemFound = false;
-    bool m_ItemActive = false;
-    std::weak_ptr<CHOInstance> m_AssignedInstance;
+    bool m_Running = false;
+    bool m_BlockedByMinigame = false;
+    int32_t m_PendingItems = 0;
+    CHOInstance* m_SequenceHead = nullptr;
+    CHOInstance* m_SequenceNext = nullptr;
+    bool m_ResetPending = false;
+    bool m_MinigameLoadRequested = false;
+    bool m_MinigameLoaded = false;
+    bool m_ReplacementMinigameUsed = false;
+    int64_t m_PlayTimeStart = -1;
+    int64_t m_SceneTime = 0;
+    int64_t m_SceneTimeStamp = 0;
 };
 } // namespace Tovra

@@ -10,6 +10,7 @@
 #include "core/Source/GameObjects/Animation/CAnimation.h"
 #include "core/Source/GameObjects/Dialogs/CMGHelpDialog.h"
 #include "core/Source/GameObjects/Dialogs/CQuestionDialog.h"
+#include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Inventory/cInventoryHudModeManager.h"
 #include "core/Source/GameObjects/Items/CIHOSInstance.h"
@@ -287,8 +288,11 @@ void CHUD::ConvertScenariosToAnimations()
 void CHUD::Update(float frameTime)
 {
     CPanel::Update(frameTime);
-    if (!IsInEditor())
-        UpdateCursorContextPosition();
+    if (IsInEditor())
+        return;
+    UpdateCursorContextPosition();
+    // The HUD lives through every location, so its frame is where the locations' scene sequences move on.
+    CHOInstance::UpdateSequences();
 }
 
 void CHUD::EnterLocation()

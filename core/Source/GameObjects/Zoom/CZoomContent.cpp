@@ -5,6 +5,7 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -329,14 +330,14 @@ void CZoomContent::OnZoomShown()
 {
     ForEachLogicObjectBelow(*this, &CLogicObject::OnZoomShowed);
     if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
-        inventory->OnZoomShownOrHidden();
+        inventory->RelayoutLabels();
 }
 
 void CZoomContent::OnZoomHidden()
 {
     ForEachLogicObjectBelow(*this, &CLogicObject::OnZoomHidden);
     if (std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory())
-        inventory->OnZoomShownOrHidden();
+        inventory->RelayoutLabels();
 }
 
 void CZoomContent::OnZoomHiding()

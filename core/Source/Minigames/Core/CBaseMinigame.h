@@ -104,6 +104,9 @@ public:
     virtual bool IsBusy() const { return false; }
 
     // ---- As a hidden-object scene's replacement game (kinds of that style override these)
+    // Whether the minigame has stepped aside for the scene it replaces; a minigame that has not is the game
+    // being played, and the scene counts no wrong clicks.
+    virtual bool IsSuspended() const { return false; }
     virtual void SetPaused(bool /*paused*/) {}
     virtual bool CanEndReplacement() const { return true; }
     virtual void OnReplacementClosed() {}

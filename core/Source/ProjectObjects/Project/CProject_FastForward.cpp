@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/Inventory/CItemFlight.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
@@ -32,6 +33,12 @@ void* FastForwardContext(intptr_t flags)
     return reinterpret_cast<void*>(flags);
 }
 } // namespace
+
+void IFastForwardHints::CheatPickNextItem(const std::shared_ptr<CHierarchyObject>& instance)
+{
+    if (std::shared_ptr<CHOInstance> scene = DynamicCast<CHOInstance>(instance))
+        scene->CheatFindRandomItem();
+}
 
 void CProject::SetFastForwardHints(const std::shared_ptr<IFastForwardHints>& hints)
 {

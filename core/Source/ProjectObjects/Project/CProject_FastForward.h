@@ -36,8 +36,9 @@ public:
     // A click on the object, with the item held when it is set (kinds 0 to 3, 5 to 7).
     virtual void SimulateClick(const std::shared_ptr<CHierarchyObject>& object,
                                const std::shared_ptr<CHierarchyObject>& item) = 0;
-    // The hidden-object instance picks its next item (kind 4).
-    virtual void CheatPickNextItem(const std::shared_ptr<CHierarchyObject>& instance) = 0;
+    // The hidden-object instance picks its next item (kind 4): by default the scene finds one of its items
+    // at random, as the cheat key does.
+    virtual void CheatPickNextItem(const std::shared_ptr<CHierarchyObject>& instance);
     // The open zoom content hides (kind 8).
     virtual void CloseOpenZoom() = 0;
     // A travel map performs its own step (kind 9); false when the object is no travel map.

@@ -1,0 +1,399 @@
+#include "core/Source/GameObjects/HO/CHoMinigameBase.h"
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CHoMinigameConfig, 4)
+TV_RTTI_IMPLEMENT(CHoMinigameBase, 4)
+TV_RTTI_IMPLEMENT(CHoMinigameBackground, 0)
+
+bool CHoMinigameConfig::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+// ---- CHoMinigameBase -----------------------------------------------------------------------------------
+
+bool CHoMinigameBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(SetFieldFlags(CreateField("", "Minigame Active", &CHoMinigameBase::m_MinigameActive), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Minigame Paused", &CHoMinigameBase::m_MinigamePaused), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "First Enter", &CHoMinigameBase::m_FirstEnter), kFieldReadOnly));
+    type->AddField(
+        SetFieldFlags(CreateField("", "Was Paused On Leave", &CHoMinigameBase::m_WasPausedOnLeave), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Finished", &CHoMinigameBase::m_Finished), kFieldReadOnly));
+    type->AddField(CreateField("", "Background Object", &CHoMinigameBase::m_BackgroundObject));
+    type->AddField(CreateField("", "Config Object", &CHoMinigameBase::m_ConfigObject));
+    type->AddField(SetFieldFlags(CreateField("", "HO Instance", &CHoMinigameBase::m_HoInstance), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "PlayTime", &CHoMinigameBase::m_PlayTime), kFieldReadOnly));
+    type->AddTrigger(CreateTrigger<>("OnWin"));
+    type->AddTrigger(CreateTrigger<>("OnCancel"));
+    return true;
+}
+
+int32_t CHoMinigameBase::GetGameTime() const
+{
+    std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(GetProject());
+    return project ? static_cast<int32_t>(project->GetContentPlayTime()) : 0;
+}
+
+std::shared_ptr<CHoMinigameBackground> CHoMinigameBase::GetBackground() const
+{
+    return m_BackgroundObject.lock();
+}
+
+std::shared_ptr<CHoMinigameConfig> CHoMinigameBase::GetConfig() const
+{
+    return m_ConfigObject.lock();
+}
+
+std::shared_ptr<CHOInstance> CHoMinigameBase::GetHoInstance() const
+{
+    return m_HoInstance.lock();
+}
+
+void CHoMinigameBase::SetHoInstance(const std::shared_ptr<CHOInstance>& instance)
+{
+    m_HoInstance = reference_ptr<CHOInstance>(instance);
+}
+
+bool CHoMinigameBase::PrepareHoMinigame(const std::shared_ptr<CHOInstance>& instance)
+{
+    if (!GetParent())
+        return false;
+    std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock();
+    if (!background)
+    {
+        TV_LOG_ERROR(0, "%s", "Minigame background is not specified !");
+        return false;
+    }
+    SetHoInstance(instance);
+    background->AttachMinigame(GetSelfAs<CHoMinigameBase>());
+    return true;
+}
+
+void CHoMinigameBase::ShowMinigame()
+{
+    if (std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock())
+        background->ShowMinigame();
+    m_WasPausedOnLeave = false;
+}
+
+void CHoMinigameBase::HideMinigame()
+{
+    if (std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock())
+        background->HideMinigameAnimated();
+}
+
+bool CHoMinigameBase::IsMinigameShown() const
+{
+    if (std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock())
+        return background->IsMinigameShown();
+    return IsVisible();
+}
+
+void CHoMinigameBase::ShowHintEffect()
+{
+    TV_LOG_ERROR(1, "%s", "ShowHintEffect not implemented in CHoMinigameBase");
+}
+
+bool CHoMinigameBase::DoStartMinigame()
+{
+    TV_LOG_WARNING(0, "DoStartMinigame not implemented in '%s' minigame class !", std::string(GetClassName()).c_str());
+    return false;
+}
+
+bool CHoMinigameBase::DoSkipMinigame()
+{
+    TV_LOG_WARNING(0, "DoSkipMinigame not implemented in '%s' minigame class !", std::string(GetClassName()).c_str());
+    return false;
+}
+
+void CHoMinigameBase::StartPlayClock()
+{
+    if (m_PlayClockStart >= 0)
+        StopPlayClock();
+    m_PlayClockStart = GetGameTime();
+}
+
+void CHoMinigameBase::StopPlayClock()
+{
+    if (m_PlayClockStart < 0)
+        return;
+    m_PlayTime += GetGameTime() - m_PlayClockStart;
+    m_PlayClockStart = -1;
+}
+
+int32_t CHoMinigameBase::GetPlayTime() const
+{
+    return m_PlayClockStart < 0 ? m_PlayTime : m_PlayTime + GetGameTime() - m_PlayClockStart;
+}
+
+void CHoMinigameBase::TakeActiveStamp()
+{
+    m_ActiveStamp = GetGameTime();
+}
+
+void CHoMinigameBase::AddActivePeriod()
+{
+    if (m_ActiveStamp == 0)
+        TakeActiveStamp();
+    m_ActiveTime += GetGameTime() - m_ActiveStamp;
+    TakeActiveStamp();
+}
+
+int32_t CHoMinigameBase::GetActiveTime()
+{
+    if (m_MinigameActive && !m_MinigamePaused)
+        AddActivePeriod();
+    return m_ActiveTime;
+}
+
+void CHoMinigameBase::ReportStart()
+{
+    std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory();
+    std::shared_ptr<CHOInstance> scene = inventory ? inventory->GetHoInstance() : nullptr;
+    ReportAchievementEvent(GetSelf(), 1, kAchievementKind, scene, -1.0f);
+    ReportAchievementEvent(GetSelf(), 3, kAchievementKind, scene, -1.0f);
+}
+
+void CHoMinigameBase::ReportStop()
+{
+    std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory();
+    std::shared_ptr<CHOInstance> scene = inventory ? inventory->GetHoInstance() : nullptr;
+    ReportAchievementEvent(GetSelf(), 4, 768, kAchievementKind, scene, -1.0f);
+    ReportAchievementEvent(GetSelf(), 2, kAchievementKind, scene, -1.0f);
+}
+
+void CHoMinigameBase::ShowHoScene()
+{
+    std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock();
+    std::shared_ptr<CHOInstance> scene = m_HoInstance.lock();
+    if (!background || !background->HidesHoWhenGameShown() || !scene)
+        return;
+    scene->SetVisible(true);
+    if (std::shared_ptr<CWidget> root = DynamicCast<CWidget>(scene->GetHoSceneRoot()))
+        root->SetVisible(true);
+}
+
+void CHoMinigameBase::HideHoScene()
+{
+    std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock();
+    std::shared_ptr<CHOInstance> scene = m_HoInstance.lock();
+    if (!background || !background->HidesHoWhenGameShown() || !scene)
+        return;
+    scene->SetVisible(false);
+    if (std::shared_ptr<CWidget> root = DynamicCast<CWidget>(scene->GetHoSceneRoot()))
+        root->SetVisible(false);
+}
+
+void CHoMinigameBase::StartMinigame()
+{
+    if (IsMinigameActive() || IsMinigameFinished())
+        return;
+    if (!DoStartMinigame())
+        return;
+    HideHoScene();
+    StartPlayClock();
+    ReportStart();
+    m_ClockRunning = true;
+    TakeActiveStamp();
+    m_MinigameActive = true;
+    TV_LOG_WARNING(0, "HO Minigame '%s' activated !", std::string(GetClassName()).c_str());
+}
+
+void CHoMinigameBase::PauseMinigame()
+{
+    if (m_MinigamePaused || !m_MinigameActive)
+        return;
+    if (!DoPauseMinigame())
+        return;
+    AddActivePeriod();
+    if (m_ClockRunning)
+    {
+        StopPlayClock();
+        ReportStop();
+        m_ClockRunning = false;
+    }
+    ShowHoScene();
+    m_MinigamePaused = true;
+}
+
+void CHoMinigameBase::ResumeMinigame()
+{
+    if (!m_MinigamePaused || !m_MinigameActive)
+        return;
+    if (!DoResumeMinigame())
+        return;
+    TakeActiveStamp();
+    if (!m_ClockRunning)
+    {
+        StartPlayClock();
+        ReportStart();
+        m_ClockRunning = true;
+    }
+    HideHoScene();
+    m_MinigamePaused = false;
+}
+
+void CHoMinigameBase::CancelMinigame()
+{
+    if (!IsMinigameActive() || IsMinigameFinished())
+        return;
+    if (m_MinigamePaused)
+        ResumeMinigame();
+    DoCancelMinigame();
+    if (m_Finished || !m_MinigameActive)
+    {
+        TV_LOG_ERROR(0, "%s", "Ho Minigame finished during cancel !!");
+        return;
+    }
+    StopPlayClock();
+    ReportStop();
+    m_ClockRunning = false;
+    m_MinigameActive = false;
+    m_Finished = true;
+    FireTrigger("OnCancel");
+    ShowHoScene();
+    HideMinigame();
+}
+
+void CHoMinigameBase::OnHoSceneLeave()
+{
+    if (IsMinigameActive() && m_ClockRunning)
+    {
+        StopPlayClock();
+        ReportStop();
+        m_ClockRunning = false;
+    }
+    if (!m_MinigamePaused)
+    {
+        HideMinigame();
+        m_WasPausedOnLeave = true;
+    }
+    if (IsMinigameActive() && !m_MinigamePaused)
+        AddActivePeriod();
+}
+
+void CHoMinigameBase::EnterLocation()
+{
+    CWidget::EnterLocation();
+    std::shared_ptr<CHOInstance> scene = m_HoInstance.lock();
+    std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock();
+    if (scene && background && background->BlocksHoZooming())
+    {
+        if (std::shared_ptr<CBaseScene2D> view = std::static_pointer_cast<CBaseScene2D>(scene->GetScene()))
+            view->SetZoomingBlocked(true);
+    }
+    TakeActiveStamp();
+    if (IsMinigameActive() && !m_MinigamePaused && !m_ClockRunning)
+    {
+        StartPlayClock();
+        ReportStart();
+        m_ClockRunning = true;
+    }
+}
+
+// ---- CHoMinigameBackground -----------------------------------------------------------------------------
+
+bool CHoMinigameBackground::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Minigame Attach Node", &CHoMinigameBackground::m_MinigameAttachNode));
+    type->AddField(CreateField("", "Show Scenario", &CHoMinigameBackground::m_ShowScenario));
+    type->AddField(CreateField("", "Hide Scenario", &CHoMinigameBackground::m_HideScenario));
+    type->AddField(CreateField("", "Hide HO When Game Shown ", &CHoMinigameBackground::m_HideHOWhenGameShown));
+    type->AddField(CreateField("", "Block HO Zooming", &CHoMinigameBackground::m_BlockHOZooming)) |
+        FieldDescription("Zooming will be blocked in all HO scenes connected with this mingame.");
+    type->AddField(SetFieldFlags(CreateField("", "Minigame", &CHoMinigameBackground::m_Minigame), kFieldReadOnly));
+    type->AddField(
+        SetFieldFlags(CreateField("", "Minigame Hidden", &CHoMinigameBackground::m_MinigameHidden), kFieldReadOnly));
+    type->AddFunction(CreateFunction("ShowMinigameEnd", &CHoMinigameBackground::ShowMinigameEnd));
+    type->AddFunction(CreateFunction("HideMinigameEnd", &CHoMinigameBackground::HideMinigameEnd));
+    return true;
+}
+
+std::shared_ptr<CHoMinigameBase> CHoMinigameBackground::GetMinigame() const
+{
+    return m_Minigame.lock();
+}
+
+std::shared_ptr<CWidget> CHoMinigameBackground::GetAttachNode() const
+{
+    return m_MinigameAttachNode.lock();
+}
+
+bool CHoMinigameBackground::AttachMinigame(const std::shared_ptr<CHoMinigameBase>& minigame)
+{
+    if (!minigame || m_Minigame.lock())
+        return false;
+    m_Minigame = reference_ptr<CHoMinigameBase>(minigame);
+    std::shared_ptr<CHierarchyObject> node = m_MinigameAttachNode.lock();
+    if (!node)
+        node = GetSelfAs<CHierarchyObject>();
+    if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
+        hierarchy->MoveObject(minigame, node, false);
+    minigame->SetPosition(vec2{0.0f, 0.0f});
+    HideMinigame(true);
+    return true;
+}
+
+void CHoMinigameBackground::ShowMinigame()
+{
+    if (!m_MinigameHidden)
+        return;
+    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
+    std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr;
+    if (scene)
+        scene->SetBlockedByMinigame();
+    m_MinigameHidden = false;
+    SetEnabled(false);
+    ShowMinigameEnd();
+}
+
+void CHoMinigameBackground::ShowMinigameEnd()
+{
+    SetEnabled(true);
+    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
+    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
+        scene->ClearBlockedByMinigame();
+    if (minigame)
+        minigame->ResumeMinigame();
+}
+
+void CHoMinigameBackground::HideMinigame(bool /*immediately*/)
+{
+    if (m_MinigameHidden)
+        return;
+    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
+    if (minigame)
+        minigame->PauseMinigame();
+    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
+        scene->SetBlockedByMinigame();
+    m_MinigameHidden = true;
+    SetEnabled(false);
+    HideMinigameEnd();
+}
+
+void CHoMinigameBackground::HideMinigameEnd()
+{
+    SetEnabled(true);
+    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
+    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
+        scene->ClearBlockedByMinigame();
+    if (minigame && minigame->IsMinigameFinished())
+    {
+        if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
+            hierarchy->DestroyObject(GetSelfAs<CHierarchyObject>());
+    }
+}
+} // namespace Tovra
