@@ -37,12 +37,16 @@ public:
 class CRecordingAnalytics final : public IAnalyticsService
 {
 public:
-    void ReportEvent(const char* name, const char*) override { m_Events.emplace_back(name != nullptr ? name : ""); }
+    void ReportEvent(const char* name, const char* parameters) override
+    {
+        m_Events.emplace_back(name != nullptr ? name : "");
+        m_EventParameters.emplace_back(parameters != nullptr ? parameters : "");
+    }
     void LocationEntered() override {}
     void OptionsShown() override { ++m_OptionsShown; }
-    void HiddenObjectStarted(const char*) override {}
-    void HiddenObjectFinished(const char*) override {}
-    void MahjongFinished(const char*) override {}
+    void HiddenObjectStarted(const char* name) override { m_HiddenObjects.push_back(std::string("start ") + name); }
+    void HiddenObjectFinished(const char* name) override { m_HiddenObjects.push_back(std::string("finish ") + name); }
+    void MahjongFinished(const char* name) override { m_HiddenObjects.push_back(std::string("mahjong ") + name); }
     void MinigameStarted(const char*) override {}
     void MinigameFinished(const char*) override {}
     void MinigameSkipped(const char*) override {}
@@ -57,7 +61,11 @@ public:
 
     std::vector<std::string> m_Achievements;
     std::vector<std::string> m_Events;
+    // The parameter text of each of m_Events, at the same index.
+    std::vector<std::string> m_EventParameters;
     int m_OptionsShown = 0;
+    // The hidden-object scenes' "start", "finish" and "mahjong" reports with the scene's name.
+    std::vector<std::string> m_HiddenObjects;
 };
 
 class CRecordingFeaturePack final : public IFeaturePack

@@ -18,7 +18,7 @@
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CHOItemBase, 4)
+TV_RTTI_IMPLEMENT(CHOItemBase, kClassHiddenInList)
 TV_RTTI_IMPLEMENT(CHOItem, 0)
 
 namespace

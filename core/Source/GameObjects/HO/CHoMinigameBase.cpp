@@ -13,8 +13,8 @@
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CHoMinigameConfig, 4)
-TV_RTTI_IMPLEMENT(CHoMinigameBase, 4)
+TV_RTTI_IMPLEMENT(CHoMinigameConfig, kClassHiddenInList)
+TV_RTTI_IMPLEMENT(CHoMinigameBase, kClassHiddenInList)
 TV_RTTI_IMPLEMENT(CHoMinigameBackground, 0)
 
 bool CHoMinigameConfig::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
