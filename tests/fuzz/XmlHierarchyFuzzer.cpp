@@ -13,6 +13,7 @@
 #include "tests/fuzz/DialogFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
+#include "tests/fuzz/HOFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/HudFuzzSupport.h"
 #include "tests/fuzz/InventoryFuzzSupport.h"
@@ -57,6 +58,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(BytesOf(*hudObjects));
     seeds.push_back(HudXmlSeed());
     seeds.push_back(PhysicsXmlSeed());
+    seeds.push_back(HOXmlSeed());
     return seeds;
 }
 
