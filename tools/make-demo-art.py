@@ -134,6 +134,7 @@ def main():
     write_motion_art(folder)
     write_zoom_art(folder)
     write_inventory_art(folder)
+    write_desk_scene_art(folder)
     write_movie_frames(os.path.join(os.path.dirname(os.path.abspath(folder)), "movie"))
     write_guide_art(folder)
 
@@ -3201,6 +3202,129 @@ GUIDE_PICTURES = {
 
 def write_guide_art(folder):
     for name, draw in GUIDE_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+
+
+# ---- The study's desk seen from above, the "Desk" hidden-object scene: a leather blotter on the wood, letters,
+# a candle stub and an inkpot among which lie the three things to find (a pocket watch, a magnifying glass and a
+# fountain pen, each its own picture at DESK_SCENE_ITEMS), and the parchment strip of the scene's list.
+
+DESK_SCENE_ITEMS = {
+    "deskho_watch.png": (210, 260, 72, 88),
+    "deskho_glass.png": (590, 430, 110, 64),
+    "deskho_pen.png": (760, 200, 120, 28),
+}
+
+
+def desk_scene_background():
+    """The desk top filling the screen: wood grain, a green blotter, a letter, a sealed envelope, an inkpot and
+    a candle stub, with the list strip's and the way back's place left plain below the blotter."""
+    import random
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 768), (126, 78, 40), (96, 58, 28))
+    rng = random.Random(75)
+    for _ in range(90):
+        y = rng.randrange(0, 768)
+        draw.arc((rng.randrange(-400, 900), y - 30, rng.randrange(400, 1500), y + 30), 180, 360,
+                 fill=(108, 64, 32), width=1)
+    draw.rectangle((0, 0, 1023, 767), outline=(50, 30, 12), width=6)
+    scene_shaded_box(draw, (140, 100, 880, 580), (52, 90, 60), (20, 40, 24), radius=6, bevel=5)
+    draw.rectangle((152, 112, 868, 568), outline=(150, 120, 60), width=2)
+    # A letter at a slant and an envelope with a red seal.
+    draw.polygon([(330, 160), (520, 140), (545, 380), (355, 400)], fill=(235, 225, 200), outline=(120, 100, 70))
+    for row in range(9):
+        y = 180 + row * 22
+        draw.line([(350, y + 2 - row * 0.1), (515, y - 16 + 0.5 * row)], fill=(90, 80, 110), width=1)
+    draw.polygon([(610, 150), (720, 150), (720, 220), (610, 220)], fill=(225, 210, 175), outline=(110, 90, 60))
+    draw.line([(610, 150), (665, 190), (720, 150)], fill=(110, 90, 60), width=2)
+    draw.ellipse((654, 180, 676, 202), fill=(170, 30, 30), outline=(90, 10, 10))
+    # An inkpot and a candle stub on a dish.
+    draw.ellipse((430, 470, 500, 500), fill=(20, 20, 30))
+    scene_shaded_box(draw, (438, 430, 492, 490), (30, 30, 45), (10, 10, 14), radius=6, bevel=3)
+    draw.ellipse((448, 424, 482, 440), fill=(60, 60, 80), outline=(10, 10, 14))
+    draw.ellipse((240, 440, 330, 480), fill=(190, 150, 60), outline=(90, 65, 15), width=2)
+    draw.rounded_rectangle((272, 412, 298, 462), radius=4, fill=(240, 232, 210), outline=(190, 180, 150))
+    draw.line([(285, 412), (286, 404)], fill=(30, 20, 10), width=2)
+    scene_text(draw, (512, 46), "Grandfather's desk", scene_font(34, bold=True), (240, 230, 200), anchor="mm")
+    return image
+
+
+def desk_scene_list():
+    """The scene's list strip (880 x 100, above the HUD's bar, beside the way back): parchment with rolled ends
+    and a thin brown rule."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (880, 100), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((18, 8, 861, 95), fill=(232, 214, 170, 255), outline=(120, 90, 50, 255), width=2)
+    for x in (2, 860):
+        draw.rounded_rectangle((x, 2, x + 18, 99), radius=9, fill=(210, 186, 136, 255), outline=(120, 90, 50, 255),
+                               width=2)
+    draw.line([(34, 20), (846, 20)], fill=(170, 130, 80, 255), width=1)
+    return image
+
+
+def desk_scene_watch():
+    """A brass pocket watch on its chain: a case with a crown, a white dial with two hands and twelve marks."""
+    import math
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", DESK_SCENE_ITEMS["deskho_watch.png"][2:], (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    brass, dark = (210, 165, 60, 255), (95, 65, 15, 255)
+    draw.rectangle((32, 4, 40, 14), fill=brass, outline=dark)
+    draw.ellipse((4, 12, 68, 76), fill=brass, outline=dark, width=2)
+    draw.ellipse((11, 19, 61, 69), fill=(250, 246, 232, 255), outline=dark)
+    for hour in range(12):
+        angle = math.pi * 2 * hour / 12
+        draw.line([(36 + 20 * math.cos(angle), 44 + 20 * math.sin(angle)),
+                   (36 + 23 * math.cos(angle), 44 + 23 * math.sin(angle))], fill=(40, 30, 20, 255), width=2)
+    draw.line([(36, 44), (36, 28)], fill=(30, 20, 10, 255), width=2)
+    draw.line([(36, 44), (48, 50)], fill=(30, 20, 10, 255), width=2)
+    draw.arc((8, 16, 64, 72), 200, 250, fill=(250, 225, 140, 255), width=2)
+    for i in range(5):
+        draw.ellipse((30 - i * 6, 76 + (i % 2) * 3, 36 - i * 6, 82 + (i % 2) * 3), outline=dark, width=2)
+    return image
+
+
+def desk_scene_glass():
+    """A magnifying glass: a brass-rimmed lens with a highlight and a turned wooden handle."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", DESK_SCENE_ITEMS["deskho_glass.png"][2:], (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.line([(56, 34), (104, 52)], fill=(90, 50, 20, 255), width=12)
+    draw.line([(58, 32), (102, 48)], fill=(150, 95, 50, 255), width=4)
+    draw.ellipse((2, 2, 62, 62), fill=(200, 160, 60, 255), outline=(95, 65, 15, 255), width=2)
+    draw.ellipse((9, 9, 55, 55), fill=(190, 220, 235, 200), outline=(120, 90, 30, 255))
+    draw.arc((14, 14, 50, 50), 200, 260, fill=(255, 255, 255, 255), width=4)
+    return image
+
+
+def desk_scene_pen():
+    """A black fountain pen lying across the desk: a gold nib, a barrel with a gold band and a clip."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", DESK_SCENE_ITEMS["deskho_pen.png"][2:], (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(0, 14), (18, 8), (18, 20)], fill=(220, 180, 70, 255), outline=(100, 70, 15, 255))
+    draw.line([(2, 14), (16, 14)], fill=(80, 55, 10, 255))
+    draw.rounded_rectangle((18, 6, 116, 22), radius=7, fill=(25, 25, 32, 255), outline=(5, 5, 8, 255))
+    draw.rectangle((62, 6, 68, 22), fill=(220, 180, 70, 255))
+    draw.line([(72, 4), (108, 4)], fill=(220, 180, 70, 255), width=3)
+    draw.line([(24, 9), (110, 9)], fill=(90, 90, 110, 255), width=2)
+    return image
+
+
+DESK_SCENE_PICTURES = {
+    "deskho_background.png": desk_scene_background,
+    "deskho_list.png": desk_scene_list,
+    "deskho_watch.png": desk_scene_watch,
+    "deskho_glass.png": desk_scene_glass,
+    "deskho_pen.png": desk_scene_pen,
+}
+
+
+def write_desk_scene_art(folder):
+    for name, draw in DESK_SCENE_PICTURES.items():
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 

@@ -30,6 +30,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Workshop", "demo.Standard.Workshop"},       {"Harbour", "demo.Standard.Harbour"},
     {"Study", "demo.Standard.Study"},             {"Main menu", "demo.MainMenu"},
     {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
+    {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -110,8 +111,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_NE(run.m_Output.find("Finalizing renderer..."), std::string::npos);
     EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
-    // place shows them (the workshop's bell once left them on screen for seconds).
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 1u) << run.m_Output;
+    // place shows them (the workshop's bell once left them on screen for seconds); the desk scene's last find
+    // makes the HUD inert for the way back to the study.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 2u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -184,6 +186,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {40, 380}}},
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
+        {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"in-game-menu", "dialog_menu.png", 312, 164, {{512, 200}, {340, 420}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
     };

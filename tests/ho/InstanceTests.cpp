@@ -133,6 +133,27 @@ TEST(HOInstance, AStartThatCannotRunWaitsForTheLocation)
     EXPECT_FALSE(inventory->IsActive());
 }
 
+// The project keeps the hierarchies of other places loaded: a full-screen scene whose location is not the
+// one the player is in waits for its enter, and starts there.
+TEST(HOInstance, AFullScreenSceneOfAPlaceThePlayerIsNotInWaitsForItsEnter)
+{
+    SDeskWorld world;
+    SHierarchyHolder hall;
+    world.m_Project->SetActiveHierarchy(hall.m_Hierarchy);
+    CCapturedLog log;
+    world.desk->StartHoGame();
+    EXPECT_TRUE(log.HasLine("Ho Instance ready to start: " + world.desk->GetPath()));
+    EXPECT_TRUE(world.desk->IsLaunchOnEnter());
+    EXPECT_FALSE(world.inventory->IsActive());
+
+    world.m_Project->SetActiveHierarchy(world.m_Hierarchy);
+    world.desk->EnterLocation();
+    EXPECT_TRUE(log.HasLine("Start Ho Instance on Enter Location"));
+    EXPECT_TRUE(world.desk->IsRunning());
+    EXPECT_TRUE(world.inventory->IsActive());
+    world.m_Project->SetActiveHierarchy(nullptr);
+}
+
 TEST(HOInstance, ASceneWithoutItsRootSaysSoOnLoad)
 {
     SHOWorld world;

@@ -293,7 +293,13 @@ bool CHOInstance::CanStart() const
         std::shared_ptr<CZoomContent> own = DynamicCast<CZoomContent>(GetEnclosingZoomContent());
         return own && own == CZoomScene::GetOpenZoomContent() && own->IsShown();
     }
-    return inventory->GetHierarchyPtr() == GetHierarchyPtr();
+    if (inventory->GetHierarchyPtr() != GetHierarchyPtr())
+        return false;
+    // A project keeps the hierarchies of places the player is not in loaded (those left, and those loaded
+    // ahead): a full-screen scene there waits for the enter instead of running, and hiding the bar, elsewhere.
+    std::shared_ptr<CProject> project = InstanceProjectOf(*this);
+    std::shared_ptr<IHierarchy> active = project ? project->GetActiveHierarchy() : nullptr;
+    return !active || active.get() == static_cast<IHierarchy*>(GetHierarchyPtr());
 }
 
 void CHOInstance::StartHoGame()
