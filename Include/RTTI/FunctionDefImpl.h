@@ -187,10 +187,10 @@ public:
         return Dispatch(args, target, std::index_sequence_for<A...>{});
     }
 
-    bool CallWithTextArgs(const char* const* texts, uint32_t count, CRttiClass* target,
-                          std::string* result) override
+    bool CallWithTextArgs(const char* const* texts, uint32_t count, CRttiClass* target, std::string* result,
+                          bool anyMember) override
     {
-        if ((this->m_Flags & kFunctionTextCallable) == 0 || count < kArgCount)
+        if (!this->IsConsoleCallable(anyMember) || count < kArgCount)
         {
             return false;
         }

@@ -17,7 +17,9 @@
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 #include "core/Source/Root/nilo.h"
@@ -68,6 +70,9 @@ class CProbeObject : public CHierarchyObject
 
 public:
     void echo(const char* text) { Calls().push_back(std::string("member echo(") + text + ")"); }
+    // Registered without any flag, as content functions are.
+    void turn() { Calls().push_back("member turn()"); }
+    void turnBy(int steps) { Calls().push_back("member turn(" + std::to_string(steps) + ")"); }
 };
 
 TV_RTTI_IMPLEMENT(CConsoleProbe, 13)
@@ -90,6 +95,8 @@ bool CConsoleProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 bool CProbeObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddFunction(CreateFunction("echo", &CProbeObject::echo, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("turn", &CProbeObject::turnBy));
+    type->AddFunction(CreateFunction("turn", &CProbeObject::turn));
     return true;
 }
 
@@ -224,6 +231,51 @@ TEST_F(CommandLine, TheCurrentObjectsMembersComeFirstUnlessTheClassIsWrittenOut)
     EXPECT_FALSE(GetConsoleCurrentObject());
     hierarchy->Finalize();
 }
+// Every reflected function of the current object runs by its name, whatever flags its class registered it
+// with: a scenario's playing functions, a 2-D object's setters with their arguments, and overloads by their
+// number of arguments.
+TEST_F(CommandLine, TheCurrentObjectsReflectedFunctionsRunByName)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    auto scenario = hierarchy->CreateObject<CScenario>("Intro", hierarchy->GetRoot());
+    auto sprite = hierarchy->CreateObject<CHierarchyObject2D>("Sprite", hierarchy->GetRoot());
+    std::shared_ptr<CHierarchyObject> probe =
+        hierarchy->CreateObject("Probe", CProbeObject::GetStaticTypeInfo(), hierarchy->GetRoot());
+    ASSERT_TRUE(scenario && sprite && probe);
+
+    CCapturedLog log;
+    SetConsoleCurrentObject(scenario);
+    const struct
+    {
+        const char* m_Line;
+        bool m_Playing;
+        bool m_Paused;
+    } steps[] = {{"Play", true, false},   {"Pause", true, true}, {"Unpause", true, false},
+                 {"Replay", true, false}, {"Stop", false, false}};
+    for (const auto& step : steps)
+    {
+        EXPECT_TRUE(Run(step.m_Line)) << step.m_Line;
+        EXPECT_EQ(scenario->IsPlaying(), step.m_Playing) << step.m_Line;
+        EXPECT_EQ(scenario->IsPaused(), step.m_Paused) << step.m_Line;
+    }
+
+    SetConsoleCurrentObject(sprite);
+    EXPECT_TRUE(Run("SetPosition \"12:-3.5\""));
+    EXPECT_EQ(sprite->GetPosition(), (vec2{12.0f, -3.5f}));
+    EXPECT_TRUE(Run("SetAlpha 0.25"));
+    EXPECT_FLOAT_EQ(sprite->GetColor().a, 0.25f);
+
+    SetConsoleCurrentObject(probe);
+    EXPECT_TRUE(Run("turn"));
+    EXPECT_TRUE(Run("turn 3"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"member turn()", "member turn(3)"}));
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
+
+    // A member function still needs its arguments.
+    EXPECT_FALSE(Run("SetAlpha"));
+    hierarchy->Finalize();
+}
+
 TEST_F(CommandLine, TheAliasFileIsReadAgainOnlyWhenItChanges)
 {
     std::map<std::string, std::string> aliases;

@@ -148,6 +148,12 @@ TEST(ReflectedFunction, TextCallsAreRefusedWithoutFlagArgumentsOrRightClass)
     auto timer = MakeObject<CTimerBox>("timer");
     EXPECT_FALSE(CallText("SetLevel", {"4"}, lamp.get()));
     EXPECT_EQ(lamp->m_Level, 1);
+    // The console's current object takes any member function by text, with its arguments converted.
+    const char* const four[] = {"4"};
+    EXPECT_TRUE(Find("SetLevel")->CallWithTextArgs(four, 1, lamp.get(), nullptr, true));
+    EXPECT_EQ(lamp->m_Level, 4);
+    EXPECT_FALSE(Find("SetLevel")->CallWithTextArgs(four, 0, lamp.get(), nullptr, true));
+    EXPECT_FALSE(Find("SetLevel")->CallWithTextArgs(four, 1, timer.get(), nullptr, true));
     EXPECT_FALSE(CallText("SetVisible", {}, lamp.get()));
     EXPECT_EQ(lamp->m_Calls, 0);
     EXPECT_FALSE(CallText("SetVisible", {"1"}, timer.get()));

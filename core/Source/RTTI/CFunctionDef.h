@@ -44,12 +44,19 @@ public:
         return BindCaller(callable, target);
     }
     // The console path: converts the texts to the parameter types and calls; the result's text goes to result
-    // when the function returns a value. False when the function may not be called so.
+    // when the function returns a value. False when the function may not be called so: a function without
+    // kFunctionTextCallable is refused, except a member function called on the console's current object
+    // (anyMember), since the console reaches every reflected function of the object it stands on.
     virtual bool CallWithTextArgs(const char* const* texts, uint32_t count, CRttiClass* target,
-                                  std::string* result)
+                                  std::string* result, bool anyMember = false)
     {
-        (void)texts, (void)count, (void)target, (void)result;
+        (void)texts, (void)count, (void)target, (void)result, (void)anyMember;
         return false;
+    }
+    // Whether a console line may call the function: a command, or any member function of the current object.
+    bool IsConsoleCallable(bool onCurrentObject) const
+    {
+        return (m_Flags & kFunctionTextCallable) != 0 || (onCurrentObject && !IsStatic());
     }
     bool CallFromText(const char* const* texts, uint32_t count, CRttiClass* target, std::string* result)
     {

@@ -71,8 +71,9 @@ bool NameMatches(const CFunctionDef& function, const std::string& name)
 }
 
 // Calls the candidates nearest in parameter count first (list order on a tie); true at the first success.
+// onCurrentObject: the candidates are the current object's own functions, members of which need no console flag.
 bool CallCandidates(std::vector<SCommandCandidate>& candidates, const std::vector<const char*>& arguments,
-                    CRttiClass* target)
+                    CRttiClass* target, bool onCurrentObject)
 {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const SCommandCandidate& a, const SCommandCandidate& b)
@@ -81,7 +82,7 @@ bool CallCandidates(std::vector<SCommandCandidate>& candidates, const std::vecto
     {
         std::string result;
         if (!candidate.m_Function->CallWithTextArgs(arguments.data(), static_cast<uint32_t>(arguments.size()),
-                                                    target, &result))
+                                                    target, &result, onCurrentObject))
             continue;
         if (!result.empty())
             TV_LOG_INFO(0, "Function '%s' returned '%s'", candidate.m_Function->GetName().c_str(),
@@ -316,7 +317,7 @@ bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProje
                 if (function && NameMatches(*function, functionName))
                     candidates.push_back({function, Distance(*function, arguments.size())});
             }
-            if (CallCandidates(candidates, arguments, current.get()))
+            if (CallCandidates(candidates, arguments, current.get(), true))
                 return true;
         }
     }
@@ -333,7 +334,7 @@ bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProje
                      reportedClass.c_str());
         return false;
     }
-    if (CallCandidates(candidates, arguments, current.get()))
+    if (CallCandidates(candidates, arguments, current.get(), false))
         return true;
     TV_LOG_ERROR(0, "There is no static function named '%s' in '%s' that match given parameters",
                  functionName.c_str(), reportedClass.c_str());

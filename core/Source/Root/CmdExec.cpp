@@ -84,7 +84,7 @@ void exec::help(const char* className)
         int number = 0;
         for (const std::shared_ptr<CFunctionDef>& function : current->GetTypeInfo()->GetFunctions())
         {
-            if (function && (function->GetFlags() & kFunctionTextCallable) != 0)
+            if (function && function->IsConsoleCallable(true))
                 TV_LOG_INFO(0, "    [%02d] = %s", number++, DescribeFunction(*function).c_str());
         }
     }
