@@ -243,9 +243,12 @@ TEST(Cursor, ThreeFramesOfATenthOfASecondAnimateAtTenFramesASecond)
         rig.m_Cursor->Update(steps[i]);
         EXPECT_EQ(impl->GetFrameIndex(), expected[i]) << i;
     }
-    // A whole minute at once goes round whole cycles, not frame by frame.
+    // A whole minute at once goes round whole cycles, not frame by frame: 0.08 s into frame 0 plus 200 cycles
+    // is frame 0 again, and 60.15 s more lands 0.03 s into frame 2.
     rig.m_Cursor->Update(60.0f);
-    EXPECT_GE(impl->GetFrameIndex(), 0);
+    EXPECT_EQ(impl->GetFrameIndex(), 0);
+    rig.m_Cursor->Update(60.15f);
+    EXPECT_EQ(impl->GetFrameIndex(), 2);
 }
 
 TEST(Cursor, HotSpotTypesMeasureTheImage)
