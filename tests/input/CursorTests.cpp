@@ -10,6 +10,7 @@
 #include "core/Source/Cursor/CCursorObject.h"
 #include "core/Source/Cursor/CCursorPreset.h"
 #include "core/Source/Cursor/ICursorImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "tests/support/CapturedLog.h"
@@ -374,6 +375,28 @@ TEST(Cursor, HidingTheTopLayerCreatesItsRequestAndHidesTheSystemCursor)
     EXPECT_FALSE(cursor.IsCursorVisible(8));
     EXPECT_EQ(system->m_Calls.back(), "hide");
     EXPECT_TRUE(cursor.IsCursorVisible(9));
+}
+
+// A cursor scene torn down without handing its cursor object back: the next cursor change drops the
+// finalised object with an error and falls back to the system arrow instead of drawing through it.
+TEST(Cursor, AFinalizedCursorObjectIsDroppedAtTheNextChange)
+{
+    SCursorRig rig;
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    auto object = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+    ASSERT_TRUE(object);
+    rig.m_Cursor->SetCursorObject(object);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "arrow32.png", vec2{2.0f, 2.0f}));
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_OBJECT);
+
+    hierarchy->Finalize();
+    ASSERT_FALSE(object->TestFlag1());
+    CCapturedLog log;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(4, "arrow32.png", vec2{2.0f, 2.0f}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Emergency clear of reference to finalized object!",
+                                                     "Failed to set cursor, cursor object is empty"}));
+    EXPECT_FALSE(rig.m_Cursor->GetCursorObject());
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_SYSTEM);
 }
 
 TEST(CursorFrames, ComposingCutsClipsTintsAndKeepsTheDecodersByteOrder)

@@ -248,8 +248,17 @@ bool CCursor::DoSetCursor()
 {
     if (!m_Impl)
         return false;
-    SCursorInfo& current = CurrentCursor();
     std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
+    // A cursor scene torn down without handing its object back leaves one that no longer draws.
+    if (object && !object->TestFlag1())
+    {
+        TV_LOG_ERROR(1, "Emergency clear of reference to finalized object!");
+        // What SetCursorObject with nothing does, but for the cursor's own application, which follows here.
+        object.reset();
+        m_CursorObject.reset();
+        RefreshAllRequests();
+    }
+    SCursorInfo& current = CurrentCursor();
     if (current.name.empty() || current.name == "system")
     {
         m_Impl->MarkSystemCursor();
