@@ -15,6 +15,10 @@
 #include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -406,6 +410,54 @@ TEST(FluidSurface, TheEditorGridLinesTakeTheTintAndARebuiltMeshGetsItAgain)
     ASSERT_EQ(lines->GetMesh().colours.size(), 25u);
     for (const color& c : lines->GetMesh().colours)
         ASSERT_TRUE(c == green);
+}
+
+// The editor's "Toggle Grid" hides and shows the grid drawable it has, without building another; "Show Grid"
+// says whether it shows and is never written to the map.
+TEST(FluidSurface, ToggleGridFlipsShowGridWhichIsNotSaved)
+{
+    SGameHierarchy h(true);
+    LoadMap(h, Obj("Water", "CFluidSurface", Prop("Mesh Segments X", "4") + Prop("Mesh Segments Y", "4")), true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    auto findGrid = [&water]
+    {
+        std::shared_ptr<CGfxCustom2D> grid;
+        for (const auto& gfx : water->GetDrawables())
+            if (auto custom = std::dynamic_pointer_cast<CGfxCustom2D>(gfx);
+                custom && custom != std::dynamic_pointer_cast<CGfxCustom2D>(water->GetMesh()))
+                grid = custom;
+        return grid;
+    };
+    const std::shared_ptr<CGfxCustom2D> grid = findGrid();
+    ASSERT_NE(grid, nullptr);
+    const std::shared_ptr<CClassField> toggle = water->GetTypeInfo()->FindField("Toggle Grid");
+    const std::shared_ptr<CClassField> show = water->GetTypeInfo()->FindField("Show Grid");
+    ASSERT_TRUE(toggle && show);
+    EXPECT_NE(toggle->GetFlags() & kFieldEditorAction, 0u);
+    EXPECT_NE(show->GetFlags() & kFieldNotSerializedMask, 0u);
+    auto showGrid = [&water]
+    {
+        bool value = false;
+        EXPECT_TRUE(water->GetPropertyByName("Show Grid")->GetValue(value));
+        return value;
+    };
+    EXPECT_TRUE(showGrid());
+    EXPECT_TRUE(grid->IsVisible());
+
+    water->OnPropertyChange(toggle.get());
+    EXPECT_FALSE(showGrid());
+    EXPECT_FALSE(grid->IsVisible());
+    EXPECT_TRUE(water->GetMesh()->IsVisible());
+    EXPECT_EQ(findGrid(), grid) << "toggling rebuilds nothing";
+    std::shared_ptr<IStream> saved = MemoryStream::Create("map");
+    h.m_Hierarchy->SaveXmlToStream(StreamWriter::Create(saved, false));
+    const std::string text(reinterpret_cast<const char*>(saved->GetData()), saved->GetSize());
+    EXPECT_NE(text.find("Mesh Segments X"), std::string::npos);
+    EXPECT_EQ(text.find("Show Grid"), std::string::npos) << text;
+
+    water->OnPropertyChange(toggle.get());
+    EXPECT_TRUE(grid->IsVisible());
 }
 
 TEST(FluidSurface, GeneratorsCountInTheirListChildOrNamedAfterTheList)

@@ -214,6 +214,10 @@ bool CFluidSurface::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Detail Texture Color Op", &CFluidSurface::m_DetailColorOp));
     type->AddField(CreateField("", "Detail Texture Alpha Op", &CFluidSurface::m_DetailAlphaOp));
     type->AddField(CreateField("", "Detail Texture Helper", &CFluidSurface::m_DetailHelper));
+    type->AddField(SetFieldFlags(CreateField("", "Toggle Grid"), kFieldEditorAction));
+    // An editor view setting: kept out of the object stream and out of the map's text alike.
+    type->AddField(CreateField("", "Show Grid", &CFluidSurface::m_ShowGrid)) |
+        FieldFlags(kFieldFlagBit | kFieldNoXmlSave);
     type->AddField(SetFieldFlags(CreateField("", "Generators"), kFieldCustom));
     type->AddField(SetFieldFlags(CreateField("", "Probes"), kFieldCustom));
     type->AddField(CreateField("", "Object Version", &CFluidSurface::m_ObjectVersion));
@@ -655,6 +659,12 @@ void CFluidSurface::OnPropertyChange(const CClassField* field)
         m_VerticalStretch = std::max(0.0f, m_VerticalStretch);
     else if (name == "Width" || name == "Height")
         BuildProjection();
+    else if (name == "Toggle Grid" || name == "Show Grid")
+    {
+        if (name == "Toggle Grid")
+            m_ShowGrid = !m_ShowGrid;
+        OnVisibilityChange();
+    }
 }
 
 void CFluidSurface::OnVisibilityChange()
