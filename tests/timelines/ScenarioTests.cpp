@@ -148,6 +148,34 @@ TEST(Scenario, FastForwardJumpsTracksToTheirEndAndRaisesEndOnce)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ended"}));
 }
 
+// A scenario that checks its hierarchy counts as animating only in a fast-forward with flag bit 0 (the
+// project's whole-scene 3 and 5): a fast-forward step's 8 leaves it playing where it is.
+TEST(Scenario, CheckingTheHierarchyItIsFastForwardedOnlyWithFlagBitZero)
+{
+    const struct
+    {
+        intptr_t m_Flags;
+        bool m_Ends;
+    } cases[] = {{8, false}, {2, false}, {4, false}, {3, true}, {5, true}, {1, true}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Flags);
+        Journal().clear();
+        SScenarioFixture f;
+        f.scenario->SetCheckHierarchyAnimating(true);
+        ASSERT_TRUE(f.scenario->ConnectTriggerTo("OnEnd", f.target.get(), "Ended"));
+        f.scenario->Play();
+        f.scenario->Update(0.5f);
+        float remaining = 0.0f;
+        EXPECT_FALSE(f.scenario->IsAnimating(remaining)) << "outside a fast-forward";
+        f.h->FastForward(reinterpret_cast<void*>(row.m_Flags));
+        EXPECT_EQ(f.scenario->IsPlaying(), !row.m_Ends);
+        EXPECT_EQ(f.target->m_Width == 10.0f, row.m_Ends) << f.target->m_Width;
+        EXPECT_EQ(Journal().size(), row.m_Ends ? 1u : 0u);
+        EXPECT_EQ(f.h->GetFastForwardFlags(), 0u);
+    }
+}
+
 TEST(Scenario, AutoDeleteInAHierarchyFastForwardRaisesEndThenGoes)
 {
     SScenarioFixture f;

@@ -141,6 +141,12 @@ public:
     void Render(int64_t& preRenderMs, int64_t& renderMs, int64_t& renderedCount);
     void FastForward(void* context) override;
     void* GetFastForwardContext() const override { return m_FastForwardContext; }
+    // The flags word the running fast-forward was given as its context (the project's 3, 5, 8 and the
+    // switch's 2 and 4); 0 outside one.
+    uint32_t GetFastForwardFlags() const
+    {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(m_FastForwardContext));
+    }
     bool IsFastForwarding() const override { return m_FastForwarding; }
     void SnapshotObjects(std::vector<std::weak_ptr<CHierarchyObject>>& objects);
     static bool SelectNextAnimating(const std::vector<std::weak_ptr<CHierarchyObject>>& objects,

@@ -543,8 +543,9 @@ bool CScenario::GetRemainingTime(float& remaining)
 {
     if (IsLooped())
         return false;
-    // Without a flags word of its own, the hierarchy's fast-forward stands for flag bit 0.
-    if (m_CheckHierarchyAnimating && (m_pHierarchy == nullptr || !m_pHierarchy->IsFastForwarding()))
+    // Only a fast-forward that plays the whole scene (flag bit 0) counts a scene-checked scenario: a plain
+    // step (flags 8) leaves it playing.
+    if (m_CheckHierarchyAnimating && (m_pHierarchy == nullptr || (m_pHierarchy->GetFastForwardFlags() & 1u) == 0))
         return false;
     if (!IsPlaying())
         return false;

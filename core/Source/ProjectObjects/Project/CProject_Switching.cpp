@@ -32,9 +32,10 @@ namespace
 const char* const kHUDSceneName = "HUDScene";
 const char* const kTopSceneName = "TopScene2D";
 const char* const kZoomSceneClass = "CZoomScene";
-// Fast-forward modes of the hierarchy: before leaving, and after the leave events ran.
-int32_t g_FastForwardBeforeLeave = 2;
-int32_t g_FastForwardAfterLeave = 4;
+// Fast-forward flags of the hierarchy: before leaving, and after the leave events ran. The flags travel as
+// the context's value, as the project's other fast-forwards pass theirs.
+constexpr intptr_t kFastForwardBeforeLeave = 2;
+constexpr intptr_t kFastForwardAfterLeave = 4;
 
 bool HasClassName(const CHierarchyObject* object, const char* className)
 {
@@ -240,7 +241,7 @@ void CProject::DoSwitchMap()
         {
             {
                 TV_PROFILE_SCOPE("Call FastForward");
-                m_ActiveHierarchy->FastForward(&g_FastForwardBeforeLeave);
+                m_ActiveHierarchy->FastForward(reinterpret_cast<void*>(kFastForwardBeforeLeave));
             }
             if (previousInContent)
                 closePopUps(false);
@@ -250,7 +251,7 @@ void CProject::DoSwitchMap()
             }
             {
                 TV_PROFILE_SCOPE("Call FastForward");
-                m_ActiveHierarchy->FastForward(&g_FastForwardAfterLeave);
+                m_ActiveHierarchy->FastForward(reinterpret_cast<void*>(kFastForwardAfterLeave));
             }
             m_ActiveHierarchy->UnloadResources();
         }
