@@ -154,6 +154,36 @@ TEST(CurveMultiFlight, TheScenarioVariantWaitsAtMiddlePointsOnly)
     EXPECT_GT(middle, 0.0f);
 }
 
+// Start, end and wait times read from content that are no numbers, or infinite, hold the flight nowhere: it
+// still reaches its end and fires every event once.
+TEST(CurveMultiFlight, TimesThatAreNoFiniteNumbersNeverHoldTheFlight)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float seconds : {nan, inf})
+    {
+        SCOPED_TRACE(seconds);
+        SMultiFlightRig rig;
+        auto flight = rig.Make<CCurveScenarioMultiFlight>();
+        flight->SetMovementSpeed(1000.0f);
+        flight->SetStartTime(seconds);
+        flight->SetEndTime(seconds);
+        flight->SetWaitDuration(seconds);
+        ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {100, 0}, {200, 0}}));
+        ASSERT_TRUE(flight->Start());
+        for (int frame = 0; frame < 100 && rig.Alive(); ++frame)
+        {
+            rig.m_Holder->Update(0.01f);
+            if (rig.Alive())
+                ASSERT_TRUE(std::isfinite(flight->GetPositionAbsolute().x));
+        }
+        EXPECT_FALSE(rig.Alive()) << "the flight ended within a second";
+        EXPECT_EQ(JournalCount("Hint@OnStartTime"), 1);
+        EXPECT_EQ(JournalCount("Hint@OnEndTime"), 1);
+        EXPECT_EQ(JournalCount("Hint@OnEnd"), 1);
+    }
+}
+
 TEST(CurveMultiFlight, SmoothMoveRetimesInnerSamplesAndKeepsTheEnds)
 {
     struct SRow

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "MotionTestSupport.h"
 #include "core/Source/GameObjects/CObjectFlightAction.h"
+#include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
@@ -146,5 +149,59 @@ TEST(ObjectFlightAction, ATargetThatVanishesEndsTheFlight)
     rig.m_Holder->Update(0.1f);
     EXPECT_FALSE(rig.m_Action->IsFlying());
     EXPECT_EQ(JournalCount("Purse.Heard"), 1);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// Speeds and times read from content that no trip can be flown at: a flight with such a speed is not started
+// (as the other flights refuse theirs), one whose speed or destination turns bad on the way lands, and no
+// value leaves the object at a position that is not a number.
+TEST(ObjectFlightAction, SpeedsAndDelaysThatAreNoUsableNumbersNeverLeaveAFlightThatDoesNotEnd)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float speed : {nan, inf, -inf, -80.0f, 0.0f})
+    {
+        SCOPED_TRACE(speed);
+        SObjectFlightRig rig;
+        rig.m_Action->SetFlightSpeed(speed);
+        rig.m_Action->SetDestinationPos({100, 0});
+        CCapturedLog log;
+        rig.m_Action->Start();
+        EXPECT_FALSE(rig.m_Action->IsFlying());
+        EXPECT_EQ(log.CountLetter('w'), 1);
+        rig.FlyFrames(3, 0.25f);
+        EXPECT_EQ(rig.m_Coin->GetPositionAbsolute(), (vec2{0, 0}));
+    }
+    for (const float delay : {nan, inf})
+    {
+        SCOPED_TRACE(delay);
+        SObjectFlightRig rig;
+        rig.m_Action->SetFlightSpeed(80.0f);
+        rig.m_Action->SetDelay(delay);
+        rig.m_Action->SetDestinationPos({20, 0});
+        rig.m_Action->Start();
+        EXPECT_EQ(rig.FlyFrames(4, 0.25f), 2) << "a delay that is no number holds nothing";
+        EXPECT_EQ(rig.m_Coin->GetPositionAbsolute(), (vec2{20, 0}));
+    }
+    {
+        SObjectFlightRig rig;
+        rig.m_Action->SetFlightSpeed(80.0f);
+        rig.m_Action->SetDestinationPos({100, 0});
+        rig.m_Action->Start();
+        rig.m_Holder->Update(0.25f);
+        rig.m_Action->SetFlightSpeed(nan);
+        EXPECT_EQ(rig.FlyFrames(1, 0.25f), 1) << "a speed that turns bad lands the flight";
+        EXPECT_EQ(rig.m_Coin->GetPositionAbsolute(), (vec2{100, 0}));
+    }
+    {
+        SObjectFlightRig rig;
+        rig.m_Action->SetFlightSpeed(80.0f);
+        rig.m_Action->SetDestinationPos({nan, 0});
+        rig.m_Action->Start();
+        EXPECT_EQ(rig.FlyFrames(1, 0.25f), 1) << "a destination that is no point ends the flight where it is";
+        EXPECT_EQ(rig.m_Coin->GetPositionAbsolute(), (vec2{0, 0}));
+    }
 }
 } // namespace Tovra::Test

@@ -29,6 +29,12 @@ bool IsFinitePoint(const vec2& point)
     return std::isfinite(point.x) && std::isfinite(point.y);
 }
 
+// A wait read from content: an infinite one would hold the flight for ever, so it counts as none, like NaN.
+float FiniteSeconds(float seconds)
+{
+    return std::isfinite(seconds) ? seconds : 0.0f;
+}
+
 float MultiFlightDistance(const vec2& a, const vec2& b)
 {
     const float dx = b.x - a.x;
@@ -342,7 +348,7 @@ bool CCurveMultiFlight::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
 void CCurveMultiFlight::OnFlightStarted()
 {
     CMultiFlight::OnFlightStarted();
-    m_StartCountdown = m_StartTime;
+    m_StartCountdown = FiniteSeconds(m_StartTime);
 }
 
 void CCurveMultiFlight::OnStartTimeReached()
@@ -453,7 +459,7 @@ bool CCurveMultiFlight::Advance(float frameTime)
         OnPointReached(++m_ArrivedCount);
     while (m_LeftCount < m_LeaveTimes.size() && m_LeaveTimes[m_LeftCount] <= m_Clock)
         OnPointLeft(++m_LeftCount);
-    if (!m_EndTimeFired && !m_Timeline.empty() && m_Timeline.rbegin()->first < m_EndTime + m_Clock)
+    if (!m_EndTimeFired && !m_Timeline.empty() && m_Timeline.rbegin()->first < FiniteSeconds(m_EndTime) + m_Clock)
     {
         m_EndTimeFired = true;
         OnEndTimeReached();
@@ -524,7 +530,7 @@ void CCurveScenarioMultiFlight::OnPointReached(uint32_t arrivedCount)
 {
     if (arrivedCount + 1 < m_ReferencePositions.size())
     {
-        m_Wait = m_Wait - m_Waited + m_WaitDuration;
+        m_Wait = m_Wait - m_Waited + FiniteSeconds(m_WaitDuration);
         m_Waited = 0.0f;
     }
 }
@@ -567,7 +573,8 @@ void CCurveScenarioMultiFlight::Drive(const reference_ptr<CScenario>& reference,
     const std::shared_ptr<CScenario> scenario = reference.lock();
     if (!scenario)
         return;
-    const float p = std::clamp(progress, 0.0f, 1.0f);
+    // Progress over a time that is no number (an infinite start or end time) is no progress at all.
+    const float p = progress > 0.0f ? std::min(progress, 1.0f) : 0.0f;
     const float time = scenario->GetDuration() * p;
     scenario->SetTime(time);
     scenario->ApplyTimeToTracks(time);
