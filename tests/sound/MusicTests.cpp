@@ -6,11 +6,13 @@
 #include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
 #include "core/Source/Audio/Music/CProject_Song.h"
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra
 {
@@ -184,6 +186,58 @@ TEST_F(Music, APlaylistSetDuringAForcedOneStartsAfterIt)
     EXPECT_FALSE(m_Music->IsOverride());
     EXPECT_EQ(m_Music->GetCurrentPlaylist(), later);
     EXPECT_EQ(CurrentName(), "three");
+}
+
+namespace
+{
+class CPlatformEnvironment final : public CQuietSceneEnvironment
+{
+public:
+    explicit CPlatformEnvironment(int32_t platform) : m_Platform(platform) {}
+    int32_t GetPlatform() override { return m_Platform; }
+
+private:
+    int32_t m_Platform;
+};
+} // namespace
+
+// On a handheld, a playlist that keeps in step with a cut-scene stops every song at once, a forced one
+// naming each; elsewhere the song fades out as always.
+TEST_F(Music, ACutsceneSynchronisedPlaylistStopsTheSongsAtOnceOnAHandheldOnly)
+{
+    for (const int32_t platform : {static_cast<int32_t>(PlatformIOS), static_cast<int32_t>(PlatformWindows)})
+    {
+        SCOPED_TRACE(platform);
+        const bool handheld = platform == PlatformIOS;
+        CPlatformEnvironment environment(platform);
+        CSceneEnvironmentScope scope(&environment);
+        // A fresh manager for each platform, knowing the songs as their load registered them.
+        for (const auto& song : m_Songs)
+            song->Stop(0.0f);
+        m_Music = std::make_shared<CMusicManager>();
+        SceneServices().m_MusicManager = m_Music;
+        for (const auto& song : m_Songs)
+            m_Music->AddSong(song);
+        auto normal = MakePlaylist("Normal", {{0, 1}}, {{"Delay Time", "0"}, {"Fade Out Time", "2"}});
+        auto synced = MakePlaylist("Synced", {{1, 1}}, {{"Delay Time", "0"}, {"Sync with Cutscene", "1"}});
+        auto forced = MakePlaylist("Forced", {{2, 1}}, {{"Delay Time", "0"}, {"Sync with Cutscene", "1"}});
+        m_Music->SetPlaylist(normal, false, false);
+        m_Music->Play();
+        Play(1.0f);
+        ASSERT_TRUE(m_Songs[0]->IsActive());
+        CCapturedLog log;
+        m_Music->SetPlaylist(synced, true, true);
+        EXPECT_EQ(m_Songs[0]->IsActive(), !handheld) << "stopped at once, or fading out";
+        EXPECT_EQ(m_Songs[0]->IsFadingOut(), !handheld);
+        EXPECT_EQ(CurrentName(), "two");
+        EXPECT_FALSE(log.Has("Forced STOPPING")) << "a set playlist names no song";
+        Play(1.0f);
+        m_Music->ForcePlaylist(forced, true);
+        EXPECT_EQ(log.HasLine("Forced STOPPING: two"), handheld);
+        EXPECT_EQ(log.Count("Forced STOPPING"), handheld ? 1 : 0);
+        EXPECT_EQ(m_Songs[1]->IsActive(), !handheld);
+        EXPECT_EQ(CurrentName(), "three");
+    }
 }
 
 TEST_F(Music, SettingTheCurrentPlaylistAgainOrOneWithTheSongKeepsItPlaying)

@@ -7,6 +7,7 @@
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
 #include "core/Source/Audio/Music/CProject_Song.h"
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
@@ -19,7 +20,33 @@ const char* SongName(const std::shared_ptr<CProject_Song>& song)
 {
     return song ? song->GetName().c_str() : "<no song>";
 }
+
+bool IsMobilePlatform()
+{
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    return environment != nullptr && IsMobilePlatformCode(environment->GetPlatform());
+}
 } // namespace
+
+void CMusicManager::StopForCutscene(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool logEach)
+{
+    // A handheld plays a cut-scene's own music in step with the cut-scene, which cannot wait for a fade.
+    if (!playlist->IsSyncWithCutscene() || !IsMobilePlatform())
+        return;
+    m_FadeOutTime = 0.0f;
+    const std::vector<std::weak_ptr<CProject_Song>> songs = m_Songs;
+    for (const std::weak_ptr<CProject_Song>& entry : songs)
+    {
+        const std::shared_ptr<CProject_Song> song = entry.lock();
+        if (!song || !song->IsActive())
+            continue;
+        if (logEach)
+            TV_LOG_INFO(1, "Forced STOPPING: %s", song->GetName().c_str());
+        song->Stop(0.0f);
+    }
+    m_CurrentSong.reset();
+    m_WaitTimer = 0.0f;
+}
 
 void CMusicManager::CreateInstance()
 {
@@ -277,6 +304,7 @@ void CMusicManager::SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& p
     TakeTimes(oldPlaylist, playlist);
     if (m_Playing)
     {
+        StopForCutscene(playlist, false);
         std::shared_ptr<CProject_Song> current = m_CurrentSong.lock();
         bool doSwitch = force;
         if (!force && playlist != oldPlaylist)
@@ -316,6 +344,7 @@ void CMusicManager::ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>&
     m_CurrentPlaylist = reference_ptr<CProject_MusicPlaylist>(playlist);
     playlist->Reset();
     TakeTimes(oldPlaylist, playlist);
+    StopForCutscene(playlist, true);
     if (m_Playing)
     {
         SwitchTo(playlist);

@@ -76,6 +76,9 @@ private:
                    const std::shared_ptr<CProject_MusicPlaylist>& newPlaylist);
     // Stops the current song and starts the new playlist's current song.
     void SwitchTo(const std::shared_ptr<CProject_MusicPlaylist>& playlist);
+    // On a handheld, a playlist synchronised with a cut-scene stops every active song at once (each logged
+    // with logEach) and forgets the current song and the wait.
+    void StopForCutscene(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool logEach);
     void ApplyVolumeToCurrentSong();
 
     std::vector<std::weak_ptr<CProject_MusicPlaylist>> m_Playlists;
