@@ -275,6 +275,52 @@ TEST_F(RotorTest, TheInBetweenPoseStaysAtTheFrontElement)
     EXPECT_EQ(seen, (std::set<float>{2.0f, 2.5f}));
 }
 
+// ---- Hover -----------------------------------------------------------------------------------------------
+
+// The over image of the element under the pointer shows, and only that one: it follows the pointer as it
+// enters, moves and leaves, and a hidden rotor shows none.
+TEST_F(RotorTest, OnlyTheElementUnderThePointerShowsItsOverImage)
+{
+    const auto rotor = LoadRotor(5, 1);
+    ASSERT_EQ(rotor->GetSlots().size(), 5u);
+    rotor->SetRingPosition(2.0f);
+    auto centreOf = [&rotor](size_t slot)
+    {
+        vec2 sum{0.0f, 0.0f};
+        for (const vec2& corner : rotor->GetSlots()[slot].corners)
+            sum = sum + corner;
+        return rotor->LocalToWorld(sum * 0.25f, true);
+    };
+    auto shown = [&rotor]
+    {
+        std::vector<size_t> slots;
+        for (size_t i = 0; i < rotor->GetSlots().size(); ++i)
+        {
+            if (rotor->GetSlots()[i].over->IsVisible())
+                slots.push_back(i);
+        }
+        return slots;
+    };
+    EXPECT_EQ(shown(), std::vector<size_t>{});
+    rotor->FireMouseEnter(nullptr, centreOf(2));
+    EXPECT_EQ(shown(), std::vector<size_t>{2});
+    rotor->FireMouseMoveOver(centreOf(1));
+    EXPECT_EQ(shown(), std::vector<size_t>{1});
+    rotor->FireMouseMoveOver(centreOf(3));
+    EXPECT_EQ(shown(), std::vector<size_t>{3});
+    rotor->FireMouseMoveOver(rotor->LocalToWorld(vec2{1.0f, 1.0f}, true));
+    EXPECT_EQ(shown(), std::vector<size_t>{}) << "a corner of the widget shows no element";
+    rotor->FireMouseMoveOver(centreOf(2));
+    EXPECT_EQ(shown(), std::vector<size_t>{2});
+    rotor->FireMouseLeave(nullptr, centreOf(2));
+    EXPECT_EQ(shown(), std::vector<size_t>{});
+
+    rotor->SetVisible(false);
+    rotor->FireMouseEnter(nullptr, centreOf(2));
+    EXPECT_EQ(shown(), std::vector<size_t>{});
+    EXPECT_TRUE(rotor->GetSlots()[2].overShown) << "hovered, though hidden with the rotor";
+}
+
 // ---- Dragging --------------------------------------------------------------------------------------------
 
 TEST_F(RotorTest, DraggingTheWidthTurnsFourElementsEitherWay)
