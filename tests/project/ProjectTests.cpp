@@ -8,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,6 +23,8 @@
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/GameObjects/Actions/CPlayerFinishedGameAction.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Audio/Music/CMusicManager.h"
@@ -182,13 +185,13 @@ TEST_F(Profiles, WithoutTheGlobalFileEverySlotHoldingAFileIsRead)
     fs::create_symlink(Folder() / "gone.prf", Folder() / "Profile_42.prf");
     std::shared_ptr<CProfileManager> next = MakeManager();
     next->LoadProfiles();
-    ASSERT_EQ(next->GetProfileCount(), 4u);
-    EXPECT_TRUE(next->GetProfile(0)->IsCorrupted());
-    EXPECT_EQ(next->GetProfile(1)->GetPlayerName(), "A");
-    EXPECT_FALSE(next->GetProfile(1)->IsCorrupted());
+    // The link to nothing in slot 42 is a player that cannot be read: left out.
+    ASSERT_EQ(next->GetProfileCount(), 3u);
+    EXPECT_EQ(next->GetProfile(0)->GetPlayerName(), "A");
+    EXPECT_FALSE(next->GetProfile(0)->IsCorrupted());
+    EXPECT_EQ(next->GetProfile(1)->GetPlayerName(), "B");
     EXPECT_EQ(next->GetProfile(2)->GetPlayerName(), "B");
-    EXPECT_EQ(next->GetProfile(3)->GetPlayerName(), "B");
-    EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(1));
+    EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(0));
 }
 
 TEST_F(Profiles, EditedValueFailsTheHashAndTheBackupLoads)
@@ -459,8 +462,9 @@ TEST_F(Profiles, PlayerFileWithoutTheCorruptedValueIsReportedCorrupted)
     CLogCapture log;
     std::shared_ptr<CProfileManager> next = MakeManager();
     next->LoadProfiles();
-    ASSERT_EQ(next->GetProfileCount(), 1u);
-    EXPECT_TRUE(next->GetProfile(0)->IsCorrupted());
+    // Neither file passes its check: the player is left out, and the name is free again.
+    EXPECT_EQ(next->GetProfileCount(), 0u);
+    EXPECT_TRUE(next->CanCreateProfile("A"));
     bool logged = false;
     for (const std::string& line : log.Lines())
         logged = logged || (line.rfind("Corrupted profile! fileName:", 0) == 0 &&
@@ -739,20 +743,95 @@ TEST_F(Profiles, ProfileThatFailedToLoadIsNeverRewritten)
         std::ofstream(Folder() / name, std::ios::trunc) << "damaged " << name;
     std::shared_ptr<CProfileManager> next = MakeManager();
     next->LoadProfiles();
-    ASSERT_EQ(next->GetProfileCount(), 2u);
-    EXPECT_TRUE(next->GetProfile(0)->IsCorrupted());
-    EXPECT_EQ(next->GetProfile(1)->GetPlayerName(), "A");
-    EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(1));
-    ASSERT_TRUE(next->CreateNewProfile("C")); // C, damaged B, A: the damaged one moves to slot 2
+    ASSERT_EQ(next->GetProfileCount(), 1u) << "the damaged player is left out";
+    EXPECT_EQ(next->GetProfile(0)->GetPlayerName(), "A");
+    EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(0));
+    ASSERT_TRUE(next->CreateNewProfile("C")); // C, A: the damaged files were set aside, slot 1 is free
     EXPECT_EQ(ReadAll(Folder() / "Profile_01.prf.corrupt"), "damaged Profile_01.prf");
     EXPECT_EQ(ReadAll(Folder() / "Profile_01_bak.prf.corrupt"), "damaged Profile_01_bak.prf");
-    EXPECT_FALSE(fs::exists(Folder() / "Profile_02.prf"))
-        << "A's older copy or the damaged player was written";
     std::shared_ptr<CProfileManager> third = MakeManager();
     third->LoadProfiles();
     ASSERT_EQ(third->GetProfileCount(), 2u);
     EXPECT_EQ(third->GetProfile(0)->GetPlayerName(), "C");
     EXPECT_EQ(third->GetProfile(1)->GetPlayerName(), "A");
+}
+
+// A player's slot file and backup cut at the same length, at every length: either the cut left every value
+// (and so the profile loads as it was), or the player is missing for the session, a new profile of that name
+// can be made, and it finds the saves again when the cut left the name and the index whole. The saves are
+// never touched, and the start after that knows the player again.
+TEST_F(Profiles, APairCutAtAnyLengthLosesNeitherTheNameNorTheSaves)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("Anna"));
+    const std::string whole = ReadAll(Folder() / "Profile_01.prf");
+    ASSERT_EQ(ReadAll(Folder() / "Profile_01_bak.prf"), whole);
+    const std::string global = ReadAll(Folder() / "GlobalProfile.prf");
+    // The saves are packages that pass their check: a damaged one would mark the player corrupted.
+    std::map<std::string, std::string> saves;
+    for (const char* name : {"Save_01", "Save_01_bak"})
+    {
+        std::shared_ptr<IPackageFactory> package =
+            SceneServices().m_FileSystem->CreatePackage(name, Folder().string() + "/");
+        ASSERT_TRUE(package && package->SavePackage());
+        saves[std::string(name) + ".nlo"] = ReadAll(Folder() / (std::string(name) + ".nlo"));
+    }
+    auto endOf = [&whole](const char* text)
+    {
+        const size_t at = whole.find(text);
+        EXPECT_NE(at, std::string::npos) << text;
+        return at + std::strlen(text);
+    };
+    // The hash is the last value; its digits count once the text after them has begun.
+    const size_t valuesRead = whole.find("</Hash>") + 1;
+    const size_t identityRead = std::max(endOf("</Player_name>"), endOf("</Save_data_index>"));
+    ASSERT_LT(identityRead, valuesRead);
+    for (size_t length = 0; length <= whole.size(); ++length)
+    {
+        SCOPED_TRACE(length);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        std::ofstream(Folder() / "GlobalProfile.prf", std::ios::binary) << global;
+        for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf"})
+            std::ofstream(Folder() / name, std::ios::binary) << whole.substr(0, length);
+        for (const auto& [name, bytes] : saves)
+            std::ofstream(Folder() / name, std::ios::binary) << bytes;
+
+        std::shared_ptr<CProfileManager> next = MakeManager();
+        next->LoadProfiles();
+        int32_t index = 1;
+        if (length >= valuesRead)
+        {
+            ASSERT_EQ(next->GetProfileCount(), 1u);
+            EXPECT_EQ(next->GetProfile(0)->GetPlayerName(), "Anna");
+            EXPECT_FALSE(next->GetProfile(0)->IsCorrupted());
+            EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(0));
+            EXPECT_EQ(next->GetProfile(0)->GetSaveDataIndex(), 1);
+        }
+        else
+        {
+            EXPECT_EQ(next->GetProfileCount(), 0u);
+            EXPECT_FALSE(next->GetActiveProfile());
+            EXPECT_FALSE(next->FindProfile("Anna"));
+            ASSERT_TRUE(next->CanCreateProfile("Anna"));
+            CLogCapture log;
+            std::shared_ptr<CProfile> again = next->CreateNewProfile("Anna");
+            ASSERT_TRUE(again);
+            EXPECT_EQ(next->GetActiveProfile(), again);
+            index = length >= identityRead ? 1 : 2;
+            EXPECT_EQ(again->GetSaveDataIndex(), index) << "the saves are found again only by a whole index";
+            EXPECT_EQ(log.Has("Profile Anna could not be read; the new profile of that name takes its place"),
+                      length >= endOf("</Player_name>"));
+        }
+        for (const auto& [name, bytes] : saves)
+            EXPECT_EQ(ReadAll(Folder() / name), bytes) << name;
+
+        std::shared_ptr<CProfileManager> third = MakeManager();
+        third->LoadProfiles();
+        ASSERT_EQ(third->GetProfileCount(), 1u);
+        EXPECT_EQ(third->GetProfile(0)->GetPlayerName(), "Anna");
+        EXPECT_EQ(third->GetActiveProfile(), third->GetProfile(0));
+        EXPECT_EQ(third->GetProfile(0)->GetSaveDataIndex(), index);
+    }
 }
 
 namespace
@@ -818,17 +897,18 @@ std::string SaveBytesKept(const fs::path& file)
 } // namespace
 
 // A player whose two profile files are both damaged still has their saves: a new player takes an index no
-// save file uses, and removing the damaged player sets its saves aside instead of deleting them.
+// save file uses, and a new profile of the damaged player's name, where the files still tell it, takes them.
 TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
 {
     const struct
     {
         const char* m_Name;
         EDamage m_Damage;
+        bool m_KeepsIdentity; // the name and the save index are still whole in the damaged files
     } cases[] = {
-        {"empty", EDamage::Empty},          {"garbage", EDamage::Garbage},
-        {"folder", EDamage::Folder},        {"half a file", EDamage::HalfAFile},
-        {"edited value", EDamage::EditedValue}, {"fifo", EDamage::Fifo},
+        {"empty", EDamage::Empty, false},          {"garbage", EDamage::Garbage, false},
+        {"folder", EDamage::Folder, false},        {"half a file", EDamage::HalfAFile, true},
+        {"edited value", EDamage::EditedValue, true}, {"fifo", EDamage::Fifo, false},
     };
     const std::string mainSave = std::string("main save\0\x01\x02", 12);
     const std::string backupSave = std::string("backup save\0\xfe", 13);
@@ -850,16 +930,18 @@ TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
 
         std::shared_ptr<CProfileManager> next = MakeManager();
         next->LoadProfiles();
-        ASSERT_EQ(next->GetProfileCount(), 1u);
-        std::shared_ptr<CProfile> damaged = next->GetProfile(0);
-        EXPECT_TRUE(damaged->IsCorrupted());
+        EXPECT_EQ(next->GetProfileCount(), 0u) << "the damaged player is left out";
         std::shared_ptr<CProfile> fresh = next->CreateNewProfile("B");
         ASSERT_TRUE(fresh);
         EXPECT_EQ(fresh->GetSaveDataIndex(), 3) << "indexes 1 and 2 have save files";
         EXPECT_EQ(ReadAll(Folder() / "Save_01.nlo"), mainSave);
         EXPECT_EQ(ReadAll(Folder() / "Save_01_bak.nlo"), backupSave);
 
-        ASSERT_TRUE(next->DeleteProfile(damaged));
+        // Where the damaged files still told the name and the index, a new profile of that name finds its
+        // saves again; otherwise it starts afresh beside them.
+        std::shared_ptr<CProfile> again = next->CreateNewProfile("A");
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->GetSaveDataIndex(), row.m_KeepsIdentity ? 1 : 4);
         EXPECT_EQ(SaveBytesKept(Folder() / "Save_01.nlo"), mainSave);
         EXPECT_EQ(SaveBytesKept(Folder() / "Save_01_bak.nlo"), backupSave);
         EXPECT_EQ(ReadAll(Folder() / "SaveCE_02.nlo"), "somebody's CE save");
@@ -868,6 +950,8 @@ TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
         third->LoadProfiles();
         ASSERT_TRUE(third->FindProfile("B"));
         EXPECT_EQ(third->FindProfile("B")->GetSaveDataIndex(), 3);
+        ASSERT_TRUE(third->FindProfile("A"));
+        EXPECT_EQ(third->FindProfile("A")->GetSaveDataIndex(), row.m_KeepsIdentity ? 1 : 4);
     }
 }
 

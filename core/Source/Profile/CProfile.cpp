@@ -276,6 +276,23 @@ bool CProfile::LoadFromText(const std::string& text)
     return storedHash == ComputeProfileHash();
 }
 
+bool CProfile::RecoverIdentity(const std::string& text)
+{
+    m_PlayerName.clear();
+    m_SaveDataIndex = -1;
+    std::shared_ptr<CXMLNodeEx> root = ParseDocument(text);
+    if (!root)
+        return false;
+    // A value counts only when its element closes in the file: a file cut inside the name or the index
+    // would otherwise read as another player's name or another player's saves.
+    auto whole = [&text](const char* name) { return text.find(std::string("</") + name + ">") != std::string::npos; };
+    if (whole(kPlayerName))
+        m_PlayerName = CapUtf8(CProfileManager::ReadTextValue(*root, kPlayerName, std::string()), kMaxPlayerNameBytes);
+    if (whole(kSaveDataIndex))
+        m_SaveDataIndex = CProfileManager::ReadIntValue(*root, kSaveDataIndex, -1);
+    return !m_PlayerName.empty();
+}
+
 bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backupPath)
 {
     const float defaultVolume = m_SoundVolume;
@@ -309,6 +326,8 @@ bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backu
     {
         m_FailedToLoad = true;
         m_Corrupted = true;
+        if (!RecoverIdentity(mainText))
+            RecoverIdentity(backupText);
     }
     if (HasDamagedSaves())
         m_Corrupted = true;

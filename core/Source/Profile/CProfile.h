@@ -75,7 +75,9 @@ public:
     void SetSaveDataIndex(int32_t index) { m_SaveDataIndex = index; }
     void MarkCorrupted() { m_Corrupted = true; }
     // True when the files this profile came from could not be read back intact (both of them); such a
-    // profile's files were set aside and it is kept only so the player can see and delete it.
+    // profile's files were set aside and the manager leaves it out of its list for the session. Its player
+    // name and save-data index are then only what its damaged files still held whole: the name empty and the
+    // index -1 where the file was cut inside them or before.
     bool FailedToLoad() const { return m_FailedToLoad; }
 
     // False only when neither file exists. Paths are the profile folder joined with the file names.
@@ -96,6 +98,9 @@ public:
     void RemoveStaleSaveFiles(const std::string& folder) const;
 
 private:
+    // Takes the name and index from the values of a damaged file that are whole; false without a name.
+    bool RecoverIdentity(const std::string& text);
+
     std::weak_ptr<CProfile> m_Self;
     CProfileManager* m_pManager = nullptr;
     std::string m_LoadedMainPath;

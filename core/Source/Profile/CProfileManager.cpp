@@ -543,9 +543,19 @@ bool CProfileManager::LoadProfiles()
         std::shared_ptr<CProfile> profile = MakeProfile();
         if (!profile->LoadProfile(folder + GetSlotFileName(slot), folder + GetSlotBackupFileName(slot)))
             continue;
-        // A slot whose files could not be read stays somebody else's: this run never deletes it.
-        if (!profile->FailedToLoad())
-            m_OwnedSlots.insert(slot);
+        // A player whose two files could not be read is left out for the session, as if missing: listed, it
+        // could not be played, and its name could not be taken for a new profile. The name and saves it still
+        // tells of go to the next profile made with that name. This run never deletes its slot's files.
+        if (profile->FailedToLoad())
+        {
+            TV_LOG_WARNING(1, "Profile %s and its backup could not be read: player '%s' is left out",
+                           (folder + GetSlotFileName(slot)).c_str(), profile->GetPlayerName().c_str());
+            m_UnreadableProfiles.push_back(profile);
+            if (slot - 1 == activeIndex)
+                TV_LOG_ERROR(1, "Last saved active profile is damaged! %s", profile->GetPlayerName().c_str());
+            continue;
+        }
+        m_OwnedSlots.insert(slot);
         m_Profiles.push_back(profile);
         if (slot - 1 == activeIndex)
         {
@@ -647,17 +657,11 @@ bool CProfileManager::SaveProfiles()
         TV_LOG_ERROR(1, "Failed to save profiles file %s", (folder + kGlobalProfileFile).c_str());
         written = false;
     }
-    std::set<int32_t> skippedSlots;
+    // Only players that loaded are listed: the files of one that could not be read were set aside as it
+    // loaded, so its slot is free for whoever now takes it.
     for (size_t i = 0; i < m_Profiles.size(); ++i)
     {
         const int32_t slot = static_cast<int32_t>(i) + 1;
-        // What a profile that could not be read holds is not the player's: writing it would put made-up
-        // values where the player's files (set aside, or still waiting to be recovered) belong.
-        if (m_Profiles[i]->FailedToLoad())
-        {
-            skippedSlots.insert(slot);
-            continue;
-        }
         if (m_Profiles[i]->SaveToFile(GetSlotFileName(slot), GetSlotBackupFileName(slot), folder))
             m_OwnedSlots.insert(slot);
         else
@@ -670,9 +674,9 @@ bool CProfileManager::SaveProfiles()
         for (auto it = m_OwnedSlots.begin(); it != m_OwnedSlots.end();)
         {
             const int32_t slot = *it;
-            // A skipped slot may still hold the older copy of a profile that moved to another slot; left
+            // An owned slot past the list holds the older copy of a profile that moved to another slot; left
             // there it would load as a second player.
-            if (slot <= static_cast<int32_t>(m_Profiles.size()) && skippedSlots.count(slot) == 0)
+            if (slot <= static_cast<int32_t>(m_Profiles.size()))
             {
                 ++it;
                 continue;
@@ -727,16 +731,44 @@ std::shared_ptr<CProfile> CProfileManager::CreateNewProfile(const std::string& n
     }
     std::shared_ptr<CProfile> profile = MakeProfile();
     profile->SetPlayerName(name);
-    // The index is one no player holds and no save file on disk uses: the saves of a player whose profile
-    // could not be read are still there under that player's index, which this run may not know.
     const std::string folder = GetProfileDirectory();
-    int32_t index = 1;
-    while (std::any_of(m_Profiles.begin(), m_Profiles.end(),
-                       [index](const std::shared_ptr<CProfile>& other) { return other->GetSaveDataIndex() == index; }) ||
-           SaveIndexHasFiles(folder, index))
-        ++index;
-    profile->SetSaveDataIndex(index);
-    profile->RemoveStaleSaveFiles(folder);
+    auto heldByListed = [this](int32_t index)
+    {
+        return std::any_of(m_Profiles.begin(), m_Profiles.end(),
+                           [index](const std::shared_ptr<CProfile>& other) { return other->GetSaveDataIndex() == index; });
+    };
+    // A player whose files could not be read, making a profile of the same name again, gets their saves back.
+    const auto unreadable = std::find_if(m_UnreadableProfiles.begin(), m_UnreadableProfiles.end(),
+                                         [&profile](const std::shared_ptr<CProfile>& entry)
+                                         {
+                                             return !entry->GetPlayerName().empty() &&
+                                                    CompareNoCase(entry->GetPlayerName().c_str(),
+                                                                  profile->GetPlayerName().c_str()) == 0;
+                                         });
+    int32_t recovered = -1;
+    if (unreadable != m_UnreadableProfiles.end())
+    {
+        recovered = (*unreadable)->GetSaveDataIndex();
+        if (recovered < 0 || heldByListed(recovered))
+            recovered = -1;
+        TV_LOG_WARNING(1, "Profile %s could not be read; the new profile of that name takes its place%s",
+                       profile->GetPlayerName().c_str(), recovered < 0 ? "" : " and its saves");
+        m_UnreadableProfiles.erase(unreadable);
+    }
+    if (recovered >= 0)
+    {
+        profile->SetSaveDataIndex(recovered);
+    }
+    else
+    {
+        // The index is one no player holds and no save file on disk uses: the saves of a player whose profile
+        // could not be read are still there under that player's index, which this run may not know.
+        int32_t index = 1;
+        while (heldByListed(index) || SaveIndexHasFiles(folder, index))
+            ++index;
+        profile->SetSaveDataIndex(index);
+        profile->RemoveStaleSaveFiles(folder);
+    }
     m_Profiles.insert(m_Profiles.begin(), profile);
     SaveProfiles();
     if (!m_ActiveProfile)

@@ -164,5 +164,7 @@ private:
     // Slot numbers whose files this run read or wrote: only these may be cleared when the list shrinks,
     // so a run that could not read a slot never deletes it.
     std::set<int32_t> m_OwnedSlots;
+    // Players whose slot file and backup both failed to load this session.
+    std::vector<std::shared_ptr<CProfile>> m_UnreadableProfiles;
 };
 } // namespace Tovra
