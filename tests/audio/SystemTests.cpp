@@ -384,6 +384,62 @@ TEST_F(AudioSystemTest, FadeOutOverTwoSecondsTakesAboutFiveHundredSteps)
         ASSERT_EQ(sample, 0);
 }
 
+// A file the main thread opens for a new sound: the open waits until the test lets it go on.
+class CSlowOpeningFileSystem final : public IAudioFileSystem
+{
+public:
+    std::shared_ptr<IAudioFile> Open(const std::string& name) override
+    {
+        {
+            std::unique_lock<std::mutex> lock(m_Lock);
+            m_Opening = true;
+            m_Changed.notify_all();
+            m_Changed.wait(lock, [this] { return m_Go; });
+        }
+        return m_Files.Open(name);
+    }
+    void WaitUntilOpening()
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        m_Changed.wait(lock, [this] { return m_Opening; });
+    }
+    void Go()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Go = true;
+        m_Changed.notify_all();
+    }
+
+    CMemoryAudioFileSystem m_Files;
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_Opening = false;
+    bool m_Go = false;
+};
+
+// A sound is opened and decoded without the audio lock, which the working thread takes for every step: a
+// script of many samples would hold it up load after load.
+TEST_F(AudioSystemTest, ASoundIsLoadedWithoutTheAudioLock)
+{
+    auto files = std::make_shared<CSlowOpeningFileSystem>();
+    SWaveLayout layout;
+    files->m_Files.m_Files["slow.wav"] = MakeWave(layout, std::string(4000, '\x40'));
+    m_System->SetFileSystem(files);
+    std::shared_ptr<ISoundControler> sound;
+    std::thread creator([&] { sound = m_System->CreateSound("slow.wav", false); });
+    files->WaitUntilOpening();
+    const bool free = m_Output->GetLock().TryLock();
+    if (free)
+        m_Output->GetLock().Unlock();
+    files->Go();
+    creator.join();
+    EXPECT_TRUE(free) << "the lock was held across the load";
+    ASSERT_TRUE(sound);
+    EXPECT_TRUE(sound->Play());
+}
+
 TEST_F(AudioSystemTest, OnlyOneSystemIsInitialisedAtATime)
 {
     CCapturedLog log;

@@ -4,7 +4,9 @@
 
 #include "tests/support/DemoDriver.h"
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -226,4 +228,67 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
     // The music goes on in B.
     for (size_t i = lastSecond; i < withMusic.size(); ++i)
         EXPECT_GT(withMusic[i], 200) << "music in B (block " << i << ")";
+}
+
+namespace
+{
+// The demo with its wind, click and hover sounds turned into scripts of thousands of samples each, packed
+// as the game ships, in the working folder.
+std::filesystem::path PackDemoWithCrowdedSoundScripts()
+{
+    namespace fs = std::filesystem;
+    const char* source = std::getenv("TOVRA_SOURCE_DIR");
+    const fs::path content = fs::absolute("crowded-sounds");
+    fs::remove_all(content);
+    fs::create_directories(content / "Game");
+    fs::copy(fs::path(source ? source : ".") / "content" / "demo" / "Game", content / "Game",
+             fs::copy_options::recursive);
+    const struct
+    {
+        const char* m_Script;
+        const char* m_File;
+        const char* m_Attributes;
+    } scripts[] = {{"wind.snd", "wind_loop.ogg", " Ambient=\"1\" Looped=\"1\""},
+                   {"click.snd", "click.wav", ""},
+                   {"button_over.snd", "click.wav", ""}};
+    for (const auto& script : scripts)
+    {
+        std::ofstream file(content / "Game" / script.m_Script, std::ios::trunc);
+        file << "<Sound" << script.m_Attributes << ">";
+        for (int i = 0; i < 6700; ++i)
+            file << "<CSample><CSampleFile FileName=\"" << script.m_File << "\" Looped=\"1\"/></CSample>";
+        file << "</Sound>";
+    }
+    const fs::path build = Tovra::Test::BuildFolder();
+    fs::create_directories(content / "run" / "Game");
+    for (const auto& entry : fs::directory_iterator(content / "Game"))
+    {
+        if (entry.path().extension() == ".curves")
+            fs::copy_file(entry.path(), content / "run" / "Game" / entry.path().filename());
+    }
+    const std::string pack = (build / "tools" / "tovra-pack").string() + " '" + (content / "Game").string() +
+                             "' '" + (content / "run" / "Game.nlo").string() + "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(pack.c_str()), 0) << pack;
+    return content / "run" / "Game";
+}
+} // namespace
+
+// Three sound scripts of 6,700 samples each, playing in the location and on the menu's button: the frames
+// stay short, so SIGTERM (here from timeout after eight seconds) ends the game the normal way, its profile
+// and game saved and the engine shut down, long before the backstop's kill.
+TEST(DemoSound, CrowdedSoundScriptsLeaveTheGameQuickToEndOnSigterm)
+{
+    const std::filesystem::path root = PackDemoWithCrowdedSoundScripts();
+    const auto started = std::chrono::steady_clock::now();
+    const Tovra::Test::SDriverRun run =
+        RunDemoDriver("--root '" + root.string() + "' --frames 1000000" + Tovra::Test::StartNewGameArguments(),
+                      "timeout --preserve-status -k 40 8", "userdata-crowded");
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(run.m_ExitCode, 0) << run.m_Output.substr(run.m_Output.size() > 4000 ? run.m_Output.size() - 4000 : 0);
+    EXPECT_LT(seconds, 40) << "SIGTERM ended the run";
+    EXPECT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos);
+    EXPECT_NE(run.m_Output.find("Sound script wind.snd has more than 32 sample files"), std::string::npos);
+    EXPECT_NE(run.m_Output.find("Run ended after frame"), std::string::npos);
+    EXPECT_NE(run.m_Output.find("Finalizing atlases..."), std::string::npos);
 }

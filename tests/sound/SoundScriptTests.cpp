@@ -438,3 +438,41 @@ TEST_F(SoundScriptPlay, AnInstancePausedByTheManagerResumesOnlyThroughTheManager
 }
 } // namespace Test
 } // namespace Tovra
+
+namespace Tovra::Test
+{
+// A script of more sample files than any scene layers: the first ones in document order (in whatever
+// container) load and play, the rest are left out with one warning naming the script, so a play makes no
+// more voices than the limit however often the script is copied.
+TEST_F(SoundScriptPlay, AScriptLoadsAtMostItsLimitOfSampleFilesWithOneWarning)
+{
+    std::string script = "<Sound>";
+    for (int i = 0; i < 1000; ++i)
+    {
+        const std::string sample = "<CSample><CSampleFile FileName=\"f" + std::to_string(i) + ".wav\"/></CSample>";
+        script += i % 3 == 0 ? "<CSoundContainer>" + sample + "</CSoundContainer>" : sample;
+        m_Device->m_Files["f" + std::to_string(i) + ".wav"] = 5.0f;
+    }
+    script += "</Sound>";
+    CCapturedLog log;
+    ASSERT_TRUE(Start("many.snd", script));
+    Run(0.1f);
+    EXPECT_EQ(log.Count("Sound script "), 1);
+    EXPECT_TRUE(log.HasLine("Sound script many.snd has more than 32 sample files: the 968 after them are left out"));
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(m_Device->Playing("f" + std::to_string(i) + ".wav").size(), i < 32 ? 1u : 0u) << i;
+    const int32_t loads = m_Device->m_Loads;
+    EXPECT_LE(loads, 2 * 32) << "the loaded script and the playing copy";
+    ASSERT_TRUE(m_Manager->Play("many.snd", false));
+    Run(0.1f);
+    EXPECT_EQ(log.Count("Sound script "), 1) << "the script is read once";
+    EXPECT_LE(m_Device->m_Loads - loads, 32);
+    // A sample of many files counts each of them.
+    std::string files = "<Sound><CSample>";
+    for (int i = 0; i < 70; ++i)
+        files += "<CSampleFile FileName=\"f" + std::to_string(i) + ".wav\"/>";
+    files += "</CSample><CSample><CSampleFile FileName=\"f999.wav\"/></CSample></Sound>";
+    ASSERT_TRUE(Start("files.snd", files));
+    EXPECT_TRUE(log.HasLine("Sound script files.snd has more than 32 sample files: the 39 after them are left out"));
+}
+} // namespace Tovra::Test

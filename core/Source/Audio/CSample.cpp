@@ -484,6 +484,15 @@ bool CSample::Load(IXMLNode* element)
         std::shared_ptr<IXMLNode> fileElement = element->GetChild(i);
         if (!fileElement)
             continue;
+        if (m_Budget != nullptr)
+        {
+            if (m_Budget->m_Left == 0)
+            {
+                ++m_Budget->m_LeftOut;
+                continue;
+            }
+            --m_Budget->m_Left;
+        }
         std::shared_ptr<CSampleFile> file = std::make_shared<CSampleFile>();
         file->Load(fileElement.get());
         file->SetDepth(static_cast<int16_t>(m_Depth + 1));

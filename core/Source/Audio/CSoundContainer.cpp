@@ -418,7 +418,9 @@ bool CSoundContainer::Load(IXMLNode* element)
         }
         child->SetDepth(static_cast<int16_t>(m_Depth + 1));
         child->SetPlayId(m_PlayId);
+        child->SetSampleFileBudget(m_Budget);
         child->Load(childElement.get());
+        child->SetSampleFileBudget(nullptr);
         m_Children.push_back(child);
         child->SetFadeInTime(m_FadeInTime);
         child->SetFadeOutTime(m_FadeOutTime);

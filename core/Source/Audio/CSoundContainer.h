@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Source/Audio/ISoundInstance.h"
+#include "core/Source/Audio/SoundScript.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -32,6 +33,8 @@ public:
 
     void SetDepth(int16_t depth) { m_Depth = depth; }
     int16_t GetDepth() const { return m_Depth; }
+    // What the script's load may still take; set only while the node loads.
+    void SetSampleFileBudget(SSampleFileBudget* budget) { m_Budget = budget; }
     int16_t GetPlayId() const { return m_PlayId; }
     float GetOwnVolume() const { return m_OwnVolume; }
     float GetOwnPan() const { return m_OwnPan; }
@@ -71,6 +74,7 @@ protected:
     int32_t m_Weight = 1;
     int16_t m_Depth = 0;
     int16_t m_PlayId = -1;
+    SSampleFileBudget* m_Budget = nullptr;
 };
 
 // One step of a container's work queue.

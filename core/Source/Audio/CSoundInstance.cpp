@@ -58,7 +58,12 @@ std::shared_ptr<ISoundInstance> CSoundInstance::Clone(bool share) const
 
 bool CSoundInstance::Load(IXMLNode* element)
 {
-    if (!CSoundContainer::Load(element))
+    SSampleFileBudget budget;
+    m_Budget = &budget;
+    const bool loaded = CSoundContainer::Load(element);
+    m_Budget = nullptr;
+    m_LeftOutSampleFiles = budget.m_LeftOut;
+    if (!loaded)
         return false;
     m_Looped = ReadBoolAttribute(*element, "Looped", false);
     m_Ambient = ReadBoolAttribute(*element, "Ambient", false);

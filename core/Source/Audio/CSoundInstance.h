@@ -42,6 +42,8 @@ public:
     bool IsPausedByManager() const { return m_PausedByManager; }
     float GetMasterFactor() const { return m_MasterFactor; }
     float GetAmbientFactor() const { return m_AmbientFactor; }
+    // The sample files the last load left out past the script's limit.
+    uint32_t GetLeftOutSampleFiles() const { return m_LeftOutSampleFiles; }
 
 protected:
     std::shared_ptr<CSoundContainer> NewNode() const override { return std::make_shared<CSoundInstance>(); }
@@ -52,6 +54,7 @@ private:
     bool m_PausedByManager = false;
     bool m_Ambient = false;
     bool m_ForceEnded = false;
+    uint32_t m_LeftOutSampleFiles = 0;
     bool m_Voiceover = false;
     float m_MasterFactor = 1.0f;
     float m_AmbientFactor = 1.0f;

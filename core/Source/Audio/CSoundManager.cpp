@@ -169,9 +169,17 @@ std::shared_ptr<CSoundInstance> CSoundManager::DoLoadSound(const std::shared_ptr
         return nullptr;
     }
     instance->SetName(name);
+    WarnOfLeftOutSampleFiles(*instance);
     if (m_LogPlayingSounds)
         TV_LOG_INFO(1, "Sound %s loaded", name.c_str());
     return instance;
+}
+
+void CSoundManager::WarnOfLeftOutSampleFiles(const CSoundInstance& instance)
+{
+    if (instance.GetLeftOutSampleFiles() > 0)
+        TV_LOG_WARNING(1, "Sound script %s has more than %u sample files: the %u after them are left out",
+                       instance.GetName().c_str(), kMaxSoundScriptSampleFiles, instance.GetLeftOutSampleFiles());
 }
 
 std::shared_ptr<CSoundInstance> CSoundManager::DoLoadSound(const std::string& name, bool logMissing)
@@ -256,6 +264,7 @@ std::shared_ptr<CSoundInstance> CSoundManager::ReloadSound(const std::string& na
     loaded->UnloadData();
     if (!loaded->Load(root.get()))
         return nullptr;
+    WarnOfLeftOutSampleFiles(*loaded);
     loaded->LoadData();
     return loaded;
 }

@@ -104,6 +104,8 @@ public:
     uint64_t GetForceEndAllCount() const { return m_ForceEndAllCount; }
 
 private:
+    // One warning naming the script when its load left sample files out.
+    static void WarnOfLeftOutSampleFiles(const CSoundInstance& instance);
     bool IsRefusedByFilter(const std::string& name) const;
     // The loaded template of the name, or a new one (a script, or one sample file) kept as it.
     std::shared_ptr<CSoundInstance> LoadTemplate(const std::string& name, bool logMissing, bool sampleFile);

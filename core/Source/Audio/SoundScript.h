@@ -15,6 +15,18 @@ class IXMLNode;
 // script cannot exhaust the stack in the recursive load, clone and update.
 inline constexpr int32_t kMaxSoundScriptDepth = 32;
 
+// A script holds at most this many sample files (the children of its CSample elements): each plays as a
+// voice of its own, loaded, streamed and mixed apart, and every play of the script makes them all again.
+// Several times what a scene layers at once; a thousand stalled every frame for a tenth of a second.
+inline constexpr uint32_t kMaxSoundScriptSampleFiles = 32;
+
+// The sample files a script's load may still take, in document order, and how many it left out.
+struct SSampleFileBudget
+{
+    uint32_t m_Left = kMaxSoundScriptSampleFiles;
+    uint32_t m_LeftOut = 0;
+};
+
 // The value of the attribute when present (found set), else the default. A number that is not finite reads
 // as the default: an infinite volume or time would stick for the rest of the sound's life.
 float ReadFloatAttribute(IXMLNode& element, const char* name, float defaultValue, bool* found = nullptr);

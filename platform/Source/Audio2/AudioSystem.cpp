@@ -627,16 +627,19 @@ std::shared_ptr<ISoundControler> cDSAudioSystem::CreateSound(const std::string& 
 {
     if (name.empty() || !m_FileSystem || !m_Mixer)
         return nullptr;
-    ScopedLock lock(m_Lock);
     // Before the load: a stream's buffers are refilled from its first play on.
     if (!StartDeferredWorkingThread())
         return nullptr;
+    // The file is opened and its first bytes decoded without the lock: nothing else knows the buffer yet,
+    // and under the lock the working thread, which refills every stream in it, would wait for each load a
+    // script makes (and the main thread for each of its steps).
     auto buffer = std::make_shared<cDSSoundBuffer>();
     if (!buffer->Load(name, preferStreaming))
     {
         Log(1, "Can't load audio file '%s'", name.c_str());
         return nullptr;
     }
+    ScopedLock lock(m_Lock);
     m_Buffers.push_back(buffer);
     return std::make_shared<cSoundControler>(buffer);
 }
