@@ -453,6 +453,25 @@ TEST_F(ConsoleRun, PropertyTextsRoundTripThroughSetpAndGetp)
     EXPECT_TRUE(EndsAre(run.OutputOf("getp Name"), {"getp: There is no current object"}));
 }
 
+// Sizes no screen holds, set on a button of the demo's menu through setp (quoted, since the exponent would
+// end a bare number), as a developer at the console might: the frames after it lay the caption out without
+// undefined behaviour (a sanitized run ends at the first), and the game closes the normal way.
+TEST_F(ConsoleRun, HugeSizesSetThroughTheConsoleLayOutAndTheGameGoesOn)
+{
+    const std::string wait(30, '\n');
+    const SRun run = RunDemo(wait + "cd \"3735928559:3:0:0:0:0:0:0:0:0:5\"\n"
+                                    "setp \"|General|Graphics\" Width \"1e30\"\n\n\n"
+                                    "setp \"|General|Graphics\" Height \"-1e30\"\n\n\n"
+                                    "setp \"|General|Graphics\" Width 2147483648\n\n\n"
+                                    "setp \"|General|Graphics\" Height \"1e39\"\n\n\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd \"3735928559:3:0:0:0:0:0:0:0:0:5\""), {"cd: Entered 'Play'"}))
+        << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("setp \"|General|Graphics\" Width \"1e30\""),
+                        {"setp: Old value = '240'", "setp: New value = '1e+30'"}))
+        << run.Text();
+}
+
 TEST_F(ConsoleRun, AliasFileRenamesArgumentsAndIsReadOnce)
 {
     WriteText(m_Content / "aliasmap.txt", "Hall = Scene\nLight = Lamp\n");

@@ -1,8 +1,10 @@
 #include "core/Source/Base/NiloMath.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Tovra
 {
@@ -181,6 +183,30 @@ bool matrix4::PerspectiveLH(matrix4& destination, float fieldOfView, float aspec
     built.m[14] = -nearPlane * q;
     Copy(destination, built);
     return true;
+}
+
+int32_t SaturatedInt32(double value)
+{
+    if (!(value > -2147483648.0))
+        return std::isnan(value) ? 0 : std::numeric_limits<int32_t>::min();
+    if (!(value < 2147483647.0))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+uint32_t SaturatedUInt32(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (!(value < 4294967295.0))
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(value);
 }
 
 bool ClampInPlace(float& value, float low, float high)

@@ -165,6 +165,14 @@ float CatmullRomInterpolate(float p0, float p1, float p2, float p3, float t);
 // Clamps the value into [low, high], the low bound tested first; true when it changed.
 bool ClampInPlace(float& value, float low, float high);
 
+// A number as the whole number toward zero that the type holds: NaN gives 0 and values beyond the range the
+// range's nearer end. Content values (sizes, positions, spacings) reach whole-pixel layout through these,
+// where a plain conversion of a value out of range is undefined behaviour.
+int32_t SaturatedInt32(double value);
+uint32_t SaturatedUInt32(double value);
+// A 64-bit result (of layout arithmetic on saturated values) clamped into the 32-bit range.
+int32_t ClampToInt32(int64_t value);
+
 // Dominant direction of a vector: 0 left (x < 0), 1 right (x > 0), 2 up (y < 0), 3 down (y > 0); 4 for the
 // zero vector and for exact diagonals, where no direction dominates.
 int32_t GetVectorDirection(const vec2& vector);

@@ -24,10 +24,11 @@ TV_RTTI_IMPLEMENT(CBaseLabel, kClassHiddenInList)
 
 namespace
 {
-// Font metrics and sizes are whole pixels once placed: a half pixel rounds up.
-int32_t LabelPixels(float value)
+// Font metrics and sizes are whole pixels once placed: a half pixel rounds up. A size no screen holds (from a
+// damaged file or the console) saturates, and the layout below works on them in 64 bits.
+int64_t LabelPixels(float value)
 {
-    return static_cast<int32_t>(value + 0.5f);
+    return SaturatedInt32(value + 0.5f);
 }
 
 matrix4 LabelLineTransform(float x, float y)
@@ -226,12 +227,12 @@ int32_t CBaseLabel::GetLineTop(uint32_t line)
 
 int32_t CBaseLabel::GetLineBaseline(uint32_t line)
 {
-    return GetLineTop(line) + static_cast<int32_t>(m_Ascent);
+    return ClampToInt32(static_cast<int64_t>(GetLineTop(line)) + SaturatedInt32(m_Ascent));
 }
 
 int32_t CBaseLabel::GetLineBottom(uint32_t line)
 {
-    return static_cast<int32_t>(static_cast<float>(GetLineTop(line)) + m_Ascent - m_Descent);
+    return SaturatedInt32(static_cast<float>(GetLineTop(line)) + m_Ascent - m_Descent);
 }
 
 std::shared_ptr<IGfxFont> CBaseLabel::FindFont() const
@@ -301,12 +302,13 @@ void CBaseLabel::ClampLines(std::vector<std::string>& lines) const
 {
     if (!IsClampText() || m_VerticalAlign == 0)
         return;
-    const int32_t pitch = static_cast<int32_t>(m_LineHeight + m_LineSpacing + 0.5f);
+    const int32_t pitch = SaturatedInt32(m_LineHeight + m_LineSpacing + 0.5f);
     if (pitch <= 0)
         return;
-    const auto most = static_cast<size_t>(std::max(0.0f, m_Height / static_cast<float>(pitch)));
-    if (lines.size() > most)
-        lines.resize(most);
+    // Compared before it is converted: a height of no size (NaN, or beyond every count) keeps the lines.
+    const float room = m_Height / static_cast<float>(pitch);
+    if (room < static_cast<float>(lines.size()))
+        lines.resize(room > 0.0f ? static_cast<size_t>(room) : 0);
 }
 
 bool CBaseLabel::ApplyWrappedText(const std::string& text, float width, const std::shared_ptr<IGfxFont>& font,
@@ -335,16 +337,16 @@ int32_t CBaseLabel::CalculateLineX(uint32_t line)
 {
     if (line >= m_Lines.size())
         return 0;
-    const int32_t labelWidth = LabelPixels(m_Width);
-    const int32_t lineWidth = m_Lines[line] ? LabelPixels(m_Lines[line]->GetWidth()) : 0;
+    const int64_t labelWidth = LabelPixels(m_Width);
+    const int64_t lineWidth = m_Lines[line] ? LabelPixels(m_Lines[line]->GetWidth()) : 0;
     switch (m_HorizontalAlign)
     {
     case 0:
         return 0;
     case 1:
-        return labelWidth - lineWidth;
+        return ClampToInt32(labelWidth - lineWidth);
     default:
-        return (labelWidth - lineWidth) / 2;
+        return ClampToInt32((labelWidth - lineWidth) / 2);
     }
 }
 
@@ -355,26 +357,26 @@ int32_t CBaseLabel::CalculateLineY(uint32_t line)
         return 0;
     if (!(m_LineHeight > 0.0f))
         UpdateFontMetrics();
-    const int32_t i = static_cast<int32_t>(line);
-    const int32_t g = LabelPixels(m_LineHeight);
-    const int32_t s = LabelPixels(m_LineSpacing);
-    const int32_t h = LabelPixels(m_Height);
-    const int32_t step = g + s;
-    const int32_t last = n >= 2 ? n - 1 : 0;
-    const int32_t first = n >= 1 ? g : 0;
+    const int64_t i = line;
+    const int64_t g = LabelPixels(m_LineHeight);
+    const int64_t s = LabelPixels(m_LineSpacing);
+    const int64_t h = LabelPixels(m_Height);
+    const int64_t step = g + s;
+    const int64_t last = n >= 2 ? n - 1 : 0;
+    const int64_t first = n >= 1 ? g : 0;
     switch (m_VerticalAlign)
     {
     case 0:
     case 1:
-        return step * i;
+        return ClampToInt32(step * i);
     case 2:
-        return step * i + (h - first - step * last) / 2;
+        return ClampToInt32(step * i + (h - first - step * last) / 2);
     case 3:
-        return step * i + h - first - step * last;
+        return ClampToInt32(step * i + h - first - step * last);
     case 4:
         // Spread over the height. The room left may be negative (a label shorter than one line): the lines
         // then overlap upwards instead of wrapping round to billions of pixels below.
-        return i == 0 || n < 2 ? 0 : (h - g) * i / (n - 1);
+        return i == 0 || n < 2 ? 0 : ClampToInt32((h - g) * i / (n - 1));
     default:
         return 0;
     }

@@ -210,8 +210,8 @@ void CButton::LayoutCaption()
     const float fy = m_VerticalAlign == 1 ? 0.0f : m_VerticalAlign == 3 ? 1.0f : 0.5f;
     const float x = fx * (m_Width - text->GetWidth()) + m_CaptionOffset.x + 0.5f;
     const float y = fy * (m_Height - text->GetHeight()) + m_CaptionOffset.y + 0.5f;
-    text->SetTransform(TranslationMatrix(static_cast<float>(static_cast<int32_t>(x)),
-                                         static_cast<float>(static_cast<int32_t>(y))));
+    text->SetTransform(
+        TranslationMatrix(static_cast<float>(SaturatedInt32(x)), static_cast<float>(SaturatedInt32(y))));
     m_CaptionDirty = false;
 }
 

@@ -175,8 +175,7 @@ void CEditBox::ClampTextToMax()
     if (!m_PixelWidth)
     {
         // The pixel limit is applied where the text is drawn.
-        const float limit = m_MaxWidth + 0.5f;
-        const uint32_t allowed = limit > 0.0f ? static_cast<uint32_t>(limit) : 0u;
+        const uint32_t allowed = SaturatedUInt32(m_MaxWidth + 0.5f);
         if (allowed < length)
         {
             Utf8Erase(m_Text, allowed, length - allowed);
@@ -313,7 +312,7 @@ bool CEditBox::KeyboardChar(int32_t character)
         // A maximum length set by code holds for typing too, not only for texts set by code.
         const float limit = m_MaxWidth + 0.5f;
         const bool roomLeft = m_MaxLength == 0 || length < static_cast<uint32_t>(m_MaxLength);
-        if (limit > 0.0f && length < static_cast<uint32_t>(limit) && roomLeft)
+        if (length < SaturatedUInt32(limit) && roomLeft)
         {
             Utf8InsertChar(m_Text, static_cast<uint32_t>(m_Caret), codePoint);
             ++m_Caret;

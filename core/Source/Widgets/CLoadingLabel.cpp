@@ -61,7 +61,7 @@ int32_t CLoadingLabel::CalculateLineX(uint32_t line)
     const float prefixWidth =
         font ? font->MeasureText(m_PrefixText, nullptr, nullptr) : m_Lines[line]->GetWidth();
     const float room = m_Width - prefixWidth;
-    return m_HorizontalAlign == 1 ? static_cast<int32_t>(room) : static_cast<int32_t>(room * 0.5f);
+    return m_HorizontalAlign == 1 ? SaturatedInt32(room) : SaturatedInt32(room * 0.5f);
 }
 
 bool CLoadingLabel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

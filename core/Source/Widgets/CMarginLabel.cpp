@@ -1,6 +1,7 @@
 #include "core/Source/Widgets/CMarginLabel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Widgets/TextLayout.h"
@@ -79,8 +80,9 @@ void CMarginLabel::OnPropertyChange(const CClassField* field)
     m_TextDirty = true;
     m_LayoutDirty = true;
     m_MarginFactor = 1.0f;
-    const float clamped = std::clamp(m_Margin, 0.0f, kMaximumMargin);
-    if (clamped != m_Margin)
+    // NaN differs even from itself: it becomes no margin, or the change would be reported for ever.
+    const float clamped = std::isnan(m_Margin) ? 0.0f : std::clamp(m_Margin, 0.0f, kMaximumMargin);
+    if (clamped != m_Margin || std::isnan(m_Margin))
     {
         m_Margin = clamped;
         NotifyFieldChanged(field);

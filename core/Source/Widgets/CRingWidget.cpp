@@ -318,7 +318,7 @@ void CRingWidget::DragEnd(SDragGestureEventInfo& /*gesture*/)
 {
     const float n = static_cast<float>(GetRingSlotCount());
     const float steps = std::clamp(std::trunc(m_Velocity / -2000.0f), -n, n);
-    const int32_t count = static_cast<int32_t>(steps);
+    const int32_t count = SaturatedInt32(steps);
     TV_LOG_INFO(1, "ROTOR: vel(%6.2f) cur(%4.2f) off(%d)", static_cast<double>(m_Velocity),
                 static_cast<double>(m_Position), count);
     SettleAfterDrag();

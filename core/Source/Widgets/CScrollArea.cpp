@@ -25,7 +25,7 @@ constexpr float kScrollPanelFadeOut = 0.5f;
 
 float RoundScrollUnits(float value)
 {
-    return static_cast<float>(static_cast<int32_t>(value + 0.5f));
+    return static_cast<float>(SaturatedInt32(value + 0.5f));
 }
 
 std::shared_ptr<IWidgetsInputManager> ScrollInputManager()

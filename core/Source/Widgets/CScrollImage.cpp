@@ -20,7 +20,7 @@ constexpr uint32_t kDotBlendMode = 1;
 // The page index in [0, count) of a position that may lie outside the strip.
 int32_t WrapPage(float position, int32_t count)
 {
-    const int32_t page = static_cast<int32_t>(std::trunc(position)) % count;
+    const int32_t page = SaturatedInt32(std::trunc(position)) % count;
     return page < 0 ? page + count : page;
 }
 } // namespace

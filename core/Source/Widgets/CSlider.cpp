@@ -151,8 +151,9 @@ void CSlider::DoDragEnd(SDragGestureEventInfo* gesture)
     float zone = count * release;
     if (zone == count)
         zone = count - 1.0f;
-    const int32_t up = static_cast<int32_t>(std::ceil(zone));
-    const int32_t down = static_cast<int32_t>(std::floor(zone));
+    // A release point that is no number (a widget of no size) lands on state 0.
+    const int32_t up = SaturatedInt32(std::ceil(zone));
+    const int32_t down = SaturatedInt32(std::floor(zone));
     const float toUp = release - FractionForState(up);
     const float toDown = release - FractionForState(down);
     m_KnobFraction = release;
@@ -177,7 +178,7 @@ void CSlider::FireClickEvents(int32_t /*kind*/, const vec2& position)
     if (!LocalFraction(position, fraction))
         return;
     fraction = std::clamp(fraction, 0.0f, 1.0f);
-    int32_t state = static_cast<int32_t>(std::floor(static_cast<float>(m_StatesCount) * fraction));
+    int32_t state = SaturatedInt32(std::floor(static_cast<float>(m_StatesCount) * fraction));
     if (state == m_StatesCount)
         state = m_StatesCount - 1;
     m_KnobFraction = FractionForState(m_ShownState);

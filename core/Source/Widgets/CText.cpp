@@ -41,34 +41,35 @@ int32_t CText::CalculateLineY(uint32_t line)
         return 0;
     if (!(m_LineHeight > 0.0f))
         UpdateFontMetrics();
-    const auto i = static_cast<int32_t>(line);
-    const auto g = static_cast<int32_t>(m_LineHeight + 0.5f);
-    const auto s = static_cast<int32_t>(m_LineSpacing + 0.5f);
-    const auto q = static_cast<int32_t>(m_ParagraphSpacing + 0.5f);
-    const auto height = static_cast<int32_t>(m_Height + 0.5f);
-    const int32_t h = n >= 1 ? height - g : height;
-    const int32_t step = g + s;
-    const int32_t last = n >= 2 ? n - 1 : 0;
+    // Spacings and sizes beyond any screen saturate; the arithmetic on them runs in 64 bits.
+    const int64_t i = line;
+    const int64_t g = SaturatedInt32(m_LineHeight + 0.5f);
+    const int64_t s = SaturatedInt32(m_LineSpacing + 0.5f);
+    const int64_t q = SaturatedInt32(m_ParagraphSpacing + 0.5f);
+    const int64_t height = SaturatedInt32(m_Height + 0.5f);
+    const int64_t h = n >= 1 ? height - g : height;
+    const int64_t step = g + s;
+    const int64_t last = n >= 2 ? n - 1 : 0;
     const auto paragraphAt = [this](size_t index)
     {
         if (m_LineParagraphs.empty())
             return 0;
         return m_LineParagraphs[index < m_LineParagraphs.size() ? index : m_LineParagraphs.size() - 1];
     };
-    const int32_t p = paragraphAt(line);
-    const int32_t lastParagraph = paragraphAt(static_cast<size_t>(last));
+    const int64_t p = paragraphAt(line);
+    const int64_t lastParagraph = paragraphAt(static_cast<size_t>(last));
     switch (m_VerticalAlign)
     {
     case 0:
     case 1:
-        return step * i + q * p;
+        return ClampToInt32(step * i + q * p);
     case 2:
-        return step * i + q * p + (h - step * last - q * lastParagraph) / 2;
+        return ClampToInt32(step * i + q * p + (h - step * last - q * lastParagraph) / 2);
     case 3:
-        return h + step * (i - last) - q * (lastParagraph - p);
+        return ClampToInt32(h + step * (i - last) - q * (lastParagraph - p));
     case 4:
         // Signed: a text taller than the label overlaps upwards rather than wrapping round.
-        return i == 0 || n < 2 ? 0 : i * (height - g) / (n - 1);
+        return i == 0 || n < 2 ? 0 : ClampToInt32(i * (height - g) / (n - 1));
     default:
         return 0;
     }

@@ -27,7 +27,7 @@ float CeilFloat(float x)
 
 int32_t CeilToInt(float x)
 {
-    return static_cast<int32_t>(std::ceil(x));
+    return SaturatedInt32(std::ceil(x));
 }
 
 float SmoothStep(float t)
