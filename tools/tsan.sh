@@ -35,6 +35,6 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 # halt_on_error: the first race fails its program. Children forked by the kill and crash tests run only
 # single-threaded code or exit at once, which is what TSan allows after a fork.
 # tools/tsan-suppressions.txt lists races inside outside libraries that TSan cannot see into.
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=0:die_after_fork=0:suppressions=$root/tools/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=1:die_after_fork=0:suppressions=$root/tools/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 cd "$build"
 ctest --output-on-failure -j "$jobs" -R "^($regex)\$"
