@@ -139,6 +139,18 @@ TEST(XMLNode, ChildLookupByNameAndRemoval)
     // Still a valid, empty node.
     EXPECT_STREQ(removed->GetName(), "");
     EXPECT_EQ(removed->GetChildCount(), 0u);
+
+    // A child just added and left empty is discarded without being kept; one with children of its own is
+    // removed the careful way.
+    node->AddChild()->SetName("empty");
+    node->DiscardChild(2u);
+    EXPECT_EQ(node->GetChildCount(), 2u);
+    EXPECT_EQ(CXMLNodeEx::KeptNodeCount(), keptBefore + 1);
+    std::shared_ptr<IXMLNode> parent = node->AddChild();
+    parent->AddChild()->SetName("inner");
+    node->DiscardChild(2u);
+    EXPECT_EQ(node->GetChildCount(), 2u);
+    EXPECT_EQ(CXMLNodeEx::KeptNodeCount(), keptBefore + 3) << "the child and its own child are kept";
 }
 
 TEST(XMLNode, EditsOfLoadedAndBuiltNodesKeepOrderAndIndexes)

@@ -868,6 +868,23 @@ TEST(HierarchyXmlSave, WritesHierarchyAndObjectElements)
     EXPECT_EQ(node->GetChild(0u)->GetChildCount(), 1u) << "only the schema, no child objects";
 }
 
+// An object with nothing to write gets no schema element, and the element made for it and left empty is
+// dropped without keeping anything alive: every save kept its whole document until shutdown.
+TEST(HierarchyXmlSave, ADocumentWithObjectsWithoutFieldsIsFreedWithItsLastHolder)
+{
+    SHierarchyHolder hierarchy("saved");
+    auto lamp = MakeLinked(*hierarchy.m_Hierarchy, "Lamp", nullptr, 5);
+    MakeLinked(*hierarchy.m_Hierarchy, "Plain", lamp, 0);
+    const size_t kept = CXMLNodeEx::KeptNodeCount();
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    hierarchy->SaveToNode(node);
+    const std::weak_ptr<IXMLNode> element = node->GetChild(0u);
+    ASSERT_FALSE(element.expired());
+    node.reset();
+    EXPECT_TRUE(element.expired()) << "the saved document outlived its last holder";
+    EXPECT_EQ(CXMLNodeEx::KeptNodeCount(), kept);
+}
+
 TEST(HierarchyXmlSave, SavesThroughTheFileSystemReplacingTheOldFile)
 {
     STree tree("atomic");

@@ -696,7 +696,7 @@ void CHierarchy::DoSaveNode(IXMLNode& element, CHierarchyObject& object, bool re
         schema->SetName(kSchema);
         object.SaveSchema(*schema);
         if (schema->GetChildCount() == 0)
-            element.RemoveChild(element.GetChildCount() - 1);
+            element.DiscardChild(element.GetChildCount() - 1);
     }
     if (!recursive)
         return;

@@ -601,10 +601,10 @@ std::shared_ptr<IXMLNode> CXMLNodeEx::GetChild(const char* name, int32_t n)
     return nullptr;
 }
 
-void CXMLNodeEx::RemoveChild(uint32_t index)
+CXMLNodeEx* CXMLNodeEx::UnlinkChild(uint32_t index)
 {
     if (index >= m_ChildCount)
-        return;
+        return nullptr;
     CXMLNodeEx* previous = index > 0 ? ChildAt(index - 1) : nullptr;
     CXMLNodeEx* child = previous ? previous->m_NextSibling : m_FirstChild;
     if (previous)
@@ -616,9 +616,30 @@ void CXMLNodeEx::RemoveChild(uint32_t index)
     child->m_NextSibling = nullptr;
     --m_ChildCount;
     m_CursorNode = nullptr;
+    return child;
+}
+
+void CXMLNodeEx::RemoveChild(uint32_t index)
+{
+    CXMLNodeEx* child = UnlinkChild(index);
+    if (child == nullptr)
+        return;
     // A caller may still hold a plain pointer to the child: it stays a valid, empty node until shutdown.
     child->Clear();
     KeepAlive(Share(child));
+}
+
+void CXMLNodeEx::DiscardChild(uint32_t index)
+{
+    // A child with children of its own is removed the careful way: pointers into its subtree may be about.
+    if (index < m_ChildCount && ChildAt(index)->m_FirstChild != nullptr)
+    {
+        RemoveChild(index);
+        return;
+    }
+    // Kept alive, it would keep the whole document: every node lives in the document's blocks.
+    if (CXMLNodeEx* child = UnlinkChild(index))
+        child->Clear();
 }
 
 void CXMLNodeEx::SetText(const std::string& text)

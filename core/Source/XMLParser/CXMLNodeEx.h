@@ -34,6 +34,7 @@ public:
     IXMLNode* GetChildPointer(uint32_t index) override;
     std::shared_ptr<IXMLNode> GetChild(const char* name, int32_t n) override;
     void RemoveChild(uint32_t index) override;
+    void DiscardChild(uint32_t index) override;
     void SetText(const std::string& text) override;
     void SetAttribute(const std::string& name, const std::string& value) override;
     void RemoveAttribute(const std::string& name) override;
@@ -78,6 +79,8 @@ private:
     char* CopyString(const std::string& text) const;
     void FreeAttributes();
     void AppendChild(CXMLNodeEx* child);
+    // Takes the child out of the list; null for an index past the end.
+    CXMLNodeEx* UnlinkChild(uint32_t index);
     CXMLNodeEx* ChildAt(uint32_t index);
     std::shared_ptr<CXMLNodeEx> Share(CXMLNodeEx* node);
     SAttribute* FindAttribute(const char* name) const;

@@ -30,7 +30,12 @@ public:
     virtual IXMLNode* GetChildPointer(uint32_t index) = 0;
     // The n-th child (from 0) of that name; a child without a name has the empty name.
     virtual std::shared_ptr<IXMLNode> GetChild(const char* name, int32_t n) = 0;
+    // The removed child stays a valid, empty node until shutdown, for whoever still holds a pointer to it
+    // (and with it the memory of its whole document).
     virtual void RemoveChild(uint32_t index) = 0;
+    // Removes a childless child that nothing else points to (one just added and left empty): unlike
+    // RemoveChild it keeps nothing alive.
+    virtual void DiscardChild(uint32_t index) = 0;
     virtual void SetText(const std::string& text) = 0;
     virtual void SetAttribute(const std::string& name, const std::string& value) = 0;
     virtual void RemoveAttribute(const std::string& name) = 0;
