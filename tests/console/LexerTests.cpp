@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +71,30 @@ TEST(Lexer, ReadsTokensWithTheirKinds)
         EXPECT_EQ(token.m_IntValue, row.m_Int) << row.m_Input;
         EXPECT_FLOAT_EQ(token.m_FloatValue, row.m_Float) << row.m_Input;
         EXPECT_EQ(token.m_SizeClass, row.m_Size) << row.m_Input;
+    }
+}
+
+// A float token whose value lies beyond the 32-bit range keeps the nearest integer value (the conversion
+// itself would be undefined behaviour); the float value is the number read.
+TEST(Lexer, AFloatBeyondTheIntegerRangeSaturatesItsIntegerValue)
+{
+    const struct
+    {
+        const char* m_Input;
+        int32_t m_Int;
+    } cases[] = {{"44444444444444444.5", INT32_MAX},
+                 {"-44444444444444444.5", INT32_MIN},
+                 {"99999999999f", INT32_MAX},
+                 {"-99999999999f", INT32_MIN},
+                 {"2147483648.0", INT32_MAX},
+                 {"2147483520.0", 2147483520}};
+    for (const auto& row : cases)
+    {
+        const std::vector<SLexerToken> tokens = ReadAll(row.m_Input);
+        ASSERT_EQ(tokens.size(), 1u) << row.m_Input;
+        EXPECT_EQ(tokens[0].m_Subtype, kNumberFloat) << row.m_Input;
+        EXPECT_EQ(tokens[0].m_IntValue, row.m_Int) << row.m_Input;
+        EXPECT_FLOAT_EQ(tokens[0].m_FloatValue, std::strtof(row.m_Input, nullptr)) << row.m_Input;
     }
 }
 

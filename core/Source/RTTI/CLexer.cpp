@@ -1,4 +1,5 @@
 #include "core/Source/RTTI/CLexer.h"
+#include "core/Source/Base/NiloMath.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 #include <cstring>
@@ -246,7 +247,7 @@ bool CLexer::ReadNumber(SLexerToken& token)
         token.m_Subtype |= kNumberFloat;
         token.m_SizeClass = 7;
         token.m_FloatValue = value;
-        token.m_IntValue = static_cast<int32_t>(value);
+        token.m_IntValue = SaturatedInt32(value);
     }
     else if (floating)
     {
@@ -256,7 +257,7 @@ bool CLexer::ReadNumber(SLexerToken& token)
         token.m_Subtype |= kNumberFloat;
         token.m_SizeClass = 7;
         token.m_FloatValue = value;
-        token.m_IntValue = static_cast<int32_t>(value);
+        token.m_IntValue = SaturatedInt32(value);
     }
     else
     {
