@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "WidgetsTestSupport.h"
@@ -554,6 +555,63 @@ TEST(WidgetRouting, EachDestroyedListenerLeavesAndTheRestStay)
             EXPECT_FALSE(rig.Manager().IsListener(listeners[i].get())) << count << " " << i;
             EXPECT_EQ(rig.Manager().GetListenerCount(), count - i - 1) << count;
         }
+    }
+}
+
+// Storage that reports when it is given back: the block of an object made with std::allocate_shared holds
+// the object and its reference counts together, so it goes only when the last weak reference does.
+template <typename T>
+struct STrackedAllocator
+{
+    using value_type = T;
+    explicit STrackedAllocator(bool* freed) : m_Freed(freed) {}
+    template <typename U>
+    STrackedAllocator(const STrackedAllocator<U>& other) : m_Freed(other.m_Freed)
+    {
+    }
+    T* allocate(size_t count) { return std::allocator<T>().allocate(count); }
+    void deallocate(T* block, size_t count)
+    {
+        *m_Freed = true;
+        std::allocator<T>().deallocate(block, count);
+    }
+    template <typename U>
+    bool operator==(const STrackedAllocator<U>& other) const
+    {
+        return m_Freed == other.m_Freed;
+    }
+    bool* m_Freed;
+};
+
+// A listener that dies without leaving (the project, a scroll area) leaves an entry whose weak reference
+// would hold the object's whole block for as long as the manager lives: the next registration drops the
+// entries of dead listeners, so a location that comes and goes does not keep every scroll area it had.
+TEST(WidgetRouting, TheNextRegistrationDropsTheEntriesOfListenersThatDied)
+{
+    // Before the rig: a block still held when the rig goes is given back then.
+    bool freed[6] = {};
+    SRoutingRig rig;
+    int next = 0;
+    for (const int dead : {1, 5})
+    {
+        const int first = next;
+        for (int i = 0; i < dead; ++i, ++next)
+        {
+            auto listener =
+                std::allocate_shared<CHierarchyObject>(STrackedAllocator<CHierarchyObject>(&freed[next]));
+            rig.Manager().AddListener(listener, {GESTURE_TAP});
+            EXPECT_TRUE(rig.Manager().IsListener(listener.get()));
+        }
+        EXPECT_EQ(rig.Manager().GetListenerCount(), 0u) << "dead listeners count for nothing";
+        // Each registration dropped the listeners that died before it; the last one waits for the next.
+        EXPECT_FALSE(freed[next - 1]) << "the entry holds the block of the last listener";
+        auto live = Make<CHierarchyObject>(*rig.m_Holder.m_Hierarchy, "Live" + std::to_string(dead), nullptr);
+        rig.Manager().AddListener(live, {GESTURE_TAP});
+        for (int i = first; i < next; ++i)
+            EXPECT_TRUE(freed[i]) << "listener " << i << " of " << dead;
+        EXPECT_EQ(rig.Manager().GetListenerCount(), 1u);
+        EXPECT_TRUE(rig.Manager().IsListener(live.get()));
+        rig.Manager().RemoveListener(live.get());
     }
 }
 

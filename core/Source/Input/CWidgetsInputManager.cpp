@@ -85,8 +85,19 @@ void CWidgetsInputManager::AddListener(const std::shared_ptr<CHierarchyObject>& 
             return;
         }
     }
-    // An entry whose object died may carry the same address as the new one; it goes first.
+    // An entry whose object died may carry the same address as the new one; it goes first. So do the entries
+    // of every listener that died without leaving (the project, a scroll area): an entry's weak reference
+    // holds its object's whole block, which the location it belonged to would otherwise leave behind.
     RemoveListener(listener.get());
+    const auto died = [](const SListener& entry) { return entry.object.expired(); };
+    if (std::any_of(m_Listeners->begin(), m_Listeners->end(), died))
+    {
+        SListenerList& listeners = EditListeners();
+        listeners.erase(std::remove_if(listeners.begin(), listeners.end(), died), listeners.end());
+        m_ListenerKeyBits = 0;
+        for (const SListener& entry : listeners)
+            m_ListenerKeyBits |= ListenerKeyBit(entry.key);
+    }
     EditListeners().push_back(SListener{listener.get(), listener, types, typeBits});
     m_ListenerKeyBits |= ListenerKeyBit(listener.get());
 }
