@@ -432,6 +432,38 @@ TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)
     EXPECT_EQ(Bytes(destination.Inner()), data);
 }
 
+// A container read from a stream that does not show its bytes (a file) goes through a read buffer: one
+// block, several, and a last block longer than the first's compressed size all come back whole, and a
+// container cut short fails.
+TEST(CompressedStream, DecompressesFromAStreamWithoutMemoryTheSameBytes)
+{
+    for (const size_t size : {size_t(40), size_t(300000), size_t(600000)})
+    {
+        const std::vector<uint8_t> data = SampleData(size);
+        auto compressed = CompressStream(StreamOf(data).get());
+        ASSERT_TRUE(compressed);
+        for (const bool whole : {true, false})
+        {
+            Tovra::Test::CHiddenDataStream source;
+            std::vector<uint8_t> bytes = Bytes(*compressed);
+            if (!whole)
+                bytes.resize(bytes.size() - 1);
+            ASSERT_EQ(source.Write(bytes.data(), static_cast<uint32_t>(bytes.size())), bytes.size());
+            ASSERT_TRUE(source.Seek(0, SEEK_ORIGIN_BEGIN));
+            std::shared_ptr<IStream> plain = DecompressStream(&source);
+            if (whole)
+            {
+                ASSERT_TRUE(plain) << size;
+                EXPECT_EQ(Bytes(*plain), data) << size;
+            }
+            else
+            {
+                EXPECT_FALSE(plain) << size << " cut by one byte";
+            }
+        }
+    }
+}
+
 // A memory stream kept from one container to the next: whatever it held before, it ends with exactly the
 // bytes of the container, and a damaged container leaves it holding none of them rather than a mix.
 TEST(CompressedStream, DecompressesIntoAReusedMemoryStreamExactlyTheContainersBytes)

@@ -484,7 +484,10 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
     // Compressed bytes already in memory are decompressed where they lie; others are read a block at a time.
     const uint8_t* sourceBytes = source->GetData();
     const uint32_t sourceSize = source->GetSize();
-    std::vector<uint8_t> compressed(sourceBytes ? 0 : capacity);
+    // Read into a buffer no larger than what the source still holds (a small file's one block fits in a
+    // few bytes, not the capacity of the largest block), and not cleared: every byte used is read first.
+    const uint32_t readRoom = sourceBytes ? 0 : std::min(capacity, BytesAfter(*source, source->Tell()));
+    const std::unique_ptr<uint8_t[]> compressed = std::make_unique_for_overwrite<uint8_t[]>(readRoom);
     uint8_t* direct = reserved != nullptr ? reserved : destination->GetData();
     std::vector<uint8_t> staging;
     if (!direct)
@@ -500,7 +503,7 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
         if (compressedSize == 0 || compressedSize > capacity || blockLength == 0 || blockLength > blockSize ||
             blockLength > total - produced)
             return false;
-        const uint8_t* block = compressed.data();
+        const uint8_t* block = compressed.get();
         if (sourceBytes)
         {
             const uint32_t position = source->Tell();
@@ -509,7 +512,7 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
                 return false;
             block = sourceBytes + position;
         }
-        else if (source->Read(compressed.data(), compressedSize) != compressedSize)
+        else if (compressedSize > readRoom || source->Read(compressed.get(), compressedSize) != compressedSize)
             return false;
 
         uint8_t* target = direct ? direct + produced : staging.data();
