@@ -1,12 +1,15 @@
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -18,6 +21,7 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Threads/AsyncTask.h"
 
 namespace Tovra::Fuzz
 {
@@ -142,6 +146,50 @@ std::shared_ptr<IStreamReader> ReaderOn(const uint8_t* data, size_t size)
     return StreamReader::Create(StreamOn(data, size), true);
 }
 
+namespace
+{
+std::filesystem::path DemoFolder()
+{
+    const char* source = std::getenv("TOVRA_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".") / "content" / "demo";
+}
+} // namespace
+
+std::string DemoFile(const std::string& name)
+{
+    std::ifstream in(DemoFolder() / name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> DemoFiles(const std::string& folder, const std::string& extension)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(DemoFolder() / folder, error))
+    {
+        if (entry.path().extension() == extension)
+            names.push_back(folder + "/" + entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string& UserDataFolder()
+{
+    static const std::string s_Folder = []
+    {
+        const char* given = std::getenv("TOVRA_FUZZ_USERDATA");
+        const std::string folder =
+            std::filesystem::absolute(given != nullptr && *given != '\0' ? given : "fuzz-userdata").string();
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        setenv("XDG_DATA_HOME", folder.c_str(), 1);
+        setenv("TOVRA_SKIP_FSYNC", "1", 1);
+        return folder;
+    }();
+    return s_Folder;
+}
+
 std::shared_ptr<IFileSystem> MemoryFileSystem()
 {
     return std::make_shared<CMemoryFileSystem>();
@@ -186,8 +234,25 @@ CEngineRootScope::CEngineRootScope()
     m_Started = g_EngineRootStarted;
 }
 
+namespace
+{
+std::vector<void (*)()>& ReleasesBeforeRoot()
+{
+    static std::vector<void (*)()> s_Releases;
+    return s_Releases;
+}
+} // namespace
+
+void ReleaseBeforeEngineRoot(void (*release)())
+{
+    ReleasesBeforeRoot().push_back(release);
+}
+
 void ReleaseEngineRoot()
 {
+    for (void (*release)() : ReleasesBeforeRoot())
+        release();
+    ReleasesBeforeRoot().clear();
     if (CNilo::IsRunning())
         CNilo::Finalize();
     g_EngineRootStarted = false;
@@ -212,6 +277,9 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
         logger->SetSinkFlags(0);
     }
     RegisterStaticTypes();
+    // A background load or save has finished when the call that started it returns, as in the headless
+    // driver: an input then does the same whenever it runs, and a project's load starts no thread.
+    SetBackgroundJobsFinishWhereStarted(true);
 
     if (const char* folder = std::getenv("TOVRA_FUZZ_SEED_DIR"); folder != nullptr && *folder != '\0')
     {

@@ -3,8 +3,9 @@
 //   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 //   std::vector<std::string> Tovra::Fuzz::MakeSeeds();
 // The seeds are made with the engine's own writers, so they follow the formats as they are written today.
-// LLVMFuzzerInitialize lives in FuzzSupport.cpp: it silences the logger, registers the reflected types
-// and, when TOVRA_FUZZ_SEED_DIR names a folder, writes the seeds there for libFuzzer to start from.
+// LLVMFuzzerInitialize lives in FuzzSupport.cpp: it silences the logger, registers the reflected types, has
+// background jobs finish in the call that starts them and, when TOVRA_FUZZ_SEED_DIR names a folder, writes
+// the seeds there for libFuzzer to start from.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,17 @@ std::shared_ptr<IStreamReader> ReaderOn(const uint8_t* data, size_t size);
 // Every byte of a memory stream.
 std::string BytesOf(IStream& stream);
 
+// The bytes of a file of the demo game (content/demo/ of the source tree, found through TOVRA_SOURCE_DIR),
+// such as "Game/fonts.nilofont"; empty when it cannot be read. Seeds come from it.
+std::string DemoFile(const std::string& name);
+// The names of the demo's files in a folder of it ("Game") that end with the extension (".xml").
+std::vector<std::string> DemoFiles(const std::string& folder, const std::string& extension);
+
+// Where the player's files go (profiles, saves, achievement states): TOVRA_FUZZ_USERDATA when set (a folder
+// in memory makes the targets that write there several times faster), else "fuzz-userdata" in the working
+// folder. The first call points XDG_DATA_HOME there and turns the disk flush of writes off.
+const std::string& UserDataFolder();
+
 // An engine file system that knows only the files put into it, for readers that open their input by name.
 // Names are exact; the language is "en".
 std::shared_ptr<IFileSystem> MemoryFileSystem();
@@ -59,6 +71,23 @@ private:
     bool m_Started = false;
 };
 void ReleaseEngineRoot();
+// Something a target keeps for the whole run over the root (a project) that must go before the root does:
+// ReleaseEngineRoot calls the function first.
+void ReleaseBeforeEngineRoot(void (*release)());
+
+// What a target builds once over the root and keeps for the run (a project with its maps): made on first
+// use, released before the root, and replaced by assigning a new one.
+template <typename TWorld>
+std::unique_ptr<TWorld>& RunWorld()
+{
+    static std::unique_ptr<TWorld> s_World;
+    if (!s_World)
+    {
+        s_World = std::make_unique<TWorld>();
+        ReleaseBeforeEngineRoot([] { s_World.reset(); });
+    }
+    return s_World;
+}
 } // namespace Fuzz
 } // namespace Tovra
 

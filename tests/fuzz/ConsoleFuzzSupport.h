@@ -1,0 +1,123 @@
+#pragma once
+// What the two console fuzz targets share: putting back what a line may change process-wide (the language,
+// the debug switches, the console's mute, the sound logs and filter, the current object), so that each
+// input starts where the one before did; telling the lines that leave the objects as they were from those
+// that may change them; and cutting a script into lines.
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/Audio/CSoundExec.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Porting/NiloServices.h"
+#include "core/Source/ProjectObjects/Project/ProjectCommands.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace Tovra::Fuzz
+{
+class CConsoleFuzzScope
+{
+public:
+    explicit CConsoleFuzzScope(const std::shared_ptr<CRttiClass>& current) : m_DebugFlags(GetDebugFlags())
+    {
+        if (const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem)
+            m_Language = files->GetLanguage();
+        SetConsoleCurrentObject(current);
+    }
+    ~CConsoleFuzzScope()
+    {
+        // The language goes back the way the console changes it: dictionaries, atlases and the current
+        // object's resources are loaded again.
+        const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem;
+        if (files && files->GetLanguage() != m_Language)
+            CProjectCommands::language(m_Language.c_str());
+        if (files && files->GetLanguage() != m_Language)
+            files->SetLanguage(m_Language);
+        ClearConsoleCurrentObject();
+        CSoundExec::unmute(0.0f);
+        CSoundExec::logsounds(false);
+        CSoundExec::logwork(false);
+        CSoundExec::setfilter(std::string());
+        ClearDebugFlags(~m_DebugFlags);
+        SetDebugFlags(m_DebugFlags);
+    }
+    CConsoleFuzzScope(const CConsoleFuzzScope&) = delete;
+    CConsoleFuzzScope& operator=(const CConsoleFuzzScope&) = delete;
+
+private:
+    uint32_t m_DebugFlags;
+    std::string m_Language;
+};
+
+// The lines of a script as the console takes them: at most limit of them, each up to its first zero byte
+// and at most 4 KiB (the console's own line is shorter).
+inline std::vector<std::string> ScriptLines(const uint8_t* data, size_t size, size_t limit)
+{
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at <= size && lines.size() < limit)
+    {
+        size_t end = at;
+        while (end < size && data[end] != '\n')
+            ++end;
+        size_t length = 0;
+        while (length < end - at && length < 4096 && data[at + length] != 0)
+            ++length;
+        lines.emplace_back(reinterpret_cast<const char*>(data) + at, length);
+        at = end + 1;
+    }
+    return lines;
+}
+
+inline std::string LowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Whether a line that ran left what it ran on as it was, or changed only what the scope and the target put
+// back: a listing, a query, help or a move of the current object; a command of another class (sound, rtti,
+// renderer); the game speed, the language, the debug switches, going to the background and back, a save
+// request, exit. Any other line that ran (setp, rm, a function of the current object, a switch) may have
+// changed the objects.
+inline bool LeavesTheObjects(const std::string& line)
+{
+    const std::string lower = LowerCase(line);
+    const size_t start = lower.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return true;
+    // The command's name: what the console's reader takes for a name, with the separators of a class.
+    size_t end = start;
+    while (end < lower.size() && (std::isalnum(static_cast<unsigned char>(lower[end])) != 0 ||
+                                  lower[end] == '_' || lower[end] == ':' || lower[end] == '.'))
+        ++end;
+    std::string word = lower.substr(start, end - start);
+    // The sound and music managers' own commands ("audio loaddata") touch no object.
+    if ((word == "audio" || word == "music") && end < lower.size() && lower[end] == ' ')
+        return true;
+    for (const char* prefix : {"exec::", "exec.", "::"})
+    {
+        if (word.rfind(prefix, 0) == 0)
+            word.erase(0, std::char_traits<char>::length(prefix));
+    }
+    if (word.find("::") != std::string::npos || word.find('.') != std::string::npos)
+        return true;
+    for (const char* kept : {"ls",       "listp",        "getallp",   "getp",
+                             "help",     "getgamespeed", "achievlog", "cd",
+                             "cdi",      "cdm",          "mem",       "setgamespeed",
+                             "language", "debug",        "helpers",   "sleepandresume",
+                             "savegame", "exit",         "crashgame", "genscrns"})
+    {
+        if (word == kept)
+            return true;
+    }
+    return false;
+}
+} // namespace Tovra::Fuzz

@@ -1,0 +1,83 @@
+// Console command lines from arbitrary bytes: each line of the input (at most 16) run through the console's
+// command line reader with a scene of engine and game objects to stand on, its first object current, as a
+// developer types them: navigation (cd, cdi, ls), properties (listp, getp, setp), removal (rm, rmi), the
+// commands of every class ("sound::mute 3", "rtti.logcreated") and the reflected functions of the current
+// object with arguments read from text. Nothing may crash or hang, whatever the line names or removes.
+//
+// The scene is made once; after an input whose lines could have changed it (a line that ran and is not one
+// of those that leave the objects, see LeavesTheObjects) it is made anew, within the same input, so that
+// inputs do not depend on one another and every input frees what it takes.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Source/RTTI/CRttiCmdLine.h"
+#include "tests/fuzz/ConsoleFuzzSupport.h"
+#include "tests/fuzz/GameObjectFuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+constexpr size_t kMaxLines = 16;
+
+// The scene the console stands on: engine objects and game objects under one root.
+std::unique_ptr<Fuzz::SHierarchy> MakeScene()
+{
+    auto scene = std::make_unique<Fuzz::SHierarchy>("console");
+    Fuzz::BuildSample(*scene->m_Hierarchy);
+    Fuzz::BuildGameObjectSample(*scene->m_Hierarchy);
+    return scene;
+}
+
+std::unique_ptr<Fuzz::SHierarchy>& Scene()
+{
+    static std::unique_ptr<Fuzz::SHierarchy> s_Scene = MakeScene();
+    return s_Scene;
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    // What the console's help and tests type, over the sample's objects (named as the demo's are).
+    return {
+        "ls 3\ncd Scene\ncd Location\nls\ncd Chest\nlistp\ngetallp\ngetp Name\ncd ..\ncdi 0\n",
+        "cd Scene\ncd Location\ncd Counter\nsetp Value 7\nsetp \"|General|Graphics\" Width \"1e30\"\n"
+        "getp \"|General|Graphics\" Width\nSetAlpha 0.5\nHide\nShow\nSetPosition \"12,-3\"\n",
+        "help\nhelp CScenario\nrtti.logcreated\nsound::mute 3\nsound::unmute\ndebug\nhelpers\n"
+        "getgamespeed\nsetgamespeed 2\nlanguage de\nlanguage en\n",
+        "cd Scene\nrmi 0\nls\nrm Location\ncd ..\nrm\nls 2\ncdm\ncdm \"1e30,-1e30\"\n",
+        "cd A\nSetPosition \"nan,inf\"\nSetScale \"1e39,0\"\nSetRotation -1e30\nGetPosition\nGetChildCount\n"
+        "::cd E\nexec::ls\nexec.getp\ncd \"\"\nsetp Name \"\\\"quoted\\\"\"\n"};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    std::unique_ptr<Fuzz::SHierarchy>& scene = Scene();
+    bool changed = false;
+    {
+        Fuzz::CConsoleFuzzScope console((*scene)->GetRoot());
+        for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
+        {
+            if (CRttiCmdLine::ExecuteCommand(line.c_str(), nullptr) && !Fuzz::LeavesTheObjects(line))
+                changed = true;
+        }
+    }
+    // "rm" may have taken the root itself.
+    if (CHierarchyObject* rest = (*scene)->GetRootPtr())
+        Fuzz::CheckTree(*rest, *scene->m_Hierarchy, 0);
+    if (changed)
+    {
+        scene.reset();
+        scene = MakeScene();
+    }
+    return 0;
+}

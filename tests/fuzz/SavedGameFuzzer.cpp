@@ -1,0 +1,194 @@
+// A whole saved game loaded end to end from arbitrary bytes: a game content with two of the demo's maps,
+// its save package in the player's folder either given whole ('P' then the package's bytes) or made from a
+// given object stream ('S' then the uncompressed "CompleteSave.bin"), loaded as the game continues a game,
+// its maps updated, saved again and loaded again. Nothing may crash or hang, and a save that loaded must
+// load again once saved.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+const char* const kMaps[] = {"Game/study.xml", "Game/locationb.xml"};
+constexpr const char* kEntry = "Save_01_CompleteSave.bin";
+
+// The project, its content, its two maps in the content folder and a player with save index 1, made once
+// for the run over the fuzz root's content folder; the player's folder lies in the working folder.
+struct SSaveWorld
+{
+    SSaveWorld()
+    {
+        Fuzz::UserDataFolder();
+        for (size_t i = 0; i < std::size(kMaps); ++i)
+            std::ofstream(std::filesystem::absolute("fuzz-content") / MapName(i), std::ios::binary)
+                << Fuzz::DemoFile(kMaps[i]);
+        Files()->Refresh(nullptr);
+        SceneServices().m_Config->SetInt("USE_SAVE", 1);
+        m_Hierarchy = CHierarchy::Create(false, false);
+        m_Project = m_Hierarchy->CreateObject<CProject>("fuzz", nullptr);
+        m_Content = m_Hierarchy->CreateObject<CProject_GameContent>("Standard", m_Project);
+        for (size_t i = 0; i < std::size(kMaps); ++i)
+        {
+            auto node = m_Hierarchy->CreateObject<CProject_Location>("loc" + std::to_string(i), m_Content);
+            node->SetFileName(MapName(i));
+            m_Nodes.push_back(node);
+        }
+        m_Profiles = CProfileManager::GetInstance();
+        m_Profiles->SetProject(m_Project);
+        m_Profiles->SetGameFolder("Saves/CE");
+        m_Profiles->SetCompanyFolder("Tovra");
+        m_Profiles->LoadProfiles();
+        std::shared_ptr<CProfile> player = m_Profiles->FindProfile("Player");
+        if (!player)
+            player = m_Profiles->CreateNewProfile("Player");
+        m_Profiles->SetActiveProfile(player);
+        player->SetSaveDataIndex(1);
+        m_Project->RegisterGameContents();
+        m_Project->SetCurrentGameContent(m_Content);
+    }
+    static std::string MapName(size_t index) { return "fuzzmap" + std::to_string(index) + ".nilomap"; }
+    static std::shared_ptr<IFileSystem> Files() { return SceneServices().m_FileSystem; }
+    std::filesystem::path Folder() const
+    {
+        return std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Saves" / "CE" / "profile";
+    }
+    // The content starts anew, with no save package mounted or on disk.
+    void Reset()
+    {
+        m_Content->WaitForAsyncTask();
+        m_Content->UnloadGame();
+        for (const char* name : {"Save_01", "Save_01_bak"})
+        {
+            Files()->RemovePackage((Folder() / name).string());
+            std::error_code error;
+            std::filesystem::remove(Folder() / (std::string(name) + ".nlo"), error);
+        }
+    }
+    void Play()
+    {
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            for (const auto& node : m_Nodes)
+            {
+                if (std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(node.get()))
+                    map->Update(0.05f);
+            }
+        }
+    }
+
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CProject_GameContent> m_Content;
+    std::vector<std::shared_ptr<CProject_Location>> m_Nodes;
+    std::shared_ptr<CProfileManager> m_Profiles;
+};
+
+SSaveWorld& World()
+{
+    return *Fuzz::RunWorld<SSaveWorld>();
+}
+
+// A package named Save_01 in the player's folder holding the object stream, as a save writes it.
+bool WritePackageAround(SSaveWorld& world, const uint8_t* data, size_t size)
+{
+    std::shared_ptr<IStream> plain =
+        MemoryStream::CreateFromData(data, static_cast<uint32_t>(size), false, true, kEntry);
+    std::shared_ptr<IStream> compressed = CompressStream(plain.get(), kEntry);
+    std::error_code error;
+    std::filesystem::create_directories(world.Folder(), error);
+    std::shared_ptr<IPackageFactory> package =
+        SSaveWorld::Files()->CreatePackage("Save_01", world.Folder().string() + "/");
+    return compressed && package && package->AddFile(compressed) && package->SavePackage();
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    CEngineRootScope root;
+    if (!root.IsStarted())
+        return {};
+    SSaveWorld& world = World();
+    world.Reset();
+    // The demo's maps as a new game starts them, played a little and saved as the game saves.
+    world.m_Content->LoadGame(false);
+    world.Play();
+    if (!world.m_Content->SaveGame(false))
+        return {};
+    const std::string package = ReadFile(world.Folder() / "Save_01.nlo");
+    std::string stream;
+    if (SSaveWorld::Files()->AddPackage((world.Folder() / "Save_01").string(), true))
+    {
+        if (std::shared_ptr<IStreamReader> entry = SSaveWorld::Files()->OpenStreamQuiet(kEntry))
+        {
+            if (std::shared_ptr<IStream> plain = DecompressStream(entry->GetStream().get()))
+                stream = BytesOf(*plain);
+        }
+    }
+    world.Reset();
+    return {"P" + package, "S" + stream};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    SSaveWorld& world = World();
+    world.Reset();
+    if (data[0] == 'S')
+    {
+        if (!WritePackageAround(world, data + 1, size - 1))
+            return 0;
+    }
+    else
+    {
+        std::error_code error;
+        std::filesystem::create_directories(world.Folder(), error);
+        std::ofstream(world.Folder() / "Save_01.nlo", std::ios::binary)
+            .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+    }
+    const bool loaded = world.m_Content->LoadGame(true) != nullptr && !world.m_Content->IsSaveBlocked();
+    world.Play();
+    if (loaded && world.m_Content->SaveGame(false))
+    {
+        world.m_Content->UnloadGame();
+        TV_FUZZ_CHECK(world.m_Content->LoadGame(true) != nullptr && !world.m_Content->IsSaveBlocked(),
+                      "a saved game that loaded loads again once saved");
+        world.Play();
+    }
+    world.Reset();
+    return 0;
+}

@@ -1,0 +1,319 @@
+// Widget fields through layout and update, from arbitrary bytes: a script of widgets and their fields, as
+// a location's file or the console's setp gives them, laid out, updated and drawn over frames. A line
+//   @CButton              makes a widget of that class (the first under a scene, the next ones under it),
+//   Graphics.Caption=Play sets a field of the last widget from text,
+//   (empty)               runs a frame,
+// and three frames end the script. A class or field name that names none picks one by its hash, so that
+// every line does something. The seeds are the demo's widgets with the fields its maps give them; the
+// demo's fonts and small pictures lie in the content, so that labels lay out lines and images have a size.
+// Nothing may crash, hang or be undefined behaviour, whatever a field holds.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CTypeInfo.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "core/Source/Widgets/CWidget.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "platform/Source/Platform/StringUtils.h"
+#include "tests/fuzz/ConsoleFuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+constexpr size_t kMaxLines = 256;
+constexpr size_t kMaxWidgets = 8;
+constexpr int kFramesAtTheEnd = 3;
+// Pictures of the demo up to this size go into the content: buttons, frames, small icons.
+constexpr uintmax_t kMaxPictureBytes = 4096;
+
+bool IsWidgetClass(const CClassTypeInfo* type)
+{
+    for (const CClassTypeInfo* base = type; base != nullptr; base = base->GetBaseClass().get())
+    {
+        if (base == CWidget::GetStaticTypeInfoPtr())
+            return true;
+    }
+    return false;
+}
+
+// Every registered widget class that can be made, by name.
+const std::vector<std::shared_ptr<CClassTypeInfo>>& WidgetClasses()
+{
+    static const std::vector<std::shared_ptr<CClassTypeInfo>> s_Classes = []
+    {
+        std::vector<std::shared_ptr<CClassTypeInfo>> classes;
+        for (uint32_t i = 0; i < GetTypeCount(); ++i)
+        {
+            std::shared_ptr<CTypeInfo> type = GetTypeByIndex(i);
+            if (!type || !type->IsClass())
+                continue;
+            auto classType = std::static_pointer_cast<CClassTypeInfo>(type);
+            if (IsWidgetClass(classType.get()))
+                classes.push_back(classType);
+        }
+        std::sort(classes.begin(), classes.end(),
+                  [](const auto& a, const auto& b) { return a->GetName() < b->GetName(); });
+        return classes;
+    }();
+    return s_Classes;
+}
+
+std::shared_ptr<CClassTypeInfo> ClassNamed(const std::string& name)
+{
+    const std::vector<std::shared_ptr<CClassTypeInfo>>& classes = WidgetClasses();
+    if (classes.empty())
+        return nullptr;
+    for (const std::shared_ptr<CClassTypeInfo>& type : classes)
+    {
+        if (type->GetName() == name)
+            return type;
+    }
+    return classes[HashFNV1aString(name.c_str()) % classes.size()];
+}
+
+// The names of a class's fields by index (full and short), looked up once per class: asking an object for
+// every property makes each of them.
+struct SFieldNames
+{
+    std::vector<std::string> m_Full;
+    std::vector<std::string> m_Short;
+};
+
+const SFieldNames& FieldNamesOf(CHierarchyObject& object)
+{
+    static std::map<const CClassTypeInfo*, SFieldNames> s_Names;
+    SFieldNames& names = s_Names[object.GetTypeInfo().get()];
+    if (names.m_Full.empty())
+    {
+        for (uint32_t i = 0; i < object.GetPropertyCount(); ++i)
+        {
+            std::shared_ptr<IProperty> property = object.GetProperty(i);
+            names.m_Full.push_back(property ? property->GetFullName() : std::string());
+            names.m_Short.push_back(property ? property->GetName() : std::string());
+        }
+    }
+    return names;
+}
+
+// The field the name gives: its full name, its name after the last group, else one picked by the hash.
+std::shared_ptr<IProperty> FieldNamed(CHierarchyObject& object, const std::string& name)
+{
+    const SFieldNames& names = FieldNamesOf(object);
+    if (names.m_Full.empty())
+        return nullptr;
+    const size_t dot = name.find_last_of('.');
+    const std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
+    size_t index = names.m_Full.size();
+    for (size_t i = 0; i < names.m_Full.size() && index == names.m_Full.size(); ++i)
+    {
+        if (names.m_Full[i] == name)
+            index = i;
+    }
+    for (size_t i = 0; i < names.m_Short.size() && index == names.m_Full.size(); ++i)
+    {
+        if (names.m_Short[i] == last)
+            index = i;
+    }
+    if (index == names.m_Full.size())
+        index = HashFNV1aString(name.c_str()) % names.m_Full.size();
+    return object.GetProperty(static_cast<uint32_t>(index));
+}
+
+// The demo's fonts and small pictures, copied into the fuzz root's content folder before the root starts.
+void PrepareContent()
+{
+    const char* source = std::getenv("TOVRA_SOURCE_DIR");
+    const std::filesystem::path demo =
+        std::filesystem::path(source ? source : ".") / "content" / "demo" / "Game";
+    const std::filesystem::path content = std::filesystem::absolute("fuzz-content");
+    std::error_code error;
+    std::filesystem::create_directories(content, error);
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(demo, error))
+    {
+        const std::string extension = entry.path().extension().string();
+        const bool font =
+            extension == ".nilofont" || extension == ".desc" || entry.path().filename() == "demo_font.png";
+        const bool picture = extension == ".png" && entry.file_size(error) <= kMaxPictureBytes;
+        if (font || picture)
+            std::filesystem::copy_file(entry.path(), content / entry.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing, error);
+    }
+}
+
+void RunFrame(CHierarchy& hierarchy)
+{
+    hierarchy.Update(1.0f / 60.0f);
+    int64_t preRender = 0;
+    int64_t render = 0;
+    int64_t drawn = 0;
+    hierarchy.Render(preRender, render, drawn);
+    if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
+        renderer->Render();
+}
+
+// The seed lines of an object of a demo map and of the widgets below it.
+void AddWidgetLines(IXMLNode& object, std::string& script, size_t& widgets)
+{
+    const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(object.GetAttribute("CLASSNAME"));
+    const bool widget = IsWidgetClass(type.get());
+    if (widget && widgets < kMaxWidgets)
+    {
+        ++widgets;
+        script += std::string("@") + object.GetAttribute("CLASSNAME") + "\n";
+    }
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        IXMLNode* child = object.GetChildPointer(i);
+        if (child == nullptr)
+            continue;
+        if (widget && child->IsName("SCHEMA"))
+        {
+            for (uint32_t j = 0; j < child->GetChildCount(); ++j)
+            {
+                IXMLNode* property = child->GetChildPointer(j);
+                if (property != nullptr && property->IsName("PROPERTY"))
+                    script += std::string(property->GetAttribute("NAME")) + "=" + property->GetText() + "\n";
+            }
+        }
+        else if (child->IsName("OBJECT") && (widget || widgets == 0))
+        {
+            AddWidgetLines(*child, script, widgets);
+        }
+    }
+}
+
+// One seed for each widget of the demo's maps that no widget holds, the widgets below it with it.
+void CollectSeeds(IXMLNode& node, std::vector<std::string>& seeds, std::vector<std::string>& classesSeen)
+{
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+    {
+        IXMLNode* child = node.GetChildPointer(i);
+        if (child == nullptr || !child->IsName("OBJECT"))
+            continue;
+        const std::string className = child->GetAttribute("CLASSNAME");
+        if (IsWidgetClass(FindTypeInfo(className).get()))
+        {
+            // Two of a class at most: the demo has a dozen buttons alike.
+            if (std::count(classesSeen.begin(), classesSeen.end(), className) < 2)
+            {
+                classesSeen.push_back(className);
+                std::string script;
+                size_t widgets = 0;
+                AddWidgetLines(*child, script, widgets);
+                seeds.push_back(script + "\n");
+            }
+            continue;
+        }
+        CollectSeeds(*child, seeds, classesSeen);
+    }
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    std::vector<std::string> seeds;
+    std::vector<std::string> classesSeen;
+    for (const std::string& map : DemoFiles("Game", ".xml"))
+    {
+        const std::string text = DemoFile(map);
+        std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+        document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), map.c_str());
+        CollectSeeds(*document, seeds, classesSeen);
+    }
+    // Values no content means, between frames.
+    seeds.push_back("@CLabel\nGraphics.Font Name=DemoTitle\nGraphics.Caption=Two lines\\nof words\n\n"
+                    "|General|Graphics.Width=1e30\nLine Spacing=nan\n\n|General|Graphics.Height=-1e39\n");
+    seeds.push_back("@CButton\nGraphics.Texture Name (up)=play_up.png\nGraphics.Caption=Play\n"
+                    "Graphics.Font Name=DemoTitle\n@CPanel\nTexture Name=frame_corner.png\n\n"
+                    "Transformation.Position=inf:-inf\nTransformation.Scale=0:0\n");
+    return seeds;
+}
+
+namespace
+{
+// The script over a scene of its own, which goes at the end.
+void RunScript(const uint8_t* data, size_t size)
+{
+    Fuzz::SHierarchy scene("widgets");
+    std::shared_ptr<CHierarchyObject> parent = scene->CreateObject("Scene", "CBaseScene2D", nullptr);
+    if (!parent)
+        return;
+    std::shared_ptr<CHierarchyObject> first;
+    std::shared_ptr<CHierarchyObject> current;
+    size_t widgets = 0;
+    bool loaded = false;
+    for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
+    {
+        if (line.empty())
+        {
+            if (!loaded)
+                scene->LoadResources();
+            loaded = true;
+            RunFrame(*scene.m_Hierarchy);
+        }
+        else if (line[0] == '@')
+        {
+            if (widgets == kMaxWidgets)
+                continue;
+            ++widgets;
+            const std::shared_ptr<CClassTypeInfo> type = ClassNamed(line.substr(1));
+            if (!type)
+                return;
+            std::shared_ptr<CHierarchyObject> made =
+                scene->CreateObject("Widget" + std::to_string(widgets), type, first ? first : parent);
+            // An abstract class makes nothing; the lines after it go to the last widget made.
+            if (made)
+                current = made;
+            if (made && !first)
+                first = made;
+            if (made && loaded)
+                made->LoadResources();
+        }
+        else if (current)
+        {
+            const size_t equals = line.find('=');
+            const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
+            if (std::shared_ptr<IProperty> property = FieldNamed(*current, line.substr(0, equals)))
+                property->SetValueFromText(value.c_str());
+        }
+    }
+    if (!loaded)
+        scene->LoadResources();
+    for (int i = 0; i < kFramesAtTheEnd; ++i)
+        RunFrame(*scene.m_Hierarchy);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    static const bool s_Prepared = (PrepareContent(), true);
+    (void)s_Prepared;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    RunScript(data, size);
+    // The textures the widgets took go with them now, not some frames later: every input starts with the
+    // renderer as the one before found it.
+    if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
+        renderer->FreeUnusedResources(true);
+    return 0;
+}
