@@ -31,6 +31,7 @@
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/Profile/IProfileMonitor.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -41,6 +42,7 @@
 #include "tests/support/CapturedLog.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TrackedAllocator.h"
 
 using namespace Tovra;
 namespace fs = std::filesystem;
@@ -223,6 +225,34 @@ TEST_F(Profiles, NamesWithMarkupCharactersReadBackUnchangedAndAreCapped)
     std::shared_ptr<CProfileManager> next = MakeManager();
     next->LoadProfiles();
     EXPECT_TRUE(next->FindProfile(name));
+}
+
+// A monitor that went without leaving (a cheat-profile filter released with a tree that was never torn
+// down) would keep its block for as long as the manager lives through the entry's weak reference: the next
+// registration drops the entries of monitors that went, and only those.
+TEST_F(Profiles, TheNextMonitorDropsTheEntriesOfMonitorsThatWent)
+{
+    struct SCounting final : CProfileMonitorBase
+    {
+        void OnActiveProfileChanged(const std::shared_ptr<IProfile>&) override { ++m_Calls; }
+        int m_Calls = 0;
+    };
+    bool freed[3] = {};
+    for (bool& flag : freed)
+        m_Manager->AddProfileMonitor(
+            std::allocate_shared<SCounting>(Tovra::Test::STrackedAllocator<SCounting>(&flag)));
+    EXPECT_FALSE(freed[2]) << "the entry still holds the last one";
+    auto kept = std::make_shared<SCounting>();
+    m_Manager->AddProfileMonitor(kept);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(freed[i]) << i;
+    auto later = std::make_shared<SCounting>();
+    m_Manager->AddProfileMonitor(later);
+    m_Manager->SetActiveProfile(m_Manager->CreateNewProfile("Ada"));
+    EXPECT_GT(kept->m_Calls, 0) << "a live monitor stays";
+    EXPECT_EQ(later->m_Calls, kept->m_Calls);
+    m_Manager->RemoveProfileMonitor(kept);
+    m_Manager->RemoveProfileMonitor(later);
 }
 
 TEST_F(Profiles, CreatingBeyondTheSlotLimitIsRefused)

@@ -22,6 +22,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/SceneEnvironmentScope.h"
+#include "tests/support/TrackedAllocator.h"
 
 namespace Tovra::Test
 {
@@ -557,31 +558,6 @@ TEST(WidgetRouting, EachDestroyedListenerLeavesAndTheRestStay)
         }
     }
 }
-
-// Storage that reports when it is given back: the block of an object made with std::allocate_shared holds
-// the object and its reference counts together, so it goes only when the last weak reference does.
-template <typename T>
-struct STrackedAllocator
-{
-    using value_type = T;
-    explicit STrackedAllocator(bool* freed) : m_Freed(freed) {}
-    template <typename U>
-    STrackedAllocator(const STrackedAllocator<U>& other) : m_Freed(other.m_Freed)
-    {
-    }
-    T* allocate(size_t count) { return std::allocator<T>().allocate(count); }
-    void deallocate(T* block, size_t count)
-    {
-        *m_Freed = true;
-        std::allocator<T>().deallocate(block, count);
-    }
-    template <typename U>
-    bool operator==(const STrackedAllocator<U>& other) const
-    {
-        return m_Freed == other.m_Freed;
-    }
-    bool* m_Freed;
-};
 
 // A listener that dies without leaving (the project, a scroll area) leaves an entry whose weak reference
 // would hold the object's whole block for as long as the manager lives: the next registration drops the

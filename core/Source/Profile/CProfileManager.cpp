@@ -917,6 +917,11 @@ void CProfileManager::HandlePendingCredential()
 
 void CProfileManager::AddProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
 {
+    // The entries of monitors that went without leaving go first: a weak reference holds its monitor's whole
+    // block, which a filter released with a tree that was never torn down would leave for the whole run.
+    m_Monitors.erase(std::remove_if(m_Monitors.begin(), m_Monitors.end(),
+                                    [](const std::weak_ptr<IProfileMonitor>& entry) { return entry.expired(); }),
+                     m_Monitors.end());
     m_Monitors.push_back(monitor);
 }
 
