@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "core/Source/RTTI/CRttiCmdLine.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/ConsoleFuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
@@ -24,20 +28,35 @@ namespace
 {
 constexpr size_t kMaxLines = 16;
 
-// The scene the console stands on: engine objects and game objects under one root.
-std::unique_ptr<Fuzz::SHierarchy> MakeScene()
+// The scene the console stands on: engine objects and game objects under one root. It is built once and
+// kept as the bytes of its binary form; a scene made anew is read from them, which costs a fraction of
+// building it (a fluid surface's mesh, for one, is made only with its own size).
+const std::string& SceneBytes()
 {
-    auto scene = std::make_unique<Fuzz::SHierarchy>("console");
-    Fuzz::BuildSample(*scene->m_Hierarchy);
-    Fuzz::BuildGameObjectSample(*scene->m_Hierarchy);
-    return scene;
+    static const std::string s_Bytes = []
+    {
+        Fuzz::SHierarchy scene("console");
+        Fuzz::BuildSample(*scene.m_Hierarchy);
+        Fuzz::BuildGameObjectSample(*scene.m_Hierarchy);
+        std::shared_ptr<IStream> stream = MemoryStream::Create("console");
+        scene->SaveToStream(StreamWriter::Create(stream, false));
+        stream->Seek(0, SEEK_ORIGIN_BEGIN);
+        std::shared_ptr<IStream> plain = DecompressStream(stream.get());
+        return plain ? Fuzz::BytesOf(*plain) : std::string();
+    }();
+    return s_Bytes;
 }
 
-std::unique_ptr<Fuzz::SHierarchy>& Scene()
+struct SConsoleScene
 {
-    static std::unique_ptr<Fuzz::SHierarchy> s_Scene = MakeScene();
-    return s_Scene;
-}
+    SConsoleScene() : m_Scene("console")
+    {
+        const std::string& bytes = SceneBytes();
+        m_Scene->LoadBinary(Fuzz::ReaderOn(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), true,
+                            nullptr);
+    }
+    Fuzz::SHierarchy m_Scene;
+};
 } // namespace
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
@@ -61,10 +80,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CEngineRootScope root;
     if (!root.IsStarted())
         return 0;
-    std::unique_ptr<Fuzz::SHierarchy>& scene = Scene();
+    std::unique_ptr<SConsoleScene>& scene = Fuzz::RunWorld<SConsoleScene>();
     bool changed = false;
     {
-        Fuzz::CConsoleFuzzScope console((*scene)->GetRoot());
+        Fuzz::CConsoleFuzzScope console(scene->m_Scene->GetRoot());
         for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
         {
             if (CRttiCmdLine::ExecuteCommand(line.c_str(), nullptr) && !Fuzz::LeavesTheObjects(line))
@@ -72,12 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     // "rm" may have taken the root itself.
-    if (CHierarchyObject* rest = (*scene)->GetRootPtr())
-        Fuzz::CheckTree(*rest, *scene->m_Hierarchy, 0);
+    if (CHierarchyObject* rest = scene->m_Scene->GetRootPtr())
+        Fuzz::CheckTree(*rest, *scene->m_Scene.m_Hierarchy, 0);
     if (changed)
     {
         scene.reset();
-        scene = MakeScene();
+        scene = std::make_unique<SConsoleScene>();
     }
     return 0;
 }

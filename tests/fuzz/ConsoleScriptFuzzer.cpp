@@ -11,6 +11,8 @@
 // what it takes. The game speed is put back after every input; the location's own time runs on from input to
 // input, as it does in a game between two lines of a tour.
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Porting/NiloServices.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CClassField.h"
@@ -121,11 +124,28 @@ void WriteMaps()
         files->Refresh(nullptr);
 }
 
+// The debug overlay keeps the texts it made for its lines for the run, up to its limit (the frames here are
+// not drawn, so its lines are not cleared either): made before the first input, they are not blocks an
+// input takes and never gives back, which libFuzzer would scan for leaks.
+void WarmUp(CProject& project)
+{
+    const uint32_t flags = GetDebugFlags();
+    SetDebugFlags(~0u);
+    for (int i = 0; i < 100; ++i)
+        project.UpdateProject(kFrame);
+    ClearDebugFlags(~flags);
+    SetDebugFlags(flags);
+    project.UpdateProject(kFrame);
+}
+
 std::unique_ptr<CTourWorld>& World()
 {
     static const bool s_Written = (WriteMaps(), true);
     (void)s_Written;
-    return Fuzz::RunWorld<CTourWorld>();
+    std::unique_ptr<CTourWorld>& world = Fuzz::RunWorld<CTourWorld>();
+    static const bool s_Warm = (WarmUp(*world->m_Project), true);
+    (void)s_Warm;
+    return world;
 }
 
 // The lines the target leaves out (the frame passes without them). The hierarchy dump writes into the
@@ -183,6 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int i = 0; i < kFramesAfter; ++i)
             world->m_Project->UpdateProject(kFrame);
         world->m_Project->SetGameSpeed(1.0f);
+        // "exit" asks the host to close the window through the event queue, which no host reads here.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         TV_FUZZ_CHECK(world->m_Project->GetCurrentNode() != nullptr, "the tour ends in a location");
         if (world->m_Project->GetCurrentNode()->GetName() != kLocations[0].m_Node)
             changed = true;

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CTypeInfo.h"
 #include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
@@ -226,6 +228,14 @@ CEngineRootScope::CEngineRootScope()
         params.m_RootPaths = s_Content.c_str();
         params.m_ConfigName = s_Settings.c_str();
         g_EngineRootStarted = CNilo::Initialize(params) != nullptr;
+        // Every class's members are built on first use and kept; built now, an input that is the first to
+        // touch a class does not take blocks it never gives back, which libFuzzer would scan for leaks.
+        for (uint32_t i = 0; g_EngineRootStarted && i < GetTypeCount(); ++i)
+        {
+            std::shared_ptr<CTypeInfo> type = GetTypeByIndex(i);
+            if (type && type->IsClass())
+                std::static_pointer_cast<CClassTypeInfo>(type)->EnsureMembers();
+        }
         // Start-up may have turned log sinks on again; refused inputs log, and writing costs more than
         // parsing.
         if (auto logger = GetLogger())
