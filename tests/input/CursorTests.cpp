@@ -183,9 +183,13 @@ TEST(Cursor, AnObjectGoneWithItsLocationLeavesRequestsWaitingQuietly)
         EXPECT_FALSE(rig.m_Cursor->SetCursor(3, "big64.png"));
         EXPECT_EQ(log.Count("Failed to set cursor, cursor object is empty"), 1) << "no object was ever given";
     }
-    auto object = std::make_shared<CCursorObject>();
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    auto object = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+    ASSERT_TRUE(object);
     rig.m_Cursor->SetCursorObject(object);
+    hierarchy->DestroyObject(object);
     object.reset();
+    ASSERT_FALSE(rig.m_Cursor->GetCursorObject());
     CCapturedLog log;
     EXPECT_FALSE(rig.m_Cursor->SetCursor(4, "big64.png"));
     EXPECT_EQ(log.Count("Failed to set cursor"), 0);
