@@ -97,8 +97,8 @@ TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
     ASSERT_EQ(xs.size(), 4u) << run.m_Output;
     for (const float x : xs)
     {
-        EXPECT_GE(x, 584.0f);
-        EXPECT_LE(x, 616.0f);
+        EXPECT_GE(x, 649.0f);
+        EXPECT_LE(x, 681.0f);
     }
     EXPECT_NE(xs.front(), xs.back()) << "the sign moves";
 
@@ -109,9 +109,9 @@ TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
 
     const std::string save = CompleteSaveOf("workshop-run");
     ASSERT_FALSE(save.empty()) << "the game was saved on close";
-    // The sign's position track: block size 56, id 3, type vec2 (8), three keys, the first at (584, 110).
+    // The sign's position track: block size 56, id 3, type vec2 (8), three keys, the first at (649, 110).
     const std::string block("\x38\x00\x00\x00\x03\x00\x00\x00\x08\x00\x00\x00\x03\x00\x00\x00"
-                            "\x00\x00\x12\x44\x00\x00\xDC\x42",
+                            "\x00\x40\x22\x44\x00\x00\xDC\x42",
                             24);
     EXPECT_NE(save.find(block), std::string::npos);
 
