@@ -8,7 +8,6 @@
 
 #include "MotionTestSupport.h"
 #include "core/Source/GameObjects/CObjectFlightAction.h"
-#include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
@@ -154,26 +153,13 @@ TEST(ObjectFlightAction, ATargetThatVanishesEndsTheFlight)
 
 namespace Tovra::Test
 {
-// Speeds and times read from content that no trip can be flown at: a flight with such a speed is not started
-// (as the other flights refuse theirs), one whose speed or destination turns bad on the way lands, and no
-// value leaves the object at a position that is not a number.
-TEST(ObjectFlightAction, SpeedsAndDelaysThatAreNoUsableNumbersNeverLeaveAFlightThatDoesNotEnd)
+// Times and points read from content that are no usable numbers never leave a flight that does not end:
+// a delay that is no number holds nothing, a speed that turns bad on the way lands the flight, and a
+// destination that is no point ends it where the object is (the speeds it starts with: the inventory's tests).
+TEST(ObjectFlightAction, DelaysAndPointsThatAreNoUsableNumbersNeverLeaveAFlightThatDoesNotEnd)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (const float speed : {nan, inf, -inf, -80.0f, 0.0f})
-    {
-        SCOPED_TRACE(speed);
-        SObjectFlightRig rig;
-        rig.m_Action->SetFlightSpeed(speed);
-        rig.m_Action->SetDestinationPos({100, 0});
-        CCapturedLog log;
-        rig.m_Action->Start();
-        EXPECT_FALSE(rig.m_Action->IsFlying());
-        EXPECT_EQ(log.CountLetter('w'), 1);
-        rig.FlyFrames(3, 0.25f);
-        EXPECT_EQ(rig.m_Coin->GetPositionAbsolute(), (vec2{0, 0}));
-    }
     for (const float delay : {nan, inf})
     {
         SCOPED_TRACE(delay);

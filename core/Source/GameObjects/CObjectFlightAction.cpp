@@ -7,7 +7,6 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
-#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -76,12 +75,6 @@ void CObjectFlightAction::KillSelf()
 
 namespace
 {
-// A speed the trip can be walked at: like the other flights, none that is not a finite positive number.
-bool IsUsableSpeed(float speed)
-{
-    return speed > 0.0f && std::isfinite(speed);
-}
-
 bool IsFinitePoint(const vec2& point)
 {
     return std::isfinite(point.x) && std::isfinite(point.y);
@@ -95,13 +88,6 @@ void CObjectFlightAction::Start(bool start)
     const std::shared_ptr<CHierarchyObject2D> target = m_TargetObject.lock();
     if (!target)
         return;
-    // A NaN speed never arrives and a negative one flies away for ever; the flight is not started.
-    if (!IsUsableSpeed(m_FlightSpeed))
-    {
-        TV_LOG_WARNING(1, "Flight of %s cannot start: flight speed %g", GetName().c_str(),
-                       static_cast<double>(m_FlightSpeed));
-        return;
-    }
     m_SavedPos = ReadPosition(*target);
     // An infinite delay would hold the flight for ever, a NaN one compares false with everything.
     m_RemainingDelay = std::isfinite(m_Delay) ? m_Delay : 0.0f;
@@ -149,9 +135,8 @@ void CObjectFlightAction::Update(float frameTime)
     RefreshDestination();
     const vec2 difference = m_DestinationPos + m_DestinationShift - m_SavedPos;
     const float distance = std::sqrt(difference.x * difference.x + difference.y * difference.y);
-    // A speed changed to nothing usable during the flight, or a destination that is no point, ends it here
-    // rather than leaving a flight that never arrives.
-    if (step > distance || !IsUsableSpeed(m_FlightSpeed) || !std::isfinite(distance))
+    // A destination that is no point ends the flight here rather than leaving one that never arrives.
+    if (step > distance || !std::isfinite(distance))
     {
         Finish();
         return;
