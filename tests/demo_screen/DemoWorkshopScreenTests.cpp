@@ -31,12 +31,12 @@ std::string FileBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The hose's nozzle dragged from its hook (268, 510) onto the tap (302, 616), then the lever (976, 400).
+// The hose's nozzle dragged from its hook (558, 540) onto the tap (592, 646), then the cellar lever (278, 425).
 std::string WorkshopInput()
 {
-    return "@80 mouse_move 268 510\n@82 mouse_down 268 510 left\n@86 mouse_move 276 536\n"
-           "@90 mouse_move 285 563\n@94 mouse_move 293 589\n@98 mouse_move 302 616\n@102 mouse_up 302 616 left\n" +
-           ClickLines(976.0f, 400.0f, 110);
+    return "@80 mouse_move 558 540\n@82 mouse_down 558 540 left\n@86 mouse_move 566 566\n"
+           "@90 mouse_move 575 593\n@94 mouse_move 583 619\n@98 mouse_move 592 646\n@102 mouse_up 592 646 left\n" +
+           ClickLines(278.0f, 425.0f, 110);
 }
 
 struct SWorkshopRun
@@ -95,23 +95,23 @@ TEST(DemoWorkshopScreen, TheCurtainSwaysTheHoseStartsTheFountainAndTheCellarDoor
 
     // The curtain (96 x 360 at 6, 62) sways on its own.
     EXPECT_GT(Changed(shot[60], shot[90], 6, 62, 102, 422), 200) << "the curtain sways";
-    // The spray above the bowl (the spout is at 430, 511): none before the hose is on the tap, then drops
-    // that move on from one frame to the next.
-    EXPECT_LT(shot[60].MeanBrightness(370, 440, 490, 505), shot[160].MeanBrightness(370, 440, 490, 505))
+    // The spray above the bowl (the fountain stands at 720, 541): none before the hose is on the tap, then
+    // drops that move on from one frame to the next.
+    EXPECT_LT(shot[60].MeanBrightness(660, 445, 780, 525), shot[160].MeanBrightness(660, 445, 780, 525))
         << "the drops are lighter than the wall behind them";
-    EXPECT_GT(Changed(shot[160], shot[161], 370, 440, 490, 560), 20) << "the drops move on";
-    // The cellar door (its leaf closes the doorway at 947 .. 1021, 454 .. 616): closed, swinging, open. Open,
+    EXPECT_GT(Changed(shot[160], shot[161], 660, 440, 780, 560), 20) << "the drops move on";
+    // The cellar door (its leaf closes the doorway at 112 .. 252, 320 .. 600): closed, swinging, open. Open,
     // the dark doorway shows where the leaf stood.
-    const int doorLeft = 950;
-    const int doorTop = 460;
-    const int doorRight = 1018;
-    const int doorBottom = 610;
+    const int doorLeft = 118;
+    const int doorTop = 326;
+    const int doorRight = 246;
+    const int doorBottom = 594;
     EXPECT_GT(Changed(shot[60], shot[140], doorLeft, doorTop, doorRight, doorBottom), 200) << "it swings";
     EXPECT_GT(Changed(shot[140], shot[230], doorLeft, doorTop, doorRight, doorBottom), 200) << "and swings on";
-    EXPECT_LT(shot[230].MeanBrightness(985, 480, 1015, 600), shot[60].MeanBrightness(985, 480, 1015, 600))
+    EXPECT_LT(shot[230].MeanBrightness(150, 340, 240, 590), shot[60].MeanBrightness(150, 340, 240, 590))
         << "the doorway is darker than the leaf";
     // Far from everything that moves the floor stays as it was.
-    EXPECT_EQ(shot[60].Brightness(620, 680), shot[230].Brightness(620, 680));
+    EXPECT_EQ(shot[60].Brightness(470, 615), shot[230].Brightness(470, 615));
 
     const SWorkshopRun second = RunWorkshop(folder, "second");
     for (const int frame : kWorkshopShots)
