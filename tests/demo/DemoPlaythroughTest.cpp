@@ -183,11 +183,11 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
         {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}}},
-        {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {40, 380}}},
+        {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {400, 150}}},
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
-        {"in-game-menu", "dialog_menu.png", 312, 164, {{512, 200}, {340, 420}}},
+        {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {365, 300}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
     };
     return art;
