@@ -27,5 +27,8 @@ public:
     // Empty when the service does not know the identifier.
     virtual std::shared_ptr<IAchievement> FindAchievement(const std::string& id) = 0;
     virtual void ReleaseAchievement(const std::shared_ptr<IAchievement>& achievement) = 0;
+    // Where the service shows its own notification of a completion (ENotificationPosition); a service
+    // without notifications of its own ignores it.
+    virtual void SetNotificationPosition(int32_t /*position*/) {}
 };
 } // namespace Tovra

@@ -9,6 +9,7 @@ namespace Tovra
 {
 class IAchievementsService;
 class IAnalyticsService;
+class ICredentialsService;
 class ICrossPromotionService;
 class IEventTrackingService;
 class IKeyValueReporter;
@@ -28,6 +29,11 @@ public:
     virtual std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t index) = 0;
     // The achievements service of a credentials kind (1 GameCenter .. 5 Google Play Games); empty when absent.
     virtual std::shared_ptr<IAchievementsService> GetAchievementsService(int32_t /*kind*/) { return {}; }
+    // The sign-in service of a credentials kind; empty when absent.
+    virtual std::shared_ptr<ICredentialsService> GetCredentialsService(int32_t /*kind*/) { return {}; }
+    // The achievements service that belongs to a sign-in service, or the kind-less one without credentials.
+    std::shared_ptr<IAchievementsService> GetAchievementsServiceFor(
+        const std::shared_ptr<ICredentialsService>& credentials);
     // Where the game-event reporter sends its records; empty when absent.
     virtual std::shared_ptr<IEventTrackingService> GetEventTrackingService() { return {}; }
     // The view of the publisher's other games; empty when absent.

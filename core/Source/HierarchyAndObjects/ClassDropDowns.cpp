@@ -22,4 +22,9 @@ std::shared_ptr<IDropDownList> FrameDecoratorClassDropDown()
 {
     return {};
 }
+
+std::shared_ptr<IDropDownList> NotificationPositionPairClassDropDown()
+{
+    return {};
+}
 } // namespace Tovra

@@ -12,4 +12,5 @@ std::shared_ptr<IDropDownList> TimerClassDropDown();
 std::shared_ptr<IDropDownList> ActionClassDropDown();
 std::shared_ptr<IDropDownList> ConditionClassDropDown();
 std::shared_ptr<IDropDownList> FrameDecoratorClassDropDown();
+std::shared_ptr<IDropDownList> NotificationPositionPairClassDropDown();
 } // namespace Tovra

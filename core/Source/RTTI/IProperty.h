@@ -86,6 +86,10 @@ public:
     virtual NILO_GUID GetGuid() const = 0;
 
     virtual bool IsReadOnly() const = 0;
+    // What an editor's property view shows: whether the property is listed, and whether it may be edited.
+    // The game runs without an editor; its properties keep neither.
+    virtual void SetHidden(bool /*hidden*/) {}
+    virtual void SetReadOnly(bool /*readOnly*/) {}
     virtual uint8_t GetDecimalDigits() const = 0;
     virtual float GetStep() const = 0;
     virtual float GetDisplayScale() const = 0;

@@ -19,7 +19,6 @@
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CAchievementContainer, 0)
-TV_RTTI_IMPLEMENT(CServiceNotificationPositionPair, 0)
 
 namespace
 {
@@ -351,13 +350,6 @@ void CAchievementContainer::GatherFontTexts(std::vector<std::pair<std::string, s
                 collector.emplace_back(labels[i]->GetFontName(), *texts[i]);
         }
     }
-}
-
-bool CServiceNotificationPositionPair::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(CreateField("", "Service", &CServiceNotificationPositionPair::m_ServiceKind));
-    type->AddField(CreateField("", "Position", &CServiceNotificationPositionPair::m_Position));
-    return true;
 }
 
 void CAchievementContainer::OnCreate(bool loading)

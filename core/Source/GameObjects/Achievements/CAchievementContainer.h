@@ -122,19 +122,4 @@ private:
     bool m_Presenting = false;
     bool m_EnterSeen = false;
 };
-
-// One entry of the achievements node's "Notification Positions": where the achievements service of one
-// credentials kind shows its native notification.
-class CServiceNotificationPositionPair : public CHierarchyObject
-{
-    TV_RTTI_CLASS(CServiceNotificationPositionPair, CHierarchyObject)
-
-public:
-    int32_t GetServiceKind() const { return m_ServiceKind; }
-    int32_t GetPosition() const { return m_Position; }
-
-private:
-    int32_t m_ServiceKind = 0;
-    int32_t m_Position = 0;
-};
 } // namespace Tovra

@@ -1,7 +1,7 @@
 #pragma once
-// An achievement the player collects piece by piece in the scenes. This is what the collect action and the
-// collected condition rely on: it counts like an event achievement, stays out of the analytics and raises
-// "OnCollected" on completion. Its panels and its own fields come with the collectibles.
+// Something the player gathers piece by piece in the scenes: it counts "Collect" events about itself like an
+// event achievement and raises "OnCollected" when it completes, but it is never presented on screen, never
+// handed to the online services' completion report, and it remembers whether a panel has shown it completed.
 
 #include "core/Source/GameObjects/Achievements/CEventAchievement.h"
 
@@ -14,5 +14,20 @@ class CCollectible : public CEventAchievement
 public:
     int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override;
     bool IsLocalOnly() const override { return true; }
+
+    // Set by the first collectible item panel that showed the completed collectible.
+    bool IsAlreadySeen() const { return m_AlreadySeen; }
+    void SetAlreadySeen(bool seen) { m_AlreadySeen = seen; }
+
+    void OnCreate(bool loading) override;
+    void OnLoad() override;
+    // A presentation switched on in the editor is switched off again at once.
+    void OnPropertyChange(const CClassField* field) override;
+
+private:
+    // Forces the presentation off and marks the inherited properties a collectible does not use.
+    void ConfigureProperties();
+
+    bool m_AlreadySeen = false;
 };
 } // namespace Tovra

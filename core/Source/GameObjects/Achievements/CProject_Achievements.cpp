@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/FeaturePack/IAchievementsService.h"
+#include "core/Source/FeaturePack/ICredentialsService.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
+#include "core/Source/GameObjects/Achievements/CServiceNotificationPositionPair.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -47,6 +53,7 @@ TV_RTTI_IMPLEMENT(CProject_Achievements, 2)
 namespace
 {
 constexpr const char* kStateExtension = ".ach";
+constexpr const char* kNotificationPositionsField = "Notification Positions";
 constexpr const char* kBackupExtension = ".bak";
 
 // A state file is taken only when it is one whole XML document: a file cut short (a crash or a full disk
@@ -96,8 +103,9 @@ bool CProject_Achievements::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     type->AddField(
         CreateField("", "Enable in Standard Content", &CProject_Achievements::m_EnableInStandardContent) |
         FieldDescription("Check to enable achievements in standard game content."));
-    type->AddField(SetFieldFlags(CreateField("", "Notification Positions"), kFieldCustom) |
-                   FieldDescription("Where native achievement notification should be presented."));
+    type->AddField(SetFieldFlags(CreateField("", kNotificationPositionsField), kFieldCustom) |
+                   FieldDescription("Where native achievement notification should be presented.") |
+                   FieldDropDownFactory(&NotificationPositionPairClassDropDown));
     return true;
 }
 
@@ -237,7 +245,7 @@ void CProject_Achievements::OnPropertyChange(const CClassField* field)
         if (m_Container)
             m_Container->StoreAll();
     }
-    else if (name == "Notification Positions")
+    else if (name == kNotificationPositionsField)
     {
         ApplyNotificationPositions();
     }
@@ -247,7 +255,23 @@ void CProject_Achievements::OnPropertyChange(const CClassField* field)
 void CProject_Achievements::ApplyNotificationPositions()
 {
     // Each pair names a credentials kind whose achievements service takes the position; the desktop
-    // feature pack has no credentials service of any kind, so every pair is passed over here.
+    // feature pack has no credentials service of any kind, so there every pair is passed over.
+    std::shared_ptr<IFeaturePack> pack = SceneServices().m_FeaturePack;
+    if (!pack)
+        return;
+    VisitObjectGroup(*this, kNotificationPositionsField, CServiceNotificationPositionPair::GetStaticTypeInfoPtr(),
+                     [](CHierarchyObject& member, void* context)
+                     {
+                         auto& pair = static_cast<CServiceNotificationPositionPair&>(member);
+                         std::shared_ptr<ICredentialsService> credentials = pair.GetCredentialsService();
+                         if (!credentials)
+                             return;
+                         auto* featurePack = static_cast<IFeaturePack*>(context);
+                         if (std::shared_ptr<IAchievementsService> service =
+                                 featurePack->GetAchievementsServiceFor(credentials))
+                             service->SetNotificationPosition(pair.GetPosition());
+                     },
+                     pack.get());
 }
 
 // ---- Files -----------------------------------------------------------------------------------------------
