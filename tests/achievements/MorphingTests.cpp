@@ -18,6 +18,7 @@
 #include "core/Source/GameObjects/Morphing/CMorphingObject.h"
 #include "core/Source/GameObjects/Morphing/CMorphingObjectsManager.h"
 #include "core/Source/Objects/CTimer.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/achievements/PanelWorld.h"
@@ -305,6 +306,42 @@ TEST(MorphingObjectsManager, TheLastOfTheGroupFiresCollectAllBeforeTheObjectsOwn
     for (const std::shared_ptr<CMorphingObject>& object : objects)
         object->Destroy();
     EXPECT_EQ(CMorphingObjectsManager::GetGroupCount(group), 0);
+}
+
+// Every collection plays its own copy of "Collect FX" where the object was, beside it, removing itself at
+// its end; the template stays as it was.
+TEST(MorphingObjectsManager, PlaysACopyOfTheCollectEffectAtEachCollectedObject)
+{
+    SMorphWorld world;
+    const int32_t group = NextGroup();
+    auto templates = world.Make<CHierarchyObject>("Templates", world.m_Root);
+    auto sparkle = world.Make<CParticleEffect2D>("Sparkle", templates);
+    auto manager = world.Manager(group);
+    SPanelWorld::Refer(*manager, "Collect FX", sparkle);
+    manager->OnLoad();
+    std::vector<vec2> places = {{10.0f, 20.0f}, {300.0f, 40.0f}};
+    for (size_t i = 0; i < places.size(); ++i)
+    {
+        auto object = world.Object("Firefly" + std::to_string(i), group);
+        object->SetPosition(places[i]);
+        object->OnLoad();
+        object->FireClickEvents(CLICK_LEFT, vec2{});
+    }
+    std::vector<vec2> played;
+    for (uint32_t i = 0; i < world.m_Page->GetChildCount(); ++i)
+    {
+        auto copy = DynamicCast<CParticleEffect2D>(world.m_Page->GetChildPtr(i)->GetSelf());
+        if (!copy)
+            continue;
+        EXPECT_TRUE(copy->IsPlaying());
+        EXPECT_TRUE(copy->IsAutoDelete());
+        played.push_back(copy->GetPosition());
+    }
+    EXPECT_EQ(played, places);
+    EXPECT_FALSE(sparkle->IsPlaying());
+    EXPECT_FALSE(sparkle->IsAutoDelete());
+    for (size_t i = 0; i < places.size(); ++i)
+        world.m_Page->FindChild("Firefly" + std::to_string(i))->Destroy();
 }
 
 // A manager loaded before its objects and one loaded after them count the same; a collected object, or

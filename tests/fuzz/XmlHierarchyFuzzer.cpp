@@ -10,6 +10,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/AchievementsFuzzSupport.h"
 #include "tests/fuzz/DialogFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
@@ -59,6 +60,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(HudXmlSeed());
     seeds.push_back(PhysicsXmlSeed());
     seeds.push_back(HOXmlSeed());
+    seeds.push_back(AchievementsXmlSeed());
     return seeds;
 }
 

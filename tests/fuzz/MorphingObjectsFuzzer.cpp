@@ -1,0 +1,215 @@
+// Morphing objects loaded with whatever a hand-edited file may hold in their times (0, negative, NaN, huge)
+// and their collected flag, with a manager of their group, then 600 frames of entering and leaving the
+// location, clicks of every button and hierarchy updates that run their timers. Nothing may crash; every
+// running timer stays finite, positive and below two days, and the collected count never passes the group.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/Base/NiloRandom.h"
+#include "core/Source/GameObjects/Morphing/CMorphingObject.h"
+#include "core/Source/GameObjects/Morphing/CMorphingObjectsManager.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/Objects/CTimer.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+constexpr int kFrames = 600;
+constexpr float kLongestTimer = 2.0f * 86400.0f;
+const float kTimes[] = {0.0f, -1.0f, -1e30f, 1e30f, 0.25f, 1.0f, 3.5f, 1e-7f};
+
+class CBytes
+{
+public:
+    CBytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Byte() { return m_Offset < m_Size ? m_Data[m_Offset++] : 0; }
+    // One of the troublesome times, NaN, or any bit pattern.
+    float Time()
+    {
+        const uint8_t kind = Byte();
+        if (kind < 0x80)
+            return kTimes[kind % (sizeof kTimes / sizeof kTimes[0])];
+        if (kind < 0xa0)
+            return std::nanf("");
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits = (bits << 8) | Byte();
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_Offset = 0;
+};
+
+// Runs the destruction the objects ask for at the end of each frame, as the project does.
+class CFrameProject final : public IHierarchyProject
+{
+public:
+    void OnDialogShown(bool) override {}
+    void OnDialogHidden(bool) override {}
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override { m_Later.push_back(object); }
+    bool IsFastForward() const override { return false; }
+    bool PlayGameSound(const std::string&) override { return true; }
+    void RegisterMechanicsSound(const std::string&) override {}
+    void EndFrame()
+    {
+        std::vector<std::weak_ptr<CHierarchyObject>> later;
+        later.swap(m_Later);
+        for (const std::weak_ptr<CHierarchyObject>& entry : later)
+        {
+            std::shared_ptr<CHierarchyObject> object = entry.lock();
+            if (!object)
+                continue;
+            if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
+                hierarchy->DestroyObject(object);
+        }
+    }
+
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Later;
+};
+
+std::string TimeText(float value)
+{
+    if (std::isnan(value))
+        return "nan";
+    char text[64];
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+void CheckTimers(const CHierarchyObject& object)
+{
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        auto* timer = dynamic_cast<CTimer*>(object.GetChildPtr(i));
+        if (timer == nullptr || !timer->IsActive())
+            continue;
+        const float interval = timer->GetInterval();
+        TV_FUZZ_CHECK(std::isfinite(interval) && interval > 0.0f && interval <= kLongestTimer,
+                      "a morphing object's timer left (0, two days]");
+    }
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    std::vector<std::string> seeds;
+    std::string plain;
+    std::string wild;
+    for (int i = 0; i < 900; ++i)
+    {
+        plain.push_back(static_cast<char>(i * 11 % 128));
+        wild.push_back(static_cast<char>(i % 5 == 0 ? 0x80 | (i % 64) : i * 29 % 256));
+    }
+    seeds.push_back(plain);
+    seeds.push_back(wild);
+    seeds.push_back(std::string(48, '\x05'));
+    return seeds;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    CBytes in(data, size);
+    NiloSrand(in.Byte());
+    // A group of this run's own: the group tables live for the process.
+    static int32_t s_Group = 0;
+    const int32_t group = ++s_Group;
+
+    auto project = std::make_shared<CFrameProject>();
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    hierarchy->SetProject(project);
+    auto top = hierarchy->CreateObject<CHierarchyRoot>("harbour", nullptr);
+    std::string text = "<HIERARCHY>";
+    const int count = 1 + in.Byte() % 5;
+    for (int i = 0; i < count; ++i)
+    {
+        std::string schema = Property("Group ID", std::to_string(group));
+        for (const char* field : {"Fading time", "Min hidden time", "Max hidden time", "Min showed time",
+                                  "Max showed time"})
+            schema += Property(field, TimeText(in.Time()));
+        schema += Property("Use simple fading", std::to_string(in.Byte() & 1));
+        schema += Property("Collected", std::to_string((in.Byte() & 7) == 0 ? 1 : 0));
+        text += "<OBJECT CLASSNAME=\"CMorphingObject\" NAME=\"Firefly" + std::to_string(i) + "\"><SCHEMA>" + schema +
+                "</SCHEMA></OBJECT>";
+        // The manager loads among its objects, before or after them.
+        if (i == in.Byte() % count)
+            text += "<OBJECT CLASSNAME=\"CMorphingObjectsManager\" NAME=\"Manager\"><SCHEMA>" +
+                    Property("Group ID", std::to_string(group)) + "</SCHEMA></OBJECT>";
+    }
+    text += "</HIERARCHY>";
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    node->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "morphing");
+    hierarchy->LoadFromNode(node, top, nullptr);
+    std::vector<std::shared_ptr<CMorphingObject>> objects;
+    for (uint32_t i = 0; i < top->GetChildCount(); ++i)
+    {
+        if (auto object = DynamicCast<CMorphingObject>(top->GetChildPtr(i)->GetSelf()))
+            objects.push_back(object);
+    }
+    TV_FUZZ_CHECK(objects.size() == static_cast<size_t>(count) &&
+                      CMorphingObjectsManager::GetGroupCount(group) == count,
+                  "a loaded morphing object is missing or not counted");
+    std::shared_ptr<CMorphingObjectsManager> manager = CMorphingObjectsManager::FindForGroup(group);
+    TV_FUZZ_CHECK(manager != nullptr, "the loaded manager is not registered for its group");
+
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        const uint8_t step = in.Byte();
+        std::shared_ptr<CMorphingObject> object =
+            objects.empty() ? nullptr : objects[static_cast<size_t>(in.Byte()) % objects.size()];
+        switch (step % 8)
+        {
+        case 0:
+            for (const std::shared_ptr<CMorphingObject>& each : objects)
+                each->EnterLocation();
+            if (manager)
+                manager->EnterLocation();
+            break;
+        case 1:
+            for (const std::shared_ptr<CMorphingObject>& each : objects)
+                each->LeaveLocation();
+            break;
+        case 2:
+            if (object && !object->IsNoInput())
+                object->FireClickEvents(static_cast<int32_t>(in.Byte() % 4), vec2{});
+            break;
+        default:
+            break;
+        }
+        hierarchy->Update(static_cast<float>(in.Byte() % 40) * 0.025f);
+        project->EndFrame();
+        for (const std::shared_ptr<CMorphingObject>& each : objects)
+            CheckTimers(*each);
+        if (manager)
+            TV_FUZZ_CHECK(manager->GetCollectedCount() <= CMorphingObjectsManager::GetGroupCount(group),
+                          "more objects collected than the group holds");
+    }
+    hierarchy->Finalize();
+    TV_FUZZ_CHECK(CMorphingObjectsManager::GetGroupCount(group) == 0, "a destroyed object is still counted");
+    return 0;
+}
