@@ -2667,6 +2667,58 @@ SCENE_PICTURES.update({
     "harbour_ripples.png": harbour_ripples,
 })
 
+# ---- The harbour's fireflies, the achievements page of the main menu and its marks.
+
+def firefly():
+    """A firefly (40 x 40): a dark body with two pale wings and a glowing tail, in a soft halo."""
+    from PIL import Image, ImageDraw, ImageFilter
+    halo = Image.new("RGBA", (40, 40), (0, 0, 0, 0))
+    ImageDraw.Draw(halo).ellipse((6, 10, 34, 38), fill=(255, 230, 90, 120))
+    image = halo.filter(ImageFilter.GaussianBlur(4))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((7, 6, 21, 18), fill=(225, 235, 245, 190), outline=(120, 130, 150, 220))
+    draw.ellipse((19, 6, 33, 18), fill=(225, 235, 245, 190), outline=(120, 130, 150, 220))
+    draw.ellipse((15, 8, 25, 22), fill=(60, 45, 30), outline=(25, 15, 5))
+    draw.ellipse((14, 19, 26, 33), fill=(255, 236, 110), outline=(200, 150, 30))
+    draw.ellipse((17, 23, 23, 29), fill=(255, 252, 210))
+    draw.ellipse((17, 4, 23, 10), fill=(40, 30, 20))
+    return image
+
+
+def achievement_lock():
+    """The mark of an achievement not yet earned (40 x 40): a shaded padlock."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (40, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.arc((10, 3, 30, 25), 180, 360, fill=(90, 90, 100), width=5)
+    draw.line([(10, 14), (10, 19)], fill=(90, 90, 100), width=5)
+    draw.line([(30, 14), (30, 19)], fill=(90, 90, 100), width=5)
+    scene_shaded_box(draw, (5, 17, 35, 37), (190, 150, 60), (80, 55, 15), radius=4, bevel=3)
+    draw.ellipse((17, 22, 23, 28), fill=(60, 40, 10))
+    draw.rectangle((19, 27, 21, 32), fill=(60, 40, 10))
+    return image
+
+
+def achievement_bar(filled):
+    """The achievements page's progress bar (300 x 24): the groove, or the gold that fills it."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (300, 24), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if filled:
+        scene_vertical_gradient(draw, (3, 3, 296, 20), (250, 215, 110), (190, 140, 40))
+    else:
+        scene_shaded_box(draw, (0, 0, 299, 23), (70, 50, 35), (30, 20, 10), radius=8, bevel=2)
+    return image
+
+
+SCENE_PICTURES.update({
+    "firefly.png": firefly,
+    "achievements_page.png": lambda: extras_backdrop("Achievements", "what the player has done so far"),
+    "achievement_lock.png": achievement_lock,
+    "achievement_bar_back.png": lambda: achievement_bar(False),
+    "achievement_bar.png": lambda: achievement_bar(True),
+})
+
 def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():
         # Without metadata and with fixed settings the file is the same on every run.
