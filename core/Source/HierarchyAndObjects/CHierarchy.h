@@ -197,8 +197,6 @@ public:
     std::vector<std::string> GetNames() const override;
     void GetShortFlags(uint16_t& flags) const override { flags = 0; }
     bool GetCreationFlag1() const override { return m_CreationFlag1; }
-    // Loaded by a tool to look at its content, not to play it: run-time work that changes state is skipped.
-    bool IsInspectionOnly() const { return m_CreationFlag1; }
     bool GetCreationFlag2() const override { return m_CreationFlag2; }
     uint8_t GetInstanceTag() const override { return m_InstanceTag; }
     void SetInstanceTag(uint8_t tag) override { m_InstanceTag = tag; }

@@ -17,7 +17,7 @@ namespace Tovra::AchievementPanel
 bool IsLive(const CHierarchyObject& panel)
 {
     const CHierarchy* hierarchy = panel.GetHierarchyPtr();
-    return hierarchy != nullptr && !hierarchy->IsInspectionOnly();
+    return hierarchy != nullptr && !hierarchy->IsDataOnly();
 }
 
 int32_t ProgressCount(float progress, int32_t steps)

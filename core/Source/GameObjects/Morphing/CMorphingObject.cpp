@@ -49,7 +49,7 @@ float Between(float low, float high)
 bool IsInspected(const CHierarchyObject& object)
 {
     const CHierarchy* hierarchy = object.GetHierarchyPtr();
-    return hierarchy != nullptr && hierarchy->IsInspectionOnly();
+    return hierarchy != nullptr && hierarchy->IsDataOnly();
 }
 } // namespace
 

@@ -215,7 +215,7 @@ void CMorphingObjectsManager::OnLoad()
     CHierarchyObject::OnLoad();
     MorphingGroups::Manager(m_GroupId) = GetSelfAs<CMorphingObjectsManager>();
     const CHierarchy* hierarchy = GetHierarchyPtr();
-    if (hierarchy != nullptr && hierarchy->IsInspectionOnly())
+    if (hierarchy != nullptr && hierarchy->IsDataOnly())
         return;
     m_CollectedCount = 0;
     // A copy: a restore may not change the list, but the objects' own loads might run meanwhile.
