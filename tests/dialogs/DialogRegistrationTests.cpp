@@ -58,6 +58,13 @@ const SDialogClass kDialogClasses[] = {
     {"CBonusChapterUnlockedDialog", "CQuestionDialog"},
     {"CMGHelpDialog", "CInfoDialog"},
     {"CCheckProfilesAction", "CActionLogic"},
+    {"CPageContainer", "CPanel"},
+    {"CPageNumberLabel", "CDynamicLabel"},
+    {"CPage", "CPanel"},
+    {"CPageContainerAction", "CActionLogic"},
+    {"CShowNextPageAction", "CPageContainerAction"},
+    {"CShowPrevPageAction", "CPageContainerAction"},
+    {"CShowPageAction", "CPageContainerAction"},
     {"CExtrasUnlockedDialog", "CQuestionDialog"},
 };
 
@@ -170,6 +177,11 @@ TEST(DialogClasses, TheFieldNamesAreExactToTheBlank)
         {"COptionsDialog", "", "Left handed mode checkbox"},
         {"COptionsDialog", "Volume change sounds", "Voice over"},
         {"CInGameMenuDialog", "", "Back To Menu Widget Widget"},
+        {"CShowPageAction", "", "Page Numebr"},
+        {"CPageContainer", "Additional Widgets", "Next Page"},
+        {"CPageContainer", "Additional Widgets", "Prev Page"},
+        {"CPageNumberLabel", "", "Display Page Count"},
+        {"CPageNumberLabel", "", "Divider string"},
     };
     for (const auto& row : fields)
         EXPECT_TRUE(FindTypeInfo(row.m_Class)->FindFieldInGroup(row.m_Group, row.m_Name))
@@ -196,8 +208,7 @@ TEST(DialogClasses, APanelThatIsNoDialogCastsToNothing)
     for (const char* name : {"CPanel", "CPage"})
     {
         const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
-        if (!type)
-            continue;
+        ASSERT_TRUE(type) << name;
         const std::shared_ptr<CRttiClass> made = type->CreateInstance(NILO_GUID{}, name);
         ASSERT_TRUE(DynamicCast<CPanel>(made)) << name;
         EXPECT_FALSE(DynamicCast<CDialog>(made)) << name;

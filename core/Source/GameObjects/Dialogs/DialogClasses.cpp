@@ -11,6 +11,8 @@
 #include "core/Source/GameObjects/Dialogs/CInfoCorruptedProfilesDialog.h"
 #include "core/Source/GameObjects/Dialogs/CInfoDialog.h"
 #include "core/Source/GameObjects/Dialogs/CMGHelpDialog.h"
+#include "core/Source/GameObjects/Dialogs/CPageContainer.h"
+#include "core/Source/GameObjects/Dialogs/CPageNumberLabel.h"
 #include "core/Source/GameObjects/Dialogs/CPlayGameContentDialog.h"
 #include "core/Source/GameObjects/Dialogs/COptionsDialog.h"
 #include "core/Source/GameObjects/Dialogs/CPlayGameDifficultyDialog.h"
@@ -69,5 +71,12 @@ TV_RTTI_IMPLEMENT(CPlayGameContentDialog, 0)
 TV_RTTI_IMPLEMENT(CBonusChapterUnlockedDialog, 0)
 TV_RTTI_IMPLEMENT(CMGHelpDialog, 0)
 TV_RTTI_IMPLEMENT(CCheckProfilesAction, kClassActionLogic)
+TV_RTTI_IMPLEMENT(CPageContainer, 0)
+TV_RTTI_IMPLEMENT(CPageNumberLabel, 0)
+TV_RTTI_IMPLEMENT(CPage, 0)
+TV_RTTI_IMPLEMENT(CPageContainerAction, kClassActionLogic)
+TV_DIALOG_CLASS_WITHOUT_MEMBERS(CShowNextPageAction, kClassActionLogic)
+TV_DIALOG_CLASS_WITHOUT_MEMBERS(CShowPrevPageAction, kClassActionLogic)
+TV_RTTI_IMPLEMENT(CShowPageAction, kClassActionLogic)
 TV_DIALOG_CLASS_WITH_MEMBERS_OF(CExtrasUnlockedDialog, 0, &CBonusChapterUnlockedDialog::RegisterMembers)
 } // namespace Tovra
