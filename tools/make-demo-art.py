@@ -2382,6 +2382,11 @@ def help_panel():
     return image
 
 
+def help_pages_panel():
+    """The help of the in-game menu when it has pages (480 x 300): "How to play" over the room of its pages."""
+    return dialog_message_panel("How to play", "", (480, 300))
+
+
 SCENE_PICTURES.update({
     "dialog_profiles.png": dialog_profiles_panel,
     "profile_highlight.png": profile_highlight,
@@ -2406,6 +2411,7 @@ SCENE_PICTURES.update({
     "menu_button_over.png": lambda: menu_button((190, 130, 50)),
     "dialog_back_to_menu.png": lambda: dialog_message_panel("Back to the menu?", "Your game is saved."),
     "dialog_how_to_play.png": help_panel,
+    "dialog_help_pages.png": help_pages_panel,
     "players_up.png": lambda: players_button((70, 100, 80)),
     "players_over.png": lambda: players_button((100, 150, 115)),
 })
