@@ -49,16 +49,21 @@ std::shared_ptr<CAchievement> CAchievementItemPanel::GetAchievement() const
     return m_Achievement.lock();
 }
 
-void CAchievementItemPanel::GenerateList()
+std::shared_ptr<CAchievement> CAchievementItemPanel::PresentedAchievement() const
 {
     if (!AchievementPanel::IsLive(*this))
-        return;
+        return nullptr;
     std::shared_ptr<CAchievement> achievement = m_Achievement.lock();
     if (!achievement)
-    {
         TV_LOG_ERROR(0, "No target achievement selected for presentation: %s", GetPath().c_str());
+    return achievement;
+}
+
+void CAchievementItemPanel::GenerateList()
+{
+    std::shared_ptr<CAchievement> achievement = PresentedAchievement();
+    if (!achievement)
         return;
-    }
     if (achievement->IsHidden())
     {
         SetVisible(false);
@@ -87,14 +92,9 @@ void CAchievementItemPanel::GenerateList()
 
 void CAchievementItemPanel::CheckProgressChange()
 {
-    if (!AchievementPanel::IsLive(*this))
-        return;
-    std::shared_ptr<CAchievement> achievement = m_Achievement.lock();
+    std::shared_ptr<CAchievement> achievement = PresentedAchievement();
     if (!achievement)
-    {
-        TV_LOG_ERROR(0, "No target achievement selected for presentation: %s", GetPath().c_str());
         return;
-    }
     const int32_t count = AchievementPanel::ProgressCount(achievement->GetProgress(), std::max(m_ProgressMaxValue, 1));
     int32_t stored = 0;
     std::shared_ptr<CRttiClass> self = GetSelf();

@@ -47,6 +47,9 @@ protected:
     reference_ptr<CAchievement> m_Achievement;
 
 private:
+    // The achievement to show; empty (and said so) without one, and empty in a data-only hierarchy.
+    std::shared_ptr<CAchievement> PresentedAchievement() const;
+
     reference_ptr<CHierarchyObject2D> m_LockedContent;
     reference_ptr<CHierarchyObject2D> m_UnlockedContent;
     reference_ptr<CProgressBar> m_ProgressBar;

@@ -216,19 +216,25 @@ bool CPageContainerAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     return true;
 }
 
-std::shared_ptr<CPageContainer> CPageContainerAction::FindPageContainer() const
+std::shared_ptr<CPageContainer> FindPageContainer(const CHierarchyObject& from,
+                                                  const reference_ptr<CPageContainer>& reference)
 {
-    if (std::shared_ptr<CPageContainer> container = m_PageContainer.lock())
+    if (std::shared_ptr<CPageContainer> container = reference.lock())
         return container;
     // A reference that is set but gone stays gone: it is not replaced by the nearest container.
-    if (!m_PageContainer.IsEmpty())
+    if (!reference.IsEmpty())
         return nullptr;
-    for (CHierarchyObject* parent = GetParentPtr(); parent != nullptr; parent = parent->GetParentPtr())
+    for (CHierarchyObject* parent = from.GetParentPtr(); parent != nullptr; parent = parent->GetParentPtr())
     {
         if (auto* container = dynamic_cast<CPageContainer*>(parent))
             return container->GetSelfAs<CPageContainer>();
     }
     return nullptr;
+}
+
+std::shared_ptr<CPageContainer> CPageContainerAction::FindPageContainer() const
+{
+    return Tovra::FindPageContainer(*this, m_PageContainer);
 }
 
 void CPageContainerAction::SetPageContainer(const std::shared_ptr<CPageContainer>& container)

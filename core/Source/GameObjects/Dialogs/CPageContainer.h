@@ -48,6 +48,11 @@ private:
     int32_t m_CurrentPage = 0;
 };
 
+// The container a reference names or, while the reference is unset, the nearest container above the object;
+// a reference that is set but gone gives none.
+std::shared_ptr<CPageContainer> FindPageContainer(const CHierarchyObject& from,
+                                                  const reference_ptr<CPageContainer>& reference);
+
 class CPage : public CPanel
 {
     TV_RTTI_CLASS(CPage, CPanel)

@@ -22,16 +22,7 @@ bool CPageNumberLabel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
 
 std::shared_ptr<CPageContainer> CPageNumberLabel::FindPageContainer() const
 {
-    if (std::shared_ptr<CPageContainer> container = m_PageContainer.lock())
-        return container;
-    if (!m_PageContainer.IsEmpty())
-        return nullptr;
-    for (CHierarchyObject* parent = GetParentPtr(); parent != nullptr; parent = parent->GetParentPtr())
-    {
-        if (auto* container = dynamic_cast<CPageContainer*>(parent))
-            return container->GetSelfAs<CPageContainer>();
-    }
-    return nullptr;
+    return Tovra::FindPageContainer(*this, m_PageContainer);
 }
 
 void CPageNumberLabel::UpdatePageNumber()
