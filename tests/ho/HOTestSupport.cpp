@@ -92,6 +92,9 @@ SHOWorld::~SHOWorld()
 std::shared_ptr<CHOInventory> SHOWorld::AddInventory(const std::string& name, bool mini, bool frog)
 {
     auto inventory = Make<CHOInventory>(name);
+    // Room for a list: without a font the labels measure nothing, and any area holds them.
+    inventory->SetWidth(800.0f);
+    inventory->SetHeight(100.0f);
     EditFieldText(*inventory, "Mini Inventory", mini ? "1" : "0");
     EditFieldText(*inventory, "Frog Inventory", frog ? "1" : "0");
     inventory->OnLoad();

@@ -90,7 +90,7 @@ TEST(HOInventory, ASecondStartStopsTheRunningScene)
     EXPECT_TRUE(log.HasLine("Starting new instance of HO, but other is alredy active!"));
     EXPECT_TRUE(log.HasLine("Actual instance: " + world.desk->GetPath()));
     EXPECT_TRUE(log.HasLine("New instance: " + shelf->GetPath()));
-    EXPECT_EQ(log.CountLetter('e'), 3);
+    EXPECT_EQ(log.CountLetter('e'), 3) << ::testing::PrintToString(log.Lines());
     EXPECT_EQ(HOJournal(), (std::vector<std::string>{"OnHoLeave", "On HO Instance Paused", "OnHoEnter"}));
     EXPECT_FALSE(world.desk->IsRunning());
     EXPECT_EQ(world.inventory->GetHoInstance(), shelf);
@@ -116,7 +116,7 @@ TEST(HOInventory, AFindPlaysItsSoundAndAWinFinishesTheScene)
     world.m_Project->m_Played.clear();
     HOJournal().clear();
     world.items[2]->PickItem();
-    EXPECT_EQ(world.m_Project->m_Played, (std::vector<std::string>{"HO_Finding", "HO_Finishing"}));
+    EXPECT_EQ(world.m_Project->m_Played, (std::vector<std::string>{"HO_Finding", "HO_Erasing", "HO_Finishing"}));
     // A standard list books the last item before its flight's end is looked at: the scene has ended by then.
     EXPECT_EQ(HOJournal(), (std::vector<std::string>{"OnHoItemFound", "OnWin", "On HO Game Finished",
                                                       "OnHoFinished"}));

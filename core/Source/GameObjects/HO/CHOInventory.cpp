@@ -23,6 +23,7 @@
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -589,6 +590,10 @@ void CHOInventory::FinishHoGame(bool byReplacementGame)
 
 void CHOInventory::PauseHoGame()
 {
+    // An item still flying to its label would end while no inventory runs the scene: found and hidden, but
+    // never booked, and the scene could never be completed. Its flight ends now.
+    if (m_Effects && m_CurrentInstance.lock())
+        m_Effects->FinishAllEffects();
     std::shared_ptr<CHOInventory> self = GetSelfAs<CHOInventory>();
     std::shared_ptr<CHOInstance> current = m_CurrentInstance.lock();
     if (current)
@@ -763,5 +768,58 @@ float CHOInventory::GetLabelsAreaHeight() const
 std::shared_ptr<CPanel> CHOInventory::GetImageHintPanel() const
 {
     return m_ImageHintPanel.lock();
+}
+
+bool CHOInventory::IsImageHintAvailable() const
+{
+    std::shared_ptr<CHOInstance> current = m_CurrentInstance.lock();
+    return m_ImageHintPanel.lock() && current && !current->IsReplacementMinigameVisible();
+}
+
+void CHOInventory::ConnectLabelEvents(const std::shared_ptr<CWidget>& label)
+{
+    if (!label)
+        return;
+    for (const char* trigger : {"OnMouseEnter", "OnMouseLeave"})
+    {
+        if (std::shared_ptr<CTrigger> connections = label->FindTrigger(trigger))
+            connections->Clear();
+    }
+    label->ConnectUniqueTriggerTo("OnMouseEnter", this, "OnHoItemLabelMouseEnter");
+    label->ConnectUniqueTriggerTo("OnMouseLeave", this, "OnHoItemLabelMouseLeave");
+}
+std::shared_ptr<CPanel> CHOInventory::GetImageHintLabelBackground() const
+{
+    return m_ImageHintLabelBackground.lock();
+}
+
+std::shared_ptr<CScenario> CHOInventory::GetItemFoundScenario() const
+{
+    return m_ItemFoundScenario.lock();
+}
+
+std::shared_ptr<CScenario> CHOInventory::GetItemToInventoryFlightScenario() const
+{
+    return m_ItemToInventoryFlightScenario.lock();
+}
+
+std::shared_ptr<CScenario> CHOInventory::GetInvItemFoundScenario() const
+{
+    return m_InvItemFoundScenario.lock();
+}
+
+std::shared_ptr<CScenario> CHOInventory::GetItemDeactivatedLabelScenario() const
+{
+    return m_ItemDeactivatedLabelScenario.lock();
+}
+
+std::shared_ptr<CParticleEffect2D> CHOInventory::GetInvItemFoundFX() const
+{
+    return m_InvItemFoundFX.lock();
+}
+
+std::shared_ptr<CParticleEffect2D> CHOInventory::GetFlyingItemParticle() const
+{
+    return m_FlyingItemParticle.lock();
 }
 } // namespace Tovra

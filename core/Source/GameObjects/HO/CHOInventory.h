@@ -93,8 +93,15 @@ public:
     void ActualizeLabels();
 
     // ---- Punishment of random clicking
+    // Whether the widget under a tap belongs to the running scene: under its scene root, or in a zoom content
+    // of its hierarchy.
+    bool IsTapInScene(const std::shared_ptr<CWidget>& widget) const;
+    // The frame's wrong-click counting; missed says whether this frame's tap missed.
+    void UpdatePunishment(float frameTime, bool missed);
     bool IsPunishing() const;
+    void Punish();
     void ResetPunishment();
+    int32_t GetWrongClickCount() const { return m_WrongClickCount; }
     virtual void CheatCompleteScene();
     void CheatFindRandomItem();
     // The sonar hint of the label under the pointer, and its countdown once the pointer leaves.
@@ -118,6 +125,22 @@ public:
     float GetLabelsAreaWidth() const;
     float GetLabelsAreaHeight() const;
     std::shared_ptr<CPanel> GetImageHintPanel() const;
+    std::shared_ptr<CPanel> GetImageHintLabelBackground() const;
+    float GetImageHintShowTime() const { return m_ImageHintShowTime; }
+    const vec2& GetImageHintPanelSize() const { return m_ImageHintPanelSize; }
+    const color& GetImageHintPanelColor() const { return m_ImageHintPanelColor; }
+    // The sonar hint can show: its panel resolves, a scene runs and no replacement minigame stands over it.
+    bool IsImageHintAvailable() const;
+    // The label's pointer events lead to the sonar hint's functions, once each.
+    void ConnectLabelEvents(const std::shared_ptr<CWidget>& label);
+    std::shared_ptr<CScenario> GetItemFoundScenario() const;
+    std::shared_ptr<CScenario> GetItemToInventoryFlightScenario() const;
+    std::shared_ptr<CScenario> GetInvItemFoundScenario() const;
+    std::shared_ptr<CScenario> GetItemDeactivatedLabelScenario() const;
+    std::shared_ptr<CParticleEffect2D> GetInvItemFoundFX() const;
+    std::shared_ptr<CParticleEffect2D> GetFlyingItemParticle() const;
+    bool IsItemFlyToInventory() const { return m_ItemFlyToInventory; }
+    bool UsesCurvedHoItemFlight() const { return m_UseCurvedHoItemFlight; }
     CHOSizeMechanics* GetSizeMechanics() const { return m_SizeMechanics.get(); }
     CHOTypeMechanics* GetTypeMechanics() const { return m_TypeMechanics.get(); }
     CHOEffects* GetEffects() const { return m_Effects.get(); }
@@ -134,6 +157,8 @@ public:
                                                  bool& wholeValue) override;
     void EnterLocation() override;
     void LeaveLocation() override;
+    void OnInputMouseDown(const std::shared_ptr<CWidget>& widget, const vec2& position, int32_t key) override;
+    void OnInputTap(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
     void Destroy() override;
     void OnCreate(bool loading) override;
     void OnLoad() override;

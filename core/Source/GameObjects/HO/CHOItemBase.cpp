@@ -177,6 +177,12 @@ void CHOItemBase::Deactivate()
     SetNoInput(true);
 }
 
+void CHOItemBase::MarkCollected()
+{
+    SetStateBit(kItemFoundBit, true);
+    SetStateBit(kItemInInventoryBit, true);
+}
+
 void CHOItemBase::ResetState()
 {
     Show();

@@ -43,6 +43,8 @@ public:
     void Deactivate();
     // Shown, deaf, neither found nor in the inventory, and owned by no scene; "Item active" stays.
     void ResetState();
+    // Found and in the inventory at once: the copy that flies to the list.
+    void MarkCollected();
 
     // ---- State
     bool IsActive() const { return (m_BoolFields & kItemActiveBit) != 0; }
