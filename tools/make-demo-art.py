@@ -3372,7 +3372,17 @@ def desk_scene_pen():
     return image
 
 
+def desk_scene_label_glow():
+    """The soft golden glow behind a hovered name of the list (240 x 48): a rounded band fading to its edges."""
+    from PIL import Image, ImageDraw, ImageFilter
+    image = Image.new("RGBA", (240, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((8, 8, 231, 39), radius=14, fill=(255, 210, 110, 150))
+    return image.filter(ImageFilter.GaussianBlur(4))
+
+
 DESK_SCENE_PICTURES = {
+    "deskho_label_glow.png": desk_scene_label_glow,
     "deskho_background.png": desk_scene_background,
     "deskho_list.png": desk_scene_list,
     "deskho_watch.png": desk_scene_watch,

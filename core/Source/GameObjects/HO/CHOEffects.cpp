@@ -13,6 +13,7 @@
 #include "core/Source/Objects/CObject2DFlight.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
+#include "core/Source/Objects/CTrackData.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -35,6 +36,13 @@ vec2 InInventory(CHOInventory& inventory, const vec2& absolute)
 // Writes position into the vec2 key at index; false for a key of another kind.
 bool SetKeyVec2(CTrack& track, uint32_t index, const vec2& position)
 {
+    if (const std::shared_ptr<CTrackData>& data = track.GetKeyData())
+    {
+        if (!data->TrySetValue(index, position))
+            return false;
+        track.OnKeyChanged();
+        return true;
+    }
     std::shared_ptr<CKeyVec2> key = DynamicCast<CKeyVec2>(track.GetKey(index));
     if (!key)
         return false;
@@ -205,8 +213,23 @@ std::shared_ptr<CScenario> CHOEffects::CloneScenario(const std::shared_ptr<CScen
     if (!source || !parent || !source->GetHierarchy())
         return nullptr;
     std::shared_ptr<CScenario> copy = DynamicCast<CScenario>(source->GetHierarchy()->CloneObject(source, parent));
-    if (copy)
-        copy->SetAutoDelete(true);
+    if (!copy)
+        return nullptr;
+    // Keys a loaded scenario keeps in a key store do not come along with the clone: the copy gets its own
+    // store of them, so that setting a copy's positions leaves the template as it is.
+    for (uint32_t i = 0; i < source->GetTrackCount() && i < copy->GetTrackCount(); ++i)
+    {
+        std::shared_ptr<CTrack> from = source->GetTrack(i);
+        std::shared_ptr<CTrack> to = copy->GetTrack(i);
+        if (!from || !to || !from->GetKeyData() || to->GetKeyCount() != 0)
+            continue;
+        std::vector<uint8_t> bytes;
+        const uint32_t size = from->GetKeyData()->Serialize(bytes);
+        std::string error;
+        if (std::shared_ptr<CTrackData> keys = CTrackData::Read(bytes.data(), size, error))
+            to->SetKeyData(keys);
+    }
+    copy->SetAutoDelete(true);
     return copy;
 }
 
