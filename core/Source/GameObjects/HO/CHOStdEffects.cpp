@@ -49,6 +49,12 @@ bool CompareLabelWidth(const std::shared_ptr<CLabel>& a, const std::shared_ptr<C
     return wa > wb;
 }
 
+// A width that is no number or endless counts as none: the positions stay finite.
+float FiniteWidth(float width)
+{
+    return std::isfinite(width) ? width : 0.0f;
+}
+
 // Whether a zoom content holding the item is closed now.
 bool InClosedZoom(const CHOItemBase& item)
 {
@@ -82,7 +88,7 @@ SHOLabelColumns SolveHOLabelColumns(const std::vector<float>& widths, float rowH
     {
         float total = 0.0f;
         for (int64_t i = 0; i < n; i += rows)
-            total += widths[static_cast<size_t>(i)];
+            total += FiniteWidth(widths[static_cast<size_t>(i)]);
         return total;
     };
     for (int32_t pass = 0; pass <= maxCols && !result.m_Solved; ++pass)
@@ -122,7 +128,8 @@ SHOLabelColumns SolveHOLabelColumns(const std::vector<float>& widths, float rowH
             int64_t head = static_cast<int64_t>(maxCols - 1) * result.m_Rows;
             while (head >= n)
                 head -= result.m_Rows;
-            result.m_Pitch = (area.m_Width - widths[static_cast<size_t>(head)]) / static_cast<float>(maxCols - 1) -
+            result.m_Pitch = (area.m_Width - FiniteWidth(widths[static_cast<size_t>(head)])) /
+                                 static_cast<float>(maxCols - 1) -
                              area.m_ItemNameSpacing;
         }
     }
@@ -302,8 +309,8 @@ void CHOStdEffects::SetHoItemLabelPositions(const std::vector<std::shared_ptr<CL
     std::vector<float> widths;
     widths.reserve(ordered.size());
     for (const std::shared_ptr<CLabel>& label : ordered)
-        widths.push_back(label->GetWidth());
-    const float h0 = ordered.front()->GetHeight();
+        widths.push_back(FiniteWidth(label->GetWidth()));
+    const float h0 = FiniteWidth(ordered.front()->GetHeight());
     const SHOLabelColumns columns = SolveHOLabelColumns(widths, h0, area, !oldLogic);
     if (!columns.m_Solved)
     {
@@ -334,7 +341,7 @@ void CHOStdEffects::SetHoItemLabelPositions(const std::vector<std::shared_ptr<CL
         const size_t head = static_cast<size_t>(c) * static_cast<size_t>(rows);
         if (head >= n)
             break;
-        const float colW = ordered[head]->GetWidth();
+        const float colW = FiniteWidth(ordered[head]->GetWidth());
         for (int32_t r = 0; r < rows; ++r)
         {
             const size_t index = head + static_cast<size_t>(r);
