@@ -85,6 +85,8 @@ public:
     // The object's reaction to a click, run by the hint search in its dry run; the base has none.
     virtual void FakeUse() {}
     virtual bool ShowHint() { return false; }
+    // A click on the object makes progress, answered without firing any action.
+    virtual bool HasDirectUseHint() const { return false; }
     // Whether a hint shown on the object costs the player a hint, and whether the hint search may offer one
     // on it.
     virtual bool ShouldUseUpHint() const { return true; }

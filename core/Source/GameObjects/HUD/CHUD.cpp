@@ -784,6 +784,21 @@ void CHintSystem::ShowHintButton(bool show)
     }
 }
 
+bool CHintSystem::HasUseHintIn(const std::shared_ptr<CHierarchyObject>& root)
+{
+    if (!root)
+        return false;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    root->CollectSubtree(objects);
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        const std::shared_ptr<CGameObject> target = DynamicCast<CGameObject>(object);
+        if (target && target->IsInteractive() && target->HasDirectUseHint())
+            return true;
+    }
+    return false;
+}
+
 void CHintSystem::OnCreate(bool loading)
 {
     CWidget::OnCreate(loading);

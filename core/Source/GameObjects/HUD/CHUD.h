@@ -249,6 +249,15 @@ public:
     // Whether the hint search finds anything to do in the location; the search itself comes with the hint
     // system, until then nothing is found.
     virtual bool HasHintIn(const std::shared_ptr<CHierarchy>& /*location*/) { return false; }
+    // Whether some object under the root answers a click now; until the search comes with the hint system,
+    // an interactive object that says so itself (HasDirectUseHint) does.
+    virtual bool HasUseHintIn(const std::shared_ptr<CHierarchyObject>& root);
+    // Shows the hint on the objects; the presentation comes with the hint system, until then nothing shows.
+    virtual bool ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& /*objects*/,
+                                   bool /*fromHintButton*/)
+    {
+        return false;
+    }
 
 private:
     static std::weak_ptr<CHintSystem> s_Instance;
