@@ -137,6 +137,7 @@ def main():
     write_desk_scene_art(folder)
     write_movie_frames(os.path.join(os.path.dirname(os.path.abspath(folder)), "movie"))
     write_guide_art(folder)
+    write_book_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -3393,6 +3394,127 @@ DESK_SCENE_PICTURES = {
 
 def write_desk_scene_art(folder):
     for name, draw in DESK_SCENE_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+
+
+# ---- The study's book: grandfather's notebook lying on the rug, six pages of 150 x 190 (a green leather
+# front cover, four parchment pages in his hand, a back cover), the two ink arrows in the pages' outer
+# corners that turn it, and the red ribbon of its bookmark.
+
+BOOK_PAGE_SIZE = (150, 190)
+
+
+def book_cover(front):
+    """A cover of green leather with a gold frame; the front has a title plate and a clock face."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", BOOK_PAGE_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    width, height = BOOK_PAGE_SIZE
+    scene_shaded_box(draw, (0, 0, width - 1, height - 1), (40, 95, 60), (15, 35, 20), radius=4, bevel=4)
+    draw.rectangle((10, 10, width - 11, height - 11), outline=(215, 180, 80), width=2)
+    spine = 0 if front else width - 12
+    draw.rectangle((spine, 0, spine + 11, height - 1), fill=(28, 70, 42))
+    if front:
+        draw.rounded_rectangle((30, 34, 120, 64), radius=4, fill=(215, 180, 80), outline=(120, 90, 30), width=2)
+        draw.text((75, 49), "NOTES", font=scene_font(16, bold=True), fill=(60, 40, 15), anchor="mm")
+        draw.ellipse((45, 90, 105, 150), fill=(235, 225, 190), outline=(215, 180, 80), width=3)
+        draw.line([(75, 120), (75, 98)], fill=(40, 30, 20), width=3)
+        draw.line([(75, 120), (92, 128)], fill=(40, 30, 20), width=2)
+    else:
+        draw.ellipse((60, 85, 90, 115), outline=(215, 180, 80), width=3)
+    return image
+
+
+def book_parchment(right):
+    """A page of the notebook: parchment, darker at the spine, ruled faintly."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", BOOK_PAGE_SIZE, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    width, height = BOOK_PAGE_SIZE
+    scene_vertical_gradient(draw, (0, 0, width, height), (246, 236, 208), (226, 210, 172))
+    for x in range(14):
+        shade = 70 - 5 * x
+        column = x if right else width - 1 - x
+        draw.line([(column, 0), (column, height - 1)], fill=(200 - shade, 180 - shade, 140 - shade))
+    for y in range(46, height - 20, 18):
+        draw.line([(18, y), (width - 18, y)], fill=(214, 200, 180))
+    draw.rectangle((0, 0, width - 1, height - 1), outline=(140, 110, 70), width=1)
+    return image, draw
+
+
+def book_page(number):
+    """The four written pages: his name, the hall clock, where the drawer's key lies, the lantern."""
+    from PIL import Image, ImageDraw
+    image, draw = book_parchment(number % 2 == 0)
+    ink = (50, 35, 25)
+    hand = scene_font(13)
+    draw.text((75, 22), str(number), font=scene_font(11), fill=(120, 95, 60), anchor="mm")
+    if number == 1:
+        draw.text((75, 70), "Tobiah", font=scene_font(20, bold=True), fill=ink, anchor="mm")
+        draw.text((75, 96), "clockmaker", font=hand, fill=ink, anchor="mm")
+        draw.line([(40, 110), (110, 110)], fill=ink, width=2)
+    elif number == 2:
+        draw.ellipse((40, 60, 110, 130), outline=ink, width=3)
+        for hour in range(12):
+            angle = hour * math.pi / 6
+            draw.line([(75 + 30 * math.sin(angle), 95 - 30 * math.cos(angle)),
+                       (75 + 34 * math.sin(angle), 95 - 34 * math.cos(angle))], fill=ink, width=2)
+        draw.line([(75, 95), (75, 70)], fill=ink, width=3)
+        draw.line([(75, 95), (95, 105)], fill=ink, width=2)
+        draw.text((75, 150), "the hall clock", font=hand, fill=ink, anchor="mm")
+    elif number == 3:
+        draw.text((75, 50), "the drawer's", font=hand, fill=ink, anchor="mm")
+        draw.text((75, 68), "key lies on", font=hand, fill=ink, anchor="mm")
+        draw.text((75, 86), "the desk", font=hand, fill=ink, anchor="mm")
+        key = Image.new("RGBA", (124, 44), (0, 0, 0, 0))
+        scene_key(ImageDraw.Draw(key), 1, 1)
+        image.alpha_composite(key.resize((93, 33)), (28, 120))
+    else:
+        draw.polygon([(60, 60), (90, 60), (98, 72), (52, 72)], fill=(70, 70, 80), outline=ink)
+        draw.rectangle((56, 72, 94, 130), outline=ink, width=3)
+        draw.ellipse((68, 88, 82, 112), fill=(255, 180, 60), outline=(200, 100, 20))
+        draw.rectangle((50, 130, 100, 138), fill=(70, 70, 80), outline=ink)
+        draw.text((75, 160), "light it", font=hand, fill=ink, anchor="mm")
+    return image
+
+
+def book_arrow(direction):
+    """A small arrow (28 x 28) drawn in ink in a page's outer corner."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (28, 28), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = [(4, 10), (15, 10), (15, 4), (25, 14), (15, 24), (15, 18), (4, 18)]
+    if direction < 0:
+        points = [(28 - x, y) for x, y in points]
+    draw.polygon(points, fill=(120, 60, 30), outline=(50, 25, 10))
+    return image
+
+
+def book_bookmark():
+    """The bookmark: a red silk ribbon (16 x 56) with a forked end."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (16, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(1, 0), (14, 0), (14, 55), (8, 46), (1, 55)], fill=(180, 30, 35), outline=(90, 10, 15))
+    draw.line([(4, 2), (4, 48)], fill=(225, 90, 90), width=2)
+    return image
+
+
+BOOK_PICTURES = {
+    "book_cover_front.png": lambda: book_cover(True),
+    "book_page_1.png": lambda: book_page(1),
+    "book_page_2.png": lambda: book_page(2),
+    "book_page_3.png": lambda: book_page(3),
+    "book_page_4.png": lambda: book_page(4),
+    "book_cover_back.png": lambda: book_cover(False),
+    "book_next.png": lambda: book_arrow(1),
+    "book_previous.png": lambda: book_arrow(-1),
+    "book_bookmark.png": book_bookmark,
+}
+
+
+def write_book_art(folder):
+    for name, draw in BOOK_PICTURES.items():
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 

@@ -1,10 +1,11 @@
 // The HUD's inventory bar end to end: it rises while the pointer is over its slide area and sinks when the
 // pointer leaves; a click on its leather tab raises it for the bar's auto-hide delay; entering the study for
 // the first time gives the matchbox, which flies into the first slot while the bar stands open. In the study
-// the brass key on the desk goes to the bar when clicked, flies back to its slot when dropped on the wall,
-// opens the drawer when dragged onto it, and the candle found there goes into its holder. The headless driver
-// jumps to a location by its cheat, plays the pointer from an input script and reads the bar's position, the
-// items' states, the slots' items and the objects' states through the console.
+// the brass key on the desk (shown once the notebook's bookmark has opened it at page 3) goes to the bar when
+// clicked, flies back to its slot when dropped on the wall, opens the drawer when dragged onto it, and the
+// candle found there goes into its holder. The headless driver jumps to a location by its cheat, plays the
+// pointer from an input script and reads the bar's position, the items' states, the slots' items and the
+// objects' states through the console.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -179,7 +180,8 @@ TEST(DemoInventory, TheBrassKeyOpensTheDrawerAndTheCandleGoesIntoItsHolder)
 {
     // The bar stands open at 668: its second slot's middle is (408, 713), the first one holds the matchbox.
     const std::string input =
-        "# the brass key on the desk\n"
+        "# the notebook's bookmark, whose page 3 shows the key; the brass key on the desk\n"
+        "@250 mouse_move 336 480\n@251 mouse_down 336 480 left\n@254 mouse_up 336 480 left\n"
         "@280 mouse_move 272 392\n@281 mouse_down 272 392 left\n@284 mouse_up 272 392 left\n"
         "# over the bar, which stays up while the key flies in\n@300 mouse_move 408 713\n"
         "# dragged from its slot onto the wall above the desk and let go\n"
@@ -235,6 +237,7 @@ TEST(DemoInventory, AFingerTapsTheKeyIntoTheBarAndDragsItOntoTheDrawer)
     // The same key by touch: a tap picks it up, a finger dragged from its slot holds it (in the hand while
     // the finger moves) and lets it go on the drawer.
     const std::string input =
+        "@250 touch_down 3 336 480\n@253 touch_up 3 336 480\n"
         "@280 touch_down 1 272 392\n@283 touch_up 1 272 392\n"
         "@300 mouse_move 408 740\n"
         "@420 touch_down 2 408 713\n@424 touch_move 2 450 600\n@428 touch_move 2 545 470\n"

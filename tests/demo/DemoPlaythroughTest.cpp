@@ -104,6 +104,11 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "SAVE GAME", "Entering map demo.MainMenu",
                                        "Entering map demo.SavedGameLoading", "Entering map demo.Standard.LocationB"}))
         << run.m_Output;
+    // In the study the notebook opened, turned by the drag, closed on its back cover and came back to page 4
+    // by the bookmark.
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "Book: OnShow 1", "Book: OnShow 3",
+                                       "Book: OnShow 5", "Book: OnShow 4", "ShowInGameMenu"}))
+        << run.m_Output;
     // Quit closed the game the normal way at its click, long before the frames ran out.
     EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)),
               std::string::npos)
