@@ -2668,6 +2668,71 @@ def harbour_ripples():
     return image
 
 
+# ---- The ending: the harbour lantern's wick, and its flame once the matchbox has lit it (a child of the
+# swaying lantern, 40 x 60 over its glass); "The End" notice; the gallery's card for a picture still locked.
+def harbour_lantern_wick():
+    """A cold wick on its brass burner, at the bottom of the lantern's glass."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (40, 60), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (10, 46, 29, 55), (170, 130, 50), (60, 40, 10), radius=3, bevel=2)
+    draw.rectangle((18, 36, 21, 46), fill=(50, 40, 30), outline=(20, 15, 10))
+    return image
+
+
+def harbour_lantern_flame():
+    """The lit wick: a tall flame, white at its heart and orange at its rim, in a soft yellow glow."""
+    from PIL import Image, ImageDraw
+    image = harbour_lantern_wick()
+    glow = Image.new("RGBA", (40, 60), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(glow)
+    for radius, alpha in ((19, 50), (14, 80), (10, 110)):
+        draw.ellipse((20 - radius, 26 - radius, 20 + radius, 26 + radius), fill=(255, 220, 120, alpha))
+    image = Image.alpha_composite(glow, image)
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(20, 6), (29, 28), (26, 38), (14, 38), (11, 28)], fill=(245, 140, 40), outline=(170, 70, 20))
+    draw.polygon([(20, 14), (25, 29), (23, 36), (17, 36), (15, 29)], fill=(255, 220, 110))
+    draw.ellipse((17, 26, 23, 36), fill=(255, 252, 235))
+    return image
+
+
+def dialog_the_end_panel():
+    """"The End": the lantern burns and the ferry brings grandfather home; the game is over."""
+    image = dialog_message_panel("The End", "The lantern burns: the ferry comes in", size=(480, 300))
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    for row, line in enumerate(("and grandfather steps ashore.", "You have finished the game;",
+                                "the gallery has a new picture.")):
+        scene_text(draw, (240, 146 + row * 30), line, scene_font(22), (90, 60, 30), shadow=(235, 220, 190),
+                   anchor="mm")
+    return image
+
+
+def extras_thumb_locked():
+    """A gallery card still locked: a padlock on dark cloth, and what opens it."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (200, 190), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 199, 189), (110, 100, 90), (40, 35, 30), radius=8, bevel=4)
+    draw.rectangle((12, 12, 187, 143), fill=(36, 30, 52), outline=(40, 35, 30), width=2)
+    draw.arc((76, 36, 124, 96), 180, 360, fill=(200, 170, 90), width=8)
+    draw.line([(80, 66), (80, 76)], fill=(200, 170, 90), width=8)
+    draw.line([(120, 66), (120, 76)], fill=(200, 170, 90), width=8)
+    scene_shaded_box(draw, (68, 74, 131, 124), (210, 170, 80), (90, 60, 20), radius=6, bevel=3)
+    draw.ellipse((94, 90, 105, 101), fill=(60, 40, 15))
+    draw.rectangle((98, 98, 101, 112), fill=(60, 40, 15))
+    scene_text(draw, (100, 166), "Light the lantern", scene_font(20, bold=True), (240, 225, 190), anchor="mm")
+    return image
+
+
+SCENE_PICTURES.update({
+    "harbour_lantern_wick.png": harbour_lantern_wick,
+    "harbour_lantern_flame.png": harbour_lantern_flame,
+    "dialog_the_end.png": dialog_the_end_panel,
+    "extras_thumb_locked.png": extras_thumb_locked,
+})
+
+
 SCENE_PICTURES.update({
     "splash_logo.png": splash_logo,
     "harbour_water.png": harbour_water,

@@ -1,14 +1,19 @@
 // The demo played through as a person plays it: the playthrough script (tests/data/demo/playthrough.input)
-// clicks its way from the main menu's Play through every place of the game to the harbour and quits from
-// the in-game menu. The runs check the log at each step, go on from a save made half way, stay 900 frames in
-// each place without an error line, and on the hardware renderer photograph the key moments, each picture
-// showing its place's own art.
+// clicks its way from the main menu's Play through every place of the game to the harbour, where the
+// matchbox lights the lantern and "The End" finishes the game; the extras' gallery then shows the picture the
+// ending unlocked, and Quit on the main menu closes the game. The runs check the log at each step and the
+// player's files at the end, go on from a save made half way, stop and continue at the script's three stops
+// with the same outcome as without, play the way a stuck player does (skipping the minigames), stay 900
+// frames in each place without an error line, and on the hardware renderer photograph the key moments, each
+// picture showing its place's own art.
 
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -31,6 +36,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Study", "demo.Standard.Study"},             {"Main menu", "demo.MainMenu"},
     {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
     {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
+    {"Main menu again", "demo.MainMenu"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -58,6 +64,56 @@ std::vector<std::string> ErrorLines(const std::string& output)
             errors.push_back(line);
     }
     return errors;
+}
+
+// The player's files a run left in its user-data folder, by their path below the game's folder, with what
+// changes from run to run taken out: the time played (and the profile's hash of it), the times an
+// achievement's steps were taken, the identifier a new installation draws for itself, and the backups,
+// which are copies.
+std::map<std::string, std::string> PlayerFiles(const std::string& userData)
+{
+    std::map<std::string, std::string> files;
+    const std::filesystem::path game = std::filesystem::absolute(userData) / "Tovra" / "Tovra Demo";
+    if (!std::filesystem::exists(game))
+        return files;
+    const std::regex varying("[^\n]*(PlayedTime_|<Hash>|Start Time Vector|Global_User_ID)[^\n]*\n");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
+    {
+        const std::string name = std::filesystem::relative(entry.path(), game).string();
+        if (!entry.is_regular_file() || name.find("_bak.") != std::string::npos ||
+            name.size() > 4 && name.compare(name.size() - 4, 4, ".bak") == 0)
+            continue;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        files[name] = std::regex_replace(text, varying, "");
+    }
+    return files;
+}
+
+// A value of the first player's profile among the files.
+std::string ProfileValue(const std::map<std::string, std::string>& files, const std::string& key)
+{
+    const auto profile = files.find("SE/profile/Profile_01.prf");
+    if (profile == files.end())
+        return "(no profile)";
+    const size_t at = profile->second.find("<" + key + ">");
+    if (at == std::string::npos)
+        return "(none)";
+    const size_t start = at + key.size() + 2;
+    return profile->second.substr(start, profile->second.find('<', start) - start);
+}
+
+// The script with the steps put in right after the mark of the place.
+std::string WithStepsAt(const std::string& script, const std::string& place, const std::string& steps)
+{
+    const std::string mark = "# == " + place + "\n";
+    const size_t at = script.find(mark);
+    if (at == std::string::npos)
+    {
+        ADD_FAILURE() << "no place " << place;
+        return script;
+    }
+    return script.substr(0, at + mark.size()) + steps + script.substr(at + mark.size());
 }
 
 // The places a script visits, each as the log line its entering writes.
@@ -98,9 +154,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     expected.insert(expected.begin(), "Entering map demo.MainMenu");
     EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Console command: map"), std::string::npos);
-    // The in-game menu came up three times (Escape, the Menu button twice); going to the main menu saved
-    // the game, and Play then took the saved game on without asking again.
-    EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 3u) << run.m_Output;
+    // The in-game menu came up twice (Escape, the Menu button); going to the main menu saved the game, and
+    // Play then took the saved game on without asking again.
+    EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 2u) << run.m_Output;
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "SAVE GAME", "Entering map demo.MainMenu",
                                        "Entering map demo.SavedGameLoading", "Entering map demo.Standard.LocationB"}))
         << run.m_Output;
@@ -115,6 +171,20 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Finalizing renderer..."), std::string::npos);
     EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+    // The ending: the matchbox lit the lantern, "The End" said so, and its OK finished the game (no save is
+    // made after it, the "Finished" achievement completes) and went back to the main menu.
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Harbour", "Good Use \"Matchbox\" Item",
+                                       "ShowDialog: EndDialog", "HideDialog: EndDialog", "GameContent: GameFinished",
+                                       "Game completed, skip save game", "Achievement \"Finished\": Pending -> Completed",
+                                       "Entering map demo.MainMenu"}))
+        << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: EndDialog"), 1u);
+    const std::map<std::string, std::string> files = PlayerFiles("playthrough-new");
+    EXPECT_EQ(ProfileValue(files, "Extras_Enabled"), "1") << "the ending opened the extras";
+    EXPECT_EQ(ProfileValue(files, "GameStarted_SE"), "0") << "no game to continue";
+    EXPECT_EQ(ProfileValue(files, "Progress_SE"), "1");
+    for (const auto& [name, text] : files)
+        EXPECT_EQ(name.find("save"), std::string::npos) << "the finished game's saves are gone: " << name;
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds); the desk scene's last find
     // makes the HUD inert for the way back to the study.
@@ -148,6 +218,114 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
               std::string::npos)
         << after.m_Output;
     EXPECT_EQ(ErrorLines(after.m_Output), std::vector<std::string>{});
+}
+
+// A player who saves and quits at each of the script's three stops and continues each time with Play reaches
+// the same ending as one who plays straight through, and leaves the same files: the same profile (the
+// extras open, no game to continue), the same achievements, no saved game.
+TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
+{
+    const std::vector<std::string> pieces = PlaythroughPieces();
+    ASSERT_EQ(pieces.size(), 4u) << "three stops";
+    const SDriverRun straight = Play("straight", PlaythroughScript(), "playthrough-straight", true);
+    ASSERT_EQ(straight.m_ExitCode, 0) << straight.m_Output;
+    for (size_t index = 0; index < pieces.size(); ++index)
+    {
+        SCOPED_TRACE("piece " + std::to_string(index));
+        const bool last = index + 1 == pieces.size();
+        const std::string script =
+            (index == 0 ? std::string() : ContinueLines()) + pieces[index] + (last ? std::string() : SaveAndQuitLines());
+        const SDriverRun run = Play("piece-" + std::to_string(index), script, "playthrough-stops", index == 0);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        std::vector<std::string> expected = EnteringLines(script);
+        if (index > 0)
+        {
+            // Play went on from the save, where it was made, asking nothing.
+            expected.insert(expected.begin(), "Entering map demo.SavedGameLoading");
+            EXPECT_EQ(run.m_Output.find("Difficulty "), std::string::npos);
+            EXPECT_EQ(run.m_Output.find("Entering map demo.NewGameLoading"), std::string::npos);
+        }
+        if (!last)
+            expected.insert(expected.end(), {"SAVE GAME", "Entering map demo.MainMenu"});
+        EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
+        EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)),
+                  std::string::npos)
+            << "the main menu's Quit closed the game at its click\n"
+            << run.m_Output;
+        EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+        if (last)
+            EXPECT_NE(run.m_Output.find("GameContent: GameFinished"), std::string::npos) << run.m_Output;
+    }
+    const std::map<std::string, std::string> expected = PlayerFiles("playthrough-straight");
+    const std::map<std::string, std::string> stopped = PlayerFiles("playthrough-stops");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ProfileValue(expected, "Extras_Enabled"), "1");
+    for (const auto& [name, text] : expected)
+    {
+        const auto other = stopped.find(name);
+        ASSERT_NE(other, stopped.end()) << name;
+        EXPECT_EQ(other->second, text) << name;
+    }
+    EXPECT_EQ(stopped.size(), expected.size());
+}
+
+// A player stuck on the minigames uses the HUD's skip on the way: the hall clock once its skip time has filled
+// the bar (yes to the question, then OK to "Well done"), and the library's bookcase; the rest of the way and
+// the ending are the same.
+TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAndStillReachesTheEnding)
+{
+    // The HUD's skip button (120 x 44 at 890, 20), the skip question's OK and "Well done"'s OK.
+    const std::string hall = ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) +
+                             ClickAfter(512.0f, 458.0f, 60) + "@+30\n";
+    const std::string library = ClickAfter(950.0f, 42.0f, 260) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
+    const std::string script = WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library);
+    const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Skipping MG MG1",
+                                       "ShowDialog: WellDoneDialog", "Entering map demo.Standard.LocationB",
+                                       "Skipping MG Bookcase", "Entering map demo.Standard.Workshop"}))
+        << run.m_Output;
+    EXPECT_TRUE(InOrder(run.m_Output, EnteringLines(script))) << run.m_Output;
+    EXPECT_TRUE(InOrder(run.m_Output, {"ShowDialog: EndDialog", "GameContent: GameFinished"})) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)),
+              std::string::npos)
+        << run.m_Output;
+    EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+}
+
+// The extras' gallery keeps its third picture, the lantern, behind a locked card until the game is finished;
+// after the ending the card is gone and the picture opens.
+TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
+{
+    // The main menu's Extras, the extras menu's Gallery, the lantern's card (200 x 190 at 682, 300).
+    const std::string gallery = ClickAfter(870.0f, 568.0f, 30) + ClickAfter(512.0f, 358.0f, 30) +
+                                "@+30 console cd \"3735928559:3:0:0:0:0:0:0:0:38:20\"\n"
+                                "@+1 console getp \"|General|Graphics\" Visible\n"
+                                "@+1 console cd \"3735928559:3:0:0:0:0:0:0:0:97:1\"\n"
+                                "@+1 console getp \"|General|Graphics\" Visible\n" +
+                                ClickAfter(782.0f, 395.0f, 1) + "@+30\n";
+    struct
+    {
+        const char* m_Name;
+        std::string m_Walk;
+        std::vector<std::string> m_Visible;
+        bool m_Opens;
+    } cases[] = {{"new player", gallery, {"0", "1"}, false},
+                 {"after the ending", PlaythroughTo("Main menu again") + gallery, {"1", "0"}, true}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        const SDriverRun run = Play("gallery", row.m_Walk, "playthrough-gallery", true);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        std::vector<std::string> visible;
+        const std::regex line("getp: value of '\\|General\\|Graphics.Visible'= '([01])'");
+        for (auto it = std::sregex_iterator(run.m_Output.begin(), run.m_Output.end(), line);
+             it != std::sregex_iterator(); ++it)
+            visible.push_back((*it)[1]);
+        EXPECT_EQ(visible, row.m_Visible) << "the lantern's card, then the locked one\n" << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("extras: picture of the lantern shown") != std::string::npos, row.m_Opens)
+            << run.m_Output;
+    }
 }
 
 // Every place, the main menu among them, runs 900 frames with the player standing in it: nothing logs an
@@ -194,6 +372,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {365, 300}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
+        {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},
+        {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;
 }

@@ -667,6 +667,29 @@ TEST(PackageFormat, IntegrityCheckCatchesEveryFlippedByte)
     EXPECT_FALSE(exists);
 }
 
+// A package taken out of the file system takes its files with it, so that mounting it again (a saved game
+// loaded a second time in one session) finds its names free instead of reporting each as a duplicate.
+TEST(PackageFormat, ARemovedPackageTakesItsFilesAndMountsAgainCleanly)
+{
+    CScratchFolder scratch("remount");
+    WriteFile(scratch.Path() / "Save" / "Save_CompleteSave.nilobin", "saved state");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Save").string()));
+    const std::string package = (scratch.Path() / "Save").string();
+    for (int mount = 0; mount < 2; ++mount)
+    {
+        SCOPED_TRACE(mount);
+        CLogRecorder log;
+        ASSERT_TRUE(fileSystem.AddPackage(package, true));
+        EXPECT_FALSE(log.HasContaining("already exist")) << "mounted anew";
+        ASSERT_TRUE(fileSystem.FileExists("Save_CompleteSave.nilobin"));
+        EXPECT_TRUE(fileSystem.RemovePackage(package));
+        EXPECT_FALSE(fileSystem.FileExists("Save_CompleteSave.nilobin")) << "gone with its package";
+    }
+    EXPECT_FALSE(fileSystem.RemovePackage(package)) << "nothing left to remove";
+}
+
 // A package this process wrote and renamed is not read back to be hashed again, but only while the file on
 // disk is the one written: any later change to it, even one that keeps its size, is checked the usual way,
 // and the answer is always the one a file system that never saw the write gives.

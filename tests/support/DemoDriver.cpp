@@ -182,6 +182,7 @@ std::pair<size_t, size_t> FindLine(const std::string& script, const std::string&
 constexpr const char* kPlaceMark = "# == ";
 constexpr const char* kHalfWayMark = "# ==== Half way";
 constexpr const char* kScreenshotMark = "# screenshot ";
+constexpr const char* kStopMark = "# ---- Stop";
 
 // The mark of a place is its whole line: "Library" is not "Library again".
 std::pair<size_t, size_t> FindPlace(const std::string& script, const std::string& place)
@@ -243,6 +244,32 @@ std::string PlaythroughSecondHalf()
     const std::string script = PlaythroughScript();
     const std::pair<size_t, size_t> line = FindLine(script, kHalfWayMark);
     return line.first == std::string::npos ? std::string() : script.substr(line.second);
+}
+
+std::vector<std::string> PlaythroughPieces()
+{
+    std::vector<std::string> pieces(1);
+    std::istringstream lines(PlaythroughScript());
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (line.rfind(kStopMark, 0) == 0)
+            pieces.emplace_back();
+        else
+            pieces.back() += line + "\n";
+    }
+    return pieces;
+}
+
+std::string SaveAndQuitLines()
+{
+    // The HUD's Menu button, the in-game menu's Main menu and the question's OK; the main menu's Quit.
+    return ClickAfter(956.0f, 738.0f, 20) + ClickAfter(512.0f, 481.0f, 20) + ClickAfter(432.0f, 458.0f, 20) +
+           ClickAfter(230.0f, 560.0f, 90) + "@+30\n";
+}
+
+std::string ContinueLines()
+{
+    return "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+10 key_down Return\nkey_up Return\n@+60\n";
 }
 
 SScriptFrames FramesOf(const std::string& script)

@@ -114,6 +114,13 @@ std::string PlaythroughSecondHalf();
 // The numbers the console's "getp" lines logged for the property whose name ends with `field`, in order
 // (of a value of several numbers, the first).
 std::vector<float> PropertyReadings(const std::string& output, const std::string& field);
+// The playthrough cut at its stops ("# ---- Stop"), where a player may save and quit and continue later:
+// each piece after the first goes on from where the one before it stopped.
+std::vector<std::string> PlaythroughPieces();
+// What a player does at a stop: the Menu button, Main menu and yes (the game is saved), then Quit on the main
+// menu; and what a player does to continue: Play (the saved game asks no difficulty), then the load.
+std::string SaveAndQuitLines();
+std::string ContinueLines();
 // The frames a script names: its last event's frame, and the frame at each mark, in order.
 struct SScriptFrames
 {

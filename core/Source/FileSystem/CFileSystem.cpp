@@ -454,7 +454,22 @@ bool CFileSystem::AddPackage(const std::string& folder, bool checkIntegrity)
 bool CFileSystem::RemovePackage(const std::string& folder)
 {
     ScopedLock lock(m_MapLock);
-    return m_Packages.erase(folder) > 0;
+    const auto found = m_Packages.find(folder);
+    if (found == m_Packages.end())
+        return false;
+    // Its files go with it: left in the map, the same package mounted again (a saved game loaded a second
+    // time in one session) would find every one of its names taken.
+    std::vector<std::shared_ptr<SFileMapEntry>> entries;
+    m_FileMap.ForEach(
+        [&](const std::shared_ptr<SFileMapEntry>& entry)
+        {
+            if (entry->package == found->second)
+                entries.push_back(entry);
+        });
+    for (const std::shared_ptr<SFileMapEntry>& entry : entries)
+        m_FileMap.Remove(entry);
+    m_Packages.erase(found);
+    return true;
 }
 
 bool CFileSystem::CheckPackage(const std::string& folder, bool& exists)
