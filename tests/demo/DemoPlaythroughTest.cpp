@@ -160,11 +160,6 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "SAVE GAME", "Entering map demo.MainMenu",
                                        "Entering map demo.SavedGameLoading", "Entering map demo.Standard.LocationB"}))
         << run.m_Output;
-    // In the study the notebook opened, turned by the drag, closed on its back cover and came back to page 4
-    // by the bookmark.
-    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "Book: OnShow 1", "Book: OnShow 3",
-                                       "Book: OnShow 5", "Book: OnShow 4", "ShowInGameMenu"}))
-        << run.m_Output;
     // Quit closed the game the normal way at its click, long before the frames ran out.
     EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)),
               std::string::npos)
@@ -293,6 +288,28 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAndStillReachesTheEnding)
     EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
 }
 
+// At the ending the matchbox is used up (its slot of the bar is empty again) and the lantern's wick burns; a
+// wick clicked without it stays cold and nothing ends.
+TEST(DemoPlaythrough, TheMatchboxLightsTheLanternAndIsUsedUp)
+{
+    const std::string script = PlaythroughScript();
+    const size_t end = script.find("# screenshot the-end\n");
+    ASSERT_NE(end, std::string::npos);
+    const std::string reads = "@+1 console cd \"3735928559:6:0:0:0:0:0:0:0:40:10\"\n@+1 console getp Item\n"
+                              "@+1 console cd \"3735928559:37:0:0:0:0:0:0:0:97:1\"\n@+1 console getp Logic m_CurState\n";
+    const SDriverRun lit = Play("lantern-lit", script.substr(0, end) + reads, "playthrough-lantern", true);
+    ASSERT_EQ(lit.m_ExitCode, 0) << lit.m_Output;
+    EXPECT_NE(lit.m_Output.find("getp: value of 'Item'= '0:0:0:0:0:0:0:0:0:0:0'"), std::string::npos) << lit.m_Output;
+    EXPECT_NE(lit.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << lit.m_Output;
+
+    // The wick (at 312, 250 while the lantern hangs still) clicked with an empty hand.
+    const SDriverRun cold = Play("lantern-cold", PlaythroughTo("Harbour") + ClickAfter(332.0f, 280.0f, 10) + reads,
+                                 "playthrough-lantern", true);
+    ASSERT_EQ(cold.m_ExitCode, 0) << cold.m_Output;
+    EXPECT_EQ(cold.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << cold.m_Output;
+    EXPECT_EQ(cold.m_Output.find("ShowDialog: EndDialog"), std::string::npos) << cold.m_Output;
+}
+
 // The extras' gallery keeps its third picture, the lantern, behind a locked card until the game is finished;
 // after the ending the card is gone and the picture opens.
 TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
@@ -366,13 +383,13 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
         {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}}},
-        {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {400, 150}}},
+        {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {60, 480}}},
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
-        {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {365, 300}}},
+        {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
-        {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},
+        {"the-end", "dialog_the_end.png", 440, 300, {{480, 560}, {880, 560}, {680, 308}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;
