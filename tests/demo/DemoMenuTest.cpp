@@ -33,18 +33,6 @@ constexpr float kOKX = 432.0f, kCancelX = 592.0f, kCloseY = 586.0f;
 // The dialog fades in before it takes clicks.
 constexpr int kDialogFrames = 30;
 
-// A value of the player's saved profile ("Player", the first one) of the run's user-data folder.
-std::string ProfileValue(const std::string& userData, const std::string& key)
-{
-    std::ifstream file(DemoProfileFolder(userData) / "Profile_01.prf");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const size_t at = text.find("<" + key + ">");
-    if (at == std::string::npos)
-        return "(none)";
-    const size_t start = at + key.size() + 2;
-    return text.substr(start, text.find('<', start) - start);
-}
-
 // How loud the saved mix (16-bit stereo, 44,100 Hz after a 44-byte header) is between two times: the root
 // mean square of its samples.
 double Loudness(const std::string& path, double fromSeconds, double toSeconds)

@@ -81,26 +81,13 @@ std::map<std::string, std::string> PlayerFiles(const std::string& userData)
     {
         const std::string name = std::filesystem::relative(entry.path(), game).string();
         if (!entry.is_regular_file() || name.find("_bak.") != std::string::npos ||
-            name.size() > 4 && name.compare(name.size() - 4, 4, ".bak") == 0)
+            entry.path().extension() == ".bak")
             continue;
         std::ifstream file(entry.path(), std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         files[name] = std::regex_replace(text, varying, "");
     }
     return files;
-}
-
-// A value of the first player's profile among the files.
-std::string ProfileValue(const std::map<std::string, std::string>& files, const std::string& key)
-{
-    const auto profile = files.find("SE/profile/Profile_01.prf");
-    if (profile == files.end())
-        return "(no profile)";
-    const size_t at = profile->second.find("<" + key + ">");
-    if (at == std::string::npos)
-        return "(none)";
-    const size_t start = at + key.size() + 2;
-    return profile->second.substr(start, profile->second.find('<', start) - start);
 }
 
 // The script with the steps put in right after the mark of the place.
@@ -175,9 +162,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: EndDialog"), 1u);
     const std::map<std::string, std::string> files = PlayerFiles("playthrough-new");
-    EXPECT_EQ(ProfileValue(files, "Extras_Enabled"), "1") << "the ending opened the extras";
-    EXPECT_EQ(ProfileValue(files, "GameStarted_SE"), "0") << "no game to continue";
-    EXPECT_EQ(ProfileValue(files, "Progress_SE"), "1");
+    EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
+    EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "0") << "no game to continue";
+    EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
     for (const auto& [name, text] : files)
         EXPECT_EQ(name.find("save"), std::string::npos) << "the finished game's saves are gone: " << name;
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
@@ -254,7 +241,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
     const std::map<std::string, std::string> expected = PlayerFiles("playthrough-straight");
     const std::map<std::string, std::string> stopped = PlayerFiles("playthrough-stops");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(ProfileValue(expected, "Extras_Enabled"), "1");
+    EXPECT_EQ(ProfileValue("playthrough-straight", "Extras_Enabled"), "1");
     for (const auto& [name, text] : expected)
     {
         const auto other = stopped.find(name);
@@ -288,19 +275,22 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAndStillReachesTheEnding)
     EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
 }
 
-// At the ending the matchbox is used up (its slot of the bar is empty again) and the lantern's wick burns; a
-// wick clicked without it stays cold and nothing ends.
+// At the ending the matchbox is used up (its slot of the bar is empty again), the lantern's wick burns and the
+// diary's "Light the lantern", open since the harbour was first entered, is done; a wick clicked without the
+// matchbox stays cold, the objective open, and nothing ends.
 TEST(DemoPlaythrough, TheMatchboxLightsTheLanternAndIsUsedUp)
 {
     const std::string script = PlaythroughScript();
     const size_t end = script.find("# screenshot the-end\n");
     ASSERT_NE(end, std::string::npos);
     const std::string reads = "@+1 console cd \"3735928559:6:0:0:0:0:0:0:0:40:10\"\n@+1 console getp Item\n"
-                              "@+1 console cd \"3735928559:37:0:0:0:0:0:0:0:97:1\"\n@+1 console getp Logic m_CurState\n";
+                              "@+1 console cd \"3735928559:37:0:0:0:0:0:0:0:97:1\"\n@+1 console getp Logic m_CurState\n"
+                              "@+1 console cd \"3735928559:90:0:0:0:0:0:0:0:97:30\"\n@+1 console getp \"Stan zadania\"\n";
     const SDriverRun lit = Play("lantern-lit", script.substr(0, end) + reads, "playthrough-lantern", true);
     ASSERT_EQ(lit.m_ExitCode, 0) << lit.m_Output;
     EXPECT_NE(lit.m_Output.find("getp: value of 'Item'= '0:0:0:0:0:0:0:0:0:0:0'"), std::string::npos) << lit.m_Output;
     EXPECT_NE(lit.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << lit.m_Output;
+    EXPECT_EQ(GetpValues(lit.m_Output, "Stan zadania"), std::vector<std::string>{"2"}) << lit.m_Output;
 
     // The wick (at 312, 250 while the lantern hangs still) clicked with an empty hand.
     const SDriverRun cold = Play("lantern-cold", PlaythroughTo("Harbour") + ClickAfter(332.0f, 280.0f, 10) + reads,
@@ -308,6 +298,7 @@ TEST(DemoPlaythrough, TheMatchboxLightsTheLanternAndIsUsedUp)
     ASSERT_EQ(cold.m_ExitCode, 0) << cold.m_Output;
     EXPECT_EQ(cold.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << cold.m_Output;
     EXPECT_EQ(cold.m_Output.find("ShowDialog: EndDialog"), std::string::npos) << cold.m_Output;
+    EXPECT_EQ(GetpValues(cold.m_Output, "Stan zadania"), std::vector<std::string>{"1"}) << cold.m_Output;
 }
 
 // The extras' gallery keeps its third picture, the lantern, behind a locked card until the game is finished;

@@ -317,10 +317,20 @@ std::string StayingAtEachPlace(const std::string& script, int frames)
 std::vector<float> PropertyReadings(const std::string& output, const std::string& field)
 {
     std::vector<float> values;
-    const std::regex line("getp: value of '[^']*" + field + "'= '([-0-9.e]+)");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back(std::stof((*it)[1]));
+    for (const std::string& value : GetpValues(output, field))
+        values.push_back(std::strtof(value.c_str(), nullptr));
     return values;
+}
+
+std::string ProfileValue(const std::filesystem::path& userData, const std::string& key)
+{
+    std::ifstream file(DemoProfileFolder(userData) / "Profile_01.prf");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t at = text.find("<" + key + ">");
+    if (at == std::string::npos)
+        return "(none)";
+    const size_t start = at + key.size() + 2;
+    return text.substr(start, text.find('<', start) - start);
 }
 
 std::string ClickAfter(float x, float y, int after)

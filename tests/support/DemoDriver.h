@@ -43,6 +43,8 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
 
 // The demo's profile folder in a user-data folder, where its players' files lie.
 std::filesystem::path DemoProfileFolder(const std::filesystem::path& userData);
+// A value of the first player's saved profile there ("(none)" when it has none).
+std::string ProfileValue(const std::filesystem::path& userData, const std::string& key);
 
 // Width and height from a PNG file's header, (0, 0) when it is not one: what the screenshot tests of a run's
 // drawn size compare.
