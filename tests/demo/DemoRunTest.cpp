@@ -119,7 +119,7 @@ TEST(DemoGame, EndsWithTheStopsLastLogLinesAndItsProfileWritten)
                                      "\t<First_Run>0</First_Run>\n"
                                      "\t<Sound_Screen_Shown>0</Sound_Screen_Shown>\n"
                                      "\t<Game_Played>0</Game_Played>\n"
-                                     "\t<Achievement_Completion>Desk\\|false\\|Explorer\\|false\\|Finished\\|false\\|Lever\\|false"
+                                     "\t<Achievement_Completion>Desk\\|false\\|Explorer\\|false\\|Finished\\|false\\|Fireflies\\|false\\|Lever\\|false"
                                      "</Achievement_Completion>\n"
                                      "\t<Active_profile_index>-1</Active_profile_index>\n"
                                      "\t<Profiles_count>0</Profiles_count>\n"
