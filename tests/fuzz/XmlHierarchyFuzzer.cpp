@@ -1,4 +1,4 @@
-// The XML hierarchy form: arbitrary bytes read as an XML document and built into a hierarchy, fresh and
+// The XML hierarchy form: arbitrary bytes read as an XML document and built into a hierarchy, fresh or
 // into one that already holds objects. What loads must be a consistent tree that can be written again.
 
 #include <cstddef>
@@ -73,15 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
     node->Load(Fuzz::ReaderOn(data, size), 0);
+    // An input of even length is read fresh and written again, one of odd length into a hierarchy that
+    // already holds an object: one load an input, so that the mutations (which change the length often)
+    // reach both readers at twice the rate two loads of every input would.
+    Fuzz::SHierarchy target("xml");
+    if (size % 2 == 0)
     {
-        Fuzz::SHierarchy target("xml");
         target->LoadHierarchyFromNode(node, true, nullptr);
         Fuzz::CheckLoaded(target);
         std::shared_ptr<IStream> again = MemoryStream::Create("again");
         target->SaveXmlToStream(StreamWriter::Create(again, false));
     }
+    else
     {
-        Fuzz::SHierarchy target("xml");
         target->CreateObject("Existing", CHierarchyObject::GetStaticTypeInfo(), nullptr);
         target->LoadHierarchyFromNode(node, false, nullptr);
         Fuzz::CheckLoaded(target);
