@@ -22,6 +22,7 @@
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CEditBox.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "platform/Source/Threads/DispatchQueue.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace Tovra;
@@ -118,6 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         dialog->Hide();
         dialog->OnLoad();
     }
+    // What the frame after a load runs: the profile box's loading queues the update of its player label,
+    // which holds the box until it runs (left queued, every input would keep its dialogs to the end).
+    DispatchDueEvents();
     if ((mode & 2) != 0)
     {
         for (const char* name : {"player", "Anna"})
