@@ -11,7 +11,8 @@
 # build/<folder>/fuzz_TARGET_smoke FILE.
 #
 # Every run prints the inputs a second libFuzzer measured over it (runs divided by time, the seeds
-# included), and marks a target below 500. A target runs in a folder in memory, which holds the engine
+# included) and the rate after the corpus was read (the inputs libFuzzer made), and marks a target whose
+# whole-run rate is below 500. A target runs in a folder in memory, which holds the engine
 # root's content and settings and the player's files the target writes (profiles, saves), without the disk
 # flush; the folder is removed after the run. libFuzzer's entropic scheduling is
 # off (-entropic=0): with the whole engine instrumented, its bookkeeping of how often each feature was seen
@@ -80,14 +81,19 @@ for name in "${names[@]}"; do
     -artifact_prefix="$crashes/" "$@" "$corpus" "${seed_dirs[@]}") >"$log" 2>&1 || status=$?
   rm -rf "$work"
   rate=$(sed -n 's/.*DONE .*exec\/s: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
+  # The rate once the corpus has been read (libFuzzer's INITED line): the inputs it made itself.
+  mutated=$(awk '/INITED/ { n = substr($1, 2); r = $0; sub(/.*exec\/s: /, "", r); r += 0 }
+                 /DONE/ { m = substr($1, 2); d = $0; sub(/.*exec\/s: /, "", d); d += 0 }
+                 END { if (r > 0 && d > 0 && m / d > n / r + 0.5) printf "%d", (m - n) / (m / d - n / r) }' "$log")
+  [[ -n "$mutated" ]] && mutated=", $mutated once the corpus was read"
   if (( status != 0 )) || [[ -z "$rate" ]]; then
     line=$(printf '%-28s failed (exit %d): see %s' "$name" "$status" "$log")
     failed+=("$name")
   elif (( rate < minimum )); then
-    line=$(printf '%-28s %6d inputs a second (below %d)' "$name" "$rate" "$minimum")
+    line=$(printf '%-28s %6d inputs a second%s (below %d)' "$name" "$rate" "$mutated" "$minimum")
     slow+=("$name")
   else
-    line=$(printf '%-28s %6d inputs a second' "$name" "$rate")
+    line=$(printf '%-28s %6d inputs a second%s' "$name" "$rate" "$mutated")
   fi
   echo "$line"
   report+=("$line")
