@@ -4,12 +4,44 @@
 // shared and long names and difficulties far from 0 to 2, "Required items" naming nothing, frog pieces and
 // their element, a replacement minigame with its background and config, and a survey.
 
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 
 namespace Tovra::Fuzz
 {
+// The input read a byte at a time; 0 once it is used up.
+class CHOFuzzBytes
+{
+public:
+    CHOFuzzBytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+// A label width or an area size as damaged content or a broken font gives it: 0, not a number, 1e9,
+// negative, endless, or an ordinary one.
+inline float HOFuzzMeasure(uint8_t byte)
+{
+    switch (byte % 8)
+    {
+    case 0: return 0.0f;
+    case 1: return std::numeric_limits<float>::quiet_NaN();
+    case 2: return 1e9f;
+    case 3: return -static_cast<float>(byte);
+    case 4: return std::numeric_limits<float>::infinity();
+    default: return static_cast<float>(byte);
+    }
+}
+
 inline std::string HOXmlSeed()
 {
     CXmlSeedWriter seed("4321:75");

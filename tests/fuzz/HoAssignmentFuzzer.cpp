@@ -21,37 +21,13 @@
 #include "core/Source/GameObjects/HO/CHOItemFindLogic.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HOFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 
 using namespace Tovra;
 
 namespace
 {
-class CBytes
-{
-public:
-    CBytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
-float Measure(uint8_t byte)
-{
-    switch (byte % 8)
-    {
-    case 0: return 0.0f;
-    case 1: return std::numeric_limits<float>::quiet_NaN();
-    case 2: return 1e9f;
-    case 3: return -static_cast<float>(byte);
-    case 4: return std::numeric_limits<float>::infinity();
-    default: return static_cast<float>(byte % 64);
-    }
-}
-
 void SetField(CRttiClass& object, const char* field, const std::string& value)
 {
     if (std::shared_ptr<IProperty> property = object.GetPropertyByName(field))
@@ -76,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CEngineRootScope root;
     if (!root.IsStarted())
         return 0;
-    CBytes bytes(data, size);
+    Fuzz::CHOFuzzBytes bytes(data, size);
     Fuzz::SHierarchy hierarchy("assignment");
     auto location = hierarchy->CreateObject<CHierarchyRoot>("Location", nullptr);
     auto scene = hierarchy->CreateObject<CBaseScene2D>("Scene", location);
@@ -99,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // A name of its own, or that of the item before it (twins stand for one name).
         SetField(*item, "HO Item name", "Name" + std::to_string(byte % 5 == 0 && i > 0 ? i - 1 : i));
         SetField(*item, "Item difficulty", std::to_string(static_cast<int32_t>(byte % 7) - 2));
-        widths.push_back(Measure(bytes.Next()));
+        widths.push_back(Fuzz::HOFuzzMeasure(bytes.Next()));
         pool.push_back(item);
     }
     SHOLabelMeasure measure;
@@ -110,11 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return index < widths.size() ? widths[index] : 0.0f;
     };
     SHOLabelSpace space;
-    space.m_Width = Measure(bytes.Next()) * 10.0f;
-    space.m_Height = Measure(bytes.Next());
+    space.m_Width = Fuzz::HOFuzzMeasure(bytes.Next()) * 10.0f;
+    space.m_Height = Fuzz::HOFuzzMeasure(bytes.Next());
     space.m_MaxColumns = static_cast<int32_t>(bytes.Next()) - 8;
-    space.m_ItemNameSpacing = Measure(bytes.Next()) / 32.0f;
-    space.m_MinLineSpacing = Measure(bytes.Next()) / 32.0f;
+    space.m_ItemNameSpacing = Fuzz::HOFuzzMeasure(bytes.Next()) / 32.0f;
+    space.m_MinLineSpacing = Fuzz::HOFuzzMeasure(bytes.Next()) / 32.0f;
 
     HOItemOrdering items;
     CHOItemFindGeneticLogic::CreateFindItems(pool, measure, items);

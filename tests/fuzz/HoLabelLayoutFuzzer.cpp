@@ -18,37 +18,13 @@
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HOFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 
 using namespace Tovra;
 
 namespace
 {
-class CLayoutBytes
-{
-public:
-    CLayoutBytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
-
-float LayoutMeasure(uint8_t byte)
-{
-    switch (byte % 8)
-    {
-    case 0: return 0.0f;
-    case 1: return std::numeric_limits<float>::quiet_NaN();
-    case 2: return 1e9f;
-    case 3: return -static_cast<float>(byte);
-    case 4: return std::numeric_limits<float>::infinity();
-    default: return static_cast<float>(byte);
-    }
-}
-
 void SetLayoutField(CRttiClass& object, const char* field, const std::string& value)
 {
     if (std::shared_ptr<IProperty> property = object.GetPropertyByName(field))
@@ -73,22 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CEngineRootScope root;
     if (!root.IsStarted())
         return 0;
-    CLayoutBytes bytes(data, size);
+    Fuzz::CHOFuzzBytes bytes(data, size);
     const size_t count = bytes.Next() % 41;
     const bool oldLogic = bytes.Next() % 2 == 0;
     std::vector<float> widths;
     std::vector<float> heights;
     for (size_t i = 0; i < count; ++i)
     {
-        widths.push_back(LayoutMeasure(bytes.Next()));
-        heights.push_back(LayoutMeasure(bytes.Next()));
+        widths.push_back(Fuzz::HOFuzzMeasure(bytes.Next()));
+        heights.push_back(Fuzz::HOFuzzMeasure(bytes.Next()));
     }
-    const float areaWidth = LayoutMeasure(bytes.Next()) * 4.0f;
-    const float areaHeight = LayoutMeasure(bytes.Next());
+    const float areaWidth = Fuzz::HOFuzzMeasure(bytes.Next()) * 4.0f;
+    const float areaHeight = Fuzz::HOFuzzMeasure(bytes.Next());
     const uint32_t maxColumns = bytes.Next() % 16;
-    const float spacing = LayoutMeasure(bytes.Next()) / 64.0f;
-    const float minLine = LayoutMeasure(bytes.Next()) / 64.0f;
-    const float maxLine = LayoutMeasure(bytes.Next()) / 64.0f;
+    const float spacing = Fuzz::HOFuzzMeasure(bytes.Next()) / 64.0f;
+    const float minLine = Fuzz::HOFuzzMeasure(bytes.Next()) / 64.0f;
+    const float maxLine = Fuzz::HOFuzzMeasure(bytes.Next()) / 64.0f;
 
     // The column search alone.
     SHOLabelArea area;

@@ -10,6 +10,7 @@
 #include "core/Source/Objects/CObject2DFlight.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
+#include "core/Source/Objects/CTrackData.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -159,6 +160,31 @@ TEST(HOEffects, TheCurvedFlightBowsAQuarterOfTheDistance)
         EXPECT_NEAR(middle.x, straight.x, 0.01f);
         EXPECT_NEAR(middle.y, straight.y + 0.25f * length, 0.01f);
     }
+}
+
+// A loaded scenario keeps its keys in a key store, which the hierarchy's clone does not take along: the copy
+// gets a store of its own, and setting its end leaves the template's keys as they were.
+TEST(HOEffects, ACopyOfAScenarioWithAKeyStoreKeepsItsKeys)
+{
+    SEffectsWorld world;
+    auto track = world.scenario->GetTrack(0);
+    std::shared_ptr<CTrackData> store = CTrackData::Build(track->GetKeyDataType(), track->GetKeyList());
+    ASSERT_TRUE(store);
+    while (track->GetChildCount() > 0)
+        world.m_Hierarchy->DestroyObject(track->GetChild(0));
+    track->SetKeyData(store);
+    ASSERT_EQ(track->GetKeyCount(), 2u);
+    auto parent = world.Make<CHierarchyObject>("Parent", world.m_Root);
+    auto copy = CHOEffects::CloneScenario(world.scenario, parent);
+    ASSERT_TRUE(copy && copy->GetTrack(0));
+    ASSERT_EQ(copy->GetTrack(0)->GetKeyCount(), 2u);
+    CHOEffects::SetScenarioEndPosition(copy, vec2{7.0f, 9.0f});
+    vec2 end;
+    ASSERT_TRUE(copy->GetTrack(0)->GetKeyVec2(1, end));
+    EXPECT_EQ(end, (vec2{7.0f, 9.0f}));
+    vec2 kept;
+    ASSERT_TRUE(track->GetKeyVec2(1, kept));
+    EXPECT_EQ(kept, (vec2{0.0f, 0.0f}));
 }
 
 // A scenario without a first track cannot move the copy: the copy and its item copy go, and the find is
