@@ -1,5 +1,6 @@
-// The workshop's moving things on the hardware renderer: two runs under Xvfb in which the player drags the
-// hose onto the tap and pulls the cellar lever, photographed before, during and after. The curtain sways
+// The workshop's moving things on the hardware renderer: two runs under Xvfb in which the player walks into
+// the workshop as the playthrough does, drags the hose onto the tap and pulls the cellar lever, photographed
+// before, during and after. The curtain sways
 // from one picture to the next; the fountain is dry until the hose is on the tap and then sprays, the drops
 // moving on from frame to frame; the cellar door swings open over its dark doorway. The second run's pictures
 // are the first run's byte for byte: the effects draw from the engine's seeded generator and the fixed clock.
@@ -21,9 +22,9 @@ namespace Tovra::Test
 {
 namespace
 {
-// Before the player acts, the curtain a little later, the fountain one frame apart, the door mid-swing and
-// open.
-constexpr int kWorkshopShots[] = {60, 90, 160, 161, 140, 230};
+// Frames after the player has come into the workshop: before the player acts, the curtain a little later, the
+// fountain one frame apart, the door mid-swing and open.
+constexpr int kWorkshopShots[] = {0, 30, 100, 101, 80, 170};
 
 std::string FileBytes(const std::filesystem::path& path)
 {
@@ -31,12 +32,21 @@ std::string FileBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The hose's nozzle dragged from its hook (558, 540) onto the tap (592, 646), then the cellar lever (278, 425).
+// Into the workshop as the playthrough goes; then the hose's nozzle dragged from its hook (558, 540) onto the
+// tap (592, 646), and the cellar lever (278, 425).
 std::string WorkshopInput()
 {
-    return "@80 mouse_move 558 540\n@82 mouse_down 558 540 left\n@86 mouse_move 566 566\n"
-           "@90 mouse_move 575 593\n@94 mouse_move 583 619\n@98 mouse_move 592 646\n@102 mouse_up 592 646 left\n" +
-           ClickLines(278.0f, 425.0f, 110);
+    return PlaythroughTo("Workshop") +
+           "@+20 mouse_move 558 540\n@+2 mouse_down 558 540 left\n@+4 mouse_move 566 566\n"
+           "@+4 mouse_move 575 593\n@+4 mouse_move 583 619\n@+4 mouse_move 592 646\n@+4 mouse_up 592 646 left\n" +
+           ClickAfter(278.0f, 425.0f, 8);
+}
+
+// The frame at which the player has come into the workshop.
+int WorkshopArrival()
+{
+    const SScriptFrames frames = FramesOf(PlaythroughTo("Workshop"));
+    return frames.m_Places.empty() ? 0 : frames.m_Places.back().second;
 }
 
 struct SWorkshopRun
@@ -48,18 +58,19 @@ struct SWorkshopRun
 SWorkshopRun RunWorkshop(const CScratchFolder& folder, const std::string& name)
 {
     SWorkshopRun result;
-    const std::filesystem::path console = folder.Path() / (name + ".console");
-    std::ofstream(console) << "map workshop\n";
     const std::filesystem::path input = folder.Path() / (name + "-input.txt");
     std::ofstream(input) << WorkshopInput();
+    // The sound is mixed frame by frame, as the pictures are drawn: a sound that ended in the sound card's own
+    // time (a remark's voice on the way) would change what the two runs show.
     std::string shots;
     for (const int frame : kWorkshopShots)
     {
         result.m_Shots[frame] = folder.Path() / (name + "-" + std::to_string(frame) + ".png");
-        shots += " --screenshot " + result.m_Shots[frame].string() + "@" + std::to_string(frame);
+        shots += " --screenshot " + result.m_Shots[frame].string() + "@" + std::to_string(WorkshopArrival() + frame);
     }
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames 232 --console " + console.string() + " --input " + input.string() + shots,
+        "--renderer hardware --frames " + std::to_string(WorkshopArrival() + 172) + " --input " + input.string() +
+            shots + " --audio " + (folder.Path() / (name + ".wav")).string(),
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         name + "-run");
     result.m_Output = run.m_Output + "\nexit code " + std::to_string(run.m_ExitCode);
@@ -94,24 +105,24 @@ TEST(DemoWorkshopScreen, TheCurtainSwaysTheHoseStartsTheFountainAndTheCellarDoor
     }
 
     // The curtain (96 x 360 at 6, 62) sways on its own.
-    EXPECT_GT(Changed(shot[60], shot[90], 6, 62, 102, 422), 200) << "the curtain sways";
-    // The spray above the bowl (the fountain stands at 720, 541): none before the hose is on the tap, then
-    // drops that move on from one frame to the next.
-    EXPECT_LT(shot[60].MeanBrightness(660, 445, 780, 525), shot[160].MeanBrightness(660, 445, 780, 525))
+    EXPECT_GT(Changed(shot[0], shot[30], 6, 62, 102, 422), 200) << "the curtain sways";
+    // The spray above the bowl (the spout is at 720, 541): none before the hose is on the tap, then drops
+    // that move on from one frame to the next.
+    EXPECT_LT(shot[0].MeanBrightness(660, 470, 780, 535), shot[100].MeanBrightness(660, 470, 780, 535))
         << "the drops are lighter than the wall behind them";
-    EXPECT_GT(Changed(shot[160], shot[161], 660, 440, 780, 560), 20) << "the drops move on";
+    EXPECT_GT(Changed(shot[100], shot[101], 660, 470, 780, 590), 20) << "the drops move on";
     // The cellar door (its leaf closes the doorway at 112 .. 252, 320 .. 600): closed, swinging, open. Open,
     // the dark doorway shows where the leaf stood.
-    const int doorLeft = 118;
+    const int doorLeft = 116;
     const int doorTop = 326;
-    const int doorRight = 246;
+    const int doorRight = 248;
     const int doorBottom = 594;
-    EXPECT_GT(Changed(shot[60], shot[140], doorLeft, doorTop, doorRight, doorBottom), 200) << "it swings";
-    EXPECT_GT(Changed(shot[140], shot[230], doorLeft, doorTop, doorRight, doorBottom), 200) << "and swings on";
-    EXPECT_LT(shot[230].MeanBrightness(150, 340, 240, 590), shot[60].MeanBrightness(150, 340, 240, 590))
+    EXPECT_GT(Changed(shot[0], shot[80], doorLeft, doorTop, doorRight, doorBottom), 200) << "it swings";
+    EXPECT_GT(Changed(shot[80], shot[170], doorLeft, doorTop, doorRight, doorBottom), 200) << "and swings on";
+    EXPECT_LT(shot[170].MeanBrightness(210, 340, 246, 580), shot[0].MeanBrightness(210, 340, 246, 580))
         << "the doorway is darker than the leaf";
     // Far from everything that moves the floor stays as it was.
-    EXPECT_EQ(shot[60].Brightness(470, 615), shot[230].Brightness(470, 615));
+    EXPECT_EQ(shot[0].Brightness(900, 680), shot[170].Brightness(900, 680));
 
     const SWorkshopRun second = RunWorkshop(folder, "second");
     for (const int frame : kWorkshopShots)
