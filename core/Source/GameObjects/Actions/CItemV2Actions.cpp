@@ -14,20 +14,6 @@ TV_RTTI_IMPLEMENT(CRedefineItemV2InstanceAction, kClassActionLogic)
 TV_RTTI_IMPLEMENT(CDestroyItemV2Action, kClassActionLogic)
 TV_RTTI_IMPLEMENT(CDropItemV2Action, kClassActionLogic)
 
-namespace
-{
-// Raised for the whole hand-over, also when the receiver refuses: a scripted item makes no pick or
-// insert sound.
-class CItemV2SoundsMuted
-{
-public:
-    CItemV2SoundsMuted() { CItemV2Def::SuppressSounds(); }
-    ~CItemV2SoundsMuted() { CItemV2Def::ResumeSounds(); }
-    CItemV2SoundsMuted(const CItemV2SoundsMuted&) = delete;
-    CItemV2SoundsMuted& operator=(const CItemV2SoundsMuted&) = delete;
-};
-} // namespace
-
 bool CCreateItemV2InstanceAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Item Owner", &CCreateItemV2InstanceAction::m_ItemOwner));
@@ -63,7 +49,9 @@ bool CCreateItemV2InstanceAction::DoFireAction()
             widget->SetPosition(vec2{0.0f, 0.0f});
         }
     }
-    CItemV2SoundsMuted muted;
+    // Raised for the whole hand-over, also when the receiver refuses: a scripted item makes no pick or
+    // insert sound.
+    CItemV2SoundSuppression muted;
     const bool animate = flyFrom != nullptr;
     const bool taken = owner ? owner->InsertInstance(instance, animate) : inventory->AddInstance(instance, animate);
     if (!taken)

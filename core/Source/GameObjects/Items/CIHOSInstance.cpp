@@ -29,7 +29,8 @@ bool CIHOSInstance::TryStartInstance()
 bool CIHOSInstance::DoStartInstance()
 {
     TV_LOG_INFO(1, "Starting instance %s", GetPath().c_str());
-    if (std::shared_ptr<CIHOSInventory> inventory = DynamicCast<CIHOSInventory>(CItemV2Inventory::GetInventory(1)))
+    if (std::shared_ptr<CIHOSInventory> inventory =
+            DynamicCast<CIHOSInventory>(CItemV2Inventory::GetInventory(1)))
         inventory->StartInstance(GetSelfAs<CIHOSInstance>());
     m_Running = true;
     FireActions("OnStarted");

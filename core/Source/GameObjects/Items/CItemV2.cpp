@@ -12,8 +12,6 @@
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CItemV2Def, 0)
-TV_RTTI_IMPLEMENT(CItemV2Appearance, 0)
 TV_RTTI_IMPLEMENT(CItemV2Widget, 0)
 TV_RTTI_IMPLEMENT(CItemV2Instance, 0)
 TV_RTTI_IMPLEMENT(CItemV2Owner, 0)
@@ -21,95 +19,17 @@ TV_RTTI_IMPLEMENT(CItemV2Inventory, 0)
 
 namespace
 {
-int32_t g_ItemV2SoundSuppression = 0;
 bool g_ItemV2WidgetsNormalState = true;
 std::weak_ptr<CItemV2Instance> g_HeldItemV2;
 std::weak_ptr<CItemV2Instance> g_CarriedItemV2;
 std::array<std::weak_ptr<CItemV2Inventory>, CItemV2Inventory::kKinds> g_ItemV2Inventories;
 
-// "<prefix>_%X_%X_%X_%X" over the four 32-bit words of the identifier's GUID part.
-std::string NameAfterGuid(const char* prefix, const NILO_GUID& guid)
-{
-    const uint32_t second = (static_cast<uint32_t>(guid.Data2) << 16) | guid.Data3;
-    const uint32_t third = (static_cast<uint32_t>(guid.Data4[0]) << 24) | (static_cast<uint32_t>(guid.Data4[1]) << 16) |
-                           (static_cast<uint32_t>(guid.Data4[2]) << 8) | guid.Data4[3];
-    const uint32_t fourth = (static_cast<uint32_t>(guid.Data4[4]) << 24) | (static_cast<uint32_t>(guid.Data4[5]) << 16) |
-                            (static_cast<uint32_t>(guid.Data4[6]) << 8) | guid.Data4[7];
-    char text[96];
-    std::snprintf(text, sizeof(text), "%s_%X_%X_%X_%X", prefix, guid.Data1, second, third, fourth);
-    return text;
-}
-
-template <class T>
-std::shared_ptr<T> CreateNamedAfterGuid(CHierarchy& hierarchy, const char* prefix)
-{
-    NILO_GUID guid;
-    NILO_GUID::Generate(guid);
-    return std::dynamic_pointer_cast<T>(
-        hierarchy.DoCreateObject(guid, NameAfterGuid(prefix, guid), T::GetStaticTypeInfo(), nullptr, false));
-}
-
 void AddItemV2EventList(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
-    type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) | FieldDropDownFactory(&ActionClassDropDown);
+    type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
 }
 } // namespace
-
-bool CItemV2Def::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(SetFieldFlags(CreateField("", "Item Name", &CItemV2Def::m_ItemName), kFieldLocalized));
-    type->AddField(CreateField("", "Max Instances", &CItemV2Def::m_MaxInstances));
-    type->AddField(SetFieldFlags(CreateField("", "Created Instances", &CItemV2Def::m_CreatedInstances), kFieldReadOnly));
-    return true;
-}
-
-std::shared_ptr<CItemV2Instance> CItemV2Def::CreateInstance()
-{
-    if (m_MaxInstances != 0 && m_CreatedInstances >= m_MaxInstances)
-    {
-        TV_LOG_INFO(0, "Max instances number (%d) has been reached for definition '%s'", m_MaxInstances,
-                    GetName().c_str());
-        return nullptr;
-    }
-    CHierarchy* hierarchy = GetHierarchyPtr();
-    if (hierarchy == nullptr)
-        return nullptr;
-    std::shared_ptr<CItemV2Instance> instance = CreateNamedAfterGuid<CItemV2Instance>(*hierarchy, "__ItemV2Instance");
-    if (!instance)
-        return nullptr;
-    if (!instance->Initialize(GetSelfAs<CItemV2Def>()))
-    {
-        hierarchy->DestroyObject(instance);
-        return nullptr;
-    }
-    ++m_CreatedInstances;
-    return instance;
-}
-
-std::shared_ptr<CItemV2Inventory> CItemV2Def::GetInventory()
-{
-    return CItemV2Inventory::GetInventory(0);
-}
-
-std::shared_ptr<CItemV2Inventory> CItemV2Def::GetDefaultInventory()
-{
-    return CItemV2Inventory::GetInventory(0);
-}
-
-void CItemV2Def::SuppressSounds()
-{
-    ++g_ItemV2SoundSuppression;
-}
-
-void CItemV2Def::ResumeSounds()
-{
-    --g_ItemV2SoundSuppression;
-}
-
-int32_t CItemV2Def::GetSoundSuppression()
-{
-    return g_ItemV2SoundSuppression;
-}
 
 void SetItemV2WidgetsNormalState(bool normal)
 {
@@ -121,15 +41,11 @@ bool IsItemV2WidgetsNormalState()
     return g_ItemV2WidgetsNormalState;
 }
 
-bool CItemV2Appearance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
-
 bool CItemV2Widget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(SetFieldFlags(CreateField("", "Appearance", &CItemV2Widget::m_Appearance), 1));
-    type->AddField(SetFieldFlags(CreateField("", "Appearance Visible", &CItemV2Widget::m_AppearanceVisible), 1));
+    type->AddField(
+        SetFieldFlags(CreateField("", "Appearance Visible", &CItemV2Widget::m_AppearanceVisible), 1));
     return true;
 }
 
@@ -200,8 +116,8 @@ std::shared_ptr<CItemV2Widget> CItemV2Instance::GetWidget(bool create)
     if (widget || !create || GetHierarchyPtr() == nullptr)
         return widget;
     const NILO_GUID& guid = GetGuid();
-    widget = std::dynamic_pointer_cast<CItemV2Widget>(
-        GetHierarchyPtr()->CreateObject(NameAfterGuid("__ItemV2Widget", guid), CItemV2Widget::GetStaticTypeInfo(), nullptr));
+    widget = std::dynamic_pointer_cast<CItemV2Widget>(GetHierarchyPtr()->CreateObject(
+        ItemV2NameAfterGuid("__ItemV2Widget", guid), CItemV2Widget::GetStaticTypeInfo(), nullptr));
     m_Widget = reference_ptr<CWidget>(widget);
     return widget;
 }
@@ -392,7 +308,8 @@ bool CItemV2Inventory::AddInstance(const std::shared_ptr<CItemV2Instance>& insta
     return false;
 }
 
-std::shared_ptr<CItemV2Owner> CItemV2Inventory::FindSlotOfDefinition(const std::shared_ptr<CItemV2Def>& definition) const
+std::shared_ptr<CItemV2Owner>
+CItemV2Inventory::FindSlotOfDefinition(const std::shared_ptr<CItemV2Def>& definition) const
 {
     if (!definition)
         return nullptr;

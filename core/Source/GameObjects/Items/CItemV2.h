@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Include/RTTI/Reference.h"
+#include "core/Source/GameObjects/Items/CItemV2Appearance.h"
+#include "core/Source/GameObjects/Items/CItemV2Def.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra
@@ -15,37 +17,6 @@ namespace Tovra
 class CItemV2Instance;
 class CItemV2Inventory;
 class CItemV2Owner;
-
-class CItemV2Def : public CHierarchyObject
-{
-    TV_RTTI_CLASS(CItemV2Def, CHierarchyObject)
-
-public:
-    // A new instance of this definition in its hierarchy; empty once "Max Instances" (0: no bound) are made.
-    std::shared_ptr<CItemV2Instance> CreateInstance();
-    // The registered inventory of the definition's kind; kind 0 for a plain definition.
-    virtual std::shared_ptr<CItemV2Inventory> GetInventory();
-    std::shared_ptr<CItemV2Inventory> GetDefaultInventory();
-    const std::string& GetItemName() const { return m_ItemName; }
-    int32_t GetCreatedInstances() const { return m_CreatedInstances; }
-
-    // While the counter is above 0 definitions and owners play none of their own sounds; script that
-    // hands out an item brackets the hand-over with the pair.
-    static void SuppressSounds();
-    static void ResumeSounds();
-    static int32_t GetSoundSuppression();
-
-private:
-    std::string m_ItemName;
-    int32_t m_MaxInstances = 0;
-    int32_t m_CreatedInstances = 0;
-};
-
-// What an item looks like in one state; the widget shows a clone of the definition's.
-class CItemV2Appearance : public CWidget
-{
-    TV_RTTI_CLASS(CItemV2Appearance, CWidget)
-};
 
 // The process-wide normal state of the item widgets, true at start. A cut-in at the pointer clears it for
 // its length: the cursor that stands for a held item is hidden then, so a dragged or grabbed widget shows
@@ -130,7 +101,10 @@ public:
     void SetActive(bool active);
     virtual bool CheckAccept(const std::shared_ptr<CItemV2Instance>& instance, bool ignoreHeld,
                              bool ignoreOtherOwner);
-    bool CanAccept(const std::shared_ptr<CItemV2Instance>& instance) { return CheckAccept(instance, false, false); }
+    bool CanAccept(const std::shared_ptr<CItemV2Instance>& instance)
+    {
+        return CheckAccept(instance, false, false);
+    }
     // Takes the instance in, flying it from where its widget stands when animate is set.
     virtual bool InsertInstance(const std::shared_ptr<CItemV2Instance>& instance, bool animate);
     // The held instance takes the definition; "OnItemRedefined" fires.
