@@ -24,11 +24,13 @@ public:
     bool InsertInstance(const std::shared_ptr<CItemV2Instance>& instance, bool animate) override
     {
         m_SuppressionSeen = CItemV2Def::GetSoundSuppression();
+        m_LastAnimated = animate;
         return !m_Refuse && CItemV2Owner::InsertInstance(instance, animate);
     }
 
     bool m_Refuse = false;
     int32_t m_SuppressionSeen = -1;
+    bool m_LastAnimated = false;
 };
 
 TV_RTTI_IMPLEMENT(CItemV2TestOwner, 0)
@@ -55,9 +57,22 @@ struct SItemV2Scene
     std::shared_ptr<CItemV2Def> lamp = h.Make<CItemV2Def>("Lamp");
     std::shared_ptr<CItemV2Def> lit = h.Make<CItemV2Def>("LitLamp");
     std::shared_ptr<CItemV2Inventory> inventory = h.Make<CItemV2Inventory>("Bag");
-    std::shared_ptr<CItemV2Owner> slot0 = h.Make<CItemV2Owner>("Slot0", inventory);
-    std::shared_ptr<CItemV2Owner> slot1 = h.Make<CItemV2Owner>("Slot1", inventory);
+    std::shared_ptr<CItemInvSlotsLayout> layout = h.Make<CItemInvSlotsLayout>("Layout", inventory);
+    std::shared_ptr<CItemV2InvSlot> slot0 = h.Make<CItemV2InvSlot>("Slot0", layout);
+    std::shared_ptr<CItemV2InvSlot> slot1 = h.Make<CItemV2InvSlot>("Slot1", layout);
     std::shared_ptr<CItemV2TestOwner> shelf = h.Make<CItemV2TestOwner>("Shelf");
+
+    SItemV2Scene()
+    {
+        layout->AttachToInventory(inventory);
+        for (const std::shared_ptr<CItemV2InvSlot>& slot : {slot0, slot1})
+        {
+            slot->SetInventory(inventory);
+            layout->AddSlot(slot);
+        }
+        inventory->SetSlotLayout(layout);
+        inventory->SetInitialized(true);
+    }
 
     ~SItemV2Scene()
     {
@@ -90,7 +105,7 @@ TEST(CreateItemV2InstanceAction, HandsTheInstanceToTheOwnerWithSoundsSuppressed)
     EXPECT_EQ(instance->GetName().rfind("__ItemV2Instance_", 0), 0u) << instance->GetName();
     EXPECT_EQ(s.shelf->m_SuppressionSeen, 1);
     EXPECT_EQ(CItemV2Def::GetSoundSuppression(), 0);
-    EXPECT_FALSE(s.shelf->WasLastInsertAnimated());
+    EXPECT_FALSE(s.shelf->m_LastAnimated);
 }
 
 TEST(CreateItemV2InstanceAction, RefusedInstanceIsDestroyedAndSuppressionEndsAtZero)
@@ -119,11 +134,14 @@ TEST(CreateItemV2InstanceAction, ReceiverIsTheOwnerElseTheInventoryElseThePlainO
     auto noDefinition = s.h.Make<CCreateItemV2InstanceAction>("NoDefinition");
     EditFieldText(*noDefinition, "Item Owner", GuidText(*s.shelf));
     EXPECT_FALSE(noDefinition->FireAction());
+}
 
-    SItemV2Scene t;
-    t.h->DestroyObject(t.inventory);
-    EXPECT_FALSE(t.Create(nullptr, *t.lamp)->FireAction()) << "no receiver at all";
-    EXPECT_EQ(t.lamp->GetCreatedInstances(), 0);
+TEST(CreateItemV2InstanceAction, WithoutAnyReceiverNothingIsCreated)
+{
+    SItemV2Scene s;
+    s.h->DestroyObject(s.inventory);
+    EXPECT_FALSE(s.Create(nullptr, *s.lamp)->FireAction()) << "no receiver at all";
+    EXPECT_EQ(s.lamp->GetCreatedInstances(), 0);
 }
 
 TEST(CreateItemV2InstanceAction, LimitReachedCreatesNothing)
@@ -144,7 +162,7 @@ TEST(CreateItemV2InstanceAction, FlyFromStartsTheWidgetAtThatObjectAndAnimates)
     auto chest = s.h.Make<CWidget>("Chest");
     chest->SetPosition(vec2{300.0f, 200.0f});
     EXPECT_TRUE(s.Create(s.shelf.get(), *s.lamp, chest.get())->FireAction());
-    EXPECT_TRUE(s.shelf->WasLastInsertAnimated());
+    EXPECT_TRUE(s.shelf->m_LastAnimated);
     std::shared_ptr<CItemV2Widget> widget = s.shelf->GetItemInstance()->GetWidget(false);
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->GetParentPtr(), s.shelf.get());

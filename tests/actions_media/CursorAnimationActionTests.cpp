@@ -129,7 +129,7 @@ TEST(CursorAnimation, AHeldItemInGrabModeZeroOrTwoGoesBackAtTheEnd)
     }
 }
 
-TEST(CursorAnimation, ADraggedItemWidgetShowsItsAppearanceOnlyWhileACutInPlays)
+TEST(CursorAnimation, ADraggedItemWidgetHidesItsAppearanceWhileACutInPlays)
 {
     SCutIn c;
     auto widget = c.m_H.Make<CItemV2Widget>("Key");
@@ -138,17 +138,17 @@ TEST(CursorAnimation, ADraggedItemWidgetShowsItsAppearanceOnlyWhileACutInPlays)
     widget->SetDragging(true);
     widget->Update(0.0f);
     ASSERT_TRUE(IsItemV2WidgetsNormalState());
-    EXPECT_FALSE(look->IsVisibleLocal()) << "in hand, the cursor stands for the item";
+    EXPECT_TRUE(look->IsVisibleLocal()) << "carried, the widget shows the item";
 
     ASSERT_TRUE(c.m_Action->FireAction());
     EXPECT_FALSE(IsItemV2WidgetsNormalState());
     widget->Update(0.0f);
-    EXPECT_TRUE(look->IsVisibleLocal()) << "the cursor is hidden: the widget shows the item";
+    EXPECT_FALSE(look->IsVisibleLocal()) << "the cut-in at the pointer stands for the item";
 
     c.Finish();
     EXPECT_TRUE(IsItemV2WidgetsNormalState());
     widget->Update(0.0f);
-    EXPECT_FALSE(look->IsVisibleLocal());
+    EXPECT_TRUE(look->IsVisibleLocal());
 
     // Put down, it shows unless its appearance is switched off.
     widget->SetDragging(false);

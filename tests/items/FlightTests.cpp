@@ -121,9 +121,10 @@ TEST(ItemV2Animation, TheBaseFlightDoesNothingAndMeasuresOne)
     SGameHierarchy h;
     auto widget = h.Make<CItemV2Widget>("Widget");
     auto flight = h.Make<CItemV2Flight>("Flight");
+    const vec2 before = widget->GetPosition();
     EXPECT_TRUE(flight->Start(widget, 0.0f, vec2{1.0f, 1.0f}, 0.0f, 0.0f, vec2{5.0f, 5.0f}));
     EXPECT_EQ(flight->GetDistance(), 1.0f);
-    EXPECT_EQ(widget->GetPosition(), (vec2{0.0f, 0.0f}));
+    EXPECT_EQ(widget->GetPosition(), before);
     flight->Update(0.1f);
     EXPECT_TRUE(flight->IsFinished()) << "without a widget of its own";
 }

@@ -1,5 +1,7 @@
 #include "core/Source/GameObjects/CLogicObject.h"
 
+#include "core/Source/GameObjects/Items/CItemV2.h"
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/GameObjects/HUD/CComment.h"
@@ -109,6 +111,18 @@ bool CGameObject::UseOnObject(const std::shared_ptr<CWidget>& item)
     if (!CActionLogic::IsFakeFireMode())
         CComment::HideAllComments();
     return FireActions("OnUseItem");
+}
+
+bool CGameObject::UseItemV2(const std::shared_ptr<CItemV2Instance>& instance)
+{
+    if (!instance)
+        return false;
+    if (!CActionLogic::IsFakeFireMode())
+        CComment::HideAllComments();
+    instance->Select();
+    const bool fired = FireActions("OnUseItem");
+    CItemV2Instance::ClearSelection();
+    return fired;
 }
 
 void CGameObject::SetInputEnabled(bool enabled)

@@ -15,6 +15,7 @@
 namespace Tovra
 {
 class CItem;
+class CItemV2Instance;
 class CWidget;
 
 class CLogicObject : public CPanel
@@ -58,6 +59,9 @@ public:
     bool IsInteractive() const override;
     // Fires "OnUseItem"; true when an action fired. Outside the hint system's dry run the comments go first.
     bool UseOnObject(const std::shared_ptr<CWidget>& item) override;
+    // An instance of the second item system used on the object: it is the held item while "OnUseItem" fires;
+    // true when an action fired.
+    virtual bool UseItemV2(const std::shared_ptr<CItemV2Instance>& instance);
 
     // What activate and deactivate actions do to a game object; the base takes or ignores input, kinds of
     // game objects give them their own meaning.

@@ -53,7 +53,7 @@ bool CCreateItemV2InstanceAction::DoFireAction()
     // insert sound.
     CItemV2SoundSuppression muted;
     const bool animate = flyFrom != nullptr;
-    const bool taken = owner ? owner->InsertInstance(instance, animate) : inventory->AddInstance(instance, animate);
+    const bool taken = owner ? owner->InsertInstance(instance, animate) : inventory->PickItemInstance(instance, animate);
     if (!taken)
         CItemV2Instance::DestroyInstance(instance);
     return taken;
@@ -73,7 +73,7 @@ bool CRedefineItemV2InstanceAction::DoFireAction()
     if (!owner)
     {
         if (std::shared_ptr<CItemV2Inventory> inventory = m_ItemOwner.LockAs<CItemV2Inventory>())
-            owner = inventory->FindSlotOfDefinition(definition);
+            owner = inventory->FindSlotByDefinition(definition);
         else if (std::shared_ptr<CItemV2Instance> held = CItemV2Inventory::GetSelectedInstance())
             owner = held->GetOwner();
     }

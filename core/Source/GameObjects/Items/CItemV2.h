@@ -1,11 +1,15 @@
 #pragma once
-// The second item system as the actions see it: definitions that make instances, the widgets that show
-// them, the owners (slots, pick-ups) that hold one instance each, and the registered inventories of the
-// three kinds. Appearances, flights, drag and grab and the pick-ups' own logic come with the item system.
+// The second item system's items in play: an instance is one copy of a definition; it has at most one owner
+// at a time (a plain place in a location, a pick-up that hands out items of one definition, an inventory
+// slot) and is shown by an item widget carrying a copy of the appearance for its state, which the player
+// taps, drags or grabs. Owners announce everything that happens to their item through their event lists.
+// Inventories, slots and layouts are in CItemV2Inventory.h, included below for the callers of this header.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/Items/CItemV2Appearance.h"
@@ -14,48 +18,18 @@
 
 namespace Tovra
 {
+class CItemV2CurveFlight;
 class CItemV2Instance;
 class CItemV2Inventory;
 class CItemV2Owner;
+class CItemV2Widget;
+class IGfxImage2D;
+struct SGestureEventInfo;
 
-// The process-wide normal state of the item widgets, true at start. A cut-in at the pointer clears it for
-// its length: the cursor that stands for a held item is hidden then, so a dragged or grabbed widget shows
-// its own appearance instead.
+// The process-wide carried-appearance flag, on at start: while it is on a dragged or grabbed widget shows its
+// appearance. A cursor animation switches it off for its length, and such a widget hides its appearance then.
 void SetItemV2WidgetsNormalState(bool normal);
 bool IsItemV2WidgetsNormalState();
-
-// The widget that shows an instance.
-class CItemV2Widget : public CWidget
-{
-    TV_RTTI_CLASS(CItemV2Widget, CWidget)
-
-public:
-    std::shared_ptr<CItemV2Appearance> GetAppearance() const;
-    void SetAppearance(const std::shared_ptr<CItemV2Appearance>& appearance);
-    // Whether the appearance may show at all ("Appearance Visible").
-    virtual void SetAppearanceVisible(bool visible);
-    bool IsAppearanceVisible() const { return m_AppearanceVisible; }
-    virtual bool IsDragging() const { return m_Dragging; }
-    // Released over a zoom's background, the item keeps the zoom open when this answers true.
-    virtual bool KeepsZoomOpen() const { return false; }
-    virtual bool IsGrabbing() const { return m_Grabbing; }
-    // The drag and grab gestures come with the item system; until then their start and end are marked here.
-    void SetDragging(bool dragging) { m_Dragging = dragging; }
-    void SetGrabbing(bool grabbing) { m_Grabbing = grabbing; }
-    // In hand while the item widgets are in their normal state: the cursor shows the item then.
-    bool IsHiddenWhileHeld() const { return m_HiddenWhileHeld; }
-
-    void Update(float frameTime) override;
-
-private:
-    void ApplyAppearanceVisibility();
-
-    reference_ptr<CItemV2Appearance> m_Appearance;
-    bool m_AppearanceVisible = true;
-    bool m_HiddenWhileHeld = false;
-    bool m_Dragging = false;
-    bool m_Grabbing = false;
-};
 
 class CItemV2Instance : public CHierarchyObject
 {
@@ -63,82 +37,276 @@ class CItemV2Instance : public CHierarchyObject
 
 public:
     using CHierarchyObject::Initialize;
-    bool Initialize(const std::shared_ptr<CItemV2Def>& definition);
-    std::shared_ptr<CItemV2Def> GetDefinition() const { return m_Definition.lock(); }
-    std::shared_ptr<CItemV2Owner> GetOwner() const;
-    void SetOwner(const std::shared_ptr<CItemV2Owner>& owner);
-    bool IsAlive() const { return m_IsAlive; }
+    virtual bool Initialize(const std::shared_ptr<CItemV2Def>& definition);
+    virtual bool CanUseOn(const std::shared_ptr<CHierarchyObject>& /*object*/) { return false; }
+    // Logs that a plain instance has no use of its own; false.
+    virtual bool Use();
+    virtual void NotifyOwner();
+    virtual bool IsAlive() const { return m_IsAlive; }
+    virtual bool CanDrag() const { return IsAlive(); }
+    virtual bool CanGrab() const { return IsAlive(); }
+    virtual bool IsDropBackRequested() const { return m_DropBackRequested; }
+    virtual std::shared_ptr<CItemV2Def> GetDefinition() const { return m_Definition.lock(); }
+    virtual std::shared_ptr<CItemV2Owner> GetOwner() const { return m_Owner.lock(); }
+    virtual std::string GetItemName() const;
+    virtual std::shared_ptr<CItemV2Inventory> GetInventory() const;
+    virtual std::shared_ptr<CHierarchyObject2D> GetHintTarget() const;
+    virtual void SetOwner(const std::shared_ptr<CItemV2Owner>& owner);
+    virtual void Select();
+    static void ClearSelection();
+    virtual void RequestDropBack() { m_DropBackRequested = true; }
+    void ClearDropBackRequest() { m_DropBackRequested = false; }
+    // Both without owner and alive: the two exchange definitions and refresh their appearances.
+    virtual bool SwapDefinitions(const std::shared_ptr<CItemV2Instance>& other);
     // The instance's widget, made ("__ItemV2Widget_…") when missing and asked to.
     virtual std::shared_ptr<CItemV2Widget> GetWidget(bool create);
-    bool SwapDefinitions(const std::shared_ptr<CItemV2Instance>& other);
 
-    // The held instance (a tap picked it) and the carried one (a drag started on its widget).
-    void Select();
-    static void ClearSelection();
     static void SetCarried(const std::shared_ptr<CItemV2Instance>& instance);
     static std::shared_ptr<CItemV2Instance> GetHeld();
     static std::shared_ptr<CItemV2Instance> GetCarried();
-
+    // The first live instance of the definition, in the order they were made.
+    static std::shared_ptr<CItemV2Instance>
+    FindAliveInstanceOf(const std::shared_ptr<CItemV2Def>& definition);
+    static size_t GetLiveInstanceCount();
     // The one way to end an instance: no longer held or carried, out of its owner, its widget and itself
     // destroyed through the hierarchy. An empty instance changes nothing.
     static void DestroyInstance(const std::shared_ptr<CItemV2Instance>& instance);
 
+    void OnCreate(bool loading) override;
+    void Destroy() override;
+
 private:
+    void RemoveFromLiveList();
+
     reference_ptr<CItemV2Def> m_Definition;
-    reference_ptr<CHierarchyObject> m_Owner;
-    reference_ptr<CWidget> m_Widget;
+    reference_ptr<CItemV2Widget> m_Widget;
+    reference_ptr<CItemV2Owner> m_Owner;
     bool m_IsAlive = false;
+    bool m_DropBackRequested = false;
 };
 
-// A widget that holds at most one instance: an inventory slot, a pick-up, a place to use an item on.
+// A widget that holds at most one instance and its widget.
 class CItemV2Owner : public CWidget
 {
     TV_RTTI_CLASS(CItemV2Owner, CWidget)
 
 public:
-    std::shared_ptr<CItemV2Instance> GetItemInstance() const { return m_ItemInstance.lock(); }
-    bool IsActive() const { return m_Active; }
-    void SetActive(bool active);
+    static constexpr uint32_t kUsedBit = 0x800;
+
+    // The events of the item, each firing its list.
+    virtual void OnItemWidgetPicked(const std::shared_ptr<CItemV2Widget>& widget);
+    virtual void OnItemWidgetDropped(const std::shared_ptr<CItemV2Widget>& widget);
+    virtual void OnItemWidgetClicked(const std::shared_ptr<CItemV2Widget>& /*widget*/) {}
+    virtual void OnItemUsed(const std::shared_ptr<CItemV2Widget>& widget, bool used, bool gameProgression);
+    // The item has arrived: its widget docks in the owner; the insert sound plays.
+    virtual void OnItemWidgetAnimationEnd(const std::shared_ptr<CItemV2Widget>& widget);
+    virtual void OnItemWidgetAnimationStart(const std::shared_ptr<CItemV2Widget>& widget);
+    virtual void OnItemDestroyed(const std::shared_ptr<CItemV2Instance>& instance);
+    virtual void OnItemTransfered(const std::shared_ptr<CItemV2Instance>& instance);
+    virtual void OnItemInserted(const std::shared_ptr<CItemV2Instance>& instance);
+    virtual void TakeBackInstance(const std::shared_ptr<CItemV2Instance>& /*instance*/) {}
+
     virtual bool CheckAccept(const std::shared_ptr<CItemV2Instance>& instance, bool ignoreHeld,
                              bool ignoreOtherOwner);
-    bool CanAccept(const std::shared_ptr<CItemV2Instance>& instance)
+    virtual bool CanAccept(const std::shared_ptr<CItemV2Instance>& instance)
     {
         return CheckAccept(instance, false, false);
     }
-    // Takes the instance in, flying it from where its widget stands when animate is set.
-    virtual bool InsertInstance(const std::shared_ptr<CItemV2Instance>& instance, bool animate);
+    virtual bool CanDragItem() { return IsVisibleAndActive(); }
+    virtual bool CanGrabItem() { return false; }
+    virtual bool HoldsInstance(const std::shared_ptr<CItemV2Instance>& instance);
+    virtual bool IsUsed() const { return (m_BoolFields & kUsedBit) != 0; }
     // The held instance takes the definition; "OnItemRedefined" fires.
     virtual bool RedefineItem(const std::shared_ptr<CItemV2Def>& definition);
-    virtual void OnItemDestroyed(const std::shared_ptr<CItemV2Instance>& instance);
-    // Whether the last instance taken in came animated.
-    bool WasLastInsertAnimated() const { return m_LastInsertAnimated; }
+    // Takes the instance in, its widget flying from where it stands when animate is set.
+    virtual bool InsertInstance(const std::shared_ptr<CItemV2Instance>& instance, bool animate);
+    // Hands the held instance to the target (its item coming here when swapping is allowed); false, and the
+    // instance stays here, when the target does not take it.
+    virtual bool TransferInstanceTo(const std::shared_ptr<CItemV2Instance>& instance,
+                                    const std::shared_ptr<CItemV2Owner>& target, bool animate,
+                                    bool allowSwap);
+    virtual bool Collect(bool /*animate*/) { return false; }
+    virtual bool TransferToInventory(bool animate);
+    virtual bool IsVisibleAndActive() const { return IsActive() && IsVisible(); }
+    virtual bool IsActive() const { return m_Active; }
+    virtual bool IsInOpenZoom() const;
+    virtual void SetActive(bool active);
+    virtual float GetInsertFlightSpeed() const { return 10.0f; }
+    virtual float GetDropFlightSpeed() const { return 10.0f; }
+    virtual vec2 GetDockPoint() const;
+    virtual void SpawnItemInstance() {}
+    virtual std::shared_ptr<CItemV2Instance> GetItemInstance() const { return m_ItemInstance.lock(); }
+    virtual std::shared_ptr<CItemV2Widget> GetItemWidget() const { return m_ItemWidget.lock(); }
+    virtual std::shared_ptr<CItemV2Def> GetItemDefinition() const;
+    virtual int32_t GetOverCursor() const { return m_OverCursor; }
+    virtual bool ShowsCursorContext() const { return m_ShowCursorContext; }
+    virtual bool HasItemInstance() const { return GetItemInstance() != nullptr; }
+    virtual int32_t GetAppearanceState() const { return CItemV2Def::kStateInOwner; }
+    virtual void SetUsed();
+    virtual void UpdateOwnerSize();
+    // The dropped instance is this owner's: it goes back.
+    virtual bool UseOnInstance(const std::shared_ptr<CItemV2Instance>& instance);
+
+    const vec2& GetDefaultSize() const { return m_DefaultSize; }
+    bool UseOnObject(const std::shared_ptr<CWidget>& item) override;
+    void OnCreate(bool loading) override;
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
+
+protected:
+    void ForgetItem();
 
 private:
     bool m_Active = true;
+    int32_t m_OverCursor = 2;
+    bool m_ShowCursorContext = true;
+    bool m_ForceDockInCenter = true;
     reference_ptr<CItemV2Instance> m_ItemInstance;
-    reference_ptr<CWidget> m_ItemWidget;
-    bool m_LastInsertAnimated = false;
+    reference_ptr<CItemV2Widget> m_ItemWidget;
+    vec2 m_DefaultSize{-1.0f, -1.0f};
+    bool m_SizingForItem = false;
 };
 
-// An inventory of instances; its slots are the owners among its children. One inventory of each kind
-// registers itself when it is created.
-class CItemV2Inventory : public CWidget
+// A place in a location that holds an item, without further behaviour.
+class CItemV2Slot : public CItemV2Owner
 {
-    TV_RTTI_CLASS(CItemV2Inventory, CWidget)
+    TV_RTTI_CLASS(CItemV2Slot, CItemV2Owner)
+};
+
+// Hands out "Pickups Count" items of its definition, one at a time, into the item inventory.
+class CItemV2Pickup : public CItemV2Owner
+{
+    TV_RTTI_CLASS(CItemV2Pickup, CItemV2Owner)
 
 public:
-    static constexpr int32_t kKinds = 3;
+    static constexpr float kFadeSeconds = 0.5f;
 
-    static std::shared_ptr<CItemV2Inventory> GetInventory(int32_t kind);
-    // The carried instance, else the held one.
-    static std::shared_ptr<CItemV2Instance> GetSelectedInstance();
-    virtual int32_t GetKind() const { return 0; }
-    // Into the first free slot; false when none takes it.
-    virtual bool AddInstance(const std::shared_ptr<CItemV2Instance>& instance, bool animate);
-    // The first slot, in child order, whose instance is of that definition.
-    std::shared_ptr<CItemV2Owner> FindSlotOfDefinition(const std::shared_ptr<CItemV2Def>& definition) const;
+    virtual void Refill();
+    int32_t GetPickupsCount() const { return m_PickupsCount; }
+
+    void SpawnItemInstance() override { Refill(); }
+    void OnItemWidgetClicked(const std::shared_ptr<CItemV2Widget>& widget) override;
+    void OnItemTransfered(const std::shared_ptr<CItemV2Instance>& instance) override;
+    bool CanDragItem() override;
+    bool CanGrabItem() override;
+    bool Collect(bool animate) override;
+    bool TransferToInventory(bool animate) override;
+    std::shared_ptr<CItemV2Def> GetItemDefinition() const override { return m_Definition.lock(); }
+    void OnCreate(bool loading) override;
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
+    void SetVisible(bool visible) override;
+    void EnterLocation() override;
+
+private:
+    void RefreshImage();
+
+    std::string m_TextureName;
+    reference_ptr<CItemV2Def> m_Definition;
+    int32_t m_PickupsCount = 1;
+    bool m_ShowItem = false;
+    bool m_AutoFadeOut = true;
+    std::shared_ptr<IGfxImage2D> m_Image;
+};
+
+// The on-screen body of an instance.
+class CItemV2Widget : public CWidget
+{
+    TV_RTTI_CLASS(CItemV2Widget, CWidget)
+
+public:
+    static constexpr int32_t kDraggedLayer = 13;
+    static constexpr int32_t kRestingLayer = 7;
+    static constexpr int32_t kCursorContext = 11;
+    static constexpr float kOwnerlessSpeed = 500.0f;
+    static constexpr float kMaxProgressSpeed = 3.0f;
+
+    virtual bool SetInstance(const std::shared_ptr<CItemV2Instance>& instance);
+    virtual bool SelectAppearance(int32_t state, bool fallBackToDefault);
+    virtual bool RefreshAppearance();
+    // Back into the owner along a curve flight ("__Flight"), the widget without input meanwhile.
+    virtual void StartFlight();
+    virtual void SetAppearanceVisible(bool visible);
+    virtual std::shared_ptr<CItemV2Instance> GetInstance() const { return m_Instance.lock(); }
+    virtual std::shared_ptr<CItemV2Owner> GetOwner() const;
+    virtual std::shared_ptr<CHierarchyObject2D> GetHintTarget() const;
+    virtual bool IsGrabbing() const { return m_Grabbing; }
+    virtual bool IsDragging() const { return m_Dragging; }
+    virtual void SetAllowDrag(bool allow) { m_AllowDrag = allow; }
+    virtual void SetAllowGrab(bool allow) { m_AllowGrab = allow; }
+    virtual void SetAllowClick(bool allow) { m_AllowClick = allow; }
+    virtual void FitAppearance();
+    virtual void KeepInsideScreen();
+    // The item used on the object: a dry run for its progress, then for real; the owner hears the result.
+    virtual bool UseOnTarget(const std::shared_ptr<CWidget>& target, const SGestureEventInfo& gesture);
+    virtual void OnUseResult(const std::shared_ptr<CItemV2Instance>& instance, bool used, bool progression,
+                             const SGestureEventInfo& gesture);
+    virtual void OnOwnerHoverStart(const std::shared_ptr<CItemV2Owner>& owner);
+    virtual void OnOwnerHoverEnd();
+    virtual void FinishReturn();
+    // Released over a zoom's background, the item keeps the zoom open when this answers true.
+    virtual bool KeepsZoomOpen() const { return false; }
+
+    std::shared_ptr<CItemV2Appearance> GetAppearance() const { return m_Appearance.lock(); }
+    void SetAppearance(const std::shared_ptr<CItemV2Appearance>& appearance);
+    bool IsAppearanceVisible() const { return m_AppearanceVisible; }
+    bool IsHiddenWhileHeld() const { return m_HiddenWhileHeld; }
+    bool IsReturning() const { return m_Returning; }
+    bool AllowsDrag() const { return m_AllowDrag; }
+    bool AllowsGrab() const { return m_AllowGrab; }
+    bool AllowsClick() const { return m_AllowClick; }
+    int32_t GetSelectedAppearance() const { return m_SelectedAppearance; }
+    const vec2& GetCurrentHotspot() const { return m_CurrentHotspot; }
+    std::shared_ptr<CItemV2CurveFlight> GetFlight() const;
+    // The drag and grab marks as the rest of the game sets them.
+    void SetDragging(bool dragging) { m_Dragging = dragging; }
+    void SetGrabbing(bool grabbing) { m_Grabbing = grabbing; }
 
     void OnCreate(bool loading) override;
-    void Destroy() override;
+    void OnPropertyChange(const CClassField* field) override;
+    void Update(float frameTime) override;
+    bool IsAnimating(float& remaining) override;
+    void FastForward() override;
+    void GetExpectedGestures(std::set<int32_t>& gestures) override;
+    void FireClickEvents(int32_t kind, const vec2& position) override;
+    void FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position) override;
+    void FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position) override;
+    void DragStart(SDragGestureEventInfo& gesture) override;
+    void DragUpdate(SDragGestureEventInfo& gesture) override;
+    void DragEnd(SDragGestureEventInfo& gesture) override;
+    void DragCancel(SDragGestureEventInfo& gesture) override;
+    void GrabStart(SGrabGestureEventInfo& gesture) override;
+    void GrabUpdate(SGrabGestureEventInfo& gesture) override;
+    void GrabEnd(SGrabGestureEventInfo& gesture) override;
+    void GrabCancel(SGrabGestureEventInfo& gesture) override;
+    void SetActiveAreaOffset(const vec2& offset) override;
+    bool UseOnObject(const std::shared_ptr<CWidget>& item) override;
+
+private:
+    void ClearAppearance();
+    void TakeAppearance(const std::shared_ptr<CItemV2Appearance>& templateAppearance, int32_t state);
+    void ApplyAppearanceVisibility();
+    void BeginCarry(bool grab);
+    void EndInteraction(bool grab, bool pointer, bool cancelled);
+    void DropFlight();
+    static bool IsPointerGesture(const SGestureEventInfo& gesture);
+
+    reference_ptr<CItemV2Instance> m_Instance;
+    reference_ptr<CItemV2Appearance> m_Appearance;
+    vec2 m_CurrentHotspot{0.0f, 0.0f};
+    int32_t m_SelectedAppearance = 0;
+    bool m_AppearanceVisible = true;
+    bool m_AllowDrag = true;
+    bool m_AllowGrab = true;
+    bool m_AllowClick = true;
+    std::weak_ptr<CItemV2CurveFlight> m_Flight;
+    bool m_Returning = false;
+    bool m_HiddenWhileHeld = false;
+    bool m_Hovered = false;
+    bool m_HoverApplied = false;
+    bool m_Dragging = false;
+    bool m_Grabbing = false;
 };
 } // namespace Tovra
+
+#include "core/Source/GameObjects/Items/CItemV2Inventory.h"
