@@ -172,6 +172,13 @@ TEST(ItemV2Definition, TheClassesAreCreatedByNameWithTheirBasesAndFlags)
         uint32_t flags;
     };
     const SRow rows[] = {
+        {"CIHOSInventory", "CItemV2Inventory", 0},
+        {"CIHOSSlotsLayout", "CItemInvSlotsLayout", 8},
+        {"CIHOSItemDef", "CItemV2Def", 0},
+        {"CIHOSItemInstance", "CItemV2Instance", 8},
+        {"CIHOSItemSlot", "CItemV2InvSlot", 8},
+        {"CChangeIHOSListedStateAction", "CActionLogic", 0},
+        {"CAddToIHOSListAction", "CActionLogic", 0},
         {"CItemV2Animation", "CHierarchyObject", 8},
         {"CItemV2Flight", "CItemV2Animation", 8},
         {"CItemV2CurveFlight", "CItemV2Flight", 8},
@@ -179,8 +186,21 @@ TEST(ItemV2Definition, TheClassesAreCreatedByNameWithTheirBasesAndFlags)
         {"CItemV2SimpleAppearance", "CItemV2Appearance", 8},
         {"CItemAppearancePreset", "CHierarchyObject", 8},
         {"CItemV2Def", "CHierarchyObject", 0},
+        {"CItemV2Instance", "CHierarchyObject", 8},
+        {"CItemV2Inventory", "CWidget", 0},
+        {"CItemV2InvSlot", "CItemV2Owner", 4},
+        {"CItemInvSlotsLayout", "CWidget", 8},
+        {"CInventoryEventHandler", "CHierarchyObject", 4},
+        {"CInventoryOpenLogic", "CInventoryEventHandler", 0},
+        {"CItemV2Owner", "CWidget", 4},
+        {"CItemV2Slot", "CItemV2Owner", 0},
+        {"CItemV2Pickup", "CItemV2Owner", 0},
         {"CItemsSettings", "CHierarchyObject", 2},
+        {"CItemV2Widget", "CWidget", 8},
+        {"CToolInventory", "CItemV2Inventory", 0},
+        {"CToolSlotsLayout", "CItemInvSlotsLayout", 8},
         {"CToolItemDef", "CItemV2Def", 0},
+        {"CToolItemSlot", "CItemV2InvSlot", 0},
     };
     SGameHierarchy h;
     for (const SRow& row : rows)
@@ -196,9 +216,21 @@ TEST(ItemV2Definition, TheClassesAreCreatedByNameWithTheirBasesAndFlags)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetTypeInfo()->GetName(), row.name);
     }
-    // The flight adds nothing to its base, nor the tool item to the definition.
-    EXPECT_EQ(FindTypeInfo("CItemV2Flight")->GetFieldCount(),
-              FindTypeInfo("CItemV2Animation")->GetFieldCount());
-    EXPECT_EQ(FindTypeInfo("CToolItemDef")->GetFieldCount(), FindTypeInfo("CItemV2Def")->GetFieldCount());
+    // The search instance is made by name too.
+    std::shared_ptr<CHierarchyObject> search = h->CreateObject("MadeSearch", "CIHOSInstance", nullptr);
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(search->GetTypeInfo()->GetName(), "CIHOSInstance");
+
+    // These add nothing to their bases.
+    const std::pair<const char*, const char*> bare[] = {
+        {"CItemV2Flight", "CItemV2Animation"},
+        {"CInventoryEventHandler", "CHierarchyObject"},
+        {"CItemV2Slot", "CItemV2Owner"},
+        {"CToolItemDef", "CItemV2Def"},
+        {"CIHOSSlotsLayout", "CItemInvSlotsLayout"},
+        {"CToolSlotsLayout", "CItemInvSlotsLayout"},
+    };
+    for (const auto& [name, base] : bare)
+        EXPECT_EQ(FindTypeInfo(name)->GetFieldCount(), FindTypeInfo(base)->GetFieldCount()) << name;
 }
 } // namespace Tovra::Test

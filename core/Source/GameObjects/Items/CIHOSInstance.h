@@ -10,6 +10,7 @@
 namespace Tovra
 {
 class CIHOSInventory;
+class CIHOSItemDef;
 
 class CIHOSInstance : public CLogicObject
 {
@@ -42,6 +43,8 @@ public:
     std::shared_ptr<CIHOSInstance> GetCurrentInstance() const { return m_CurrentInstance.lock(); }
     // Finishes the instance it shows and hides itself; nothing when it shows none.
     virtual void FinishCurrentInstance();
+    // Gives the definition to a free slot of the running list; false when none takes it.
+    virtual bool AddToIHOSList(const std::shared_ptr<CIHOSItemDef>& /*definition*/) { return false; }
 
 private:
     reference_ptr<CIHOSInstance> m_CurrentInstance;
