@@ -1299,14 +1299,12 @@ bool CItemV2Widget::UseOnTarget(const std::shared_ptr<CWidget>& target, const SG
     std::shared_ptr<CGameObject> gameObject = DynamicCast<CGameObject>(target);
     const std::shared_ptr<CItemV2Widget> self = GetSelfAs<CItemV2Widget>();
     bool progression = false;
-    if (!CActionLogic::IsFakeFireMode() && target)
+    // The dry run is offered to game objects only: a slot or an inventory would really take the item.
+    if (!CActionLogic::IsFakeFireMode() && gameObject)
     {
         CActionLogic::SetFakeFireMode(true);
         CActionLogic::ResetFakeFireState();
-        if (gameObject)
-            gameObject->UseItemV2(instance);
-        else
-            target->UseOnObject(self);
+        gameObject->UseItemV2(instance);
         progression = CActionLogic::WasGameProgressionActionFired();
         CActionLogic::SetFakeFireMode(false);
     }

@@ -1,0 +1,209 @@
+// The item widget of the second item system in the hand: dropped on nothing it reports a failed use and
+// flies home unless its definition forbids the flight, a grab ended by a failed-use tap, a grab kept open by
+// a tap on a zoom's close button, and an owner whose speed would never bring it home.
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "core/Source/GameObjects/Items/CItemV2.h"
+#include "core/Source/GameObjects/Items/CItemV2Flight.h"
+#include "core/Source/GameObjects/Zoom/CZoomBackground.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "tests/items/ItemsTestSupport.h"
+#include "tests/support/CapturedLog.h"
+
+namespace Tovra::Test
+{
+// An owner whose flights into it go at the speed the test gives.
+class CSpeedItemOwner : public CItemV2Owner
+{
+    TV_RTTI_CLASS(CSpeedItemOwner, CItemV2Owner)
+
+public:
+    float GetInsertFlightSpeed() const override { return m_Speed; }
+    float m_Speed = 10.0f;
+};
+
+TV_RTTI_IMPLEMENT(CSpeedItemOwner, 0)
+
+bool CSpeedItemOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+namespace
+{
+SDragGestureEventInfo MouseDrag(const vec2& position)
+{
+    SDragGestureEventInfo gesture;
+    gesture.device = GESTURE_DEVICE_MOUSE;
+    gesture.type = GESTURE_DRAG;
+    gesture.position = position;
+    return gesture;
+}
+
+SGrabGestureEventInfo MouseGrab(const vec2& position, int32_t kind)
+{
+    SGrabGestureEventInfo gesture;
+    gesture.device = GESTURE_DEVICE_MOUSE;
+    gesture.position = position;
+    gesture.grabKind = kind;
+    return gesture;
+}
+} // namespace
+
+TEST(ItemV2Widget, DroppedOnNothingItReportsAFailedUseAndFliesHome)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    auto shelf = s.Holding("Shelf", lamp);
+    std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+    std::shared_ptr<CItemV2Instance> instance = shelf->GetItemInstance();
+    for (const char* event : {"OnItemWidgetPicked", "OnItemUseFailed", "OnItemWidgetDropped"})
+        s.h.ProbeEvent(shelf, event);
+    CCapturedLog log;
+    SDragGestureEventInfo gesture = MouseDrag(vec2{310.0f, 310.0f});
+    widget->DragStart(gesture);
+    EXPECT_TRUE(widget->IsDragging());
+    EXPECT_EQ(CItemV2Instance::GetCarried(), instance);
+    gesture.position = vec2{500.0f, 400.0f};
+    widget->DragUpdate(gesture);
+    widget->DragEnd(gesture);
+    EXPECT_EQ(FiredEvents(log),
+              (std::vector<std::string>{"OnItemWidgetPicked", "OnItemUseFailed", "OnItemWidgetDropped"}));
+    EXPECT_FALSE(widget->IsDragging());
+    EXPECT_EQ(CItemV2Instance::GetCarried(), nullptr);
+    EXPECT_TRUE(widget->IsReturning());
+    EXPECT_EQ(ChildrenCalled(*widget, "__Flight"), 1u);
+    EXPECT_FALSE(widget->IsEnabled()) << "no input on the way home";
+    for (int frame = 0; frame < 200 && widget->IsReturning(); ++frame)
+        widget->Update(1.0f);
+    EXPECT_FALSE(widget->IsReturning());
+    EXPECT_TRUE(widget->IsEnabled());
+    EXPECT_EQ(widget->GetPosition(), shelf->GetDockPoint());
+    EXPECT_EQ(shelf->GetItemInstance(), instance);
+}
+
+TEST(ItemV2Widget, NoDropAnimationBringsItHomeAtOnceWithoutAFlight)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    EditFieldText(*lamp, "No Drop Animation", "1");
+    auto shelf = s.Holding("Shelf", lamp);
+    std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+    s.h.ProbeEvent(shelf, "OnItemWidgetAnimationEnd");
+    CCapturedLog log;
+    SDragGestureEventInfo gesture = MouseDrag(vec2{310.0f, 310.0f});
+    widget->DragStart(gesture);
+    gesture.position = vec2{600.0f, 100.0f};
+    widget->DragEnd(gesture);
+    EXPECT_EQ(ChildrenCalled(*widget, "__Flight"), 0u);
+    EXPECT_FALSE(widget->IsReturning());
+    EXPECT_EQ(widget->GetPosition(), shelf->GetDockPoint());
+    EXPECT_EQ(FiredEvents(log), std::vector<std::string>{"OnItemWidgetAnimationEnd"});
+}
+
+TEST(ItemV2Widget, AGrabEndedByAFailedUseTapEndsAtOnce)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    auto shelf = s.Holding("Shelf", lamp);
+    std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+    s.h.ProbeEvent(shelf, "OnItemUseFailed");
+    s.h.ProbeEvent(shelf, "OnItemUsed");
+    SGrabGestureEventInfo gesture = MouseGrab(vec2{310.0f, 310.0f}, 1);
+    widget->GrabStart(gesture);
+    ASSERT_TRUE(widget->IsGrabbing());
+    CCapturedLog log;
+    gesture.dropTarget = s.Owner("Table");
+    widget->GrabEnd(gesture);
+    EXPECT_EQ(FiredEvents(log), std::vector<std::string>{"OnItemUseFailed"});
+    EXPECT_FALSE(widget->IsGrabbing());
+    EXPECT_FALSE(gesture.dropPending);
+    EXPECT_EQ(CItemV2Instance::GetCarried(), nullptr);
+}
+
+TEST(ItemV2Widget, ATapOnAZoomsCloseButtonKeepsTheGrab)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    auto shelf = s.Holding("Shelf", lamp);
+    std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+    auto close = s.h.Make<CZoomCloseButton>("Close");
+    for (const int32_t kind : {0, 3})
+    {
+        SCOPED_TRACE(kind);
+        SGrabGestureEventInfo gesture = MouseGrab(vec2{310.0f, 310.0f}, kind);
+        widget->GrabStart(gesture);
+        gesture.dropTarget = close;
+        widget->GrabEnd(gesture);
+        EXPECT_TRUE(gesture.dropPending) << "the tap is handled";
+        EXPECT_TRUE(widget->IsGrabbing());
+        EXPECT_EQ(CItemV2Instance::GetCarried(), shelf->GetItemInstance());
+        widget->GrabCancel(gesture);
+        EXPECT_FALSE(widget->IsGrabbing());
+    }
+    // A mouse tap that uses the item on nothing leaves it in the hand; a finger's tap ends the grab.
+    auto table = s.Owner("Table");
+    SGrabGestureEventInfo gesture = MouseGrab(vec2{310.0f, 310.0f}, 0);
+    widget->GrabStart(gesture);
+    gesture.dropTarget = table;
+    widget->GrabEnd(gesture);
+    EXPECT_TRUE(gesture.dropPending);
+    EXPECT_TRUE(widget->IsGrabbing());
+    widget->GrabCancel(gesture);
+    SGrabGestureEventInfo touch = MouseGrab(vec2{310.0f, 310.0f}, 0);
+    touch.device = GESTURE_DEVICE_TOUCH;
+    widget->GrabStart(touch);
+    touch.dropTarget = table;
+    widget->GrabEnd(touch);
+    EXPECT_FALSE(touch.dropPending);
+    EXPECT_FALSE(widget->IsGrabbing());
+    EXPECT_EQ(CItemV2Instance::GetCarried(), nullptr);
+}
+
+TEST(ItemV2Widget, AnOwnerSpeedOfNothingOrNoNumberBringsTheItemHomeAtOnce)
+{
+    for (const float speed :
+         {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    {
+        SCOPED_TRACE(speed);
+        SItemsScene s;
+        auto lamp = s.Definition("Lamp");
+        auto home = s.Owner<CSpeedItemOwner>("Home");
+        home->m_Speed = speed;
+        ASSERT_TRUE(home->InsertInstance(lamp->CreateInstance(), true));
+        std::shared_ptr<CItemV2Widget> widget = home->GetItemWidget();
+        ASSERT_NE(widget, nullptr);
+        widget->Update(0.016f);
+        EXPECT_FALSE(widget->IsReturning()) << "arrived in the first frame";
+        EXPECT_TRUE(widget->IsEnabled()) << "its input is back";
+        EXPECT_EQ(widget->GetPosition(), home->GetDockPoint());
+    }
+    // A fast owner's flight keeps the cap on its progress.
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    auto home = s.Owner<CSpeedItemOwner>("Home");
+    home->m_Speed = 1.0e6f;
+    ASSERT_TRUE(home->InsertInstance(lamp->CreateInstance(), true));
+    std::shared_ptr<CItemV2CurveFlight> flight = home->GetItemWidget()->GetFlight();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_FLOAT_EQ(flight->GetSpeed(), CItemV2Widget::kMaxProgressSpeed);
+}
+
+TEST(ItemV2Widget, WithoutAnOwnerItFliesAtFiveHundred)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    std::shared_ptr<CItemV2Instance> instance = lamp->CreateInstance();
+    std::shared_ptr<CItemV2Widget> widget = instance->GetWidget(true);
+    ASSERT_NE(widget, nullptr);
+    widget->SetPosition(vec2{400.0f, 300.0f});
+    widget->StartFlight();
+    std::shared_ptr<CItemV2CurveFlight> flight = widget->GetFlight();
+    ASSERT_NE(flight, nullptr);
+    ASSERT_GT(flight->GetDistance(), 500.0f / CItemV2Widget::kMaxProgressSpeed) << "below the cap";
+    EXPECT_NEAR(flight->GetSpeed(), CItemV2Widget::kOwnerlessSpeed / flight->GetDistance(), 1e-5f);
+}
+} // namespace Tovra::Test
