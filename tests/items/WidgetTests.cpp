@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/GameObjects/Items/CItemV2Flight.h"
 #include "core/Source/GameObjects/Zoom/CZoomBackground.h"
@@ -28,6 +30,29 @@ public:
 TV_RTTI_IMPLEMENT(CSpeedItemOwner, 0)
 
 bool CSpeedItemOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// An action that notes the held instance each time it really fires, and whether a dry run reached it.
+class CHeldNotingAction : public CActionLogic
+{
+    TV_RTTI_CLASS(CHeldNotingAction, CActionLogic)
+
+public:
+    std::vector<std::shared_ptr<CItemV2Instance>> m_Held;
+
+protected:
+    bool DoFireAction() override
+    {
+        m_Held.push_back(CItemV2Instance::GetHeld());
+        return true;
+    }
+};
+
+TV_RTTI_IMPLEMENT(CHeldNotingAction, 0)
+
+bool CHeldNotingAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
@@ -83,6 +108,36 @@ TEST(ItemV2Widget, DroppedOnNothingItReportsAFailedUseAndFliesHome)
     EXPECT_TRUE(widget->IsEnabled());
     EXPECT_EQ(widget->GetPosition(), shelf->GetDockPoint());
     EXPECT_EQ(shelf->GetItemInstance(), instance);
+}
+
+TEST(ItemV2Widget, DroppedOnAGameObjectItIsHeldWhileTheObjectsUseFires)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    auto shelf = s.Holding("Shelf", lamp);
+    std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+    std::shared_ptr<CItemV2Instance> instance = shelf->GetItemInstance();
+    auto chest = s.h.Make<CActiveElement>("Chest");
+    auto note = s.h.Make<CHeldNotingAction>("OnUseItem_Note", chest);
+    s.h.ProbeEvent(shelf, "OnItemUsed");
+    CCapturedLog log;
+    SDragGestureEventInfo gesture = MouseDrag(vec2{310.0f, 310.0f});
+    widget->DragStart(gesture);
+    gesture.dropTarget = chest;
+    widget->DragEnd(gesture);
+    EXPECT_EQ(note->m_Held, std::vector<std::shared_ptr<CItemV2Instance>>{instance}) << "fired once for real";
+    EXPECT_EQ(CItemV2Instance::GetHeld(), nullptr) << "let go after the firing";
+    EXPECT_EQ(FiredEvents(log), std::vector<std::string>{"OnItemUsed"});
+    EXPECT_FALSE(CActionLogic::IsFakeFireMode());
+
+    // A slot is offered no dry run: it takes the item once.
+    std::shared_ptr<CItemV2InvSlot> slot = s.slots[0];
+    gesture = MouseDrag(vec2{310.0f, 310.0f});
+    widget->DragStart(gesture);
+    gesture.dropTarget = slot;
+    widget->DragEnd(gesture);
+    EXPECT_EQ(slot->GetItemInstance(), instance);
+    EXPECT_EQ(shelf->GetItemInstance(), nullptr);
 }
 
 TEST(ItemV2Widget, NoDropAnimationBringsItHomeAtOnceWithoutAFlight)
