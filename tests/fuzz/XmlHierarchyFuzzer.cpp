@@ -19,6 +19,7 @@
 #include "tests/fuzz/HudFuzzSupport.h"
 #include "tests/fuzz/InventoryFuzzSupport.h"
 #include "tests/fuzz/PhysicsFuzzSupport.h"
+#include "tests/fuzz/ItemsFuzzSupport.h"
 #include "tests/fuzz/ZoomFuzzSupport.h"
 
 using namespace Tovra;
@@ -61,6 +62,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(PhysicsXmlSeed());
     seeds.push_back(HOXmlSeed());
     seeds.push_back(AchievementsXmlSeed());
+    seeds.push_back(ItemsXmlSeed());
     return seeds;
 }
 

@@ -233,4 +233,14 @@ TEST(ItemV2Definition, TheClassesAreCreatedByNameWithTheirBasesAndFlags)
     for (const auto& [name, base] : bare)
         EXPECT_EQ(FindTypeInfo(name)->GetFieldCount(), FindTypeInfo(base)->GetFieldCount()) << name;
 }
+
+TEST(ItemV2Definition, AnUnboundedDefinitionsCountStaysAtTheTopOfItsRange)
+{
+    SGameHierarchy h;
+    auto lamp = h.Make<CItemV2Def>("Lamp");
+    EditFieldText(*lamp, "Created Instances", "2147483647");
+    ASSERT_EQ(lamp->GetCreatedInstances(), 2147483647);
+    EXPECT_NE(lamp->CreateInstance(), nullptr) << "\"Max Instances\" 0 sets no bound";
+    EXPECT_EQ(lamp->GetCreatedInstances(), 2147483647);
+}
 } // namespace Tovra::Test

@@ -805,7 +805,8 @@ void CItemV2Widget::SetAppearance(const std::shared_ptr<CItemV2Appearance>& appe
 
 void CItemV2Widget::ClearAppearance()
 {
-    if (std::shared_ptr<CItemV2Appearance> appearance = GetAppearance())
+    // The widget's appearance is its own copy; one that stands elsewhere (a damaged save) is only forgotten.
+    if (std::shared_ptr<CItemV2Appearance> appearance = GetAppearance(); appearance && appearance->GetParentPtr() == this)
     {
         if (CHierarchy* hierarchy = GetHierarchyPtr())
             hierarchy->DestroyObject(appearance);

@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/Items/CItemV2Def.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
@@ -151,7 +152,9 @@ std::shared_ptr<CItemV2Instance> CItemV2Def::CreateInstance()
             hierarchy->DestroyObject(instance);
         return nullptr;
     }
-    ++m_CreatedInstances;
+    // A count that content left at the top of its range stays there.
+    if (m_CreatedInstances < std::numeric_limits<int32_t>::max())
+        ++m_CreatedInstances;
     return instance;
 }
 

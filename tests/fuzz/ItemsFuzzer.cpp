@@ -1,0 +1,220 @@
+// The second item system from arbitrary bytes read as a hierarchy XML document: the location is entered,
+// pick-ups spawn and are collected, definitions make instances, every widget is tapped, dragged and
+// grabbed onto every owner and onto nothing, owners redefine and hand their items to the inventories, the
+// inventories snap, make their slot templates and take items; then 30 frames pass and every instance is
+// ended. Nothing may crash, no count of suppressed sounds stays raised, and once the hierarchy is gone no
+// instance of it is left in the process-wide list.
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Source/GameObjects/Items/CItemV2.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/ItemsFuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+template <class T>
+std::vector<std::shared_ptr<T>> AllOf(CHierarchy& hierarchy)
+{
+    std::vector<std::shared_ptr<T>> found;
+    for (CHierarchyIterator walk(hierarchy.GetRoot());
+         std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+    {
+        if (std::shared_ptr<T> typed = DynamicCast<T>(object))
+            found.push_back(typed);
+    }
+    return found;
+}
+
+// Destroyed objects that the lists still hold have left their hierarchy; input no longer reaches them.
+bool InPlay(const CHierarchyObject& object)
+{
+    return object.GetHierarchyPtr() != nullptr;
+}
+
+void DragOnto(CItemV2Widget& widget, const std::shared_ptr<CWidget>& target, int32_t device)
+{
+    SDragGestureEventInfo drag;
+    drag.device = device;
+    drag.type = GESTURE_DRAG;
+    drag.position = vec2{20.0f, 20.0f};
+    drag.dropTarget = target;
+    drag.source = target;
+    // Input stops reaching a widget that its own reactions destroyed.
+    widget.DragStart(drag);
+    if (!InPlay(widget))
+        return;
+    drag.position = vec2{400.0f, 300.0f};
+    widget.DragUpdate(drag);
+    if (InPlay(widget))
+        widget.DragEnd(drag);
+}
+
+void GrabOnto(CItemV2Widget& widget, const std::shared_ptr<CWidget>& target, int32_t kind, int32_t device)
+{
+    SGrabGestureEventInfo grab;
+    grab.device = device;
+    grab.grabKind = kind;
+    grab.position = vec2{30.0f, 30.0f};
+    widget.GrabStart(grab);
+    if (!InPlay(widget))
+        return;
+    grab.value = GESTURE_STATE_BEGAN;
+    widget.GrabUpdate(grab);
+    grab.dropTarget = target;
+    if (InPlay(widget))
+        widget.GrabEnd(grab);
+    if (grab.dropPending && InPlay(widget))
+        widget.GrabCancel(grab);
+}
+
+void Exercise(CHierarchy& hierarchy)
+{
+    const std::vector<std::shared_ptr<CHierarchyObject>> all = AllOf<CHierarchyObject>(hierarchy);
+    for (const std::shared_ptr<CHierarchyObject>& object : all)
+        object->EnterLocation();
+    const std::vector<std::shared_ptr<CItemV2Def>> definitions = AllOf<CItemV2Def>(hierarchy);
+    for (const std::shared_ptr<CItemV2Def>& definition : definitions)
+    {
+        for (int i = 0; i < 3; ++i)
+            definition->CreateInstance();
+        definition->GetDefaultAppearance();
+        for (int32_t state = -1; state < 6; ++state)
+            definition->GetAppearance(state, state % 2 == 0);
+    }
+    const std::vector<std::shared_ptr<CItemV2Owner>> owners = AllOf<CItemV2Owner>(hierarchy);
+    for (const std::shared_ptr<CItemV2Owner>& owner : owners)
+    {
+        if (!InPlay(*owner))
+            continue;
+        owner->SpawnItemInstance();
+        owner->UpdateOwnerSize();
+        owner->GetDockPoint();
+        if (!definitions.empty())
+            owner->RedefineItem(definitions.front());
+        owner->Collect(true);
+        owner->TransferToInventory(false);
+        owner->SetActive(!owner->IsActive());
+        owner->SetActive(true);
+    }
+    for (const std::shared_ptr<CItemV2Instance>& instance : AllOf<CItemV2Instance>(hierarchy))
+    {
+        for (const std::shared_ptr<CItemV2Owner>& target : owners)
+        {
+            std::shared_ptr<CItemV2Owner> owner = instance->GetOwner();
+            if (!InPlay(*instance) || !InPlay(*target))
+                continue;
+            if (owner && InPlay(*owner))
+                owner->TransferInstanceTo(instance, target, true, true);
+            else if (!owner)
+                target->InsertInstance(instance, true);
+        }
+        if (InPlay(*instance))
+            instance->GetWidget(true);
+    }
+    std::vector<std::shared_ptr<CWidget>> targets{nullptr};
+    for (const std::shared_ptr<CItemV2Owner>& owner : owners)
+    {
+        if (InPlay(*owner))
+            targets.push_back(owner);
+    }
+    for (const std::shared_ptr<CItemV2Inventory>& inventory : AllOf<CItemV2Inventory>(hierarchy))
+    {
+        if (!InPlay(*inventory))
+            continue;
+        inventory->SnapToObjects();
+        inventory->GetSlotTemplate();
+        targets.push_back(inventory);
+    }
+    for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
+    {
+        if (!InPlay(*widget))
+            continue;
+        std::set<int32_t> gestures;
+        widget->GetExpectedGestures(gestures);
+        widget->FireMouseEnter(nullptr, vec2{});
+        widget->FireClickEvents(CLICK_LEFT, vec2{});
+        widget->FireMouseLeave(nullptr, vec2{});
+        for (const std::shared_ptr<CWidget>& target : targets)
+        {
+            if (!InPlay(*widget))
+                break;
+            DragOnto(*widget, target, target ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
+            for (int32_t kind = 0; kind < 4; ++kind)
+                GrabOnto(*widget, target, kind, kind % 2 == 0 ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
+        }
+        if (!InPlay(*widget))
+            continue;
+        widget->StartFlight();
+        widget->RefreshAppearance();
+    }
+    for (const std::shared_ptr<CItemV2Inventory>& inventory : AllOf<CItemV2Inventory>(hierarchy))
+    {
+        if (!InPlay(*inventory))
+            continue;
+        for (const std::shared_ptr<CItemV2Instance>& instance : AllOf<CItemV2Instance>(hierarchy))
+        {
+            inventory->CanInsertItemInstance(instance);
+            inventory->PickItemInstance(instance, true);
+        }
+        std::vector<std::shared_ptr<CItemV2Instance>> held;
+        inventory->CollectItemInstances(held);
+        for (const std::shared_ptr<CItemV2Def>& definition : definitions)
+            inventory->FindSlotByDefinition(definition);
+    }
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        hierarchy.Update(1.0f / 30.0f);
+        if (frame == 15)
+        {
+            for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
+            {
+                if (InPlay(*widget))
+                    widget->FastForward();
+            }
+        }
+    }
+    CItemV2Instance::ClearSelection();
+    CItemV2Instance::SetCarried(nullptr);
+    for (const std::shared_ptr<CItemV2Instance>& instance : AllOf<CItemV2Instance>(hierarchy))
+        CItemV2Instance::DestroyInstance(instance);
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    return {ItemsXmlSeed()};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    const size_t instancesBefore = CItemV2Instance::GetLiveInstanceCount();
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(Fuzz::ReaderOn(data, size), 0);
+    {
+        Fuzz::SHierarchy target("items");
+        target->LoadHierarchyFromNode(node, true, nullptr);
+        Fuzz::CheckLoaded(target);
+        Exercise(*target.m_Hierarchy);
+        Fuzz::CheckLoaded(target);
+        TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0, "the item sounds stayed suppressed");
+    }
+    TV_FUZZ_CHECK(CItemV2Instance::GetLiveInstanceCount() == instancesBefore,
+                  "an item instance outlived its hierarchy in the live list");
+    return 0;
+}
