@@ -66,7 +66,7 @@ void HideContextText()
     }
 }
 
-void ShowContextText(const std::shared_ptr<CHierarchyObject>& owner, const std::string& text)
+void ShowContextText(const std::shared_ptr<CHierarchyObject2D>& owner, const std::string& text)
 {
     if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
     {
@@ -1074,7 +1074,7 @@ void CItemV2Widget::OnOwnerHoverStart(const std::shared_ptr<CItemV2Owner>& owner
         cursor->SetCursor(kCursorContext, owner->GetOverCursor());
     std::shared_ptr<CItemV2Instance> instance = GetInstance();
     if (instance && owner->ShowsCursorContext())
-        ShowContextText(GetSelfAs<CHierarchyObject>(), instance->GetItemName());
+        ShowContextText(GetSelfAs<CHierarchyObject2D>(), instance->GetItemName());
     m_HoverApplied = true;
 }
 
@@ -1110,7 +1110,7 @@ void CItemV2Widget::DragStart(SDragGestureEventInfo& gesture)
     HideContextText();
     std::shared_ptr<CItemV2Instance> instance = GetInstance();
     if (instance && gesture.device == GESTURE_DEVICE_TOUCH)
-        ShowContextText(GetSelfAs<CHierarchyObject>(), instance->GetItemName());
+        ShowContextText(GetSelfAs<CHierarchyObject2D>(), instance->GetItemName());
 }
 
 void CItemV2Widget::DragUpdate(SDragGestureEventInfo& gesture)
@@ -1191,7 +1191,7 @@ void CItemV2Widget::GrabUpdate(SGrabGestureEventInfo& gesture)
             HideContextText();
             std::shared_ptr<CItemV2Instance> instance = GetInstance();
             if (instance && gesture.device == GESTURE_DEVICE_TOUCH)
-                ShowContextText(GetSelfAs<CHierarchyObject>(), instance->GetItemName());
+                ShowContextText(GetSelfAs<CHierarchyObject2D>(), instance->GetItemName());
             m_Dragging = true;
         }
         m_Grabbing = false;
