@@ -3166,6 +3166,74 @@ def study_candle_holder():
     return image
 
 
+def study_coin(size):
+    """An old gold coin seen from above: a milled rim, a raised ring and a crowned "T" struck in its face."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = size / 32.0
+    gold, dark, light = (222, 178, 58, 255), (110, 75, 15, 255), (255, 236, 150, 255)
+    draw.ellipse((1 * s, 2 * s, 31 * s, 32 * s - 1), fill=(0, 0, 0, 70))
+    draw.ellipse((0, 0, 30 * s, 30 * s), fill=gold, outline=dark, width=max(1, int(1.5 * s)))
+    draw.ellipse((4 * s, 4 * s, 26 * s, 26 * s), outline=(170, 125, 30, 255), width=max(1, int(s)))
+    draw.arc((3 * s, 3 * s, 27 * s, 27 * s), 200, 290, fill=light, width=max(1, int(1.5 * s)))
+    draw.rectangle((10 * s, 10 * s, 20 * s, 12.5 * s), fill=dark)
+    draw.rectangle((13.8 * s, 10 * s, 16.2 * s, 21 * s), fill=dark)
+    draw.polygon([(10 * s, 8.5 * s), (12 * s, 6 * s), (15 * s, 8 * s), (18 * s, 6 * s), (20 * s, 8.5 * s)],
+                 fill=dark)
+    return image
+
+
+def study_chest(open_):
+    """A small iron-bound oak chest (100 x 80) with a coin slot in its lid; opened, the lid stands up and a
+    glimmer of gold shows inside."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (100, 80), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    oak, dark, iron, brass = (120, 74, 36, 255), (48, 28, 12, 255), (70, 70, 78, 255), (215, 175, 70, 255)
+    draw.ellipse((4, 68, 96, 79), fill=(0, 0, 0, 80))
+    draw.rectangle((6, 34, 93, 73), fill=oak, outline=dark, width=2)
+    for y in (46, 60):
+        draw.line([(8, y), (91, y)], fill=(98, 58, 26, 255))
+    for x in (14, 80):
+        draw.rectangle((x, 34, x + 6, 73), fill=iron, outline=(30, 30, 36, 255))
+    if open_:
+        draw.rectangle((8, 30, 91, 40), fill=(30, 18, 8, 255))
+        draw.ellipse((30, 30, 70, 42), fill=(230, 190, 70, 255), outline=(120, 80, 20, 255))
+        draw.polygon([(8, 32), (91, 32), (84, 2), (15, 2)], fill=(106, 64, 30, 255), outline=dark)
+        draw.line([(20, 8), (80, 8)], fill=(140, 90, 46, 255), width=2)
+        for x in (18, 78):
+            draw.polygon([(x - 2, 32), (x + 4, 32), (x + 3, 2), (x - 1, 2)], fill=iron)
+    else:
+        draw.chord((6, 8, 93, 60), 180, 360, fill=(132, 82, 40, 255), outline=dark, width=2)
+        draw.rectangle((6, 32, 93, 36), fill=dark)
+        draw.arc((12, 12, 86, 56), 200, 260, fill=(170, 115, 60, 255), width=2)
+        for x in (14, 80):
+            draw.chord((x - 1, 10, x + 7, 60), 180, 360, fill=iron)
+        draw.rounded_rectangle((38, 18, 62, 23), radius=2, fill=(20, 12, 6, 255), outline=brass)
+    draw.rectangle((43, 36, 57, 50), fill=brass, outline=(100, 70, 20, 255))
+    draw.rectangle((48, 41, 52, 47), fill=(40, 26, 10, 255))
+    return image
+
+
+def hud_pocket():
+    """The coat pocket at the screen's right edge (64 x 264): brown leather, stitched, with four round sunk
+    places where the second-generation items rest."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (64, 264), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 63, 263), radius=14, fill=(112, 68, 36, 255), outline=(50, 28, 12, 255), width=3)
+    draw.rounded_rectangle((4, 4, 22, 259), radius=10, fill=(134, 84, 46, 255))
+    for y in range(10, 256, 7):
+        draw.line([(6, y), (6, y + 3)], fill=(230, 200, 150, 255))
+        draw.line([(57, y), (57, y + 3)], fill=(230, 200, 150, 255))
+    for i in range(4):
+        top = 4 + 66 * i
+        draw.ellipse((5, top + 1, 59, top + 55), fill=(62, 36, 18, 255), outline=(40, 22, 8, 255), width=2)
+        draw.arc((7, top + 3, 57, top + 53), 20, 160, fill=(150, 100, 60, 255), width=2)
+    return image
+
+
 def cursor_pick_up():
     """An open hand reaching down to pick something up (48 x 48): four fingers, a thumb and a sparkle."""
     from PIL import Image, ImageDraw
@@ -3212,6 +3280,11 @@ INVENTORY_PICTURES = {
     "study_candle.png": lambda: study_candle(True),
     "study_candle_icon.png": lambda: study_candle(False),
     "study_candle_holder.png": study_candle_holder,
+    "study_coin.png": lambda: study_coin(32),
+    "study_coin_pocket.png": lambda: study_coin(48),
+    "study_chest_closed.png": lambda: study_chest(False),
+    "study_chest_open.png": lambda: study_chest(True),
+    "hud_pocket.png": hud_pocket,
     "cursor_pickup.png": cursor_pick_up,
     "cursor_use.png": cursor_use,
 }
