@@ -144,6 +144,8 @@ public:
     virtual void OnParentMoved(CHierarchyObject* moved, int32_t depth);
     virtual void EnterLocation() {}
     virtual void LeaveLocation() {}
+    // A cheat text typed in cheat mode, handed to every object of the active location; most ignore it.
+    virtual void ExecuteCheat(const std::string& /*text*/) {}
     virtual void OnCreate(bool /*loading*/) {}
     virtual void OnLoad() {}
     virtual void LoadResources() {}

@@ -116,7 +116,7 @@ bool CFinishIHOSInstanceAction::DoFireAction()
     }
     if (std::shared_ptr<CIHOSInventory> inventory = m_Instance.LockAs<CIHOSInventory>())
     {
-        inventory->FinishCurrentInstance();
+        inventory->EndInstance();
         return true;
     }
     return false;

@@ -125,14 +125,18 @@ bool CItemV2Def::PlayInsertSound()
 
 std::shared_ptr<CItemV2Instance> CItemV2Def::CreateInstanceObject()
 {
+    return MakeInstanceObject(CItemV2Instance::GetStaticTypeInfo());
+}
+
+std::shared_ptr<CItemV2Instance> CItemV2Def::MakeInstanceObject(const std::shared_ptr<CClassTypeInfo>& type)
+{
     CHierarchy* hierarchy = GetHierarchyPtr();
     if (hierarchy == nullptr)
         return nullptr;
     NILO_GUID guid;
     NILO_GUID::Generate(guid);
     return DynamicCast<CItemV2Instance>(
-        hierarchy->DoCreateObject(guid, ItemV2NameAfterGuid("__ItemV2Instance", guid),
-                                  CItemV2Instance::GetStaticTypeInfo(), nullptr, false));
+        hierarchy->DoCreateObject(guid, ItemV2NameAfterGuid("__ItemV2Instance", guid), type, nullptr, false));
 }
 
 std::shared_ptr<CItemV2Instance> CItemV2Def::CreateInstance()

@@ -33,6 +33,7 @@ public:
     // The appearance states that callers ask for.
     static constexpr int32_t kStateInOwner = 1;
     static constexpr int32_t kStateInSlot = 2;
+    static constexpr int32_t kStateHelpPicture = 3;
     static constexpr int32_t kStateCarried = 4;
 
     virtual const std::string& GetItemName() const { return m_ItemName; }
@@ -71,6 +72,10 @@ public:
     static void SuppressSounds();
     static void ResumeSounds();
     static int32_t GetSoundSuppression();
+
+protected:
+    // A bare instance object of the class in the definition's hierarchy, named after its identifier.
+    std::shared_ptr<CItemV2Instance> MakeInstanceObject(const std::shared_ptr<CClassTypeInfo>& type);
 
 private:
     bool PlaySound(const std::string& source, bool mechanic);

@@ -1,14 +1,18 @@
 #include "core/Source/GameObjects/Items/CItemV2Inventory.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInvOpenBehavior.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Particles/CParticleSystem.h"
@@ -376,6 +380,15 @@ bool CInventoryOpenLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     type->AddField(CreateField("", "Hide Delay", &CInventoryOpenLogic::m_HideDelay));
     type->AddField(CreateField("", "Inventory", &CInventoryOpenLogic::m_Inventory));
     type->AddField(SetFieldFlags(CreateField("", "Open Behavior"), kFieldCustom));
+    type->AddFunction(CreateFunction("Open", &CInventoryOpenLogic::Open));
+    type->AddFunction(CreateFunction("Close", &CInventoryOpenLogic::Close));
+    type->AddFunction(CreateFunction("TimedOpen", &CInventoryOpenLogic::TimedOpen));
+    type->AddFunction(CreateFunction("NotifyOnMouseEnter", &CInventoryOpenLogic::NotifyOnMouseEnter));
+    type->AddFunction(CreateFunction("NotifyOnMouseLeave", &CInventoryOpenLogic::NotifyOnMouseLeave));
+    type->AddFunction(CreateFunction("GetOpenProgress", &CInventoryOpenLogic::GetOpenProgress));
+    type->AddFunction(CreateFunction("RemoteDragStart", &CInventoryOpenLogic::RemoteDragStart));
+    type->AddFunction(CreateFunction("RemoteDragUpdate", &CInventoryOpenLogic::RemoteDragUpdate));
+    type->AddFunction(CreateFunction("RemoteDragEnd", &CInventoryOpenLogic::RemoteDragEnd));
     return true;
 }
 
@@ -404,6 +417,187 @@ void CInventoryOpenLogic::Destroy()
     CInventoryEventHandler::Destroy();
     m_Behaviors.clear();
     m_MoveBehavior.reset();
+}
+
+bool CInventoryOpenLogic::IsBlocked() const
+{
+    if (m_pHierarchy != nullptr && m_pHierarchy->IsFastForwarding())
+        return true;
+    std::shared_ptr<IHierarchyProject> project = GetProject();
+    return project && project->IsInGameMenuShown();
+}
+
+void CInventoryOpenLogic::PlayMechanicsSound(const char* name)
+{
+    PlayGameSound(name);
+}
+
+void CInventoryOpenLogic::OnItemWidgetPicked(const Inventory&, const Slot&, const Widget&)
+{
+    m_Dragging = true;
+    Open();
+}
+
+void CInventoryOpenLogic::Open()
+{
+    if (IsBlocked() || (m_Animating && m_Speed > 0.0f))
+        return;
+    m_HideCountdown = 0.0f;
+    m_ClosePending = false;
+    if (m_Progress < 1.0f)
+    {
+        m_Speed = m_ProgressSpeed;
+        StartAnimating();
+        PlayMechanicsSound("Inventory_up");
+    }
+}
+
+void CInventoryOpenLogic::Close()
+{
+    if (IsBlocked() || (m_Animating && m_Speed < 0.0f))
+        return;
+    // A held item or the pointer over the inventory keeps it open: the close waits for both to go.
+    if (!CanClose())
+    {
+        m_ClosePending = true;
+        m_HideCountdown = m_HideDelay;
+        return;
+    }
+    m_Animating = false;
+    m_ClosePending = false;
+    m_HideCountdown = 0.0f;
+    if (m_Progress > 0.0f)
+    {
+        m_Speed = -m_ProgressSpeed;
+        StartAnimating();
+        PlayMechanicsSound("Inventory_down");
+    }
+}
+
+void CInventoryOpenLogic::TimedOpen()
+{
+    if (IsBlocked())
+        return;
+    if (m_Progress < 1.0f)
+        Open();
+    m_ClosePending = true;
+    m_HideCountdown = m_HideDelay;
+}
+
+void CInventoryOpenLogic::NotifyOnMouseEnter()
+{
+    m_MouseOver = true;
+    Open();
+}
+
+void CInventoryOpenLogic::NotifyOnMouseLeave()
+{
+    m_MouseOver = false;
+    Close();
+}
+
+void CInventoryOpenLogic::SetOpenProgress(float progress)
+{
+    if (IsBlocked())
+        return;
+    m_Animating = false;
+    // A value that is no number leaves the progress where it is.
+    if (std::isnan(progress))
+        return;
+    progress = std::clamp(progress, 0.0f, 1.0f);
+    if (progress == m_Progress)
+        return;
+    const bool opening = progress > m_Progress;
+    m_Speed = opening ? m_ProgressSpeed : -m_ProgressSpeed;
+    PlayMechanicsSound(opening ? "Inventory_up" : "Inventory_down");
+    m_HideCountdown = 0.0f;
+    ApplyProgress(m_Inventory.lock(), progress);
+}
+
+void CInventoryOpenLogic::ApplyProgress(const std::shared_ptr<CItemV2Inventory>& inventory, float progress)
+{
+    m_Progress = progress;
+    if (!inventory)
+        return;
+    inventory->SetNotFullyOpen(progress < 1.0f);
+    for (const std::shared_ptr<CInvOpenBehavior>& behavior : m_Behaviors)
+        behavior->Apply(progress, inventory);
+}
+
+bool CInventoryOpenLogic::ApplyRemoteDrag(const SDragGestureEventInfo* gesture,
+                                          const std::shared_ptr<CWidget>& widget)
+{
+    std::shared_ptr<CItemV2Inventory> inventory = m_Inventory.lock();
+    // A remote drag needs the move behaviour to read the progress from; without one it does nothing.
+    if (gesture == nullptr || !m_MoveBehavior || !inventory || IsBlocked() || !CanClose())
+        return false;
+    vec2 point = gesture->position + gesture->offset;
+    if (widget)
+        point = point + (inventory->GetPositionAbsolute() - widget->GetPositionAbsolute());
+    ApplyProgress(inventory, m_MoveBehavior->GetProgressForPosition(point, inventory));
+    return true;
+}
+
+void CInventoryOpenLogic::RemoteDragStart(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget)
+{
+    if (gesture == nullptr || !m_MoveBehavior || IsBlocked() || !CanClose())
+        return;
+    m_Animating = false;
+    m_ClosePending = false;
+    m_HideCountdown = 0.0f;
+    ApplyRemoteDrag(gesture, widget);
+}
+
+void CInventoryOpenLogic::RemoteDragUpdate(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget)
+{
+    if (gesture == nullptr || !m_MoveBehavior || IsBlocked() || !CanClose())
+        return;
+    m_Animating = false;
+    ApplyRemoteDrag(gesture, widget);
+}
+
+void CInventoryOpenLogic::RemoteDragEnd(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget)
+{
+    if (!ApplyRemoteDrag(gesture, widget))
+        return;
+    // Past half way it opens the rest of the way and closes later; at half or below it closes.
+    if (m_Progress > 0.5f)
+    {
+        m_HideCountdown = m_HideDelay;
+        m_ClosePending = true;
+        m_Speed = m_ProgressSpeed;
+    }
+    else
+    {
+        m_HideCountdown = 0.0f;
+        m_ClosePending = false;
+        m_Speed = -m_ProgressSpeed;
+    }
+    StartAnimating();
+}
+
+void CInventoryOpenLogic::Update(float frameTime)
+{
+    CInventoryEventHandler::Update(frameTime);
+    if (m_Animating)
+    {
+        const float progress = m_Progress + frameTime * m_Speed;
+        if (m_Speed > 0.0f)
+            m_Animating = progress < 1.0f;
+        else if (m_Speed < 0.0f)
+            m_Animating = progress > 0.0f;
+        ApplyProgress(m_Inventory.lock(), progress);
+        return;
+    }
+    if (!m_ClosePending || !CanClose())
+        return;
+    m_HideCountdown -= frameTime;
+    if (m_HideCountdown <= 0.0f)
+    {
+        Close();
+        m_HideCountdown = 0.0f;
+        m_ClosePending = false;
+    }
 }
 
 // ---- Inventory slots ----------------------------------------------------------------------------------
@@ -531,6 +725,20 @@ bool CItemV2InvSlot::UseOnInstance(const std::shared_ptr<CItemV2Instance>& insta
     return InsertInstance(instance, true);
 }
 
+void CItemV2InvSlot::ShowWantedItemName(const std::shared_ptr<CItemV2Def>& definition)
+{
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    if (hud && !GetItemInstance() && definition)
+        hud->ShowCursorContextText(definition->GetItemName(), false, kInventoryContextTextColor,
+                                   std::string());
+}
+
+void CItemV2InvSlot::HideWantedItemName()
+{
+    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+        hud->HideCursorContextText();
+}
+
 // ---- Tool slot ----------------------------------------------------------------------------------------
 
 bool CToolItemSlot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -603,18 +811,13 @@ bool CToolItemSlot::TransferInstanceTo(const std::shared_ptr<CItemV2Instance>& i
 void CToolItemSlot::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     CItemV2InvSlot::FireMouseEnter(from, position);
-    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
-    std::shared_ptr<CItemV2Def> definition = m_Definition.lock();
-    if (hud && !GetItemInstance() && definition)
-        hud->ShowCursorContextText(definition->GetItemName(), false, kInventoryContextTextColor,
-                                   std::string());
+    ShowWantedItemName(m_Definition.lock());
 }
 
 void CToolItemSlot::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     CItemV2InvSlot::FireMouseLeave(to, position);
-    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->HideCursorContextText();
+    HideWantedItemName();
 }
 
 // ---- Layouts ------------------------------------------------------------------------------------------

@@ -24,6 +24,7 @@ class CItemV2Widget;
 class CParticleEffect2D;
 class CToolItemDef;
 class CToolItemSlot;
+struct SDragGestureEventInfo;
 
 class CItemV2Inventory : public CWidget
 {
@@ -150,30 +151,65 @@ public:
     virtual void OnItemTakenBack(const Inventory&, const Slot&, const Instance&) {}
 };
 
-// Slides an inventory open and shut: its members and behaviours; its motion comes with the open logic.
+// Slides an inventory open and shut along an open progress from 0 (closed) to 1 (open), handing every value
+// to its open behaviours: it opens while an item of the inventory is held or the pointer is over it, closes a
+// delay after a timed open, and lets a drag on a handle pull the inventory by its move behaviour.
 class CInventoryOpenLogic : public CInventoryEventHandler
 {
     TV_RTTI_CLASS(CInventoryOpenLogic, CInventoryEventHandler)
 
 public:
-    virtual void Open() {}
-    virtual void Close() {}
-    virtual void TimedOpen() {}
-    virtual void NotifyOnMouseEnter() {}
-    virtual void NotifyOnMouseLeave() {}
+    void OnItemWidgetPicked(const Inventory&, const Slot&, const Widget&) override;
+    void OnItemWidgetAnimationEnd(const Inventory&, const Slot&, const Widget&) override { TimedOpen(); }
+    void OnItemWidgetAnimationStart(const Inventory&, const Slot&, const Widget&) override { Open(); }
+    void OnItemWidgetDropped(const Inventory&, const Slot&, const Widget&) override { m_Dragging = false; }
+    void OnItemInserted(const Inventory&, const Slot&, const Instance&) override { TimedOpen(); }
+    void OnItemTakenBack(const Inventory&, const Slot&, const Instance&) override { TimedOpen(); }
+
+    virtual void Open();
+    virtual void TimedOpen();
+    virtual void Close();
+    virtual void NotifyOnMouseEnter();
+    virtual void NotifyOnMouseLeave();
+    // Jumps to the progress, clamped to 0..1, without animating.
+    virtual void SetOpenProgress(float progress);
+    virtual void StartAnimating() { m_Animating = true; }
+    virtual void RemoteDragStart(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget);
+    virtual void RemoteDragUpdate(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget);
+    virtual void RemoteDragEnd(SDragGestureEventInfo* gesture, std::shared_ptr<CWidget> widget);
+    virtual void ApplyProgress(const std::shared_ptr<CItemV2Inventory>& inventory, float progress);
+    // Neither an item of the inventory held nor the pointer over it.
+    virtual bool CanClose() const { return !m_Dragging && !m_MouseOver; }
     virtual float GetOpenProgress() const { return m_Progress; }
-    virtual bool CanClose() const { return true; }
+
+    bool IsMoving() const { return m_Animating; }
+    bool IsClosePending() const { return m_ClosePending; }
+    float GetSpeed() const { return m_Speed; }
+    float GetHideCountdown() const { return m_HideCountdown; }
     const std::vector<std::shared_ptr<CInvOpenBehavior>>& GetBehaviors() const { return m_Behaviors; }
     std::shared_ptr<CInvOpenBehaviorMove> GetMoveBehavior() const { return m_MoveBehavior; }
 
+    void Update(float frameTime) override;
     void OnLoad() override;
     void Destroy() override;
 
 private:
+    // While the hierarchy fast-forwards or the in-game menu is up, nothing opens or closes.
+    bool IsBlocked() const;
+    // The progress the move behaviour reads from a drag on the widget, as if the inventory had been dragged.
+    bool ApplyRemoteDrag(const SDragGestureEventInfo* gesture, const std::shared_ptr<CWidget>& widget);
+    void PlayMechanicsSound(const char* name);
+
     float m_ProgressSpeed = 1.0f;
     float m_HideDelay = 1.0f;
     reference_ptr<CItemV2Inventory> m_Inventory;
     float m_Progress = 1.0f;
+    float m_Speed = 1.0f;
+    float m_HideCountdown = 0.0f;
+    bool m_Animating = false;
+    bool m_ClosePending = false;
+    bool m_Dragging = false;
+    bool m_MouseOver = false;
     std::vector<std::shared_ptr<CInvOpenBehavior>> m_Behaviors;
     std::shared_ptr<CInvOpenBehaviorMove> m_MoveBehavior;
 };

@@ -33,6 +33,11 @@ public:
     bool UseOnInstance(const std::shared_ptr<CItemV2Instance>& instance) override;
     int32_t GetAppearanceState() const override { return CItemV2Def::kStateInSlot; }
 
+protected:
+    // A slot that stands for one definition names it beside the cursor while it is still empty.
+    void ShowWantedItemName(const std::shared_ptr<CItemV2Def>& definition);
+    static void HideWantedItemName();
+
 private:
     reference_ptr<CItemV2Inventory> m_Inventory;
 };

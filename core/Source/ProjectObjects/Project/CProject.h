@@ -283,6 +283,8 @@ public:
     // ---- Cheats and the hierarchy dump (CProject_Cheats.cpp)
     void ExecuteCheats();
     virtual bool JumpToCheatNode(const std::string& text);
+    // In cheat mode, hands the cheat text to every object of the active location; false outside it.
+    bool RunCheat(const std::string& text);
     // Saves the active hierarchy as XML into the first root path; false when nothing was written.
     bool CreateHierarchyDump(const char* fileName);
     bool CreateDefaultHierarchyDump();

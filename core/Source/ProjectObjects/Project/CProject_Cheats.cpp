@@ -11,6 +11,7 @@
 #include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -72,6 +73,23 @@ void CProject::ExecuteCheats()
     if (!input || !input->WasKeyPressed(kKeyF6))
         return;
     ToggleFrameChart();
+}
+
+bool CProject::RunCheat(const std::string& text)
+{
+    if (!CProfileManager::IsCheatProfileActive())
+    {
+        TV_LOG_INFO(0, "cheat: '%s' needs the cheat player", text.c_str());
+        return false;
+    }
+    std::shared_ptr<CHierarchy> hierarchy = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
+    if (!hierarchy)
+        return false;
+    TV_LOG_INFO(0, "cheat: '%s'", text.c_str());
+    for (CHierarchyIterator walk(hierarchy->GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+        object->ExecuteCheat(text);
+    return true;
 }
 
 void CProject::ToggleFrameChart()
