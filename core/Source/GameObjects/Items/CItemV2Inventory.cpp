@@ -424,7 +424,7 @@ bool CInventoryOpenLogic::IsBlocked() const
     if (m_pHierarchy != nullptr && m_pHierarchy->IsFastForwarding())
         return true;
     std::shared_ptr<IHierarchyProject> project = GetProject();
-    return project && project->IsInGameMenuShown();
+    return project && (project->IsFastForward() || project->IsInGameMenuShown());
 }
 
 void CInventoryOpenLogic::PlayMechanicsSound(const char* name)
