@@ -4,7 +4,8 @@
 // flights, inventories of every kind with their slots, layouts, handlers and open logic, the search classes
 // and their actions), with the values content should never hold: references to objects that are not
 // there or of the wrong class, counts below nothing and past the int range, sizes, speeds and points that
-// are not numbers, and an inventory of a kind that is already taken.
+// are not numbers, an inventory of a kind that is already taken, and searches asking for lists past every
+// bound or below nothing.
 
 #include <map>
 #include <string>
@@ -117,6 +118,21 @@ inline std::string ItemsXmlSeed()
                     property("Definition", coin) + property("Help Appearance", gone) +
                         property("Inventory", gone));
     items += object("Search", "CIHOSInstance", property("Running", "1"));
+    // Searches asking for lists past every bound and below nothing, whose items and layouts are not there.
+    const std::string search = id("HugeSearch");
+    items += object("HugeSearch", "CIHOSInstance",
+                    property("Items Count", huge) + property("Final Item", coin) +
+                        property("Additional Items Roots", gone + "|" + search + "|" + shelf) +
+                        property("IHOS Enabled", "1") + property("Slots Layout", layout) +
+                        property("Inventory", bag) + property("All Conditions Must Be True", "1"),
+                    object("ShellPickup", "CItemV2Pickup",
+                           property("Definition", id("Shell")) + property("Pickups Count", "-1")) +
+                        object("Conditions_Missing", "CIsItemPickedV2Condition", property("Item Definition", gone)));
+    items += object("NegativeSearch", "CIHOSInstance",
+                    property("Items Count", "-" + huge) + property("Auto Start", "1") +
+                        property("Final Item", id("Shell")) + property("Additional Items Roots", gone) +
+                        property("Finished", "0"));
+    items += object("FourBillionSearch", "CIHOSInstance", property("Items Count", "4294967295"));
     items += object("List", "CChangeIHOSListedStateAction",
                     property("Definition", gone) + property("Listed", "0"));
     items += object("Add", "CAddToIHOSListAction", property("Definition", coin));

@@ -7,10 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/Source/GameObjects/Items/CIHOSInstance.h"
+#include "core/Source/GameObjects/Items/CIHOSItems.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/Input/GestureEventInfo.h"
@@ -172,6 +175,37 @@ void Exercise(CHierarchy& hierarchy)
         for (const std::shared_ptr<CItemV2Def>& definition : definitions)
             inventory->FindSlotByDefinition(definition);
     }
+    // The searches start, fill, leave, come back, take cheats and finish; the open logics move.
+    for (const std::shared_ptr<CIHOSInstance>& search : AllOf<CIHOSInstance>(hierarchy))
+    {
+        if (!InPlay(*search))
+            continue;
+        search->TryStartInstance();
+        search->ExecuteCheat("ho");
+        std::vector<std::shared_ptr<CItemV2Instance>> found;
+        search->CollectSlotItems(found);
+        search->LeaveLocation();
+        search->CollectSlotItems(found);
+        search->EnterLocation();
+        search->DoStartInstance();
+    }
+    for (const std::shared_ptr<CIHOSInventory>& list : AllOf<CIHOSInventory>(hierarchy))
+    {
+        if (!InPlay(*list))
+            continue;
+        list->FillIHOSList();
+        for (const std::shared_ptr<CIHOSItemDef>& definition : AllOf<CIHOSItemDef>(hierarchy))
+            list->AddDefinitionToList(definition);
+    }
+    for (const std::shared_ptr<CInventoryOpenLogic>& logic : AllOf<CInventoryOpenLogic>(hierarchy))
+    {
+        SDragGestureEventInfo drag;
+        logic->Close();
+        logic->TimedOpen();
+        logic->SetOpenProgress(std::numeric_limits<float>::quiet_NaN());
+        logic->RemoteDragStart(&drag, nullptr);
+        logic->RemoteDragEnd(&drag, nullptr);
+    }
     for (int frame = 0; frame < 30; ++frame)
     {
         hierarchy.Update(1.0f / 30.0f);
@@ -183,6 +217,11 @@ void Exercise(CHierarchy& hierarchy)
                     widget->FastForward();
             }
         }
+    }
+    for (const std::shared_ptr<CIHOSInstance>& search : AllOf<CIHOSInstance>(hierarchy))
+    {
+        if (InPlay(*search))
+            search->FinishInstance();
     }
     CItemV2Instance::ClearSelection();
     CItemV2Instance::SetCarried(nullptr);
