@@ -3234,6 +3234,177 @@ def hud_pocket():
     return image
 
 
+def attic_background():
+    """The attic under the roof: two sloping rafters meeting at the ridge, boards on the floor, a round window
+    with moonlight, the hatch of the ladder at the bottom left, and cobwebs in the corners."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 520), (58, 44, 34), (92, 70, 50))
+    # The roof's underside: planks between the rafters, darker towards the ridge.
+    for x in range(0, 1024, 48):
+        draw.line([(x, 0), (x, 520)], fill=(70, 52, 38), width=2)
+    draw.polygon([(0, 0), (512, 0), (0, 420)], fill=(44, 32, 24))
+    draw.polygon([(1024, 0), (512, 0), (1024, 420)], fill=(44, 32, 24))
+    for offset in (0, 22):
+        draw.line([(0, 420 - offset), (512, 0 - offset)], fill=(110, 76, 44), width=18)
+        draw.line([(1024, 420 - offset), (512, 0 - offset)], fill=(110, 76, 44), width=18)
+    draw.rectangle((0, 500, 1023, 530), fill=(80, 54, 32))
+    # Floor boards in perspective.
+    scene_vertical_gradient(draw, (0, 530, 1024, 768), (120, 88, 56), (86, 60, 38))
+    for x in range(-400, 1500, 90):
+        draw.line([(512 + (x - 512) * 0.55, 530), (x, 767)], fill=(70, 48, 30), width=2)
+    # The round window with the moon.
+    draw.ellipse((432, 120, 592, 280), fill=(70, 46, 28))
+    draw.ellipse((446, 134, 578, 266), fill=(40, 56, 100))
+    draw.ellipse((520, 160, 556, 196), fill=(235, 230, 200))
+    draw.line([(512, 134), (512, 266)], fill=(70, 46, 28), width=6)
+    draw.line([(446, 200), (578, 200)], fill=(70, 46, 28), width=6)
+    # Moonlight on the floor.
+    draw.polygon([(470, 280), (560, 280), (640, 700), (360, 700)], fill=(110, 96, 78))
+    # The ladder's hatch in the floor, bottom left.
+    scene_shaded_box(draw, (130, 620, 290, 700), (50, 34, 22), (24, 14, 6), bevel=3)
+    for x in (160, 260):
+        draw.line([(x, 624), (x, 698)], fill=(150, 110, 60), width=8)
+    # Cobwebs.
+    for cx, cy, sx in ((40, 40, 1), (984, 40, -1)):
+        for r in (20, 40, 60):
+            draw.arc((cx - r, cy - r, cx + r, cy + r), 0 if sx > 0 else 90, 90 if sx > 0 else 180,
+                     fill=(190, 190, 180))
+        for angle in (0, 30, 60, 90):
+            import math
+            a = math.radians(angle)
+            draw.line([(cx - 40 * sx, cy - 40), (cx - 40 * sx + 80 * sx * math.cos(a), cy - 40 + 80 * math.sin(a))],
+                      fill=(170, 170, 160))
+    scene_text(draw, (512, 40), "The Attic", scene_font(40, bold=True), (240, 230, 200), anchor="mm")
+    return image
+
+
+def attic_rag(size):
+    """A crumpled grey dust rag with a frayed edge."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = size / 48.0
+    cloth, dark, light = (170, 165, 150, 255), (90, 86, 76, 255), (215, 210, 195, 255)
+    draw.polygon([(6 * s, 14 * s), (24 * s, 6 * s), (42 * s, 12 * s), (44 * s, 34 * s), (26 * s, 42 * s),
+                  (8 * s, 36 * s)], fill=cloth, outline=dark)
+    draw.line([(12 * s, 18 * s), (30 * s, 30 * s)], fill=dark, width=max(1, int(2 * s)))
+    draw.line([(24 * s, 10 * s), (36 * s, 20 * s)], fill=light, width=max(1, int(2 * s)))
+    for x in range(10, 40, 5):
+        draw.line([(x * s, 40 * s), (x * s + 1, 46 * s)], fill=dark)
+    return image
+
+
+def attic_feather(size):
+    """A long white quill feather with a dark shaft, lying diagonally."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = size / 48.0
+    draw.polygon([(8 * s, 40 * s), (14 * s, 24 * s), (30 * s, 8 * s), (42 * s, 4 * s), (36 * s, 18 * s),
+                  (20 * s, 34 * s)], fill=(245, 245, 240, 255), outline=(150, 150, 160, 255))
+    draw.line([(6 * s, 44 * s), (40 * s, 6 * s)], fill=(90, 80, 70, 255), width=max(1, int(2 * s)))
+    for t in range(3, 10):
+        x, y = (6 + 34 * t / 10) * s, (44 - 38 * t / 10) * s
+        draw.line([(x, y), (x + 5 * s, y + 2 * s)], fill=(200, 200, 205, 255))
+    return image
+
+
+def attic_key(size):
+    """An old iron key with a cloverleaf bow and a heavy bit."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (size, size // 2), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = size / 48.0
+    iron, dark, light = (120, 120, 130, 255), (50, 50, 60, 255), (190, 190, 200, 255)
+    for cx, cy in ((8, 8), (8, 16), (14, 12)):
+        draw.ellipse(((cx - 5) * s, (cy - 5) * s, (cx + 5) * s, (cy + 5) * s), fill=iron, outline=dark)
+    draw.ellipse((6 * s, 10 * s, 10 * s, 14 * s), fill=(0, 0, 0, 0), outline=dark)
+    draw.rectangle((16 * s, 10 * s, 44 * s, 14 * s), fill=iron, outline=dark)
+    draw.rectangle((34 * s, 14 * s, 38 * s, 21 * s), fill=iron, outline=dark)
+    draw.rectangle((40 * s, 14 * s, 44 * s, 19 * s), fill=iron, outline=dark)
+    draw.line([(18 * s, 11 * s), (42 * s, 11 * s)], fill=light)
+    return image
+
+
+def attic_chest(state):
+    """The old sea chest (180 x 130): dusty and shut, wiped clean and shut, or open with the lantern glass."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (180, 130), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    wood, dark, band = (96, 60, 34, 255), (40, 24, 12, 255), (60, 60, 66, 255)
+    draw.ellipse((6, 112, 174, 129), fill=(0, 0, 0, 90))
+    draw.rectangle((10, 56, 169, 120), fill=wood, outline=dark, width=3)
+    for x in (34, 140):
+        draw.rectangle((x, 56, x + 8, 120), fill=band)
+    if state == "open":
+        draw.rectangle((14, 48, 165, 62), fill=(24, 14, 6, 255))
+        draw.polygon([(12, 50), (167, 50), (150, 6), (29, 6)], fill=(84, 52, 30, 255), outline=dark)
+        # The lantern glass inside, catching the light.
+        draw.ellipse((66, 30, 114, 60), fill=(200, 230, 240, 220), outline=(90, 120, 140, 255), width=2)
+        draw.arc((74, 34, 100, 52), 200, 300, fill=(255, 255, 255, 255), width=3)
+    else:
+        draw.chord((10, 14, 169, 100), 180, 360, fill=(108, 68, 38, 255), outline=dark, width=3)
+        draw.rectangle((10, 52, 169, 58), fill=dark)
+        for x in (34, 140):
+            draw.chord((x - 2, 16, x + 10, 100), 180, 360, fill=band)
+        plate = (74, 24, 106, 44)
+        draw.rectangle(plate, fill=(210, 175, 80, 255), outline=(100, 70, 20, 255))
+        if state == "dusty":
+            draw.rectangle(plate, fill=(150, 140, 120, 255))
+            for x in range(76, 106, 4):
+                draw.line([(x, 26), (x + 2, 42)], fill=(120, 112, 96, 255))
+        else:
+            draw.text((80, 27), "T.", fill=(90, 60, 15, 255))
+    draw.rectangle((82, 60, 98, 78), fill=(200, 160, 70, 255), outline=(90, 60, 20, 255))
+    draw.rectangle((88, 66, 92, 74), fill=dark)
+    return image
+
+
+def search_slot():
+    """A parchment card (100 x 90) with a thin ink border: a place of the search list."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (100, 90), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((2, 2, 97, 87), radius=8, fill=(230, 214, 170, 240), outline=(110, 80, 40, 255), width=2)
+    draw.rounded_rectangle((8, 8, 91, 81), radius=6, outline=(160, 130, 80, 255))
+    return image
+
+
+def hud_tool_slot():
+    """A round brass-rimmed place for the lantern (64 x 64), its empty shape drawn faintly inside."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((1, 1, 62, 62), fill=(70, 44, 24, 255), outline=(200, 160, 70, 255), width=4)
+    draw.ellipse((8, 8, 55, 55), fill=(50, 30, 16, 255))
+    faint = (120, 96, 60, 255)
+    draw.arc((24, 10, 40, 24), 180, 360, fill=faint, width=2)
+    draw.rectangle((22, 20, 42, 24), outline=faint)
+    draw.rounded_rectangle((24, 24, 40, 44), radius=4, outline=faint, width=2)
+    draw.rectangle((20, 44, 44, 49), outline=faint)
+    return image
+
+
+def study_ladder():
+    """The folding ladder (110 x 470) from the study's floor up to the attic's hatch in the ceiling."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (110, 470), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, 109, 26), fill=(40, 26, 14, 255), outline=(20, 12, 6, 255), width=2)
+    for x0, x1 in ((18, 6), (92, 104)):
+        draw.line([(x0, 20), (x1, 468)], fill=(150, 100, 52, 255), width=10)
+        draw.line([(x0 + 3, 20), (x1 + 3, 468)], fill=(100, 64, 30, 255), width=2)
+    for i in range(1, 10):
+        y = 20 + i * 46
+        t = (y - 20) / 448.0
+        left, right = 18 + (6 - 18) * t, 92 + (104 - 92) * t
+        draw.line([(left, y), (right, y)], fill=(140, 92, 48, 255), width=8)
+        draw.line([(left, y - 3), (right, y - 3)], fill=(185, 130, 75, 255), width=2)
+    return image
+
+
 def cursor_pick_up():
     """An open hand reaching down to pick something up (48 x 48): four fingers, a thumb and a sparkle."""
     from PIL import Image, ImageDraw
@@ -3285,6 +3456,16 @@ INVENTORY_PICTURES = {
     "study_chest_closed.png": lambda: study_chest(False),
     "study_chest_open.png": lambda: study_chest(True),
     "hud_pocket.png": hud_pocket,
+    "attic_background.png": attic_background,
+    "attic_rag.png": lambda: attic_rag(48),
+    "attic_feather.png": lambda: attic_feather(48),
+    "attic_key.png": lambda: attic_key(48),
+    "attic_chest_dusty.png": lambda: attic_chest("dusty"),
+    "attic_chest_clean.png": lambda: attic_chest("clean"),
+    "attic_chest_open.png": lambda: attic_chest("open"),
+    "search_slot.png": search_slot,
+    "hud_tool_slot.png": hud_tool_slot,
+    "study_ladder.png": study_ladder,
     "cursor_pickup.png": cursor_pick_up,
     "cursor_use.png": cursor_use,
 }
