@@ -37,6 +37,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
     {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
     {"Main menu again", "demo.MainMenu"},
+    {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -169,8 +170,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         EXPECT_EQ(name.find("save"), std::string::npos) << "the finished game's saves are gone: " << name;
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds); the desk scene's last find
-    // makes the HUD inert for the way back to the study.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 2u) << run.m_Output;
+    // makes the HUD inert for the way back to the study, and the attic search's final key while it flies.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 3u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -378,6 +379,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
+        {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
         {"the-end", "dialog_the_end.png", 440, 300, {{480, 560}, {880, 560}, {680, 308}}},

@@ -35,14 +35,6 @@ std::pair<std::string, std::string> CoinStep()
     return {step.substr(0, split), step.substr(split)};
 }
 
-std::vector<std::string> Readings(const std::string& output, const std::string& property)
-{
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '" + property + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
-    return values;
-}
 } // namespace
 
 TEST(DemoPocket, TheCoinDropsIntoTheFirstSlotAndPaysTheChest)
@@ -63,7 +55,7 @@ TEST(DemoPocket, TheCoinDropsIntoTheFirstSlotAndPaysTheChest)
 
     // Two frames after the click the coin rests in the first slot and the rug holds no other: the pick-up
     // gave its one coin.
-    const std::vector<std::string> held = Readings(run.m_Output, "Item Instance");
+    const std::vector<std::string> held = GetpValues(run.m_Output, "Item Instance");
     ASSERT_EQ(held.size(), 3u) << run.m_Output;
     EXPECT_NE(held[0], kNoObject);
     EXPECT_EQ(held[1], kNoObject);
@@ -72,10 +64,8 @@ TEST(DemoPocket, TheCoinDropsIntoTheFirstSlotAndPaysTheChest)
                                              "to 'PocketSlot1'")))
         << run.m_Output;
     // Dragged onto the chest, the coin paid it and was used up: the slot is empty again.
-    EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Paid"});
+    EXPECT_EQ(GetpValues(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Paid"});
     EXPECT_EQ(held[2], kNoObject);
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
 } // namespace Tovra::Test::DemoPocket

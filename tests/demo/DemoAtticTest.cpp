@@ -1,0 +1,87 @@
+// The attic's search end to end: the player walks up the study's ladder as the playthrough does, and the
+// console reads the search, its list and the old chest on entering and after the playthrough's attic step
+// (the rag found and used on the chest, the feather and the key found). F1 finishes a running search for
+// the cheat player alone. The search's log lines tell its steps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::DemoAttic
+{
+namespace
+{
+constexpr const char* kSearch = "cd \"3735928559:38:0:0:0:0:0:0:0:0:30\"\n";
+constexpr const char* kChest = "cd \"3735928559:38:0:0:0:0:0:0:0:0:50\"\n";
+constexpr const char* kList = "cd \"3735928559:6:0:0:0:0:0:0:0:44:1\"\n";
+
+// The console lines that read the search's state, the list's visibility and the chest's state.
+std::string ReadState()
+{
+    return std::string("@+1 console ") + kSearch + "@+1 console getp Running\n@+1 console getp Finished\n" +
+           "@+1 console " + kList + "@+1 console getp \"|General|Graphics\" Visible\n@+1 console " + kChest +
+           "@+1 console getp Logic m_CurState\n";
+}
+} // namespace
+
+TEST(DemoAttic, TheSearchListsTwoItemsRefillsAUsedCardAndItsKeyOpensTheChest)
+{
+    const std::string attic = PlaythroughBetween("Attic", "Study from the attic");
+    ASSERT_FALSE(attic.empty()) << "the playthrough has no attic step";
+    // F1 is a cheat player's key alone: here the search runs on.
+    const std::string walk =
+        PlaythroughTo("Attic") + "@+5 key_down F1\n@+2 key_up F1\n" + ReadState() + attic + ReadState();
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("attic-walk.input", walk),
+                                         std::string(), "attic-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Attic"), std::string::npos) << out;
+    // Entering, the search started and laid out its list of two; the rag and the feather came first.
+    size_t at = out.find("Entering map demo.Standard.Attic");
+    for (const char* step : {"Starting instance ...", "Starting IHOS instance 'attic.AtticSearch'...",
+                             "Creating new instance ...", "Generating slots ...", "Filling slots ...",
+                             "Found 3 active IHOS items ..."})
+    {
+        at = out.find(step, at);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << step;
+    }
+    EXPECT_EQ(CountOf(out, "' item assigned to 'InvItemSlot' slot"), 3u) << "two at the start, the key for the rag";
+    EXPECT_NE(out.find("transfered from 'RagOnFloor'"), std::string::npos);
+    EXPECT_NE(out.find("transfered from 'FeatherOnFloor'"), std::string::npos);
+    EXPECT_NE(out.find("transfered from 'KeyOnFloor'"), std::string::npos);
+    EXPECT_NE(out.find("Found 1 active IHOS items ..."), std::string::npos) << "the used rag's card took the key";
+    EXPECT_EQ(GetpValues(out, "Running"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(GetpValues(out, "Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0"}));
+    // The rag wiped the chest's plate; the search's end opened it.
+    const std::vector<std::string> chest = GetpValues(out, "Logic.m_CurState");
+    ASSERT_EQ(chest.size(), 2u) << out;
+    EXPECT_EQ(chest[1], "Open");
+    EXPECT_NE(out.find("Hud is NOT active.", out.find("transfered from 'KeyOnFloor'")), std::string::npos)
+        << "the final item stops the HUD while it flies";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoAttic, ACheatPlayersF1FinishesTheRunningSearch)
+{
+    // A first start names its player "zewpok", the built-in cheat player, before the playthrough begins.
+    std::string naming = "@20 key_down Backspace\nkey_up Backspace\n";
+    for (int i = 0; i < 7; ++i)
+        naming += "@+1 key_down Backspace\nkey_up Backspace\n";
+    naming += "@+2 text zewpok\n" + ClickAfter(432.0f, 472.0f, 10);
+    const std::string walk = naming + PlaythroughTo("Attic") + "@+10 key_down F1\n@+2 key_up F1\n" + ReadState();
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("attic-cheat.input", walk),
+                                         std::string(), "attic-cheat-run", true, false);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Active profile: zewpok"), std::string::npos) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Attic"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Running"), std::vector<std::string>{"0"});
+    EXPECT_EQ(GetpValues(run.m_Output, "Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Open"})
+        << "its end opened the chest, though nothing was found";
+}
+} // namespace Tovra::Test::DemoAttic
