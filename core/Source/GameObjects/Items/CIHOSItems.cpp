@@ -177,25 +177,14 @@ void CIHOSItemSlot::OnItemDestroyed(const std::shared_ptr<CItemV2Instance>& inst
 
 bool CIHOSItemSlot::RedefineItem(const std::shared_ptr<CItemV2Def>& definition)
 {
-    std::shared_ptr<CIHOSItemDef> searched = DynamicCast<CIHOSItemDef>(definition);
-    if (!searched)
-        return false;
-    const reference_ptr<CIHOSItemDef> previous = m_Definition;
-    m_Definition.Set(searched);
-    const bool redefined = CItemV2InvSlot::RedefineItem(definition);
-    if (!redefined)
-        m_Definition = previous;
-    return redefined;
+    return RedefineWanted(m_Definition, definition);
 }
 
 bool CIHOSItemSlot::TransferInstanceTo(const std::shared_ptr<CItemV2Instance>& instance,
                                        const std::shared_ptr<CItemV2Owner>& target, bool animate,
                                        bool allowSwap)
 {
-    if (!CItemV2InvSlot::TransferInstanceTo(instance, target, animate, allowSwap))
-        return false;
-    m_Definition.Reset();
-    return true;
+    return TransferForgettingWanted(m_Definition, instance, target, animate, allowSwap);
 }
 
 float CIHOSItemSlot::GetInsertFlightSpeed() const

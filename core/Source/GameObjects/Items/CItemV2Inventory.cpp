@@ -751,7 +751,7 @@ bool CToolItemSlot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 std::shared_ptr<CToolItemDef> CToolItemSlot::GetDefinition() const
 {
-    return DynamicCast<CToolItemDef>(m_Definition.lock());
+    return m_Definition.lock();
 }
 
 bool CToolItemSlot::CheckAccept(const std::shared_ptr<CItemV2Instance>& instance, bool ignoreHeld,
@@ -788,24 +788,14 @@ void CToolItemSlot::OnItemDestroyed(const std::shared_ptr<CItemV2Instance>& inst
 
 bool CToolItemSlot::RedefineItem(const std::shared_ptr<CItemV2Def>& definition)
 {
-    if (!definition || !definition->IsKindOf(CToolItemDef::GetStaticTypeInfoPtr()))
-        return false;
-    const reference_ptr<CItemV2Def> previous = m_Definition;
-    m_Definition.Set(definition);
-    const bool redefined = CItemV2InvSlot::RedefineItem(definition);
-    if (!redefined)
-        m_Definition = previous;
-    return redefined;
+    return RedefineWanted(m_Definition, definition);
 }
 
 bool CToolItemSlot::TransferInstanceTo(const std::shared_ptr<CItemV2Instance>& instance,
                                        const std::shared_ptr<CItemV2Owner>& target, bool animate,
                                        bool allowSwap)
 {
-    if (!CItemV2InvSlot::TransferInstanceTo(instance, target, animate, allowSwap))
-        return false;
-    m_Definition.Reset();
-    return true;
+    return TransferForgettingWanted(m_Definition, instance, target, animate, allowSwap);
 }
 
 void CToolItemSlot::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)

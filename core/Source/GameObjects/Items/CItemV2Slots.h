@@ -37,6 +37,30 @@ protected:
     // A slot that stands for one definition names it beside the cursor while it is still empty.
     void ShowWantedItemName(const std::shared_ptr<CItemV2Def>& definition);
     static void HideWantedItemName();
+    // Such a slot takes a new definition only of its own class, and keeps the one it stood for when the
+    // redefinition fails; handing its item on, it stands for nothing any more.
+    template <class Wanted>
+    bool RedefineWanted(reference_ptr<Wanted>& wanted, const std::shared_ptr<CItemV2Def>& definition)
+    {
+        std::shared_ptr<Wanted> next = DynamicCast<Wanted>(definition);
+        if (!next)
+            return false;
+        const reference_ptr<Wanted> previous = wanted;
+        wanted.Set(next);
+        const bool redefined = CItemV2InvSlot::RedefineItem(definition);
+        if (!redefined)
+            wanted = previous;
+        return redefined;
+    }
+    template <class Wanted>
+    bool TransferForgettingWanted(reference_ptr<Wanted>& wanted, const std::shared_ptr<CItemV2Instance>& instance,
+                                  const std::shared_ptr<CItemV2Owner>& target, bool animate, bool allowSwap)
+    {
+        if (!CItemV2InvSlot::TransferInstanceTo(instance, target, animate, allowSwap))
+            return false;
+        wanted.Reset();
+        return true;
+    }
 
 private:
     reference_ptr<CItemV2Inventory> m_Inventory;
@@ -62,7 +86,7 @@ public:
     void FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position) override;
 
 private:
-    reference_ptr<CItemV2Def> m_Definition;
+    reference_ptr<CToolItemDef> m_Definition;
     bool m_HideIfNotPicked = false;
     bool m_DropOnNonGpa = false;
 };
