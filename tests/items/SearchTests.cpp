@@ -11,7 +11,10 @@
 #include "core/Source/GameObjects/Items/CIHOSItems.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/CTapIndicator.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "tests/items/ItemsTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -123,10 +126,19 @@ struct SRunningProject
     ~SRunningProject()
     {
         m_Project->SetActiveHierarchy(nullptr);
+        m_Templates->Finalize();
         m_Hierarchy->Finalize();
+    }
+    // The project's templates hold the tap indicator "OnTap".
+    void AddTapIndicator()
+    {
+        auto root = m_Templates->CreateObject<CHierarchyRoot>("Templates", nullptr);
+        m_Templates->CreateObject<CTapIndicator>("OnTap", root);
+        m_Project->AddTemplatesHierarchy(m_Templates);
     }
     CSceneServiceScope<std::weak_ptr<IHierarchyProject>> m_Scope;
     std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CHierarchy> m_Templates = CHierarchy::Create(false, false);
     std::shared_ptr<CProject> m_Project;
 };
 } // namespace
@@ -454,6 +466,27 @@ TEST(IHOSInstance, AStartAskedForFromAnotherLocationWaitsForItsOwnWhateverItsCon
     EXPECT_TRUE(s.search->IsRunning()) << "the gate is shut, but the start was asked for";
     EXPECT_FALSE(s.search->IsStartDeferred());
     (void)gate;
+}
+
+TEST(IHOSInstance, ATapWhileTheSearchIsOnShowsTheTapIndicatorWhereItFell)
+{
+    SRunningProject running;
+    running.AddTapIndicator();
+    SSearch s;
+    auto scene = s.h.Make<CBaseScene2D>("Scene");
+    running.m_Project->SetActiveHierarchy(s.h.m_Hierarchy);
+    s.search->OnInputTap(nullptr, vec2{300.0f, 200.0f});
+    EXPECT_EQ(scene->FindChild("TapIndicator"), nullptr) << "not started yet";
+    ASSERT_TRUE(s.search->TryStartInstance());
+    s.search->OnInputTap(nullptr, vec2{300.0f, 200.0f});
+    std::shared_ptr<CHierarchyObject> indicator = scene->FindChild("TapIndicator");
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->GetAs2D()->GetPositionAbsolute(), (vec2{300.0f, 200.0f}));
+    s.h->DestroyObject(indicator);
+    EditFieldText(*s.search, "Auto Leave", "0");
+    s.search->FinishInstance();
+    s.search->OnInputTap(nullptr, vec2{300.0f, 200.0f});
+    EXPECT_EQ(scene->FindChild("TapIndicator"), nullptr) << "over";
 }
 
 TEST(IHOSInstance, AFinishSavesGoesBackAndFiresOnFinishedOnceTheLocationIsLeft)

@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/Items/CIHOSInstance.h"
 
 #include <algorithm>
+#include <set>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Console/IInGameConsole.h"
@@ -11,7 +12,9 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
@@ -317,8 +320,21 @@ void CIHOSInstance::EnterLocation()
                 owner->SpawnItemInstance();
         }
     }
+    if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
+    {
+        if (std::shared_ptr<IWidgetsInputManager> manager = input->GetWidgetsInputManager())
+            manager->AddListener(GetSelfAs<CHierarchyObject>(), std::set<int32_t>{GESTURE_TAP});
+    }
     if (!m_Finished && (m_AutoStart || m_Enabled))
         TryStartInstance();
+}
+
+void CIHOSInstance::OnInputTap(const std::shared_ptr<CWidget>& /*widget*/, const vec2& position)
+{
+    if (!m_Enabled || m_Finished)
+        return;
+    if (std::shared_ptr<CProject> project = CProject::GetInstance())
+        project->ShowTapIndicator("OnTap", position);
 }
 
 void CIHOSInstance::LeaveLocation()
@@ -328,6 +344,11 @@ void CIHOSInstance::LeaveLocation()
     if (std::shared_ptr<CIHOSInventory> inventory = m_Inventory.lock();
         inventory && inventory->GetCurrentInstance().get() == this)
         inventory->LeaveLocation();
+    if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
+    {
+        if (std::shared_ptr<IWidgetsInputManager> manager = input->GetWidgetsInputManager())
+            manager->RemoveListener(this);
+    }
     if (m_FinishPending)
     {
         m_FinishPending = false;

@@ -71,6 +71,8 @@ public:
     void LeaveLocation() override;
     void Update(float frameTime) override;
     void ExecuteCheat(const std::string& text) override;
+    // While the search is on and not over, a tap shows the project's tap indicator where it fell.
+    void OnInputTap(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
 
 private:
     bool IsEditing() const;
