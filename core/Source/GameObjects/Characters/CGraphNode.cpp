@@ -2,6 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 
 namespace Tovra

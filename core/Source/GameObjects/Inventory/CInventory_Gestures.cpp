@@ -20,17 +20,10 @@ namespace Tovra
 {
 namespace
 {
-const color kContextTextColor{1.0f, 1.0f, 1.0f, 1.0f};
 // The pointer's own state as the routing reports it in a grab record's value word (not the gesture's
 // state): a grabbed item dragged on, and a release that belongs to the press that picked the item up.
 constexpr int32_t kPointerDragging = GESTURE_STATE_BEGAN;
 constexpr int32_t kPointerPickRelease = GESTURE_STATE_ENDED;
-
-vec2 DeviceDragOffset()
-{
-    ISceneEnvironment* environment = SceneServices().m_Environment;
-    return environment ? environment->GetDragOffset() : vec2{0.0f, 0.0f};
-}
 
 bool IsCursorInput()
 {
@@ -77,7 +70,7 @@ void CInventory::ShowHeldItemName()
     std::shared_ptr<CItem> held = GetSelectedItem();
     std::shared_ptr<CHUD> hud = CHUD::GetInstance();
     if (held && hud)
-        hud->ShowCursorContextText(held->GetDisplayName(), false, kContextTextColor, std::string());
+        hud->ShowCursorContextText(held->GetDisplayName(), false, kOpaqueWhite, std::string());
 }
 
 void CInventory::HighlightOverTargets(const std::shared_ptr<CWidget>& under)

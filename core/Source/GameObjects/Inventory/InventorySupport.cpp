@@ -12,6 +12,12 @@
 
 namespace Tovra
 {
+vec2 DeviceDragOffset()
+{
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    return environment ? environment->GetDragOffset() : vec2{0.0f, 0.0f};
+}
+
 float ContentScaleFactor()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Include/RTTI/Function.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CRttiClass.h"
 
 namespace Tovra
@@ -41,6 +42,9 @@ std::shared_ptr<CPanel> CreateDisplayPanel(CWidget& owner, const char* name);
 
 // Fires the object's "OnClick" list, then its "OnClick" trigger with its absolute position.
 void FireOnClick(CHierarchyObject& object);
+
+// Where the device draws a dragged thing relative to the finger or pointer (zero without an environment).
+vec2 DeviceDragOffset();
 
 // Moves the object back inside the visible area of its scene: first by what its far corner overflows the
 // area's far edges, then by what its near corner lies before the area's origin.

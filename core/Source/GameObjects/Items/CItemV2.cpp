@@ -43,8 +43,6 @@ std::vector<std::shared_ptr<CItemV2Instance>> g_LiveInstances;
 SFieldHandle s_ActiveField;
 SFieldHandle s_PickupTextureField;
 
-const color kContextTextColor{1.0f, 1.0f, 1.0f, 1.0f};
-
 void AddEventList(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
     type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
@@ -71,16 +69,10 @@ void ShowContextText(const std::shared_ptr<CHierarchyObject2D>& owner, const std
     if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
     {
         hud->SetCursorContextOwner(owner);
-        hud->ShowCursorContextText(text, false, kContextTextColor, std::string());
+        hud->ShowCursorContextText(text, false, kOpaqueWhite, std::string());
     }
 }
 
-// The appearance's hotspot and every other point of it are where its transform puts them.
-vec2 DeviceDragOffset()
-{
-    ISceneEnvironment* environment = SceneServices().m_Environment;
-    return environment ? environment->GetDragOffset() : vec2{0.0f, 0.0f};
-}
 } // namespace
 
 void SetItemV2WidgetsNormalState(bool normal)
