@@ -475,6 +475,8 @@ TEST(IHOSInstance, ATapWhileTheSearchIsOnShowsTheTapIndicatorWhereItFell)
     SSearch s;
     auto scene = s.h.Make<CBaseScene2D>("Scene");
     running.m_Project->SetActiveHierarchy(s.h.m_Hierarchy);
+    // The location makes its indicator from the templates of the project it belongs to.
+    s.h->SetProject(running.m_Project);
     s.search->OnInputTap(nullptr, vec2{300.0f, 200.0f});
     EXPECT_EQ(scene->FindChild("TapIndicator"), nullptr) << "not started yet";
     ASSERT_TRUE(s.search->TryStartInstance());
@@ -487,6 +489,7 @@ TEST(IHOSInstance, ATapWhileTheSearchIsOnShowsTheTapIndicatorWhereItFell)
     s.search->FinishInstance();
     s.search->OnInputTap(nullptr, vec2{300.0f, 200.0f});
     EXPECT_EQ(scene->FindChild("TapIndicator"), nullptr) << "over";
+    s.h->SetProject(s.h.m_Project);
 }
 
 TEST(IHOSInstance, AFinishSavesGoesBackAndFiresOnFinishedOnceTheLocationIsLeft)
