@@ -77,7 +77,14 @@ std::map<std::string, std::string> PlayerFiles(const std::string& userData)
     const std::filesystem::path game = std::filesystem::absolute(userData) / "Tovra" / "Tovra Demo";
     if (!std::filesystem::exists(game))
         return files;
-    const std::regex varying("[^\n]*(PlayedTime_|<Hash>|Start Time Vector|Global_User_ID)[^\n]*\n");
+    // Line by line: a regular expression over a whole save file backtracks for minutes under the sanitizers.
+    const auto varies = [](const std::string& line)
+    {
+        for (const char* marker : {"PlayedTime_", "<Hash>", "Start Time Vector", "Global_User_ID"})
+            if (line.find(marker) != std::string::npos)
+                return true;
+        return false;
+    };
     for (const auto& entry : std::filesystem::recursive_directory_iterator(game))
     {
         const std::string name = std::filesystem::relative(entry.path(), game).string();
@@ -85,8 +92,13 @@ std::map<std::string, std::string> PlayerFiles(const std::string& userData)
             entry.path().extension() == ".bak")
             continue;
         std::ifstream file(entry.path(), std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        files[name] = std::regex_replace(text, varying, "");
+        std::string kept;
+        for (std::string line; std::getline(file, line);)
+        {
+            if (!varies(line))
+                kept += line + "\n";
+        }
+        files[name] = kept;
     }
     return files;
 }
