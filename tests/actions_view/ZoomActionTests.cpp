@@ -321,7 +321,7 @@ public:
     {
         auto hint = std::make_shared<SHintData>();
         hint->m_Kind = 1;
-        hint->m_Object = m_Object;
+        hint->m_Focus = m_Object;
         hints.push_back(hint);
         return true;
     }

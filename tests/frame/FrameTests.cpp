@@ -68,7 +68,7 @@ public:
             return false;
         auto hint = std::make_shared<SHintData>();
         hint->m_Kind = m_Kinds.front();
-        hint->m_Object = m_Object;
+        hint->m_Focus = m_Object;
         m_Kinds.pop_front();
         hints.push_back(hint);
         return true;

@@ -148,6 +148,7 @@ TEST(GameMapNeighbours, ShowingRunsTheControllerToItsEndAndHidingAHiddenMapDoesN
     auto controller = h.Make<CRecordingControler>("Controller");
     EditFieldText(*map, "Progress Controler", GuidToString(controller->GetGuid()));
     auto hints = h.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     ResetCountedFirings();
     for (const char* event : {"Show Start Action", "Show End Action", "Hide Start Action", "Hide End Action"})
         AddCountingAction(h, map, event);

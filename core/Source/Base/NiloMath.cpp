@@ -119,6 +119,19 @@ vec2& vec2::GetNormalized(vec2& receiver, const vec2& source)
     return receiver;
 }
 
+float vec2::GetAngleTo(const vec2& a, const vec2& b)
+{
+    const float lengths = std::sqrt(a.x * a.x + a.y * a.y) * std::sqrt(b.x * b.x + b.y * b.y);
+    if (lengths == 0.0f || !std::isfinite(lengths))
+        return 0.0f;
+    // Rounding can carry the cosine of (nearly) parallel vectors past 1, where acos has no value.
+    float cosine = (a.x * b.x + a.y * b.y) / lengths;
+    cosine = cosine > 1.0f ? 1.0f : (cosine < -1.0f ? -1.0f : cosine);
+    const float angle = std::acos(cosine);
+    const float cross = a.x * b.y - a.y * b.x;
+    return cross < 0.0f ? -angle : angle;
+}
+
 vec2& vec2::NormalizeInPlace()
 {
     return GetNormalized(*this, *this);

@@ -22,6 +22,9 @@ struct vec2
     static vec2& GetNormalized(vec2& receiver, const vec2& source);
     vec2& NormalizeInPlace();
     void Normalize() { NormalizeInPlace(); }
+    // The signed angle in radians from a to b: positive when b lies clockwise from a on a screen whose y grows
+    // downward; 0 when either has length 0.
+    static float GetAngleTo(const vec2& a, const vec2& b);
     // The uniform Catmull-Rom point between p1 (t = 0) and p2 (t = 1), written into the receiver.
     static vec2& CatmullRom(vec2& receiver, const vec2& p0, const vec2& p1, const vec2& p2, const vec2& p3,
                             float t);

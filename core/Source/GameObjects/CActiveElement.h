@@ -83,6 +83,7 @@ public:
     void UseSelectedItemSilently() override { UseSelectedItem(true); }
     // Fires only "OnUse": the hint system's dry run asks whether a click would make progress.
     void FireUseEvent() override { FireActions("OnUse"); }
+    void FakeUse() override { FireUseEvent(); }
     const std::string& GetGPActionHint() const override { return m_GPActionHint; }
     const std::string& GetSwitcherHintText() const override { return m_SwitcherHint; }
 

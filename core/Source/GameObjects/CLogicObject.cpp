@@ -22,11 +22,33 @@ namespace
 {
 const char* const kFirstEnterLeaveField = "FirstEnterLeave";
 
+struct SLastHintPoint
+{
+    vec2 m_Point{0.0f, 0.0f};
+    bool m_New = false;
+};
+SLastHintPoint g_LastHintPoint;
+
 void AddLogicEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
     type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) | FieldDropDownFactory(&ActionClassDropDown);
 }
 } // namespace
+
+void SetLastHintPoint(const vec2& point)
+{
+    g_LastHintPoint.m_Point = point;
+    g_LastHintPoint.m_New = true;
+}
+
+bool TakeLastHintPoint(vec2& point)
+{
+    if (!g_LastHintPoint.m_New)
+        return false;
+    point = g_LastHintPoint.m_Point;
+    g_LastHintPoint.m_New = false;
+    return true;
+}
 
 // ---- CLogicObject --------------------------------------------------------------------------------------
 
@@ -82,11 +104,7 @@ void CLogicObject::OnLoad()
 
 bool CLogicObject::IsInOpenZoom() const
 {
-    std::shared_ptr<CZoomContent> own = DynamicCast<CZoomContent>(GetEnclosingZoomContent());
-    if (!own)
-        return false;
-    std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent();
-    return open == own && own->IsInteractive();
+    return CZoomScene::IsInOpenZoom(*this);
 }
 
 // ---- CGameObject ---------------------------------------------------------------------------------------
@@ -123,6 +141,12 @@ bool CGameObject::UseItemV2(const std::shared_ptr<CItemV2Instance>& instance)
     const bool fired = FireActions("OnUseItem");
     CItemV2Instance::ClearSelection();
     return fired;
+}
+
+const std::string& CGameObject::GetUseHintText() const
+{
+    const std::string& action = GetGPActionHint();
+    return action.empty() ? GetItemHintText() : action;
 }
 
 void CGameObject::SetInputEnabled(bool enabled)

@@ -18,6 +18,12 @@ class CItem;
 class CItemV2Instance;
 class CWidget;
 
+// Where the last hint pointed, in absolute scene coordinates, with a flag that it is new; the highlights take
+// it (and clear the flag) on their next update.
+void SetLastHintPoint(const vec2& point);
+// False when no new point was set since the last take.
+bool TakeLastHintPoint(vec2& point);
+
 class CLogicObject : public CPanel
 {
     TV_RTTI_CLASS(CLogicObject, CPanel)
@@ -80,6 +86,8 @@ public:
     virtual void UseSelectedItemSilently() {}
     // The held item is wanted here without a dry run.
     virtual bool IsSelectedItemWanted() const { return false; }
+    // A click here makes progress, known without a dry run.
+    virtual bool HasDirectUseHint() const { return false; }
     // What the object holds of the first item system and offers the hint system.
     virtual void CollectHeldItems(std::vector<std::shared_ptr<CItem>>& /*items*/) {}
     virtual bool CanBeCollected() const { return false; }
@@ -95,8 +103,12 @@ public:
     // on it.
     virtual bool ShouldUseUpHint() const { return true; }
     virtual bool IsHintAvailable() const { return false; }
+    // The object shows a hint on itself (its ShowHint) instead of the hint system's effect.
+    bool HasOwnHintPresentation() const { return IsHintAvailable(); }
     virtual const std::string& GetGPActionHint() const;
     virtual const std::string& GetSwitcherHintText() const;
+    // What the hint's comment says on a click or item hint: the action hint, else the hint on inserting an item.
+    const std::string& GetUseHintText() const;
     // Has the hint system stop the hint effect it shows.
     virtual void ResetHintDisplay();
     // The item used on the object through the virtual item use; nothing without an item.

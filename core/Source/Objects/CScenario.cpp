@@ -556,7 +556,7 @@ bool CScenario::GetRemainingTime(float& remaining)
 
 bool CScenario::IsAnimating(float& remaining)
 {
-    return GetRemainingTime(remaining);
+    return !m_FastForwardExcluded && GetRemainingTime(remaining);
 }
 
 namespace
@@ -620,7 +620,7 @@ void CScenario::Update(float frameTime)
 void CScenario::FastForward()
 {
     float remaining = 0.0f;
-    if (!GetRemainingTime(remaining))
+    if (m_FastForwardExcluded || !GetRemainingTime(remaining))
         return;
     std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
     float target = m_ForcedTime;

@@ -69,6 +69,9 @@ public:
                                                       const std::shared_ptr<CHierarchyObject>& target);
     virtual void ShiftKeys(float from, float delta);
     virtual void SetCheckHierarchyAnimating(bool check) { m_CheckHierarchyAnimating = check; }
+    // While set, the hierarchy's fast-forward neither waits for the scenario nor ends it.
+    void SetFastForwardExcluded(bool excluded) { m_FastForwardExcluded = excluded; }
+    bool IsFastForwardExcluded() const { return m_FastForwardExcluded; }
     virtual bool StoresTrackData() const { return true; }
 
     // Returns the previous value.
@@ -134,6 +137,7 @@ protected:
     bool m_InTrackFrames = false;
     bool m_Paused = false;
     bool m_CheckHierarchyAnimating = false;
+    bool m_FastForwardExcluded = false;
     float m_Time = 0.0f;
     float m_Duration = 0.0f;
     float m_TimeIndicator = 0.0f;

@@ -215,10 +215,35 @@ void CAnimation::SetPanels(const std::shared_ptr<CPanel>& forward, const std::sh
 
 void CAnimation::SetScenario(const std::shared_ptr<CScenario>& scenario)
 {
-    if (scenario)
-        m_Scenario.Set(scenario);
-    else
+    if (!scenario)
+    {
         m_Scenario.Reset();
+        return;
+    }
+    m_Scenario.Set(scenario);
+    scenario->SetFastForwardExcluded(m_FastForwardExcluded);
+    // A scenario given after the load (an old file's scenario upgraded to an animation) ends the animation
+    // as one found at the load does.
+    if (m_pHierarchy != nullptr && !m_pHierarchy->GetCreationFlag1())
+    {
+        scenario->ConnectUniqueTriggerTo("OnEnd", this, "OnEnd", false);
+        scenario->ConnectUniqueTriggerTo("OnLoop", this, "OnLoop", false);
+    }
+}
+
+void CAnimation::SetFastForwardExcluded(bool excluded)
+{
+    m_FastForwardExcluded = excluded;
+    if (const std::shared_ptr<CScenario> scenario = m_Scenario.lock())
+        scenario->SetFastForwardExcluded(excluded);
+}
+
+void CAnimation::FastForward()
+{
+    if (m_FastForwardExcluded)
+        return;
+    if (const std::shared_ptr<CScenario> scenario = m_Scenario.lock())
+        scenario->FastForward();
 }
 
 void CAnimation::ChangeDirection()

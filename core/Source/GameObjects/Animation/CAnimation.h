@@ -45,8 +45,14 @@ public:
     virtual bool IsForward() const { return m_Forward; }
     virtual void SetCheckHierarchyAnimating(bool check);
 
+    // While excluded, a fast-forward of the hierarchy leaves the animation (and the scenario it plays) running;
+    // the hint button's recharge is not finished by the fast-forward's steps.
+    void SetFastForwardExcluded(bool excluded);
+    bool IsFastForwardExcluded() const { return m_FastForwardExcluded; }
+
     bool IsAnimating(float& /*remaining*/) override { return false; }
-    void FastForward() override {}
+    // Ends what plays at once, unless excluded.
+    void FastForward() override;
     void Update(float frameTime) override;
     void OnLoad() override;
 
@@ -63,5 +69,6 @@ private:
     bool m_Forward = true;
     float m_Time = 0.0f;
     bool m_Stopped = false;
+    bool m_FastForwardExcluded = false;
 };
 } // namespace Tovra

@@ -133,7 +133,7 @@ void CGameMap::ShowMap(bool immediate)
     }
     std::shared_ptr<CGameMap> self = GetSelfAs<CGameMap>();
     if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
-        hints->AddOrRemoveTrackedObject(self, false);
+        hints->AddOrRemoveTrackedObject(false, self);
     if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
         reporter->ReportShowMap(GetPath().c_str());
     RefreshMap();
@@ -160,7 +160,7 @@ void CGameMap::HideMap(bool immediate)
         m_Speed = -speed;
     }
     if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
-        hints->AddOrRemoveTrackedObject(GetSelfAs<CGameMap>(), true);
+        hints->AddOrRemoveTrackedObject(true, GetSelfAs<CGameMap>());
 }
 
 void CGameMap::EndChange()

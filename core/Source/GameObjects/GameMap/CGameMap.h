@@ -16,6 +16,7 @@ namespace Tovra
 class CHierarchy;
 class CHierarchyRoot;
 class CGameMapLocation;
+struct SHintPresentation;
 class CGameMapMacroLocation;
 
 // Animates the map's showing and hiding on a target object.
@@ -58,6 +59,12 @@ public:
     // any other object stands for every map location inside it. An empty element does nothing.
     void EnableMapElements(bool enable, const std::shared_ptr<CHierarchyObject>& element, bool markVisited);
     bool IsAutoShowConnections() const { return m_AutoShowConnections; }
+
+    // The map's own hint: whether travelling somewhere is what the player should do next, how it is shown,
+    // and the fast-forward's travel. Nothing here before the map's reachability exists.
+    virtual bool HasMapHint() { return false; }
+    virtual void ShowMapHint(SHintPresentation& /*presentation*/) {}
+    virtual bool FastForwardStep() { return false; }
 
     float GetShowProgress() const { return m_Progress; }
     void Update(float frameTime) override;

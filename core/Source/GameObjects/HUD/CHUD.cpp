@@ -33,11 +33,9 @@
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CHUD, 0)
-TV_RTTI_IMPLEMENT(CHintSystem, 0)
 TV_RTTI_IMPLEMENT(CTutorialObject, 0)
 
 std::weak_ptr<CHUD> CHUD::s_Instance;
-std::weak_ptr<CHintSystem> CHintSystem::s_Instance;
 std::weak_ptr<CTutorialObject> CTutorialObject::s_Instance;
 
 namespace
@@ -771,45 +769,7 @@ std::shared_ptr<CLabel> CHUD::GetCursorContextLabel() const
     return m_CursorContextLabel.lock();
 }
 
-// ---- Hint system and tutorial object -------------------------------------------------------------------
-
-void CHintSystem::ShowHintButton(bool show)
-{
-    if (std::shared_ptr<CWidget> button = m_HintButton.lock())
-    {
-        if (show)
-            button->FadeIn(kMgButtonFade);
-        else
-            button->FadeOut(kMgButtonFade);
-    }
-}
-
-bool CHintSystem::HasUseHintIn(const std::shared_ptr<CHierarchyObject>& root)
-{
-    if (!root)
-        return false;
-    std::vector<std::shared_ptr<CHierarchyObject>> objects;
-    root->CollectSubtree(objects);
-    for (const std::shared_ptr<CHierarchyObject>& object : objects)
-    {
-        const std::shared_ptr<CGameObject> target = DynamicCast<CGameObject>(object);
-        if (target && target->IsInteractive() && target->HasDirectUseHint())
-            return true;
-    }
-    return false;
-}
-
-void CHintSystem::OnCreate(bool loading)
-{
-    CWidget::OnCreate(loading);
-    Register(s_Instance, this);
-}
-
-void CHintSystem::Destroy()
-{
-    Unregister(s_Instance, this);
-    CWidget::Destroy();
-}
+// ---- Tutorial object -------------------------------------------------------------------
 
 void CTutorialObject::OnCreate(bool loading)
 {
@@ -837,41 +797,6 @@ void CTutorialObject::Destroy()
 {
     Unregister(s_Instance, this);
     CWidget::Destroy();
-}
-
-void CHintSystem::AddOrRemoveTrackedObject(const std::shared_ptr<CHierarchyObject>& object, bool remove)
-{
-    if (!object)
-        return;
-    std::erase_if(m_TrackedObjects, [&object](const std::weak_ptr<CHierarchyObject>& entry) {
-        std::shared_ptr<CHierarchyObject> tracked = entry.lock();
-        return !tracked || tracked == object;
-    });
-    if (!remove)
-        m_TrackedObjects.push_back(object);
-}
-
-bool CHintSystem::IsTracked(const std::shared_ptr<CHierarchyObject>& object) const
-{
-    for (const std::weak_ptr<CHierarchyObject>& entry : m_TrackedObjects)
-    {
-        if (entry.lock() == object)
-            return true;
-    }
-    return false;
-}
-
-void CHintSystem::ShowHintPath(const std::vector<vec2>& points)
-{
-    m_LastHintPath = points;
-    ++m_HintPaths;
-}
-
-bool CHintSystem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(CreateField("", "Hint button", &CHintSystem::m_HintButton));
-    type->AddField(CreateField("", "Navigate button", &CHintSystem::m_NavigateButton));
-    return true;
 }
 
 namespace

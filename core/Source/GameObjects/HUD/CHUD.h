@@ -5,7 +5,7 @@
 // and cut-scenes move under), switches its controls between four modes (the inventory, a minigame's skip and
 // help, a hidden-object scene's and an interactive search's), places the text beside the cursor every frame,
 // shows the cut-scene black bars, and can be made inert while something else owns the screen.
-// The hint system and the tutorial object are here as the project sees them until their own subsystem.
+// The tutorial object is here as the project sees it until its own subsystem.
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
+#include "core/Source/GameObjects/HUD/CHintSystem.h"
 #include "core/Source/GameObjects/HUD/cHudModeManager.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/ICursorContextDisplay.h"
@@ -214,59 +215,6 @@ private:
     std::weak_ptr<CBaseMinigame> m_CurrentMinigame;
     std::shared_ptr<cHudModeManager> m_CurrentMode;
     std::shared_ptr<cHudModeManager> m_Modes[4];
-};
-
-class CHintSystem : public CWidget
-{
-    TV_RTTI_CLASS(CHintSystem, CWidget)
-
-public:
-    static std::shared_ptr<CHintSystem> GetInstance() { return s_Instance.lock(); }
-    void OnCreate(bool loading) override;
-    void Destroy() override;
-    std::shared_ptr<CWidget> GetHintButton() const { return m_HintButton.lock(); }
-    std::shared_ptr<CWidget> GetNavigateButton() const { return m_NavigateButton.lock(); }
-    // Stops the hint effect on show (its scenarios, particles and temporary objects).
-    void StopHintEffects() { ++m_HintEffectStops; }
-    void StopHintEffect() { StopHintEffects(); }
-    int32_t GetHintEffectStops() const { return m_HintEffectStops; }
-    // Fades the hint button in or out over 0.5 s; nothing without one.
-    void ShowHintButton(bool show);
-    // Whether the item has a use on some object inside the root (a zoom content); the search comes with the
-    // hint system, until then every item counts as useful.
-    bool CanUseItemIn(const std::shared_ptr<CHierarchyObject>& /*root*/,
-                      const std::shared_ptr<CHierarchyObject>& /*item*/) const
-    {
-        return true;
-    }
-    // Objects the hint search looks into while they are open (the travel map); added once.
-    void AddOrRemoveTrackedObject(const std::shared_ptr<CHierarchyObject>& object, bool remove);
-    bool IsTracked(const std::shared_ptr<CHierarchyObject>& object) const;
-    // Shows the hint along a list of absolute scene points (a solution path); the last path is kept.
-    void ShowHintPath(const std::vector<vec2>& points);
-    const std::vector<vec2>& GetLastHintPath() const { return m_LastHintPath; }
-    int32_t GetHintPathCount() const { return m_HintPaths; }
-    // Whether the hint search finds anything to do in the location; the search itself comes with the hint
-    // system, until then nothing is found.
-    virtual bool HasHintIn(const std::shared_ptr<CHierarchy>& /*location*/) { return false; }
-    // Whether some object under the root answers a click now; until the search comes with the hint system,
-    // an interactive object that says so itself (HasDirectUseHint) does.
-    virtual bool HasUseHintIn(const std::shared_ptr<CHierarchyObject>& root);
-    // Shows the hint on the objects; the presentation comes with the hint system, until then nothing shows.
-    virtual bool ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& /*objects*/,
-                                   bool /*fromHintButton*/)
-    {
-        return false;
-    }
-
-private:
-    static std::weak_ptr<CHintSystem> s_Instance;
-    reference_ptr<CWidget> m_HintButton;
-    reference_ptr<CWidget> m_NavigateButton;
-    int32_t m_HintEffectStops = 0;
-    std::vector<std::weak_ptr<CHierarchyObject>> m_TrackedObjects;
-    std::vector<vec2> m_LastHintPath;
-    int32_t m_HintPaths = 0;
 };
 
 class CTutorialObject : public CWidget

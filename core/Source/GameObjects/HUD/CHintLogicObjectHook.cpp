@@ -4,6 +4,8 @@ namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CHintLogicObjectHook, 0)
 
+CHintLogicObjectHook::~CHintLogicObjectHook() = default;
+
 bool CHintLogicObjectHook::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
 {
     return true;

@@ -43,7 +43,9 @@ public:
     virtual void SetTarget(const std::shared_ptr<CProject_Hierarchy>& target);
     virtual std::shared_ptr<IHierarchy> GetTargetLoadedHierarchy() const;
     virtual std::string GetHintImage() const;
+    // "Is On Diary Map" for location and back switchers, true for plain ones, false for ways into scenes.
     virtual bool IsLocationSwitch() const { return true; }
+    bool IsOnDiaryMap() const { return IsLocationSwitch(); }
     virtual bool CheckConditions();
     virtual bool CanUse() const;
     virtual bool ShowsCursorContext() const { return false; }

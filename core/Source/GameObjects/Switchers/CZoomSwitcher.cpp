@@ -155,7 +155,7 @@ float CZoomSwitcher::GetDragOverDelay() const
     std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
     if (!inventory || !hints)
         return 1.0f;
-    std::shared_ptr<CHierarchyObject> selected = inventory->GetSelectedItem();
+    std::shared_ptr<CItem> selected = inventory->GetSelectedItem();
     if (!selected)
         return inventory->GetItemDragTimeOverZS();
     return hints->CanUseItemIn(m_Target.lock(), selected) ? inventory->GetItemDragTimeOverZS()

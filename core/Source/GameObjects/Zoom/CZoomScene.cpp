@@ -249,6 +249,12 @@ std::shared_ptr<CZoomContent> CZoomScene::GetOpenZoomContent()
     return scene->m_Current;
 }
 
+bool CZoomScene::IsInOpenZoom(const CHierarchyObject& object)
+{
+    std::shared_ptr<CZoomContent> own = DynamicCast<CZoomContent>(object.GetEnclosingZoomContent());
+    return own && own == GetOpenZoomContent() && own->IsInteractive();
+}
+
 std::shared_ptr<CZoomScene> CZoomScene::FindZoomSceneOfHierarchy(const IHierarchy* hierarchy, bool visibleOnly)
 {
     if (hierarchy == nullptr)

@@ -43,6 +43,8 @@ public:
     static bool IsZoomOpen();
     static std::shared_ptr<CZoomScene> GetOpenZoomScene();
     static std::shared_ptr<CZoomContent> GetOpenZoomContent();
+    // The zoom content holding the object is the open one, and it takes input.
+    static bool IsInOpenZoom(const CHierarchyObject& object);
     // The first scene owned by the hierarchy (visible ones only when asked).
     static std::shared_ptr<CZoomScene> FindZoomSceneOfHierarchy(const IHierarchy* hierarchy, bool visibleOnly);
     static std::shared_ptr<CZoomScene> FindZoomSceneOfClass(const IHierarchy* hierarchy, bool visibleOnly)

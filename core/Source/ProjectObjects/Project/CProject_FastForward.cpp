@@ -5,8 +5,13 @@
 #include <mutex>
 
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HUD/CHintLogicObjectHook.h"
+#include "core/Source/GameObjects/HUD/HintRandom.h"
+#include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Inventory/CItemFlight.h"
+#include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -55,6 +60,7 @@ std::shared_ptr<IFastForwardHints> CProject::GetFastForwardHints()
 void CProject::SetSeedNumber(int32_t seed)
 {
     g_SeedNumber = seed;
+    SetHintRandomSeed(seed);
 }
 
 int32_t CProject::GetSeedNumber()
@@ -177,46 +183,47 @@ void CProject::ExecuteFastForwardStep(const std::shared_ptr<SHintData>& hint)
         return;
     switch (hint->m_Kind)
     {
-    case 0:
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6:
-    case 7:
-        if (hint->m_Object)
-            hints->SimulateClick(hint->m_Object, hint->m_Item);
+    case kHintCollect:
+    case kHintUse:
+    case kHintItemOnObject:
+    case kHintMinigame:
+    case kHintSwitcher:
+    case kHintZoomSwitcher:
+    case kHintMinigameSwitcher:
+        // The focus of these kinds is the object the player clicks; only an item hint holds an item.
+        if (hint->m_Focus)
+            hints->SimulateClick(hint->m_Focus, hint->m_Item);
         break;
-    case 4:
-        if (hint->m_Object)
-            hints->CheatPickNextItem(hint->m_Object);
+    case kHintHO:
+        if (hint->m_HoInstance)
+            hints->CheatPickNextItem(hint->m_HoInstance);
         break;
-    case 8:
+    case kHintCloseZoom:
         hints->CloseOpenZoom();
         break;
-    case 9:
-        if (hint->m_Object)
-            hints->TravelMapStep(hint->m_Object);
+    case kHintMap:
+        if (hint->m_GameMap)
+            hints->TravelMapStep(hint->m_GameMap);
         break;
-    case 10:
-        if (hint->m_Object)
-            hints->SimulateItemUse(hint->m_Object, hint->m_SecondItem);
+    case kHintItemV2OnObject:
+        if (hint->m_Target)
+            hints->SimulateItemUse(hint->m_Target, hint->m_ItemV2);
         break;
-    case 11:
-        if (hint->m_Object)
-            hints->ExecuteHook(hint->m_Object, hint->m_Kind, hint->m_Item);
+    case kHintItemOnHook:
+        if (hint->m_Hook)
+            hints->ExecuteHook(hint->m_Hook, hint->m_Kind, hint->m_Item);
         break;
-    case 12:
-        if (hint->m_Object)
-            hints->ExecuteHook(hint->m_Object, hint->m_Kind, hint->m_SecondItem);
+    case kHintItemV2OnHook:
+        if (hint->m_Hook)
+            hints->ExecuteHook(hint->m_Hook, hint->m_Kind, hint->m_ItemV2);
         break;
-    case 13:
-        if (hint->m_Object)
-            hints->ExecuteHook(hint->m_Object, hint->m_Kind, nullptr);
+    case kHintHook:
+        if (hint->m_Hook)
+            hints->ExecuteHook(hint->m_Hook, hint->m_Kind, nullptr);
         break;
-    case 14:
-        if (hint->m_SecondItem)
-            hints->Collect(hint->m_SecondItem);
+    case kHintPickUpItemV2:
+        if (hint->m_ItemV2)
+            hints->Collect(hint->m_ItemV2);
         break;
     default:
         TV_LOG_ERROR(1, "HintSystem returned unknown action! Stop FastForward!");

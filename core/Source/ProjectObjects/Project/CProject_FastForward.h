@@ -1,12 +1,14 @@
 #pragma once
-// What fast-forward needs of the HUD and its hint system: whether a HUD exists and is active, the hint
-// search, and the game-object operations that carry out a hint as if the player had acted. The HUD
-// subsystem installs its implementation with CProject::SetFastForwardHints; without one there is no HUD and
-// fast-forward steps do nothing.
+// What fast-forward needs of the HUD and its hint system: whether the HUD is active, the hint search, and the
+// operations that carry out a hint as if the player had acted; the project reads the hint record by its kind
+// and hands each operation the objects the kind names. The hint system installs its implementation with
+// CProject::SetFastForwardHints as it loads; without one fast-forward steps do nothing.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "core/Source/GameObjects/HUD/SHintData.h"
 
 namespace Tovra
 {
@@ -14,16 +16,6 @@ class CHierarchyObject;
 
 // The value the active hierarchy is fast-forwarded with after each fast-forward step.
 inline constexpr intptr_t kStepFastForward = 8;
-
-// One hint the hint system found: its kind (0 to 14) and, by kind, the object to act on, an item and a
-// second item.
-struct SHintData
-{
-    int32_t m_Kind = 0;
-    std::shared_ptr<CHierarchyObject> m_Object;
-    std::shared_ptr<CHierarchyObject> m_Item;
-    std::shared_ptr<CHierarchyObject> m_SecondItem;
-};
 
 class IFastForwardHints
 {
