@@ -203,7 +203,8 @@ void CGameObject::SimulateClick(const std::shared_ptr<CWidget>& item)
             inventory->UseItemOnObject(DynamicCast<CItem>(item), GetSelfAs<CHierarchyObject>());
         return;
     }
-    CWidget::FireClickEvents(CLICK_LEFT, vec2{0.0f, 0.0f});
+    // The object's own click: an active element's use, a switcher's switch.
+    FireClickEvents(CLICK_LEFT, vec2{0.0f, 0.0f});
 }
 
 void CGameObject::EnableGlimmering(bool enable)

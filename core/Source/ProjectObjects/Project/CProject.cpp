@@ -1,5 +1,6 @@
 #include "core/Source/ProjectObjects/Project/CProject.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -609,6 +610,16 @@ std::shared_ptr<CHierarchy> CProject::FindProjectNodeFor(const CProject_Hierarch
         return it->second.m_Hierarchy;
     std::shared_ptr<CProject_GameContent> content = FindOwningGameContent(node);
     return content ? content->GetHierarchyOfNode(node) : nullptr;
+}
+
+void CProject::SetLoadedHierarchy(const std::shared_ptr<CProject_Hierarchy>& node,
+                                  const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    if (!node)
+        return;
+    if (std::find(m_NodeOwners.begin(), m_NodeOwners.end(), node) == m_NodeOwners.end())
+        m_NodeOwners.push_back(node);
+    m_Nodes[node.get()] = SHierarchyRecord{true, hierarchy, node->GetFileName(), false, false};
 }
 
 bool CProject::BelongsToGameContent(const CHierarchyObject* object)

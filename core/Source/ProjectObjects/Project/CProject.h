@@ -207,6 +207,9 @@ public:
     std::shared_ptr<CProject_TapSettings> GetTapSettings() const;
     void AddDialogHierarchy(int32_t level, const std::shared_ptr<CHierarchy>& hierarchy);
     std::shared_ptr<CHierarchy> FindProjectNodeFor(const CProject_Hierarchy* node) const;
+    // The hierarchy counts as the one loaded for the node, as after the node's load: tools and tests that
+    // build locations in memory hand them to the project this way.
+    void SetLoadedHierarchy(const std::shared_ptr<CProject_Hierarchy>& node, const std::shared_ptr<CHierarchy>& hierarchy);
     static bool BelongsToGameContent(const CHierarchyObject* object);
     std::shared_ptr<CProject_Hierarchy> GetMainMenuNode() const { return m_MainMenuNode.lock(); }
     const std::map<const CProject_Hierarchy*, SHierarchyRecord>& GetNodeRegistry() const { return m_Nodes; }
