@@ -21,6 +21,7 @@ namespace Tovra
 {
 class CAnimation;
 class CGameObject;
+class CHierarchy;
 class CHierarchyObject2D;
 class CHierarchySwitcher;
 class CHintCompass;
@@ -270,6 +271,8 @@ private:
 
     void RechargeAfterHint();
     bool HasLiveBlocker() const;
+    // Where the glimmering takes its objects from.
+    std::shared_ptr<CHierarchy> GetGlimmeringHierarchy() const;
     void ReportHintUse(const SHintData& hint) const;
     static void ForgetInstance();
 

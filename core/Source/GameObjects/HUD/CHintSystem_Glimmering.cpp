@@ -19,6 +19,7 @@
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -122,13 +123,14 @@ void CHintSystem::FindGlimmeringGameObjects()
         if (!m_GlimmerCandidates.empty())
             return;
     }
-    if (!m_pHierarchy || !m_Logic)
+    std::shared_ptr<CHierarchy> hierarchy = GetGlimmeringHierarchy();
+    if (!hierarchy || !m_Logic)
         return;
 
     // Collect: with a zoom open only the objects inside it count.
     std::shared_ptr<CHierarchyObjectCollection> objects =
-        m_pHierarchy->FindObjectsOfTypes({CGameObject::GetStaticTypeInfo(), CItemV2Owner::GetStaticTypeInfo(),
-                                          CHintLogicObjectHook::GetStaticTypeInfo()});
+        hierarchy->FindObjectsOfTypes({CGameObject::GetStaticTypeInfo(), CItemV2Owner::GetStaticTypeInfo(),
+                                       CHintLogicObjectHook::GetStaticTypeInfo()});
     bool priority = false;
     for (uint32_t i = objects ? objects->GetCount() : 0; i-- > 0;)
     {
@@ -159,7 +161,7 @@ void CHintSystem::FindGlimmeringGameObjects()
     // the one-object check.
     std::vector<std::shared_ptr<CGlimmerableWrapper>> deferred;
     std::vector<std::shared_ptr<CHierarchyObject>> toCheck;
-    const std::shared_ptr<CHierarchyObject> ownRoot = m_pHierarchy->GetRoot();
+    const std::shared_ptr<CHierarchyObject> ownRoot = hierarchy->GetRoot();
     for (size_t i = 0; i < m_GlimmerCandidates.size();)
     {
         const std::shared_ptr<CGlimmerableWrapper> candidate = m_GlimmerCandidates[i];
@@ -244,6 +246,17 @@ void CHintSystem::FindGlimmeringGameObjects()
     }
     if (m_GlimmerCandidates.empty())
         m_GlimmerCandidates = std::move(lastResorts);
+}
+
+std::shared_ptr<CHierarchy> CHintSystem::GetGlimmeringHierarchy() const
+{
+    // The objects of the location the player is in: the HUD, and with it the hint system, may be a hierarchy
+    // of its own.
+    std::shared_ptr<CProject> project = CProject::GetInstance();
+    if (std::shared_ptr<CHierarchy> active =
+            project ? std::dynamic_pointer_cast<CHierarchy>(project->GetActiveHierarchy()) : nullptr)
+        return active;
+    return GetHierarchy();
 }
 
 void CHintSystem::AddOrRemoveTrackedObject(bool remove, const std::shared_ptr<CHierarchyObject>& object)

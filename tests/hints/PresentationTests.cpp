@@ -1,0 +1,276 @@
+// The hint presentation: clones of the hint scenarios under "HintTempObjectsParent" kept on their objects,
+// flights on layer 13 in place of the scenarios, the length of a floating effect, chained delays, the stop
+// of everything, the inventory's part in an item hint, and what each kind leaves of the last hint point.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Source/GameObjects/CLogicObject.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CPAHintLogic.h"
+#include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
+#include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/CKey.h"
+#include "core/Source/Objects/CMultiFlight.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
+#include "tests/hints/HintsTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// A hint scenario as content builds it: a first track that moves a widget from one key to the next in a
+// second.
+std::shared_ptr<CScenario> MakeHintScenario(SHintsWorld& w, const std::string& name,
+                                            const std::shared_ptr<CHierarchyObject>& parent)
+{
+    auto scenario = w.Make<CScenario>(name, parent);
+    auto sparkle = w.Make<CWidget>(name + "Sparkle", scenario);
+    auto track = w.Make<CTrack>("Move", scenario);
+    EditField(*track, "Object", RefOf(*sparkle));
+    EditField(*track, "Property", "Transformation.Position");
+    for (const char* time : {"0", "1"})
+        EditField(*w.Make<CKeyVec2>(std::string("At") + time, track), "Time Offset", time);
+    return scenario;
+}
+
+// A HUD under its own parent, the hint system with an "AE hint scenario" and whatever the setup adds.
+struct SPresentationRig
+{
+    explicit SPresentationRig(SHintsWorld& w, const std::function<void(CHintSystem&)>& more = {})
+    {
+        hudParent = w.Make<CHierarchyObject2D>("HudRoot");
+        hud = w.Make<CHUD>("HUD", hudParent);
+        hud->OnLoad();
+        templates = w.Make<CHierarchyObject>("Templates");
+        ae = MakeHintScenario(w, "AEHint", templates);
+        hints = w.MakeHintSystem(
+            [&](CHintSystem& system)
+            {
+                EditField(system, "AE hint scenario", RefOf(*ae));
+                if (more)
+                    more(system);
+            });
+    }
+    std::shared_ptr<CHierarchyObject> TempParent() const
+    {
+        return hudParent->FindChild("HintTempObjectsParent");
+    }
+
+    std::shared_ptr<CHierarchyObject2D> hudParent;
+    std::shared_ptr<CHUD> hud;
+    std::shared_ptr<CHierarchyObject> templates;
+    std::shared_ptr<CScenario> ae;
+    std::shared_ptr<CHintSystem> hints;
+};
+
+std::vector<std::shared_ptr<CScenario>> ScenariosUnder(const std::shared_ptr<CHierarchyObject>& parent)
+{
+    std::vector<std::shared_ptr<CScenario>> found;
+    for (uint32_t i = 0; parent && i < parent->GetChildCount(); ++i)
+    {
+        if (std::shared_ptr<CScenario> scenario = DynamicCast<CScenario>(parent->GetChild(i)))
+            found.push_back(scenario);
+    }
+    return found;
+}
+
+float KeyTime(const CScenario& scenario, uint32_t key)
+{
+    float time = -1.0f;
+    scenario.GetTrack(0)->GetKeyTime(key, time);
+    return time;
+}
+} // namespace
+
+// Without floating effects the hint's scenario plays as a clone under "HintTempObjectsParent", beside the
+// HUD, and its widget stays on the object as it moves.
+TEST(HintPresentation, APlainEffectPlaysUnderTheTemporaryParentAndFollowsItsObject)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w);
+    auto lever = w.MakeClickable("Lever");
+    lever->SetPosition(vec2{300.0f, 200.0f});
+    vec2 unused;
+    TakeLastHintPoint(unused);
+    rig.hints->ShowHint();
+    std::shared_ptr<CHierarchyObject> parent = rig.TempParent();
+    ASSERT_TRUE(parent);
+    EXPECT_EQ(rig.hints->GetHintTempObjectsParent(), parent);
+    const std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(parent);
+    ASSERT_EQ(clones.size(), 1u);
+    EXPECT_TRUE(clones[0]->IsPlaying());
+    auto sparkle = DynamicCast<CHierarchyObject2D>(clones[0]->GetTrack(0)->GetTarget());
+    ASSERT_TRUE(sparkle);
+    EXPECT_NE(sparkle->GetParentPtr(), rig.ae.get()) << "the clone animates its own copy";
+    lever->SetPosition(vec2{320.0f, 260.0f});
+    rig.hints->Update(0.0f);
+    EXPECT_EQ(sparkle->GetPositionAbsolute(), (vec2{320.0f, 260.0f}));
+    vec2 point;
+    ASSERT_TRUE(TakeLastHintPoint(point));
+    EXPECT_EQ(point, (vec2{300.0f, 200.0f}));
+}
+
+// With floating effects and a multi-flight set, a clone of the flight flies instead, on layer 13 in the first
+// scene of the location, and no scenario plays.
+TEST(HintPresentation, AFlightReplacesTheScenariosOnLayerThirteen)
+{
+    SHintsWorld w;
+    auto scene = w.Make<CBaseScene2D>("Scene");
+    auto flight = w.Make<CMultiFlight>("Flight");
+    SPresentationRig rig(w,
+                         [&](CHintSystem& system)
+                         {
+                             EditField(system, "Floating Hint Effect", "1");
+                             EditField(system, "Multi Flights.AE", RefOf(*flight));
+                         });
+    auto marker = w.Make<CHierarchyObject2D>("Marker");
+    EditField(*rig.hints, "Hint Start Marker", RefOf(*marker));
+    rig.hints->OnLoad();
+    w.MakeClickable("Lever", scene);
+    rig.hints->ShowHint();
+    ASSERT_EQ(scene->GetChildCount(), 2u);
+    auto clone = DynamicCast<CMultiFlight>(scene->GetChild(1));
+    ASSERT_TRUE(clone);
+    EXPECT_TRUE(clone->IsStarted());
+    EXPECT_EQ(clone->GetLayer(), CHintSystem::kFlightLayer);
+    EXPECT_TRUE(ScenariosUnder(rig.TempParent()).empty()) << "the fallback scenario is not played";
+}
+
+// A floating effect lasts the distance at the effect's speed, never less than its shortest time: at speed
+// 100, 10 units take 1 s and 500 units 5 s; it reaches its target at that time.
+TEST(HintPresentation, AFloatingEffectTakesTheDistanceAtItsSpeed)
+{
+    struct SRow
+    {
+        float m_Distance;
+        float m_Seconds;
+    };
+    for (const SRow& row : {SRow{10.0f, 1.0f}, SRow{500.0f, 5.0f}})
+    {
+        SHintsWorld w;
+        SPresentationRig rig(w, [](CHintSystem& system) { EditField(system, "Floating Hint Effect", "1"); });
+        auto start = w.Make<CHierarchyObject2D>("Start");
+        auto target = w.Make<CHierarchyObject2D>("Target");
+        target->SetPosition(vec2{row.m_Distance, 0.0f});
+        SHintPresentation& presentation = rig.hints->GetPresentation();
+        const float arrival = presentation.PlayFloatingEffectBetween(reference_ptr<CHierarchyObject>(rig.ae),
+                                                                     target, start, 0.0f);
+        EXPECT_NEAR(arrival, row.m_Seconds, 1e-4f) << row.m_Distance;
+        std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+        ASSERT_EQ(clones.size(), 1u);
+        EXPECT_NEAR(clones[0]->UpdateDuration(), row.m_Seconds, 1e-4f);
+        EXPECT_NEAR(KeyTime(*clones[0], 1), row.m_Seconds, 1e-4f);
+        EXPECT_TRUE(clones[0]->IsPlaying());
+        EXPECT_EQ(presentation.GetKeyFollowers().size(), 2u) << "both ends follow their objects";
+    }
+}
+
+// The effects on several objects chain: each waits for the last one's arrival, which already counts the
+// last delay; stopping cancels the waiting ones and fades the rest over 0.7 s.
+TEST(HintPresentation, ChainedEffectsWaitForEachOtherAndAStopCancelsThem)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w, [](CHintSystem& system) { EditField(system, "Floating Hint Effect", "1"); });
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto object = w.Make<CHierarchyObject2D>("Spot" + std::to_string(i));
+        object->SetPosition(vec2{10.0f * static_cast<float>(i), 0.0f});
+        objects.push_back(object);
+    }
+    rig.hints->ShowHintOnObjects(objects, false);
+    EXPECT_TRUE(rig.hints->GetPresentation().HasDelayedPlays());
+    float remaining = 0.0f;
+    EXPECT_TRUE(rig.hints->IsAnimating(remaining));
+    // Every effect takes its shortest time, 1 s: the delays are 0, 1 and 1 + (1 + 1) = 3.
+    std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+    ASSERT_EQ(clones.size(), 3u);
+    EXPECT_TRUE(clones[0]->IsPlaying());
+    EXPECT_FALSE(clones[1]->IsPlaying());
+    rig.hints->Update(1.05f);
+    EXPECT_TRUE(clones[1]->IsPlaying());
+    rig.hints->Update(1.0f);
+    EXPECT_FALSE(clones[2]->IsPlaying())
+        << "still waiting: its delay grew by the last arrival and the last delay";
+    rig.hints->StopHintEffects();
+    EXPECT_FALSE(rig.hints->GetPresentation().HasDelayedPlays());
+    rig.hints->Update(5.0f);
+    EXPECT_FALSE(clones[2]->IsPlaying()) << "the stop cancelled the waiting play";
+    auto sparkle = DynamicCast<CWidget>(clones[1]->GetTrack(0)->GetTarget());
+    ASSERT_TRUE(sparkle);
+    EXPECT_TRUE(sparkle->IsForceColor());
+}
+
+// An item hint with the item in the bar shows the bar at the item and fires its "OnHint" before the effect.
+TEST(HintPresentation, AnItemHintShowsTheItemInTheBarFirst)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w);
+    w.MakeInventory();
+    auto key = w.CollectItem("Key");
+    w.Make<CJournalListAction>("OnHint_Journal", w.m_Inventory)->m_List = "OnHint";
+    auto door = w.MakeItemTaker("Door", key);
+    door->SetPosition(vec2{400.0f, 100.0f});
+    HintsJournal().clear();
+    rig.hints->ShowHint();
+    ASSERT_FALSE(rig.hints->GetFoundHints().empty());
+    EXPECT_EQ(rig.hints->GetFoundHints().back()->m_Kind, kHintItemOnObject);
+    EXPECT_EQ(HintsJournalLines("actions OnHint"), (std::vector<std::string>{"actions OnHint"}));
+    vec2 point;
+    ASSERT_TRUE(TakeLastHintPoint(point));
+    EXPECT_EQ(point, (vec2{400.0f, 100.0f})) << "the point is the target's";
+}
+
+// Hook hints and the minigame's own hint leave the last hint point as it was.
+TEST(HintPresentation, HookAndMinigameHintsSetNoHintPoint)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w);
+    auto hook = w.Make<CTestHintHook>("BookHook");
+    hook->m_Use = true;
+    vec2 point;
+    TakeLastHintPoint(point);
+    rig.hints->ShowHint();
+    EXPECT_EQ(HintsJournalLines("hook shows"), (std::vector<std::string>{"hook shows BookHook"}));
+    EXPECT_FALSE(TakeLastHintPoint(point));
+    hook->m_Use = false;
+    w.Make<CBaseMinigame>("Clock")->LaunchGame();
+    rig.hints->ShowHint();
+    ASSERT_EQ(rig.hints->GetFoundHints().back()->m_Kind, kHintMinigame);
+    EXPECT_FALSE(TakeLastHintPoint(point));
+}
+
+// A door hint without a flight puts the door's hint image on the scenario's panel and keeps both ends of its
+// track on the door.
+TEST(HintPresentation, ADoorHintCarriesItsImageOnItsPanel)
+{
+    SHintsWorld w;
+    auto templates = w.Make<CHierarchyObject>("DoorTemplates");
+    auto scenario = w.Make<CScenario>("DoorHint", templates);
+    auto panel = w.Make<CPanel>("DoorPanel", scenario);
+    auto track = w.Make<CTrack>("Move", scenario);
+    EditField(*track, "Object", RefOf(*panel));
+    EditField(*track, "Property", "Transformation.Position");
+    for (const char* time : {"0", "1"})
+        EditField(*w.Make<CKeyVec2>(std::string("At") + time, track), "Time Offset", time);
+    SPresentationRig rig(w, [&](CHintSystem& system)
+                         { EditField(system, "Location switcher hint scenario", RefOf(*scenario)); });
+    SHintsWorld::SLocation library = w.MakeLocation("Library");
+    auto door = w.MakeSwitcher<CLocationSwitcher>("ToLibrary", library.m_Node);
+    EditField(*door, "Logic.Hint Image", "door_hint.png");
+    auto book = library.Make<CActiveElement>("Book");
+    w.AddProgress(book, "OnUse");
+    EditField(*book, "Logic.Hint text on switcher", "A book waits in the library");
+    rig.hints->ShowHint();
+    std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+    ASSERT_EQ(clones.size(), 1u);
+    auto shown = DynamicCast<CPanel>(clones[0]->GetTrack(0)->GetTarget());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetTextureName(), "door_hint.png");
+    EXPECT_EQ(rig.hints->GetPresentation().GetKeyFollowers().size(), 2u);
+}
+} // namespace Tovra::Test
