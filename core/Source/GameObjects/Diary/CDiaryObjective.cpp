@@ -2,7 +2,8 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Diary/CDiaryPage.h"
-#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CHintSystem.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"

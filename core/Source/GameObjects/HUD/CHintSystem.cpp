@@ -672,6 +672,8 @@ void CHintSystem::ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchy
 
 void CHintSystem::ShowHintPath(const std::vector<vec2>& points)
 {
+    m_LastHintPath = points;
+    ++m_HintPaths;
     m_Presentation.ShowHintPath(points);
 }
 

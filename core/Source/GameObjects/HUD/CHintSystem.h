@@ -242,6 +242,9 @@ public:
     void ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects,
                            bool fromHintButton);
     void ShowHintPath(const std::vector<vec2>& points);
+    // The last path asked for and how many were: a puzzle's hint is its path, which the tests of the puzzles read.
+    const std::vector<vec2>& GetLastHintPath() const { return m_LastHintPath; }
+    int32_t GetHintPathCount() const { return m_HintPaths; }
     SHintPresentation& GetPresentation() { return m_Presentation; }
 
     // ---- Glimmering
@@ -325,5 +328,7 @@ private:
     SHintPresentation m_Presentation;
     reference_ptr<CHierarchyObject2D> m_TempObjectsParent;
     int32_t m_EffectStops = 0;
+    std::vector<vec2> m_LastHintPath;
+    int32_t m_HintPaths = 0;
 };
 } // namespace Tovra
