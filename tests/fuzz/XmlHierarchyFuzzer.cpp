@@ -16,6 +16,7 @@
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HOFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/HintFuzzSupport.h"
 #include "tests/fuzz/HudFuzzSupport.h"
 #include "tests/fuzz/InventoryFuzzSupport.h"
 #include "tests/fuzz/PhysicsFuzzSupport.h"
@@ -63,6 +64,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(HOXmlSeed());
     seeds.push_back(AchievementsXmlSeed());
     seeds.push_back(ItemsXmlSeed());
+    seeds.push_back(HintXmlSeed());
     return seeds;
 }
 
