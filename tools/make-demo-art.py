@@ -3715,6 +3715,76 @@ def write_desk_scene_art(folder):
     for name, draw in DESK_SCENE_PICTURES.items():
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
+# ---- The hint: a brass magnifying glass on the HUD above the Menu button (lit when the pointer is over it,
+# pressed in when clicked), a groove under it that fills while it recharges, the sparkle that flies to what
+# the hint is about and a small compass whose needle turns toward it.
+
+def hint_button(state):
+    """The hint button (68 x 68): a magnifying glass over a round wooden plate."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (68, 68), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    plate = {"up": (130, 84, 38), "over": (180, 122, 55), "down": (100, 64, 28)}[state]
+    offset = 2 if state == "down" else 0
+    draw.ellipse((2, 4, 65, 67), fill=(30, 18, 8, 160))
+    draw.ellipse((1, 1, 63, 63), fill=plate, outline=(45, 25, 10), width=2)
+    draw.arc((6, 6, 58, 58), 200, 290, fill=tuple(min(255, c + 60) for c in plate), width=3)
+    lens = (14 + offset, 12 + offset, 44 + offset, 42 + offset)
+    draw.line([(40 + offset, 38 + offset), (54 + offset, 54 + offset)], fill=(60, 35, 15), width=9)
+    draw.line([(40 + offset, 38 + offset), (53 + offset, 53 + offset)], fill=(150, 95, 40), width=5)
+    glass = (190, 225, 240) if state != "over" else (225, 245, 255)
+    draw.ellipse(lens, fill=glass, outline=(215, 170, 70), width=4)
+    draw.ellipse((lens[0] - 1, lens[1] - 1, lens[2] + 1, lens[3] + 1), outline=(90, 60, 15), width=1)
+    draw.arc((lens[0] + 6, lens[1] + 6, lens[2] - 6, lens[3] - 6), 190, 250, fill=(255, 255, 255), width=3)
+    return image
+
+
+def hint_sparkle():
+    """What the hint shows on its object (48 x 48): a four-pointed golden star in a soft glow."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for radius, alpha in ((22, 40), (16, 70), (10, 110)):
+        draw.ellipse((24 - radius, 24 - radius, 24 + radius, 24 + radius), fill=(255, 230, 140, alpha))
+    star = [(24, 2), (28, 20), (46, 24), (28, 28), (24, 46), (20, 28), (2, 24), (20, 20)]
+    draw.polygon(star, fill=(255, 244, 190, 255), outline=(200, 150, 40, 255))
+    draw.ellipse((19, 19, 29, 29), fill=(255, 255, 240, 255))
+    return image
+
+
+def hint_compass_face():
+    """The compass (56 x 56): a brass case, a pale dial with its four marks."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((2, 3, 55, 56), fill=(30, 18, 8, 150))
+    draw.ellipse((0, 0, 53, 53), fill=(190, 145, 55), outline=(80, 55, 15), width=2)
+    draw.ellipse((6, 6, 47, 47), fill=(240, 232, 205), outline=(120, 90, 30), width=2)
+    for x0, y0, x1, y1 in ((26, 8, 27, 13), (26, 40, 27, 45), (8, 26, 13, 27), (40, 26, 45, 27)):
+        draw.rectangle((x0, y0, x1, y1), fill=(90, 70, 40))
+    return image
+
+
+def hint_compass_needle():
+    """The needle (12 x 40), pointing up: red to the tip, dark to the tail, its pivot at the centre."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (12, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(6, 0), (11, 20), (1, 20)], fill=(200, 40, 30), outline=(100, 15, 10))
+    draw.polygon([(6, 39), (11, 20), (1, 20)], fill=(60, 55, 60), outline=(25, 20, 25))
+    draw.ellipse((3, 17, 8, 22), fill=(215, 175, 70), outline=(90, 60, 15))
+    return image
+
+
+SCENE_PICTURES.update({
+    "hud_hint_up.png": lambda: hint_button("up"),
+    "hud_hint_over.png": lambda: hint_button("over"),
+    "hud_hint_down.png": lambda: hint_button("down"),
+    "hint_sparkle.png": hint_sparkle,
+    "hint_compass.png": hint_compass_face,
+    "hint_needle.png": hint_compass_needle,
+})
+
 
 # ---- The study's book: grandfather's notebook lying on the rug, six pages of 150 x 190 (a green leather
 # front cover, four parchment pages in his hand, a back cover), the two ink arrows in the pages' outer
