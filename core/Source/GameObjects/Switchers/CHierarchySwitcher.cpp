@@ -86,7 +86,18 @@ std::string CHierarchySwitcher::GetHintImage() const
 {
     if (!m_HintImage.empty())
         return m_HintImage;
-    return m_CustomCursor.empty() ? m_Cursor : m_CustomCursor;
+    // A cursor is named by its preset, which gives its picture: the hint carries that picture, not the name
+    // (which is no file). A custom cursor the custom preset does not know is a picture of its own; a plain
+    // cursor name no preset knows has no picture, and the hint goes without one.
+    const bool custom = !m_CustomCursor.empty();
+    const std::string& name = custom ? m_CustomCursor : m_Cursor;
+    std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
+    if (!cursor || name.empty())
+        return name;
+    std::string image = cursor->GetCursorImage(name, custom);
+    if (!image.empty() && image != name)
+        return image;
+    return custom ? name : std::string();
 }
 
 bool CHierarchySwitcher::CheckConditions()

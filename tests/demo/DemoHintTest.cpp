@@ -1,0 +1,96 @@
+// The hint button in the demo, end to end: in the hall, as the playthrough brings the player there, the
+// magnifying glass above the Menu button points at the running clock first (a minigame comes before the
+// place's clicks and doors), then at the desk's close-up, and once the desk's key is taken at the door. A
+// hint on a move recharges the button (it takes no click until it has filled), a door does not; each turns
+// the compass's needle toward what it is about.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace DemoHint
+{
+constexpr const char* kHintButton = "cd \"3735928559:80:0:0:0:0:0:0:0:0:1\"\n";
+constexpr const char* kNeedle = "cd \"3735928559:80:0:0:0:0:0:0:0:0:11\"\n";
+// The hint button's middle (hud.xml puts the 68 x 68 button at 946, 626).
+constexpr float kHintX = 980.0f, kHintY = 660.0f;
+// The desk picture, the key on its close-up (as the HUD's test takes it).
+constexpr float kDeskX = 200.0f, kDeskY = 175.0f;
+constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
+// The HUD's skip button and the skip question's OK, as the minigames' test clicks them.
+constexpr float kSkipX = 950.0f, kSkipY = 42.0f;
+constexpr float kSkipOKX = 432.0f, kSkipOKY = 458.0f;
+// The OK of the "Well done" the clock says when it is set (its button at 180, 172 of the dialog at 272, 264).
+constexpr float kWellDoneX = 512.0f, kWellDoneY = 458.0f;
+
+std::vector<std::string> Values(const std::string& output, const std::string& field)
+{
+    std::vector<std::string> values;
+    const std::regex line("getp: value of '[^']*" + field + "'= '([^']*)'");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+
+std::string ErrorLine(const std::string& output)
+{
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
+    std::smatch found;
+    return std::regex_search(output, found, error) ? found.str() : std::string();
+}
+} // namespace DemoHint
+
+TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
+{
+    using namespace DemoHint;
+    // A click on the button, and a second later the needle's turn and the button's input.
+    const std::string hint = ClickAfter(kHintX, kHintY, 10) + "@+60 console " + kNeedle +
+                             "@+1 console getp Transformation Rotation\n@+1 console " + kHintButton +
+                             "@+1 console getp \"No Input\"\n";
+    // In the hall the clock runs: it is the first hint. Skipped, the desk's close-up with its key is; the
+    // lever opens the door, the key is taken, and once the button has recharged the door is the hint.
+    const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
+                             "@+1 console getp Transformation Rotation\n" + hint + ClickAfter(kSkipX, kSkipY, 200) +
+                             ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) + "@+60\n" +
+                             hint + ClickAfter(kLeverX, kLeverY, 30) + ClickAfter(kDeskX, kDeskY, 100) +
+                             ClickAfter(kKeyX, kKeyY, 60) + "@+1250\n" + hint + "@+60";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("hint-walk.input", walk),
+                                         std::string(), "hint-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t clock = out.find("Found Hint On Minigame: MG1");
+    const size_t desk = out.find("Found Hint on Zoom switcher: DeskSwitcher");
+    const size_t taken = out.find("desk key taken");
+    const size_t door = out.find("Found Hint on Location switcher: DoorWay");
+    ASSERT_NE(clock, std::string::npos) << out;
+    ASSERT_NE(desk, std::string::npos) << out;
+    ASSERT_NE(door, std::string::npos) << out;
+    EXPECT_LT(clock, desk);
+    EXPECT_LT(desk, taken) << "the desk is the hint while its key lies there";
+    EXPECT_LT(taken, door);
+    EXPECT_NE(out.find("Found Hint Use Object: DeskKey"), std::string::npos) << "the move inside the close-up";
+    // Each hint plays its sound and counts for the achievements.
+    EXPECT_EQ(CountOf(out, "Playing mechanics sound Hint_Invoking"), 3u) << out;
+    const std::regex handled("### Handling Game event[^\n]*: Use Hint from \"HintSystem\"");
+    EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), handled), std::sregex_iterator()), 3)
+        << out;
+
+    // The clock's hint leaves the button usable; the desk's recharges it; a door never uses it up.
+    EXPECT_EQ(Values(out, "No Input"), (std::vector<std::string>{"0", "1", "0"})) << out;
+    // The needle starts up, turns up and left toward the desk (200, 175) from the compass at (908, 668),
+    // and back up toward the door (820 to 990 wide, from 180 down).
+    const std::vector<std::string> turns = Values(out, "Rotation");
+    ASSERT_EQ(turns.size(), 4u) << out;
+    EXPECT_NEAR(std::stof(turns[0]), 0.0f, 0.3f);
+    EXPECT_NEAR(std::stof(turns[2]), -0.98f, 0.2f) << "toward the desk";
+    EXPECT_NEAR(std::stof(turns[3]), -0.1f, 0.3f) << "toward the door";
+    EXPECT_EQ(ErrorLine(out), "");
+}
+} // namespace Tovra::Test
