@@ -34,9 +34,9 @@ TEST(HOSwitcher, ScenesAreOrderedAndInputAndParticleFollowTheActiveOnes)
     SHintsWorld w;
     SHintsWorld::SLocation desk = w.MakeLocation("Desk");
     auto late = desk.Make<CHOInstance>("Late");
-    late->SetOrderNumber(5);
+    EditField(*late, "Order Number", "5");
     auto early = desk.Make<CHOInstance>("Early");
-    early->SetOrderNumber(-1);
+    EditField(*early, "Order Number", "-1");
     auto search = desk.Make<CIHOSInstance>("Search");
     auto switcher = w.MakeSwitcher<CHOSwitcher>("ToDesk", desk.m_Node);
     auto particle = w.Make<CParticleEffect2D>("Sparkle", switcher);
@@ -57,10 +57,10 @@ TEST(HOSwitcher, ScenesAreOrderedAndInputAndParticleFollowTheActiveOnes)
     EXPECT_TRUE(switcher->IsInputEnabled());
 
     late->SetCounts(3, 3);
-    late->SetRunning(false);
+    SetLaunchOnEnter(*late, false);
     switcher->Update(0.1f);
     EXPECT_FALSE(switcher->IsInputEnabled()) << "won, and it does not launch on entering";
-    early->SetLaunchOnEnter(true);
+    SetLaunchOnEnter(*early, true);
     switcher->Update(0.1f);
     EXPECT_TRUE(switcher->IsInputEnabled());
     switcher->Update(0.0f);
@@ -73,7 +73,7 @@ TEST(HOSwitcher, AtTheHardestDifficultyTheParticleNeverPlays)
     SHintsWorld w;
     w.SetDifficulty(CHOSwitcher::kNoParticleDifficulty);
     SHintsWorld::SLocation desk = w.MakeLocation("Desk");
-    desk.Make<CHOInstance>("Desk")->SetLaunchOnEnter(true);
+    SetLaunchOnEnter(*desk.Make<CHOInstance>("Desk"), true);
     auto switcher = w.MakeSwitcher<CHOSwitcher>("ToDesk", desk.m_Node);
     auto particle = w.Make<CParticleEffect2D>("Sparkle", switcher);
     EditField(*switcher, "Logic.Particle", RefOf(*particle));
@@ -135,7 +135,7 @@ TEST(HOSwitcher, ATargetLoadedAfterTheFirstRefreshIsLookedIntoThen)
     hierarchy->SetProject(w.m_JournalProject);
     hierarchy->EnsureRoot();
     w.m_Locations.push_back(hierarchy);
-    hierarchy->CreateObject<CHOInstance>("Desk", nullptr)->SetLaunchOnEnter(true);
+    SetLaunchOnEnter(*hierarchy->CreateObject<CHOInstance>("Desk", nullptr), true);
     w.m_Project->SetLoadedHierarchy(node, hierarchy);
     switcher->Update(0.1f);
     EXPECT_EQ(InstanceNames(*switcher), (std::vector<std::string>{"Desk"}));

@@ -104,12 +104,9 @@ TEST(HintRecord, EveryKindFillsItsMembersAndFocus)
         {kHintHO,
          [](SHintsWorld& w)
          {
-             auto scene = w.Make<CHOInstance>("Desk");
-             auto pen = w.Make<CHOItemBase>("Pen");
-             pen->SetAssignedInstance(scene);
-             scene->SetCounts(0, 1);
-             scene->StartHoGame();
-             return Named{{"hoInstance", scene}, {"hoItem", pen}, {"focus", pen}};
+             SHintsHOScene desk = MakeHOScene(w, "Desk", {"Pen"});
+             desk.m_Scene->StartHoGame();
+             return Named{{"hoInstance", desk.m_Scene}, {"hoItem", desk.m_Items[0]}, {"focus", desk.m_Items[0]}};
          }},
         {kHintSwitcher,
          [](SHintsWorld& w)
@@ -300,7 +297,7 @@ TEST(HintSearch, FoundHintsAreLoggedAndTheHandAndTheDryRunAreRestored)
         {"Found Hint On Minigame: Clock",
          [](SHintsWorld& w) { w.Make<CBaseMinigame>("Clock")->LaunchGame(); }},
         {"Found hint on Ho Instance: ",
-         [](SHintsWorld& w) { w.Make<CHOInstance>("Desk")->SetLaunchOnEnter(true); }},
+         [](SHintsWorld& w) { SetLaunchOnEnter(*w.Make<CHOInstance>("Desk"), true); }},
     };
     for (const SRow& row : rows)
     {
@@ -380,24 +377,24 @@ TEST(HintSearch, HiddenObjectScenesComeFirstWhileTheyHaveSomethingToFind)
 {
     SHintsWorld w;
     auto lever = w.MakeClickable("Lever");
-    auto scene = w.Make<CHOInstance>("Desk");
-    auto pen = w.Make<CHOItemBase>("Pen");
-    pen->SetAssignedInstance(scene);
-    scene->SetCounts(0, 1);
-    scene->StartHoGame();
+    SHintsHOScene desk = MakeHOScene(w, "Desk", {"Pen", "Ink"});
+    desk.m_Scene->StartHoGame();
+    ASSERT_TRUE(desk.m_Scene->IsRunning());
     CCapturedLog log;
+    desk.m_Items[1]->PickItem();
     HintList found = Search(w);
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0]->m_HoItem, pen);
+    EXPECT_EQ(found[0]->m_HoItem, desk.m_Items[0]) << "the one still to be found";
     EXPECT_TRUE(log.HasLine("Found hint on Ho Item: Pen"));
 
-    pen->SetItemFound(true);
+    desk.m_Items[0]->PickItem();
     found = Search(w);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->m_Target, lever) << "nothing left to find: the ordered searches run";
 
-    scene->SetRunning(false);
-    scene->SetLaunchOnEnter(true);
+    desk.m_Scene->StopHoGame();
+    auto waiting = w.Make<CHOInstance>("Shelf");
+    SetLaunchOnEnter(*waiting, true);
     found = Search(w);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0]->m_Kind, kHintHO);

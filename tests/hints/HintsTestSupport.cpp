@@ -354,4 +354,32 @@ void SHintsWorld::SetDifficulty(int32_t difficulty, const std::string& player)
     }
     m_Player->SetDifficulty(difficulty);
 }
+SHintsHOScene MakeHOScene(SHintsWorld& w, const std::string& name, const std::vector<std::string>& items)
+{
+    SHintsHOScene made;
+    if (!CHOInventory::GetActiveInventory())
+    {
+        made.m_Inventory = w.Make<CHOInventory>(name + "Inventory");
+        made.m_Inventory->OnLoad();
+    }
+    made.m_Scene = w.Make<CHOInstance>(name);
+    EditField(*made.m_Scene, "HO Required Items count", std::to_string(items.size()));
+    EditField(*made.m_Scene, "HO Scene Root", RefOf(*w.Root()));
+    for (const std::string& item : items)
+    {
+        auto found = w.Make<CHOItem>(item, made.m_Scene);
+        EditField(*found, "HO Item name", item);
+        found->SetWidth(40.0f);
+        found->SetHeight(40.0f);
+        found->OnLoad();
+        made.m_Items.push_back(found);
+    }
+    return made;
+}
+
+void SetLaunchOnEnter(CHOInstance& scene, bool launch)
+{
+    EditField(scene, "Launch on enter location.LaunchOnEnter", launch ? "1" : "0");
+}
+
 } // namespace Tovra::Test

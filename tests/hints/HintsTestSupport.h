@@ -13,6 +13,9 @@
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/GameObjects/CActiveElement.h"
+#include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/HUD/CHintLogicObjectHook.h"
 #include "core/Source/GameObjects/HUD/CHintSystem.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
@@ -217,4 +220,16 @@ private:
     std::shared_ptr<CProfile> m_PreviousProfile;
     std::shared_ptr<CProfile> m_Player;
 };
+// A hidden-object scene as content makes one: an HO inventory to run it and the scene (its "HO Scene Root"
+// the world's root) with its items under it, each asked for by name; not started.
+struct SHintsHOScene
+{
+    std::shared_ptr<CHOInventory> m_Inventory;
+    std::shared_ptr<CHOInstance> m_Scene;
+    std::vector<std::shared_ptr<CHOItem>> m_Items;
+};
+SHintsHOScene MakeHOScene(SHintsWorld& w, const std::string& name, const std::vector<std::string>& items);
+// A scene that waits to launch when its location is entered ("LaunchOnEnter", saved as content leaves it).
+void SetLaunchOnEnter(CHOInstance& scene, bool launch);
+
 } // namespace Tovra::Test

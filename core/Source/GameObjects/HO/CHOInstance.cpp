@@ -6,6 +6,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/HO/CFrogItem.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
@@ -660,6 +661,24 @@ std::shared_ptr<CWidget> CHOInstance::GetSuperFrogFinalImage() const
 }
 
 // ---- Hints, cheats, tutorials --------------------------------------------------------------------------
+
+std::shared_ptr<CHOItemBase> CHOInstance::ChooseHintItem(ItemFilter filter, const void* context)
+{
+    std::vector<std::shared_ptr<CHOItemBase>> items;
+    GetHoItems(items);
+    std::vector<std::shared_ptr<CHOItemBase>> candidates;
+    for (const std::shared_ptr<CHOItemBase>& item : items)
+    {
+        if (item && !item->IsFound() && (filter == nullptr || filter(*item, context)))
+            candidates.push_back(item);
+    }
+    if (candidates.empty())
+        return nullptr;
+    // The engine's generator, as the hint search draws its other choices.
+    const float pick = static_cast<float>(NiloRand() % 10000) / 10000.0f;
+    return candidates[std::min(candidates.size() - 1,
+                               static_cast<size_t>(static_cast<float>(candidates.size()) * pick))];
+}
 
 std::shared_ptr<CHOItemBase> CHOInstance::FindHintItem(bool activeOnly, const std::shared_ptr<CHierarchyObject>& area,
                                                        bool preferOnScreen)

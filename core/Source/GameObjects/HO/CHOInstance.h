@@ -126,6 +126,12 @@ public:
     virtual void CheatCompleteScene();
     virtual void CompleteScene();
     void CheatFindRandomItem();
+    // The hint search's questions: whether the scene is played as its replacement or HO minigame now, that
+    // minigame's object, and one item still to be found that the filter lets through, at random.
+    bool IsInMinigameForm() const { return IsReplacementMinigamePlaying() || IsHoMinigameActive(); }
+    std::shared_ptr<CHoMinigameBase> GetHoMinigameObject() const { return GetHoMinigameBase(); }
+    using ItemFilter = bool (*)(const CHOItemBase& item, const void* context);
+    std::shared_ptr<CHOItemBase> ChooseHintItem(ItemFilter filter, const void* context);
 
     // ---- Cursor and play time
     void SetHoCursor(bool on);

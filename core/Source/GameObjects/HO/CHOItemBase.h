@@ -66,6 +66,9 @@ public:
     // The item lies in a zoom content that is no hidden-object zoom: a mini scene's item.
     virtual bool IsMiniItem() const;
     virtual bool IsFrogItem() const { return false; }
+    // Where a hint points on the item, in its own coordinates; and what the hint's log line names.
+    virtual vec2 GetHintPoint() const { return {0.0f, 0.0f}; }
+    virtual std::string GetHintName() const { return GetName(); }
     virtual vec2 GetHintOffset() const { return vec2{0.0f, 0.0f}; }
     virtual void OnPicked() {}
 

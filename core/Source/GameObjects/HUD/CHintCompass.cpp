@@ -6,6 +6,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"

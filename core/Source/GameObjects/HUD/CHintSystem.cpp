@@ -102,7 +102,7 @@ public:
     void CheatPickNextItem(const std::shared_ptr<CHierarchyObject>& instance) override
     {
         if (std::shared_ptr<CHOInstance> scene = DynamicCast<CHOInstance>(instance))
-            scene->CheatPickNextItem();
+            scene->CheatFindRandomItem();
     }
     void CloseOpenZoom() override
     {

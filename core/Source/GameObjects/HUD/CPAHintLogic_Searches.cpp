@@ -5,6 +5,8 @@
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/HUD/CHintLogicObjectHook.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
@@ -55,12 +57,11 @@ bool CPAHintLogic::SearchFor_HoInstanceHint(const std::shared_ptr<CHierarchyObje
     }
     if (!instance)
     {
-        for (const std::shared_ptr<CHOInstance>& candidate : CHOInstance::GetInstances())
+        for (CHOInstance* candidate : CHOInstance::GetInstances())
         {
-            if (IsInSearchScope(candidate.get(), root.get()) &&
-                (candidate->IsRunning() || candidate->IsLaunchOnEnter()))
+            if (IsInSearchScope(candidate, root.get()) && (candidate->IsRunning() || candidate->IsLaunchOnEnter()))
             {
-                instance = candidate;
+                instance = candidate->GetSelfAs<CHOInstance>();
                 break;
             }
         }

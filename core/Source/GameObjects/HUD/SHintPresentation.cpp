@@ -8,6 +8,8 @@
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
+#include "core/Source/GameObjects/HO/CHoMinigameBase.h"
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CHintLogicObjectHook.h"

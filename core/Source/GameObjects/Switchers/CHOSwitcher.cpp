@@ -59,7 +59,7 @@ int32_t cSimpleHoInstanceWrapper::GetOrder() const
 bool cSimpleHoInstanceWrapper::IsFinished() const
 {
     std::shared_ptr<CHOInstance> instance = m_Instance.lock();
-    return instance && instance->IsComplete(false);
+    return instance && instance->IsFinished(false);
 }
 
 void cSimpleHoInstanceWrapper::Start()
