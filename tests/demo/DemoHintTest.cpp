@@ -84,7 +84,7 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
 
     // The clock's hint leaves the button usable; the desk's recharges it; a door never uses it up.
     EXPECT_EQ(Values(out, "No Input"), (std::vector<std::string>{"0", "1", "0"})) << out;
-    // The needle starts up, turns up and left toward the desk (200, 175) from the compass at (908, 668),
+    // The needle starts up, turns up and left toward the desk (200, 175) from the compass at (910, 656),
     // and back up toward the door (820 to 990 wide, from 180 down).
     const std::vector<std::string> turns = Values(out, "Rotation");
     ASSERT_EQ(turns.size(), 4u) << out;

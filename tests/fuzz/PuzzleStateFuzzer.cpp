@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::shared_ptr<CHierarchyRoot> top = Fuzz::LoadXmlInput(target, data, size);
     if (!top)
         return 0;
-    target->CreateObject<CHintSystem>("Hints", top);
+    target->CreateObject<CHintSystem>("Hints", top)->OnLoad();
 
     std::vector<std::shared_ptr<CBaseInteractiveObject>> puzzles;
     std::vector<std::shared_ptr<CInteractiveLinkedSlider>> sliders;

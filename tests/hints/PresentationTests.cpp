@@ -169,6 +169,26 @@ TEST(HintPresentation, AFloatingEffectTakesTheDistanceAtItsSpeed)
     }
 }
 
+// A floating scenario whose keys all lie at 0 s lasts no time: its key keeps that time (the scaling would
+// divide by the length) and the effect arrives at once.
+TEST(HintPresentation, AFloatingEffectOfNoLengthKeepsItsKeyTime)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w, [](CHintSystem& system) { EditField(system, "Floating Hint Effect", "1"); });
+    std::shared_ptr<CKeyVec2> last = DynamicCast<CKeyVec2>(rig.ae->GetTrack(0)->GetKey(1));
+    ASSERT_TRUE(last);
+    EditField(*last, "Time Offset", "0");
+    auto start = w.Make<CHierarchyObject2D>("Start");
+    auto target = w.Make<CHierarchyObject2D>("Target");
+    target->SetPosition(vec2{300.0f, 0.0f});
+    const float arrival = rig.hints->GetPresentation().PlayFloatingEffectBetween(
+        reference_ptr<CHierarchyObject>(rig.ae), target, start, 0.0f);
+    EXPECT_EQ(arrival, 0.0f);
+    std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+    ASSERT_EQ(clones.size(), 1u);
+    EXPECT_EQ(KeyTime(*clones[0], 1), 0.0f);
+}
+
 // The effects on several objects chain: each waits for the last one's arrival, which already counts the
 // last delay; stopping cancels the waiting ones and fades the rest over 0.7 s.
 TEST(HintPresentation, ChainedEffectsWaitForEachOtherAndAStopCancelsThem)

@@ -272,6 +272,7 @@ TEST(LinkedSliders, HintsPointAlongTheRemainingMoveAndPassOverShortOnes)
 {
     SSliders world;
     auto hints = world.h.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     auto a = world.Add("A", 0.0f, 0.5f, 0.8f);
     a->SetCorrectSlide(0.3f);
     auto b = world.Add("B", 20.0f, 0.5f, 0.9f);

@@ -287,6 +287,7 @@ TEST(Rings, APathHintDrawsTheTurnARingStillNeedsFromItsOffset)
 {
     SRings rings(2);
     auto hints = rings.h.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     rings.m_Container->OnLoad();
     ASSERT_EQ(rings.m_Container->GetHintStartPointOffsets().size(), 2u);
     EXPECT_EQ(rings.m_Container->GetHintStartPointOffsets()[1], (vec2{0.0f, 50.0f}));
@@ -454,6 +455,7 @@ TEST(Rings, DamagedListsAndStateAreReadWithinTheirBounds)
         "</OBJECT></OBJECT></HIERARCHY>";
     SMinigameWorld loaded;
     auto hints = loaded.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     loaded->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
     auto container = FindObjectNamed<CRings>(*loaded.m_Hierarchy, "Rings");
     ASSERT_NE(container, nullptr);

@@ -306,6 +306,7 @@ TEST(ScrollableStrips, HintsDrawTheWayBackOnAStripOutOfPlace)
 {
     SStrips world;
     auto hints = world.h.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     auto inPlace = world.Add(100);
     auto out = world.Add(100, 40);
     world.Launch();
@@ -332,6 +333,7 @@ TEST(ScrollableStrips, AContainerWithoutStripsHasNoHintAndWaitsForTheClickThatSo
 {
     SStrips world;
     auto hints = world.h.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     world.Launch();
     EXPECT_FALSE(world.m_Container->IsHintAvailable());
     world.m_Container->ShowHint();

@@ -360,6 +360,7 @@ TEST(RopeObject, ItsHookAnswersTheHintSystemThroughTheRope)
 {
     SHose hose;
     auto hints = hose.h.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     std::shared_ptr<CRopeHintHook> hook = hose.rope->GetHintHook();
     ASSERT_NE(hook, nullptr);
     EXPECT_EQ(hook->GetName(), "HintHook");
@@ -398,6 +399,7 @@ TEST(RopeObject, WithoutATargetOnlyTheRopeIsPointedAt)
 {
     SGameHierarchy h;
     auto hints = h.Make<CHintSystem>("Hints");
+    hints->OnLoad();
     auto rope = h.Make<CRopeObject>("Hose");
     rope->SetPosition(vec2{5.0f, 6.0f});
     rope->OnLoad();

@@ -569,7 +569,9 @@ TEST(HierarchySwitcher, HintImageFallsBackToTheHoverCursor)
             ->FindFieldInGroup("Logic", name)
             ->LoadFromString(switcher.get(), value, 0, nullptr);
     };
-    EXPECT_EQ(switcher->GetHintImage(), "Default");
+    // A cursor is a name in the cursor preset, no picture of its own: with no preset to give its picture the
+    // hint carries none (the renderer was asked for a file "default").
+    EXPECT_EQ(switcher->GetHintImage(), "");
     set("Custom Cursor", "door.png");
     EXPECT_EQ(switcher->GetHintImage(), "door.png");
     set("Hint Image", "hint.png");

@@ -118,7 +118,7 @@ struct SHintWorld
     {
         auto door = m_Locations[from]->CreateObject<CLocationSwitcher>(
             "To" + std::to_string(to) + "From" + std::to_string(from), nullptr);
-        SetField(*door, "Target", GuidToString(m_Nodes[to]->GetGuid()));
+        SetField(*door, "Logic.Target", GuidToString(m_Nodes[to]->GetGuid()));
     }
 
     std::shared_ptr<CHierarchy> m_ProjectHierarchy;
@@ -136,9 +136,12 @@ void SearchHint(benchmark::State& state, bool cache)
     logic.SetCacheEnabled(cache);
     logic.SetLogFound(false);
     HintList found;
-    if (!logic.SearchHint(world.m_Locations[0]->GetRoot(), true, found, false, true, nullptr) || found.size() != 2)
+    const bool searched = logic.SearchHint(world.m_Locations[0]->GetRoot(), true, found, false, true, nullptr);
+    if (!searched || found.size() != 2)
     {
-        state.SkipWithError("the search does not find the move at the chain's end");
+        const std::string why = "the search does not find the move at the chain's end: " +
+                                std::string(searched ? "found " : "nothing, ") + std::to_string(found.size());
+        state.SkipWithError(why.c_str());
         return;
     }
     for (auto _ : state)
