@@ -141,7 +141,7 @@ TEST(GameMapNeighbours, SetHPSClampsTheHintPace)
         const char* text;
         float stored;
     };
-    const SCase cases[] = {{"0", 0.05f}, {"100", 30.0f}, {"2", 2.0f}, {"-3", 0.05f}, {"nan", 0.05f}};
+    const SCase cases[] = {{"0", 0.05f}, {"100", 30.0f}, {"2", 2.0f}, {"-3", 0.05f}, {"nan", 1.0f}};
     for (const SCase& c : cases)
     {
         const char* const args[] = {c.text};

@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -10,24 +11,51 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/Objects/CScenario.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CGameMap, 0)
-TV_RTTI_IMPLEMENT(CProgressControler, 0)
+TV_RTTI_IMPLEMENT(CProgressControler, 4)
+TV_RTTI_IMPLEMENT(CColorProgressControler, 0)
+TV_RTTI_IMPLEMENT(CScenarioProgressControler, 0)
 TV_RTTI_IMPLEMENT(CGameMapLocationBase, 4)
 TV_RTTI_IMPLEMENT(CGameMapLocation, 0)
 TV_RTTI_IMPLEMENT(CGameMapMacroLocation, 0)
 TV_RTTI_IMPLEMENT(CGameMapConnector, 0)
+TV_RTTI_IMPLEMENT(CGameMapPointer, 0)
 
 namespace
 {
 float g_HintPerFrame = 1.0f;
 constexpr float kLeastHintPerFrame = 0.05f;
 constexpr float kMostHintPerFrame = 30.0f;
-// "Map Click Action Type" that fires the place's own "OnLocationClicked".
+// "Map Click Action Type": fire the place's own "OnLocationClicked", travel at once, or set the destination.
 constexpr int32_t kClickFiresPlaceEvent = 1;
+constexpr int32_t kClickTravels = 2;
+constexpr int32_t kClickChoosesDestination = 3;
+// "Travel Method": clicks never travel; reachability does not follow the connectors.
+constexpr int32_t kTravelNever = 0;
+constexpr int32_t kTravelKeepsReachable = 2;
+
+// The objects of the class among the object's descendants, depth first.
+template <class T>
+std::vector<std::shared_ptr<T>> DescendantsOf(const CHierarchyObject& object)
+{
+    std::vector<std::shared_ptr<T>> found;
+    std::shared_ptr<CHierarchyObjectCollection> all = object.CollectDescendantsOfType(T::GetStaticTypeInfoPtr());
+    for (uint32_t i = 0; all && i < all->GetCount(); ++i)
+    {
+        if (std::shared_ptr<T> typed = DynamicCast<T>(all->GetAt(i)))
+            found.push_back(typed);
+    }
+    return found;
+}
 
 void AddMapEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
@@ -37,9 +65,8 @@ void AddMapEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 
 void CGameMap::SetHintPerFrame(float perFrame)
 {
-    // A NaN stays out: it would stop the map's stepping for good.
-    g_HintPerFrame = perFrame == perFrame ? std::clamp(perFrame, kLeastHintPerFrame, kMostHintPerFrame)
-                                          : kLeastHintPerFrame;
+    // A NaN would pass the clamp and stop the map's stepping for good: the pace stays the default one.
+    g_HintPerFrame = std::isnan(perFrame) ? 1.0f : std::clamp(perFrame, kLeastHintPerFrame, kMostHintPerFrame);
 }
 
 float CGameMap::GetHintPerFrame()
@@ -53,15 +80,79 @@ bool CProgressControler::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     return true;
 }
 
+namespace
+{
+// The progress held to 0 .. 1; one that is no number counts as 0.
+float HeldProgress(float progress)
+{
+    return progress > 0.0f ? std::min(progress, 1.0f) : 0.0f;
+}
+} // namespace
+
+bool CColorProgressControler::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Time", &CColorProgressControler::m_Time));
+    type->AddField(CreateField("", "Start", &CColorProgressControler::m_Start));
+    type->AddField(CreateField("", "End", &CColorProgressControler::m_End));
+    return true;
+}
+
+float CColorProgressControler::GetDuration() const
+{
+    return std::isnan(m_Time) ? 0.0f : m_Time;
+}
+
+void CColorProgressControler::ApplyProgress(float progress, const std::shared_ptr<CHierarchyObject>& target)
+{
+    std::shared_ptr<CHierarchyObject2D> object = DynamicCast<CHierarchyObject2D>(target);
+    if (!object)
+        return;
+    const float p = HeldProgress(progress);
+    object->SetColor(color{m_Start.r + (m_End.r - m_Start.r) * p, m_Start.g + (m_End.g - m_Start.g) * p,
+                           m_Start.b + (m_End.b - m_Start.b) * p, m_Start.a + (m_End.a - m_Start.a) * p});
+}
+
+bool CScenarioProgressControler::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Scenario", &CScenarioProgressControler::m_Scenario));
+    return true;
+}
+
+float CScenarioProgressControler::GetDuration() const
+{
+    std::shared_ptr<CScenario> scenario = m_Scenario.lock();
+    if (!scenario)
+        return 0.0f;
+    const float stored = scenario->GetDuration();
+    return stored == 0.0f ? scenario->UpdateDuration() : stored;
+}
+
+void CScenarioProgressControler::ApplyProgress(float progress, const std::shared_ptr<CHierarchyObject>& /*target*/)
+{
+    std::shared_ptr<CScenario> scenario = m_Scenario.lock();
+    if (!scenario)
+        return;
+    const float time = scenario->GetDuration() * HeldProgress(progress);
+    scenario->SetTime(time);
+    scenario->ApplyTimeToTracks(time);
+}
+
 bool CGameMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", "Map Click Action Type", &CGameMap::m_MapClickActionType), 0x40));
+    type->AddField(CreateField("", "Travel Button Reference", &CGameMap::m_TravelButton));
+    type->AddField(CreateField("", "Travel Switcher Reference", &CGameMap::m_TravelSwitcher));
+    type->AddField(CreateField("", "Main Switcher Reference", &CGameMap::m_MainSwitcher));
+    type->AddField(CreateField("", "Auto Show Connections", &CGameMap::m_AutoShowConnections));
+    type->AddField(CreateField("", "Hide On Enter", &CGameMap::m_HideOnEnter));
+    type->AddField(CreateField("", "Hide On Load", &CGameMap::m_HideOnLoad));
     type->AddField(CreateField("", "Progress Controler", &CGameMap::m_ProgressControler));
     type->AddField(CreateField("", "Progress target", &CGameMap::m_ProgressTarget));
+    type->AddField(SetFieldFlags(CreateField("", "Map Click Action Type", &CGameMap::m_MapClickActionType), 0x40));
+    type->AddField(SetFieldFlags(CreateField("", "Travel Method", &CGameMap::m_TravelMethod), 0x40));
     type->AddField(SetFieldFlags(CreateField("", "Last Visited", &CGameMap::m_LastVisited), 1));
     type->AddField(SetFieldFlags(CreateField("", "Map Visible", &CGameMap::m_MapVisible), 1));
-    type->AddField(CreateField("", "Auto Show Connections", &CGameMap::m_AutoShowConnections));
-    for (const char* event : {"Show End Action", "Hide End Action", "Show Start Action", "Hide Start Action"})
+    for (const char* event : {"Show End Action", "Hide End Action", "Show Start Action", "Hide Start Action",
+                              "OnRemoveMeHideRequest"})
         AddMapEvent(type, event);
     type->AddFunction(CreateFunction("SetHintPerFrame", &CGameMap::SetHintPerFrame, kFunctionTextCallable));
     type->AddFunction(CreateFunction("SetHPS", &CGameMap::SetHintPerFrame, kFunctionTextCallable));
@@ -74,9 +165,22 @@ std::shared_ptr<CGameMap> CGameMap::FindInHierarchy(const std::shared_ptr<CHiera
     std::shared_ptr<CHierarchyRoot> root = hierarchy ? hierarchy->GetRoot() : nullptr;
     if (!root)
         return nullptr;
+    std::shared_ptr<CHierarchyObjectCollection> pointers =
+        root->CollectDescendantsOfType(CGameMapPointer::GetStaticTypeInfoPtr());
+    if (pointers && pointers->GetCount() > 0)
+    {
+        std::shared_ptr<CGameMapPointer> pointer = DynamicCast<CGameMapPointer>(pointers->GetAt(0));
+        return pointer ? pointer->GetGameMap() : nullptr;
+    }
     std::shared_ptr<CHierarchyObjectCollection> found =
         root->CollectDescendantsOfType(CGameMap::GetStaticTypeInfoPtr());
     return found && found->GetCount() > 0 ? DynamicCast<CGameMap>(found->GetAt(0)) : nullptr;
+}
+
+bool CGameMapPointer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Game Map", &CGameMapPointer::m_GameMap));
+    return true;
 }
 
 std::shared_ptr<CGameMap> CGameMap::FindAbove(const CHierarchyObject& object)
@@ -195,10 +299,97 @@ void CGameMap::FastForward()
     ApplyProgress();
 }
 
+void CGameMap::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    if (m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1())
+        return;
+    m_Locations = DescendantsOf<CGameMapLocation>(*this);
+    m_MacroLocations = DescendantsOf<CGameMapMacroLocation>(*this);
+    m_Connectors = DescendantsOf<CGameMapConnector>(*this);
+}
+
+void CGameMap::EnterLocation()
+{
+    CHierarchyObject::EnterLocation();
+    if (m_HideOnEnter || (m_HideOnLoad && !m_HiddenOnLoad))
+    {
+        HideMap(true);
+        m_HiddenOnLoad = true;
+    }
+    // The you-are-here flag is not saved: a loaded game gets it back here.
+    if (std::shared_ptr<CGameMapLocation> current = m_LastVisited.lock())
+    {
+        current->SetYouAreHere(true);
+        current->RefreshState();
+    }
+}
+
+void CGameMap::Destroy()
+{
+    m_Connectors.clear();
+    m_Locations.clear();
+    m_MacroLocations.clear();
+    CHierarchyObject::Destroy();
+}
+
 // ---- Places ----------------------------------------------------------------------------------------------
+
+void CGameMap::UpdateReachability()
+{
+    std::shared_ptr<CGameMapLocation> current = m_LastVisited.lock();
+    if (!current)
+        return;
+    if (m_TravelMethod == kTravelKeepsReachable)
+    {
+        for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+        {
+            location->SetReachable(location->IsReachable() && !location->IsLocked());
+            location->RefreshState();
+        }
+        return;
+    }
+    for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+    {
+        location->SetReachable(false);
+        location->Neighbours().clear();
+    }
+    for (const std::shared_ptr<CGameMapConnector>& connector : m_Connectors)
+    {
+        if (connector->CanTraverseForward())
+            connector->GetStartLocation()->AddReachableNeighbour(connector->GetEndLocation());
+        if (connector->CanTraverseBackward())
+            connector->GetEndLocation()->AddReachableNeighbour(connector->GetStartLocation());
+    }
+    // Breadth first from where the player is; the current location is reachable even when locked.
+    std::vector<std::shared_ptr<CGameMapLocation>> queue{current};
+    for (size_t next = 0; next < queue.size(); ++next)
+    {
+        std::shared_ptr<CGameMapLocation> location = queue[next];
+        if (location->IsReachable())
+            continue;
+        location->SetReachable(true);
+        for (const std::shared_ptr<CGameMapLocation>& neighbour : location->Neighbours())
+        {
+            if (!neighbour->IsReachable())
+                queue.push_back(neighbour);
+        }
+    }
+    for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+    {
+        location->RefreshState();
+        location->Neighbours().clear();
+    }
+}
 
 void CGameMap::RefreshMap()
 {
+    for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+    {
+        if (location->IsVisited())
+            location->RevealNeighbours(m_Connectors);
+    }
+    UpdateReachability();
     std::shared_ptr<CHierarchyObjectCollection> places =
         CollectDescendantsOfType(CGameMapLocationBase::GetStaticTypeInfoPtr());
     const uint32_t count = places ? places->GetCount() : 0;
@@ -219,9 +410,11 @@ void CGameMap::SetCurrentLocation(const std::shared_ptr<CGameMapLocation>& locat
     if (location)
     {
         location->SetYouAreHere(true);
+        location->RevealNeighbours(m_Connectors);
         location->RefreshState();
     }
     m_LastVisited = reference_ptr<CGameMapLocation>(location);
+    UpdateReachability();
 }
 
 void CGameMap::LocationClicked(const std::shared_ptr<CGameMapLocation>& location)
@@ -231,7 +424,33 @@ void CGameMap::LocationClicked(const std::shared_ptr<CGameMapLocation>& location
     TV_LOG_WARNING(1, "%s", "Location clicked !");
     location->FireActions("OnLocationClickedEx");
     if (m_MapClickActionType == kClickFiresPlaceEvent)
+    {
         location->FireActions("OnLocationClicked");
+        return;
+    }
+    if (m_TravelMethod == kTravelNever)
+        return;
+    if (m_MapClickActionType == kClickTravels)
+    {
+        if (location == m_LastVisited.lock())
+        {
+            HideMap(false);
+            FireActions("OnRemoveMeHideRequest");
+            location->FireActions("OnRemoveMeHideRequest");
+        }
+        else if (std::shared_ptr<CLocationSwitcher> switcher = m_MainSwitcher.lock())
+        {
+            switcher->SetTarget(location->GetLocationReference());
+            switcher->SwitchToTarget();
+        }
+    }
+    else if (m_MapClickActionType == kClickChoosesDestination)
+    {
+        if (std::shared_ptr<CLocationSwitcher> switcher = m_TravelSwitcher.lock())
+            switcher->SetTarget(location->GetLocationReference());
+        if (std::shared_ptr<CWidget> button = m_TravelButton.lock())
+            button->Show();
+    }
 }
 
 void CGameMap::MacroLocationClicked(const std::shared_ptr<CGameMapMacroLocation>& location)
@@ -251,6 +470,9 @@ bool CGameMapLocationBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     type->AddField(SetFieldFlags(CreateField("", "Locked", &CGameMapLocationBase::m_Locked), 1));
     AddMapEvent(type, "OnLocationClicked");
     AddMapEvent(type, "OnLocationClickedEx");
+    AddMapEvent(type, "OnLocationZoomed");
+    AddMapEvent(type, "OnLocationUnzoomed");
+    AddMapEvent(type, "OnRemoveMeHideRequest");
     return true;
 }
 
@@ -263,8 +485,113 @@ void CGameMapLocationBase::FireClickEvents(int32_t kind, const vec2& position)
 
 bool CGameMapLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Location Reference", &CGameMapLocation::m_LocationReference));
+    type->AddField(CreateField("", "Has Background", &CGameMapLocation::m_HasBackground));
+    type->AddField(CreateField("", "Linked Widgets", &CGameMapLocation::m_LinkedWidgets));
+    type->AddField(CreateField("", "Macro-Location", &CGameMapLocation::m_MacroLocation));
     type->AddField(SetFieldFlags(CreateField("", "Location Root", &CGameMapLocation::m_LocationRoot), 1));
+    type->AddField(SetFieldFlags(CreateField("", "First enter location", &CGameMapLocation::m_FirstEnter), 1));
+    type->AddFunction(CreateFunction("OnEnterLocation", &CGameMapLocation::OnEnterLocation));
+    type->AddFunction(CreateFunction("OnLeaveLocation", &CGameMapLocation::OnLeaveLocation));
     return true;
+}
+
+std::shared_ptr<CProject_Location> CGameMapLocation::GetLocationReference() const
+{
+    return m_LocationReference.lock();
+}
+
+void CGameMapLocation::OnLoad()
+{
+    CGameMapLocationBase::OnLoad();
+    RebuildSwitcherList();
+}
+
+void CGameMapLocation::Destroy()
+{
+    CGameMapLocationBase::Destroy();
+    m_Switchers.clear();
+    m_Neighbours.clear();
+}
+
+void CGameMapLocation::EnterLocation()
+{
+    CGameMapLocationBase::EnterLocation();
+    if (!m_FirstEnter)
+        return;
+    std::shared_ptr<CProject_Location> node = GetLocationReference();
+    std::shared_ptr<CProject> project = CProject::GetInstance();
+    std::shared_ptr<CHierarchy> scene = project && node ? project->FindProjectNodeFor(node.get()) : nullptr;
+    if (!scene)
+    {
+        // A scene the project has not loaded yet is connected at a later entry: clearing the flag now would
+        // leave the location unvisited for good.
+        TV_LOG_ERROR(1, "%s", "Can't aquire hierarchy pointer");
+        return;
+    }
+    m_FirstEnter = false;
+    std::shared_ptr<CHierarchyRoot> root = scene->GetRoot();
+    if (!root)
+    {
+        TV_LOG_ERROR(1, "%s", "Can't aquire hierarchy root");
+        return;
+    }
+    SetLocationRoot(root);
+    const bool entered = root->ConnectUniqueTriggerTo("OnEnterLocation", this, "OnEnterLocation", false);
+    const bool left = root->ConnectUniqueTriggerTo("OnLeaveLocation", this, "OnLeaveLocation", false);
+    TV_LOG_INFO(1, "Attempt to connect to location %s: %s, %s !", node->GetName().c_str(),
+                entered ? "succedeed" : "failed", left ? "succedeed" : "failed");
+    RebuildSwitcherList();
+    if (m_pHierarchy != nullptr && m_pHierarchy->GetRoot() == root)
+        OnEnterLocation();
+}
+
+void CGameMapLocation::RebuildSwitcherList()
+{
+    m_Switchers.clear();
+    if (std::shared_ptr<CHierarchyRoot> root = GetLocationRoot())
+        m_Switchers = DescendantsOf<CHierarchySwitcher>(*root);
+}
+
+std::shared_ptr<CHierarchySwitcher> CGameMapLocation::FindSwitcherTo(const CGameMapLocation& target) const
+{
+    std::shared_ptr<CProject_Location> node = target.GetLocationReference();
+    if (!node)
+        return nullptr;
+    for (const std::shared_ptr<CHierarchySwitcher>& switcher : m_Switchers)
+    {
+        if (switcher->IsInteractive() && switcher->GetTargetHierarchy() == node)
+            return switcher;
+    }
+    return nullptr;
+}
+
+void CGameMapLocation::AddReachableNeighbour(const std::shared_ptr<CGameMapLocation>& target)
+{
+    if (target && FindSwitcherTo(*target))
+        m_Neighbours.push_back(target);
+}
+
+void CGameMapLocation::RevealNeighbours(const std::vector<std::shared_ptr<CGameMapConnector>>& connectors)
+{
+    m_Neighbours.clear();
+    for (const std::shared_ptr<CGameMapConnector>& connector : connectors)
+    {
+        if (connector->IsConnectionLocked())
+            continue;
+        auto reveal = [&](const std::shared_ptr<CGameMapLocation>& far)
+        {
+            if (!far || far->IsLocked() || !FindSwitcherTo(*far))
+                return;
+            connector->SetVisible(true);
+            far->RevealLocation();
+            far->SetReachable(true);
+        };
+        if (connector->GetStartLocation().get() == this)
+            reveal(connector->GetEndLocation());
+        if (!connector->IsOneWay() && connector->GetEndLocation().get() == this)
+            reveal(connector->GetStartLocation());
+    }
 }
 
 std::shared_ptr<CHierarchyRoot> CGameMapLocation::GetLocationRoot() const
@@ -294,6 +621,17 @@ void CGameMapLocation::OnClicked()
 
 void CGameMapLocation::OnEnterLocation()
 {
+    TV_LOG_WARNING(1, "Ha !, current location is %s", m_pHierarchy != nullptr ? m_pHierarchy->GetName().c_str() : "");
+    SetVisited(true);
+    SetReachable(true);
+    SetRevealed(true);
+    SetVisible(true);
+    RefreshState();
+    for (const reference_ptr<CWidget>& linked : m_LinkedWidgets)
+    {
+        if (std::shared_ptr<CWidget> widget = linked.lock())
+            widget->SetVisible(true);
+    }
     if (std::shared_ptr<CGameMap> map = CGameMap::FindAbove(*this))
         map->SetCurrentLocation(GetSelfAs<CGameMapLocation>());
 }
@@ -315,9 +653,37 @@ void CGameMapLocation::HideLocation()
     RefreshState();
 }
 
-bool CGameMapConnector::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+bool CGameMapConnector::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Start Location", &CGameMapConnector::m_StartLocation));
+    type->AddField(CreateField("", "End Location", &CGameMapConnector::m_EndLocation));
+    type->AddField(CreateField("", "One Way Connection", &CGameMapConnector::m_OneWay));
+    type->AddField(CreateField("", "Show Available Location", &CGameMapConnector::m_ShowAvailableLocation));
+    type->AddField(CreateField("", "Location Available Offset", &CGameMapConnector::m_LocationAvailableOffset));
+    type->AddField(SetFieldFlags(CreateField("", "First Load", &CGameMapConnector::m_FirstLoad), 1));
     return true;
+}
+
+bool CGameMapConnector::CanTraverseForward() const
+{
+    std::shared_ptr<CGameMapLocation> start = GetStartLocation();
+    std::shared_ptr<CGameMapLocation> end = GetEndLocation();
+    return !m_Locked && start && end && !start->IsLocked() && !end->IsLocked() && start->IsRevealed() &&
+           end->IsRevealed();
+}
+
+bool CGameMapConnector::CanTraverseBackward() const
+{
+    return !m_OneWay && CanTraverseForward();
+}
+
+void CGameMapConnector::OnLoad()
+{
+    CPanel::OnLoad();
+    if (m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1() || !m_FirstLoad)
+        return;
+    SetVisible(false);
+    m_FirstLoad = false;
 }
 
 namespace

@@ -75,8 +75,11 @@ bool CLockMapElementsAction::DoFireAction()
 {
     for (const reference_ptr<CHierarchyObject>& target : m_Targets)
     {
-        if (std::shared_ptr<CGameMapLocation> location = DynamicCast<CGameMapLocation>(target.lock()))
+        std::shared_ptr<CHierarchyObject> object = target.lock();
+        if (std::shared_ptr<CGameMapLocation> location = DynamicCast<CGameMapLocation>(object))
             location->SetLocked(m_Lock);
+        else if (std::shared_ptr<CGameMapConnector> connector = DynamicCast<CGameMapConnector>(object))
+            connector->SetConnectionLocked(m_Lock);
     }
     return true;
 }
