@@ -451,6 +451,8 @@ struct SIndicatorWorld : SPanelWorld
             m_Nodes.push_back(m_ProjectHierarchy->CreateObject<CProject_Hierarchy>(name, m_Project));
         m_Hierarchy->SetProjectNode(m_Nodes[0]);
         m_Hints = Make<CListedHints>("Hints", m_Root);
+        // Loaded as content loads it: it registers as the hint system then.
+        m_Hints->OnLoad();
         m_Indicator = Widget<CLocationGroupResolvedIndicator>("Indicator");
         Listen(m_Indicator, "OnActionsFound");
         Listen(m_Indicator, "OnNoActionsFound");

@@ -35,7 +35,7 @@ const SHudClass kHudClasses[] = {
     {"CHierarchyPointer", "CHierarchyObject"},
     {"CSubtitle", "CLabel"},
     {"CGrabbedItemIcon", "CWidget"},
-    {"CHintSystem", "CWidget"},
+    {"CHintSystem", "CHierarchyObject"},
     {"CHintLogicObjectHook", "CHierarchyObject"},
 };
 } // namespace

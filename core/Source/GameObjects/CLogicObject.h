@@ -86,8 +86,6 @@ public:
     virtual void UseSelectedItemSilently() {}
     // The held item is wanted here without a dry run.
     virtual bool IsSelectedItemWanted() const { return false; }
-    // A click here makes progress, known without a dry run.
-    virtual bool HasDirectUseHint() const { return false; }
     // What the object holds of the first item system and offers the hint system.
     virtual void CollectHeldItems(std::vector<std::shared_ptr<CItem>>& /*items*/) {}
     virtual bool CanBeCollected() const { return false; }

@@ -606,7 +606,7 @@ bool CHintSystem::SearchHintWithCustomSeed(HintList& out)
     return found;
 }
 
-bool CHintSystem::HasHintIn(const std::shared_ptr<IHierarchy>& hierarchy)
+bool CHintSystem::HasHintIn(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     if (!hierarchy || !m_Logic)
         return false;

@@ -212,7 +212,7 @@ public:
 
     // ---- Searches for other parts of the game
     // Whether the hierarchy still holds a hint; never a close-zoom one, and no "Found hint" lines.
-    bool HasHintIn(const std::shared_ptr<IHierarchy>& hierarchy);
+    virtual bool HasHintIn(const std::shared_ptr<CHierarchy>& hierarchy);
     bool SearchHintWithCustomSeed(HintList& out);
     bool SearchHintForFastForward(HintList& out);
     bool CanUseItemIn(const std::shared_ptr<CHierarchyObject>& root, const std::shared_ptr<CItem>& item);
