@@ -73,13 +73,13 @@ void CPAHintLogic::CollectItemV2Instances()
     for (int32_t kind = 0; kind < CItemV2Inventory::kKinds; ++kind)
     {
         if (std::shared_ptr<CItemV2Inventory> inventory = CItemV2Inventory::GetInventory(kind))
-            inventory->CollectInstances(m_ItemV2Instances);
+            inventory->CollectItemInstances(m_ItemV2Instances);
     }
-    for (uint32_t i = 0; i < CIHOSInstance::GetInstancesCount(); ++i)
+    for (size_t i = 0; i < CIHOSInstance::GetInstancesCount(); ++i)
     {
         std::shared_ptr<CIHOSInstance> instance = CIHOSInstance::GetInstanceAt(i);
-        if (instance && instance->IsIHOSEnabled())
-            instance->CollectInstances(m_ItemV2Instances);
+        if (instance && instance->IsSearchEnabled())
+            instance->CollectSlotItems(m_ItemV2Instances);
     }
 }
 

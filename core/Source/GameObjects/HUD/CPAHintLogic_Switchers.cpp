@@ -47,10 +47,10 @@ bool CPAHintLogic::HasActiveIHOSIn(const std::shared_ptr<CHierarchyObject>& root
 {
     if (!root)
         return false;
-    for (uint32_t i = 0; i < CIHOSInstance::GetInstancesCount(); ++i)
+    for (size_t i = 0; i < CIHOSInstance::GetInstancesCount(); ++i)
     {
         std::shared_ptr<CIHOSInstance> instance = CIHOSInstance::GetInstanceAt(i);
-        if (!instance || !instance->IsIHOSEnabled() || instance->IsFinished() ||
+        if (!instance || !instance->IsSearchEnabled() || instance->IsFinished() ||
             instance->GetHierarchyPtr() != root->GetHierarchyPtr())
             continue;
         for (const CHierarchyObject* above = instance.get(); above != nullptr; above = above->GetParentPtr())

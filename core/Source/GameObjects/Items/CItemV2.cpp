@@ -136,6 +136,27 @@ std::shared_ptr<CHierarchyObject2D> CItemV2Instance::GetHintTarget() const
     return widget ? widget->GetHintTarget() : nullptr;
 }
 
+std::shared_ptr<CWidget> CItemV2Instance::GetShownWidget()
+{
+    std::shared_ptr<CItemV2Owner> owner = GetOwner();
+    if (owner && owner->GetParentPtr() != nullptr &&
+        owner->GetParentPtr()->IsKindOf(CItemV2Inventory::GetStaticTypeInfoPtr()))
+        return owner;
+    return GetWidget(false);
+}
+
+void CItemV2Instance::ShowInOwner()
+{
+    if (std::shared_ptr<CItemV2Owner> owner = GetOwner())
+        owner->ShowInstance(GetSelfAs<CItemV2Instance>());
+}
+
+std::string CItemV2Instance::GetDefinitionName() const
+{
+    std::shared_ptr<CItemV2Def> definition = GetDefinition();
+    return definition ? definition->GetName() : std::string();
+}
+
 void CItemV2Instance::SetOwner(const std::shared_ptr<CItemV2Owner>& owner)
 {
     if (owner)

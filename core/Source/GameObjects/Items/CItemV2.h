@@ -60,6 +60,12 @@ public:
     virtual bool SwapDefinitions(const std::shared_ptr<CItemV2Instance>& other);
     // The instance's widget, made ("__ItemV2Widget_…") when missing and asked to.
     virtual std::shared_ptr<CItemV2Widget> GetWidget(bool create);
+    // Where the player sees the instance: the inventory slot that holds it, else its widget, else nothing.
+    std::shared_ptr<CWidget> GetShownWidget();
+    // Asks the owner to bring the instance into view.
+    void ShowInOwner();
+    // The definition's name; empty without one.
+    std::string GetDefinitionName() const;
 
     static void SetCarried(const std::shared_ptr<CItemV2Instance>& instance);
     static std::shared_ptr<CItemV2Instance> GetHeld();
@@ -116,6 +122,11 @@ public:
     virtual bool CanGrabItem() { return false; }
     virtual bool HoldsInstance(const std::shared_ptr<CItemV2Instance>& instance);
     virtual bool IsUsed() const { return (m_BoolFields & kUsedBit) != 0; }
+    bool HasBeenUsed() const { return IsUsed(); }
+    // The glimmering's question: a plain owner never glimmers.
+    virtual bool CanGlimmer() { return false; }
+    // Brings the held instance into view; a plain owner has nothing to scroll.
+    virtual void ShowInstance(const std::shared_ptr<CItemV2Instance>& /*instance*/) {}
     // The held instance takes the definition; "OnItemRedefined" fires.
     virtual bool RedefineItem(const std::shared_ptr<CItemV2Def>& definition);
     // Takes the instance in, its widget flying from where it stands when animate is set.
@@ -185,6 +196,10 @@ public:
     int32_t GetPickupsCount() const { return m_PickupsCount; }
 
     void SpawnItemInstance() override { Refill(); }
+    // The two ways of taking the instance, as the hint search asks them: active, shown and holding one.
+    virtual bool CanCollectItem() { return IsVisibleAndActive() && GetItemInstance() != nullptr; }
+    virtual bool CanPickItem() { return CanCollectItem(); }
+    bool CanGlimmer() override { return CanPickItem(); }
     void OnItemWidgetClicked(const std::shared_ptr<CItemV2Widget>& widget) override;
     void OnItemTransfered(const std::shared_ptr<CItemV2Instance>& instance) override;
     bool CanDragItem() override;

@@ -76,7 +76,7 @@ std::shared_ptr<CHierarchyObject> cIHOSInstanceWrapper::GetInstance() const
 bool cIHOSInstanceWrapper::IsActive() const
 {
     std::shared_ptr<CIHOSInstance> instance = m_Instance.lock();
-    return instance && (instance->IsAvailable() || instance->IsIHOSEnabled());
+    return instance && (instance->CheckStartConditions() || instance->IsSearchEnabled());
 }
 
 bool cIHOSInstanceWrapper::IsFinished() const
@@ -136,7 +136,7 @@ void CHOSwitcher::BuildInstanceList()
             target->FindObjectsOfType(CHOInstance::GetStaticTypeInfo());
         for (uint32_t i = 0; found && i < found->GetCount(); ++i)
             take(DynamicCast<CHOInstance>(found->GetAt(i)));
-        for (uint32_t i = 0; i < CIHOSInstance::GetInstancesCount(); ++i)
+        for (size_t i = 0; i < CIHOSInstance::GetInstancesCount(); ++i)
         {
             std::shared_ptr<CIHOSInstance> instance = CIHOSInstance::GetInstanceAt(i);
             if (instance && instance->GetHierarchyPtr() == target.get())
