@@ -1,9 +1,15 @@
 // One update pass and one pre-render pass over a hierarchy of 10,000 scene objects, a third of them
 // visible 2-D objects, beside a bare walk over the same tree shape of plain nodes with one virtual call each.
-// A null 2-D renderer stands in so the pre-render pass runs without a window.
+// A null 2-D renderer stands in so the pre-render pass runs without a window. Then whole frames (update, then
+// pre-render, with a tenth of the visible objects moved each frame) of the same shape at 10,000 and 100,000
+// objects, and their growth per object measured in interleaved rounds; the 100,000-object case also tells
+// what an object costs in memory.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <ctime>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,11 +89,11 @@ public:
 
 struct SSceneTree
 {
-    SSceneTree() : m_Hierarchy(CHierarchy::Create(false, false))
+    explicit SSceneTree(int count = kObjectCount) : m_Hierarchy(CHierarchy::Create(false, false)), m_Count(count)
     {
         m_Hierarchy->SetName("Bench");
         std::shared_ptr<CHierarchyObject> group;
-        for (int i = 0; i < kObjectCount; ++i)
+        for (int i = 0; i < count; ++i)
         {
             const std::string name = std::string("object").append(std::to_string(i));
             const std::shared_ptr<CHierarchyObject> parent = i % kGroupEvery == 0 ? nullptr : group;
@@ -109,6 +115,8 @@ struct SSceneTree
             ++m_Created;
             if (i % kGroupEvery == 0)
                 group = object;
+            if (IsMoved(i) && object->GetAs2D() != nullptr)
+                m_Moved.push_back(object->GetAs2D());
         }
     }
     ~SSceneTree()
@@ -119,18 +127,24 @@ struct SSceneTree
     SSceneTree(const SSceneTree&) = delete;
     SSceneTree& operator=(const SSceneTree&) = delete;
 
-    bool Complete() const { return m_Created == kObjectCount; }
+    bool Complete() const { return m_Created == m_Count; }
+
+    // Every tenth visible object, which the frame cases move each frame.
+    static bool IsMoved(int index) { return index % 30 == 2; }
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
+    int m_Count = 0;
     int m_Created = 0;
     int m_Visible2D = 0;
+    std::vector<CHierarchyObject2D*> m_Moved;
+    int m_Frame = 0;
 };
 
-void SetPerObject(benchmark::State& state)
+void SetPerObject(benchmark::State& state, int count = kObjectCount)
 {
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * count);
     state.counters["per_object"] = benchmark::Counter(
-        kObjectCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void HierarchyUpdateEngine(benchmark::State& state)
@@ -212,11 +226,11 @@ struct SBareNode2D final : SBareNode
     bool m_Visible = true;
 };
 
-std::unique_ptr<SBareNode> BareTree()
+std::unique_ptr<SBareNode> BareTree(int count = kObjectCount)
 {
     auto root = std::make_unique<SBareNode>();
     SBareNode* group = nullptr;
-    for (int i = 0; i < kObjectCount; ++i)
+    for (int i = 0; i < count; ++i)
     {
         std::unique_ptr<SBareNode> node =
             IsVisible2D(i) ? std::unique_ptr<SBareNode>(new SBareNode2D()) : std::make_unique<SBareNode>();
@@ -250,10 +264,172 @@ void HierarchyPreRenderBare(benchmark::State& state)
     }
     SetPerObject(state);
 }
+
+// ---- Whole frames at 10,000 and 100,000 objects -------------------------------------------------------------
+
+constexpr int kSmallFrameCount = 10000;
+constexpr int kLargeFrameCount = 100000;
+
+// A tenth of the visible objects moves (back and forth by a pixel), as in a scene where some things animate
+// and most stand still; then the update and the pre-render.
+void EngineFrame(SSceneTree& tree)
+{
+    const vec2 position{(tree.m_Frame++ & 1) != 0 ? 1.0f : 0.0f, 0.0f};
+    for (CHierarchyObject2D* moved : tree.m_Moved)
+        moved->SetPosition(position);
+    tree.m_Hierarchy->Update(kFrameTime);
+    tree.m_Hierarchy->PreRender();
+}
+
+void BareFrame(SBareNode& root)
+{
+    root.Update(kFrameTime);
+    int32_t order = 1;
+    root.PreRender(order);
+    benchmark::DoNotOptimize(order);
+    benchmark::ClobberMemory();
+}
+
+// The heap's bytes in use, its own mappings of large blocks included. Not the resident size: a case runs
+// several times in one process, and a later run reuses the pages an earlier one freed.
+size_t HeapBytesInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+void HierarchyFrameEngine(benchmark::State& state, int count)
+{
+    CEngineScope engine;
+    if (!engine.IsStarted())
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    const size_t heapBefore = HeapBytesInUse();
+    SSceneTree tree(count);
+    const size_t heapAfter = HeapBytesInUse();
+    if (!tree.Complete())
+    {
+        state.SkipWithError("the scene objects were not all created");
+        return;
+    }
+    EngineFrame(tree);
+    for (auto _ : state)
+        EngineFrame(tree);
+    // What an object of the tree costs the process (its block, its name, its parent's list entries and the
+    // registry's entry), against the object's own size, the mean over the tree's mix of classes.
+    state.counters["heap_bytes_per_object"] =
+        static_cast<double>(heapAfter - std::min(heapBefore, heapAfter)) / count;
+    state.counters["object_size"] = (static_cast<double>(count - tree.m_Visible2D) * sizeof(CHierarchyObject) +
+                                     static_cast<double>(tree.m_Visible2D) * sizeof(CHierarchyObject2D)) /
+                                    count;
+    SetPerObject(state, count);
+}
+
+void HierarchyFrameBare(benchmark::State& state, int count)
+{
+    const auto root = BareTree(count);
+    for (auto _ : state)
+        BareFrame(*root);
+    SetPerObject(state, count);
+}
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The machine's speed changes from one second to the next with its other tenants, so the two sizes are timed
+// in the same rounds: ten frames of the 10,000-object tree, then one of the 100,000-object tree, each by the
+// process's processor time. bench.sh prints the median of the rounds' own ratios (the least of each side
+// beside it); the first round is left out.
+template <class SmallFrame, class LargeFrame>
+void MeasureFrameGrowth(benchmark::State& state, const SmallFrame& small, const LargeFrame& large)
+{
+    std::vector<double> ratios;
+    double leastSmall = 0.0;
+    double leastLarge = 0.0;
+    int rounds = 0;
+    for (auto _ : state)
+    {
+        double start = ProcessSeconds();
+        for (int i = 0; i < kLargeFrameCount / kSmallFrameCount; ++i)
+            small();
+        const double smallTime = ProcessSeconds() - start;
+        start = ProcessSeconds();
+        large();
+        const double largeTime = ProcessSeconds() - start;
+        if (rounds++ == 0)
+            continue;
+        leastSmall = rounds == 2 ? smallTime : std::min(leastSmall, smallTime);
+        leastLarge = rounds == 2 ? largeTime : std::min(leastLarge, largeTime);
+        ratios.push_back(largeTime / smallTime);
+    }
+    if (ratios.empty())
+    {
+        state.SkipWithError("the growth needs two rounds at least");
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["growth_median"] = ratios[ratios.size() / 2];
+    state.counters["growth"] = leastLarge / leastSmall;
+    state.counters["small_ns_per_object"] = leastSmall / kLargeFrameCount * 1e9;
+    state.counters["large_ns_per_object"] = leastLarge / kLargeFrameCount * 1e9;
+    state.SetItemsProcessed(state.iterations() * 2 * kLargeFrameCount);
+}
+
+void HierarchyFrameGrowthEngine(benchmark::State& state)
+{
+    CEngineScope engine;
+    if (!engine.IsStarted())
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    SSceneTree small(kSmallFrameCount);
+    SSceneTree large(kLargeFrameCount);
+    if (!small.Complete() || !large.Complete())
+    {
+        state.SkipWithError("the scene objects were not all created");
+        return;
+    }
+    MeasureFrameGrowth(state, [&] { EngineFrame(small); }, [&] { EngineFrame(large); });
+}
+
+void HierarchyFrameGrowthBare(benchmark::State& state)
+{
+    const auto small = BareTree(kSmallFrameCount);
+    const auto large = BareTree(kLargeFrameCount);
+    MeasureFrameGrowth(state, [&] { BareFrame(*small); }, [&] { BareFrame(*large); });
+}
 } // namespace
 
 BENCHMARK(HierarchyUpdateEngine)->Name("HierarchyUpdate/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(HierarchyUpdateBare)->Name("HierarchyUpdate/bare")->Unit(benchmark::kMicrosecond);
 BENCHMARK(HierarchyPreRenderEngine)->Name("HierarchyPreRender/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(HierarchyPreRenderBare)->Name("HierarchyPreRender/bare")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HierarchyFrameEngine, , kSmallFrameCount)
+    ->Name("HierarchyFrame10k/engine")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HierarchyFrameBare, , kSmallFrameCount)
+    ->Name("HierarchyFrame10k/bare")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HierarchyFrameEngine, , kLargeFrameCount)
+    ->Name("HierarchyFrame100k/engine")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(HierarchyFrameBare, , kLargeFrameCount)
+    ->Name("HierarchyFrame100k/bare")
+    ->Unit(benchmark::kMicrosecond);
+// Forty rounds (thirty-nine counted), a few tenths of a second each side.
+BENCHMARK(HierarchyFrameGrowthEngine)
+    ->Name("HierarchyFrameGrowth")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+BENCHMARK(HierarchyFrameGrowthBare)
+    ->Name("HierarchyFrameGrowthBare")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 } // namespace Tovra::Bench

@@ -13,6 +13,7 @@
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/ProbeTable.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
@@ -26,6 +27,7 @@
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -386,6 +388,16 @@ bool CHierarchyObject::IsFirstEnter() const
 
 // ---- Tree edits ----------------------------------------------------------------------------------------
 
+namespace
+{
+// Entries follow their children; a list whose entries have fallen out of step is walked without them.
+void SwapFrameEntries(std::vector<SChildFrameEntry>& entries, size_t first, size_t second)
+{
+    if (first < entries.size() && second < entries.size())
+        std::swap(entries[first], entries[second]);
+}
+} // namespace
+
 [[gnu::hot]] void CHierarchyObject::SetParent(CHierarchyObject* parent)
 {
     m_pParent = parent;
@@ -418,6 +430,12 @@ void CopyChildrenForWalk(const std::vector<CHierarchyObject*>& children, SChildI
     const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     ProtectIteration();
     m_Children.push_back(child);
+    // Reserved with the list, so that a load's wide parent does not grow the entries one step at a time.
+    if (m_ChildFrame.capacity() < m_Children.capacity())
+        m_ChildFrame.reserve(m_Children.capacity());
+    m_ChildFrame.emplace_back();
+    // The new child is visited, and the subtree takes other draw orders.
+    ClearFrameIdle();
     if (m_pNameIndex)
     {
         IndexChildName(*m_pNameIndex, child);
@@ -451,6 +469,9 @@ void CHierarchyObject::RemChild(uint32_t index)
     if (m_pNameIndex)
         UnindexChildName(*m_pNameIndex, m_Children[index]);
     m_Children.erase(m_Children.begin() + index);
+    if (index < m_ChildFrame.size())
+        m_ChildFrame.erase(m_ChildFrame.begin() + index);
+    ClearFrameIdle();
     ChangeChildListStamp();
 }
 
@@ -469,6 +490,8 @@ std::vector<CHierarchyObject*> CHierarchyObject::DetachAllChildren()
     m_pNameIndex.reset();
     std::vector<CHierarchyObject*> children;
     children.swap(m_Children);
+    m_ChildFrame.clear();
+    ClearFrameIdle();
     ChangeChildListStamp();
     return children;
 }
@@ -480,6 +503,8 @@ bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
     if (index <= 0)
         return false;
     std::swap(m_Children[index], m_Children[index - 1]);
+    SwapFrameEntries(m_ChildFrame, static_cast<size_t>(index), static_cast<size_t>(index - 1));
+    ClearFrameIdle();
     ChangeChildListStamp();
     return true;
 }
@@ -491,6 +516,8 @@ bool CHierarchyObject::MoveChildDown(CHierarchyObject* child)
     if (index < 0 || index + 1 >= static_cast<int32_t>(m_Children.size()))
         return false;
     std::swap(m_Children[index], m_Children[index + 1]);
+    SwapFrameEntries(m_ChildFrame, static_cast<size_t>(index), static_cast<size_t>(index + 1));
+    ClearFrameIdle();
     ChangeChildListStamp();
     return true;
 }
@@ -556,6 +583,8 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
     {
         ProtectIteration();
         m_Children.clear();
+        m_ChildFrame.clear();
+        ClearFrameIdle();
         ChangeChildListStamp();
     }
     m_pNameIndex.reset();
@@ -566,11 +595,70 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
 
 void CHierarchyObject::Update(float frameTime)
 {
-    WalkChildrenForUpdate([](CHierarchyObject& child, void* context) { child.Update(*static_cast<float*>(context)); },
-                          &frameTime);
+    WalkChildren([](CHierarchyObject& child, void* context) { child.Update(*static_cast<float*>(context)); },
+                 &frameTime, true);
 }
 
-[[gnu::hot]] void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
+void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
+{
+    WalkChildren(visit, context, false);
+}
+
+namespace
+{
+// What a visit of an object reads: its counts (the test whether it is alive), the lines of its table
+// pointer, of its walked members and of a 2-D object's own, fetched before the walk reaches it.
+[[gnu::always_inline]] inline void FetchForVisit(const CHierarchyObject* object)
+{
+    const char* bytes = reinterpret_cast<const char*>(object);
+    __builtin_prefetch(bytes - RttiDetail::kCountsBeforeCreatedObject);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 64);
+    __builtin_prefetch(bytes + sizeof(CHierarchyObject));
+    __builtin_prefetch(bytes + sizeof(CHierarchyObject) + 40);
+}
+
+// Runs ahead of a walk over a child list and its entries, fetching the next few children the walk will
+// visit (those whose entry is not idle): in a large scene they lie far apart, and one at a time each visit
+// would wait for memory.
+class CVisitFetcher
+{
+public:
+    static constexpr int kAhead = 4;
+
+    CVisitFetcher(const std::vector<CHierarchyObject*>& children, const std::vector<SChildFrameEntry>& entries,
+                  bool SChildFrameEntry::*idle)
+        : m_Children(children), m_Entries(entries), m_Idle(idle)
+    {
+    }
+    // The walk is about to visit the child at index.
+    void Visiting(size_t index)
+    {
+        if (index < m_Next && m_InFlight > 0)
+            --m_InFlight;
+        const size_t end = std::min(m_Children.size(), m_Entries.size());
+        m_Next = std::max(m_Next, index + 1);
+        while (m_InFlight < kAhead && m_Next < end)
+        {
+            if (!(m_Entries[m_Next].*m_Idle))
+            {
+                FetchForVisit(m_Children[m_Next]);
+                ++m_InFlight;
+            }
+            ++m_Next;
+        }
+    }
+
+private:
+    const std::vector<CHierarchyObject*>& m_Children;
+    const std::vector<SChildFrameEntry>& m_Entries;
+    bool SChildFrameEntry::*m_Idle;
+    size_t m_Next = 0;
+    int m_InFlight = 0;
+};
+} // namespace
+
+[[gnu::hot]] void CHierarchyObject::WalkChildren(ChildVisitor visit, void* context, bool skipIdle)
 {
     if (m_Children.empty() || m_pHierarchy == nullptr)
         return;
@@ -584,32 +672,205 @@ void CHierarchyObject::Update(float frameTime)
     walk->m_Snapshot.clear();
     walk->m_Cursor = 0;
     walk->m_End = m_Children.size();
+    // Entries out of step with the list (an edit this walk does not know of) are not trusted.
+    skipIdle = skipIdle && m_ChildFrame.size() == m_Children.size();
+    CVisitFetcher fetcher(m_Children, m_ChildFrame, &SChildFrameEntry::m_UpdateIdle);
     while (walk->m_Cursor < walk->m_End)
     {
+        // Leaves that did nothing in their last update and have not changed since are passed by unread: in
+        // a large scene most objects are such, and reading each one is a miss to memory. Until the list
+        // changes the entries stay in step with it (any edit copies the list into the walk first).
+        if (skipIdle && !walk->m_Copied)
+        {
+            while (walk->m_Cursor < walk->m_End && m_ChildFrame[walk->m_Cursor].m_UpdateIdle)
+                ++walk->m_Cursor;
+            if (walk->m_Cursor == walk->m_End)
+                break;
+        }
+        const size_t cursor = walk->m_Cursor;
         // Until the list changes, the children it holds are alive: any removal copies the list (with shared
         // pointers) into the walk first.
-        CHierarchyObject* child =
-            walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor].get() : m_Children[walk->m_Cursor];
+        CHierarchyObject* child = walk->m_Copied ? walk->m_Snapshot[cursor].get() : m_Children[cursor];
         // A load's closing walk reaches objects made long enough ago to have left the cache, and a leaf's
-        // visit is too short to hide a miss behind: a sibling a few places on is fetched, its counts (the
-        // test whether it is alive reads them), the line of its self reference and the one holding its
-        // hierarchy and its own children.
-        constexpr size_t kFetchAhead = 4;
-        if (!walk->m_Copied && walk->m_Cursor + kFetchAhead < m_Children.size())
+        // visit is too short to hide a miss behind: the children a few visits on are fetched.
+        if (!walk->m_Copied)
         {
-            const CHierarchyObject* ahead = m_Children[walk->m_Cursor + kFetchAhead];
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead) - RttiDetail::kCountsBeforeCreatedObject);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(&ahead->m_pHierarchy);
+            if (skipIdle)
+            {
+                fetcher.Visiting(cursor);
+            }
+            else if (constexpr size_t kFetchAhead = 4; cursor + kFetchAhead < m_Children.size())
+            {
+                FetchForVisit(m_Children[cursor + kFetchAhead]);
+            }
         }
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
         if (child != nullptr && child->IsSelfAlive() && child->GetHierarchyPtr() != nullptr)
+        {
             visit(*child, context);
+            // Only where the list still holds it at its place: the walk goes on over a copy otherwise.
+            if (skipIdle && !walk->m_Copied && child->IsIdleForUpdate())
+            {
+                m_ChildFrame[cursor].m_UpdateIdle = true;
+                child->m_FrameSlot = static_cast<uint32_t>(cursor);
+                child->m_FrameIdleNoted = true;
+            }
+        }
         ++walk->m_Cursor;
     }
+    // Read from the entries once the walk is over: a child changed by a later sibling has cleared its own.
+    if (skipIdle)
+        m_ChildrenUpdateIdle = !walk->m_Copied && m_ChildFrame.size() == m_Children.size() &&
+                               std::all_of(m_ChildFrame.begin(), m_ChildFrame.end(),
+                                           [](const SChildFrameEntry& entry) { return entry.m_UpdateIdle; });
     m_pIterationGuard = outer;
     walk->m_Snapshot.clear();
     hierarchy->ReleaseIteration();
+}
+
+// ---- What the frame's walks may pass by ----------------------------------------------------------------
+
+namespace
+{
+// The function an object's class has in the virtual slot of a member function, by the Itanium C++ ABI
+// (which GCC and Clang follow on Linux): a pointer to a virtual member holds one more than the slot's byte
+// offset in the table, and the adjustment to the base whose table it is. Null where that form is not known,
+// and for a member that is not virtual.
+template <class C, class F>
+const void* VirtualTarget(const C& object, F C::*member)
+{
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    struct SMemberPointer
+    {
+        uintptr_t m_Pointer;
+        ptrdiff_t m_Adjustment;
+    };
+    static_assert(sizeof(member) == sizeof(SMemberPointer));
+    SMemberPointer parts{};
+    std::memcpy(&parts, &member, sizeof(parts));
+    if ((parts.m_Pointer & 1) == 0)
+        return nullptr;
+    const char* base = reinterpret_cast<const char*>(&object) + parts.m_Adjustment;
+    const char* table = *reinterpret_cast<const char* const*>(base);
+    return *reinterpret_cast<const void* const*>(table + (parts.m_Pointer - 1));
+#else
+    (void)object;
+    (void)member;
+    return nullptr;
+#endif
+}
+
+// Whether the two objects' classes have the same function in that slot; false where that is not known.
+template <class C, class F>
+bool SameVirtual(const C& object, const C& reference, F C::*member)
+{
+    const void* own = VirtualTarget(object, member);
+    return own != nullptr && own == VirtualTarget(reference, member);
+}
+
+// Objects of exactly the scene's own classes, whose tables give the functions to compare with. Never freed:
+// walks ask until the process ends.
+const CHierarchyObject& PlainReference()
+{
+    static const CHierarchyObject* const s_Reference = new CHierarchyObject();
+    return *s_Reference;
+}
+
+const CHierarchyObject2D& Reference2D()
+{
+    static const CHierarchyObject2D* const s_Reference = new CHierarchyObject2D();
+    return *s_Reference;
+}
+} // namespace
+
+uint8_t CHierarchyObject::GetWalkTraits()
+{
+    if ((m_WalkTraits & kWalkTraitsKnown) != 0)
+        return m_WalkTraits;
+    uint8_t traits = kWalkTraitsKnown;
+    if (m_pAs2D != nullptr)
+    {
+        const CHierarchyObject2D& reference = Reference2D();
+        const CHierarchyObject2D& self = *m_pAs2D;
+        if (SameVirtual<CHierarchyObject>(self, reference, &CHierarchyObject::Update))
+            traits |= kWalkKeepsUpdate;
+        if (SameVirtual<CHierarchyObject>(self, reference, &CHierarchyObject::RefreshRenderState) &&
+            SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::UpdateGfx))
+            traits |= kWalkKeepsRender;
+    }
+    else
+    {
+        const CHierarchyObject& reference = PlainReference();
+        if (SameVirtual(*this, reference, &CHierarchyObject::Update))
+            traits |= kWalkKeepsUpdate;
+        if (SameVirtual(*this, reference, &CHierarchyObject::RefreshRenderState))
+            traits |= kWalkKeepsRender;
+    }
+    m_WalkTraits = traits;
+    return traits;
+}
+
+bool CHierarchyObject::IsIdleForUpdate()
+{
+    if ((!m_Children.empty() && !m_ChildrenUpdateIdle) || (GetWalkTraits() & kWalkKeepsUpdate) == 0)
+        return false;
+    return m_pAs2D == nullptr || m_pAs2D->IsSettledForFrame(true);
+}
+
+bool CHierarchyObject::MayIdleForRender()
+{
+    return (GetWalkTraits() & kWalkKeepsRender) != 0;
+}
+
+bool CHierarchyObject::IsIdleForRender()
+{
+    if ((!m_Children.empty() && !m_ChildrenRenderIdle) || !MayIdleForRender())
+        return false;
+    return m_pAs2D == nullptr || m_pAs2D->IsSettledForFrame(false);
+}
+
+SChildFrameEntry* CHierarchyObject::FindFrameEntry()
+{
+    if (m_pParent == nullptr)
+        return nullptr;
+    const std::vector<CHierarchyObject*>& siblings = m_pParent->m_Children;
+    size_t slot = m_FrameSlot;
+    if (slot >= siblings.size() || siblings[slot] != this)
+    {
+        // A removal before it moved it one place up; anything else is looked for.
+        if (slot > 0 && slot - 1 < siblings.size() && siblings[slot - 1] == this)
+        {
+            slot = slot - 1;
+        }
+        else
+        {
+            const auto found = std::find(siblings.begin(), siblings.end(), this);
+            if (found == siblings.end())
+                return nullptr;
+            slot = static_cast<size_t>(found - siblings.begin());
+        }
+        m_FrameSlot = static_cast<uint32_t>(slot);
+    }
+    return slot < m_pParent->m_ChildFrame.size() ? &m_pParent->m_ChildFrame[slot] : nullptr;
+}
+
+[[gnu::hot]] void CHierarchyObject::ClearFrameIdle()
+{
+    // An ancestor passed by whole stands for this object too: each one the walks would pass by is told, up to
+    // the first they visit (whose parent has no idle entry of it, nor, then, any ancestor above).
+    for (CHierarchyObject* object = this; object != nullptr; object = object->m_pParent)
+    {
+        object->m_ChildrenUpdateIdle = false;
+        object->m_ChildrenRenderIdle = false;
+        if (!object->m_FrameIdleNoted)
+            return;
+        object->m_FrameIdleNoted = false;
+        if (SChildFrameEntry* entry = object->FindFrameEntry())
+        {
+            entry->m_UpdateIdle = false;
+            entry->m_RenderIdle = false;
+        }
+    }
 }
 
 void CHierarchyObject::OnParentMoved(CHierarchyObject* /*moved*/, int32_t /*depth*/)
@@ -620,8 +881,109 @@ void CHierarchyObject::OnParentMoved(CHierarchyObject* /*moved*/, int32_t /*dept
 
 void CHierarchyObject::RefreshRenderState()
 {
+    RefreshChildrenRenderState();
+}
+
+namespace
+{
+// The renderer's draw-order counter as a pre-render walk over one child list sees it: read only when a
+// child that might be passed by needs it, moved on locally over the children passed by, and handed back
+// before the next child that is visited takes its own numbers.
+class CDrawOrderCursor
+{
+public:
+    explicit CDrawOrderCursor(IGfx2DRenderer& renderer) : m_Renderer(renderer) {}
+
+    int32_t Peek()
+    {
+        if (!m_Known)
+        {
+            m_Value = m_Renderer.NextRenderOrder();
+            m_Renderer.SetRenderOrder(m_Value);
+            m_Known = true;
+        }
+        return m_Value;
+    }
+    void Skip(int32_t count)
+    {
+        m_Value += count;
+        m_Moved = m_Moved || count != 0;
+    }
+    void Hand()
+    {
+        if (m_Moved)
+            m_Renderer.SetRenderOrder(m_Value);
+        m_Moved = false;
+    }
+    void Forget() { m_Known = false; }
+
+private:
+    IGfx2DRenderer& m_Renderer;
+    int32_t m_Value = 0;
+    bool m_Known = false;
+    bool m_Moved = false;
+};
+} // namespace
+
+[[gnu::hot]] void CHierarchyObject::RefreshChildrenRenderState()
+{
+    IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
+    if (renderer == nullptr || m_ChildFrame.size() != m_Children.size())
+    {
+        for (size_t i = 0; i < m_Children.size(); ++i)
+            m_Children[i]->RefreshRenderState();
+        return;
+    }
+    CDrawOrderCursor orders(*renderer);
+    CVisitFetcher fetcher(m_Children, m_ChildFrame, &SChildFrameEntry::m_RenderIdle);
+    // The list may change under a child's pre-render; each step looks at it again.
     for (size_t i = 0; i < m_Children.size(); ++i)
-        m_Children[i]->RefreshRenderState();
+    {
+        const bool entered = m_ChildFrame.size() == m_Children.size();
+        // Children whose pre-render would take the same numbers as last frame and set nothing new are passed
+        // by: their drawables keep the orders they gave them.
+        if (entered && m_ChildFrame[i].m_RenderIdle)
+        {
+            int32_t next = orders.Peek();
+            size_t passed = i;
+            while (passed < m_ChildFrame.size() && m_ChildFrame[passed].m_RenderIdle &&
+                   m_ChildFrame[passed].m_FirstOrder == next)
+            {
+                next += m_ChildFrame[passed].m_OrderCount;
+                ++passed;
+            }
+            if (passed != i)
+            {
+                orders.Skip(next - orders.Peek());
+                i = passed - 1;
+                continue;
+            }
+        }
+        orders.Hand();
+        if (entered)
+            fetcher.Visiting(i);
+        CHierarchyObject* child = m_Children[i];
+        const bool record = entered && child->MayIdleForRender();
+        const int32_t first = record ? orders.Peek() : 0;
+        child->RefreshRenderState();
+        orders.Forget();
+        if (!record || i >= m_Children.size() || m_Children[i] != child ||
+            m_ChildFrame.size() != m_Children.size() || !child->IsIdleForRender())
+            continue;
+        const int64_t taken = static_cast<int64_t>(orders.Peek()) - first;
+        if (taken < 0 || taken > UINT16_MAX)
+            continue;
+        SChildFrameEntry& entry = m_ChildFrame[i];
+        entry.m_FirstOrder = first;
+        entry.m_OrderCount = static_cast<uint16_t>(taken);
+        entry.m_RenderIdle = true;
+        child->m_FrameSlot = static_cast<uint32_t>(i);
+        child->m_FrameIdleNoted = true;
+    }
+    orders.Hand();
+    m_ChildrenRenderIdle = m_ChildFrame.size() == m_Children.size() &&
+                           std::all_of(m_ChildFrame.begin(), m_ChildFrame.end(),
+                                       [](const SChildFrameEntry& entry) { return entry.m_RenderIdle; });
 }
 
 void CHierarchyObject::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse)

@@ -65,6 +65,19 @@ struct SChildNameIndex
     bool m_NameShared = false;
 };
 
+// What a parent keeps of each child's last frame, beside the child's pointer, so that a frame's walks read
+// the parent's array instead of the child: whether the update and the pre-render found nothing to do in its
+// subtree (objects of the scene's own walked functions, with nothing changed), and the draw orders its
+// pre-render took. A change clears the entries of the object and of its ancestors; the walks only ever set
+// one right after visiting the child.
+struct SChildFrameEntry
+{
+    int32_t m_FirstOrder = 0;
+    uint16_t m_OrderCount = 0;
+    bool m_UpdateIdle = false;
+    bool m_RenderIdle = false;
+};
+
 // As an IGfxOwner it is the object its drawables follow.
 class CHierarchyObject : public CRttiClass, public IGfxOwner
 {
@@ -280,19 +293,60 @@ protected:
     using ChildVisitor = void (*)(CHierarchyObject& child, void* context);
     void WalkChildrenForUpdate(ChildVisitor visit, void* context);
     void QueueAchievementEvent(SAchievementEvent& event, float time) const;
+    // The object has changed in a way a frame's walks must see: its parent visits it again in both.
+    void ClearFrameIdle();
 
-    std::string m_Name;
+    // What a frame's walks read of each object they visit lies together, at the start of the object's own
+    // members (the line after its class's table pointer and self reference).
     CHierarchy* m_pHierarchy = nullptr;
+    std::vector<CHierarchyObject*> m_Children;
+    CHierarchyObject2D* m_pAs2D = nullptr;
+
+private:
+    friend class CHierarchyObject2D;
+
+    // Where the parent's list held this object when an entry of it was last set: a hint, checked.
+    uint32_t m_FrameSlot = 0;
+    // Whether the parent's entry may say idle (cleared with it).
+    bool m_FrameIdleNoted = false;
+    // Whether the last walk of each kind found every child's entry idle (cleared with any change below).
+    bool m_ChildrenUpdateIdle = false;
+    bool m_ChildrenRenderIdle = false;
+    uint8_t m_WalkTraits = 0;
+    // Beside m_Children, entry for entry.
+    std::vector<SChildFrameEntry> m_ChildFrame;
+
+protected:
+    CHierarchyObject* m_pParent = nullptr;
+    std::string m_Name;
     // Where the owning hierarchy keeps the object's reference, so that leaving it needs no look-up.
     uint32_t m_OwnerIndex = UINT32_MAX;
-    CHierarchyObject* m_pParent = nullptr;
-    std::vector<CHierarchyObject*> m_Children;
     // The children by name once the list is long, so that asking whether a name is taken (once per object
     // a load makes) does not walk a wide parent's children; kept with the list under its lock.
     std::unique_ptr<SChildNameIndex> m_pNameIndex;
     SChildIteration* m_pIterationGuard = nullptr;
-    CHierarchyObject2D* m_pAs2D = nullptr;
     CVisibleObject* m_pAsVisible = nullptr;
+
+private:
+    // Bits of m_WalkTraits: what the object's class does with the functions the frame's walks call.
+    enum EWalkTraits : uint8_t
+    {
+        kWalkTraitsKnown = 1,
+        // The class's update and pre-render (and a 2-D object's drawable ordering) are the scene's own,
+        // which do nothing for a leaf that has not changed.
+        kWalkKeepsUpdate = 2,
+        kWalkKeepsRender = 4,
+    };
+
+    void WalkChildren(ChildVisitor visit, void* context, bool skipIdle);
+    void RefreshChildrenRenderState();
+    uint8_t GetWalkTraits();
+    bool IsIdleForUpdate();
+    bool MayIdleForRender();
+    bool IsIdleForRender();
+    // The entry this object has in its parent's array, found through the place it was last seen at; null
+    // when the parent does not list it.
+    SChildFrameEntry* FindFrameEntry();
 };
 
 // The members of a list field: the children of the owner's child named after the field, then the owner's

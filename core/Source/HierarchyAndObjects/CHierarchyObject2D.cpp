@@ -350,10 +350,14 @@ const color& CHierarchyObject2D::GetColorAbsolute()
 
 namespace
 {
+// A 2-D object marks its own subtree; only the plain nodes between are walked here.
 void MarkSubtree(CHierarchyObject& object, uint32_t mask)
 {
     if (CHierarchyObject2D* object2D = object.GetAs2D())
+    {
         object2D->MarkCaches(mask);
+        return;
+    }
     for (CHierarchyObject* child : object.GetChildren())
         MarkSubtree(*child, mask);
 }
@@ -381,6 +385,7 @@ void CHierarchyObject2D::MarkCaches(uint32_t mask)
         }
     };
     SMarker::Mark(*this, mask);
+    ClearFrameIdle();
     for (CHierarchyObject* child : m_Children)
         MarkSubtree(*child, mask);
 }
@@ -661,6 +666,7 @@ CHierarchyObject2D::AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable
     if (m_Drawables.empty())
         m_Drawables.reserve(4);
     m_Drawables.push_back(drawable);
+    ClearFrameIdle();
     if (CBaseScene2D* source = FindSceneSource())
     {
         if (std::shared_ptr<IGfxScene2D> renderScene = source->GetRenderScene())
@@ -733,6 +739,7 @@ void CHierarchyObject2D::RemoveGfx(const std::shared_ptr<IGfxObject2D>& drawable
         if (*it == drawable)
         {
             m_Drawables.erase(it);
+            ClearFrameIdle();
             return;
         }
     }
@@ -743,6 +750,7 @@ void CHierarchyObject2D::RemoveAllGfx()
     if ((m_pHierarchy == nullptr || !m_pHierarchy->IsFinalizing()) && GetScene())
         SetRenderScene(nullptr, false);
     m_Drawables.clear();
+    ClearFrameIdle();
 }
 
 void CHierarchyObject2D::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse)
@@ -761,6 +769,7 @@ void CHierarchyObject2D::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scen
             scene->AddObject(drawable);
     }
     m_RenderScene = scene;
+    ClearFrameIdle();
     CHierarchyObject::SetRenderScene(scene, recurse);
 }
 
@@ -803,8 +812,10 @@ void CHierarchyObject2D::SetRenderOrder(int32_t order)
 
 void CHierarchyObject2D::UpdateGfx(bool /*unused*/)
 {
-    std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer();
-    if (!renderer)
+    // Numbers given outside the pre-render (a new render order) are not the ones the walk saw.
+    ClearFrameIdle();
+    IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
+    if (renderer == nullptr)
         return;
     for (const auto& drawable : m_Drawables)
     {
@@ -824,7 +835,7 @@ void CHierarchyObject2D::UpdateGfxColor()
 
 void CHierarchyObject2D::RefreshRenderState()
 {
-    if (std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer())
+    if (IGfx2DRenderer* renderer = GetGfx2DRendererPtr())
     {
         const int32_t order = renderer->NextRenderOrder();
         if (order != m_RenderOrder)
@@ -873,6 +884,7 @@ bool CHierarchyObject2D::StartFlight(const vec2& start, const vec2& end, float v
                                      int32_t type, const std::shared_ptr<CObject2DFlight>& path)
 {
     m_Flight = path ? path : std::make_shared<CObject2DFlight>();
+    ClearFrameIdle();
     if (!m_Flight->Start(this, start, end, value, absolute, type))
     {
         m_Flight.reset();
@@ -939,6 +951,7 @@ void CHierarchyObject2D::ScaleTo(const vec2& scale, float seconds)
     if (m_pHierarchy != nullptr && m_pHierarchy->IsFinalizing())
     {
         m_Drawables.clear();
+        ClearFrameIdle();
     }
     else
     {

@@ -187,6 +187,14 @@ protected:
     // The nearest scene above, the one GetScene gives, without a reference taken on it.
     CBaseScene2D* FindSceneSource() const;
 
+    // What the frame's walks read of a 2-D object they visit comes first.
+    bool m_TransformationDirty = true;
+    bool m_RotationDirty = true;
+    bool m_PositionDirty = true;
+    bool m_ColorDirty = true;
+    int32_t m_RenderOrder = 0;
+    std::vector<std::shared_ptr<IGfxObject2D>> m_Drawables;
+    std::shared_ptr<CObject2DFlight> m_Flight;
     vec2 m_Position{0.0f, 0.0f};
     float m_Rotation = 0.0f;
     vec2 m_Pivot{0.0f, 0.0f};
@@ -200,14 +208,17 @@ protected:
     vec2 m_PreviousPivot{0.0f, 0.0f};
     CHierarchyObject2D* m_pParent2D = nullptr;
     matrix4 m_Transformation;
-    bool m_TransformationDirty = true;
-    bool m_RotationDirty = true;
-    bool m_PositionDirty = true;
-    bool m_ColorDirty = true;
-    std::vector<std::shared_ptr<IGfxObject2D>> m_Drawables;
-    int32_t m_RenderOrder = 0;
     int32_t m_Layer = 7;
     std::weak_ptr<IGfxScene2D> m_RenderScene;
-    std::shared_ptr<CObject2DFlight> m_Flight;
+
+private:
+    friend class CHierarchyObject;
+
+    // Nothing of its own left for a frame's walk: no stale cache, and for the update no flight and no
+    // drawable to advance.
+    bool IsSettledForFrame(bool update) const
+    {
+        return !m_TransformationDirty && !m_ColorDirty && (!update || (!m_Flight && m_Drawables.empty()));
+    }
 };
 } // namespace Tovra

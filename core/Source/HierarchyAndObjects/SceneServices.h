@@ -141,6 +141,9 @@ SSceneServices& SceneServices();
 // The renderer the scene objects draw through: the record's 2-D renderer, else its renderer while a root
 // runs; empty otherwise.
 std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer();
+// The same renderer without a reference taken (for the frame's walks, which ask once an object); valid while
+// the service stays installed.
+IGfx2DRenderer* GetGfx2DRendererPtr();
 
 // Puts a service in an entry of the record for the scope's life and the previous one back after it.
 template <typename TEntry>

@@ -16,6 +16,14 @@ std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer()
     return services.m_Environment != nullptr ? services.m_Renderer : nullptr;
 }
 
+IGfx2DRenderer* GetGfx2DRendererPtr()
+{
+    const SSceneServices& services = SceneServices();
+    if (services.m_Gfx2DRenderer)
+        return services.m_Gfx2DRenderer.get();
+    return services.m_Environment != nullptr ? services.m_Renderer.get() : nullptr;
+}
+
 std::shared_ptr<IHierarchyInput> GetHierarchyInput()
 {
     const SSceneServices& services = SceneServices();
