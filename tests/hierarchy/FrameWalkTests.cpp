@@ -1,0 +1,398 @@
+// The frame's update and pre-render walks over a large scene, frame after frame with edits between them: the
+// objects they reach, the order they reach them in and the draw orders they hand out are those of a plain
+// depth-first walk over the whole tree, however much of it the walks pass by as unchanged.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "HierarchyTestSupport.h"
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
+
+namespace Tovra::Test::FrameWalk
+{
+// Every drawable's update, in the order the walk made them.
+std::vector<const void*>& UpdatedDrawables()
+{
+    static std::vector<const void*> s_Updated;
+    return s_Updated;
+}
+
+class CWalkRecordingDrawable final : public virtual IGfxObject2D
+{
+public:
+    bool IsVisible() override { return m_Visible; }
+    bool SetVisible(bool visible) override
+    {
+        m_Visible = visible;
+        return true;
+    }
+    bool Activate() override { return true; }
+    bool Deactivate() override { return true; }
+    bool IsActive() override { return true; }
+    std::shared_ptr<IGfxOwner> GetParent() override { return {}; }
+    bool SetParent(const std::shared_ptr<IGfxOwner>&) override { return true; }
+    matrix4& GetTransform() override { return m_Transform; }
+    bool SetTransform(const matrix4& transform) override
+    {
+        m_Transform = transform;
+        return true;
+    }
+    bool SetAbsoluteTransform(const matrix4& transform) override { return SetTransform(transform); }
+    uint32_t GetRenderOrder() override { return m_RenderOrder; }
+    bool SetRenderOrder(uint32_t order) override
+    {
+        m_RenderOrder = order;
+        return true;
+    }
+    uint32_t GetLayer() override { return 0; }
+    bool SetLayer(uint32_t) override { return true; }
+    bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>&) override { return true; }
+    color& GetColor() override { return m_Color; }
+    bool SetColor(const color& value) override
+    {
+        m_Color = value;
+        return true;
+    }
+    int32_t GetBlendMode() override { return 0; }
+    bool SetBlendMode(int32_t) override { return true; }
+    void Update(float) override { UpdatedDrawables().push_back(this); }
+    void ReservedCall() override {}
+    void SetOwner(const std::shared_ptr<IGfxOwner>& owner) override { m_Owner = owner.get(); }
+    IGfxOwner* GetOwner() const override { return m_Owner; }
+    void LoadResources() override {}
+    void UnloadResources() override {}
+
+    matrix4 m_Transform;
+    color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+    IGfxOwner* m_Owner = nullptr;
+    uint32_t m_RenderOrder = 0;
+    bool m_Visible = true;
+};
+
+// Hands out recording drawables and counts draw orders as the real renderer does.
+class CWalkRecordingRenderer final : public IGfx2DRenderer
+{
+public:
+    std::shared_ptr<IGfxObject2D> CreateImage2D() override
+    {
+        return std::make_shared<CWalkRecordingDrawable>();
+    }
+    std::shared_ptr<IGfxObject2D> CreateText2D() override
+    {
+        return std::make_shared<CWalkRecordingDrawable>();
+    }
+    std::shared_ptr<IGfxObject2D> CreateCustom2D() override
+    {
+        return std::make_shared<CWalkRecordingDrawable>();
+    }
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override
+    {
+        return std::make_shared<CWalkRecordingDrawable>();
+    }
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return {}; }
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return {}; }
+    std::shared_ptr<IGfxScene2D> CreateScene2D() override { return {}; }
+    std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override { return {}; }
+    std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string&, int32_t, int32_t,
+                                                           uint8_t) override
+    {
+        return {};
+    }
+    bool AddRenderPass(const std::shared_ptr<IGfxRenderTarget>&, const std::shared_ptr<IGfxViewport>&,
+                       const std::shared_ptr<IGfxScene>&) override
+    {
+        return false;
+    }
+    int32_t NextRenderOrder() override { return m_Order++; }
+    void SetRenderOrder(int32_t order) override { m_Order = order; }
+    uint32_t TakeRenderedCount() override { return 0; }
+    bool RenderFrame() override { return true; }
+
+    int32_t m_Order = 0;
+};
+
+// A 2-D object of the scene's own frame functions that tells whether its caches are stale.
+class CWalkedObject : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CWalkedObject, CHierarchyObject2D)
+public:
+    bool IsStale() const { return m_TransformationDirty || m_ColorDirty; }
+};
+
+TV_RTTI_IMPLEMENT(CWalkedObject, 0)
+
+bool CWalkedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// What a plain depth-first walk over the whole tree gives: the drawables' updates in order, the journal
+// objects' updates, and the draw orders each 2-D object and drawable takes (numbered from 1, as the
+// hierarchy's pre-render starts them).
+struct SExpectedFrame
+{
+    std::vector<const void*> m_Updated;
+    std::vector<std::string> m_Journal;
+    std::map<const CHierarchyObject2D*, int32_t> m_ObjectOrders;
+    std::map<const IGfxObject2D*, uint32_t> m_DrawableOrders;
+    int32_t m_NextOrder = 1;
+
+    void Walk(CHierarchyObject& object)
+    {
+        if (CHierarchyObject2D* object2D = object.GetAs2D())
+        {
+            if (dynamic_cast<CJournalObject*>(object2D) != nullptr)
+                m_Journal.push_back(object.GetName() + ".Update");
+            for (const auto& drawable : object2D->GetDrawables())
+                m_Updated.push_back(
+                    static_cast<const void*>(dynamic_cast<CWalkRecordingDrawable*>(drawable.get())));
+        }
+        for (CHierarchyObject* child : object.GetChildren())
+            Walk(*child);
+    }
+    void Number(CHierarchyObject& object)
+    {
+        if (CHierarchyObject2D* object2D = object.GetAs2D())
+        {
+            m_ObjectOrders[object2D] = m_NextOrder++;
+            for (const auto& drawable : object2D->GetDrawables())
+                m_DrawableOrders[drawable.get()] = static_cast<uint32_t>(m_NextOrder++);
+        }
+        for (CHierarchyObject* child : object.GetChildren())
+            Number(*child);
+    }
+};
+
+void CollectAll(CHierarchyObject& object, std::vector<CHierarchyObject*>& objects)
+{
+    objects.push_back(&object);
+    for (CHierarchyObject* child : object.GetChildren())
+        CollectAll(*child, objects);
+}
+
+class CFrameWalkTest : public ::testing::Test
+{
+public:
+    static constexpr int kGroups = 40;
+    static constexpr int kObjects = 10000;
+
+    void SetUp() override
+    {
+        CHierarchy& hierarchy = *m_Holder.m_Hierarchy;
+        const std::shared_ptr<CHierarchyObject> root = hierarchy.GetRoot();
+        // Groups of every kind under the root, then objects spread over them and nested a level deeper in
+        // places: plain nodes, 2-D objects with no drawable, one or two, and a few that update themselves.
+        for (int i = 0; i < kGroups; ++i)
+        {
+            const std::string name = "group" + std::to_string(i);
+            m_Groups.push_back(i % 4 == 3 ? Make<CHierarchyObject>(hierarchy, name, root)
+                                          : Make<CWalkedObject>(hierarchy, name, root));
+        }
+        std::vector<std::shared_ptr<CHierarchyObject>> parents(m_Groups.begin(), m_Groups.end());
+        for (int i = 0; i < kObjects - kGroups; ++i)
+        {
+            const std::shared_ptr<CHierarchyObject> parent = parents[m_Random() % parents.size()];
+            const std::string name = "object" + std::to_string(i);
+            const int kind = i % 10;
+            std::shared_ptr<CHierarchyObject> object;
+            if (kind < 2)
+                object = Make<CHierarchyObject>(hierarchy, name, parent);
+            else if (kind == 2)
+                object = Make<CJournalObject>(hierarchy, name, parent);
+            else
+                object = Make<CWalkedObject>(hierarchy, name, parent);
+            ASSERT_TRUE(object) << name;
+            // No drawable, one or two; every other object that updates itself has one.
+            if (kind >= 7 || (kind == 2 && i % 20 == 2))
+                object->GetAs2D()->AddCustom2D();
+            if (kind == 9)
+                object->GetAs2D()->AddCustom2D();
+            // A few get children of their own.
+            if (i % 7 == 0)
+                parents.push_back(object);
+        }
+    }
+
+    // One frame, checked against a plain walk over the tree as it is now.
+    void RunFrameAndCheck(const std::string& when)
+    {
+        CHierarchy& hierarchy = *m_Holder.m_Hierarchy;
+        SExpectedFrame expected;
+        expected.Walk(*hierarchy.GetRoot());
+        UpdatedDrawables().clear();
+        Journal().clear();
+        hierarchy.Update(1.0f / 60.0f);
+        ASSERT_EQ(UpdatedDrawables(), expected.m_Updated) << when;
+        ASSERT_EQ(Journal(), expected.m_Journal) << when;
+
+        std::vector<CHierarchyObject*> objects;
+        CollectAll(*hierarchy.GetRoot(), objects);
+        for (CHierarchyObject* object : objects)
+        {
+            if (auto* frameObject = dynamic_cast<CWalkedObject*>(object))
+                ASSERT_FALSE(frameObject->IsStale())
+                    << when << ": " << object->GetName() << " kept stale caches";
+        }
+
+        hierarchy.PreRender();
+        expected.Number(*hierarchy.GetRoot());
+        for (const auto& [object, order] : expected.m_ObjectOrders)
+            ASSERT_EQ(object->GetRenderOrder(), order) << when << ": " << object->GetName();
+        for (const auto& [drawable, order] : expected.m_DrawableOrders)
+            ASSERT_EQ(const_cast<IGfxObject2D*>(drawable)->GetRenderOrder(), order) << when;
+        EXPECT_EQ(m_Renderer->m_Order, expected.m_NextOrder) << when;
+    }
+
+    std::shared_ptr<CHierarchyObject> Pick()
+    {
+        std::vector<CHierarchyObject*> objects;
+        CollectAll(*m_Holder.m_Hierarchy->GetRoot(), objects);
+        return objects[1 + m_Random() % (objects.size() - 1)]->GetSelfAs<CHierarchyObject>();
+    }
+
+    std::shared_ptr<CHierarchyObject2D> Pick2D()
+    {
+        for (;;)
+        {
+            const std::shared_ptr<CHierarchyObject> object = Pick();
+            if (object->GetAs2D() != nullptr)
+                return std::static_pointer_cast<CHierarchyObject2D>(object);
+        }
+    }
+
+    std::shared_ptr<CWalkRecordingRenderer> m_Renderer = std::make_shared<CWalkRecordingRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> m_RendererScope{SceneServices().m_Gfx2DRenderer,
+                                                                        m_Renderer};
+    SHierarchyHolder m_Holder{"FrameWalk"};
+    std::mt19937 m_Random{20261228};
+    std::vector<std::shared_ptr<CHierarchyObject>> m_Groups;
+};
+
+TEST_F(CFrameWalkTest, AStillSceneKeepsItsOrdersFrameAfterFrame)
+{
+    for (int frame = 0; frame < 4; ++frame)
+        RunFrameAndCheck("still frame " + std::to_string(frame));
+}
+
+// Each edit between two frames of an otherwise still scene; the frames after it (the first walks what
+// changed, the next passes it by again) still match the plain walk.
+TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
+{
+    struct SEdit
+    {
+        const char* m_Name;
+        void (*m_Apply)(CFrameWalkTest& test);
+    };
+    const SEdit edits[] = {
+        {"a group moved",
+         [](CFrameWalkTest& test)
+         {
+             for (const auto& group : test.m_Groups)
+                 if (CHierarchyObject2D* group2D = group->GetAs2D())
+                     group2D->SetPosition(group2D->GetPosition() + vec2{3.0f, 1.0f});
+         }},
+        {"an object moved",
+         [](CFrameWalkTest& test) {
+             test.Pick2D()->SetPosition(vec2{5.0f, 7.0f});
+         }},
+        {"an object tinted",
+         [](CFrameWalkTest& test) {
+             test.Pick2D()->SetColor(color{0.5f, 0.5f, 1.0f, 1.0f});
+         }},
+        {"a drawable added to an idle object", [](CFrameWalkTest& test) { test.Pick2D()->AddCustom2D(); }},
+        {"a drawable removed",
+         [](CFrameWalkTest& test)
+         {
+             for (;;)
+             {
+                 const std::shared_ptr<CHierarchyObject2D> object = test.Pick2D();
+                 if (!object->GetDrawables().empty())
+                 {
+                     const std::shared_ptr<IGfxObject2D> drawable = object->GetDrawables().front();
+                     object->RemoveGfx(drawable);
+                     return;
+                 }
+             }
+         }},
+        {"all drawables removed", [](CFrameWalkTest& test) { test.Pick2D()->RemoveAllGfx(); }},
+        {"a child moved up and another down",
+         [](CFrameWalkTest& test)
+         {
+             const std::shared_ptr<CHierarchyObject> group = test.m_Groups[5];
+             ASSERT_GE(group->GetChildren().size(), 3u);
+             group->MoveChildUp(group->GetChildren().back());
+             group->MoveChildDown(group->GetChildren().front());
+         }},
+        {"an object made under an idle one",
+         [](CFrameWalkTest& test)
+         {
+             const std::shared_ptr<CHierarchyObject> parent = test.Pick();
+             auto made = Make<CWalkedObject>(*test.m_Holder.m_Hierarchy, "made", parent);
+             made->AddCustom2D();
+         }},
+        {"a leaf destroyed",
+         [](CFrameWalkTest& test)
+         {
+             std::shared_ptr<CHierarchyObject> leaf = test.Pick();
+             while (!leaf->GetChildren().empty())
+                 leaf = test.Pick();
+             test.m_Holder.m_Hierarchy->DestroyObject(leaf);
+         }},
+        {"a group hidden",
+         [](CFrameWalkTest& test) { static_cast<CVisibleObject&>(*test.m_Groups[2]).Hide(); }},
+        {"a render order set from outside",
+         [](CFrameWalkTest& test) { test.Pick2D()->SetRenderOrder(99999); }},
+    };
+    RunFrameAndCheck("first frame");
+    RunFrameAndCheck("second frame");
+    for (const SEdit& edit : edits)
+    {
+        edit.m_Apply(*this);
+        RunFrameAndCheck(std::string("after ") + edit.m_Name);
+        RunFrameAndCheck(std::string("a frame later, ") + edit.m_Name);
+    }
+}
+
+// Many edits at once, at random places, for a run of frames.
+TEST_F(CFrameWalkTest, RandomEditsAcrossManyFrames)
+{
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        for (int edit = 0; edit < 8; ++edit)
+        {
+            switch (m_Random() % 5)
+            {
+            case 0:
+                Pick2D()->SetPosition(vec2{static_cast<float>(frame), 0.0f});
+                break;
+            case 1:
+                Pick2D()->AddCustom2D();
+                break;
+            case 2:
+                Pick2D()->RemoveAllGfx();
+                break;
+            case 3:
+            {
+                const std::shared_ptr<CHierarchyObject> object = Pick();
+                if (CHierarchyObject* parent = object->GetParentPtr())
+                    parent->MoveChildDown(object.get());
+                break;
+            }
+            default:
+                m_Holder.m_Hierarchy->DestroyObject(Pick());
+                break;
+            }
+        }
+        RunFrameAndCheck("random frame " + std::to_string(frame));
+    }
+}
+} // namespace Tovra::Test::FrameWalk
