@@ -189,6 +189,39 @@ TEST(SceneActions, FireEveryActionOfTheListInOrder)
     EXPECT_FALSE(owner->FireActions("OnMissing"));
 }
 
+// A list fired again sees what changed since: an action added, one renamed out of the list, one destroyed, an
+// action moved in from elsewhere; and another object of the same class fires its own list in between.
+TEST(SceneActions, AListFiredAgainSeesItsChanges)
+{
+    SHierarchyHolder hierarchy;
+    CHierarchy& tree = *hierarchy.m_Hierarchy;
+    auto owner = Make(tree, "Owner", nullptr);
+    auto other = Make(tree, "Other", nullptr);
+    Make<CJournalAction>(tree, "OnUse_A", owner);
+    auto b = Make<CJournalAction>(tree, "OnUse_B", owner);
+    Make<CJournalAction>(tree, "OnUse_Theirs", other);
+    const auto fired = [&](CHierarchyObject& object)
+    {
+        Journal().clear();
+        object.FireActions("OnUse");
+        return Journal();
+    };
+    EXPECT_EQ(fired(*owner), (std::vector<std::string>{"OnUse_A@OnUse", "OnUse_B@OnUse"}));
+    EXPECT_EQ(fired(*owner), (std::vector<std::string>{"OnUse_A@OnUse", "OnUse_B@OnUse"}));
+    EXPECT_EQ(fired(*other), (std::vector<std::string>{"OnUse_Theirs@OnUse"}));
+
+    auto c = Make<CJournalAction>(tree, "OnUse_C", owner);
+    EXPECT_EQ(fired(*owner), (std::vector<std::string>{"OnUse_A@OnUse", "OnUse_B@OnUse", "OnUse_C@OnUse"}));
+    b->SetName("Elsewhere");
+    EXPECT_EQ(fired(*owner), (std::vector<std::string>{"OnUse_A@OnUse", "OnUse_C@OnUse"}));
+    tree.DestroyObject(c);
+    EXPECT_EQ(fired(*owner), (std::vector<std::string>{"OnUse_A@OnUse"}));
+    b->SetName("OnUse_B");
+    ASSERT_TRUE(tree.MoveObject(b, other, false));
+    EXPECT_EQ(fired(*owner), (std::vector<std::string>{"OnUse_A@OnUse"}));
+    EXPECT_EQ(fired(*other), (std::vector<std::string>{"OnUse_Theirs@OnUse", "OnUse_B@OnUse"}));
+}
+
 TEST(SceneActions, NestedEventsSeeTheOuterEventName)
 {
     SHierarchyHolder hierarchy;

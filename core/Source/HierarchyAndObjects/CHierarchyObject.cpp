@@ -199,13 +199,20 @@ bool CHierarchyObject::Rename(const std::string& name)
 
 [[gnu::hot]] void CHierarchyObject::SetName(const std::string& name)
 {
+    // A child named anew may join or leave its parent's lists, which those who collected them must see; an
+    // object in no list yet (a load names it before placing it) changes none.
+    const bool listed = m_pParent != nullptr && name != m_Name;
     if (m_pParent != nullptr && m_pParent->m_pNameIndex)
     {
         const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
         AssignName(name);
-        return;
     }
-    AssignName(name);
+    else
+    {
+        AssignName(name);
+    }
+    if (listed)
+        ChangeChildListStamp();
 }
 
 void CHierarchyObject::AssignName(const std::string& name)

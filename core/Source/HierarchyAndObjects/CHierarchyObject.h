@@ -355,4 +355,6 @@ std::shared_ptr<CHierarchyObjectCollection> CollectListFieldObjects(const CHiera
                                                                     const CClassField* field);
 // The event name of the outermost FireActions call in progress; empty when none runs.
 std::string GetCurrentFiringEvent();
+// The same without a copy, for the firing path itself; valid until the outermost firing ends.
+const std::string& GetCurrentFiringEventName();
 } // namespace Tovra

@@ -2,9 +2,10 @@
 // action, condition and timer objects among an object's children, named after a list field of the object.
 
 #include <array>
-#include <vector>
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
@@ -27,6 +28,11 @@ const char* const kEventsGroup = "Events";
 } // namespace
 
 std::string GetCurrentFiringEvent()
+{
+    return g_CurrentFiringEvent;
+}
+
+const std::string& GetCurrentFiringEventName()
 {
     return g_CurrentFiringEvent;
 }
@@ -71,16 +77,60 @@ struct SFiringAction
 // and never shrunk, so that a list fired again takes no heap block. Main thread only, like the event name.
 std::vector<SFiringAction> g_FiringActions;
 
-// Appends the members of the list that are actions, in the order FindObjectGroup gives them, walked in place.
-void CollectListActions(const CHierarchyObject& owner, std::string_view listName)
+// The actions an object's event list held when it last fired, kept while no child list anywhere has changed
+// and no object has been renamed since (the stamp says so): a list fired again and again (a group of actions
+// fired from its holder, an action a timer fires each loop) is neither looked up by name in its class nor
+// gathered again from among the holder's children, which a wide holder would scan name by name. Small and
+// direct-mapped by the owner's address; main thread only, like the event name.
+struct SListCacheEntry
 {
-    VisitObjectGroup(owner, listName, nullptr,
-                     [](CHierarchyObject& member, void*)
-                     {
-                         if (IListAction* action = member.AsListAction())
-                             g_FiringActions.push_back({member.GetSelfAs<CHierarchyObject>(), action});
-                     },
-                     nullptr);
+    const CHierarchyObject* m_Owner = nullptr;
+    const CClassTypeInfo* m_Type = nullptr;
+    uint32_t m_Stamp = 0;
+    bool m_HasField = false;
+    std::string m_Event;
+    std::vector<CHierarchyObject*> m_Members;
+};
+
+constexpr size_t kListCacheSize = 64;
+std::array<SListCacheEntry, kListCacheSize> g_ListCache;
+
+SListCacheEntry& ListCacheSlot(const CHierarchyObject* owner)
+{
+    const auto address = reinterpret_cast<uintptr_t>(owner);
+    return g_ListCache[((address >> 6) ^ (address >> 13)) % kListCacheSize];
+}
+
+// The entry of the owner's event list, gathered again where it is not current. Null when the class has no
+// such list.
+const SListCacheEntry* FindListActions(const CHierarchyObject& owner, const std::string& eventName)
+{
+    SListCacheEntry& entry = ListCacheSlot(&owner);
+    const CClassTypeInfo* type = owner.GetTypeInfo().get();
+    const uint32_t stamp = GetChildListStamp();
+    if (entry.m_Owner != &owner || entry.m_Type != type || entry.m_Stamp != stamp ||
+        entry.m_Event != eventName)
+    {
+        entry.m_Owner = &owner;
+        entry.m_Type = type;
+        entry.m_Stamp = stamp;
+        entry.m_Event = eventName;
+        entry.m_Members.clear();
+        const std::shared_ptr<CClassField> field = FindEventField(*type, eventName);
+        entry.m_HasField = field != nullptr;
+        if (field)
+        {
+            VisitObjectGroup(
+                owner, field->GetName(), nullptr,
+                [](CHierarchyObject& member, void* context)
+                {
+                    if (member.AsListAction() != nullptr)
+                        static_cast<std::vector<CHierarchyObject*>*>(context)->push_back(&member);
+                },
+                &entry.m_Members);
+        }
+    }
+    return entry.m_HasField ? &entry : nullptr;
 }
 } // namespace
 
@@ -90,13 +140,15 @@ bool CHierarchyObject::FireActions(const std::string& eventName)
     // times a second, has none to look up.
     if (m_Children.empty())
         return false;
-    std::shared_ptr<CClassField> field = FindEventField(*GetTypeInfo(), eventName);
-    if (!field)
+    const SListCacheEntry* list = FindListActions(*this, eventName);
+    if (list == nullptr)
         return false;
     // Gathered into the shared array rather than a collection: looping scenarios and timers fire their
-    // events from their frames. Nested firings append behind this one and are gone again when they return.
+    // events from their frames. Nested firings append behind this one and are gone again when they return
+    // (and may reuse the cache's entry meanwhile, so its members are copied first).
     const size_t first = g_FiringActions.size();
-    CollectListActions(*this, field->GetName());
+    for (CHierarchyObject* member : list->m_Members)
+        g_FiringActions.push_back({member->GetSelfAs<CHierarchyObject>(), member->AsListAction()});
     const size_t end = g_FiringActions.size();
     if (end == first)
         return false;

@@ -131,7 +131,7 @@ bool CActionLogic::FireWithinNesting()
         }
         return DoFakeFireAction();
     }
-    const std::string event = GetCurrentFiringEvent();
+    const std::string& event = GetCurrentFiringEventName();
     if ((event == "OnUse" || event == "OnUseItem") && IsGameProgressionActionLow())
         g_GameProgressionActionFired = true;
     return DoFireAction();
