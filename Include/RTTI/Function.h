@@ -104,6 +104,7 @@ public:
         if (!m_IsStatic)
         {
             m_Target = target;
+            m_ResolvedGeneration = 0;
         }
     }
     bool IsValid() const override;
@@ -125,6 +126,11 @@ private:
     // Definitions live as long as their class records, for the whole run.
     CFunctionDef* m_pDefinition;
     bool m_IsStatic;
+    // The last look-up's answer (empty for none or an object the function cannot be called on) and the
+    // registry's generation it was made in; 0 for none made. Like the connection lists the callers sit in,
+    // used from one thread at a time.
+    mutable std::weak_ptr<CRttiClass> m_Resolved;
+    mutable uint64_t m_ResolvedGeneration = 0;
 };
 
 // Callers of functions returning R: the typed call gives the function's result back.

@@ -34,6 +34,45 @@ bool CRewirer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+// A target whose handler changes the calling trigger from inside its walk: it fires the trigger again (once),
+// clears it, or lets the trigger's owner go.
+class CMeddler : public CSwitch
+{
+    TV_RTTI_CLASS(CMeddler, CSwitch)
+public:
+    void Refire()
+    {
+        ++m_Refires;
+        if (m_Refires == 1 && m_Source != nullptr)
+            m_Source->FireTrigger("OnShow");
+    }
+    void ClearSource()
+    {
+        ++m_Clears;
+        if (m_Source != nullptr)
+            m_Source->FindTrigger("OnShow")->Clear();
+    }
+    void Release()
+    {
+        ++m_Releases;
+        m_Owned.reset();
+    }
+    CRttiClass* m_Source = nullptr;
+    std::shared_ptr<CRttiClass> m_Owned;
+    int m_Refires = 0;
+    int m_Clears = 0;
+    int m_Releases = 0;
+};
+
+TV_RTTI_IMPLEMENT(CMeddler, 0)
+bool CMeddler::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Refire", &CMeddler::Refire));
+    type->AddFunction(CreateFunction("ClearSource", &CMeddler::ClearSource));
+    type->AddFunction(CreateFunction("Release", &CMeddler::Release));
+    return true;
+}
+
 TEST(Trigger, FiringAnswersTheDocumentedCodes)
 {
     auto source = MakeObject<CSwitch>("source");
@@ -154,6 +193,67 @@ TEST(Trigger, HandlerThatRewiresTheTriggerDoesNotBreakTheWalk)
     EXPECT_EQ(source->FireTrigger("OnShow"), 1);
     EXPECT_EQ(rewirer->m_Shows, 2);
     EXPECT_EQ(rewirer->m_Rewires, 1);
+}
+
+// A walk calls the connections the trigger had when it started, whatever a call does to the list meanwhile:
+// a nested firing of the same trigger that clears it, or the trigger going away with its owner.
+TEST(Trigger, ChangesDuringAWalkTakeEffectAfterIt)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto meddler = MakeObject<CMeddler>("meddler");
+    auto watcher = MakeObject<CSwitch>("watcher");
+    meddler->m_Source = source.get();
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", meddler.get(), "Refire"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", meddler.get(), "ClearSource"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", watcher.get(), "Show"));
+    // Outer walk: Refire (inner walk: Refire, ClearSource, Show), then ClearSource and Show of the outer
+    // list.
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(meddler->m_Refires, 2);
+    EXPECT_EQ(meddler->m_Clears, 2);
+    EXPECT_EQ(watcher->m_Shows, 2);
+    EXPECT_EQ(source->FindTrigger("OnShow")->GetCount(), 0u);
+    EXPECT_EQ(source->FireTrigger("OnShow"), 2);
+
+    // The owner, and with it the trigger, goes at the first call; the walk still makes the two after it.
+    auto doomed = MakeObject<CSwitch>("doomed");
+    ASSERT_TRUE(doomed->ConnectTriggerTo("OnShow", meddler.get(), "Release"));
+    ASSERT_TRUE(doomed->ConnectTriggerTo("OnShow", watcher.get(), "Show"));
+    ASSERT_TRUE(doomed->ConnectTriggerTo("OnShow", watcher.get(), "Show"));
+    CTrigger* trigger = doomed->FindTrigger("OnShow").get();
+    auto* typed = dynamic_cast<CTriggerImpl<void()>*>(trigger);
+    ASSERT_NE(typed, nullptr);
+    meddler->m_Owned = std::move(doomed);
+    EXPECT_EQ(typed->FireWith(SEventCallInfo{}), 1);
+    EXPECT_EQ(meddler->m_Releases, 1);
+    EXPECT_EQ(watcher->m_Shows, 4);
+}
+
+// A connection names its target by identifier: fired again and again it calls whichever object holds the
+// identifier at each firing, and none once it has gone.
+TEST(Trigger, EachFiringReachesTheObjectThatHoldsTheIdentifierThen)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto first = MakeObject<CSwitch>("first");
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", first.get(), "Show"));
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(first->m_Shows, 2);
+
+    // Another object takes over the identifier while the first still lives.
+    auto second = std::static_pointer_cast<CSwitch>(
+        CSwitch::GetStaticTypeInfo()->CreateInstance(first->GetGuid(), "second"));
+    CObjectRegistry::Get().RegisterObject(second);
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(first->m_Shows, 2);
+    EXPECT_EQ(second->m_Shows, 1);
+
+    // The holder goes: nothing valid is left to call, and an unrelated registration changes nothing.
+    second.reset();
+    EXPECT_EQ(source->FireTrigger("OnShow"), 2);
+    auto unrelated = MakeObject<CSwitch>("unrelated");
+    EXPECT_EQ(source->FireTrigger("OnShow"), 2);
+    EXPECT_EQ(first->m_Shows, 2);
 }
 
 TEST(Trigger, DefinitionsShareInternedSignatures)

@@ -1,11 +1,10 @@
 // Saving and loading 10,000 objects of 8 non-default fields each through the object stream on a memory
-// stream, beside a bare copy of the same bytes; and firing a trigger with 1,000 connections beside a vector
-// of std::function.
+// stream, beside a bare copy of the same bytes; and firing a trigger with 1,000 connections beside a loop
+// over as many weak references, each locked for its call.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,16 +174,19 @@ void TriggerFireEngine(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kConnectionCount);
 }
 
+// A connection does not own its target: a destroyed target is passed over, and a live one is held while its
+// function runs (the function may destroy it). The bare side does the same with a weak reference per call.
 void TriggerFireBare(benchmark::State& state)
 {
     const auto targets = MakeItems(kConnectionCount, false);
-    std::vector<std::function<void()>> calls;
-    for (const auto& target : targets)
-        calls.emplace_back([item = target.get()] { item->Hit(); });
+    std::vector<std::weak_ptr<CBenchItem>> calls(targets.begin(), targets.end());
     for (auto _ : state)
     {
-        for (const auto& call : calls)
-            call();
+        for (const std::weak_ptr<CBenchItem>& call : calls)
+        {
+            if (const std::shared_ptr<CBenchItem> item = call.lock())
+                item->Hit();
+        }
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kConnectionCount);

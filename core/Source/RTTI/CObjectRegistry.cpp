@@ -285,6 +285,7 @@ template <class TReference>
     }
     entry.m_Object = reference;
     entry.m_Address = &object;
+    ChangeGeneration();
     object.m_RegistryEntry = static_cast<uint32_t>(index);
     object.ClearFlags(kObjectLeftRegistry);
 }
@@ -307,6 +308,7 @@ template <class TReference>
     entry.m_Slot = kNoSlot;
     entry.m_Address = nullptr;
     entry.m_Object.reset();
+    ChangeGeneration();
     m_FreeEntries.push_back(static_cast<uint32_t>(index));
     --m_Count;
 }
@@ -513,6 +515,7 @@ void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
     }
     entry.m_Object.reset();
     entry.m_Address = nullptr;
+    ChangeGeneration();
 }
 
 bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
@@ -675,6 +678,7 @@ void CObjectRegistry::Clear()
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
     m_Slots.clear();
     m_Entries.clear();
+    ChangeGeneration();
     m_FreeEntries.clear();
     m_Count = 0;
     m_Erased = 0;

@@ -141,8 +141,18 @@ public:
     void Lock() { m_Lock.lock(); }
     void Unlock() { m_Lock.unlock(); }
 
+    // Changes whenever an identifier comes to name another object or none (never 0): what a look-up found
+    // while it stays the same is still what it would find, so a caller that calls the same target again and
+    // again looks it up once.
+    uint64_t GetGeneration() const { return m_Generation.load(std::memory_order_acquire); }
+
 private:
     CObjectRegistry() = default;
+    // Under the lock, which orders the writers; readers take no lock.
+    void ChangeGeneration()
+    {
+        m_Generation.store(m_Generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
 
     // Two levels. The index is open-addressed (linear probing, at most half full) over 8-byte slots of a
     // hash and an entry number: at a hundred thousand live objects it is 2 MB, which stays in the cache
@@ -226,6 +236,7 @@ private:
     void CatchUpExpected(size_t entry);
 
     CRecursiveLock m_Lock;
+    std::atomic<uint64_t> m_Generation{1};
     std::vector<SSlot> m_Slots;
     std::vector<SEntry> m_Entries;
     // Entries not in use, the last freed at the back.

@@ -56,6 +56,10 @@ std::shared_ptr<CTrigger> CRttiClass::GetTriggerAt(uint32_t index) const
 
 int32_t CRttiClass::FireTrigger(const std::string& name)
 {
+    // Most objects fire events nothing is connected to (a flight reports each frame it moves its object):
+    // without an instance of any event there is no name to look up.
+    if (!m_pTriggers)
+        return kFireNoTrigger;
     std::shared_ptr<CTrigger> instance = FindTrigger(name);
     if (!instance)
     {

@@ -208,12 +208,46 @@ bool ParseSignatureText(const std::string& text, std::string& className, std::st
     return type != nullptr;
 }
 
+// A called function may connect, disconnect or clear this very trigger, or destroy its owner and with it the
+// trigger: a walk goes over the list in place and, only when it is about to change, over a copy of it as it
+// was when the walk started to differ (whose callers stay alive through their counts). A firing makes no copy
+// of its own, which for a trigger with many connections was a heap block and a count taken per connection.
+struct CTrigger::SFiring
+{
+    SFiring* m_Next = nullptr;
+    std::vector<FunctionBase> m_Copy;
+    bool m_Copied = false;
+    // The trigger went away during the walk: its list of walks is not put back.
+    bool m_Orphaned = false;
+};
+
 CTrigger::CTrigger(std::shared_ptr<CTriggerDef> definition) : m_Definition(std::move(definition))
 {
 }
 
+void CTrigger::PrepareChange()
+{
+    for (SFiring* firing = m_pFirings; firing != nullptr; firing = firing->m_Next)
+    {
+        if (!firing->m_Copied)
+        {
+            firing->m_Copy = m_Connections;
+            firing->m_Copied = true;
+        }
+    }
+}
+
+void CTrigger::Clear()
+{
+    PrepareChange();
+    m_Connections.clear();
+}
+
 CTrigger::~CTrigger()
 {
+    PrepareChange();
+    for (SFiring* firing = m_pFirings; firing != nullptr; firing = firing->m_Next)
+        firing->m_Orphaned = true;
     // Long lists unlink iteratively so that destroying one does not recurse once per instance.
     std::shared_ptr<CTrigger> next = std::move(m_Next);
     while (next && next.use_count() == 1)
@@ -225,6 +259,8 @@ CTrigger::~CTrigger()
 
 FunctionBase* CTrigger::GetAt(uint32_t index)
 {
+    // The connection handed out may be changed through the pointer.
+    PrepareChange();
     return index < m_Connections.size() ? &m_Connections[index] : nullptr;
 }
 
@@ -241,6 +277,7 @@ std::shared_ptr<CFunctionType> CTrigger::GetFunctionType() const
 
 FunctionBase* CTrigger::AddEmpty()
 {
+    PrepareChange();
     m_Connections.emplace_back(GetFunctionType());
     return &m_Connections.back();
 }
@@ -253,6 +290,7 @@ bool CTrigger::AddFunction(const FunctionBase& function)
     {
         return false;
     }
+    PrepareChange();
     m_Connections.push_back(function);
     return true;
 }
@@ -268,6 +306,7 @@ bool CTrigger::Connect(CRttiClass* target, const std::string& functionName)
     {
         return false;
     }
+    PrepareChange();
     m_Connections.push_back(connection);
     return true;
 }
@@ -285,6 +324,7 @@ bool CTrigger::CopyFrom(const CTrigger* other, bool clearFirst)
         Clear();
     }
     const std::vector<FunctionBase> copies = other->m_Connections;
+    PrepareChange();
     m_Connections.insert(m_Connections.end(), copies.begin(), copies.end());
     return !copies.empty();
 }
@@ -330,6 +370,7 @@ bool CTrigger::RemoveAt(uint32_t index)
     {
         return false;
     }
+    PrepareChange();
     m_Connections.erase(m_Connections.begin() + index);
     return true;
 }
@@ -340,15 +381,30 @@ int32_t CTrigger::Call(uint64_t count, void* const* args)
     {
         return kFireTooFewArguments;
     }
-    // A called function may connect, disconnect or clear this very trigger; the walk goes over a copy, whose
-    // callers stay alive through their shared counts.
-    const std::vector<FunctionBase> connections = m_Connections;
-    bool called = false;
-    for (const FunctionBase& connection : connections)
+    SFiring firing;
+    firing.m_Next = m_pFirings;
+    m_pFirings = &firing;
+    // Walks end innermost first, so this one is at the head of the list when it ends.
+    struct SUnlink
     {
+        CTrigger& m_Trigger;
+        SFiring& m_Firing;
+        ~SUnlink()
+        {
+            if (!m_Firing.m_Orphaned)
+                m_Trigger.m_pFirings = m_Firing.m_Next;
+        }
+    } unlink{*this, firing};
+    bool called = false;
+    for (size_t i = 0;; ++i)
+    {
+        std::vector<FunctionBase>& connections = firing.m_Copied ? firing.m_Copy : m_Connections;
+        if (i >= connections.size())
+            break;
+        FunctionBase& connection = connections[i];
         if (connection.IsValid())
         {
-            const_cast<FunctionBase&>(connection).Call(count, args);
+            connection.Call(count, args);
             called = true;
         }
     }
@@ -503,6 +559,7 @@ bool CTrigger::Load(IStreamReader& reader, uint32_t instanceTag, uint32_t& count
     {
         FunctionBase connection(GetFunctionType());
         LoadConnectionFromStream(connection, *body, instanceTag);
+        PrepareChange();
         m_Connections.push_back(connection);
     }
     return true;
@@ -597,6 +654,7 @@ bool CTrigger::LoadFromXml(IXMLNode& node, uint32_t instanceTag)
         }
         FunctionBase connection(GetFunctionType());
         LoadConnectionFromXml(connection, *child, instanceTag);
+        PrepareChange();
         m_Connections.push_back(connection);
     }
     return true;
@@ -654,6 +712,7 @@ bool CTrigger::LoadBinary(CGameLoader& loader)
                 definition->BindCaller(&connection, guid);
             }
         }
+        PrepareChange();
         m_Connections.push_back(connection);
     }
     return true;

@@ -61,7 +61,7 @@ public:
     const std::string& GetName() const;
     std::shared_ptr<CFunctionType> GetFunctionType() const;
     const std::shared_ptr<CTriggerDef>& GetDefinition() const { return m_Definition; }
-    void Clear() { m_Connections.clear(); }
+    void Clear();
     bool RemoveAt(uint32_t index);
     FunctionBase* AddEmpty();
 
@@ -85,9 +85,16 @@ public:
     void SetNext(const std::shared_ptr<CTrigger>& next) { m_Next = next; }
 
 private:
+    // A walk of Call over the connections, on its caller's stack.
+    struct SFiring;
+    // Gives every walk in progress a copy of the connections as they are, before they change.
+    void PrepareChange();
+
     std::shared_ptr<CTriggerDef> m_Definition;
     std::shared_ptr<CTrigger> m_Next;
     std::vector<FunctionBase> m_Connections;
+    // The walks in progress, innermost first.
+    SFiring* m_pFirings = nullptr;
 };
 
 // Typed instance: adds firing with real arguments.

@@ -17,11 +17,21 @@ std::shared_ptr<CFunctionType> CFunctionCaller::GetFunctionType() const
 
 std::shared_ptr<CRttiClass> CFunctionCaller::ResolveTarget() const
 {
-    std::shared_ptr<CRttiClass> object = CObjectRegistry::Get().FindObjectByGuid(m_Target);
+    // A trigger fired every frame calls the same targets each time: while no identifier has changed hands
+    // the registry would answer as before, and its lock and probe are passed by.
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint64_t generation = registry.GetGeneration();
+    if (generation == m_ResolvedGeneration)
+    {
+        return m_Resolved.lock();
+    }
+    std::shared_ptr<CRttiClass> object = registry.FindObjectByGuid(m_Target);
     if (!object || m_pDefinition == nullptr || !m_pDefinition->IsCallableOn(object.get()))
     {
-        return {};
+        object.reset();
     }
+    m_Resolved = object;
+    m_ResolvedGeneration = generation;
     return object;
 }
 
@@ -31,7 +41,16 @@ bool CFunctionCaller::IsValid() const
     {
         return false;
     }
-    return m_IsStatic || ResolveTarget() != nullptr;
+    if (m_IsStatic)
+    {
+        return true;
+    }
+    // Asked before every call: a known answer is read without taking a reference.
+    if (CObjectRegistry::Get().GetGeneration() == m_ResolvedGeneration)
+    {
+        return !m_Resolved.expired();
+    }
+    return ResolveTarget() != nullptr;
 }
 
 void CFunctionCaller::Call(uint64_t count, void* const* args)
