@@ -2,6 +2,7 @@
 // resources, the root's events and fast-forward.
 
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,45 @@ TEST(SceneTransform, SingularTransformationInvertsToZero)
     auto flat = Make(*hierarchy.m_Hierarchy, "Flat", nullptr);
     flat->SetScale(vec2{0.0f, 1.0f});
     ExpectNear(flat->WorldToLocal(vec2{30.0f, 40.0f}, true), vec2{0.0f, 0.0f});
+}
+
+// Vectors into an object's or its parent's space come out exactly as the full inverse gives them, for the
+// transforms content uses and a singular one.
+TEST(SceneTransform, VectorConversionsMatchTheFullInverseToTheBit)
+{
+    struct SCase
+    {
+        vec2 m_Scale;
+        float m_Rotation;
+        vec2 m_Position;
+    };
+    const SCase cases[] = {
+        {{1.0f, 1.0f}, 0.0f, {0.0f, 0.0f}},     {{1.0f, 1.0f}, 0.0f, {37.5f, -12.25f}},
+        {{2.5f, 0.75f}, 0.0f, {3.0f, 4.0f}},    {{1.0f, 1.0f}, 33.0f, {100.0f, 7.0f}},
+        {{-1.5f, 3.0f}, 271.0f, {-8.0f, 9.5f}}, {{0.0f, 1.0f}, 10.0f, {1.0f, 1.0f}},
+    };
+    const vec2 vectors[] = {{1.0f, 0.0f},   {0.0f, 1.0f},  {-3.7f, 12.9f},
+                            {1e-7f, -4e6f}, {-0.0f, 2.0f}, {5.0f, -0.0f}};
+    SHierarchyHolder hierarchy;
+    for (const SCase& c : cases)
+    {
+        auto parent = Make(*hierarchy.m_Hierarchy, "Parent", nullptr);
+        auto child = Make(*hierarchy.m_Hierarchy, "Child", parent);
+        parent->SetScale(c.m_Scale);
+        parent->SetRotation(c.m_Rotation);
+        parent->SetPosition(c.m_Position);
+        child->SetRotation(c.m_Rotation * 0.5f);
+        for (const vec2& v : vectors)
+        {
+            const vec2 toParent = child->WorldVectorToParent(v);
+            const vec2 parentExpected = TransformVector(v, InverseMatrix(parent->GetTransformation()));
+            EXPECT_EQ(std::memcmp(&toParent, &parentExpected, sizeof(vec2)), 0) << c.m_Rotation << " " << v.x;
+            const vec2 toLocal = child->WorldVectorToLocal(v);
+            const vec2 localExpected = TransformVector(v, InverseMatrix(child->GetTransformation()));
+            EXPECT_EQ(std::memcmp(&toLocal, &localExpected, sizeof(vec2)), 0) << c.m_Rotation << " " << v.x;
+        }
+        hierarchy.m_Hierarchy->DestroyObject(parent);
+    }
 }
 
 TEST(SceneTransform, ResizeByLeftHandleKeepsTheRightEdge)
