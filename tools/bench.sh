@@ -87,6 +87,27 @@ try:
     result["as_built"] = start_pair(build)
 finally:
     shutil.rmtree(installed)
+# The demo's peak resident memory, walked by the playthrough into its first location and three seconds there,
+# by the player the tests' runs have (the script starts at the main menu, past the first-player question).
+data = os.path.join(os.path.dirname(build), "..", "tests", "data")
+script_path = os.path.join(data, "demo", "playthrough.input")
+if os.path.exists(script_path):
+    lines = open(script_path).read().split("\n")
+    marks = [i for i, line in enumerate(lines) if line.startswith("# == ")]
+    if marks:
+        player = tempfile.mkdtemp(prefix="tovra-bench-player-")
+        profiles = os.path.join(player, "Tovra", "Tovra Demo", "SE", "profile")
+        os.makedirs(profiles)
+        shutil.copy2(os.path.join(data, "demo_player", "Profile_01.prf"), profiles)
+        walk = os.path.join(player, "first-location.input")
+        with open(walk, "w") as out:
+            out.write("\n".join(lines[:marks[0] + 1]) + "\n@+180 mouse_move 1 1\n")
+        child = subprocess.Popen(run + ["--input", walk], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                 env=dict(quiet, XDG_DATA_HOME=player))
+        _, status, usage = os.wait4(child.pid, 0)
+        if os.waitstatus_to_exitcode(status) == 0:
+            result["demo_peak_rss"] = usage.ru_maxrss
+        shutil.rmtree(player)
 if os.environ.get("DISPLAY"):
     hardware = dict(os.environ, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1", XDG_RUNTIME_DIR=private,
                     XDG_DATA_HOME=private)
@@ -173,12 +194,40 @@ for name, run in runs.items():
         small = runs.get(case[:-4] + "10k/engine")
         if small:
             growth.append(f"  {case[:-4]:24s} {(run['real_time'] / 100000) / (small['real_time'] / 10000):8.2f}x")
-    elif case in measured:
+    elif case in measured and not case.endswith("GrowthBare"):
+        # A growth case may time a teardown too, and may have a bare twin of the same tree shape.
+        teardown = f"; teardown {run['teardown_growth']:.2f}x" if "teardown_growth" in run else ""
+        twin = next((r for n, r in runs.items() if n.partition("/")[0] == case + "Bare"), None)
+        bare = f"; a bare walk of the same tree {twin['growth_median']:.2f}x" if twin else ""
         growth.append(f"  {case[:-6]:24s} {run['growth_median']:8.2f}x   processor time, median of rounds; least"
                       f" of rounds {run['growth']:.2f}x: {run['small_ns_per_object']:.0f} ns an object at"
-                      f" 10,000, {run['large_ns_per_object']:.0f} ns at 100,000; teardown"
-                      f" {run['teardown_growth']:.2f}x")
+                      f" 10,000, {run['large_ns_per_object']:.0f} ns at 100,000{teardown}{bare}")
 if growth:
     print("\nper-object cost, 100,000 / 10,000 objects (real time unless said):")
     print("\n".join(growth))
+# What memory a scene costs, so that a change that grows it shows: the heap bytes an object of the
+# 100,000-object frame case takes (its block, name, list entries, registry entry) against the object's own
+# size, and the demo's peak resident memory standing in a location.
+large = runs.get("HierarchyFrame100k/engine")
+if large or "demo_peak_rss" in times:
+    print("\nmemory:")
+if large:
+    print(f"  {'HierarchyObject100k':24s} {large['heap_bytes_per_object']:8.0f} bytes of heap an object,"
+          f" {large['object_size']:.0f} bytes the object itself")
+if "demo_peak_rss" in times:
+    print(f"  {'DemoPeakResident':24s} {times['demo_peak_rss'] / 1024:8.1f} MiB at most, standing in the first"
+          f" location of the playthrough")
+# Cases whose bare side does the work the engine must do (a plain loop would skip it), with what it
+# compares.
+honest = {
+    "TriggerFire": "bare: 1,000 weak targets, each locked for its call (a connection skips a gone target)",
+    "CurveSample": "bare: the knot search and Catmull-Rom weights on a plain array of the knots",
+    "SoundScriptFrame": "bare: plain four-level trees, each level a virtual node, the fade handed down",
+}
+shown = [case for case in honest if case + "/engine" in runs and case + "/bare" in runs]
+if shown:
+    print("\nbare sides that do the engine's work:")
+    for case in shown:
+        print(f"  {case:24s} {runs[case + '/engine']['real_time'] / runs[case + '/bare']['real_time']:8.2f}x"
+              f"   {honest[case]}")
 PY

@@ -1,6 +1,9 @@
 // Sound scripts: one frame of the sound manager over 200 playing copies of a three-level script (the root,
-// a container, a sample and its file) beside setting the volumes of the same number of engine sounds
-// directly. The engine sounds only keep their values, so the figure is the script tree's own cost.
+// a container, a sample and its file) beside a bare loop over as many plain trees of the same shape: each
+// level a node of its own with virtual calls, the frame asking each file's engine sound whether it still
+// plays and handing the ambient fade's factor down to each file's volume, as a script must (its levels are
+// content's, any depth and kind). The engine sounds only keep their values, so the figure is the script
+// tree's own cost.
 
 #include <benchmark/benchmark.h>
 
@@ -90,21 +93,73 @@ void BM_ScriptFrame_engine(benchmark::State& state)
 }
 BENCHMARK(BM_ScriptFrame_engine)->Name("SoundScriptFrame/engine")->Unit(benchmark::kMicrosecond);
 
+// One level of a plain sound tree: a container over its children, or a file over its engine sound.
+struct SBareSoundNode
+{
+    virtual ~SBareSoundNode() = default;
+    // Whether the node still plays after the frame.
+    virtual bool Update() = 0;
+    virtual void SetFactor(float factor) = 0;
+};
+
+struct SBareSoundFile final : SBareSoundNode
+{
+    bool Update() override { return m_Sound->IsPlaying(); }
+    void SetFactor(float factor) override { m_Sound->SetVolume(m_Volume * factor); }
+
+    std::shared_ptr<ISoundLow> m_Sound;
+    float m_Volume = 1.0f;
+};
+
+struct SBareSoundContainer final : SBareSoundNode
+{
+    bool Update() override
+    {
+        bool playing = false;
+        for (const std::unique_ptr<SBareSoundNode>& child : m_Children)
+            playing = child->Update() || playing;
+        return playing;
+    }
+    void SetFactor(float factor) override
+    {
+        for (const std::unique_ptr<SBareSoundNode>& child : m_Children)
+            child->SetFactor(factor * m_Volume);
+    }
+
+    std::vector<std::unique_ptr<SBareSoundNode>> m_Children;
+    float m_Volume = 1.0f;
+};
+
 void BM_ScriptFrame_bare(benchmark::State& state)
 {
-    std::vector<std::shared_ptr<ISoundLow>> sounds;
+    // The root, the container at 0.8, the sample and its file over a playing sound.
+    std::vector<std::unique_ptr<SBareSoundContainer>> roots;
     for (int i = 0; i < kSounds; ++i)
-        sounds.push_back(std::make_shared<CKeepingSound>());
+    {
+        auto file = std::make_unique<SBareSoundFile>();
+        file->m_Sound = std::make_shared<CKeepingSound>();
+        file->m_Sound->Play();
+        auto sample = std::make_unique<SBareSoundContainer>();
+        sample->m_Children.push_back(std::move(file));
+        auto container = std::make_unique<SBareSoundContainer>();
+        container->m_Volume = 0.8f;
+        container->m_Children.push_back(std::move(sample));
+        auto root = std::make_unique<SBareSoundContainer>();
+        root->m_Children.push_back(std::move(container));
+        roots.push_back(std::move(root));
+    }
     float volume = 1.0f;
+    int playing = 0;
     for (auto _ : state)
     {
         volume = volume > 0.2f ? volume - 0.0001f : 1.0f;
-        for (const std::shared_ptr<ISoundLow>& sound : sounds)
-        {
-            sound->SetVolume(volume * 0.8f * 0.7f);
-        }
+        for (const std::unique_ptr<SBareSoundContainer>& root : roots)
+            root->SetFactor(volume);
+        for (const std::unique_ptr<SBareSoundContainer>& root : roots)
+            playing += root->Update() ? 1 : 0;
         benchmark::ClobberMemory();
     }
+    benchmark::DoNotOptimize(playing);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSounds);
 }
 BENCHMARK(BM_ScriptFrame_bare)->Name("SoundScriptFrame/bare")->Unit(benchmark::kMicrosecond);
