@@ -12,6 +12,7 @@
 #include "core/Source/GameObjects/HUD/HintRandom.h"
 #include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
+#include "core/Source/GameObjects/Items/CItemV2Inventory.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomContent.h"
@@ -53,10 +54,16 @@ HintList Search(SHintsWorld& w, const std::shared_ptr<CHierarchyObject>& root = 
 std::shared_ptr<CItemV2Instance> PocketInstance(SHintsWorld& w, const std::string& name)
 {
     auto pocket = w.Make<CItemV2Inventory>("Pocket");
-    auto slot = w.Make<CItemV2Owner>("PocketSlot", pocket);
+    auto layout = w.Make<CItemInvSlotsLayout>("PocketLayout", pocket);
+    layout->AttachToInventory(pocket);
+    auto slot = w.Make<CItemV2InvSlot>("PocketSlot", layout);
+    slot->SetInventory(pocket);
+    layout->AddSlot(slot);
+    pocket->SetSlotLayout(layout);
+    pocket->SetInitialized(true);
     auto definition = w.Make<CItemV2Def>(name + "Def");
     std::shared_ptr<CItemV2Instance> instance = definition->CreateInstance();
-    EXPECT_TRUE(instance && slot->InsertInstance(instance, false));
+    EXPECT_TRUE(instance && pocket->PickItemInstance(instance, false));
     return instance;
 }
 } // namespace

@@ -166,6 +166,7 @@ TEST(HintPathSearch, AnInteractiveSearchBehindADoorIsAHintAndUnloadedTargetsAreP
     SHintsWorld::SLocation attic = w.MakeLocation("Attic");
     auto door = w.MakeSwitcher<CLocationSwitcher>("ToAttic", attic.m_Node);
     auto search = attic.Make<CIHOSInstance>("AtticSearch");
+    w.Make<CIHOSInventory>("SearchList");
     EXPECT_TRUE(SearchFrom(w, false).empty());
     ASSERT_TRUE(search->TryStartInstance());
     const HintList found = SearchFrom(w, false);

@@ -50,7 +50,8 @@ bool CPAHintLogic::HasActiveIHOSIn(const std::shared_ptr<CHierarchyObject>& root
     for (size_t i = 0; i < CIHOSInstance::GetInstancesCount(); ++i)
     {
         std::shared_ptr<CIHOSInstance> instance = CIHOSInstance::GetInstanceAt(i);
-        if (!instance || !instance->IsSearchEnabled() || instance->IsFinished() ||
+        // A search asked for from another place waits for its own to be entered: it is a reason to go there.
+        if (!instance || !(instance->IsSearchEnabled() || instance->IsStartDeferred()) || instance->IsFinished() ||
             instance->GetHierarchyPtr() != root->GetHierarchyPtr())
             continue;
         for (const CHierarchyObject* above = instance.get(); above != nullptr; above = above->GetParentPtr())
