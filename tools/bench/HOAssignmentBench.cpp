@@ -53,6 +53,9 @@ struct SAssignmentRig
             SetField(*item, "HO Item name", "Thing number " + std::string(static_cast<size_t>(i % 9), 'x') +
                                                 std::to_string(i));
             SetField(*item, "Item difficulty", std::to_string(i % 3));
+            item->SetWidth(40.0f);
+            item->SetHeight(40.0f);
+            item->OnLoad();
             m_Pool.push_back(item);
         }
         // Labels 8 a character and 20 high in an area of 600 x 100: eight of the fixture's names fit in
