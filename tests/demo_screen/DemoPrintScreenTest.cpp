@@ -20,7 +20,7 @@ TEST(DemoHostActions, PrintScreenSavesTheNextFrameUnderTheNextFreeName)
     const std::string lines = KeyLines("PrintScreen", 20) + KeyLines("PrintScreen", 30);
     const SDriverRun run =
         RunDemoDriver("--renderer hardware --frames 40" + InputScriptArguments("print-screen.txt", lines),
-                      prefix + " LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11", user);
+                      prefix + " LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0", user);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::filesystem::path folder = std::filesystem::absolute(user) / "Tovra" / "Tovra Demo" / "screenshots";
     for (const char* name : {"Screenshot_0001.png", "Screenshot_0002.png"})

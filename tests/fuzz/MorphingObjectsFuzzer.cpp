@@ -146,6 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto top = hierarchy->CreateObject<CHierarchyRoot>("harbour", nullptr);
     std::string text = "<HIERARCHY>";
     const int count = 1 + in.Byte() % 5;
+    // Chosen once: a draw each time round could pass every object by and leave the group without a manager.
+    const int managerAt = in.Byte() % count;
     for (int i = 0; i < count; ++i)
     {
         std::string schema = Property("Group ID", std::to_string(group));
@@ -157,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         text += "<OBJECT CLASSNAME=\"CMorphingObject\" NAME=\"Firefly" + std::to_string(i) + "\"><SCHEMA>" + schema +
                 "</SCHEMA></OBJECT>";
         // The manager loads among its objects, before or after them.
-        if (i == in.Byte() % count)
+        if (i == managerAt)
             text += "<OBJECT CLASSNAME=\"CMorphingObjectsManager\" NAME=\"Manager\"><SCHEMA>" +
                     Property("Group ID", std::to_string(group)) + "</SCHEMA></OBJECT>";
     }
