@@ -134,6 +134,14 @@ struct SHintPresentation
         return PlayFloatingEffect(field, target, start, vec2{0.0f, 0.0f}, vec2{0.0f, 0.0f}, true, true,
                                   delay);
     }
+    // The flight from start to the target when its template is set, else the floating scenario between them.
+    void FlyOrFloatTo(const FlightField& flight, const ScenarioField& scenario,
+                      const std::shared_ptr<CHierarchyObject>& start,
+                      const std::shared_ptr<CHierarchyObject>& target)
+    {
+        if (!StartFlightTo(flight, start, target))
+            PlayFloatingEffectBetween(scenario, target, start, 0.0f);
+    }
     // A scenario or a particle effect played on the object without flying; an empty parent is the temporary
     // one.
     std::shared_ptr<CHierarchyObject> PlayEffectOn(const ScenarioField& field,

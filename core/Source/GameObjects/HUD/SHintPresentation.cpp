@@ -115,8 +115,7 @@ void SHintPresentation::PresentHints(const HintList& hints,
         if (a)
         {
             SetLastHintPoint(HintPointOf(a));
-            if (!StartFlightTo(m_Owner.m_ItemFlight, start, a))
-                PlayFloatingEffectBetween(m_Owner.m_ItemHintScenario, a, start, 0.0f);
+            FlyOrFloatTo(m_Owner.m_ItemFlight, m_Owner.m_ItemHintScenario, start, a);
             ShowComment(hint.m_Object->GetPickUpHintText());
         }
         break;
@@ -126,8 +125,8 @@ void SHintPresentation::PresentHints(const HintList& hints,
         {
             if (hint.m_Target->HasOwnHintPresentation())
                 hint.m_Target->ShowHint();
-            else if (!StartFlightTo(m_Owner.m_AEFlight, start, a))
-                PlayFloatingEffectBetween(m_Owner.m_AEHintScenario, a, start, 0.0f);
+            else
+                FlyOrFloatTo(m_Owner.m_AEFlight, m_Owner.m_AEHintScenario, start, a);
             SetLastHintPoint(HintPointOf(a));
             ShowComment(hint.m_Target->GetUseHintText());
         }
@@ -145,10 +144,7 @@ void SHintPresentation::PresentHints(const HintList& hints,
         if (hint.m_HoItem)
             SetLastHintPoint(HintPointOf(a));
         if (hint.m_HoInstance && !hint.m_HoInstance->IsInMinigameForm())
-        {
-            if (!StartFlightTo(m_Owner.m_HOItemFlight, start, a))
-                PlayFloatingEffectBetween(m_Owner.m_HOHintScenario, a, start, 0.0f);
-        }
+            FlyOrFloatTo(m_Owner.m_HOItemFlight, m_Owner.m_HOHintScenario, start, a);
         else if (hint.m_HoInstance)
         {
             if (std::shared_ptr<CBaseMinigame> replacement = hint.m_HoInstance->GetHoMinigame())
@@ -169,8 +165,7 @@ void SHintPresentation::PresentHints(const HintList& hints,
         if (a)
         {
             SetLastHintPoint(HintPointOf(a));
-            if (!StartFlightTo(m_Owner.m_ZoomSwitcherFlight, start, a))
-                PlayFloatingEffectBetween(m_Owner.m_ZoomSwitcherHintScenario, a, start, 0.0f);
+            FlyOrFloatTo(m_Owner.m_ZoomSwitcherFlight, m_Owner.m_ZoomSwitcherHintScenario, start, a);
         }
         break;
     case kHintMinigameSwitcher:
@@ -178,8 +173,7 @@ void SHintPresentation::PresentHints(const HintList& hints,
         if (a)
         {
             SetLastHintPoint(HintPointOf(a));
-            if (!StartFlightTo(m_Owner.m_MGSwitcherFlight, start, a))
-                PlayFloatingEffectBetween(m_Owner.m_MGSwitcherHintScenario, a, start, 0.0f);
+            FlyOrFloatTo(m_Owner.m_MGSwitcherFlight, m_Owner.m_MGSwitcherHintScenario, start, a);
         }
         break;
     case kHintCloseZoom:
@@ -187,8 +181,8 @@ void SHintPresentation::PresentHints(const HintList& hints,
         camera = false;
         std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent();
         std::shared_ptr<CHierarchyObject2D> close = open ? open->FindCloseButton() : nullptr;
-        if (close && !StartFlightTo(m_Owner.m_ZoomSwitcherFlight, start, close))
-            PlayFloatingEffectBetween(m_Owner.m_ZoomSwitcherHintScenario, close, start, 0.0f);
+        if (close)
+            FlyOrFloatTo(m_Owner.m_ZoomSwitcherFlight, m_Owner.m_ZoomSwitcherHintScenario, start, close);
         break;
     }
     case kHintMap:
@@ -221,8 +215,7 @@ void SHintPresentation::PresentHints(const HintList& hints,
             break;
         a = hint.m_ItemV2->GetWidget(false);
         SetLastHintPoint(HintPointOf(shown));
-        if (!StartFlightTo(m_Owner.m_ItemFlight, start, shown))
-            PlayFloatingEffectBetween(m_Owner.m_ItemHintScenario, shown, start, 0.0f);
+        FlyOrFloatTo(m_Owner.m_ItemFlight, m_Owner.m_ItemHintScenario, start, shown);
         hint.m_ItemV2->ShowInOwner();
         break;
     }
@@ -327,8 +320,7 @@ void SHintPresentation::PresentSwitcherHint(const std::shared_ptr<CHierarchySwit
         return;
     if (switcher->IsKindOf(CHOSwitcher::GetStaticTypeInfoPtr()))
     {
-        if (!StartFlightTo(m_Owner.m_HOSwitcherFlight, start, switcher))
-            PlayFloatingEffectBetween(m_Owner.m_HOSwitcherHintScenario, switcher, start, 0.0f);
+        FlyOrFloatTo(m_Owner.m_HOSwitcherFlight, m_Owner.m_HOSwitcherHintScenario, start, switcher);
         return;
     }
     if (switcher->NeedsTwoTaps())
