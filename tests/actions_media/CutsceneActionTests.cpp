@@ -139,7 +139,7 @@ TEST(CutsceneAction, OnlyALiveTargetCountsAsProgressAndADryRunStartsNothing)
     EXPECT_FALSE(scenario->IsPlaying());
 }
 
-TEST(CutsceneAction, AnInvokerCountsTheListedStepsThatNameAScenarioOrAMovie)
+TEST(CutsceneAction, AnInvokerTakesEveryListedStepAndOnlyThoseNamingAScenarioOrAMoviePlay)
 {
     SActionsHierarchy h;
     auto scenario = MakeTimedScenario(h, "Scenario", 1.0f);
@@ -149,7 +149,10 @@ TEST(CutsceneAction, AnInvokerCountsTheListedStepsThatNameAScenarioOrAMovie)
     auto idle = h.Add<CInvokeCutsceneAction>(invoker, "Scenarios", "Idle");
     EditFieldText(*first, "Target", GuidText(*scenario));
     EditFieldText(*idle, "Target", GuidText(*other));
-    EXPECT_EQ(invoker->CountListedSteps(), 1u);
+    invoker->OnLoad();
+    EXPECT_EQ(invoker->GetStepListSize(), 2u);
+    EXPECT_NE(invoker->GetStepElement(0), nullptr);
+    EXPECT_EQ(invoker->GetStepElement(1), nullptr) << "a step that names neither waits for a click";
 }
 
 TEST(HudBlackbars, AShowScenarioCallsItsTargetOnceAndASecondShowDoesNothing)

@@ -8,6 +8,7 @@
 #include "core/Source/GameObjects/Actions/CHighlightActions.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/Widgets/CBaseLabel.h"
 #include "core/Source/GameObjects/Highlight/CHighLight.h"
 #include "core/Source/GameObjects/Highlight/CHighLightEx.h"

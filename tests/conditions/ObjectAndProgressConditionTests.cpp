@@ -31,6 +31,7 @@
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"

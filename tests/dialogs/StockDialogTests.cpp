@@ -13,6 +13,7 @@
 #include "core/Source/GameObjects/Dialogs/CSimpleDialogs.h"
 #include "core/Source/GameObjects/Dialogs/CUnlockedContentDialogs.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Profile/CProfile.h"
@@ -278,7 +279,7 @@ TEST_F(StockDialogs, TheTutorialSkipQuestionSkipsItsTutorialOnAccept)
 {
     std::shared_ptr<CQuestionSkipTutorialDialog> skip = MakeDialog<CQuestionSkipTutorialDialog>("SkipTutorial");
     std::shared_ptr<CTutorialObject> tutorial = Location()->CreateObject<CTutorialObject>("Tutorial", TopScene());
-    skip->SetTutorial(tutorial, nullptr);
+    skip->SetTutorial(tutorial, SEventCallInfo{});
     skip->ShowDialog(Location(), 0.0f);
     skip->HideDialog(true, 0.0f);
     EXPECT_FALSE(tutorial->IsTutorialFinished()) << "cancelled";

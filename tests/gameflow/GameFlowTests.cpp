@@ -30,6 +30,7 @@
 #include "core/Source/GameObjects/GameMap/CCurrentLocationNotifier.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"

@@ -7,6 +7,7 @@
 
 #include "core/Source/GameObjects/Animation/CAnimation.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
 #include "core/Source/GameObjects/HUD/HintRandom.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"

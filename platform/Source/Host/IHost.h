@@ -52,6 +52,9 @@ public:
     virtual bool RequestToggleFullscreen() = 0;
     virtual std::shared_ptr<IHostActivity> BeginActivity(const std::string& label) = 0;
     virtual void EndActivity(const std::shared_ptr<IHostActivity>& activity) = 0;
+    // A named stretch of time (a cut-scene's) is an activity of the host like any other.
+    std::shared_ptr<IHostActivity> BeginNamedScope(const std::string& label) { return BeginActivity(label); }
+    void EndNamedScope(const std::shared_ptr<IHostActivity>& scope) { EndActivity(scope); }
     virtual void SetHostOption(int option) = 0;
     virtual int GetHostFlags() = 0;
     virtual std::string GetHostText1() = 0;

@@ -6,6 +6,7 @@
 // The highlight's inline label lookup needs the label class complete.
 #include "core/Source/Widgets/CBaseLabel.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/GameObjects/Highlight/CHighLight.h"
 #include "core/Source/GameObjects/Highlight/CHighLightEx.h"
 #include "core/Source/GameObjects/Highlight/CHighLightSpot.h"

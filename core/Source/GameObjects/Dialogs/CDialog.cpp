@@ -293,13 +293,13 @@ std::shared_ptr<CDialog> CDialog::FindDialogType(const std::string& className) c
 }
 
 void CDialog::SwapButtonPositions(const std::shared_ptr<CWidget>& ok, const std::shared_ptr<CWidget>& cancel,
-                                  const CDialog* dialog)
+                                  const CHierarchyObject* context)
 {
-    if (dialog == nullptr || !ok || !cancel)
+    if (context == nullptr || !ok || !cancel)
         return;
     if (ok->GetParentPtr() != cancel->GetParentPtr())
     {
-        TV_LOG_ERROR(1, "OK and Cancel buttons have different parents! %s", dialog->GetPath().c_str());
+        TV_LOG_ERROR(1, "OK and Cancel buttons have different parents! %s", context->GetPath().c_str());
         return;
     }
     const vec2 okPosition = ok->GetPosition();

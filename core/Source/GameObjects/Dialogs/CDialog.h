@@ -90,7 +90,7 @@ public:
     // Exchanges the two buttons' positions; buttons under different parents stay where they are, reported
     // with the dialog's path.
     static void SwapButtonPositions(const std::shared_ptr<CWidget>& ok, const std::shared_ptr<CWidget>& cancel,
-                                    const CDialog* dialog);
+                                    const CHierarchyObject* context);
     // Plays the dialog's click sound, when it names one.
     void PlayClickSound() const;
     // A button's close: the click sound, then the result over the stock time.

@@ -4,6 +4,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/GameObjects/Dialogs/CProfileDialog.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
@@ -118,7 +119,7 @@ void CQuestionSkipTutorialDialog::OnAccepted()
 {
     CQuestionDialog::OnAccepted();
     if (std::shared_ptr<CTutorialObject> tutorial = m_Tutorial.lock())
-        tutorial->SkipTutorial(m_Argument);
+        tutorial->SkipTutorial(m_Request);
 }
 
 bool CPlayingModeDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

@@ -8,6 +8,7 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
 
 namespace Tovra
 {
@@ -98,14 +99,14 @@ class CQuestionSkipTutorialDialog : public CQuestionDialog
 
 public:
     void OnAccepted() override;
-    void SetTutorial(const std::shared_ptr<CTutorialObject>& tutorial, const std::shared_ptr<CRttiClass>& argument)
+    void SetTutorial(const std::shared_ptr<CTutorialObject>& tutorial, const SEventCallInfo& request)
     {
         m_Tutorial = tutorial;
-        m_Argument = argument;
+        m_Request = request;
     }
 
 private:
-    std::shared_ptr<CRttiClass> m_Argument;
+    SEventCallInfo m_Request;
     std::weak_ptr<CTutorialObject> m_Tutorial;
 };
 

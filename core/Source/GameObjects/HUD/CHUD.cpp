@@ -33,10 +33,8 @@
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CHUD, 0)
-TV_RTTI_IMPLEMENT(CTutorialObject, 0)
 
 std::weak_ptr<CHUD> CHUD::s_Instance;
-std::weak_ptr<CTutorialObject> CTutorialObject::s_Instance;
 
 namespace
 {
@@ -45,13 +43,6 @@ template <typename T>
 void Register(std::weak_ptr<T>& slot, T* object)
 {
     slot = object->template GetSelfAs<T>();
-}
-
-template <typename T>
-void Unregister(std::weak_ptr<T>& slot, T* object)
-{
-    if (slot.lock().get() == object)
-        slot.reset();
 }
 
 // The children of the black-bars widget that move the bars in and out.
@@ -769,87 +760,4 @@ std::shared_ptr<CLabel> CHUD::GetCursorContextLabel() const
     return m_CursorContextLabel.lock();
 }
 
-// ---- Tutorial object -------------------------------------------------------------------
-
-void CTutorialObject::OnCreate(bool loading)
-{
-    CWidget::OnCreate(loading);
-    Register(s_Instance, this);
-    if (!loading)
-        SetNoInput(true);
-}
-
-void CTutorialObject::CloseTutorial(bool markFinished)
-{
-    TV_LOG_INFO(1, "%s: Closing tutorial", GetPath().c_str());
-    if (markFinished)
-        m_TutorialFinished = true;
-    Hide();
-}
-
-void CTutorialObject::SkipTutorial(const std::shared_ptr<CRttiClass>& /*argument*/)
-{
-    FireActions("OnSkip");
-    CloseTutorial(true);
-}
-
-void CTutorialObject::Destroy()
-{
-    Unregister(s_Instance, this);
-    CWidget::Destroy();
-}
-
-namespace
-{
-SFieldHandle s_TutorialTargetsField;
-// How many numbered targets old files and the click events know.
-constexpr int32_t kNumberedTargets = 8;
-} // namespace
-
-bool CTutorialObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    for (int32_t i = 0; i < kNumberedTargets; ++i)
-        type->AddField(SetFieldFlags(CreateField("Events", TargetEventName(i)), kFieldCustom));
-    s_TutorialTargetsField.Set(type->AddField(CreateField("", "Targets", &CTutorialObject::m_Targets)));
-    type->AddField(CreateField("", "Tutorial finished", &CTutorialObject::m_TutorialFinished)) | FieldFlags(1);
-    return true;
-}
-
-std::string CTutorialObject::TargetFieldName(int32_t index)
-{
-    return "Target" + std::to_string(index + 1);
-}
-
-std::string CTutorialObject::TargetEventName(int32_t index)
-{
-    return "OnClickTarget" + std::to_string(index + 1);
-}
-
-std::shared_ptr<CHierarchyObject> CTutorialObject::GetTarget(size_t index) const
-{
-    return index < m_Targets.size() ? m_Targets[index].lock() : nullptr;
-}
-
-std::shared_ptr<CClassField> CTutorialObject::FindLegacyField(const std::string& name, const std::string& groupPath,
-                                                             bool& wholeValue)
-{
-    if (groupPath.empty())
-    {
-        for (int32_t i = 0; i < kNumberedTargets; ++i)
-        {
-            if (name == TargetFieldName(i))
-            {
-                wholeValue = false;
-                return s_TutorialTargetsField.m_Field.lock();
-            }
-        }
-    }
-    return CWidget::FindLegacyField(name, groupPath, wholeValue);
-}
-
-void CTutorialObject::OnLoad()
-{
-    CWidget::OnLoad();
-    SetNoInput(true);
-}
 } // namespace Tovra

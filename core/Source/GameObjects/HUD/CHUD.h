@@ -5,7 +5,6 @@
 // and cut-scenes move under), switches its controls between four modes (the inventory, a minigame's skip and
 // help, a hidden-object scene's and an interactive search's), places the text beside the cursor every frame,
 // shows the cut-scene black bars, and can be made inert while something else owns the screen.
-// The tutorial object is here as the project sees it until its own subsystem.
 
 #include <cstdint>
 #include <memory>
@@ -217,35 +216,4 @@ private:
     std::shared_ptr<cHudModeManager> m_Modes[4];
 };
 
-class CTutorialObject : public CWidget
-{
-    TV_RTTI_CLASS(CTutorialObject, CWidget)
-
-public:
-    static std::shared_ptr<CTutorialObject> GetInstance() { return s_Instance.lock(); }
-    bool IsTutorialFinished() const { return m_TutorialFinished; }
-    void SetTutorialFinished(bool finished) { m_TutorialFinished = finished; }
-    // Ends the tutorial: the pop-up hides; with markFinished it also counts as finished.
-    virtual void CloseTutorial(bool markFinished);
-    // The player chose to skip the tutorial: its "OnSkip" actions run and it closes as finished. The argument
-    // is what the tutorial passed along with its question.
-    virtual void SkipTutorial(const std::shared_ptr<CRttiClass>& argument);
-    // A tutorial pop-up never takes clicks itself.
-    void OnCreate(bool loading) override;
-    void OnLoad() override;
-    void Destroy() override;
-    // Old files stored the targets one by one as "Target1" .. "Target8": they load into "Targets".
-    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& groupPath,
-                                                 bool& wholeValue) override;
-    // The name of the i-th target's field (from 0) in old files, and of the list fired when it is clicked.
-    static std::string TargetFieldName(int32_t index);
-    static std::string TargetEventName(int32_t index);
-    size_t GetTargetCount() const { return m_Targets.size(); }
-    std::shared_ptr<CHierarchyObject> GetTarget(size_t index) const;
-
-private:
-    static std::weak_ptr<CTutorialObject> s_Instance;
-    std::vector<reference_ptr<CHierarchyObject>> m_Targets;
-    bool m_TutorialFinished = false;
-};
 } // namespace Tovra

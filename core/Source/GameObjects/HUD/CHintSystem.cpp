@@ -16,6 +16,7 @@
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/GameObjects/HUD/CHintCompass.h"
 #include "core/Source/GameObjects/HUD/CHintLogicObjectHook.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"

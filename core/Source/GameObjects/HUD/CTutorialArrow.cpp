@@ -1,57 +1,51 @@
 #include "core/Source/GameObjects/HUD/CTutorialArrow.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/Base/NiloRandom.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxCustom2D.h"
 #include "core/Source/Objects/CHitmapImage.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CTutorialStartObject, 0)
-TV_RTTI_IMPLEMENT(CGestureTutorialObject, 0)
-TV_RTTI_IMPLEMENT(CLocationSwitcherTutorialObject, 0)
 TV_RTTI_IMPLEMENT(CTutorialArrow, 0)
 
 namespace
 {
 constexpr const char* kArrowTextureFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;"
                                         "All image formats (*.dds *.jpg *.jpeg *.png)";
-constexpr const char* kButtonPlacement = "When defined, Ok/Cancel buttons will change positions automaticly";
 
 SFieldHandle s_StartUVField;
 SFieldHandle s_EndUVField;
 SFieldHandle s_PivotUVField;
+
+constexpr float kPi = 3.1415927f;
+constexpr float kTwoPi = 2.0f * kPi;
+// Degrees to radians as the arrows were tuned: with pi taken as 3.14.
+constexpr float kWaverDegrees = 0.017444445f;
+// The "FitWidescreen" bit of the widget's flag word.
+constexpr uint32_t kFitWidescreenBit = 0x800000;
+
+float Normaliser(float randomize)
+{
+    return 1.0f / (randomize + 1.0f + randomize * randomize);
+}
+
+float Length(const vec2& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 } // namespace
 
-bool CTutorialStartObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(CreateField("", "Ok Button", &CTutorialStartObject::m_OkButton)) | FieldDescription(kButtonPlacement);
-    type->AddField(CreateField("", "Cancel Button", &CTutorialStartObject::m_CancelButton)) |
-        FieldDescription(kButtonPlacement);
-    type->AddField(CreateField("", "Buttons Already Reversed", &CTutorialStartObject::m_ButtonsAlreadyReversed)) |
-        FieldFlags(1);
-    return true;
-}
+CTutorialArrow::CTutorialArrow() = default;
 
-bool CGestureTutorialObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(CreateField("", "Gesture Names", &CGestureTutorialObject::m_GestureNames)) | FieldFlags(0x40);
-    type->AddField(CreateField("", "Pinch Type", &CGestureTutorialObject::m_PinchType)) | FieldFlags(0x40);
-    type->AddField(CreateField("", "Excluded Objects", &CGestureTutorialObject::m_ExcludedObjects)) |
-        FieldDescription("Objects which should process all gestures during tutorial");
-    type->AddField(SetFieldFlags(CreateField("Events", "OnGestureRecognized"), kFieldCustom));
-    type->AddField(CreateField("", "Block If Dialog Opened", &CGestureTutorialObject::m_BlockIfDialogOpened)) |
-        FieldDescription("If set to true gesture tutorial will not react on any events when any dialog is opened");
-    return true;
-}
-
-bool CLocationSwitcherTutorialObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
-{
-    return true;
-}
+CTutorialArrow::~CTutorialArrow() = default;
 
 bool CTutorialArrow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -64,9 +58,10 @@ bool CTutorialArrow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     s_StartUVField.Set(type->AddField(CreateField("Texture stretch", "Start UV", &CTutorialArrow::m_StartUV)));
     s_EndUVField.Set(type->AddField(CreateField("Texture stretch", "End UV", &CTutorialArrow::m_EndUV)));
     s_PivotUVField.Set(type->AddField(CreateField("", "Pivot UV", &CTutorialArrow::m_PivotUV)) |
-                       FieldDescription("Used only while 'pivot in center' is off; setting it turns 'pivot in "
-                                        "center' off. The pivot moves to where the texture shows this "
-                                        "coordinate, the centre for scaling."));
+                       FieldDescription("Only used if 'pivot in center' is false. <br/> Will change 'pivot in "
+                                        "center' to false. <br />Pivot will always be moved to place where "
+                                        "texture part with given UV is displayed. This means that this point "
+                                        "will be treated as center point when applying scale"));
     type->AddField(CreateField("Fader Settings", "Active", &CTutorialArrow::m_FaderActive));
     type->AddField(CreateField("Fader Settings", "Min Fade", &CTutorialArrow::m_MinFade));
     type->AddField(CreateField("Fader Settings", "Max Fade", &CTutorialArrow::m_MaxFade));
@@ -102,21 +97,6 @@ bool CTutorialArrow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     return true;
 }
 
-float CTutorialArrow::TextureUAt(float x, float imageWidth) const
-{
-    // The caps are drawn at the texture's own width: there u follows x one to one; the middle stretches
-    // the texture between "Start UV" and "End UV" over what the caps leave.
-    const float width = GetWidth();
-    const float startWidth = imageWidth * m_StartUV;
-    const float endWidth = imageWidth * (1.0f - m_EndUV);
-    if (x <= startWidth)
-        return imageWidth > 0.0f ? x / imageWidth : 0.0f;
-    if (width - x <= endWidth)
-        return imageWidth > 0.0f ? 1.0f - (width - x) / imageWidth : 1.0f;
-    const float middle = std::max(width - startWidth - endWidth, 1.0f);
-    return m_StartUV + (x - startWidth) / middle * (m_EndUV - m_StartUV);
-}
-
 bool CTutorialArrow::IsPointInside(float x, float y)
 {
     if (!GetLoadedHitmap() && !GetHitmapFile().empty())
@@ -139,8 +119,462 @@ bool CTutorialArrow::IsPointInside(float x, float y)
     return hitmap->IsHit(u, v);
 }
 
+float CTutorialArrow::TextureUAt(float x, float imageWidth) const
+{
+    // The caps show their part of the texture one to one, the middle stretches "Start UV" .. "End UV"
+    // over what the caps leave; the max(…, 1) keep a cap or middle of no width from dividing by zero.
+    const float width = GetWidth();
+    const float capL = imageWidth * m_StartUV;
+    const float capR = imageWidth * (1.0f - m_EndUV);
+    if (x <= capL)
+        return x / std::max(capL, 1.0f) * m_StartUV;
+    const float r = width - x;
+    if (r <= capR)
+        return 1.0f - r / std::max(capR, 1.0f) * (1.0f - m_EndUV);
+    return m_StartUV + (x - capL) / std::max(width - capL - capR, 1.0f) * (m_EndUV - m_StartUV);
+}
+
+void CTutorialArrow::SetEnds(const std::shared_ptr<CWidget>& anchor, const std::shared_ptr<CWidget>& target)
+{
+    m_Anchor = reference_ptr<CWidget>(anchor);
+    m_Target = reference_ptr<CWidget>(target);
+}
+
+float CTutorialArrow::RandomPhase()
+{
+    return static_cast<float>(NiloRand() % 10000) / 10000.0f * kTwoPi;
+}
+
+// ---- Life ---------------------------------------------------------------------------------------------
+
+void CTutorialArrow::OnLoad()
+{
+    CWidget::OnLoad();
+    m_FadePhaseA = RandomPhase();
+    m_FadePhaseB = RandomPhase();
+    m_FadeAmplitudeMultiplier = Normaliser(m_FadeRandomize);
+    Initialise(true);
+}
+
+void CTutorialArrow::OnCreate(bool loading)
+{
+    CWidget::OnCreate(loading);
+    if (!loading)
+        Initialise(false);
+}
+
+void CTutorialArrow::Initialise(bool loading)
+{
+    m_WaveX = m_WaveY = m_WaveWidth = m_WaveHeight = m_WaveScaleX = m_WaveScaleY = m_WaveRotation = 0.0f;
+    if (!m_OriginalSaved)
+    {
+        m_OriginalAlpha = GetColor().a;
+        m_OriginalScale = GetScale();
+        m_OriginalSaved = true;
+    }
+    if (!m_Initialised)
+    {
+        if (loading)
+        {
+            color value = GetColor();
+            value.a = m_OriginalAlpha;
+            SetColor(value);
+        }
+        if (m_WaveAutoChangeTime != 0.0f)
+            AddWaverChange(m_WaveAutoChangeTime, m_WaveNewFrequency, m_WaveNewAmplitude, 3, m_WaveAutoChangeTime);
+    }
+    m_WavePhaseA = RandomPhase();
+    m_WavePhaseB = RandomPhase();
+    m_Initialised = true;
+    m_CurrentAmplitude = m_WaveAmplitude;
+}
+
+void CTutorialArrow::Update(float frameTime)
+{
+    CWidget::Update(frameTime);
+    std::shared_ptr<CWidget> anchor = m_Anchor.lock();
+    std::shared_ptr<CWidget> target = m_Target.lock();
+    if (!anchor || !target || m_Texture.empty())
+        return;
+    UpdateFader(frameTime);
+    const bool changed = UpdateWaver(frameTime);
+    const vec2 anchorAt = anchor->GetPositionAbsolute();
+    const vec2 targetAt = target->GetPositionAbsolute();
+    if (changed || anchorAt.x != m_LastAnchor.x || anchorAt.y != m_LastAnchor.y || targetAt.x != m_LastTarget.x ||
+        targetAt.y != m_LastTarget.y)
+    {
+        m_LastAnchor = anchorAt;
+        m_LastTarget = targetAt;
+        RebuildMesh();
+    }
+}
+
+// ---- Layout -------------------------------------------------------------------------------------------
+
+bool CTutorialArrow::GetTextureSize(float& width, float& height) const
+{
+    int32_t w = 0;
+    int32_t h = 0;
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
+    if (!renderer || m_Texture.empty() || !renderer->GetImageSize(m_Texture, w, h))
+        return false;
+    width = static_cast<float>(w);
+    height = static_cast<float>(h);
+    return true;
+}
+
+void CTutorialArrow::DropDrawable()
+{
+    if (m_Drawable)
+        RemoveGfx(std::dynamic_pointer_cast<IGfxObject2D>(m_Drawable));
+    m_Drawable.reset();
+}
+
+void CTutorialArrow::RebuildMesh()
+{
+    if (m_PivotUV < 0.0f)
+        SetPivotInCenter(true);
+    m_Rebuilding = true;
+    struct SClearMark
+    {
+        bool& m_Mark;
+        ~SClearMark() { m_Mark = false; }
+    } clearMark{m_Rebuilding};
+
+    if (!m_Anchor.lock() || !m_Target.lock() || m_Texture.empty())
+    {
+        DropDrawable();
+        return;
+    }
+    const bool created = !m_Drawable;
+    if (created)
+    {
+        m_Drawable = std::dynamic_pointer_cast<IGfxAnimatedCustom2D>(AddAnimatedCustom2D());
+        if (!m_Drawable)
+            return;
+    }
+    IGfxAnimatedCustom2D& drawable = *m_Drawable;
+    drawable.SetTexture(m_Texture);
+    drawable.SetColor(GetColor());
+    drawable.SetBlendMode(static_cast<int32_t>(m_AlphaBlendMode));
+    drawable.SetVisible(IsVisible());
+    if (created)
+    {
+        drawable.SetFrame(0);
+        drawable.Play(true);
+        drawable.Reserve(1, static_cast<uint32_t>(kVertexCount), 6);
+        drawable.Begin(1);
+    }
+    else
+    {
+        drawable.BeginUpdate();
+    }
+
+    const vec2 scale = GetScale();
+    SetScale(vec2{1.0f, 1.0f});
+    const float S = m_StartUV;
+    const float E = m_EndUV;
+    const float P = m_PivotUV;
+    const vec2 v{m_LastTarget.x - m_LastAnchor.x, m_LastTarget.y - m_LastAnchor.y};
+    const float len = Length(WorldVectorToLocal(v));
+    const float worldLen = Length(v);
+    float w = 0.0f;
+    float h = 0.0f;
+    GetTextureSize(w, h);
+    const float capL = w * S;
+    const float capR = w * (1.0f - E);
+    const float caps = w * (S + 1.0f - E);
+    const float minLen = m_AnchorOffset + caps + m_TargetOffset;
+    // An anchor on its target has no direction: the arrow then points along x.
+    const vec2 d = worldLen > 0.0f ? vec2{v.x / worldLen, v.y / worldLen} : vec2{1.0f, 0.0f};
+    float stretch = 0.0f;
+    float pv = 0.0f;
+    vec2 position{};
+    if (len >= minLen && len > 0.0f)
+    {
+        stretch = m_WaveWidth + (len - minLen);
+        if (P < S)
+        {
+            pv = caps * P;
+        }
+        else
+        {
+            const float m = (P < E && E - S > 0.0f) ? stretch * (E - P) / (E - S) : stretch;
+            pv = caps * S + m;
+            if (P > E)
+                pv += (P - E) * caps;
+        }
+        const float total = stretch + caps;
+        float f = (len - m_AnchorOffset - m_TargetOffset) / 2.0f + m_AnchorOffset;
+        if (P > 0.0f && total != 0.0f)
+            f = m_AnchorOffset + (len - m_AnchorOffset - m_TargetOffset) * pv / total;
+        // f is a distance in the arrow's own pixels; the same fraction of the world vector.
+        position = vec2{m_LastAnchor.x + v.x * f / len, m_LastAnchor.y + v.y * f / len};
+    }
+    else
+    {
+        stretch = m_WaveWidth;
+        const float toWorld = len > 0.0f ? worldLen / len : 1.0f;
+        const vec2 start{m_LastAnchor.x + d.x * m_AnchorOffset * toWorld,
+                         m_LastAnchor.y + d.y * m_AnchorOffset * toWorld};
+        const vec2 end{m_LastTarget.x - d.x * m_TargetOffset * toWorld,
+                       m_LastTarget.y - d.y * m_TargetOffset * toWorld};
+        pv = caps * P;
+        if (P <= 0.0f)
+            position = vec2{(start.x + end.x) / 2.0f, (start.y + end.y) / 2.0f};
+        else
+            position = vec2{start.x + P * (end.x - start.x), start.y + P * (end.y - start.y)};
+    }
+    const float angle = std::atan2(v.y, v.x) + m_WaveRotation;
+    const float L = stretch + caps;
+
+    SetScale(scale);
+    if (P > 0.0f)
+        SetPivot(vec2{pv, h / 2.0f});
+    SetPositionAbsolute(position);
+    SetRotationAbsolute(angle);
+    SetWidth(L);
+    SetHeight(h);
+    SetScale(vec2{m_OriginalScale.x + m_WaveScaleX, m_OriginalScale.y + m_WaveScaleY});
+
+    const float ox = m_WaveX;
+    const float oy = m_WaveY;
+    m_Vertices[0] = {{ox, oy}, {0.0f, 0.0f}};
+    m_Vertices[1] = {{ox + capL, oy}, {S, 0.0f}};
+    m_Vertices[2] = {{ox + capL, oy + h}, {S, 1.0f}};
+    m_Vertices[3] = {{ox, oy + h}, {0.0f, 1.0f}};
+    m_Vertices[4] = {{ox + L - capR, oy}, {E, 0.0f}};
+    m_Vertices[5] = {{ox + L, oy}, {1.0f, 0.0f}};
+    m_Vertices[6] = {{ox + L, oy + h}, {1.0f, 1.0f}};
+    m_Vertices[7] = {{ox + L - capR, oy + h}, {E, 1.0f}};
+    for (const SVertex& vertex : m_Vertices)
+    {
+        drawable.AddVertex(vertex.m_Position.x, vertex.m_Position.y);
+        drawable.AddTexCoord(vertex.m_UV.x, vertex.m_UV.y);
+    }
+    if (created)
+    {
+        drawable.AddQuad(0, 1, 2, 3);
+        drawable.AddQuad(1, 4, 7, 2);
+        drawable.AddQuad(4, 5, 6, 7);
+        drawable.End();
+    }
+    else
+    {
+        drawable.EndUpdate();
+    }
+    ++m_Rebuilds;
+}
+
+// ---- Fader and waver ----------------------------------------------------------------------------------
+
+void CTutorialArrow::UpdateFader(float frameTime)
+{
+    if (IsInEditor() || !m_FaderActive || m_FadeFrequency == 0.0f)
+        return;
+    float range = m_MaxFade - m_MinFade;
+    if (m_FadeDampingTime != 0.0f)
+    {
+        if (m_FadeElapsed > m_FadeDampingTime)
+            return;
+        range *= 1.0f - m_FadeElapsed / m_FadeDampingTime;
+    }
+    if (range <= 0.0f)
+        return;
+    m_FadeElapsed += frameTime;
+    const float phi = kTwoPi * (m_FadeElapsed * m_FadeFrequency + m_FadePhaseShift);
+    const float R = m_FadeRandomize;
+    const float wave =
+        std::sin(phi) + R * std::sin(m_FadePhaseA + 0.5f * phi) + R * R * std::sin(m_FadePhaseB + 0.33333f * phi);
+    color value = GetColor();
+    value.a = ((wave * m_FadeAmplitudeMultiplier + 1.0f) * 0.5f) * range + m_MinFade;
+    SetColor(value);
+    if (m_Drawable)
+        m_Drawable->SetColor(value);
+}
+
+float CTutorialArrow::GetWaverValue(float time, float amplitude)
+{
+    const float phi = kTwoPi * (m_WavePhaseShift + time);
+    const float R = m_WaveRandomize;
+    const float wave =
+        std::sin(phi) + R * std::sin(m_WavePhaseA + 0.5f * phi) + R * R * std::sin(m_WavePhaseB + 0.33333f * phi);
+    return wave * m_WaverAmplitudeMultiplier * amplitude + m_WaveAmplitudeOffset;
+}
+
+bool CTutorialArrow::UpdateWaver(float frameTime)
+{
+    if (frameTime <= 0.0f || IsInEditor() || !m_WaveActive)
+        return false;
+    const float previous = m_WaveTime;
+    m_WaveTime += frameTime * m_WaveFrequency;
+    UpdateWaverChanges(frameTime);
+    if (m_WaveAmplitude != m_CurrentAmplitude && m_Initialised)
+    {
+        m_CurrentAmplitude = m_WaveAmplitude;
+        if (m_Blend == 0.0f)
+            m_Blend = 1.0f;
+    }
+    if (m_WaveAmplitude != m_CurrentAmplitude)
+        return false;
+    float value = 0.0f;
+    if (m_Blend == 0.0f)
+    {
+        value = GetWaverValue(m_WaveTime, m_WaveAmplitude);
+    }
+    else
+    {
+        const float old = GetWaverValue(previous, m_WaveAmplitude);
+        const float now = GetWaverValue(m_WaveTime, m_WaveAmplitude);
+        value = (1.0f - m_Blend) * now + m_Blend * (now - old + m_LastValue);
+        if (m_Blend <= 0.01f || std::fabs(value - now) < 0.01f)
+            m_Blend = 0.0f;
+        else if ((value > m_LastValue && value < now) || (value < m_LastValue && value > now))
+            m_Blend *= 0.9995f;
+    }
+    m_LastValue = value;
+    std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
+    if (hierarchy && hierarchy->IsFastForwarding())
+        return false;
+    const bool x = (m_Affect & kAffectX) != 0;
+    const bool y = (m_Affect & kAffectY) != 0;
+    if (x || y)
+    {
+        m_WaveX = x ? value : 0.0f;
+        m_WaveY = y ? value : 0.0f;
+    }
+    if ((m_Affect & kAffectRotation) != 0)
+        m_WaveRotation = value * kWaverDegrees;
+    if ((m_Affect & kAffectWidth) != 0)
+        m_WaveWidth = value;
+    if ((m_Affect & kAffectHeight) != 0)
+        m_WaveHeight = value;
+    const bool sx = (m_Affect & kAffectScaleX) != 0;
+    const bool sy = (m_Affect & kAffectScaleY) != 0;
+    if (sx || sy)
+    {
+        m_WaveScaleX = sx ? value : 0.0f;
+        m_WaveScaleY = sy ? value : 0.0f;
+    }
+    return true;
+}
+
 void CTutorialArrow::AddWaverChange(float duration, float frequency, float amplitude, uint32_t flags, float delay)
 {
-    m_WaverChanges.push_back(SWaverChange{duration, frequency, amplitude, flags, delay, 0, 0, false});
+    m_WaverChanges.push_back(SWaverChange{duration, frequency, amplitude, flags, delay, 0.0f, 0.0f, false});
+}
+
+void CTutorialArrow::UpdateWaverChanges(float frameTime)
+{
+    for (size_t i = 0; i < m_WaverChanges.size();)
+    {
+        SWaverChange& change = m_WaverChanges[i];
+        if (!change.m_Started)
+        {
+            change.m_Delay -= frameTime;
+            if (change.m_Delay > 0.0f)
+            {
+                ++i;
+                continue;
+            }
+            change.m_StartAmplitude = m_WaveAmplitude;
+            change.m_StartFrequency = m_WaveFrequency;
+            change.m_Started = true;
+            // From now on the delay field holds the change's whole length.
+            change.m_Delay = change.m_Remaining;
+        }
+        change.m_Remaining -= frameTime;
+        const float total = change.m_Delay;
+        const float d = total == 0.0f ? 1.0f : std::min(1.0f - change.m_Remaining / total, 1.0f);
+        if ((change.m_Flags & 2u) != 0)
+            m_WaveAmplitude = (1.0f - d) * change.m_StartAmplitude + d * change.m_Amplitude;
+        if ((change.m_Flags & 1u) != 0)
+            m_WaveFrequency = (1.0f - d) * change.m_StartFrequency + d * change.m_Frequency;
+        if (change.m_Remaining <= 0.0f)
+            m_WaverChanges.erase(m_WaverChanges.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+// ---- Editing ------------------------------------------------------------------------------------------
+
+void CTutorialArrow::RebuildAffect()
+{
+    const std::pair<uint32_t, uint32_t> bits[] = {{kWaveX, kAffectX},           {kWaveY, kAffectY},
+                                                  {kWaveRotation, kAffectRotation}, {kWaveWidth, kAffectWidth},
+                                                  {kWaveHeight, kAffectHeight}, {kWaveScaleX, kAffectScaleX},
+                                                  {kWaveScaleY, kAffectScaleY}};
+    m_Affect = 0;
+    for (const auto& [flag, affect] : bits)
+    {
+        if ((m_BoolFields & flag) != 0)
+            m_Affect |= affect;
+    }
+}
+
+void CTutorialArrow::OnPropertyChange(const CClassField* field)
+{
+    CWidget::OnPropertyChange(field);
+    if (field)
+    {
+        const std::string_view name = field->GetName();
+        if (name == "Min Fade" || name == "Max Fade" || name == "Randomize")
+        {
+            m_MinFade = std::clamp(m_MinFade, 0.0f, 1.0f);
+            m_MaxFade = std::clamp(m_MaxFade, 0.0f, 1.0f);
+            m_FadeRandomize = std::clamp(m_FadeRandomize, 0.0f, 1.0f);
+            m_FadeAmplitudeMultiplier = Normaliser(m_FadeRandomize);
+        }
+        if (field == s_PivotUVField.m_Field.lock().get() && m_PivotUV > 0.0f)
+        {
+            m_PivotUV = std::min(m_PivotUV, 1.0f);
+            SetPivotInCenter(false);
+        }
+        if (name == "Pivot In Center" && IsPivotInCenter())
+        {
+            m_PivotUV = -1.0f;
+            NotifyFieldChanged(s_PivotUVField);
+        }
+        if (field == s_StartUVField.m_Field.lock().get())
+        {
+            const float clamped = std::clamp(m_StartUV, 0.0f, 1.0f);
+            if (clamped != m_StartUV)
+            {
+                m_StartUV = clamped;
+                NotifyFieldChanged(s_StartUVField);
+            }
+            if (m_StartUV > m_EndUV)
+            {
+                m_EndUV = m_StartUV;
+                NotifyFieldChanged(s_EndUVField);
+            }
+        }
+        if (field == s_EndUVField.m_Field.lock().get())
+        {
+            const float clamped = std::clamp(m_EndUV, 0.0f, 1.0f);
+            if (clamped != m_EndUV)
+            {
+                m_EndUV = clamped;
+                NotifyFieldChanged(s_EndUVField);
+            }
+            if (m_EndUV < m_StartUV)
+            {
+                m_StartUV = m_EndUV;
+                NotifyFieldChanged(s_StartUVField);
+            }
+        }
+        if (name == "Amplitude")
+            m_WaverAmplitudeMultiplier = Normaliser(m_WaveRandomize);
+        if (name == "Randomize")
+        {
+            m_WaveRandomize = std::clamp(m_WaveRandomize, 0.0f, 1.0f);
+            m_WaverAmplitudeMultiplier = Normaliser(m_WaveRandomize);
+        }
+    }
+    RebuildAffect();
+    m_BoolFields |= kFitWidescreenBit;
+    if (IsInEditor() && !m_Rebuilding)
+        RebuildMesh();
 }
 } // namespace Tovra

@@ -16,6 +16,7 @@
 #include "core/Source/GameObjects/Diary/CDiaryButton.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
 #include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
