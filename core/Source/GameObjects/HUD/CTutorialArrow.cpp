@@ -329,12 +329,13 @@ void CTutorialArrow::RebuildMesh()
     const float L = stretch + caps;
 
     SetScale(scale);
+    // The size first: a centred pivot follows the size, and the point placed below is the pivot's.
+    SetWidth(L);
+    SetHeight(h);
     if (P > 0.0f)
         SetPivot(vec2{pv, h / 2.0f});
     SetPositionAbsolute(position);
     SetRotationAbsolute(angle);
-    SetWidth(L);
-    SetHeight(h);
     SetScale(vec2{m_OriginalScale.x + m_WaveScaleX, m_OriginalScale.y + m_WaveScaleY});
 
     const float ox = m_WaveX;

@@ -75,6 +75,9 @@ public:
     float GetFadeAmplitudeMultiplier() const { return m_FadeAmplitudeMultiplier; }
     float GetWaverFrequency() const { return m_WaveFrequency; }
     float GetWaverAmplitude() const { return m_WaveAmplitude; }
+    float GetStartUV() const { return m_StartUV; }
+    float GetEndUV() const { return m_EndUV; }
+    float GetPivotUV() const { return m_PivotUV; }
 
     void SetEnds(const std::shared_ptr<CWidget>& anchor, const std::shared_ptr<CWidget>& target);
     void SetTexture(const std::string& texture) { m_Texture = texture; }

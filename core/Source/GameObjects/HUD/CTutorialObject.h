@@ -125,6 +125,8 @@ public:
     void HandleGesture(const std::shared_ptr<CWidget>& widget);
     void UpdatePinchTypeVisibility();
     const std::vector<int32_t>& GetGestureNames() const { return m_GestureNames; }
+    void SetGestureNames(std::vector<int32_t> kinds) { m_GestureNames = std::move(kinds); }
+    void AddExcludedObject(const std::shared_ptr<CWidget>& widget) { m_ExcludedObjects.emplace_back(widget); }
 
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;

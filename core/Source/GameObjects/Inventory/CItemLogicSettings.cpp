@@ -4,7 +4,7 @@
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CItemLogicSettings, 0)
+TV_RTTI_IMPLEMENT(CItemLogicSettings, kClassSchemaRecord)
 
 namespace
 {
