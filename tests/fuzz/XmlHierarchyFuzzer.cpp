@@ -20,6 +20,7 @@
 #include "tests/fuzz/HudFuzzSupport.h"
 #include "tests/fuzz/InventoryFuzzSupport.h"
 #include "tests/fuzz/PhysicsFuzzSupport.h"
+#include "tests/fuzz/TutorialFuzzSupport.h"
 #include "tests/fuzz/ItemsFuzzSupport.h"
 #include "tests/fuzz/ZoomFuzzSupport.h"
 
@@ -65,6 +66,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(AchievementsXmlSeed());
     seeds.push_back(ItemsXmlSeed());
     seeds.push_back(HintXmlSeed());
+    seeds.push_back(TutorialXmlSeed());
     return seeds;
 }
 

@@ -1,0 +1,116 @@
+// The cut-scene invoker and the tutorial classes from arbitrary bytes read as a hierarchy XML document: every
+// invoker is started, clicked, restarted and skipped, every tutorial shown, clicked, skipped and closed, and
+// the gesture tutorials told of gestures of every kind; then 60 frames pass. Nothing may crash or hang (a skip
+// of a damaged "Steps count"), and once the hierarchy is gone no tutorial may stay the active one.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
+#include "core/Source/GameObjects/HUD/CTutorialArrow.h"
+#include "core/Source/GameObjects/HUD/CTutorialObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/TutorialFuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+template <class T>
+std::vector<std::shared_ptr<T>> TutorialsAllOf(CHierarchy& hierarchy)
+{
+    std::vector<std::shared_ptr<T>> found;
+    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        if (std::shared_ptr<T> typed = DynamicCast<T>(object))
+            found.push_back(typed);
+    }
+    return found;
+}
+
+void TutorialsExercise(CHierarchy& hierarchy)
+{
+    for (const std::shared_ptr<CCutsceneInvoker>& invoker : TutorialsAllOf<CCutsceneInvoker>(hierarchy))
+    {
+        invoker->Start();
+        invoker->FireClickEvents(CLICK_LEFT, vec2{});
+        invoker->FireClickEvents(CLICK_RIGHT, vec2{});
+        invoker->Start();
+        invoker->FireClickEvents(CLICK_TOUCH, vec2{});
+        invoker->SkipCutscene();
+        invoker->Start();
+    }
+    for (const std::shared_ptr<CTutorialObject>& tutorial : TutorialsAllOf<CTutorialObject>(hierarchy))
+    {
+        tutorial->ShowTutorial();
+        for (const std::shared_ptr<CWidget>& target : tutorial->CollectTargets())
+        {
+            tutorial->TargetClicked(SEventCallInfo{target});
+            target->FireClickEvents(CLICK_LEFT, vec2{});
+        }
+        if (auto gesture = DynamicCast<CGestureTutorialObject>(tutorial))
+        {
+            for (int32_t kind = -2; kind < 26; ++kind)
+            {
+                SDragGestureEventInfo record;
+                record.type = kind;
+                record.offset = vec2{kind % 2 ? 2.0f : 0.5f, 0.0f};
+                gesture->OnInputGestureEnd(nullptr, &record);
+                gesture->OnInputGestureCancel(nullptr, &record);
+                gesture->OnInputGestureRecognized(nullptr, &record);
+            }
+            gesture->OnInputMouseDown(nullptr, vec2{}, 1);
+        }
+        if (auto location = DynamicCast<CLocationSwitcherTutorialObject>(tutorial))
+            location->OnInputMouseDown(nullptr, vec2{}, 1);
+        tutorial->SkipTutorialConfirm(SEventCallInfo{tutorial});
+        tutorial->LeaveLocation();
+        tutorial->EnterLocation();
+    }
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        hierarchy.Update(1.0f / 30.0f);
+        if (frame == 20)
+        {
+            for (const std::shared_ptr<CTutorialObject>& tutorial : TutorialsAllOf<CTutorialObject>(hierarchy))
+                tutorial->CloseTutorial(frame % 2 == 0);
+        }
+    }
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    CEngineRootScope root;
+    if (!root.IsStarted())
+        return {};
+    return {SavedActionSample("tutorials", &BuildTutorialSample), TutorialXmlSeed()};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(Fuzz::ReaderOn(data, size), 0);
+    {
+        Fuzz::SHierarchy target("tutorials");
+        target->LoadHierarchyFromNode(node, true, nullptr);
+        Fuzz::CheckLoaded(target);
+        TutorialsExercise(*target.m_Hierarchy);
+        Fuzz::CheckLoaded(target);
+    }
+    TV_FUZZ_CHECK(!CTutorialObject::IsAnyTutorialActive(), "a tutorial outlived its hierarchy as the active one");
+    return 0;
+}
