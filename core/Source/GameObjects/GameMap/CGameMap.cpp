@@ -10,12 +10,19 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/GameObjects/HUD/CHintSystem.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -24,10 +31,7 @@ TV_RTTI_IMPLEMENT(CGameMap, 0)
 TV_RTTI_IMPLEMENT(CProgressControler, 4)
 TV_RTTI_IMPLEMENT(CColorProgressControler, 0)
 TV_RTTI_IMPLEMENT(CScenarioProgressControler, 0)
-TV_RTTI_IMPLEMENT(CGameMapLocationBase, 4)
 TV_RTTI_IMPLEMENT(CGameMapLocation, 0)
-TV_RTTI_IMPLEMENT(CGameMapMacroLocation, 0)
-TV_RTTI_IMPLEMENT(CGameMapConnector, 0)
 TV_RTTI_IMPLEMENT(CGameMapPointer, 0)
 
 namespace
@@ -59,7 +63,13 @@ std::vector<std::shared_ptr<T>> DescendantsOf(const CHierarchyObject& object)
 
 void AddMapEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
-    type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom));
+    type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) | FieldDropDownFactory(&ActionClassDropDown);
+}
+
+std::shared_ptr<IWidgetsInputManager> MapInput()
+{
+    std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
+    return input ? input->GetWidgetsInputManager() : nullptr;
 }
 } // namespace
 
@@ -139,20 +149,44 @@ void CScenarioProgressControler::ApplyProgress(float progress, const std::shared
 
 bool CGameMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(
+        SetFieldFlags(CreateField("", "Action Available Texture", &CGameMap::m_ActionAvailableTexture), kFieldFileName));
+    type->AddField(SetFieldFlags(CreateField("", "You Are Here Texture", &CGameMap::m_YouAreHereTexture), kFieldFileName));
+    type->AddField(SetFieldFlags(
+        CreateField("", "Sub-Location Available Texture", &CGameMap::m_SubLocationAvailableTexture), kFieldFileName));
+    type->AddField(SetFieldFlags(CreateField("", "Map Cursor Type", &CGameMap::m_MapCursorType), 0x40));
+    type->AddField(
+        SetFieldFlags(CreateField("", "Locked Location Cursor Type", &CGameMap::m_LockedLocationCursorType), 0x40));
+    type->AddField(SetFieldFlags(
+        CreateField("", "Locked Macro-Location Cursor Type", &CGameMap::m_LockedMacroLocationCursorType), 0x40));
+    type->AddField(CreateField("", "Mouse Over Fade Time", &CGameMap::m_MouseOverFadeTime));
+    type->AddField(CreateField("", "Action Available Offset", &CGameMap::m_ActionAvailableOffset));
+    type->AddField(CreateField("", "You Are Here Offset", &CGameMap::m_YouAreHereOffset));
+    type->AddField(CreateField("", "Sub-Location Available Offset", &CGameMap::m_SubLocationAvailableOffset));
+    type->AddField(CreateField("", "Mouse Over End Scale", &CGameMap::m_MouseOverEndScale));
     type->AddField(CreateField("", "Travel Button Reference", &CGameMap::m_TravelButton));
     type->AddField(CreateField("", "Travel Switcher Reference", &CGameMap::m_TravelSwitcher));
     type->AddField(CreateField("", "Main Switcher Reference", &CGameMap::m_MainSwitcher));
     type->AddField(CreateField("", "Auto Show Connections", &CGameMap::m_AutoShowConnections));
     type->AddField(CreateField("", "Hide On Enter", &CGameMap::m_HideOnEnter));
     type->AddField(CreateField("", "Hide On Load", &CGameMap::m_HideOnLoad));
+    type->AddField(CreateField("", "Use Hints", &CGameMap::m_UseHints));
+    type->AddField(CreateField("", "Use Location Locked Cursor", &CGameMap::m_UseLocationLockedCursor));
+    type->AddField(
+        CreateField("", "Show Over Effect On Locked Locations", &CGameMap::m_ShowOverEffectOnLockedLocations));
     type->AddField(CreateField("", "Progress Controler", &CGameMap::m_ProgressControler));
     type->AddField(CreateField("", "Progress target", &CGameMap::m_ProgressTarget));
+    type->AddField(CreateField("", "Show Map button", &CGameMap::m_ShowMapButton));
     type->AddField(SetFieldFlags(CreateField("", "Map Click Action Type", &CGameMap::m_MapClickActionType), 0x40));
     type->AddField(SetFieldFlags(CreateField("", "Travel Method", &CGameMap::m_TravelMethod), 0x40));
+    type->AddField(SetFieldFlags(CreateField("", "Action Available Size", &CGameMap::m_ActionAvailableSize), 1));
+    type->AddField(SetFieldFlags(CreateField("", "You Are Here Size", &CGameMap::m_YouAreHereSize), 1));
+    type->AddField(
+        SetFieldFlags(CreateField("", "Sub-Location Available Size", &CGameMap::m_SubLocationAvailableSize), 1));
     type->AddField(SetFieldFlags(CreateField("", "Last Visited", &CGameMap::m_LastVisited), 1));
     type->AddField(SetFieldFlags(CreateField("", "Map Visible", &CGameMap::m_MapVisible), 1));
-    for (const char* event : {"Show End Action", "Hide End Action", "Show Start Action", "Hide Start Action",
-                              "OnRemoveMeHideRequest"})
+    for (const char* event : {"Map Hint Action", "Show End Action", "Hide End Action", "Show Start Action",
+                              "Hide Start Action", "OnRemoveMeHideRequest"})
         AddMapEvent(type, event);
     type->AddFunction(CreateFunction("SetHintPerFrame", &CGameMap::SetHintPerFrame, kFunctionTextCallable));
     type->AddFunction(CreateFunction("SetHPS", &CGameMap::SetHintPerFrame, kFunctionTextCallable));
@@ -278,9 +312,15 @@ void CGameMap::EndChange()
 void CGameMap::Update(float frameTime)
 {
     CHierarchyObject::Update(frameTime);
+    if (m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1())
+        return;
+    StepHintChecks();
     if (m_Speed == 0.0f)
         return;
     m_Progress += frameTime * m_Speed;
+    // A frame time that is no number would leave the map animating for ever.
+    if (std::isnan(m_Progress))
+        m_Progress = 0.0f;
     if ((m_Speed < 0.0f && m_Progress <= 0.0f) || (m_Speed > 0.0f && m_Progress >= 1.0f))
         EndChange();
     ApplyProgress();
@@ -302,27 +342,117 @@ void CGameMap::FastForward()
 void CGameMap::OnLoad()
 {
     CHierarchyObject::OnLoad();
-    if (m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1())
+    if (m_pHierarchy == nullptr)
         return;
+    if (m_pHierarchy->GetCreationFlag1())
+    {
+        SizeMarkersFromTextures();
+        if (!m_ProgressTarget.lock())
+            m_ProgressTarget = reference_ptr<CHierarchyObject>(GetSelfAs<CHierarchyObject>());
+        return;
+    }
     m_Locations = DescendantsOf<CGameMapLocation>(*this);
     m_MacroLocations = DescendantsOf<CGameMapMacroLocation>(*this);
     m_Connectors = DescendantsOf<CGameMapConnector>(*this);
 }
 
+void CGameMap::SizeMarkersFromTextures()
+{
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
+    const std::pair<const std::string*, vec2*> markers[] = {{&m_YouAreHereTexture, &m_YouAreHereSize},
+                                                            {&m_ActionAvailableTexture, &m_ActionAvailableSize},
+                                                            {&m_SubLocationAvailableTexture, &m_SubLocationAvailableSize}};
+    for (const auto& [texture, size] : markers)
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        if (renderer && !texture->empty() && renderer->GetImageSize(*texture, width, height))
+            *size = vec2{static_cast<float>(width), static_cast<float>(height)};
+        else
+            *size = vec2{kUnknownMarkerSize, kUnknownMarkerSize};
+    }
+}
+
 void CGameMap::EnterLocation()
 {
     CHierarchyObject::EnterLocation();
+    if (m_SwitcherListsStale)
+    {
+        for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+            location->RebuildSwitcherList();
+        m_SwitcherListsStale = false;
+    }
+    std::shared_ptr<CGameMap> self = GetSelfAs<CGameMap>();
+    if (!m_ProfileMonitor)
+        m_ProfileMonitor = std::make_shared<CGameMapPMWraper>();
+    m_ProfileMonitor->SetMap(self);
+    if (std::shared_ptr<IWidgetsInputManager> input = MapInput())
+    {
+        input->AddListener(self, {GESTURE_FIRST_TOUCH});
+        m_ListeningToGestures = true;
+    }
     if (m_HideOnEnter || (m_HideOnLoad && !m_HiddenOnLoad))
     {
         HideMap(true);
         m_HiddenOnLoad = true;
     }
+    if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+        profiles->AddProfileMonitor(m_ProfileMonitor);
     // The you-are-here flag is not saved: a loaded game gets it back here.
     if (std::shared_ptr<CGameMapLocation> current = m_LastVisited.lock())
     {
         current->SetYouAreHere(true);
-        current->RefreshState();
+        current->OnVisibilityChange();
     }
+}
+
+void CGameMap::LeaveLocation()
+{
+    CHierarchyObject::LeaveLocation();
+    if (m_ListeningToGestures)
+    {
+        if (std::shared_ptr<IWidgetsInputManager> input = MapInput())
+            input->RemoveListener(this);
+        m_ListeningToGestures = false;
+    }
+    if (!m_ProfileMonitor)
+        return;
+    if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+        profiles->RemoveProfileMonitor(m_ProfileMonitor);
+    m_ProfileMonitor->SetMap(nullptr);
+}
+
+void CGameMap::OnInputGestureStart(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
+{
+    if (gesture != nullptr)
+        OnGestureNotification(target, *gesture);
+}
+
+void CGameMap::OnGestureNotification(const std::shared_ptr<CWidget>& target, const SGestureEventInfo& gesture)
+{
+    for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+        location->OnGestureNotification(target, gesture);
+    for (const std::shared_ptr<CGameMapMacroLocation>& region : m_MacroLocations)
+        region->OnGestureNotification(target, gesture);
+}
+
+void CGameMapPMWraper::OnDifficultyChanged(const std::shared_ptr<IProfile>& /*profile*/, int32_t /*difficulty*/)
+{
+    std::shared_ptr<CGameMap> map = m_Map.lock();
+    if (!map)
+        return;
+    for (const std::shared_ptr<CGameMapLocation>& location : map->GetLocations())
+    {
+        location->UpdateActionMarker();
+        if (std::shared_ptr<CGameMapMacroLocation> region = location->GetMacroLocation())
+            region->RefreshState();
+    }
+}
+
+float CGameMap::GetMouseOverFadeSpeed() const
+{
+    // 0 (and a time that is no number or below 0) means at once.
+    return m_MouseOverFadeTime > 0.0f ? 1.0f / m_MouseOverFadeTime : 100000.0f;
 }
 
 void CGameMap::Destroy()
@@ -331,6 +461,115 @@ void CGameMap::Destroy()
     m_Locations.clear();
     m_MacroLocations.clear();
     CHierarchyObject::Destroy();
+}
+
+// ---- Hints -----------------------------------------------------------------------------------------------
+
+namespace
+{
+bool g_MapHintsEnabled = true;
+} // namespace
+
+bool CGameMap::AreMapHintsEnabled()
+{
+    return g_MapHintsEnabled;
+}
+
+void CGameMap::SetMapHintsEnabled(bool enabled)
+{
+    g_MapHintsEnabled = enabled;
+}
+
+void CGameMap::MarkLocationsForHintCheck()
+{
+    for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+        location->MarkForHintCheck();
+}
+
+void CGameMap::RefreshActionMarkers()
+{
+    for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+        location->UpdateActionMarker();
+}
+
+void CGameMap::StepHintChecks()
+{
+    size_t examined = 0;
+    const size_t count = m_Locations.size();
+    while (m_HintBudget >= 1.0f && examined < count)
+    {
+        if (m_HintIndex >= count)
+            m_HintIndex = 0;
+        const std::shared_ptr<CGameMapLocation>& location = m_Locations[m_HintIndex++];
+        ++examined;
+        if (location->IsHintCheckNeeded())
+        {
+            location->UpdateHintState();
+            m_HintBudget -= 1.0f;
+        }
+    }
+    const float rate = GetHintPerFrame();
+    if (m_HintBudget < rate || m_HintBudget < 1.0f)
+        m_HintBudget += rate;
+}
+
+std::shared_ptr<CGameMapLocation> CGameMap::FindLocationWithHint() const
+{
+    std::shared_ptr<CProject> project = CProject::GetInstance();
+    for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
+    {
+        if (!location->IsVisited() || !location->IsMarkerWanted())
+            continue;
+        std::shared_ptr<CProject_Location> node = location->GetLocationReference();
+        std::shared_ptr<CHierarchy> scene = project && node ? project->FindProjectNodeFor(node.get()) : nullptr;
+        if (scene.get() != m_pHierarchy)
+            return location;
+    }
+    return nullptr;
+}
+
+bool CGameMap::HasMapHint()
+{
+    if (!g_MapHintsEnabled || !m_UseHints)
+        return false;
+    if (!m_MapVisible)
+        return true;
+    return FindLocationWithHint() != nullptr;
+}
+
+void CGameMap::ShowMapHint(SHintPresentation& presentation)
+{
+    if (!m_UseHints)
+        return;
+    if (!m_MapVisible)
+    {
+        if (std::shared_ptr<CWidget> button = m_ShowMapButton.lock())
+            presentation.ShowHintOnObjects(SHintPresentation::ObjectList{button});
+        return;
+    }
+    if (FindLocationWithHint())
+        FireActions("Map Hint Action");
+}
+
+bool CGameMap::FastForwardStep()
+{
+    if (!m_UseHints)
+        return false;
+    if (!m_MapVisible)
+    {
+        ShowMap(false);
+        return true;
+    }
+    if (m_TravelMethod != kTravelKeepsReachable ||
+        (m_MapClickActionType != kClickTravels && m_MapClickActionType != kClickChoosesDestination))
+        return false;
+    std::shared_ptr<CLocationSwitcher> switcher = m_MainSwitcher.lock();
+    std::shared_ptr<CGameMapLocation> location = switcher ? FindLocationWithHint() : nullptr;
+    if (!location)
+        return false;
+    switcher->SetTarget(location->GetLocationReference());
+    switcher->SwitchToTarget();
+    return true;
 }
 
 // ---- Places ----------------------------------------------------------------------------------------------
@@ -384,20 +623,14 @@ void CGameMap::UpdateReachability()
 
 void CGameMap::RefreshMap()
 {
+    MarkLocationsForHintCheck();
     for (const std::shared_ptr<CGameMapLocation>& location : m_Locations)
     {
         if (location->IsVisited())
             location->RevealNeighbours(m_Connectors);
     }
     UpdateReachability();
-    std::shared_ptr<CHierarchyObjectCollection> places =
-        CollectDescendantsOfType(CGameMapLocationBase::GetStaticTypeInfoPtr());
-    const uint32_t count = places ? places->GetCount() : 0;
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        if (std::shared_ptr<CGameMapLocationBase> place = DynamicCast<CGameMapLocationBase>(places->GetAt(i)))
-            place->RefreshState();
-    }
+    RefreshActionMarkers();
 }
 
 void CGameMap::SetCurrentLocation(const std::shared_ptr<CGameMapLocation>& location)
@@ -405,11 +638,13 @@ void CGameMap::SetCurrentLocation(const std::shared_ptr<CGameMapLocation>& locat
     if (std::shared_ptr<CGameMapLocation> previous = m_LastVisited.lock())
     {
         previous->SetYouAreHere(false);
+        previous->OnVisibilityChange();
         previous->RefreshState();
     }
     if (location)
     {
         location->SetYouAreHere(true);
+        location->OnVisibilityChange();
         location->RevealNeighbours(m_Connectors);
         location->RefreshState();
     }
@@ -423,31 +658,40 @@ void CGameMap::LocationClicked(const std::shared_ptr<CGameMapLocation>& location
         return;
     TV_LOG_WARNING(1, "%s", "Location clicked !");
     location->FireActions("OnLocationClickedEx");
+    TravelTo(location, location, location);
+}
+
+void CGameMap::TravelTo(const std::shared_ptr<CGameMapLocationBase>& clicked,
+                        const std::shared_ptr<CGameMapLocation>& destination,
+                        const std::shared_ptr<CGameMapLocation>& mainLocation)
+{
     if (m_MapClickActionType == kClickFiresPlaceEvent)
     {
-        location->FireActions("OnLocationClicked");
+        clicked->FireActions("OnLocationClicked");
         return;
     }
-    if (m_TravelMethod == kTravelNever)
+    if (m_TravelMethod == kTravelNever || !destination)
         return;
     if (m_MapClickActionType == kClickTravels)
     {
-        if (location == m_LastVisited.lock())
+        if (destination == m_LastVisited.lock())
         {
             HideMap(false);
             FireActions("OnRemoveMeHideRequest");
-            location->FireActions("OnRemoveMeHideRequest");
+            clicked->FireActions("OnRemoveMeHideRequest");
+            if (mainLocation && mainLocation.get() != clicked.get())
+                mainLocation->FireActions("OnRemoveMeHideRequest");
         }
         else if (std::shared_ptr<CLocationSwitcher> switcher = m_MainSwitcher.lock())
         {
-            switcher->SetTarget(location->GetLocationReference());
+            switcher->SetTarget(destination->GetLocationReference());
             switcher->SwitchToTarget();
         }
     }
     else if (m_MapClickActionType == kClickChoosesDestination)
     {
         if (std::shared_ptr<CLocationSwitcher> switcher = m_TravelSwitcher.lock())
-            switcher->SetTarget(location->GetLocationReference());
+            switcher->SetTarget(destination->GetLocationReference());
         if (std::shared_ptr<CWidget> button = m_TravelButton.lock())
             button->Show();
     }
@@ -458,29 +702,10 @@ void CGameMap::MacroLocationClicked(const std::shared_ptr<CGameMapMacroLocation>
     if (!m_MapVisible || !location)
         return;
     TV_LOG_WARNING(1, "%s", "Macro-Location clicked !");
-    if (m_MapClickActionType == kClickFiresPlaceEvent)
-        location->FireActions("OnLocationClicked");
-}
-
-bool CGameMapLocationBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(SetFieldFlags(CreateField("", "Reachable", &CGameMapLocationBase::m_Reachable), 1));
-    type->AddField(SetFieldFlags(CreateField("", "Visited", &CGameMapLocationBase::m_Visited), 1));
-    type->AddField(SetFieldFlags(CreateField("", "Revealed", &CGameMapLocationBase::m_Revealed), 1));
-    type->AddField(SetFieldFlags(CreateField("", "Locked", &CGameMapLocationBase::m_Locked), 1));
-    AddMapEvent(type, "OnLocationClicked");
-    AddMapEvent(type, "OnLocationClickedEx");
-    AddMapEvent(type, "OnLocationZoomed");
-    AddMapEvent(type, "OnLocationUnzoomed");
-    AddMapEvent(type, "OnRemoveMeHideRequest");
-    return true;
-}
-
-void CGameMapLocationBase::FireClickEvents(int32_t kind, const vec2& position)
-{
-    if (kind == CLICK_LEFT || kind == CLICK_TOUCH)
-        OnClicked();
-    CPanel::FireClickEvents(kind, position);
+    std::shared_ptr<CGameMapLocation> main = location->GetMainLocation();
+    if (main)
+        main->FireActions("OnLocationClickedEx");
+    TravelTo(location, main, main);
 }
 
 bool CGameMapLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -504,7 +729,86 @@ std::shared_ptr<CProject_Location> CGameMapLocation::GetLocationReference() cons
 void CGameMapLocation::OnLoad()
 {
     CGameMapLocationBase::OnLoad();
+    if (std::shared_ptr<CGameMapMacroLocation> region = m_MacroLocation.lock())
+        region->AddSubLocation(GetSelfAs<CGameMapLocation>());
     RebuildSwitcherList();
+}
+
+void CGameMapLocation::InitializeOnFirstLoad()
+{
+    CGameMapLocationBase::InitializeOnFirstLoad();
+    RefreshState();
+}
+
+void CGameMapLocation::RefreshState()
+{
+    CGameMapLocationBase::RefreshState();
+    UpdateActionMarker();
+    if (m_FirstLoad)
+        return;
+    if (std::shared_ptr<CGameMapMacroLocation> region = m_MacroLocation.lock())
+        region->RefreshState();
+}
+
+bool CGameMapLocation::ShowsOverEffect() const
+{
+    if (m_Reachable)
+        return true;
+    std::shared_ptr<CGameMap> map = m_Map.lock();
+    return map && map->ShowsOverEffectOnLockedLocations();
+}
+
+int32_t CGameMapLocation::GetCursorType(const CGameMap& map) const
+{
+    return CGameMapLocationBase::GetCursorType(map);
+}
+
+void CGameMapLocation::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
+{
+    CGameMapLocationBase::FireMouseEnter(from, position);
+    if (m_Visited && m_Revealed)
+        ZoomLocation(false);
+}
+
+void CGameMapLocation::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
+{
+    CGameMapLocationBase::FireMouseLeave(to, position);
+    if (m_Visited && m_Revealed)
+        UnzoomLocation();
+}
+
+void CGameMapLocation::OnLeaveLocation()
+{
+    if (m_YouAreHereImage)
+        m_YouAreHereImage->SetVisible(m_YouAreHere && IsVisible());
+}
+
+void CGameMapLocation::UpdateHintState()
+{
+    std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    std::shared_ptr<CHierarchyRoot> root = GetLocationRoot();
+    if (hints && root)
+    {
+        // The map must not answer for itself while the scene it stands for is searched.
+        CGameMap::SetMapHintsEnabled(false);
+        m_HasHint = hints->HasHintIn(root->GetHierarchy());
+        CGameMap::SetMapHintsEnabled(true);
+    }
+    m_HintCheckNeeded = false;
+    RefreshState();
+}
+
+void CGameMapLocation::UpdateActionMarker()
+{
+    m_MarkerWanted = false;
+    m_ActionAvailable = false;
+    if (CHintSystem::GetInstance() && GetLocationRoot())
+    {
+        m_MarkerWanted = m_HasHint;
+        m_ActionAvailable = m_MarkerWanted && m_Visited && !AreActionMarkersOffByDifficulty(false);
+    }
+    if (m_ActionAvailableImage)
+        m_ActionAvailableImage->SetVisible(m_ActionAvailable && IsVisible());
 }
 
 void CGameMapLocation::Destroy()
@@ -518,7 +822,10 @@ void CGameMapLocation::EnterLocation()
 {
     CGameMapLocationBase::EnterLocation();
     if (!m_FirstEnter)
+    {
+        UpdateActionMarker();
         return;
+    }
     std::shared_ptr<CProject_Location> node = GetLocationReference();
     std::shared_ptr<CProject> project = CProject::GetInstance();
     std::shared_ptr<CHierarchy> scene = project && node ? project->FindProjectNodeFor(node.get()) : nullptr;
@@ -544,6 +851,7 @@ void CGameMapLocation::EnterLocation()
     RebuildSwitcherList();
     if (m_pHierarchy != nullptr && m_pHierarchy->GetRoot() == root)
         OnEnterLocation();
+    UpdateActionMarker();
 }
 
 void CGameMapLocation::RebuildSwitcherList()
@@ -615,7 +923,7 @@ void CGameMapLocation::OnClicked()
 {
     if (!IsReachable() || !IsVisited() || IsYouAreHere())
         return;
-    if (std::shared_ptr<CGameMap> map = CGameMap::FindAbove(*this))
+    if (std::shared_ptr<CGameMap> map = m_Map.lock())
         map->LocationClicked(GetSelfAs<CGameMapLocation>());
 }
 
@@ -632,8 +940,10 @@ void CGameMapLocation::OnEnterLocation()
         if (std::shared_ptr<CWidget> widget = linked.lock())
             widget->SetVisible(true);
     }
-    if (std::shared_ptr<CGameMap> map = CGameMap::FindAbove(*this))
+    if (std::shared_ptr<CGameMap> map = m_Map.lock())
         map->SetCurrentLocation(GetSelfAs<CGameMapLocation>());
+    if (m_YouAreHereImage)
+        m_YouAreHereImage->SetVisible(m_YouAreHere && IsVisible());
 }
 
 void CGameMapLocation::RevealLocation()
@@ -651,39 +961,6 @@ void CGameMapLocation::HideLocation()
     SetVisible(false);
     TV_LOG_WARNING(1, "Location %s is now unreachable", GetLocationRootName().c_str());
     RefreshState();
-}
-
-bool CGameMapConnector::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(CreateField("", "Start Location", &CGameMapConnector::m_StartLocation));
-    type->AddField(CreateField("", "End Location", &CGameMapConnector::m_EndLocation));
-    type->AddField(CreateField("", "One Way Connection", &CGameMapConnector::m_OneWay));
-    type->AddField(CreateField("", "Show Available Location", &CGameMapConnector::m_ShowAvailableLocation));
-    type->AddField(CreateField("", "Location Available Offset", &CGameMapConnector::m_LocationAvailableOffset));
-    type->AddField(SetFieldFlags(CreateField("", "First Load", &CGameMapConnector::m_FirstLoad), 1));
-    return true;
-}
-
-bool CGameMapConnector::CanTraverseForward() const
-{
-    std::shared_ptr<CGameMapLocation> start = GetStartLocation();
-    std::shared_ptr<CGameMapLocation> end = GetEndLocation();
-    return !m_Locked && start && end && !start->IsLocked() && !end->IsLocked() && start->IsRevealed() &&
-           end->IsRevealed();
-}
-
-bool CGameMapConnector::CanTraverseBackward() const
-{
-    return !m_OneWay && CanTraverseForward();
-}
-
-void CGameMapConnector::OnLoad()
-{
-    CPanel::OnLoad();
-    if (m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1() || !m_FirstLoad)
-        return;
-    SetVisible(false);
-    m_FirstLoad = false;
 }
 
 namespace
@@ -727,16 +1004,4 @@ void CGameMap::EnableMapElements(bool enable, const std::shared_ptr<CHierarchyOb
     }
 }
 
-bool CGameMapMacroLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
-{
-    return true;
-}
-
-void CGameMapMacroLocation::OnClicked()
-{
-    if (!IsReachable() || !IsVisited())
-        return;
-    if (std::shared_ptr<CGameMap> map = CGameMap::FindAbove(*this))
-        map->MacroLocationClicked(GetSelfAs<CGameMapMacroLocation>());
-}
 } // namespace Tovra
