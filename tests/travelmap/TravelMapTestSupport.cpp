@@ -45,6 +45,11 @@ STravelHierarchy::STravelHierarchy(const std::string& name) : SHierarchyHolder(n
     TravelEvents().clear();
 }
 
+STravelHierarchy::STravelHierarchy(bool declaring) : SHierarchyHolder(declaring)
+{
+    TravelEvents().clear();
+}
+
 void STravelHierarchy::NoteEvent(const std::shared_ptr<CHierarchyObject>& owner, const std::string& event)
 {
     Make<CTravelNoteAction>(event + "_Note", owner);

@@ -13,6 +13,8 @@ namespace Tovra::Test
 struct STravelHierarchy : SHierarchyHolder
 {
     explicit STravelHierarchy(const std::string& name = "");
+    // A hierarchy loaded only to declare its resources when declaring is set.
+    explicit STravelHierarchy(bool declaring);
 
     template <class T>
     std::shared_ptr<T> Make(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent = nullptr)
