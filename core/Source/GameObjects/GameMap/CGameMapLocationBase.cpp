@@ -32,11 +32,12 @@ void AddPlaceEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name
     type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) | FieldDropDownFactory(&ActionClassDropDown);
 }
 
-// The inverse of one scale component; a zero (or no number) leaves the marker uncorrected on that axis
-// instead of dividing by it.
+// The inverse of one scale component; a zero (or no number, or one too small to invert) leaves the marker
+// uncorrected on that axis instead of dividing by it.
 float MarkerCorrection(float scale)
 {
-    return scale != 0.0f && std::isfinite(scale) ? 1.0f / scale : 1.0f;
+    const float inverse = scale != 0.0f ? 1.0f / scale : 1.0f;
+    return std::isfinite(inverse) && inverse != 0.0f ? inverse : 1.0f;
 }
 
 // Whether the active player asked for no action markers.
