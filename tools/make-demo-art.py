@@ -138,6 +138,7 @@ def main():
     write_movie_frames(os.path.join(os.path.dirname(os.path.abspath(folder)), "movie"))
     write_guide_art(folder)
     write_book_art(folder)
+    write_map_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -3904,6 +3905,267 @@ BOOK_PICTURES = {
 
 def write_book_art(folder):
     for name, draw in BOOK_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+
+
+# ---- The travel map in the HUD: a parchment with the coast, the three places the player travels between
+# (the hall's house, the library's domed tower, the harbour's lighthouse on its pier), each in its full
+# colours once visited, greyed before and darkened when out of reach, with a golden glow under the mouse;
+# the paths between them (the one to the harbour ends in an arrow: it goes one way), the you-are-here pin,
+# the something-to-do star, the tick of the finished house, the HUD's map button and the library's lane door.
+
+def map_shaded_ellipse(draw, box, colour, light=1.25, dark=0.7, steps=10):
+    """An ellipse lit from its top left: rings from dark at the rim to light at the centre, then an outline."""
+    x0, y0, x1, y1 = box
+    for i in range(steps):
+        t = i / float(steps)
+        inset_x = (x1 - x0) * 0.5 * t * 0.8
+        inset_y = (y1 - y0) * 0.5 * t * 0.8
+        factor = dark + (light - dark) * t
+        shade = tuple(max(0, min(255, int(c * factor))) for c in colour[:3])
+        draw.ellipse((x0 + inset_x - t * 4, y0 + inset_y - t * 4, x1 - inset_x - t * 4, y1 - inset_y - t * 4),
+                     fill=shade)
+    draw.ellipse(box, outline=(50, 35, 20), width=2)
+
+
+def map_tone(image, tone):
+    """The place's state: "normal" as drawn, "grey" faded towards the parchment, "locked" darkened to sepia."""
+    from PIL import Image
+    if tone == "normal":
+        return image
+    pixels = image.load()
+    out = Image.new("RGBA", image.size, (0, 0, 0, 0))
+    target = out.load()
+    for y in range(image.size[1]):
+        for x in range(image.size[0]):
+            r, g, b, a = pixels[x, y]
+            grey = int(0.3 * r + 0.59 * g + 0.11 * b)
+            if tone == "grey":
+                target[x, y] = (int(grey * 0.5 + 115), int(grey * 0.5 + 108), int(grey * 0.5 + 90), int(a * 0.8))
+            else:
+                target[x, y] = (int(grey * 0.45 + 30), int(grey * 0.35 + 20), int(grey * 0.25 + 12), a)
+    return out
+
+
+def map_parchment():
+    """The map's sheet (600 x 440): warm parchment darkening towards its edges, the sea in the right third with
+    its coastline, dotted fields, a compass rose and a double border."""
+    from PIL import Image, ImageDraw
+    w, h = 600, 440
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for i in range(24):
+        t = i / 24.0
+        colour = (int(150 + 90 * t), int(120 + 92 * t), int(80 + 84 * t))
+        draw.rounded_rectangle((i, i, w - 1 - i, h - 1 - i), radius=18, fill=colour)
+    coast = [(420, 0), (400, 60), (430, 130), (395, 210), (420, 290), (390, 360), (415, 440), (600, 440), (600, 0)]
+    draw.polygon(coast, fill=(120, 160, 175))
+    for k in range(6):
+        draw.line([(p[0] + 8 + k * 14, p[1]) for p in coast[:7]], fill=(140, 180, 192), width=2)
+    draw.line(coast[:7], fill=(70, 60, 45), width=3)
+    for y in range(40, 400, 26):
+        for x in range(40, 380, 30):
+            if (x * 7 + y * 3) % 5 == 0:
+                draw.ellipse((x, y, x + 3, y + 3), fill=(150, 130, 80))
+    cx, cy = 70, 370
+    draw.ellipse((cx - 34, cy - 34, cx + 34, cy + 34), outline=(90, 60, 30), width=2)
+    draw.polygon([(cx, cy - 40), (cx + 8, cy), (cx, cy + 40), (cx - 8, cy)], fill=(140, 40, 30), outline=(60, 30, 15))
+    draw.polygon([(cx - 40, cy), (cx, cy - 8), (cx + 40, cy), (cx, cy + 8)], fill=(200, 175, 120), outline=(60, 30, 15))
+    draw.rounded_rectangle((4, 4, w - 5, h - 5), radius=18, outline=(90, 60, 30), width=4)
+    draw.rounded_rectangle((14, 14, w - 15, h - 15), radius=12, outline=(120, 85, 45), width=2)
+    return image
+
+
+def map_hall(tone):
+    """The hall: a stone house with a red roof, a lit door and two windows (120 x 100)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 100), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((8, 82, 112, 98), fill=(60, 45, 25, 110))
+    for i in range(20):
+        shade = 1.2 - 0.5 * i / 20.0
+        draw.rectangle((20 + i * 4, 44, 23 + i * 4, 88), fill=(int(200 * shade), int(185 * shade), int(160 * shade)))
+    draw.rectangle((20, 44, 100, 88), outline=(50, 35, 20), width=2)
+    draw.polygon([(12, 46), (60, 8), (108, 46)], fill=(170, 50, 35))
+    draw.polygon([(60, 8), (108, 46), (84, 46)], fill=(120, 32, 22))
+    draw.polygon([(12, 46), (60, 8), (108, 46)], outline=(50, 20, 10), width=2)
+    draw.rectangle((50, 60, 70, 88), fill=(250, 210, 110), outline=(60, 35, 15), width=2)
+    for wx in (28, 78):
+        draw.rectangle((wx, 54, wx + 14, 68), fill=(130, 170, 200), outline=(50, 35, 20), width=2)
+        draw.line([(wx + 7, 54), (wx + 7, 68)], fill=(50, 35, 20))
+    return map_tone(image, tone)
+
+
+def map_library(tone):
+    """The library: a tall tower with a green dome, rows of arched windows and a flight of steps (100 x 130)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (100, 130), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((6, 112, 94, 128), fill=(60, 45, 25, 110))
+    for i in range(15):
+        shade = 1.2 - 0.5 * i / 15.0
+        draw.rectangle((20 + i * 4, 40, 23 + i * 4, 120), fill=(int(175 * shade), int(150 * shade), int(120 * shade)))
+    draw.rectangle((20, 40, 80, 120), outline=(50, 35, 20), width=2)
+    map_shaded_ellipse(draw, (18, 14, 82, 66), (70, 140, 100))
+    draw.rectangle((16, 38, 84, 44), fill=(120, 100, 75), outline=(50, 35, 20))
+    draw.line([(50, 14), (50, 2)], fill=(60, 40, 20), width=3)
+    for row in (52, 78):
+        for wx in (28, 44, 60):
+            draw.rounded_rectangle((wx, row, wx + 11, row + 18), radius=5, fill=(240, 200, 110), outline=(50, 35, 20))
+    draw.rectangle((40, 102, 60, 120), fill=(90, 55, 30), outline=(40, 25, 10), width=2)
+    return map_tone(image, tone)
+
+
+def map_harbour(tone):
+    """The harbour: a striped lighthouse with its lantern lit, on a wooden pier over the water (110 x 130)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (110, 130), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((2, 104, 108, 128), fill=(70, 120, 140, 200))
+    draw.rectangle((10, 106, 100, 114), fill=(140, 95, 55), outline=(60, 35, 15), width=2)
+    for px in (18, 50, 82):
+        draw.rectangle((px, 114, px + 5, 126), fill=(100, 65, 35))
+    tower = [(38, 106), (44, 40), (66, 40), (72, 106)]
+    draw.polygon(tower, fill=(235, 230, 220))
+    for k, y in enumerate(range(50, 106, 14)):
+        left = 44 - (y - 40) * 6 / 66.0
+        right = 66 + (y - 40) * 6 / 66.0
+        draw.polygon([(left, y), (right, y), (right + 1, y + 7), (left - 1, y + 7)], fill=(190, 45, 40))
+    draw.polygon([(55, 40), (66, 40), (72, 106), (55, 106)], fill=(0, 0, 0, 40))
+    draw.polygon(tower, outline=(50, 30, 20), width=2)
+    draw.ellipse((36, 10, 74, 44), fill=(255, 230, 120, 120))
+    draw.rectangle((46, 24, 64, 40), fill=(255, 220, 90), outline=(50, 30, 20), width=2)
+    draw.polygon([(42, 24), (55, 10), (68, 24)], fill=(60, 60, 70), outline=(30, 30, 35))
+    return map_tone(image, tone)
+
+
+def map_glow(width, height):
+    """The place's glow under the mouse: warm gold fading out towards the rim, drawn additively."""
+    from PIL import Image
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    pixels = image.load()
+    for y in range(height):
+        for x in range(width):
+            d = ((x - width / 2.0) / (width / 2.0)) ** 2 + ((y - height / 2.0) / (height / 2.0)) ** 2
+            if d < 1.0:
+                pixels[x, y] = (255, 210, 110, int(150 * (1.0 - d)))
+    return image
+
+
+def map_path(length, arrow):
+    """A path on the map: brown dashes along a gentle curve, with an arrow head at its end for a one-way path."""
+    from PIL import Image, ImageDraw
+    import math
+    image = Image.new("RGBA", (length, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = [(x, 20 + 8 * math.sin(x / float(length) * math.pi)) for x in range(0, length, 2)]
+    for i in range(0, len(points) - 4, 8):
+        draw.line(points[i:i + 5], fill=(40, 25, 10), width=6)
+        draw.line(points[i:i + 5], fill=(150, 95, 45), width=3)
+    if arrow:
+        tip = (length - 2, 20)
+        draw.polygon([tip, (length - 20, 8), (length - 20, 32)], fill=(150, 60, 35), outline=(40, 20, 10))
+    return image
+
+
+def map_pin():
+    """You are here: a red pin with a white glint and a dark rim (28 x 40)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (28, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(6, 18), (14, 39), (22, 18)], fill=(140, 20, 20), outline=(50, 10, 10))
+    map_shaded_ellipse(draw, (2, 2, 26, 26), (210, 40, 35))
+    draw.ellipse((8, 7, 13, 12), fill=(255, 230, 230))
+    return image
+
+
+def map_star():
+    """Something to do here: a golden five-pointed star with a darker rim (28 x 28)."""
+    from PIL import Image, ImageDraw
+    import math
+    image = Image.new("RGBA", (28, 28), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    star = []
+    for k in range(10):
+        r = 13 if k % 2 == 0 else 5.5
+        a = -math.pi / 2 + k * math.pi / 5
+        star.append((14 + r * math.cos(a), 14 + r * math.sin(a)))
+    draw.polygon(star, fill=(250, 200, 60), outline=(110, 70, 10))
+    draw.polygon([(14, 14)] + star[0:3], fill=(255, 235, 140))
+    return image
+
+
+def map_tick():
+    """The finished house: a green tick in a brass ring (36 x 36)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (36, 36), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    map_shaded_ellipse(draw, (1, 1, 35, 35), (200, 160, 70))
+    draw.ellipse((6, 6, 30, 30), fill=(245, 235, 205))
+    draw.line([(11, 18), (16, 24), (26, 11)], fill=(30, 120, 40), width=4)
+    return image
+
+
+def map_button(over):
+    """The HUD's map button: a rolled map tied with a red ribbon, brighter under the mouse (56 x 56)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (56, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    light = 1.15 if over else 1.0
+    shade = lambda c: tuple(min(255, int(v * light)) for v in c)
+    map_shaded_ellipse(draw, (2, 2, 54, 54), shade((120, 85, 50)))
+    draw.polygon([(12, 16), (44, 12), (46, 40), (14, 44)], fill=shade((235, 215, 170)), outline=(70, 45, 20))
+    draw.line([(16, 22), (28, 30), (40, 24)], fill=(150, 95, 45), width=2)
+    draw.ellipse((36, 20, 42, 26), fill=(190, 45, 40))
+    draw.line([(12, 30), (46, 26)], fill=(180, 30, 30), width=3)
+    return image
+
+
+def library_lane_door():
+    """The library's lane door to the harbour: a narrow oak door in a stone arch with an anchor painted on it
+    (90 x 150)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (90, 150), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 89, 149), radius=40, fill=(150, 140, 125), outline=(60, 50, 40), width=3)
+    for i in range(16):
+        shade = 1.2 - 0.5 * i / 16.0
+        draw.rectangle((12 + i * 4, 20, 15 + i * 4, 149), fill=(int(130 * shade), int(85 * shade), int(45 * shade)))
+    draw.rounded_rectangle((12, 14, 77, 160), radius=30, outline=(45, 28, 12), width=3)
+    for x in (33, 55):
+        draw.line([(x, 30), (x, 149)], fill=(80, 50, 25), width=2)
+    draw.line([(45, 60), (45, 100)], fill=(220, 210, 180), width=4)
+    draw.arc((28, 80, 62, 108), start=0, end=180, fill=(220, 210, 180), width=4)
+    draw.line([(36, 66), (54, 66)], fill=(220, 210, 180), width=4)
+    draw.ellipse((64, 88, 72, 96), fill=(200, 170, 80), outline=(80, 60, 20))
+    return image
+
+
+MAP_PICTURES = {
+    "map_parchment.png": map_parchment,
+    "map_hall.png": lambda: map_hall("normal"),
+    "map_hall_grey.png": lambda: map_hall("grey"),
+    "map_hall_locked.png": lambda: map_hall("locked"),
+    "map_library.png": lambda: map_library("normal"),
+    "map_library_grey.png": lambda: map_library("grey"),
+    "map_library_locked.png": lambda: map_library("locked"),
+    "map_harbour.png": lambda: map_harbour("normal"),
+    "map_harbour_grey.png": lambda: map_harbour("grey"),
+    "map_harbour_locked.png": lambda: map_harbour("locked"),
+    "map_glow.png": lambda: map_glow(120, 130),
+    "map_path.png": lambda: map_path(180, False),
+    "map_path_oneway.png": lambda: map_path(180, True),
+    "map_pin.png": map_pin,
+    "map_star.png": map_star,
+    "map_tick.png": map_tick,
+    "map_button.png": lambda: map_button(False),
+    "map_button_over.png": lambda: map_button(True),
+    "library_lane_door.png": library_lane_door,
+}
+
+
+def write_map_art(folder):
+    for name, draw in MAP_PICTURES.items():
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 
