@@ -3971,6 +3971,11 @@ def map_parchment():
     draw.ellipse((cx - 34, cy - 34, cx + 34, cy + 34), outline=(90, 60, 30), width=2)
     draw.polygon([(cx, cy - 40), (cx + 8, cy), (cx, cy + 40), (cx - 8, cy)], fill=(140, 40, 30), outline=(60, 30, 15))
     draw.polygon([(cx - 40, cy), (cx, cy - 8), (cx + 40, cy), (cx, cy + 8)], fill=(200, 175, 120), outline=(60, 30, 15))
+    # The sea stops at the sheet's rounded edge.
+    sheet = Image.new("L", (w, h), 0)
+    ImageDraw.Draw(sheet).rounded_rectangle((0, 0, w - 1, h - 1), radius=18, fill=255)
+    image.putalpha(sheet)
+    draw = ImageDraw.Draw(image)
     draw.rounded_rectangle((4, 4, w - 5, h - 5), radius=18, outline=(90, 60, 30), width=4)
     draw.rounded_rectangle((14, 14, w - 15, h - 15), radius=12, outline=(120, 85, 45), width=2)
     return image

@@ -38,6 +38,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
     {"Main menu again", "demo.MainMenu"},
     {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
+    {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -393,6 +394,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}}},
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {60, 480}}},
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
+        {"map", "map_parchment.png", 212, 150, {{420, 250}, {267, 205}, {600, 260}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
