@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
+#include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/GameObjects/HUD/CHintSystem.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -248,6 +250,8 @@ TEST(MapHints, TheMarkerShowsWhereSomethingIsLeftButNotAtDifficultyThree)
         player->Player()->SetDifficulty(difficulty == 3 ? 1 : 3);
         EXPECT_EQ(world.m_Places[0]->IsActionAvailable(), difficulty == 3) << "after the change";
         world.m_Map->LeaveLocation();
+        player->Player()->SetDifficulty(difficulty);
+        EXPECT_EQ(world.m_Places[0]->IsActionAvailable(), difficulty == 3) << "a map that was left hears nothing";
     }
 }
 
@@ -278,13 +282,42 @@ TEST(MapHints, TheMapsHintIsToOpenItOrToGoWhereSomethingIsLeft)
     EXPECT_EQ(TravelEvents(), (std::vector<std::string>{"Map Hint Action"}));
 }
 
-// The fast-forward opens a closed map.
-TEST(MapHints, TheFastForwardOpensTheMap)
+// The fast-forward opens a closed map; on an open one it travels through the main switcher to the first
+// visited location with something to do, only with "Travel Method" 2 and a click type that travels.
+TEST(MapHints, TheFastForwardOpensTheMapOrTravelsWhereSomethingIsLeft)
 {
-    SHintedMap world(1);
-    EXPECT_TRUE(world.m_Map->FastForwardStep());
-    EXPECT_TRUE(world.m_Map->IsMapVisible());
-    EXPECT_FALSE(world.m_Map->FastForwardStep()) << "open, with travel method 1 it does not travel";
+    struct SCase
+    {
+        const char* method;
+        const char* click;
+        bool travels;
+    };
+    const SCase cases[] = {{"2", "2", true}, {"2", "3", true}, {"1", "2", false}, {"2", "1", false}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.method) + "/" + c.click);
+        SHintedMap world(3);
+        std::shared_ptr<CHierarchy> nodes = CHierarchy::Create(false, false);
+        std::vector<std::shared_ptr<CProject_Location>> locations;
+        for (size_t i = 0; i < world.m_Places.size(); ++i)
+        {
+            locations.push_back(nodes->CreateObject<CProject_Location>("Node" + std::to_string(i), nullptr));
+            EditFieldText(*world.m_Places[i], "Location Reference", RefOf(*locations.back()));
+        }
+        auto travel = world.h.Make<CLocationSwitcher>("Travel");
+        EditFieldText(*world.m_Map, "Main Switcher Reference", RefOf(*travel));
+        EditFieldText(*world.m_Map, "Travel Method", c.method);
+        EditFieldText(*world.m_Map, "Map Click Action Type", c.click);
+        world.Visit(0, false);
+        world.Visit(2, true);
+        EXPECT_TRUE(world.m_Map->FastForwardStep());
+        EXPECT_TRUE(world.m_Map->IsMapVisible());
+        world.FramesToFinish();
+        EXPECT_EQ(world.m_Map->FastForwardStep(), c.travels);
+        EXPECT_EQ(travel->GetTargetHierarchy(), c.travels ? locations[2] : nullptr);
+        EXPECT_EQ(travel->HasBeenUsed(), c.travels);
+        nodes->Finalize();
+    }
 }
 
 // Showing the map is reported with its path.

@@ -3,6 +3,7 @@
 // chooses, and a touch that previews before it acts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -329,6 +330,26 @@ TEST(MapPlaces, WithTouchTheFirstTapPreviewsAndTheSecondClicks)
     std::set<int32_t> gestures;
     world.m_Place->GetExpectedGestures(gestures);
     EXPECT_EQ(gestures.count(GESTURE_FIRST_TOUCH), 1u);
+}
+
+// The place's picture, its glow and its two markers draw on top of each other in that order; its context text
+// is gathered with the HUD's font (none without a HUD).
+TEST(MapPlaces, TheGlowAndTheMarkersDrawOverThePictureAndTheTextIsGathered)
+{
+    SOnePlace world;
+    EditFieldText(*world.m_Place, "Context String", "TXT_HALL");
+    world.Load();
+    world.m_Place->RefreshRenderState();
+    ASSERT_TRUE(world.m_Place->GetImage());
+    const uint32_t orders[] = {world.m_Place->GetImage()->GetRenderOrder(),
+                               world.m_Place->GetGlowImage()->GetRenderOrder(),
+                               world.m_Place->GetYouAreHereImage()->GetRenderOrder(),
+                               world.m_Place->GetActionAvailableImage()->GetRenderOrder()};
+    for (int i = 1; i < 4; ++i)
+        EXPECT_LT(orders[i - 1], orders[i]) << i;
+    std::vector<std::pair<std::string, std::string>> texts;
+    world.m_Place->GatherFontTexts(texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::pair<std::string, std::string>{"", "TXT_HALL"}), texts.end());
 }
 
 // A place not yet visited or revealed ignores the pointer: no preview, no click.
