@@ -22,6 +22,7 @@
 #include "tests/fuzz/PhysicsFuzzSupport.h"
 #include "tests/fuzz/TutorialFuzzSupport.h"
 #include "tests/fuzz/ItemsFuzzSupport.h"
+#include "tests/fuzz/TravelMapFuzzSupport.h"
 #include "tests/fuzz/ZoomFuzzSupport.h"
 
 using namespace Tovra;
@@ -67,6 +68,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(ItemsXmlSeed());
     seeds.push_back(HintXmlSeed());
     seeds.push_back(TutorialXmlSeed());
+    seeds.push_back(TravelMapXmlSeed());
     return seeds;
 }
 
