@@ -96,6 +96,9 @@ protected:
     std::shared_ptr<CHierarchyObjectCollection> CollectList(const std::string& groupPath, const std::string& name) const;
     // Fires each action of the list in order, skipping other entries and entries destroyed meanwhile.
     void FireList(const CHierarchyObjectCollection& entries);
+    // Fires the actions of this action's list field of that name (no group), as actions that finish later
+    // do with their follow-up list.
+    void FireListField(const std::string& name) { FireList(*CollectList("", name)); }
 
 private:
     bool FireWithinNesting();

@@ -5,16 +5,28 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Characters/CGraph.h"
 #include "core/Source/GameObjects/Characters/CGraphNode.h"
+#include "core/Source/GameObjects/Characters/GraphDebugLines.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CGraphConnection, 0)
 
+SFieldHandle CGraphConnection::s_ActiveField;
+
+bool CGraphConnection::ChangeActive(bool active)
+{
+    if (m_Active == active)
+        return false;
+    m_Active = active;
+    NotifyFieldChanged(s_ActiveField);
+    return true;
+}
+
 bool CGraphConnection::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Start Node", &CGraphConnection::m_StartNode));
     type->AddField(CreateField("", "End Node", &CGraphConnection::m_EndNode));
-    type->AddField(CreateField("", "Active", &CGraphConnection::m_Active));
+    s_ActiveField.Set(type->AddField(CreateField("", "Active", &CGraphConnection::m_Active)));
     type->AddField(CreateField("", "Bidirectional", &CGraphConnection::m_Bidirectional));
     type->AddField(CreateField("", "Custom Distance", &CGraphConnection::m_CustomDistance));
     type->AddField(CreateField("", "Animation", &CGraphConnection::m_Animation)) |
@@ -134,5 +146,24 @@ void CGraphConnection::NotifyGraph()
             return;
         }
     }
+}
+
+void CGraphConnection::Update(float frameTime)
+{
+    CHierarchyObject::Update(frameTime);
+    IGfxRenderer* renderer = GraphDebugRenderer();
+    const std::shared_ptr<CGraphNode> start = GetStartNode();
+    const std::shared_ptr<CGraphNode> end = GetEndNode();
+    if (renderer == nullptr || !start || !end)
+        return;
+    const vec2 from = start->GetPositionAbsolute();
+    const vec2 to = end->GetPositionAbsolute();
+    const vec2 quarter = from + (to - from) * 0.25f;
+    const vec2 threeQuarters = from + (to - from) * 0.75f;
+    renderer->AddDebugLine(from, quarter, DebugColour(76, 196, 23, start->IsActive()));
+    renderer->AddDebugLine(quarter, threeQuarters, DebugColour(21, 137, 255, m_Active));
+    renderer->AddDebugLine(threeQuarters, to,
+                           m_Bidirectional ? DebugColour(76, 196, 23, end->IsActive())
+                                           : DebugColour(246, 34, 23, end->IsActive()));
 }
 } // namespace Tovra

@@ -28,6 +28,10 @@ public:
     void SetNodes(const std::shared_ptr<CGraphNode>& start, const std::shared_ptr<CGraphNode>& end);
     bool IsActive() const { return m_Active; }
     void SetActive(bool active) { m_Active = active; }
+    // Switches "Active" and tells the field's listeners; false (and no notice) when it already was so.
+    bool ChangeActive(bool active);
+
+    static SFieldHandle s_ActiveField;
     bool IsBidirectional() const { return m_Bidirectional; }
     const std::string& GetCustomAnimation() const { return m_CustomAnimation; }
     const std::string& GetReverseCustomAnimation() const { return m_ReverseCustomAnimation; }
@@ -37,6 +41,7 @@ public:
     EGraphCharacterAnimation::Type GetBackwardAnimation() const;
 
     void OnCreate(bool loading) override;
+    void Update(float frameTime) override;
     // Tells the nearest graph above of this connection's new state.
     void NotifyGraph();
 

@@ -14,10 +14,18 @@ class CGraphNode : public CWidget
 public:
     bool IsActive() const { return m_Active; }
     void SetActive(bool active) { m_Active = active; }
+    // Switches "Active" and tells the field's listeners; false (and no notice) when it already was so.
+    bool ChangeActive(bool active);
+
+    static SFieldHandle s_ActiveField;
     float GetCharacterScale() const { return m_CharacterScale; }
     // A character arrives at the node or starts a step away from it: the trigger, then the action list.
     void FireEnter();
     void FireLeave();
+
+    // Every kind of click sends the default character here; whether it walks is the character's business.
+    void FireClickEvents(int32_t kind, const vec2& position) override;
+    void Update(float frameTime) override;
 
 private:
     bool m_Active = true;
