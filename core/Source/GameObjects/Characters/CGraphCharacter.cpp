@@ -237,11 +237,12 @@ void CGraphCharacter::Update(float frameTime)
             SetTexture(m_TransitionAnimation);
             SetLoop(false);
             Play();
-            // A still image has no end to wait for.
-            if (!IsPlaying())
-                m_TransitionPlaying = false;
+            return;
         }
-        return;
+        // A still image never ends of itself: it is shown for one frame.
+        if (IsPlaying())
+            return;
+        OnAnimationEnd();
     }
     if (!m_Walking)
         return;
