@@ -1,8 +1,10 @@
-// Character graphs as any content may lay them out: up to sixteen nodes anywhere, with scales of 0, negative
-// or huge, active or not; up to forty connections between any two of them or to no node, one-way
+// Character graphs as any content may lay them out: up to sixteen nodes anywhere, with scales of 0, negative,
+// huge or not a number, active or not; up to forty connections between any two of them or to no node, one-way
 // or not, active or not, with custom distances up to the largest unsigned value. Every pair of nodes is
 // searched. Nothing may crash or hang; a way found starts and ends where it was asked, each step starts where
-// the one before ended, and no step crosses an inactive node or connection.
+// the one before ended, and no step crosses an inactive node or connection. Then a character walks the graph
+// for 200 frames, sent to nodes the input names, with connections switched off and on under its feet: its
+// place and scale stay numbers.
 
 #include <cmath>
 #include <cstddef>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "core/Source/GameObjects/Characters/CGraph.h"
+#include "core/Source/GameObjects/Characters/CGraphCharacter.h"
 #include "core/Source/GameObjects/Characters/CGraphConnection.h"
 #include "core/Source/GameObjects/Characters/CGraphNode.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -38,7 +41,7 @@ public:
     }
     float Scale()
     {
-        switch (Byte() % 6)
+        switch (Byte() % 7)
         {
         case 0:
             return 0.0f;
@@ -50,6 +53,8 @@ public:
             return 1e30f;
         case 4:
             return 0.5f;
+        case 5:
+            return std::nanf("");
         default:
             return 1.0f;
         }
@@ -104,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         auto node = hierarchy->CreateObject<CGraphNode>("N" + std::to_string(i), top);
         node->SetPosition(vec2{static_cast<float>(in.Byte()) * 8.0f, static_cast<float>(in.Byte()) * 8.0f});
-        const float scale = in.Scale();
-        SetField(*node, "Character Scale", std::to_string(scale));
+        node->SetCharacterScale(in.Scale());
         node->SetActive((in.Byte() & 1) != 0);
         nodes.push_back(node);
     }
@@ -146,6 +150,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 TV_FUZZ_CHECK(path[i].m_To->IsActive(), "a way found enters an inactive node");
             }
         }
+    }
+    auto character = hierarchy->CreateObject<CGraphCharacter>("Walker", top);
+    character->SetGraph(graph);
+    character->WalkToNode(nodes[in.Byte() % nodes.size()]);
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        const uint8_t command = in.Byte();
+        if (command % 8 == 1)
+            character->WalkToNode(nodes[in.Byte() % nodes.size()]);
+        else if (command % 8 == 2 && !connections.empty())
+        {
+            const std::shared_ptr<CGraphConnection>& connection = connections[in.Byte() % connections.size()];
+            connection->ChangeActive(!connection->IsActive());
+        }
+        character->Update(1.0f / 60.0f);
+        const vec2& place = character->GetPosition();
+        TV_FUZZ_CHECK(std::isfinite(place.x) && std::isfinite(place.y), "the walking character left the numbers");
+        TV_FUZZ_CHECK(std::isfinite(character->GetScale().x), "the walking character's scale is not a number");
     }
     hierarchy->Finalize();
     return 0;

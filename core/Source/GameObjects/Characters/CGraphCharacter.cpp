@@ -80,6 +80,11 @@ void CGraphCharacter::OnLoad()
         DefaultCharacter() = GetSelfAs<CGraphCharacter>();
 }
 
+void CGraphCharacter::SetGraph(const std::shared_ptr<CGraph>& graph)
+{
+    m_Graph = reference_ptr<CGraph>(graph);
+}
+
 std::string CGraphCharacter::GetAnimationName(EGraphCharacterAnimation::Type animation,
                                               const std::string& custom) const
 {

@@ -33,6 +33,7 @@ public:
     // Standing still on the node: not walking and no transition playing.
     bool IsInNode(const std::shared_ptr<CGraphNode>& node) const;
     std::shared_ptr<CGraph> GetGraph() const { return m_Graph.lock(); }
+    void SetGraph(const std::shared_ptr<CGraph>& graph);
     std::shared_ptr<CGraphNode> GetCurrentNode() const { return m_CurrentNode.lock(); }
     bool IsWalking() const { return m_Walking; }
     bool IsTransitionPlaying() const { return m_TransitionPlaying; }

@@ -19,6 +19,7 @@ public:
 
     static SFieldHandle s_ActiveField;
     float GetCharacterScale() const { return m_CharacterScale; }
+    void SetCharacterScale(float scale) { m_CharacterScale = scale; }
     // A character arrives at the node or starts a step away from it: the trigger, then the action list.
     void FireEnter();
     void FireLeave();
