@@ -45,14 +45,33 @@ void CGraph::RemChild(uint32_t index)
 void CGraph::CollectConnections(const std::shared_ptr<CHierarchyObject>& object)
 {
     if (const std::shared_ptr<CGraphConnection> connection = DynamicCast<CGraphConnection>(object))
+    {
         m_Connections.push_back(connection);
+        m_RawConnections.push_back(connection.get());
+    }
     for (CHierarchyObject* child : object->GetChildren())
         CollectConnections(child->GetSelfAs<CHierarchyObject>());
 }
 
-std::vector<SGraphEdge>& CGraph::EdgesOf(const std::shared_ptr<CGraphNode>& node)
+uint32_t CGraph::IndexOf(const std::shared_ptr<CGraphNode>& node)
 {
-    return m_Edges[node];
+    const auto found = m_NodeIndex.find(node.get());
+    if (found != m_NodeIndex.end())
+        return found->second;
+    const auto index = static_cast<uint32_t>(m_Nodes.size());
+    m_Nodes.push_back({node, node.get(), {}});
+    m_NodeIndex.emplace(node.get(), index);
+    return index;
+}
+
+uint32_t CGraph::FindIndex(const std::shared_ptr<CGraphNode>& node) const
+{
+    const auto found = m_NodeIndex.find(node.get());
+    if (found == m_NodeIndex.end())
+        return kNoNode;
+    // Another node made where a destroyed one lived is not that node.
+    const std::weak_ptr<CGraphNode>& known = m_Nodes[found->second].m_Node;
+    return !known.owner_before(node) && !node.owner_before(known) ? found->second : kNoNode;
 }
 
 std::shared_ptr<CGraphConnection> CGraph::ConnectionAt(int32_t index) const
@@ -62,39 +81,48 @@ std::shared_ptr<CGraphConnection> CGraph::ConnectionAt(int32_t index) const
                : nullptr;
 }
 
+CGraphConnection* CGraph::LiveConnection(int32_t index) const
+{
+    const auto at = static_cast<size_t>(index);
+    return index >= 0 && at < m_Connections.size() && !m_Connections[at].expired() ? m_RawConnections[at]
+                                                                                   : nullptr;
+}
+
+CGraphNode* CGraph::LiveNode(uint32_t index) const
+{
+    const SNodeEntry& entry = m_Nodes[index];
+    return entry.m_Node.expired() ? nullptr : entry.m_Raw;
+}
+
 void CGraph::Rebuild()
 {
     m_Connections.clear();
-    m_Edges.clear();
+    m_RawConnections.clear();
+    m_Nodes.clear();
+    m_NodeIndex.clear();
     CollectConnections(GetSelfAs<CHierarchyObject>());
     for (size_t i = 0; i < m_Connections.size(); ++i)
     {
         const std::shared_ptr<CGraphConnection> connection = m_Connections[i].lock();
-        const std::shared_ptr<CGraphNode> start = connection->GetStartNode();
-        const std::shared_ptr<CGraphNode> end = connection->GetEndNode();
+        const uint32_t start = IndexOf(connection->GetStartNode());
+        const uint32_t end = IndexOf(connection->GetEndNode());
         const uint32_t distance = connection->GetDistance();
-        std::vector<SGraphEdge>& fromStart = EdgesOf(start);
-        std::vector<SGraphEdge>& fromEnd = EdgesOf(end);
-        fromStart.push_back({end, distance, static_cast<int32_t>(i)});
+        m_Nodes[start].m_Edges.push_back({end, distance, static_cast<int32_t>(i)});
         if (connection->IsBidirectional())
-            fromEnd.push_back({start, distance, static_cast<int32_t>(i)});
+            m_Nodes[end].m_Edges.push_back({start, distance, static_cast<int32_t>(i)});
     }
 }
 
 void CGraph::RefreshConnection(const std::shared_ptr<CGraphConnection>& connection)
 {
-    const auto found = std::find_if(m_Connections.begin(), m_Connections.end(),
-                                    [&](const std::weak_ptr<CGraphConnection>& entry)
-                                    { return entry.lock() == connection; });
-    if (!connection || found == m_Connections.end())
+    const auto found = std::find(m_RawConnections.begin(), m_RawConnections.end(), connection.get());
+    if (!connection || found == m_RawConnections.end())
         return;
-    const int32_t index = static_cast<int32_t>(found - m_Connections.begin());
-    const std::shared_ptr<CGraphNode> start = connection->GetStartNode();
-    const std::shared_ptr<CGraphNode> end = connection->GetEndNode();
+    const int32_t index = static_cast<int32_t>(found - m_RawConnections.begin());
+    const uint32_t start = IndexOf(connection->GetStartNode());
+    const uint32_t end = IndexOf(connection->GetEndNode());
     const uint32_t distance = connection->GetDistance();
-    std::vector<SGraphEdge>& fromStart = EdgesOf(start);
-    std::vector<SGraphEdge>& fromEnd = EdgesOf(end);
-    for (SGraphEdge& edge : fromStart)
+    for (SGraphEdge& edge : m_Nodes[start].m_Edges)
     {
         if (edge.m_Connection == index)
         {
@@ -102,6 +130,7 @@ void CGraph::RefreshConnection(const std::shared_ptr<CGraphConnection>& connecti
             break;
         }
     }
+    std::vector<SGraphEdge>& fromEnd = m_Nodes[end].m_Edges;
     bool seen = false;
     for (auto edge = fromEnd.begin(); edge != fromEnd.end(); ++edge)
     {
@@ -124,61 +153,79 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
 {
     if (!start || !target || start == target || !start->IsActive() || !target->IsActive())
         return false;
-    m_Best.clear();
+    const uint32_t from = FindIndex(start);
+    const uint32_t to = FindIndex(target);
+    if (from == kNoNode || to == kNoNode)
+        return false;
+    if (m_Stamp.size() < m_Nodes.size())
+    {
+        m_Cost.resize(m_Nodes.size());
+        m_Previous.resize(m_Nodes.size());
+        m_Via.resize(m_Nodes.size());
+        m_Stamp.resize(m_Nodes.size(), 0);
+    }
+    if (++m_Search == 0)
+    {
+        std::fill(m_Stamp.begin(), m_Stamp.end(), 0);
+        m_Search = 1;
+    }
+    // A heap ordered by cost, then by when an entry was queued: the same order as a list kept sorted with
+    // each new entry after those of equal cost. An entry overtaken by a cheaper way is left in and skipped.
+    const auto later = [](const SOpen& a, const SOpen& b)
+    { return a.m_Cost != b.m_Cost ? a.m_Cost > b.m_Cost : a.m_Order > b.m_Order; };
+    uint64_t order = 0;
     m_Open.clear();
-    m_Open.push_back({start, 0});
-    m_Best[start] = {std::weak_ptr<CGraphNode>(), 0, -1};
+    m_Stamp[from] = m_Search;
+    m_Cost[from] = 0;
+    m_Previous[from] = kNoNode;
+    m_Via[from] = -1;
+    m_Open.push_back({0, order++, from});
     while (!m_Open.empty())
     {
-        const SOpen current = m_Open.front();
-        m_Open.erase(m_Open.begin());
-        const std::shared_ptr<CGraphNode> node = current.m_Node.lock();
-        if (node == target)
-            break;
-        const auto edges = m_Edges.find(current.m_Node);
-        if (!node || edges == m_Edges.end())
+        std::pop_heap(m_Open.begin(), m_Open.end(), later);
+        const SOpen current = m_Open.back();
+        m_Open.pop_back();
+        if (current.m_Cost != m_Cost[current.m_Node])
             continue;
-        for (const SGraphEdge& edge : edges->second)
+        if (current.m_Node == to)
+            break;
+        if (LiveNode(current.m_Node) == nullptr)
+            continue;
+        for (const SGraphEdge& edge : m_Nodes[current.m_Node].m_Edges)
         {
-            const std::shared_ptr<CGraphNode> neighbour = edge.m_Neighbour.lock();
-            const std::shared_ptr<CGraphConnection> connection = ConnectionAt(edge.m_Connection);
-            if (!neighbour || !neighbour->IsActive() || !connection || !connection->IsActive())
+            const CGraphNode* neighbour = LiveNode(edge.m_Neighbour);
+            const CGraphConnection* connection = LiveConnection(edge.m_Connection);
+            if (neighbour == nullptr || !neighbour->IsActive() || connection == nullptr || !connection->IsActive())
                 continue;
             const uint64_t cost = std::min(current.m_Cost + edge.m_Distance, kMostCost);
-            const auto best = m_Best.find(neighbour);
-            if (best != m_Best.end() && best->second.m_Cost <= cost)
+            const uint32_t next = edge.m_Neighbour;
+            if (m_Stamp[next] == m_Search && m_Cost[next] <= cost)
                 continue;
-            m_Best[neighbour] = {node, cost, edge.m_Connection};
-            m_Open.erase(std::remove_if(m_Open.begin(), m_Open.end(),
-                                        [&](const SOpen& entry) { return entry.m_Node.lock() == neighbour; }),
-                         m_Open.end());
-            // After every entry of the same cost: among equal costs the first found stays first.
-            const auto after = std::find_if(m_Open.begin(), m_Open.end(),
-                                            [&](const SOpen& entry) { return entry.m_Cost > cost; });
-            m_Open.insert(after, {neighbour, cost});
+            m_Stamp[next] = m_Search;
+            m_Cost[next] = cost;
+            m_Previous[next] = current.m_Node;
+            m_Via[next] = edge.m_Connection;
+            m_Open.push_back({cost, order++, next});
+            std::push_heap(m_Open.begin(), m_Open.end(), later);
         }
     }
-    if (m_Best.find(target) == m_Best.end())
-    {
-        m_Best.clear();
-        m_Open.clear();
+    m_Open.clear();
+    if (m_Stamp[to] != m_Search)
         return false;
-    }
     std::vector<SGraphPathSegment> steps;
-    std::shared_ptr<CGraphNode> node = target;
+    uint32_t node = to;
     // Each node is walked back to once at the most, whatever the records say.
-    for (size_t guard = 0; node && node != start && guard <= m_Best.size(); ++guard)
+    for (size_t guard = 0; node != from && node != kNoNode && guard < m_Nodes.size(); ++guard)
     {
-        const SBest& entry = m_Best[node];
-        const std::shared_ptr<CGraphNode> previous = entry.m_Previous.lock();
-        const std::shared_ptr<CGraphConnection> connection = ConnectionAt(entry.m_Connection);
-        if (!previous || !connection)
+        const uint32_t previous = m_Previous[node];
+        const std::shared_ptr<CGraphConnection> connection = ConnectionAt(m_Via[node]);
+        std::shared_ptr<CGraphNode> previousNode = previous != kNoNode ? m_Nodes[previous].m_Node.lock() : nullptr;
+        std::shared_ptr<CGraphNode> here = m_Nodes[node].m_Node.lock();
+        if (!previousNode || !here || !connection)
             break;
         SGraphPathSegment step;
-        step.m_From = previous;
-        step.m_To = node;
         step.m_Distance = connection->GetDistance();
-        if (connection->GetEndNode() == node)
+        if (connection->GetEndNode() == here)
         {
             step.m_Animation = connection->GetForwardAnimation();
             step.m_ReverseAnimation = connection->GetBackwardAnimation();
@@ -192,14 +239,14 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
             step.m_CustomAnimation = connection->GetReverseCustomAnimation();
             step.m_ReverseCustomAnimation = connection->GetCustomAnimation();
         }
+        step.m_From = std::move(previousNode);
+        step.m_To = std::move(here);
         steps.push_back(std::move(step));
         node = previous;
     }
-    m_Best.clear();
-    m_Open.clear();
-    if (node != start)
+    if (node != from)
         return false;
-    path.insert(path.end(), steps.rbegin(), steps.rend());
+    path.insert(path.end(), std::make_move_iterator(steps.rbegin()), std::make_move_iterator(steps.rend()));
     return true;
 }
 } // namespace Tovra

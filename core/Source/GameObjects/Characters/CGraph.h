@@ -4,9 +4,9 @@
 // first wins, which follows the order of the connections.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
@@ -29,9 +29,10 @@ struct SGraphPathSegment
     std::string m_ReverseCustomAnimation;
 };
 
+// A way out of a node: the neighbour by its place in the graph's node list.
 struct SGraphEdge
 {
-    std::weak_ptr<CGraphNode> m_Neighbour;
+    uint32_t m_Neighbour = 0;
     uint32_t m_Distance = 0;
     int32_t m_Connection = -1;
 };
@@ -59,27 +60,46 @@ public:
     const std::vector<std::weak_ptr<CGraphConnection>>& GetConnections() const { return m_Connections; }
 
 private:
-    using SNodeKey = std::owner_less<std::weak_ptr<CGraphNode>>;
-    struct SBest
+    // Nodes are numbered when the graph is built, so the search keeps its records in plain arrays and
+    // takes no allocation once they have grown to the graph's size.
+    struct SNodeEntry
     {
-        std::weak_ptr<CGraphNode> m_Previous;
-        uint64_t m_Cost = 0;
-        int32_t m_Connection = -1;
+        std::weak_ptr<CGraphNode> m_Node;
+        CGraphNode* m_Raw = nullptr;
+        std::vector<SGraphEdge> m_Edges;
     };
     struct SOpen
     {
-        std::weak_ptr<CGraphNode> m_Node;
         uint64_t m_Cost = 0;
+        // Among equal costs the one queued first comes first.
+        uint64_t m_Order = 0;
+        uint32_t m_Node = 0;
     };
 
     bool IsLoadedForReport() const;
     void CollectConnections(const std::shared_ptr<CHierarchyObject>& object);
-    std::vector<SGraphEdge>& EdgesOf(const std::shared_ptr<CGraphNode>& node);
+    // The number of the node (the empty reference has one too), made when missing.
+    uint32_t IndexOf(const std::shared_ptr<CGraphNode>& node);
+    // The number of a node that is still there; kNoNode otherwise.
+    uint32_t FindIndex(const std::shared_ptr<CGraphNode>& node) const;
     std::shared_ptr<CGraphConnection> ConnectionAt(int32_t index) const;
+    // The connection while it exists, without taking a reference (the search runs on the main thread,
+    // where nothing is destroyed under it).
+    CGraphConnection* LiveConnection(int32_t index) const;
+    CGraphNode* LiveNode(uint32_t index) const;
+
+    static constexpr uint32_t kNoNode = 0xFFFFFFFFu;
 
     std::vector<std::weak_ptr<CGraphConnection>> m_Connections;
-    std::map<std::weak_ptr<CGraphNode>, std::vector<SGraphEdge>, SNodeKey> m_Edges;
+    std::vector<CGraphConnection*> m_RawConnections;
+    std::vector<SNodeEntry> m_Nodes;
+    std::unordered_map<const CGraphNode*, uint32_t> m_NodeIndex;
+    // The search's records, by node number; a record counts only when its stamp is the search's.
+    std::vector<uint64_t> m_Cost;
+    std::vector<uint32_t> m_Previous;
+    std::vector<int32_t> m_Via;
+    std::vector<uint32_t> m_Stamp;
+    uint32_t m_Search = 0;
     std::vector<SOpen> m_Open;
-    std::map<std::weak_ptr<CGraphNode>, SBest, SNodeKey> m_Best;
 };
 } // namespace Tovra
