@@ -139,6 +139,7 @@ def main():
     write_guide_art(folder)
     write_book_art(folder)
     write_map_art(folder)
+    write_gallery_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -3470,6 +3471,186 @@ INVENTORY_PICTURES = {
     "cursor_pickup.png": cursor_pick_up,
     "cursor_use.png": cursor_use,
 }
+
+
+# ---- The gallery: a long room on a scroller, the butler who walks it, his bell and the chat panel's parchment.
+
+def gallery_background():
+    """The gallery (2048 x 768): a long panelled wall with four framed paintings under picture lamps, a
+    wainscot, a parquet floor, the archway back to the hall at the left end and the tall door at the right."""
+    from PIL import Image, ImageDraw
+    import math
+    image = Image.new("RGB", (2048, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 2048, 520), (54, 70, 60), (86, 104, 88))
+    for x in range(0, 2048, 128):
+        draw.line([(x, 0), (x, 520)], fill=(62, 80, 68), width=3)
+        draw.line([(x + 3, 0), (x + 3, 520)], fill=(98, 118, 100), width=1)
+    # The wainscot and its rail.
+    scene_vertical_gradient(draw, (0, 420, 2048, 520), (90, 56, 32), (64, 38, 20))
+    for x in range(20, 2048, 160):
+        scene_shaded_box(draw, (x, 432, x + 130, 510), (98, 62, 36), (40, 24, 12), bevel=3)
+    draw.rectangle((0, 414, 2047, 424), fill=(140, 96, 52), outline=(60, 36, 18))
+    # Parquet in perspective.
+    scene_vertical_gradient(draw, (0, 520, 2048, 768), (150, 104, 60), (104, 70, 40))
+    for x in range(-600, 2700, 80):
+        draw.line([(1024 + (x - 1024) * 0.6, 520), (x, 767)], fill=(96, 62, 34), width=2)
+    for y in (560, 610, 670, 740):
+        draw.line([(0, y), (2047, y)], fill=(120, 82, 46), width=1)
+    # Four paintings in gilt frames, each with a lamp above it.
+    scenes = [((58, 84, 126), (220, 200, 120)), ((110, 60, 40), (240, 170, 90)), ((40, 90, 70), (200, 220, 160)),
+              ((90, 70, 110), (230, 200, 220))]
+    for index, (sky, sun) in enumerate(scenes):
+        left = 330 + index * 360
+        box = (left, 130, left + 200, 300)
+        scene_shaded_box(draw, (box[0] - 14, box[1] - 14, box[2] + 14, box[3] + 14), (196, 156, 64), (90, 64, 20),
+                         bevel=4)
+        scene_vertical_gradient(draw, box, sky, tuple(min(255, c + 60) for c in sky))
+        draw.ellipse((left + 130, 150, left + 170, 190), fill=sun)
+        draw.polygon([(left, 300), (left + 70, 220), (left + 120, 260), (left + 200, 200), (left + 200, 300)],
+                     fill=tuple(int(c * 0.6) for c in sky))
+        draw.rectangle((left + 80, 92, left + 120, 102), fill=(180, 150, 70), outline=(80, 60, 20))
+        draw.polygon([(left + 70, 102), (left + 130, 102), (left + 150, 120), (left + 50, 120)],
+                     fill=(250, 240, 200))
+    # The archway to the hall, left.
+    draw.rectangle((30, 160, 210, 520), fill=(120, 110, 96))
+    draw.pieslice((30, 70, 210, 250), 180, 360, fill=(120, 110, 96))
+    draw.rectangle((52, 170, 188, 520), fill=(34, 26, 20))
+    draw.pieslice((52, 92, 188, 228), 180, 360, fill=(34, 26, 20))
+    for y in range(170, 520, 40):
+        draw.line([(30, y), (52, y)], fill=(80, 72, 62), width=2)
+        draw.line([(188, y), (210, y)], fill=(80, 72, 62), width=2)
+    # The tall door at the right end, where the butler receives callers.
+    scene_shaded_box(draw, (1780, 150, 1960, 522), (110, 66, 34), (40, 22, 10), bevel=4)
+    for top in (170, 350):
+        scene_shaded_box(draw, (1800, top, 1940, top + 150), (124, 76, 40), (50, 28, 12), bevel=3)
+    draw.ellipse((1790, 330, 1806, 346), fill=(220, 190, 90), outline=(90, 70, 20))
+    scene_text(draw, (512, 40), "The Gallery", scene_font(40, bold=True), (240, 230, 200), anchor="mm")
+    return image
+
+
+def gallery_archway():
+    """The hall's archway to the gallery (160 x 175): a stone arch, the dim gallery behind it with a framed
+    picture and its lamp."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (160, 175), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    stone, dark = (150, 140, 124, 255), (70, 62, 52, 255)
+    draw.rectangle((0, 70, 159, 174), fill=stone, outline=dark, width=2)
+    draw.pieslice((0, 0, 159, 150), 180, 360, fill=stone, outline=dark, width=2)
+    draw.rectangle((20, 75, 139, 174), fill=(60, 78, 66, 255))
+    draw.pieslice((20, 20, 139, 130), 180, 360, fill=(60, 78, 66, 255))
+    draw.rectangle((20, 140, 139, 174), fill=(120, 84, 48, 255))
+    draw.rectangle((56, 70, 104, 110), fill=(196, 156, 64, 255), outline=(90, 64, 20, 255), width=2)
+    draw.rectangle((62, 76, 98, 104), fill=(80, 100, 140, 255))
+    draw.polygon([(66, 62), (94, 62), (100, 68), (60, 68)], fill=(250, 240, 200, 255))
+    for y in range(84, 174, 24):
+        draw.line([(0, y), (20, y)], fill=dark, width=2)
+        draw.line([(139, y), (159, y)], fill=dark, width=2)
+    return image
+
+
+def gallery_bell():
+    """The butler's brass hand bell (70 x 90) on its round wooden stand."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (70, 90), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((6, 76, 64, 89), fill=(70, 44, 24, 255), outline=(30, 18, 8, 255), width=2)
+    draw.rectangle((29, 6, 41, 30), fill=(60, 36, 20, 255), outline=(24, 12, 4, 255), width=2)
+    draw.ellipse((27, 0, 43, 12), fill=(80, 50, 28, 255), outline=(24, 12, 4, 255), width=2)
+    draw.polygon([(22, 30), (48, 30), (58, 74), (12, 74)], fill=(200, 160, 60, 255), outline=(100, 70, 20, 255))
+    draw.polygon([(26, 34), (32, 34), (24, 70), (17, 70)], fill=(245, 220, 140, 255))
+    draw.ellipse((10, 68, 60, 80), fill=(170, 130, 40, 255), outline=(100, 70, 20, 255), width=2)
+    draw.ellipse((31, 74, 39, 84), fill=(90, 64, 20, 255))
+    return image
+
+
+def butler(pose):
+    """The butler (90 x 200): bald with grey side hair, a black tailcoat over a white shirt and waistcoat,
+    standing to the front ("idle"), walking in profile ("walk_left", "walk_right", mirrored) or turning from
+    the walk to the front ("turn")."""
+    from PIL import Image, ImageDraw, ImageOps
+    image = Image.new("RGBA", (90, 200), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    coat, coat_light, outline = (30, 30, 38, 255), (60, 60, 72, 255), (8, 8, 12, 255)
+    skin, shirt = (232, 190, 160, 255), (240, 240, 236, 255)
+    draw.ellipse((18, 188, 72, 199), fill=(0, 0, 0, 80))
+    if pose == "idle" or pose == "turn":
+        narrow = 6 if pose == "turn" else 0
+        # Legs, then the coat with its tails, the shirt front and bow tie, arms at the sides.
+        draw.rectangle((30 + narrow, 130, 43, 190), fill=coat, outline=outline)
+        draw.rectangle((47, 130, 60 - narrow, 190), fill=coat, outline=outline)
+        draw.ellipse((26 + narrow, 184, 46, 196), fill=outline)
+        draw.ellipse((44, 184, 64 - narrow, 196), fill=outline)
+        draw.polygon([(20 + narrow, 56), (70 - narrow, 56), (74 - narrow, 150), (16 + narrow, 150)], fill=coat,
+                     outline=outline)
+        draw.polygon([(36, 56), (54, 56), (50, 120), (40, 120)], fill=shirt, outline=(150, 150, 150, 255))
+        draw.polygon([(39, 80), (51, 80), (49, 118), (41, 118)], fill=(120, 30, 40, 255))
+        draw.polygon([(38, 58), (45, 62), (52, 58), (52, 66), (45, 62), (38, 66)], fill=outline)
+        draw.rectangle((22 + narrow, 60, 30 + narrow, 130), fill=coat_light, outline=outline)
+        draw.rectangle((60 - narrow, 60, 68 - narrow, 130), fill=coat_light, outline=outline)
+        draw.ellipse((21 + narrow, 126, 31 + narrow, 138), fill=(250, 250, 250, 255), outline=outline)
+        draw.ellipse((59 - narrow, 126, 69 - narrow, 138), fill=(250, 250, 250, 255), outline=outline)
+        draw.rectangle((39, 44, 51, 58), fill=skin, outline=outline)
+        draw.ellipse((28, 8, 62, 48), fill=skin, outline=outline, width=2)
+        draw.arc((28, 14, 62, 44), 140, 220, fill=(170, 170, 170, 255), width=5)
+        draw.arc((28, 14, 62, 44), 320, 40, fill=(170, 170, 170, 255), width=5)
+        draw.ellipse((37, 24, 41, 29), fill=outline)
+        draw.ellipse((49, 24, 53, 29), fill=outline)
+        draw.arc((38, 30, 52, 40), 20, 160, fill=(120, 60, 50, 255), width=2)
+        draw.line([(40, 22), (52, 20)] if pose == "turn" else [(36, 21), (42, 20)], fill=(120, 120, 120, 255))
+        return image
+    # In profile, facing left: one leg forward, the other back, the coat's tails behind.
+    draw.polygon([(40, 130), (50, 130), (34, 190), (22, 190)], fill=coat, outline=outline)
+    draw.polygon([(44, 130), (54, 130), (66, 190), (54, 190)], fill=coat_light, outline=outline)
+    draw.ellipse((14, 184, 38, 196), fill=outline)
+    draw.ellipse((50, 184, 72, 196), fill=outline)
+    draw.polygon([(30, 56), (60, 56), (70, 150), (56, 160), (30, 140)], fill=coat, outline=outline)
+    draw.polygon([(28, 58), (36, 58), (38, 110), (30, 110)], fill=shirt, outline=(150, 150, 150, 255))
+    draw.polygon([(40, 62), (52, 62), (40, 110), (30, 116)], fill=coat_light, outline=outline)
+    draw.ellipse((26, 106, 38, 118), fill=(250, 250, 250, 255), outline=outline)
+    draw.rectangle((38, 44, 50, 58), fill=skin, outline=outline)
+    draw.ellipse((26, 8, 58, 48), fill=skin, outline=outline, width=2)
+    draw.polygon([(27, 26), (20, 32), (27, 34)], fill=skin, outline=outline)
+    draw.arc((34, 14, 62, 44), 300, 60, fill=(170, 170, 170, 255), width=6)
+    draw.ellipse((32, 22, 36, 27), fill=outline)
+    draw.line([(30, 38), (36, 38)], fill=(120, 60, 50, 255), width=2)
+    if pose == "walk_right":
+        image = ImageOps.mirror(image)
+    return image
+
+
+def chat_panel():
+    """The chat panel's parchment (640 x 240) in a dark wooden frame: a darker band where the header's two lines
+    sit, faint rules under the three options."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (640, 240), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 639, 239), radius=14, fill=(70, 44, 24, 240), outline=(30, 18, 8, 255), width=3)
+    draw.rounded_rectangle((10, 10, 629, 229), radius=10, fill=(236, 220, 180, 245), outline=(150, 120, 70, 255),
+                           width=2)
+    draw.rounded_rectangle((16, 14, 623, 90), radius=8, fill=(214, 192, 144, 255))
+    draw.line([(30, 93), (610, 93)], fill=(150, 120, 70, 255), width=2)
+    for y in (138, 182):
+        draw.line([(40, y), (600, y)], fill=(220, 200, 160, 255), width=1)
+    return image
+
+
+GALLERY_PICTURES = {
+    "gallery_background.png": gallery_background,
+    "gallery_archway.png": gallery_archway,
+    "gallery_bell.png": gallery_bell,
+    "butler_idle.png": lambda: butler("idle"),
+    "butler_walk_left.png": lambda: butler("walk_left"),
+    "butler_walk_right.png": lambda: butler("walk_right"),
+    "butler_walk_left_to_idle.png": lambda: butler("turn"),
+    "chat_panel.png": chat_panel,
+}
+
+
+def write_gallery_art(folder):
+    for name, draw in GALLERY_PICTURES.items():
+        draw().save(os.path.join(folder, name), optimize=True)
 
 
 def write_inventory_art(folder):

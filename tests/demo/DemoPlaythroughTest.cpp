@@ -39,6 +39,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Main menu again", "demo.MainMenu"},
     {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
     {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
+    {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -391,6 +392,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"menu", "menu_background.png", 0, 0, {{60, 700}, {512, 250}, {300, 250}}},
         {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
+        {"gallery", "gallery_background.png", 0, 0, {{100, 620}, {950, 300}, {300, 460}}},
         {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}}},
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {60, 480}}},
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},

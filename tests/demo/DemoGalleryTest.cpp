@@ -1,0 +1,75 @@
+// The gallery end to end, walked to as the playthrough does: a drag scrolls the room and its release glides it
+// back; the bell sends the butler along his graph to the door, where his chat starts; its options lead through
+// its three states to its end, and rung again, he offers the clue heard once more. The console reads the
+// scroller's place; the room's log lines tell the rest.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::DemoGallery
+{
+namespace
+{
+const std::string kScroller = "cd \"3735928559:39:0:0:0:0:0:0:0:0:20\"";
+
+std::string ReadScroller(int after)
+{
+    return ConsoleAfter({kScroller, "getp Transformation Position"}, after);
+}
+
+// A drag leftwards across the room, held at its end while the console reads, then let go.
+std::string DragAcross()
+{
+    std::string lines = "@+5 mouse_move 700 300\n@+2 mouse_down 700 300 left\n";
+    for (int x = 650; x >= 400; x -= 50)
+        lines += "@+3 mouse_move " + std::to_string(x) + " 300\n";
+    return lines + ReadScroller(10) + "@+1 mouse_up 400 300 left\n";
+}
+
+::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts)
+{
+    size_t from = 0;
+    for (const std::string& text : texts)
+    {
+        const size_t at = output.find(text, from);
+        if (at == std::string::npos)
+            return ::testing::AssertionFailure() << "missing, or out of order: " << text;
+        from = at + text.size();
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(DemoGallery, ADragScrollsTheRoomAndTheBellBringsTheButlerToTalk)
+{
+    const std::string gallery = PlaythroughBetween("Gallery", "Hall from the gallery");
+    ASSERT_FALSE(gallery.empty()) << "the playthrough has no gallery step";
+    const std::string walk = PlaythroughTo("Gallery") + ReadScroller(5) + DragAcross() + ReadScroller(120) + gallery;
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("gallery-walk.input", walk),
+                                         std::string(), "gallery-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Gallery"), std::string::npos) << out;
+    // Still at first, dragged along with the pointer (twice the pointer's way: the room is twice the screen),
+    // and back home after the release.
+    const std::vector<float> x = PropertyReadings(out, "Position");
+    ASSERT_EQ(x.size(), 3u) << out;
+    EXPECT_FLOAT_EQ(x[0], 0.0f);
+    EXPECT_LT(x[1], -100.0f);
+    EXPECT_NEAR(x[2], 0.0f, 0.01f);
+    // The bell: the view glides to the door, the butler walks there and talks; the player's three choices end
+    // the chat; rung again, the greeting offers the clue as well, and good night ends it.
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.Gallery", "bell rung", "butler at the door",
+                              "butler: greeting", "butler: whereabouts", "butler: clue", "butler chat ended",
+                              "bell rung", "butler: greeting", "butler chat ended",
+                              "Entering map demo.Standard.LocationA"}))
+        << out;
+    EXPECT_EQ(CountOf(out, "butler at the door"), 1u) << "the second ring found him there";
+    EXPECT_GE(CountOf(out, "gallery shows the door"), 1u) << out;
+    EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
+}
+} // namespace Tovra::Test::DemoGallery
