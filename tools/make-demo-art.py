@@ -3643,7 +3643,7 @@ GALLERY_PICTURES = {
     "butler_idle.png": lambda: butler("idle"),
     "butler_walk_left.png": lambda: butler("walk_left"),
     "butler_walk_right.png": lambda: butler("walk_right"),
-    "butler_walk_left_to_idle.png": lambda: butler("turn"),
+    "butler_walk_right_to_idle.png": lambda: butler("turn"),
     "chat_panel.png": chat_panel,
 }
 
