@@ -15,6 +15,7 @@
 
 namespace Tovra
 {
+class CFrogElement;
 class CHierarchyObject;
 class CHierarchyObject2D;
 class CHOInventory;
@@ -149,6 +150,9 @@ private:
     std::vector<SHOLabelPriority> m_LabelPriorities;
 };
 
+// The Super Frog list: frog elements (pictures whose slots fill with the found pieces) in one row of the
+// labels area, one content background per number of elements, and each completed element's pieces flying
+// onto its completed picture.
 class CHOFrogEffects : public CHOEffects
 {
 public:
@@ -156,5 +160,16 @@ public:
     void ActualizeInventoryElementsPositions(const std::vector<std::weak_ptr<CHOItemBase>>& items,
                                              const std::shared_ptr<CHOItemBase>& foundItem,
                                              const SHOLabelAppearance& appearance, const char* functionName) override;
+    // Every element of the list goes out of sight with its scene.
+    void OnHoGameFinished(const std::vector<std::weak_ptr<CHOItemBase>>& items) override;
+    void LayoutFrogElements(const std::vector<std::shared_ptr<CFrogElement>>& elements);
+    // The pieces gather on the completed picture, which then shows; false when nothing will call
+    // functionName (no completed picture, a fast-forwarded completion or no name).
+    bool CompleteFrogElement(const std::shared_ptr<CFrogElement>& element, bool fastForward,
+                             const char* functionName);
+    static void HideCompletedImage(const std::shared_ptr<CFrogElement>& element);
+
+    // How long an element's pieces take to gather when the content has no scenario for them.
+    static constexpr float kCompletionFadeSeconds = 1.5f;
 };
 } // namespace Tovra

@@ -7,6 +7,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/FeaturePack/Analytics.h"
+#include "core/Source/GameObjects/HO/CFrogItem.h"
 #include "core/Source/GameObjects/HO/CHOEffects.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
@@ -20,7 +21,9 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Objects/CObject2DFlight.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -53,6 +56,8 @@ constexpr int32_t kInventorySceneCategory = 5;
 constexpr int32_t kInventoryItemCategory = 2;
 // The characters of the found counts on the labels.
 constexpr const char* kInventoryCountCharacters = "0123456789/- ";
+// Elements of a Super Frog finale closer to the final image than this fly straight.
+constexpr float kFrogStraightFlightDistance = 0.1f;
 
 // Every HO inventory ever created, in creation order; main thread only.
 std::vector<std::weak_ptr<CHOInventory>>& HOInventoryList()
@@ -551,6 +556,90 @@ void CHOInventory::InventoryEffectsOnItemFoundFinished()
         FinishHoGame(false);
 }
 
+void CHOInventory::PlaySuperFrogFinale()
+{
+    std::shared_ptr<CHOInstance> current = m_CurrentInstance.lock();
+    std::shared_ptr<CWidget> finalImage = current ? current->GetSuperFrogFinalImage() : nullptr;
+    // Only the final image's scenario or fade ends the scene; a scene that has neither would wait for ever.
+    if (!finalImage || !m_Effects)
+    {
+        TV_LOG_WARNING(0, "Super Frog scene '%s' has no final image: it finishes without its finale",
+                       current ? current->GetName().c_str() : "");
+        FinishHoGame(false);
+        return;
+    }
+    std::vector<std::shared_ptr<CFrogElement>> elements;
+    for (const std::weak_ptr<CHOItemBase>& entry : m_ItemList)
+    {
+        std::shared_ptr<CFrogItem> piece = DynamicCast<CFrogItem>(entry.lock());
+        std::shared_ptr<CFrogElement> element = piece ? piece->GetFrogElement() : nullptr;
+        if (element && std::find(elements.begin(), elements.end(), element) == elements.end())
+            elements.push_back(element);
+    }
+    // Where each element lands: the final image, in the element's parent's space.
+    auto targetOf = [&finalImage](const std::shared_ptr<CFrogElement>& element)
+    {
+        std::shared_ptr<CHierarchyObject2D> parent = DynamicCast<CHierarchyObject2D>(element->GetParent());
+        return parent ? parent->WorldToLocal(finalImage->GetPositionAbsolute(), false) : element->GetPosition();
+    };
+    if (m_UseFlight)
+    {
+        float greatest = 0.0f;
+        for (const std::shared_ptr<CFrogElement>& element : elements)
+        {
+            const float distance = targetOf(element).x - element->GetPosition().x;
+            if (std::fabs(distance) > std::fabs(greatest))
+                greatest = distance;
+        }
+        std::shared_ptr<CParticleEffect2D> particles = m_FlightParticleEffect.lock();
+        for (const std::shared_ptr<CFrogElement>& element : elements)
+        {
+            const vec2 target = targetOf(element);
+            const float amplitude = std::fabs(greatest) > kFrogStraightFlightDistance
+                                        ? (target.x - element->GetPosition().x) / greatest * m_FlightAmplitude
+                                        : 0.0f;
+            element->StartFlight(element->GetPosition(), target, m_FlightDuration, false,
+                                 CObject2DFlight::kTypeDuration,
+                                 std::make_shared<CObject2DSinFlight>(amplitude, m_NumOscillations));
+            if (std::shared_ptr<CParticleEffect2D> copy = CHOEffects::CloneParticleEffect(particles, element))
+            {
+                copy->SetPosition(vec2{0.0f, 0.0f});
+                copy->Play();
+            }
+        }
+    }
+    if (std::shared_ptr<CScenario> scenario = m_CompleteSuperFrogItemScenario.lock())
+    {
+        for (const std::shared_ptr<CFrogElement>& element : elements)
+        {
+            std::shared_ptr<CScenario> copy = CHOEffects::CloneScenario(scenario, GetSelfAs<CHierarchyObject>());
+            if (!copy)
+                continue;
+            for (uint32_t i = 0; i < copy->GetTrackCount(); ++i)
+            {
+                if (std::shared_ptr<CTrack> track = copy->GetTrack(i))
+                    track->SetTarget(element->GetGuid());
+            }
+            if (!m_UseFlight)
+            {
+                CHOEffects::SetScenarioStartPosition(copy, element->GetPosition());
+                CHOEffects::SetScenarioEndPosition(copy, targetOf(element));
+            }
+            copy->SetAutoDelete(true);
+            copy->Play();
+        }
+    }
+    else
+    {
+        for (const std::shared_ptr<CFrogElement>& element : elements)
+            m_Effects->FadeWidget(element, false, 1.0f, nullptr);
+    }
+    if (!m_Effects->PlayScenarioOnObject(m_FrogElementCompletedScenario.lock(), finalImage, false,
+                                         "SuperFrogGameFinished"))
+        m_Effects->FadeWidget(finalImage, true, 1.0f, "SuperFrogGameFinished");
+    finalImage->Show();
+}
+
 void CHOInventory::FinishHoGame(bool byReplacementGame)
 {
     std::shared_ptr<CHOInventory> self = GetSelfAs<CHOInventory>();
@@ -806,6 +895,21 @@ std::shared_ptr<CScenario> CHOInventory::GetItemToInventoryFlightScenario() cons
 std::shared_ptr<CScenario> CHOInventory::GetInvItemFoundScenario() const
 {
     return m_InvItemFoundScenario.lock();
+}
+
+std::shared_ptr<CScenario> CHOInventory::GetFrogElementCompletedScenario() const
+{
+    return m_FrogElementCompletedScenario.lock();
+}
+
+std::shared_ptr<CScenario> CHOInventory::GetFrogItemFlyScenario() const
+{
+    return m_FrogItemFlyScenario.lock();
+}
+
+std::shared_ptr<CScenario> CHOInventory::GetCompleteSuperFrogItemScenario() const
+{
+    return m_CompleteSuperFrogItemScenario.lock();
 }
 
 std::shared_ptr<CScenario> CHOInventory::GetItemDeactivatedLabelScenario() const

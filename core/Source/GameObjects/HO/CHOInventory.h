@@ -92,6 +92,18 @@ public:
     // Lays the labels out again with the list as it stands.
     void ActualizeLabels();
 
+    // ---- The replacement game: a minigame that stands for the scene's item search
+    // Whether the active inventory's scene has one (warns when no scene runs).
+    static bool IsHoReplacementGameAvailable();
+    // Whether that game is shown now.
+    static bool IsHoReplacementGameActive();
+    // Starts or resumes this inventory's scene's game, closes an open zoom; nothing for a complete scene.
+    void ShowHoReplacementGame();
+    // Pauses and hides it.
+    void HideHoReplacementGame();
+    // Picks one unfound item of the running scene as if the player had found it; empty when there is none.
+    std::shared_ptr<CHOItemBase> CollectRandomItem();
+
     // ---- Punishment of random clicking
     // Whether the widget under a tap belongs to the running scene: under its scene root, or in a zoom content
     // of its hierarchy.
@@ -139,6 +151,10 @@ public:
     std::shared_ptr<CScenario> GetItemDeactivatedLabelScenario() const;
     std::shared_ptr<CParticleEffect2D> GetInvItemFoundFX() const;
     std::shared_ptr<CParticleEffect2D> GetFlyingItemParticle() const;
+    std::shared_ptr<CScenario> GetFrogElementCompletedScenario() const;
+    std::shared_ptr<CScenario> GetFrogItemFlyScenario() const;
+    std::shared_ptr<CScenario> GetCompleteSuperFrogItemScenario() const;
+    const std::vector<reference_ptr<CWidget>>& GetSuperFrogBackgrounds() const { return m_SuperFrogBackgrounds; }
     bool IsItemFlyToInventory() const { return m_ItemFlyToInventory; }
     bool UsesCurvedHoItemFlight() const { return m_UseCurvedHoItemFlight; }
     CHOSizeMechanics* GetSizeMechanics() const { return m_SizeMechanics.get(); }

@@ -288,9 +288,4 @@ void CHOInventory::OnHoItemLabelMouseLeave(const SEventCallInfo& /*info*/)
     if (m_Effects)
         m_Effects->OnLabelLeft();
 }
-
-void CHOInventory::PlaySuperFrogFinale()
-{
-    FinishHoGame(false);
-}
 } // namespace Tovra

@@ -363,16 +363,4 @@ void CHOStdEffects::SetHoItemLabelPositions(const std::vector<std::shared_ptr<CL
         x += columns.m_Solved ? colW + columns.m_ColumnGap : columns.m_Pitch;
     }
 }
-
-void CHOFrogEffects::ActualizeInventoryElementsPositions(const std::vector<std::weak_ptr<CHOItemBase>>& /*items*/,
-                                                         const std::shared_ptr<CHOItemBase>& foundItem,
-                                                         const SHOLabelAppearance& /*appearance*/,
-                                                         const char* functionName)
-{
-    // Without the pieces' animation the end call comes at once.
-    std::shared_ptr<CHOInventory> inventory = LockInventory();
-    if (inventory && foundItem && functionName != nullptr &&
-        std::string(functionName) == "InventoryEffectsOnItemFoundFinished")
-        inventory->InventoryEffectsOnItemFoundFinished();
-}
 } // namespace Tovra

@@ -3,16 +3,69 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
+namespace
+{
+// Points the object's reference fields through the table; how many changed.
+int32_t RemapReferenceFields(CRttiClass& object, const CGuidReplacer& replacer)
+{
+    int32_t changed = 0;
+    const std::shared_ptr<CClassTypeInfo>& type = object.GetTypeInfo();
+    if (!type || replacer.IsEmpty())
+        return 0;
+    // Lists of references count too: actions name their targets in lists.
+    for (CClassField* field : type->GetSerializedFields())
+    {
+        if ((field->GetEditorKind() & ~kEditorKindList) != kEditorKindObject)
+            continue;
+        std::string before;
+        std::string after;
+        field->ToString(&object, before);
+        field->RemapReferences(&object, replacer);
+        field->ToString(&object, after);
+        if (before != after)
+            ++changed;
+    }
+    return changed;
+}
+
+void CollectActions(const CHierarchyObject& root, std::vector<std::shared_ptr<CActionLogic>>& actions)
+{
+    for (uint32_t i = 0; i < root.GetChildCount(); ++i)
+    {
+        std::shared_ptr<CHierarchyObject> child = root.GetChild(i);
+        if (!child)
+            continue;
+        if (std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(child))
+            actions.push_back(action);
+        CollectActions(*child, actions);
+    }
+}
+
+// The scenario stands at its end at once, as if it had played.
+void JumpToEnd(CScenario& scenario)
+{
+    scenario.UpdateDuration();
+    const float duration = scenario.GetDuration();
+    scenario.SetTime(duration);
+    scenario.ApplyTimeToTracks(duration);
+}
+} // namespace
+
 TV_RTTI_IMPLEMENT(CHoMinigameConfig, kClassHiddenInList)
 TV_RTTI_IMPLEMENT(CHoMinigameBase, kClassHiddenInList)
 TV_RTTI_IMPLEMENT(CHoMinigameBackground, 0)
@@ -69,16 +122,76 @@ void CHoMinigameBase::SetHoInstance(const std::shared_ptr<CHOInstance>& instance
 
 bool CHoMinigameBase::PrepareHoMinigame(const std::shared_ptr<CHOInstance>& instance)
 {
-    if (!GetParent())
+    std::shared_ptr<CHierarchyObject> parent = GetParent();
+    if (!parent)
         return false;
-    std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock();
-    if (!background)
+    std::shared_ptr<CHoMinigameBackground> source = m_BackgroundObject.lock();
+    std::shared_ptr<CHoMinigameConfig> config = m_ConfigObject.lock();
+    if (!source)
     {
         TV_LOG_ERROR(0, "%s", "Minigame background is not specified !");
         return false;
     }
+    TV_LOG_INFO(0, "%s", "HO MG BKG Colning ...");
+    SHierarchyLoadParams params;
+    params.m_KeepReplacer = true;
+    std::shared_ptr<CHierarchy> sourceHierarchy = source->GetHierarchy();
+    std::shared_ptr<CHoMinigameBackground> background =
+        sourceHierarchy ? DynamicCast<CHoMinigameBackground>(sourceHierarchy->CloneObject(source, parent, &params))
+                        : nullptr;
+    if (!background)
+    {
+        TV_LOG_ERROR(0, "%s", "Can't clone HoMinigame background object !");
+        return false;
+    }
+    TV_LOG_INFO(0, "%s", "HO MG BKG Cloned");
+    // Identifiers of the template's objects to those of their copies.
+    static const CGuidReplacer kNoCopies;
+    const CGuidReplacer& copies = params.m_Replacer ? *params.m_Replacer : kNoCopies;
+    TV_LOG_INFO(0, "HO MG %d References updated", RemapReferenceFields(*this, copies));
+
+    if (config && !config->IsDescendantOf(source.get()))
+    {
+        SHierarchyLoadParams configParams;
+        std::shared_ptr<CHierarchy> configHierarchy = config->GetHierarchy();
+        std::shared_ptr<CHoMinigameConfig> copy =
+            configHierarchy ? DynamicCast<CHoMinigameConfig>(configHierarchy->CloneObject(config, background, &configParams))
+                            : nullptr;
+        if (copy)
+        {
+            m_ConfigObject = reference_ptr<CHoMinigameConfig>(copy);
+            TV_LOG_INFO(0, "HO MG %d Config references updated", RemapReferenceFields(*copy, copies));
+        }
+        else
+        {
+            TV_LOG_ERROR(0, "Couldn't clone config for '%s' minigame class", std::string(GetClassName()).c_str());
+        }
+    }
+
+    // Content writes the background's actions against the attach node (or the background itself), which
+    // stands for the minigame not yet placed there.
+    std::shared_ptr<CHierarchyObject> placeholder = background->GetAttachNode();
+    if (!placeholder)
+        placeholder = background;
+    CGuidReplacer toMinigame;
+    toMinigame.Add(placeholder->GetGuid(), GetGuid());
+    int32_t actionReferences = 0;
+    std::vector<std::shared_ptr<CActionLogic>> actions;
+    if (std::shared_ptr<CActionLogic> own = DynamicCast<CActionLogic>(background))
+        actions.push_back(own);
+    CollectActions(*background, actions);
+    for (const std::shared_ptr<CActionLogic>& action : actions)
+        actionReferences += RemapReferenceFields(*action, toMinigame);
+    TV_LOG_INFO(0, "HO MG %d Action references updated", actionReferences);
+
+    m_BackgroundObject = reference_ptr<CHoMinigameBackground>(background);
     SetHoInstance(instance);
     background->AttachMinigame(GetSelfAs<CHoMinigameBase>());
+    if (instance && background->BlocksHoZooming())
+    {
+        if (std::shared_ptr<CBaseScene2D> view = DynamicCast<CBaseScene2D>(instance->GetScene()))
+            view->SetZoomingBlocked(true);
+    }
     return true;
 }
 
@@ -292,7 +405,7 @@ void CHoMinigameBase::EnterLocation()
     std::shared_ptr<CHoMinigameBackground> background = m_BackgroundObject.lock();
     if (scene && background && background->BlocksHoZooming())
     {
-        if (std::shared_ptr<CBaseScene2D> view = std::static_pointer_cast<CBaseScene2D>(scene->GetScene()))
+        if (std::shared_ptr<CBaseScene2D> view = DynamicCast<CBaseScene2D>(scene->GetScene()))
             view->SetZoomingBlocked(true);
     }
     TakeActiveStamp();
@@ -351,13 +464,23 @@ void CHoMinigameBackground::ShowMinigame()
 {
     if (!m_MinigameHidden)
         return;
+    std::shared_ptr<CScenario> hide = m_HideScenario.lock();
+    if (hide && hide->IsPlaying())
+        hide->FastForward();
     std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
-    std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr;
-    if (scene)
+    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
         scene->SetBlockedByMinigame();
     m_MinigameHidden = false;
     SetEnabled(false);
-    ShowMinigameEnd();
+    if (std::shared_ptr<CScenario> show = m_ShowScenario.lock())
+    {
+        show->ConnectUniqueTriggerTo("OnEnd", this, "ShowMinigameEnd");
+        show->Play();
+    }
+    else
+    {
+        ShowMinigameEnd();
+    }
 }
 
 void CHoMinigameBackground::ShowMinigameEnd()
@@ -370,10 +493,13 @@ void CHoMinigameBackground::ShowMinigameEnd()
         minigame->ResumeMinigame();
 }
 
-void CHoMinigameBackground::HideMinigame(bool /*immediately*/)
+void CHoMinigameBackground::HideMinigame(bool immediately)
 {
     if (m_MinigameHidden)
         return;
+    std::shared_ptr<CScenario> show = m_ShowScenario.lock();
+    if (show && show->IsPlaying())
+        show->FastForward();
     std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
     if (minigame)
         minigame->PauseMinigame();
@@ -381,7 +507,23 @@ void CHoMinigameBackground::HideMinigame(bool /*immediately*/)
         scene->SetBlockedByMinigame();
     m_MinigameHidden = true;
     SetEnabled(false);
-    HideMinigameEnd();
+    std::shared_ptr<CScenario> hide = m_HideScenario.lock();
+    if (immediately)
+    {
+        if (hide)
+            JumpToEnd(*hide);
+        HideMinigameEnd();
+        return;
+    }
+    if (hide)
+    {
+        hide->ConnectUniqueTriggerTo("OnEnd", this, "HideMinigameEnd");
+        hide->Play();
+    }
+    else
+    {
+        HideMinigameEnd();
+    }
 }
 
 void CHoMinigameBackground::HideMinigameEnd()

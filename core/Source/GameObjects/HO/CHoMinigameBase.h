@@ -2,9 +2,9 @@
 // A hidden-object scene played through a minigame instead of its item search. CHoMinigameBase is the base
 // of such minigames (it implements no game: its start and skip hooks refuse), shown over the scene by its
 // CHoMinigameBackground, which plays a show and a hide scenario; a CHoMinigameConfig node holds a concrete
-// minigame's settings. The HO instance that loads the minigame hierarchy prepares the minigame for itself.
-// The preparation's copying of the background and the background's transitions are still to come: until
-// then the background shows and hides at once.
+// minigame's settings. The HO instance that loads the minigame hierarchy prepares the minigame for itself:
+// the minigame takes a copy of the background template (and of a config outside it) for that one scene and
+// moves under the copy's attach node, so that several scenes can share one template.
 
 #include <cstdint>
 #include <memory>

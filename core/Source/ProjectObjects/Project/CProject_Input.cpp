@@ -15,6 +15,7 @@
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/Diary/CDiaryButton.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
+#include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/GameObjects/HUD/CNewObjectPanel.h"
@@ -270,7 +271,14 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
             return;
         }
     }
-    // Hidden-object replacement games (case 9 of the chain) come with the hidden-object scenes.
+    // A shown replacement game goes back to the scene's item search.
+    if (back && CHOInventory::GetActiveInventory() && CHOInventory::IsHoReplacementGameAvailable() &&
+        CHOInventory::IsHoReplacementGameActive())
+    {
+        DropCurrentGesture();
+        CHOInventory::GetActiveInventory()->HideHoReplacementGame();
+        return;
+    }
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     if (back && inventory)
     {
