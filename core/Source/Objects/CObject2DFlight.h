@@ -73,6 +73,7 @@ public:
     }
     bool Evaluate(float t, vec2& position) const override;
     bool GetDuration(float& seconds) const override;
+    float GetAmplitude() const { return m_Amplitude; }
 
 private:
     float m_Amplitude = 0.0f;
