@@ -86,6 +86,7 @@ public:
     // The two progress counters as a saved game restores them.
     void SetCounts(int32_t found, int32_t toFind);
     int32_t GetOrderNumber() const { return m_OrderNumber; }
+    void SetOrderNumber(int32_t order) { m_OrderNumber = order; }
     int32_t GetRequiredItemsCount() const { return m_RequiredItemsCount; }
     void SetRequiredItemsCount(int32_t count) { m_RequiredItemsCount = count; }
     bool IsBuiltInLocation() const { return m_BuiltInLocation; }

@@ -232,7 +232,7 @@ void CHOItemBase::FireClickEvents(int32_t kind, const vec2& position)
     if (!IsActive())
         return;
     std::shared_ptr<CHOSurvey> survey = CHOSurvey::GetActiveSurvey();
-    if (survey && survey->CapturesClicks())
+    if (survey && survey->IsCapturingClicks())
         return;
     PickItem();
 }
