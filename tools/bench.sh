@@ -223,6 +223,8 @@ honest = {
     "TriggerFire": "bare: 1,000 weak targets, each locked for its call (a connection skips a gone target)",
     "CurveSample": "bare: the knot search and Catmull-Rom weights on a plain array of the knots",
     "SoundScriptFrame": "bare: plain four-level trees, each level a virtual node, the fade handed down",
+    "Flights1000": "bare: weak targets locked, a virtual path, the point into the parent's space, a stale mark",
+    "WidgetHover": "bare: visible and enabled checked, the point into each widget's space, the grown rectangle",
 }
 shown = [case for case in honest if case + "/engine" in runs and case + "/bare" in runs]
 if shown:

@@ -10,6 +10,7 @@
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Widgets/CWidget.h"
 
@@ -127,6 +128,79 @@ TEST(SceneTransform, VectorConversionsMatchTheFullInverseToTheBit)
             EXPECT_EQ(std::memcmp(&toLocal, &localExpected, sizeof(vec2)), 0) << c.m_Rotation << " " << v.x;
         }
         hierarchy.m_Hierarchy->DestroyObject(parent);
+    }
+}
+
+// A point into an object's space, and an object placed at an absolute point, come out exactly as the full
+// inverse and the two-step placing (the absolute position, then a move by the difference) give them: under a
+// transformed 2-D parent, straight under a transformed scene and with no parent, also after the parent has
+// moved (the object keeps what it worked out of its transformation until that changes).
+TEST(SceneTransform, PointConversionsAndAbsolutePlacingMatchTheirPlainFormsToTheBit)
+{
+    struct SCase
+    {
+        vec2 m_Scale;
+        float m_Rotation;
+        vec2 m_Position;
+    };
+    const SCase cases[] = {
+        {{1.0f, 1.0f}, 0.0f, {0.0f, 0.0f}},     {{1.0f, 1.0f}, 0.0f, {37.5f, -12.25f}},
+        {{2.5f, 0.75f}, 0.0f, {3.0f, 4.0f}},    {{1.0f, 1.0f}, 33.0f, {100.0f, 7.0f}},
+        {{-1.5f, 3.0f}, 271.0f, {-8.0f, 9.5f}}, {{0.0f, 1.0f}, 10.0f, {1.0f, 1.0f}},
+    };
+    const vec2 points[] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {-3.7f, 12.9f}, {1e-7f, -4e6f}, {-0.0f, 2.0f}};
+    auto same = [](const vec2& a, const vec2& b) { return std::memcmp(&a, &b, sizeof(vec2)) == 0; };
+    SHierarchyHolder hierarchy;
+    auto check = [&](CHierarchyObject2D& placed, CHierarchyObject2D& twin, const char* where)
+    {
+        for (const vec2& p : points)
+        {
+            const vec2 reference = TransformPoint(p, InverseMatrix(placed.GetTransformation()));
+            EXPECT_TRUE(same(placed.WorldToLocal(p, true), reference)) << where << " " << p.x;
+            EXPECT_TRUE(same(placed.WorldToLocal(p, false), reference - placed.GetPivot())) << where << " " << p.x;
+            placed.SetPositionAbsolute(p);
+            twin.MoveAbsolute(p - twin.GetPositionAbsolute());
+            EXPECT_TRUE(same(placed.GetPosition(), twin.GetPosition())) << where << " " << p.x;
+            EXPECT_TRUE(same(placed.GetPositionAbsolute(), twin.GetPositionAbsolute())) << where << " " << p.x;
+        }
+    };
+    for (const SCase& c : cases)
+    {
+        auto parent = Make(*hierarchy.m_Hierarchy, "Parent", nullptr);
+        auto placed = Make(*hierarchy.m_Hierarchy, "Placed", parent);
+        auto twin = Make(*hierarchy.m_Hierarchy, "Twin", parent);
+        for (CHierarchyObject2D* object : {placed.get(), twin.get()})
+        {
+            object->SetPivot(vec2{2.0f, -1.0f});
+            object->SetRotation(c.m_Rotation * 0.5f);
+        }
+        parent->SetScale(c.m_Scale);
+        parent->SetRotation(c.m_Rotation);
+        parent->SetPosition(c.m_Position);
+        check(*placed, *twin, "under a 2-D parent");
+        parent->SetPosition(c.m_Position + vec2{11.0f, -3.5f});
+        parent->SetRotation(c.m_Rotation + 7.0f);
+        check(*placed, *twin, "after the parent moved");
+
+        auto scene = Make<CBaseScene2D>(*hierarchy.m_Hierarchy, "Scene", nullptr);
+        auto top = Make(*hierarchy.m_Hierarchy, "Top", scene);
+        auto topTwin = Make(*hierarchy.m_Hierarchy, "TopTwin", scene);
+        matrix4 view;
+        view.m[0] = c.m_Scale.x;
+        view.m[5] = c.m_Scale.y;
+        view.m[12] = c.m_Position.x;
+        view.m[13] = c.m_Position.y;
+        scene->SetTransformation(view);
+        check(*top, *topTwin, "under a scene");
+
+        auto loose = Make(*hierarchy.m_Hierarchy, "Loose", nullptr);
+        auto looseTwin = Make(*hierarchy.m_Hierarchy, "LooseTwin", nullptr);
+        loose->SetScale(c.m_Scale);
+        looseTwin->SetScale(c.m_Scale);
+        check(*loose, *looseTwin, "without a parent");
+        for (const auto& object : {parent, loose, looseTwin})
+            hierarchy.m_Hierarchy->DestroyObject(object);
+        hierarchy.m_Hierarchy->DestroyObject(scene);
     }
 }
 

@@ -150,6 +150,41 @@ vec2 InverseTransformVector(const vec2& vector, const matrix4& matrix)
     const float r5 = inv5 * factor;
     return {vector.x * r0 + vector.y * r4, vector.x * r1 + vector.y * r5};
 }
+
+// The elements 0, 1, 4, 5, 12 and 13 of InverseMatrix(matrix), those TransformPoint reads, each computed
+// as InverseMatrix computes it (the determinant's cofactors included), so a point converts to the same bits.
+void LocalFromWorldOfPoints(const matrix4& matrix, float (&out)[6])
+{
+    const float* m = matrix.m;
+    const float inv0 = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] +
+                       m[9] * m[7] * m[14] + m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
+    const float inv4 = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
+                       m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
+    const float inv8 = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] +
+                       m[8] * m[7] * m[13] + m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
+    const float inv12 = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
+                        m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
+    const float inv1 = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
+                       m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
+    const float inv5 = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] +
+                       m[8] * m[3] * m[14] + m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
+    const float inv13 = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] +
+                        m[8] * m[2] * m[13] + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
+    const float determinant = m[0] * inv0 + m[1] * inv4 + m[2] * inv8 + m[3] * inv12;
+    if (determinant == 0.0f)
+    {
+        for (float& value : out)
+            value = 0.0f;
+        return;
+    }
+    const float factor = 1.0f / determinant;
+    out[0] = inv0 * factor;
+    out[1] = inv1 * factor;
+    out[2] = inv4 * factor;
+    out[3] = inv5 * factor;
+    out[4] = inv12 * factor;
+    out[5] = inv13 * factor;
+}
 } // namespace
 
 vec2 TransformPoint(const vec2& point, const matrix4& matrix)
@@ -276,6 +311,7 @@ void CHierarchyObject2D::CalculateTransformation()
     result = MatrixMultiply(result, Translation(m_Position + parentPivot));
     m_Transformation = MatrixMultiply(result, parent);
     m_TransformationDirty = false;
+    m_LocalFromWorldValid = false;
     OnTransformationChanged();
 }
 
@@ -486,7 +522,33 @@ void CHierarchyObject2D::RotateBy(float angle)
 
 void CHierarchyObject2D::SetPositionAbsolute(const vec2& position)
 {
-    MoveAbsolute(position - GetPositionAbsolute());
+    // GetPositionAbsolute and MoveAbsolute with the parent's space looked up once for both and the scene
+    // found without a reference (a flight in absolute terms places its object so every frame, and its
+    // caller holds the tree); the arithmetic is theirs, step for step.
+    static const matrix4 s_Identity;
+    CBaseScene2D* scene = nullptr;
+    const matrix4* parent = &s_Identity;
+    if (m_pParent2D != nullptr)
+        parent = &m_pParent2D->GetTransformation();
+    else if ((scene = FindSceneSource()) != nullptr)
+        parent = &scene->GetTransformation();
+    if (m_PositionDirty)
+    {
+        const vec2 offset = TransformVector(m_Position, *parent);
+        vec2 origin{0.0f, 0.0f};
+        if (m_pParent2D != nullptr)
+            origin = m_pParent2D->GetPositionAbsolute();
+        else if (scene != nullptr)
+            origin = vec2{parent->m[12], parent->m[13]};
+        m_PositionAbsolute = origin + offset;
+        m_PositionDirty = false;
+    }
+    const vec2 moved = m_Position + InverseTransformVector(position - m_PositionAbsolute, *parent);
+    if (moved == m_Position)
+        return;
+    m_Position = moved;
+    NotifyFieldChanged(s_PositionField);
+    MarkCaches(kCacheTransformation | kCachePosition);
 }
 
 void CHierarchyObject2D::SetRotationAbsolute(float rotation)
@@ -571,7 +633,14 @@ void CHierarchyObject2D::ResizeByHandle(const vec2& dragOffset, int32_t handle)
 
 vec2 CHierarchyObject2D::WorldToLocal(const vec2& point, bool fromCorner)
 {
-    const vec2 local = TransformPoint(point, InverseMatrix(GetTransformation()));
+    const matrix4& transformation = GetTransformation();
+    if (!m_LocalFromWorldValid)
+    {
+        LocalFromWorldOfPoints(transformation, m_LocalFromWorld);
+        m_LocalFromWorldValid = true;
+    }
+    const float* r = m_LocalFromWorld;
+    const vec2 local{point.x * r[0] + point.y * r[2] + r[4], point.x * r[1] + point.y * r[3] + r[5]};
     return fromCorner ? local : local - m_Pivot;
 }
 

@@ -208,6 +208,11 @@ protected:
     vec2 m_PreviousPivot{0.0f, 0.0f};
     CHierarchyObject2D* m_pParent2D = nullptr;
     matrix4 m_Transformation;
+    // The inverse of m_Transformation as far as a point needs it (the linear part and the offset), worked
+    // out at the first conversion after the transformation changes: a hit test takes the pointer into the
+    // space of every widget it passes, for every move of the mouse.
+    float m_LocalFromWorld[6] = {};
+    bool m_LocalFromWorldValid = false;
     int32_t m_Layer = 7;
     std::weak_ptr<IGfxScene2D> m_RenderScene;
 

@@ -1,6 +1,7 @@
 #include "core/Source/Objects/CObject2DFlight.h"
 
 #include <cmath>
+#include <string>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 
@@ -145,7 +146,9 @@ void CObject2DFlight::Update(float frameTime)
     vec2 position{0.0f, 0.0f};
     Evaluate(x, position);
     Place(*target, position);
-    target->FireEvent("OnFlightUpdate");
+    // Built once: the name would otherwise be made afresh for every flying object every frame.
+    static const std::string s_OnFlightUpdate = "OnFlightUpdate";
+    target->FireEvent(s_OnFlightUpdate);
 }
 
 void CObject2DFlight::Finish()
