@@ -146,9 +146,10 @@ for name, run in runs.items():
         calls = f"   {run['draw_calls']:.0f} draw calls" if "draw_calls" in run else ""
         print(f"  {case:24s} {run['real_time'] / bare['real_time']:8.2f}x{calls}")
         if case in ("SaveGame", "SmallSave"):
-            # The engine's save syncs the file and its folder to the disk, which the bare compression does
-            # not: the wait for the disk shows in clock time only. Its processor time is that of every
-            # thread of the process (the save writes its maps and blocks on several), the clock's is not.
+            # The engine's save syncs the file and its folder to the disk, which the bare compression of
+            # SaveGame does not (SmallSave's bare writes and syncs as the engine does): the wait for the disk
+            # shows in clock time only. Its processor time is that of every thread of the process (the save
+            # writes its maps and blocks on several), the clock's is not.
             unit = run.get("time_unit", "ms")
             print(f"  {case + ' (processor)':24s} {run['cpu_time'] / bare['cpu_time']:8.2f}x"
                   f"   {run['cpu_time']:.1f} {unit} of processor time on all its threads, {run['real_time']:.1f}"
@@ -225,6 +226,8 @@ honest = {
     "SoundScriptFrame": "bare: plain four-level trees, each level a virtual node, the fade handed down",
     "Flights1000": "bare: weak targets locked, a virtual path, the point into the parent's space, a stale mark",
     "WidgetHover": "bare: visible and enabled checked, the point into each widget's space, the grown rectangle",
+    "CarouselLayout10": "bare: keys eased, pose and quads as chained 4 x 4 products, corners, nine drawables set",
+    "SmallSave": "bare: LZ4, then a new file written and synced, renamed over the old, the folder synced",
 }
 shown = [case for case in honest if case + "/engine" in runs and case + "/bare" in runs]
 if shown:

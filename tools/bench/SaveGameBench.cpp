@@ -6,12 +6,17 @@
 // disk as a player's save does, which the bare case has no counterpart of: tools/bench.sh prints its
 // processor-time ratio beside the clock one. The engine writes the maps and compresses the blocks on several
 // threads (TOVRA_BENCH_THREADS=1 keeps it on one); the bare case is one LZ4 pass on one thread. SmallSave is
-// the save of a content of 2 maps with 1,000 objects each, less than one block of the container, beside the
-// bare pass over its bytes.
+// the save of a content of 2 maps with 1,000 objects each, less than one block of the container, beside a
+// bare save of its bytes that also does the disk's part of a durable save, as the engine must: the LZ4 pass,
+// then the packed bytes written to a new file that is synced, renamed over the old one and its folder synced
+// ("SmallSave/bare"); "SmallSaveCompression/bare" is the LZ4 pass alone.
 
 #include <benchmark/benchmark.h>
 
 #include <lz4.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -215,6 +220,49 @@ void SaveBare(benchmark::State& state, SSaveShape shape)
     state.counters["stream_bytes"] = static_cast<double>(bytes.size());
 }
 
+// The LZ4 pass over a small save's bytes, then the file as a careful program replaces a player's save: a new
+// file written and synced, renamed over the old one, and the folder synced so the new name lasts.
+void SmallSaveToDiskBare(benchmark::State& state)
+{
+    std::vector<char> bytes;
+    {
+        CSaveScope scope(kSmallSave);
+        if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+        {
+            state.SkipWithError("no save stream");
+            return;
+        }
+        bytes = scope.StreamBytes();
+    }
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tovra-bench-bare-save-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder, error);
+    const std::string file = (folder / "save.dat").string();
+    const std::string fresh = (folder / "save.dat.new").string();
+    std::vector<char> out(LZ4_compressBound(static_cast<int>(bytes.size())));
+    bool written = true;
+    for (auto _ : state)
+    {
+        const int packed = LZ4_compress_default(bytes.data(), out.data(), static_cast<int>(bytes.size()),
+                                                static_cast<int>(out.size()));
+        const int descriptor = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        written = descriptor != -1 && ::write(descriptor, out.data(), static_cast<size_t>(packed)) == packed &&
+                  ::fsync(descriptor) == 0 && written;
+        if (descriptor != -1)
+            ::close(descriptor);
+        written = ::rename(fresh.c_str(), file.c_str()) == 0 && written;
+        const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        written = directory != -1 && ::fsync(directory) == 0 && written;
+        if (directory != -1)
+            ::close(directory);
+    }
+    std::filesystem::remove_all(folder, error);
+    if (!written)
+        state.SkipWithError("the bare save could not write its file");
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
+}
+
 void LoadGameEngine(benchmark::State& state)
 {
     CSaveScope scope(kLargeSave);
@@ -291,8 +339,9 @@ BENCHMARK_CAPTURE(SaveEngine, small, kSmallSave)
     ->Name("SmallSave/engine")
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
+BENCHMARK(SmallSaveToDiskBare)->Name("SmallSave/bare")->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(SaveBare, small, kSmallSave)
-    ->Name("SmallSave/bare")
+    ->Name("SmallSaveCompression/bare")
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(LoadGameEngine)->Name("LoadGame/engine")->Unit(benchmark::kMillisecond);
