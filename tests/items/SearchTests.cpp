@@ -1,7 +1,8 @@
 // Interactive hidden-object searches: a new search and its registry, the start with its log and the list it
 // builds, the filling of the list from the search's pick-ups, the slots that take only their own item, the
 // help pictures, leaving and coming back, a start asked for from another location, the finish with its way
-// back, the final item, the cheat text and the bound on the list's size.
+// back, the final item, the cheat text, the bound on the list's size, a list that cannot generate its slots,
+// and the search as an HO switcher sees it.
 #include <gtest/gtest.h>
 
 #include "core/Source/Achievements/CEventReporter.h"
@@ -10,7 +11,9 @@
 #include "core/Source/GameObjects/Items/CIHOSInstance.h"
 #include "core/Source/GameObjects/Items/CIHOSItems.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
+#include "core/Source/GameObjects/Switchers/CHOSwitcher.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -50,17 +53,33 @@ public:
     std::vector<std::string> m_Reports;
 };
 
+// A list whose own slot template cannot be made (its picture or its class failed to load, say).
+class CListWithoutTemplate final : public CIHOSInventory
+{
+    TV_RTTI_CLASS(CListWithoutTemplate, CIHOSInventory)
+
+public:
+    std::shared_ptr<CWidget> GetSlotTemplate() override { return nullptr; }
+};
+
+TV_RTTI_IMPLEMENT(CListWithoutTemplate, 0)
+
+bool CListWithoutTemplate::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 namespace
 {
 // A location with a HUD, a search list 400 x 100 with its pivot in its middle, and a search; the items to
 // find lie in a room listed as the search's further root unless a test puts them under the search.
 struct SSearch
 {
-    SSearch()
+    explicit SSearch(const std::shared_ptr<CClassTypeInfo>& listClass = CIHOSInventory::GetStaticTypeInfo())
     {
         hud = h.Make<CHUD>("HUD");
         hud->OnLoad();
-        list = h.Make<CIHOSInventory>("SearchList");
+        list = DynamicCast<CIHOSInventory>(h->CreateObject("SearchList", listClass, nullptr));
         list->SetWidth(400.0f);
         list->SetHeight(100.0f);
         list->SetPivot(vec2{200.0f, 50.0f});
@@ -621,5 +640,140 @@ TEST(IHOSInventory, ACountOfNothingMakesALayoutWithoutCells)
     ASSERT_NE(none.Layout(), nullptr);
     EXPECT_EQ(none.Layout()->GetChildCount(), 0u);
     EXPECT_TRUE(none.list->IsVisible());
+}
+
+// A list that cannot generate its slots refuses the start and leaves no half-made layout: not under the
+// list, not anywhere in the location, not alive; each retry the same. The search stays listed and enabled,
+// not running, as a refused start leaves it.
+TEST(IHOSInventory, AListThatCannotGenerateItsSlotsLeavesNoLayoutBehind)
+{
+    SSearch s(CListWithoutTemplate::GetStaticTypeInfo());
+    ASSERT_NE(s.list, nullptr);
+    const std::shared_ptr<CClassTypeInfo> layoutClass = CIHOSSlotsLayout::GetStaticTypeInfo();
+    const uint32_t liveLayouts = layoutClass->GetLiveInstances();
+    auto layoutsInLocation = [&s, &layoutClass]
+    {
+        std::shared_ptr<CHierarchyObjectCollection> found = s.h->FindObjectsOfType(layoutClass);
+        return found ? found->GetCount() : 0u;
+    };
+
+    CCapturedLog log;
+    EXPECT_FALSE(s.list->StartInstance(s.search));
+    EXPECT_TRUE(log.Has("Generating slots ..."));
+    EXPECT_FALSE(log.Has("Filling slots ..."));
+    EXPECT_EQ(s.list->GetChildCount(), 0u) << "no \"__Layout\" nor a renamed one";
+    EXPECT_EQ(layoutsInLocation(), 0u);
+    EXPECT_EQ(layoutClass->GetLiveInstances(), liveLayouts) << "the layout is gone, not only detached";
+    EXPECT_EQ(s.list->GetCurrentInstance(), nullptr);
+    EXPECT_EQ(s.list->GetSlotLayout(), nullptr);
+
+    // The search's own starts, by its call and by entering its location again, retry and fail the same way.
+    const size_t started = CIHOSInstance::GetStartedCount();
+    EXPECT_TRUE(s.search->TryStartInstance());
+    s.search->EnterLocation();
+    EXPECT_TRUE(s.search->TryStartInstance());
+    EXPECT_EQ(layoutsInLocation(), 0u);
+    EXPECT_EQ(layoutClass->GetLiveInstances(), liveLayouts);
+    EXPECT_TRUE(s.search->IsSearchEnabled());
+    EXPECT_FALSE(s.search->IsRunning());
+    EXPECT_EQ(s.search->GetSlotsLayout(), nullptr);
+    EXPECT_NE(s.hud->GetHUDMode(), CHUD::kIHOSMode);
+    EXPECT_EQ(CIHOSInstance::GetStartedCount(), started + 1) << "listed once, however often it was refused";
+
+    // The list finishes nothing it never showed, and the search still ends cleanly.
+    s.list->EndInstance();
+    EXPECT_FALSE(s.search->IsFinished());
+    s.search->FinishInstance();
+    EXPECT_TRUE(s.search->IsFinished());
+    EXPECT_EQ(CIHOSInstance::GetStartedCount(), started);
+}
+
+// An HO switcher takes clicks while a search behind it may be played: not finished, and asked for elsewhere
+// or its conditions holding (all or any, as it says), or already on.
+TEST(IHOSInstance, AnHOSwitcherSeesASearchAsPlayableWhileItMayStartOrIsOn)
+{
+    enum class EState
+    {
+        Fresh,
+        AskedForElsewhere,
+        On,
+        Finished
+    };
+    struct SCase
+    {
+        const char* what;
+        std::vector<bool> gates;
+        bool all;
+        EState state;
+        bool active;
+    };
+    const SCase cases[] = {
+        {"no conditions", {}, true, EState::Fresh, true},
+        {"all must hold, one is shut", {true, false}, true, EState::Fresh, false},
+        {"any may hold, one is open", {true, false}, false, EState::Fresh, true},
+        {"shut, but asked for from another location", {false}, true, EState::AskedForElsewhere, true},
+        {"shut, but on", {false}, true, EState::On, true},
+        {"finished, whatever its conditions", {}, true, EState::Finished, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SRunningProject running;
+        SSearch s;
+        running.m_Project->SetActiveHierarchy(s.h.m_Hierarchy);
+        for (size_t i = 0; i < c.gates.size(); ++i)
+            s.h.Make<CSearchGate>("Conditions_Gate" + std::to_string(i), s.search)->m_Open = c.gates[i];
+        EditFieldText(*s.search, "All Conditions Must Be True", c.all ? "1" : "0");
+        SGameHierarchy elsewhere;
+        switch (c.state)
+        {
+        case EState::Fresh:
+            break;
+        case EState::AskedForElsewhere:
+            running.m_Project->SetActiveHierarchy(elsewhere.m_Hierarchy);
+            ASSERT_TRUE(s.search->DoStartInstance()) << c.what;
+            ASSERT_TRUE(s.search->IsStartDeferred()) << c.what;
+            break;
+        case EState::On:
+            ASSERT_TRUE(s.search->DoStartInstance()) << c.what;
+            ASSERT_TRUE(s.search->IsRunning()) << c.what;
+            break;
+        case EState::Finished:
+            s.search->FinishInstance();
+            break;
+        }
+        const cIHOSInstanceWrapper wrapper(s.search);
+        EXPECT_EQ(wrapper.IsActive(), c.active) << c.what;
+        EXPECT_EQ(wrapper.IsFinished(), c.state == EState::Finished) << c.what;
+        EXPECT_EQ(wrapper.GetOrder(), 0) << c.what;
+        EXPECT_TRUE(wrapper.IsValid()) << c.what;
+        EXPECT_EQ(wrapper.GetInstance(), s.search) << c.what;
+        running.m_Project->SetActiveHierarchy(nullptr);
+    }
+}
+
+// The switcher starts a search outright, its conditions aside; it does not keep the search alive, and one
+// that is gone answers nothing and cannot be started.
+TEST(IHOSInstance, AnHOSwitcherStartsItsSearchWhateverItsConditionsAndForgetsOneThatIsGone)
+{
+    SSearch s;
+    s.h.Make<CSearchGate>("Conditions_Gate", s.search)->m_Open = false;
+    cIHOSInstanceWrapper wrapper(s.search);
+    EXPECT_FALSE(wrapper.IsActive());
+    wrapper.Start();
+    EXPECT_TRUE(s.search->IsRunning());
+    EXPECT_EQ(s.list->GetCurrentInstance(), s.search);
+    EXPECT_TRUE(wrapper.IsActive());
+    s.search->FinishInstance();
+    EXPECT_TRUE(wrapper.IsFinished());
+    EXPECT_FALSE(wrapper.IsActive());
+
+    s.h->DestroyObject(s.search);
+    s.search.reset();
+    EXPECT_FALSE(wrapper.IsValid());
+    EXPECT_EQ(wrapper.GetInstance(), nullptr);
+    EXPECT_FALSE(wrapper.IsActive());
+    EXPECT_FALSE(wrapper.IsFinished());
+    wrapper.Start();
+    EXPECT_EQ(s.list->GetCurrentInstance(), nullptr);
 }
 } // namespace Tovra::Test

@@ -80,8 +80,9 @@ public:
     virtual bool IsNotFullyOpen() const { return m_NotFullyOpen; }
 
     // "Slot Template", made ("_Slot_Template", a green 100 x 100 panel far off the screen) when content gives
-    // none.
-    std::shared_ptr<CWidget> GetSlotTemplate();
+    // none. A derived inventory may hand out a template of its own making, or none when it cannot make one:
+    // a list then cannot be generated.
+    virtual std::shared_ptr<CWidget> GetSlotTemplate();
     std::shared_ptr<CItemInvSlotsLayout> GetSlotLayout() const { return m_SlotLayout.lock(); }
     void SetSlotLayout(const std::shared_ptr<CItemInvSlotsLayout>& layout);
     bool IsInitialized() const { return m_Initialized; }

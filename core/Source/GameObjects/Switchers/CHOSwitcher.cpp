@@ -87,8 +87,9 @@ bool cIHOSInstanceWrapper::IsFinished() const
 
 void cIHOSInstanceWrapper::Start()
 {
+    // Outright: the switcher asks first whether the search is available (its conditions, or a start pending).
     if (std::shared_ptr<CIHOSInstance> instance = m_Instance.lock())
-        instance->TryStartInstance();
+        instance->DoStartInstance();
 }
 
 // ---- The switcher --------------------------------------------------------------------------------------
