@@ -149,6 +149,54 @@ TEST(Hud, OldDataLoadsIntoTheMinigameGroup)
     EXPECT_EQ(second->GetParent(), holder);
 }
 
+// An old HUD's progress scenario, loaded before the HUD that turns it into an animation (so the load's walk
+// has passed where that animation is made), fills its bar over the skip time and then lets the skip button
+// take clicks.
+TEST(Hud, AnOldProgressScenarioLoadedBeforeTheHudEnablesTheSkipButtonAtItsEnd)
+{
+    SHudHierarchy h;
+    const std::string map = R"(<HIERARCHY><OBJECT NAME="Root" CLASSNAME="CHierarchyRoot" GUID="7:1:0:0:0:0:0:0:0:0:1">
+<SCHEMA></SCHEMA>
+<OBJECT NAME="Controls" CLASSNAME="CWidget" GUID="7:1:0:0:0:0:0:0:0:0:2"><SCHEMA></SCHEMA>
+<OBJECT NAME="Skip" CLASSNAME="CWidget" GUID="7:1:0:0:0:0:0:0:0:0:3"><SCHEMA></SCHEMA></OBJECT>
+<OBJECT NAME="Fill" CLASSNAME="CWidget" GUID="7:1:0:0:0:0:0:0:0:0:4"><SCHEMA></SCHEMA></OBJECT>
+<OBJECT NAME="Bar" CLASSNAME="CScenario" GUID="7:1:0:0:0:0:0:0:0:0:5"><SCHEMA></SCHEMA>
+<OBJECT NAME="Grow" CLASSNAME="CTrack" GUID="7:1:0:0:0:0:0:0:0:0:6"><SCHEMA>
+<PROPERTY NAME="Object">7:1:0:0:0:0:0:0:0:0:4</PROPERTY>
+<PROPERTY NAME="Property">|General|Graphics.Width</PROPERTY></SCHEMA>
+<OBJECT NAME="Empty" CLASSNAME="CKeyFloat" GUID="7:1:0:0:0:0:0:0:0:0:7"><SCHEMA>
+<PROPERTY NAME="Time Offset">0</PROPERTY><PROPERTY NAME="Position">0</PROPERTY></SCHEMA></OBJECT>
+<OBJECT NAME="Full" CLASSNAME="CKeyFloat" GUID="7:1:0:0:0:0:0:0:0:0:8"><SCHEMA>
+<PROPERTY NAME="Time Offset">1</PROPERTY><PROPERTY NAME="Position">120</PROPERTY></SCHEMA></OBJECT>
+</OBJECT></OBJECT></OBJECT>
+<OBJECT NAME="HUDLogic" CLASSNAME="CHUD" GUID="7:1:0:0:0:0:0:0:0:0:9"><SCHEMA>
+<PROPERTY NAME="MG Skip button">7:1:0:0:0:0:0:0:0:0:3</PROPERTY>
+<PROPERTY NAME="MG Progress Bar Scenario">7:1:0:0:0:0:0:0:0:0:5</PROPERTY>
+</SCHEMA></OBJECT>
+</OBJECT></HIERARCHY>)";
+    CCapturedLog log;
+    h->LoadHierarchyFromNode(ParseXmlText(map), true, nullptr);
+    h->LoadResources();
+    EXPECT_EQ(log.CountLetter('e'), 0);
+    std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+    ASSERT_TRUE(hud);
+    std::shared_ptr<CAnimation> progress = hud->GetSkipProgressAnimation();
+    ASSERT_TRUE(progress);
+    EXPECT_EQ(progress->GetPath(), "Root.Controls.Bar_Animation");
+    auto fill = DynamicCast<CWidget>(progress->GetParent()->FindChild("Fill"));
+    ASSERT_TRUE(fill);
+
+    hud->EnterMinigameMode(2.0f, h.Make<CBaseMinigame>("Clock"), 0.0f);
+    for (int frame = 0; frame < 10; ++frame)
+        h->Update(0.1f);
+    EXPECT_NEAR(fill->GetWidth(), 60.0f, 1.0f) << "half the skip time, half the bar";
+    EXPECT_FALSE(hud->GetMgSkipButton()->IsInputEnabled());
+    for (int frame = 0; frame < 11; ++frame)
+        h->Update(0.1f);
+    EXPECT_FLOAT_EQ(fill->GetWidth(), 120.0f);
+    EXPECT_TRUE(hud->GetMgSkipButton()->IsInputEnabled()) << "the progress has ended";
+}
+
 // A mode number of no manager is refused; asking for the current mode calls neither leave nor enter; the
 // minigame mode resumes its skip progress where the player left it.
 TEST(Hud, ModesSwitchOnlyToKnownModesAndTheSkipProgressResumes)
