@@ -1,11 +1,11 @@
 // The HUD's texts in the demo, end to end. In the hall the player pulls the lever; the opened door is now a
 // way through, and hovering it shows "To the library" beside the pointer, on its left; leaving the door
 // takes the text away. Taking the desk key from its close-up presents it in the HUD's panel with its name and
-// grandfather's remark; the back key closes the panel, which sends the key to the inventory. In the library the window speaks its
-// line while the view is zoomed. Near the screen's edges the hover text keeps on the screen: over the HUD's
-// Menu button in the bottom right corner it stands further left and no lower than the screen's bottom, and
-// it comes back beside the pointer only once the pointer has moved its margin away; it goes while the
-// pointer is outside the window and comes back with it.
+// grandfather's remark; a click on the key there closes the panel and sends the key to the inventory. In the
+// library the window speaks its line while the view is zoomed. Near the screen's edges the hover text keeps
+// on the screen: over the HUD's Menu button in the bottom right corner it stands further left and no lower
+// than the screen's bottom, and it comes back beside the pointer only once the pointer has moved its margin
+// away; it goes while the pointer is outside the window and comes back with it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,6 +25,7 @@ constexpr const char* kCursorText = "cd \"3735928559:6:0:0:0:0:0:0:0:8:1\"\n";
 constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n";
 constexpr const char* kNewItemName = "cd \"3735928559:6:0:0:0:0:0:0:0:8:12\"\n";
 constexpr const char* kNewItemSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:8:11\"\n";
+constexpr const char* kNewItemPanel = "cd \"3735928559:6:0:0:0:0:0:0:0:8:10\"\n";
 constexpr const char* kWindowLine = "cd \"3735928559:5:0:0:0:0:0:0:0:8:1\"\n";
 // The door (170 x 340 at 820, 180); a spot on the wall beside the door.
 constexpr float kHudDoorX = 900.0f, kHudDoorY = 350.0f;
@@ -32,6 +33,8 @@ constexpr float kHudWallX = 700.0f, kHudWallY = 350.0f;
 // The desk picture and the key on its close-up.
 constexpr float kHudDeskX = 200.0f, kHudDeskY = 175.0f;
 constexpr float kHudKeyX = 526.0f, kHudKeyY = 378.0f;
+// The presented key: the panel's slot takes the key's size (128 x 48) from the panel's corner at (448, 300).
+constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;
 
 std::vector<std::string> HudValues(const std::string& output, const std::string& field)
 {
@@ -135,7 +138,7 @@ TEST(DemoHud, NearTheEdgesTheHoverTextKeepsOnTheScreenAndGoesWhileThePointerIsOu
     EXPECT_FLOAT_EQ(xs[5], xs[3]) << "back in the window, back beside the pointer";
 }
 
-TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndTheBackKeySendsItOn)
+TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndAClickOnItSendsItOn)
 {
     const int open = kHudHallFrame + 4;
     const int taken = open + 40;
@@ -144,10 +147,12 @@ TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndTheBackKeySendsItOn)
         << std::string(kHudHallFrame - 5, '\n') + kHudLeaveTimer + "setp \"Active\" 0\n" +
                std::string(taken + 15 - kHudHallFrame - 2, '\n') + kCommentLabel + "getp Caption\n" + kCdHudComment +
                "getp \"|General|Graphics\" Visible\n" + kNewItemName + "getp Caption\n" + kNewItemSlot +
-               "getp \"Texture Name\"\n" + std::string(dropped + 10 - (taken + 15) - 8, '\n') +
-               "getp \"Texture Name\"\n";
+               "getp \"Texture Name\"\n" + kNewItemPanel + "getp \"|General|Graphics\" Visible\n" +
+               std::string(dropped + 10 - (taken + 15) - 10, '\n') + kNewItemSlot + "getp \"Texture Name\"\n" +
+               kNewItemPanel + "getp \"|General|Graphics\" Visible\n";
     const std::string input = StartNewGameLines() + ClickLines(kHudDeskX, kHudDeskY, open) +
-                              ClickLines(kHudKeyX, kHudKeyY, taken) + KeyLines("Device Back", dropped);
+                              ClickLines(kHudKeyX, kHudKeyY, taken) +
+                              ClickLines(kPresentedKeyX, kPresentedKeyY, dropped);
     const SDriverRun run = RunDemoDriver("--console hud-key.console --frames " + std::to_string(dropped + 30) +
                                              InputScriptArguments("hud-key.txt", input),
                                          std::string(), "hud-key-run");
@@ -159,12 +164,14 @@ TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndTheBackKeySendsItOn)
     EXPECT_EQ(caption[0], "Grandfather kept this little brass key.");
     EXPECT_EQ(caption[1], "Brass key") << "the panel names the key";
     const std::vector<std::string> visible = HudValues(out, "Visible");
-    ASSERT_EQ(visible.size(), 1u) << out;
+    ASSERT_EQ(visible.size(), 3u) << out;
     EXPECT_EQ(visible[0], "1") << "the remark is on screen";
+    EXPECT_EQ(visible[1], "1") << "the panel is on screen with the key";
+    EXPECT_EQ(visible[2], "0") << "the panel went with the key";
     const std::vector<std::string> picture = HudValues(out, "Texture Name");
     ASSERT_EQ(picture.size(), 2u) << out;
     EXPECT_EQ(picture[0], "zoom_key.png") << "the key waits in the panel's slot";
-    EXPECT_EQ(picture[1], "") << "the panel closed and the key went on to the inventory";
+    EXPECT_EQ(picture[1], "") << "the click took the key from the panel to the inventory";
 }
 
 TEST(DemoHud, TheLibraryWindowSpeaksItsLineWhileTheViewIsZoomed)

@@ -51,6 +51,14 @@ struct SPresenter
     std::shared_ptr<CScenario> fadeOut;
 };
 
+// What a click at the point reaches, as the input's hit test walks the hierarchy.
+std::shared_ptr<CHierarchyObject> WidgetAt(CHierarchy& hierarchy, const vec2& point)
+{
+    bool hit = false;
+    std::shared_ptr<CHierarchyObject> found = hierarchy.GetRoot()->HitTestChildren(point, false, hit);
+    return hit ? found : nullptr;
+}
+
 size_t FlightsUnder(CHierarchy& hierarchy)
 {
     size_t count = 0;
@@ -139,6 +147,46 @@ TEST(NewObjectPanel, FastForwardPutsTheShownItemsAwayAndHidesThePanel)
     EXPECT_FALSE(p.panel->IsVisibleLocal());
     float remaining = 0.0f;
     EXPECT_FALSE(p.panel->IsAnimating(remaining));
+}
+
+// A panel without fades hides itself at the first entry after a load, as every panel does; presenting then
+// brings it at once, so the item is seen and a click on its picture reaches the picture, and taking the item
+// takes the panel, name and all, away again. With fades, showing and hiding are theirs.
+TEST(NewObjectPanel, WithoutFadesThePanelComesWithItsItemWithinThePointersReachAndGoesWithIt)
+{
+    SPresenter p;
+    p.panel->SetPosition(vec2{600.0f, 300.0f});
+    Edit(*p.panel, "Fade In Scenario", "0:0:0:0:0:0:0:0:0:0:0");
+    Edit(*p.panel, "Fade Out Scenario", "0:0:0:0:0:0:0:0:0:0:0");
+    p.panel->OnLoad();
+    p.bar.h->EnterLocation();
+    ASSERT_FALSE(p.panel->IsVisibleLocal()) << "nothing to restore, hidden all the same";
+
+    ASSERT_TRUE(p.panel->PresentItem(p.Found("Key"), SItemPickInfo{}));
+    EXPECT_TRUE(p.panel->IsVisibleLocal());
+    const vec2 centre =
+        p.picture->LocalToWorld(vec2{p.picture->GetWidth() * 0.5f, p.picture->GetHeight() * 0.5f}, true);
+    EXPECT_EQ(WidgetAt(*p.bar.h.m_Hierarchy, centre), p.picture) << "the click on the item reaches its slot";
+
+    p.panel->DropToInventory();
+    EXPECT_FALSE(p.panel->IsVisibleLocal()) << "its name would stay on the screen";
+    EXPECT_EQ(WidgetAt(*p.bar.h.m_Hierarchy, centre), nullptr);
+
+    // A fast-forward puts the panel away transparent; the next item brings it back opaque.
+    ASSERT_TRUE(p.panel->PresentItem(p.Found("Coin"), SItemPickInfo{}));
+    p.panel->FastForward();
+    ASSERT_EQ(p.panel->GetColor().a, 0.0f);
+    ASSERT_TRUE(p.panel->PresentItem(p.Found("Ring"), SItemPickInfo{}));
+    EXPECT_TRUE(p.panel->IsVisibleLocal());
+    EXPECT_EQ(p.panel->GetColor().a, 1.0f);
+
+    SPresenter faded;
+    faded.panel->SetVisible(false);
+    ASSERT_TRUE(faded.panel->PresentItem(faded.Found("Key"), SItemPickInfo{}));
+    EXPECT_FALSE(faded.panel->IsVisibleLocal()) << "the fade in shows it in its own time";
+    faded.panel->SetVisible(true);
+    faded.panel->DropToInventory();
+    EXPECT_TRUE(faded.panel->IsVisibleLocal()) << "the fade out hides it in its own time";
 }
 
 TEST(NewObjectPanel, AnItemShownWhenTheGameWasSavedGoesIntoTheBarOnEntering)

@@ -97,7 +97,19 @@ bool CNewObjectPanel::PresentItem(const std::shared_ptr<CItem>& item, const SIte
     m_Presenting = true;
     if (std::shared_ptr<CLabel> label = m_ItemNameLabel.lock())
         label->SetText(item->GetItemName());
-    PlayScenario(m_FadeInScenario);
+    // The panel hides itself at the first entry after a load; without a scenario to bring it in, it comes at
+    // once, or the item would be presented unseen and out of the pointer's reach.
+    if (m_FadeInScenario.lock())
+    {
+        PlayScenario(m_FadeInScenario);
+    }
+    else
+    {
+        // A fast-forward leaves the panel transparent for a fade to bring back; there is none.
+        if (GetColor().a == 0.0f)
+            SetAlpha(1.0f);
+        Show();
+    }
     if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
         inventory->DropSelectedItem(false, false);
     PlayGameSound(kOpeningSound);
@@ -127,7 +139,11 @@ void CNewObjectPanel::DropToInventory()
     OnLeaveItemArea();
     if (std::shared_ptr<CPanel> slot = m_ItemSlot.LockAs<CPanel>())
         slot->SetTexture(std::string());
-    PlayScenario(m_FadeOutScenario);
+    // Without a scenario to take it out, the panel goes at once: its name label would stay on the screen.
+    if (m_FadeOutScenario.lock())
+        PlayScenario(m_FadeOutScenario);
+    else if (m_Queue.empty())
+        Hide();
     PlayGameSound(kClosingSound);
 }
 
