@@ -150,6 +150,33 @@ TEST(TrackKeyData, BinarySaveConvertsKeysAfterTheWalkAndReloadsToIdenticalBytes)
     EXPECT_EQ(target->m_Width, 5.0f) << "the loaded store evaluates";
 }
 
+// What a packed game loads: the keys only in the store. A copy made for another target (the hint's sparkle
+// on the object it points at) must keep them, or it lasts no time and ends before it is ever drawn.
+TEST(TrackKeyData, ACopyOfALoadedScenarioKeepsTheStoredKeys)
+{
+    std::string raw;
+    {
+        STimelineHierarchy h;
+        BuildFloatTrack(h);
+        raw = SaveRaw(*h.m_Hierarchy);
+    }
+    STimelineHierarchy loaded;
+    loaded->LoadBinary(ReaderOver(raw), true, nullptr);
+    auto scenario = DynamicCast<CScenario>(loaded->FindObjectByPath("h.S"));
+    ASSERT_TRUE(scenario);
+    ASSERT_EQ(scenario->GetTrack(0)->GetChildCount(), 0u) << "the keys are in the store alone";
+    auto other = loaded.Make<CTimelineTarget>("Other");
+    auto holder = loaded.Make<CHierarchyObject>("Holder");
+    std::shared_ptr<CScenario> copy = scenario->CloneForTarget(holder, other);
+    ASSERT_TRUE(copy);
+    ASSERT_EQ(copy->GetTrackCount(), 1u);
+    EXPECT_EQ(copy->GetTrack(0)->GetKeyCount(), 2u);
+    EXPECT_EQ(copy->UpdateDuration(), 1.5f);
+    copy->ApplyTimeToTracks(0.75f);
+    EXPECT_EQ(other->m_Width, 5.0f) << "the copy animates its own target";
+    EXPECT_EQ(scenario->UpdateDuration(), 1.5f) << "the original keeps its keys";
+}
+
 TEST(TrackKeyData, ExtendedScenariosKeepKeyObjects)
 {
     STimelineHierarchy h;

@@ -511,8 +511,10 @@ std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHier
 {
     if (m_pHierarchy == nullptr)
         return {};
+    // Through the binary form: a scenario loaded from a packed game holds its tracks' keys only in their key
+    // stores, which a copy through the text form leaves behind (the copy would end at once, showing nothing).
     std::shared_ptr<CScenario> clone =
-        DynamicCast<CScenario>(m_pHierarchy->CloneObject(GetSelfAs<CHierarchyObject>(), parent));
+        DynamicCast<CScenario>(m_pHierarchy->CloneObjectBinary(GetSelfAs<CHierarchyObject>(), parent, nullptr));
     if (clone && target)
     {
         for (CHierarchyObject* child : clone->GetChildren())
