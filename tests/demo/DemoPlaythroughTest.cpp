@@ -3,9 +3,9 @@
 // matchbox lights the lantern and "The End" finishes the game; the extras' gallery then shows the picture the
 // ending unlocked, and Quit on the main menu closes the game. The runs check the log at each step and the
 // player's files at the end, go on from a save made half way, stop and continue at the script's three stops
-// with the same outcome as without, play the way a stuck player does (skipping the minigames), stay 900
-// frames in each place without an error line, and on the hardware renderer photograph the key moments, each
-// picture showing its place's own art.
+// with the same outcome as without, play the way a stuck player does (skipping the minigames, asking for
+// hints), stay 900 frames in each place without an error line, and on the hardware renderer photograph the
+// key moments, each picture showing its place's own art.
 
 
 #include <algorithm>
@@ -116,6 +116,18 @@ std::string WithStepsAt(const std::string& script, const std::string& place, con
         return script;
     }
     return script.substr(0, at + mark.size()) + steps + script.substr(at + mark.size());
+}
+
+// The script with the steps put in right before its line that begins with the text.
+std::string WithStepsBefore(const std::string& script, const std::string& line, const std::string& steps)
+{
+    const size_t at = script.find("\n" + line);
+    if (at == std::string::npos)
+    {
+        ADD_FAILURE() << "no line " << line;
+        return script;
+    }
+    return script.substr(0, at + 1) + steps + script.substr(at + 1);
 }
 
 // The places a script visits, each as the log line its entering writes.
@@ -270,28 +282,57 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
     EXPECT_EQ(stopped.size(), expected.size());
 }
 
-// A player stuck on the minigames uses the HUD's skip on the way: the hall clock once its skip time has filled
-// the bar (yes to the question, then OK to "Well done"), and the library's bookcase; the rest of the way and
-// the ending are the same.
-TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAndStillReachesTheEnding)
+// A stuck player uses what the game offers one: the HUD's skip on the minigames, the hall clock once its skip
+// time has filled the bar (yes to the question, then OK to "Well done") and the library's bookcase, and the
+// hint button. In the hall the hint (the clock skipped) points at the desk's close-up and the button
+// recharges, so that a click on it in the library, a few seconds on, does nothing; in the desk's scene, stuck
+// on its last find, the recharged button points at the fountain pen and recharges again. The rest of the way
+// and the ending are the same.
+TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
 {
-    // The HUD's skip button (120 x 44 at 890, 20), the skip question's OK and "Well done"'s OK.
+    // The HUD's skip button (120 x 44 at 890, 20), the skip question's OK, "Well done"'s OK and the hint
+    // button (68 x 68 at 946, 626).
+    const std::string hint = ClickAfter(980.0f, 660.0f, 20);
     const std::string hall = ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) +
                              ClickAfter(512.0f, 458.0f, 60) + "@+30\n";
-    const std::string library = ClickAfter(950.0f, 42.0f, 260) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
-    const std::string script = WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library);
+    const std::string library = hint + ClickAfter(950.0f, 42.0f, 240) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
+    // Two thirds of a second on: the button's input, and where the hint's sparkle (a copy of the HUD's
+    // template, under the HUD) stands.
+    const std::string desk =
+        hint + "@+40\n" +
+        ConsoleAfter({"cd \"3735928559:80:0:0:0:0:0:0:0:0:1\"", "getp \"No Input\"", "cd ..",
+                      "cd HintTempObjectsParent", "cd HintSparkleScenario", "cd HintSparkle",
+                      "getp Transformation Position", "getp \"|General|Graphics.Visible\""});
+    const std::string script =
+        WithStepsBefore(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library),
+                        "# The last of the three, the fountain pen", desk);
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Skipping MG MG1",
-                                       "ShowDialog: WellDoneDialog", "Entering map demo.Standard.LocationB",
-                                       "Skipping MG Bookcase", "Entering map demo.Standard.Workshop"}))
-        << run.m_Output;
-    EXPECT_TRUE(InOrder(run.m_Output, EnteringLines(script))) << run.m_Output;
-    EXPECT_TRUE(InOrder(run.m_Output, {"ShowDialog: EndDialog", "GameContent: GameFinished"})) << run.m_Output;
-    EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)),
-              std::string::npos)
-        << run.m_Output;
-    EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+    const std::string& out = run.m_Output;
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.LocationA", "Skipping MG MG1", "ShowDialog: WellDoneDialog",
+                              "Found Hint on Zoom switcher: DeskSwitcher", "Entering map demo.Standard.LocationB",
+                              "Skipping MG Bookcase", "Entering map demo.Standard.Workshop"}))
+        << out;
+    // The library's click came while the button recharged: no hint until the desk's scene, where the one
+    // thing left is the pen.
+    const size_t libraryAt = out.find("Entering map demo.Standard.LocationB");
+    const size_t deskAt = out.find("Entering map demo.Standard.StudyDesk");
+    ASSERT_LT(libraryAt, deskAt) << out;
+    const std::string between = out.substr(libraryAt, deskAt - libraryAt);
+    EXPECT_EQ(between.find("Found Hint"), std::string::npos) << between;
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.StudyDesk", "Found hint on Ho Item: Pen",
+                              "Entering map demo.Standard.Study"}))
+        << out;
+    EXPECT_EQ(CountOf(out, "Playing mechanics sound Hint_Invoking"), 2u) << out;
+    EXPECT_EQ(GetpValues(out, "No Input"), std::vector<std::string>{"1"}) << "the pen's hint recharges the button";
+    // The sparkle shines on the pen (at 760, 200) while the hint lasts.
+    EXPECT_EQ(GetpValues(out, "Position"), std::vector<std::string>{"760:200"}) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << out;
+    EXPECT_TRUE(InOrder(out, EnteringLines(script))) << out;
+    EXPECT_TRUE(InOrder(out, {"ShowDialog: EndDialog", "GameContent: GameFinished"})) << out;
+    EXPECT_NE(out.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)), std::string::npos)
+        << out;
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }
 
 // At the ending the matchbox is used up (its slot of the bar is empty again), the lantern's wick burns and the
