@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and starts the demo: in a window when there is a display. Otherwise the headless driver
 # plays the demo's playthrough (tests/data/demo/playthrough.input, the clicks a person makes from the main
-# menu's Play to the end) under Xvfb on the hardware renderer, as a new player on a 1280 x 800 screen,
+# menu's Play to the end) under Xvfb on the hardware renderer, as a new game on a 1280 x 800 screen,
 # logging to build/release/play-demo.log, and saves a screenshot at each "# screenshot NAME" step of the
 # script in build/release/screenshots, whose paths it prints at the end.
 set -euo pipefail
@@ -21,6 +21,10 @@ log="$build/play-demo.log"
 profile="$build/play-demo-player"
 rm -rf "$shots" "$profile"
 mkdir -p "$shots"
+# The script starts at the main menu's Play, as the tests' runs do: with the player "Player" already made
+# (tests/data/demo_player), since the first start of a new installation asks a name before anything else.
+mkdir -p "$profile/Tovra/Tovra Demo/SE/profile"
+cp "$root/tests/data/demo_player/Profile_01.prf" "$profile/Tovra/Tovra Demo/SE/profile/"
 # The script's frames: "@N" names a frame, "@+N" counts from the step before; a "# screenshot NAME" line
 # names the frame it stands at. Prints "NAME FRAME" for each, then "end LAST" for the last step's frame.
 marks=$(awk '
@@ -51,7 +55,7 @@ while read -r name frame; do
 done <<< "$marks"
 
 echo "No display: the headless driver plays the demo's playthrough under Xvfb on a 1280 x 800 screen, on the"
-echo "hardware renderer (Mesa's software rasteriser), as a new player; its log goes to $log."
+echo "hardware renderer (Mesa's software rasteriser), a new game of the player \"Player\"; its log goes to $log."
 # A machine without a display seldom has a sound device: SDL's silent driver keeps the mixer running as it
 # would with one, instead of the audio system failing to start and logging that as an error.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
