@@ -1020,7 +1020,8 @@ def scene_location_b_background():
         draw.line([(875, 548), foot], fill=(120, 82, 44), width=5)
     draw.line([(875, 548), (875, 700)], fill=(70, 45, 22), width=7)
     scene_shaded_box(draw, (782, 676, 968, 688), (120, 82, 44), (45, 28, 12), bevel=2)
-    scene_text(draw, (300, 50), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
+    # Clear of the HUD's guide and tool slot at the top left, and of the shelf's labels at the top right.
+    scene_text(draw, (380, 50), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
     return image
 
 
