@@ -93,4 +93,54 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_NEAR(std::stof(turns[3]), -0.1f, 0.3f) << "toward the door";
     EXPECT_EQ(ErrorLine(out), "");
 }
+// The difficulty chosen for the new game sets how long the button recharges after a hint that uses it up:
+// 20, 40 and 60 seconds ("Hint load time" and the advanced and expert ones in hud.xml). In the desk's scene a
+// hint on a thing to find uses it up; half that time on, the bar under the button (64 wide when full) is half
+// filled and the button still takes no click; a second past the time (the shortest shows it) it is full and
+// takes clicks again.
+TEST(DemoHint, TheDifficultySetsTheRechargeAfterAHintInTheDeskScene)
+{
+    using namespace DemoHint;
+    constexpr const char* kChargeFill = "cd \"3735928559:80:0:0:0:0:0:0:0:0:3\"\n";
+    const std::string reads = std::string("@+1 console ") + kChargeFill +
+                              "@+1 console getp \"|General|Graphics\" Width\n" + "@+1 console " + kHintButton +
+                              "@+1 console getp \"No Input\"\n";
+    struct
+    {
+        const char* m_Name;
+        float m_BoxY;
+        int m_Seconds;
+        // Whether the run waits on past the time, which the shortest recharge shows for all.
+        bool m_Past;
+    } cases[] = {{"Casual", 335.0f, 20, true}, {"Advanced", 387.0f, 40, false}, {"Expert", 439.0f, 60, false}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        // The difficulty's check box once the question has faded in, then Enter; the hint two thirds of a
+        // second after coming into the scene; the readings at half the time and a second past it.
+        std::string walk = PlaythroughTo("Desk");
+        const std::string enter = "@+10 key_down Return\n";
+        const size_t at = walk.find(enter);
+        ASSERT_NE(at, std::string::npos);
+        walk.replace(at, enter.size(), ClickAfter(336.0f, row.m_BoxY, 10) + "@+5 key_down Return\n");
+        const int half = row.m_Seconds * 30;
+        walk += ClickAfter(kHintX, kHintY, 40) + "@+" + std::to_string(half - 1) + "\n" + reads;
+        if (row.m_Past)
+            walk += "@+" + std::to_string(half + 56) + "\n" + reads;
+        const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                                 InputScriptArguments("hint-difficulty.input", walk),
+                                             std::string(), "hint-difficulty");
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        EXPECT_NE(run.m_Output.find("Found hint on Ho Item: "), std::string::npos) << run.m_Output;
+        const std::vector<std::string> widths = Values(run.m_Output, "Width");
+        ASSERT_EQ(widths.size(), row.m_Past ? 2u : 1u) << run.m_Output;
+        EXPECT_NEAR(std::stof(widths[0]), 32.0f, 1.5f) << "half filled at half the time";
+        if (row.m_Past)
+            EXPECT_NEAR(std::stof(widths[1]), 64.0f, 0.5f);
+        const std::vector<std::string> inputs =
+            row.m_Past ? std::vector<std::string>{"1", "0"} : std::vector<std::string>{"1"};
+        EXPECT_EQ(Values(run.m_Output, "No Input"), inputs) << run.m_Output;
+        EXPECT_EQ(ErrorLine(run.m_Output), "");
+    }
+}
 } // namespace Tovra::Test
