@@ -8,12 +8,12 @@
 #include <string>
 
 #include "Include/RTTI/Reference.h"
+#include "core/Source/GameObjects/Characters/CGraph.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
-class CGraph;
 class CGraphNode;
 
 class CGraphCharacter : public CPanel
