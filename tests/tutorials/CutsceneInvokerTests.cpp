@@ -1,8 +1,6 @@
 // The cut-scene invoker: its steps, clicks and skip, the black bars and skip button of the HUD, input layer
 // 6, the reports and the save at the end, and the damaged or unusual content it must survive.
 
-#include <algorithm>
-
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/Actions/CInvokeCutsceneAction.h"
@@ -22,7 +20,7 @@ namespace
 // an invoker named "Intro" with three scenario steps of one second each under the root.
 struct SCutscene
 {
-    explicit SCutscene(int steps = 3)
+    SCutscene()
     {
         m_Hud = w.Make<CHUD>("HUD");
         m_Bars = w.Make<CWidget>("Bars", m_Hud);
@@ -37,7 +35,7 @@ struct SCutscene
         m_Hud->OnLoad();
         m_Room = w.Make<CWidget>("Room");
         m_Invoker = w.Make<CCutsceneInvoker>("Intro", m_Room);
-        for (int i = 0; i < steps; ++i)
+        for (int i = 0; i < 3; ++i)
             AddStep("Step" + std::to_string(i));
         for (const char* list : {"OnStepForward", "OnSkip", "OnFinished", "OnScenarioPlay", "OnScenarioEnd",
                                  "OnCutscenePlay"})
@@ -169,30 +167,6 @@ TEST(CutsceneInvoker, StepsCountedBeyondTheListWaitForClicks)
     EXPECT_TRUE(c.m_Invoker->IsRunning());
     c.m_Invoker->FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_FALSE(c.m_Invoker->IsRunning());
-}
-
-TEST(CutsceneInvoker, ACutsceneOfNoStepsEndsAsSoonAsItStartsAndLeavesTheScreenFree)
-{
-    for (const bool delayedStart : {false, true})
-    {
-        SCutscene c(0);
-        c.m_Invoker->SetStepsCount(0);
-        EditFieldText(*c.m_Invoker, "Delayed Start", delayedStart ? "true" : "false");
-        auto bystander = c.w.MakeWidget("Bystander", vec2{10.0f, 10.0f}, vec2{10.0f, 10.0f});
-        c.m_Invoker->Start();
-        if (delayedStart)
-        {
-            EXPECT_TRUE(c.m_Invoker->IsRunning()) << "it waits for the bars like any other";
-            c.m_ShowBars->Update(1.0f);
-        }
-        EXPECT_FALSE(c.m_Invoker->IsRunning()) << "delayed start " << delayedStart;
-        EXPECT_TRUE(c.w.Allows(*bystander)) << "layer 6 cleared, delayed start " << delayedStart;
-        EXPECT_FALSE(c.m_Skip->IsVisibleLocal());
-        EXPECT_TRUE(c.m_Invoker->IsAlreadyPlayed());
-        EXPECT_TRUE(c.w.m_Project->IsSaveRequested());
-        const std::vector<std::string> lists = c.Lists();
-        EXPECT_EQ(std::count(lists.begin(), lists.end(), "Intro OnFinished"), 1) << "delayed start " << delayedStart;
-    }
 }
 
 TEST(CutsceneInvoker, DelayedStartWaitsForTheBarsAndAClickMeanwhileStartsAndPassesTheFirstStep)

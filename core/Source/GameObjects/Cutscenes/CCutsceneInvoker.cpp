@@ -308,10 +308,8 @@ void CCutsceneInvoker::Start()
     }
     SetSkipButtonActive(true);
     SetExclusiveInput(true);
-    m_Launching = true;
     if (!delayed)
         DoStart();
-    m_Launching = false;
     m_AlreadyPlayed = true;
     FireActions("OnCutscenePlay");
     if (IHost* host = SceneServices().m_Host)
@@ -337,7 +335,6 @@ void CCutsceneInvoker::Start()
         TrackCutsceneStarted(GetName().c_str());
         m_ServicesTold = true;
     }
-    FinishIfEmpty();
 }
 
 void CCutsceneInvoker::DoStart()
@@ -346,19 +343,6 @@ void CCutsceneInvoker::DoStart()
         return;
     m_Started = true;
     PlayCurrentStep();
-    // A launch finishes an empty cut-scene itself once it has done its own steps.
-    if (!m_Launching)
-        FinishIfEmpty();
-}
-
-void CCutsceneInvoker::FinishIfEmpty()
-{
-    // A cut-scene of no steps at all has nothing to wait for: left running, it would take every click of
-    // the screen it covers until the player happened to click once more, with nothing shown to say so.
-    if (!m_Running || !m_Started || m_StepsCount != 0)
-        return;
-    CComment::SetVoicesAllowed(true);
-    Finish();
 }
 
 std::unique_ptr<CCutsceneElement> CCutsceneInvoker::GetStepElement(uint32_t index) const

@@ -112,7 +112,6 @@ protected:
 private:
     void Prepare();
     void CapStepsCount();
-    void FinishIfEmpty();
 
     bool m_StepForwardOnScenarioEnd = true;
     bool m_StepForwardOnClick = true;
@@ -139,7 +138,6 @@ private:
     bool m_ServicesTold = false;
     std::shared_ptr<IHostActivity> m_Scope;
     uint32_t m_LaunchCount = 0;
-    bool m_Launching = false;
 };
 
 // A cut-scene whose steps may loop until the player clicks.
