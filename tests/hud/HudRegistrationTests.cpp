@@ -37,6 +37,8 @@ const SHudClass kHudClasses[] = {
     {"CGrabbedItemIcon", "CWidget"},
     {"CHintSystem", "CHierarchyObject"},
     {"CHintLogicObjectHook", "CHierarchyObject"},
+    {"CHintCompass", "CPanel"},
+    {"CObjectiveTutorialObject", "CTutorialObject"},
 };
 } // namespace
 
@@ -95,7 +97,38 @@ TEST(HudClasses, TheNamesContentUsesAreExact)
         {"CHUD", "Minigames configuration", "MG Skip button"},
         {"CHUD", "Minigames configuration", "Help Label"},
         {"CTutorialObject", "", "Tutorial finished"},
+        {"CTutorialObject", "", "Compulsory"},
+        {"CTutorialObject", "", "Skip button"},
+        {"CTutorialObject", "", "All conditions must be true"},
+        {"CTutorialObject", "", "Fade Time"},
+        {"CTutorialObject", "", "HO labels are targets"},
+        {"CTutorialObject", "", "ZoomingRectangle for tutorial"},
+        {"CTutorialObject", "", "Activate Conditions"},
+        {"CTutorialObject", "Events", "OnShow"},
+        {"CTutorialObject", "Events", "OnHide"},
+        {"CTutorialObject", "Events", "OnCommit"},
+        {"CTutorialObject", "Events", "OnRollBack"},
+        {"CTutorialObject", "Events", "OnSkip"},
+        {"CGestureTutorialObject", "", "Pinch Type"},
+        {"CLocationSwitcherTutorialObject", "Events", "On Miss Tap"},
+        {"CObjectiveTutorialObject", "", "Generator"},
+        {"CObjectiveTutorialObject", "Arrow", "Widget"},
+        {"CObjectiveTutorialObject", "Arrow", "Offset"},
+        {"CObjectiveTutorialObject", "Arrow", "Auto Move"},
+        {"CObjectiveTutorialObject", "", "Init"},
+        {"CObjectiveTutorialObject", "", "Target"},
         {"CHintSystem", "", "Hint button"},
+        {"CHintSystem", "", "HO switcher hint scenario"},
+        {"CHintSystem", "", "MG switcher hint scenario"},
+        {"CHintSystem", "Multi Flights", "HO switcher"},
+        {"CHintSystem", "Multi Flights", "MG Switcher"},
+        {"CHintSystem", "", "Hint load time"},
+        {"CHintSystem", "", "Hint advanced load time"},
+        {"CHintSystem", "", "Hint expert load time"},
+        {"CHintSystem", "", "Hint compass"},
+        {"CHintSystem", "Events", "Hint used up"},
+        {"CHintSystem", "Events", "Hint invoked"},
+        {"CHintSystem", "Events", "Hint loading finished"},
     };
     for (const auto& row : fields)
     {
@@ -104,5 +137,8 @@ TEST(HudClasses, TheNamesContentUsesAreExact)
         EXPECT_TRUE(type->FindFieldInGroup(row.m_Group, row.m_Name))
             << row.m_Class << " \"" << row.m_Group << "\" \"" << row.m_Name << "\"";
     }
+    // The hint system's three events are triggers as well as lists.
+    for (const char* event : {"Hint used up", "Hint invoked", "Hint loading finished"})
+        EXPECT_TRUE(FindTypeInfo("CHintSystem")->FindTrigger(event)) << event;
 }
 } // namespace Tovra::Test

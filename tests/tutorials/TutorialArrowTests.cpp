@@ -12,12 +12,7 @@ namespace Tovra::Test
 {
 namespace
 {
-std::string Prop(const std::string& name, const std::string& value)
-{
-    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-}
-
-std::string Obj(const std::string& name, const std::string& className, const std::string& guid,
+std::string ArrowXml(const std::string& name, const std::string& className, const std::string& guid,
                 const std::string& properties)
 {
     return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"4321:38:0:0:0:0:0:0:0:0:" + guid +
@@ -36,8 +31,8 @@ struct SArrow
     SArrow(const vec2& anchor, const vec2& target, const std::string& arrowProperties)
     {
         const std::string children =
-            Obj("Anchor", "CWidget", "1", Position(anchor)) + Obj("Target", "CWidget", "2", Position(target)) +
-            Obj("Arrow", "CTutorialArrow", "3",
+            ArrowXml("Anchor", "CWidget", "1", Position(anchor)) + ArrowXml("Target", "CWidget", "2", Position(target)) +
+            ArrowXml("Arrow", "CTutorialArrow", "3",
                 Prop("Widgets.Anchor", "4321:38:0:0:0:0:0:0:0:0:1") +
                     Prop("Widgets.Target", "4321:38:0:0:0:0:0:0:0:0:2") + Prop("Texture", kArrowPicture) +
                     arrowProperties);

@@ -151,6 +151,11 @@ void Note(const std::string& line)
     Journal().push_back(line);
 }
 
+std::string Prop(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
 std::string GuidText(const CRttiClass& object)
 {
     return GuidToString(object.GetGuid());

@@ -38,6 +38,8 @@ inline constexpr float kArrowPictureHeight = 20.0f;
 std::vector<std::string>& Journal();
 void Note(const std::string& line);
 std::vector<std::string> JournalLines(const std::string& prefix);
+// A property of map XML as content writes it.
+std::string Prop(const std::string& name, const std::string& value);
 // A reference to the object as a map file writes it.
 std::string GuidText(const CRttiClass& object);
 

@@ -70,6 +70,7 @@ public:
     size_t GetTargetCount() const { return m_Targets.size(); }
     std::shared_ptr<CHierarchyObject> GetTarget(size_t index) const;
     void AddTarget(const std::shared_ptr<CHierarchyObject>& target);
+    void ClearTargets() { m_Targets.clear(); }
     // The widgets the targets stand for, in order: the position in this list is what a click reports.
     std::vector<std::shared_ptr<CWidget>> CollectTargets() const;
     // The tutorial's own hierarchy shows a dialog.
