@@ -8,13 +8,16 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "core/Source/GameObjects/HUD/CTutorialArrow.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Porting/WallpaperGenerator.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
 
 namespace Tovra::Bench
@@ -31,6 +34,16 @@ void SetArrowField(CRttiClass& object, const std::string& name, const std::strin
 
 void TutorialArrowWaveEngine(benchmark::State& state)
 {
+    CBenchEngineScope engine("tovra_bench_tutorial_arrow", [](const std::filesystem::path& folder) {
+        auto picture = std::make_shared<SImageData>();
+        picture->width = 64;
+        picture->height = 32;
+        picture->bpp = 3;
+        picture->size = 64 * 32 * 3;
+        picture->format = "RGB";
+        picture->pixels.assign(static_cast<size_t>(picture->size), 200);
+        WallpaperGenerator::WriteJpeg(picture, (folder / "content" / "tutorial_arrow.jpg").string());
+    });
     CBenchNullRenderer renderer;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     hierarchy->LoadResources();
@@ -40,7 +53,7 @@ void TutorialArrowWaveEngine(benchmark::State& state)
     target->SetPosition(vec2{800.0f, 650.0f});
     auto arrow = hierarchy->CreateObject<CTutorialArrow>("Arrow", nullptr);
     arrow->SetEnds(anchor, target);
-    arrow->SetTexture("tutorial_arrow.png");
+    arrow->SetTexture("tutorial_arrow.jpg");
     SetArrowField(*arrow, "Waver Settings.Active", "1");
     SetArrowField(*arrow, "Waver Settings.Frequency", "1");
     SetArrowField(*arrow, "Waver Affected Fields.X", "1");

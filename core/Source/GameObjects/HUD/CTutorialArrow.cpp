@@ -211,16 +211,26 @@ void CTutorialArrow::Update(float frameTime)
 
 // ---- Layout -------------------------------------------------------------------------------------------
 
-bool CTutorialArrow::GetTextureSize(float& width, float& height) const
+bool CTutorialArrow::GetTextureSize(float& width, float& height)
 {
-    int32_t w = 0;
-    int32_t h = 0;
-    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
-    if (!renderer || m_Texture.empty() || !renderer->GetImageSize(m_Texture, w, h))
+    // Asked at every rebuild: the renderer's look-up by name runs only for a name not asked before.
+    if (m_Texture.empty())
         return false;
-    width = static_cast<float>(w);
-    height = static_cast<float>(h);
-    return true;
+    if (m_SizedTexture != m_Texture)
+    {
+        int32_t w = 0;
+        int32_t h = 0;
+        std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
+        if (!renderer)
+            return false;
+        // A picture that is not there now will not be later: its answer is kept as well.
+        m_TextureSized = renderer->GetImageSize(m_Texture, w, h);
+        m_SizedTexture = m_Texture;
+        m_TextureSize = vec2{static_cast<float>(w), static_cast<float>(h)};
+    }
+    width = m_TextureSize.x;
+    height = m_TextureSize.y;
+    return m_TextureSized;
 }
 
 void CTutorialArrow::DropDrawable()
@@ -254,7 +264,12 @@ void CTutorialArrow::RebuildMesh()
             return;
     }
     IGfxAnimatedCustom2D& drawable = *m_Drawable;
-    drawable.SetTexture(m_Texture);
+    // A texture is looked up by its name: only a new name is handed over.
+    if (created || m_DrawableTexture != m_Texture)
+    {
+        drawable.SetTexture(m_Texture);
+        m_DrawableTexture = m_Texture;
+    }
     drawable.SetColor(GetColor());
     drawable.SetBlendMode(static_cast<int32_t>(m_AlphaBlendMode));
     drawable.SetVisible(IsVisible());
@@ -517,6 +532,9 @@ void CTutorialArrow::RebuildAffect()
 void CTutorialArrow::OnPropertyChange(const CClassField* field)
 {
     CWidget::OnPropertyChange(field);
+    // The layout's own writes (size, pivot, place, turn, scale) change none of the arrow's settings.
+    if (m_Rebuilding)
+        return;
     if (field)
     {
         const std::string_view name = field->GetName();

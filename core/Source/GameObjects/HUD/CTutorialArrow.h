@@ -109,7 +109,7 @@ private:
     static float RandomPhase();
     void Initialise(bool loading);
     void RebuildAffect();
-    bool GetTextureSize(float& width, float& height) const;
+    bool GetTextureSize(float& width, float& height);
     void DropDrawable();
 
     reference_ptr<CWidget> m_Anchor;
@@ -148,6 +148,10 @@ private:
     vec2 m_LastAnchor{0.0f, 0.0f};
     vec2 m_LastTarget{0.0f, 0.0f};
     std::shared_ptr<IGfxAnimatedCustom2D> m_Drawable;
+    std::string m_DrawableTexture;
+    std::string m_SizedTexture;
+    vec2 m_TextureSize{0.0f, 0.0f};
+    bool m_TextureSized = false;
     bool m_Rebuilding = false;
     float m_FadePhaseA = 0.0f;
     float m_FadePhaseB = 0.0f;
