@@ -476,13 +476,15 @@ TEST_F(GameFlow, DiaryWhoseButtonIsAnimatingStaysOpenAndEndsTheChain)
     EXPECT_FALSE(diary->IsShown());
 }
 
-// While a tutorial runs, back opens the in-game menu, and missed taps do not highlight the switchers.
+// While a tutorial guides, back opens the in-game menu, and missed taps do not highlight the switchers.
 TEST_F(GameFlow, TutorialTurnsBackIntoTheInGameMenuAndHoldsBackHighlighting)
 {
     EnterRoom();
     std::shared_ptr<CHierarchy> room = Active();
     std::shared_ptr<CTutorialObject> tutorial =
         room->CreateObject<CTutorialObject>("Tutorial", room->GetRoot());
+    EXPECT_FALSE(CTutorialObject::GetInstance()) << "a tutorial counts once it guides, not while it waits";
+    tutorial->ActivateTutorial();
     ASSERT_EQ(CTutorialObject::GetInstance(), tutorial);
     Find<CGameMap>("Map")->ShowMap(true);
     m_Project->HandleKey(kBack, 0, false);

@@ -205,9 +205,10 @@ TEST(HintSystem, OnlyTheRightKindsOfHintUseTheButtonUp)
         SButtonRig rig(w);
         w.MakeClickable("Lever");
         auto tutorial = w.Make<CTutorialObject>("Tutorial");
+        tutorial->ActivateTutorial();
         rig.hints->ShowHint();
-        EXPECT_FALSE(rig.recharge->IsPlaying()) << "a tutorial's hint is free";
-        (void)tutorial;
+        EXPECT_FALSE(rig.recharge->IsPlaying()) << "a hint asked while a tutorial guides is free";
+        tutorial->DeactivateTutorial();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/support/GameEnvironment.h"
+#include "tests/support/QuietEventReporter.h"
 
 namespace Tovra::Test
 {
@@ -78,42 +79,13 @@ public:
 };
 
 // Only the hint record goes to the journal.
-class CHintsReporter final : public IEventReporter
+class CHintsReporter final : public CQuietEventReporter
 {
 public:
     void ReportUseHint(const char* path, bool flag) override
     {
         HintsNote(std::string("usehint ") + path + " " + (flag ? "1" : "0"));
     }
-    void ReportStartNewGame() override {}
-    void ReportShowHelpDialog() override {}
-    void ReportShowAchievementsDialog() override {}
-    void ReportEnterLocation(const char*) override {}
-    void ReportStartHO(const char*) override {}
-    void ReportFinishHO(const char*, int32_t) override {}
-    void ReportStartIHOS(const char*) override {}
-    void ReportFinishIHOS(const char*, int32_t) override {}
-    void ReportHOMinigameUsed(const char*, int32_t) override {}
-    void ReportFinishMinigame(const char*, int32_t) override {}
-    void ReportSkipMinigame(const char*, int32_t) override {}
-    void ReportStartMinigame(const char*) override {}
-    void ReportSkipCutscene(const char*, int32_t) override {}
-    void ReportStartCutscene(const char*) override {}
-    void ReportShowMap(const char*) override {}
-    void ReportSkipTutorial(const char*) override {}
-    void ReportLocationEventWithData(const char*, const char*, int32_t, bool) override {}
-    void ReportLocationEvent(const char*, const char*, bool) override {}
-    void ReportItemCollect(const char*, const char*) override {}
-    void ReportItemGoodUse(const char*, const char*, int32_t) override {}
-    void ReportOpenDiary(const char*) override {}
-    void ReportOpenStrategyGuide() override {}
-    void ReportShowRatePrompt(int32_t) override {}
-    void ReportRateAction() override {}
-    void ReportVoiceOversEnabledChanged(bool) override {}
-    void ReportLeftHandedModeChanged(bool) override {}
-    void ReportDifficultyChanged(int32_t) override {}
-    void ReportOpenNewsletter() override {}
-    void NotifyFirstInput() override {}
 };
 } // namespace
 

@@ -6,7 +6,9 @@
 #include "core/Source/GameObjects/Actions/CInvokeCutsceneAction.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "tests/support/CapturedLog.h"
@@ -282,6 +284,25 @@ TEST(CutsceneInvoker, AHugeSavedStepsCountIsCappedAtLoadSoASkipEnds)
     EXPECT_FALSE(c.m_Invoker->IsRunning());
 }
 
+TEST(CutsceneInvoker, ACutsceneWithNothingToPlayEndsAtOnceWithoutTakingTheScreen)
+{
+    SCutscene c;
+    auto empty = c.w.Make<CCutsceneInvoker>("Empty", c.m_Room);
+    empty->SetStepsCount(0);
+    for (const char* list : {"OnCutscenePlay", "OnFinished"})
+        c.w.Listen(empty, list);
+    auto bystander = c.w.MakeWidget("Bystander", vec2{10.0f, 10.0f}, vec2{10.0f, 10.0f});
+    CCapturedLog log;
+    empty->Start();
+    EXPECT_FALSE(empty->IsRunning());
+    EXPECT_TRUE(empty->IsAlreadyPlayed());
+    EXPECT_TRUE(c.w.Allows(*bystander));
+    EXPECT_TRUE(c.m_Hud->AreBlackbarsHidden()) << "no bars for nothing";
+    EXPECT_EQ(log.CountLine("Hud is NOT active."), 0);
+    EXPECT_TRUE(c.w.m_Project->IsSaveRequested());
+    EXPECT_EQ(JournalLines("Empty "), (Lines{"Empty OnCutscenePlay", "Empty OnFinished"}));
+}
+
 TEST(CutsceneInvoker, ContentRestartingTheCutsceneAtItsEndStopsTheSkipInsteadOfSpinning)
 {
     SCutscene c;
@@ -306,6 +327,43 @@ TEST(CutsceneInvoker, StartingARunningCutsceneKeepsItsFirstParentAndDropsTheStal
     EXPECT_EQ(c.m_Invoker->GetCurrentStep(), 0u) << "its end no longer steps the new run";
     c.m_Invoker->SkipCutscene();
     EXPECT_EQ(c.m_Invoker->GetParent(), c.m_Room) << "the parent before the first launch";
+}
+
+TEST(CutsceneInvoker, ZoomingIsBlockedWhileItRunsAndARestartKeepsTheFlagFromBeforeTheFirstLaunch)
+{
+    for (const bool blockedBefore : {false, true})
+    {
+        SCutscene c;
+        auto scene = c.w.Make<CBaseScene2D>("Scene");
+        auto invoker = c.w.Make<CCutsceneInvoker>("InScene", scene);
+        scene->SetZoomingBlocked(blockedBefore);
+        invoker->Start();
+        EXPECT_TRUE(scene->IsZoomingBlocked());
+        invoker->Start();
+        invoker->SkipCutscene();
+        EXPECT_EQ(scene->IsZoomingBlocked(), blockedBefore) << "the restart did not take the invoker's own flag";
+    }
+}
+
+TEST(CutsceneInvoker, AFullScreenStepCoversWhatLiesBehindOnlyWhileItsPanelIsVisibleAndOpaque)
+{
+    SCutscene c;
+    auto movie = c.w.Make<CPanel>("Movie", c.m_Room);
+    auto step = c.w.Make<CInvokeCutsceneAction>("Scenarios_Movie", c.m_Invoker);
+    EditFieldText(*step, "Movie", GuidText(*movie));
+    c.m_Invoker->OnLoad();
+    int32_t layer = 7;
+    int32_t order = 0;
+    ASSERT_NE(c.m_Invoker->GetStepElement(3), nullptr);
+    EXPECT_FALSE(c.m_Invoker->GetStepElement(3)->GetOcclusionDepth(layer, order)) << "not marked full screen";
+    EditFieldText(*step, "Treat as full screen element", "true");
+    EXPECT_TRUE(c.m_Invoker->GetStepElement(3)->GetOcclusionDepth(layer, order));
+    EXPECT_EQ(layer, movie->GetLayer());
+    movie->SetAlpha(0.5f);
+    EXPECT_FALSE(c.m_Invoker->GetStepElement(3)->GetOcclusionDepth(layer, order)) << "see-through";
+    movie->SetAlpha(1.0f);
+    movie->SetVisible(false);
+    EXPECT_FALSE(c.m_Invoker->GetStepElement(3)->GetOcclusionDepth(layer, order)) << "hidden";
 }
 
 TEST(CutsceneInvoker, ACutsceneDestroyedWhileItRunsClearsLayerSix)

@@ -143,7 +143,9 @@ TEST(TutorialArrow, TextureCoordinatesAndPivotAreClampedWhenEdited)
     const SCase cases[] = {{"Texture stretch.End UV", "0.5", 0.0f, 0.5f},
                            {"Texture stretch.Start UV", "1.5", 1.0f, 1.0f},
                            {"Texture stretch.End UV", "-0.5", 0.0f, 0.0f},
-                           {"Texture stretch.Start UV", "0.3", 0.3f, 0.3f}};
+                           {"Texture stretch.Start UV", "0.3", 0.3f, 0.3f},
+                           {"Texture stretch.End UV", "nan", 0.0f, 0.0f},
+                           {"Texture stretch.Start UV", "nan", 0.0f, 0.0f}};
     for (const SCase& c : cases)
     {
         EditFieldText(*a.m_Arrow, c.field, c.value);

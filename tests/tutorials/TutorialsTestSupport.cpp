@@ -20,6 +20,7 @@
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "tests/support/GameEnvironment.h"
+#include "tests/support/QuietEventReporter.h"
 #include "tests/support/TestHost.h"
 
 namespace Tovra::Test
@@ -67,39 +68,12 @@ private:
     };
 };
 
-class CJournalReporter final : public IEventReporter
+class CJournalReporter final : public CQuietEventReporter
 {
 public:
-    void ReportUseHint(const char*, bool) override {}
-    void ReportStartNewGame() override {}
-    void ReportShowHelpDialog() override {}
-    void ReportShowAchievementsDialog() override {}
-    void ReportEnterLocation(const char*) override {}
-    void ReportStartHO(const char*) override {}
-    void ReportFinishHO(const char*, int32_t) override {}
-    void ReportStartIHOS(const char*) override {}
-    void ReportFinishIHOS(const char*, int32_t) override {}
-    void ReportHOMinigameUsed(const char*, int32_t) override {}
-    void ReportFinishMinigame(const char*, int32_t) override {}
-    void ReportSkipMinigame(const char*, int32_t) override {}
-    void ReportStartMinigame(const char*) override {}
     void ReportSkipCutscene(const char* path, int32_t) override { Note(std::string("report skipcutscene ") + path); }
     void ReportStartCutscene(const char* path) override { Note(std::string("report startcutscene ") + path); }
-    void ReportShowMap(const char*) override {}
     void ReportSkipTutorial(const char* path) override { Note(std::string("report skiptutorial ") + path); }
-    void ReportLocationEventWithData(const char*, const char*, int32_t, bool) override {}
-    void ReportLocationEvent(const char*, const char*, bool) override {}
-    void ReportItemCollect(const char*, const char*) override {}
-    void ReportItemGoodUse(const char*, const char*, int32_t) override {}
-    void ReportOpenDiary(const char*) override {}
-    void ReportOpenStrategyGuide() override {}
-    void ReportShowRatePrompt(int32_t) override {}
-    void ReportRateAction() override {}
-    void ReportVoiceOversEnabledChanged(bool) override {}
-    void ReportLeftHandedModeChanged(bool) override {}
-    void ReportDifficultyChanged(int32_t) override {}
-    void ReportOpenNewsletter() override {}
-    void NotifyFirstInput() override {}
 };
 } // namespace
 

@@ -249,6 +249,22 @@ std::shared_ptr<CBaseScene2D> CCutsceneInvoker::GetInvokerScene() const
 
 void CCutsceneInvoker::Start()
 {
+    if (!m_Running && m_Steps.empty() && m_StepsCount == 0)
+    {
+        // Nothing to play: covering the screen would wait for a click on nothing. It counts as played and
+        // ends at once, bars, input and zoom untouched.
+        m_AlreadyPlayed = true;
+        FireActions("OnCutscenePlay");
+        SetNoInput(true);
+        Hide();
+        if (!m_SkipAutoSave)
+        {
+            if (std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(GetProject()))
+                project->RequestSaveGame();
+        }
+        FireActions("OnFinished");
+        return;
+    }
     const bool restart = m_Running;
     ++m_LaunchCount;
     std::shared_ptr<CBaseScene2D> scene = GetInvokerScene();

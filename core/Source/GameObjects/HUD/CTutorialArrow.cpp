@@ -32,6 +32,13 @@ constexpr float kWaverDegrees = 0.017444445f;
 // The "FitWidescreen" bit of the widget's flag word.
 constexpr uint32_t kFitWidescreenBit = 0x800000;
 
+// Edited values are held in [0, 1]; a value that is no number becomes 0 (a clamp would keep it, and the
+// change it announces would come back for ever).
+float Clamp01(float value)
+{
+    return value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
+}
+
 float Normaliser(float randomize)
 {
     return 1.0f / (randomize + 1.0f + randomize * randomize);
@@ -540,9 +547,9 @@ void CTutorialArrow::OnPropertyChange(const CClassField* field)
         const std::string_view name = field->GetName();
         if (name == "Min Fade" || name == "Max Fade" || name == "Randomize")
         {
-            m_MinFade = std::clamp(m_MinFade, 0.0f, 1.0f);
-            m_MaxFade = std::clamp(m_MaxFade, 0.0f, 1.0f);
-            m_FadeRandomize = std::clamp(m_FadeRandomize, 0.0f, 1.0f);
+            m_MinFade = Clamp01(m_MinFade);
+            m_MaxFade = Clamp01(m_MaxFade);
+            m_FadeRandomize = Clamp01(m_FadeRandomize);
             m_FadeAmplitudeMultiplier = Normaliser(m_FadeRandomize);
         }
         if (field == s_PivotUVField.m_Field.lock().get() && m_PivotUV > 0.0f)
@@ -557,7 +564,7 @@ void CTutorialArrow::OnPropertyChange(const CClassField* field)
         }
         if (field == s_StartUVField.m_Field.lock().get())
         {
-            const float clamped = std::clamp(m_StartUV, 0.0f, 1.0f);
+            const float clamped = Clamp01(m_StartUV);
             if (clamped != m_StartUV)
             {
                 m_StartUV = clamped;
@@ -571,7 +578,7 @@ void CTutorialArrow::OnPropertyChange(const CClassField* field)
         }
         if (field == s_EndUVField.m_Field.lock().get())
         {
-            const float clamped = std::clamp(m_EndUV, 0.0f, 1.0f);
+            const float clamped = Clamp01(m_EndUV);
             if (clamped != m_EndUV)
             {
                 m_EndUV = clamped;
@@ -587,7 +594,7 @@ void CTutorialArrow::OnPropertyChange(const CClassField* field)
             m_WaverAmplitudeMultiplier = Normaliser(m_WaveRandomize);
         if (name == "Randomize")
         {
-            m_WaveRandomize = std::clamp(m_WaveRandomize, 0.0f, 1.0f);
+            m_WaveRandomize = Clamp01(m_WaveRandomize);
             m_WaverAmplitudeMultiplier = Normaliser(m_WaveRandomize);
         }
     }
