@@ -21,7 +21,7 @@ constexpr const char* kHarbour = "cd \"3735928559:81:0:0:0:0:0:0:0:0:12\"";
 constexpr const char* kTick = "cd \"3735928559:81:0:0:0:0:0:0:0:0:30\"";
 // The HUD's map button, and the places on the open map.
 constexpr float kButtonX = 36.0f;
-constexpr float kButtonY = 36.0f;
+constexpr float kButtonY = 100.0f;
 constexpr float kHallX = 322.0f;
 constexpr float kHallY = 410.0f;
 

@@ -267,10 +267,12 @@ TEST(GameMapNeighbours, OnlyAReachableVisitedPlaceThatIsNotTheCurrentOneReachesT
     map->SetCurrentLocation(hall);
     EXPECT_EQ(map->GetCurrentLocation(), hall);
     EXPECT_TRUE(hall->IsYouAreHere());
+    // Only a place drawn on the map (revealed) takes clicks.
     for (auto& place : {harbour, hall})
     {
         place->SetReachable(true);
         place->SetVisited(true);
+        place->SetRevealed(true);
     }
 
     CCapturedLog log;

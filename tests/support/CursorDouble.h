@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Source/Cursor/ICursor.h"
 
@@ -34,5 +36,19 @@ public:
     bool IsPlatformCursorShown() override { return true; }
     void OnDisplayModeChanged() override {}
     int32_t QueryPlatformState() override { return 0; }
+};
+
+// Notes each request of a cursor layer by name, in order.
+class CLayerRequestCursor final : public CCursorDouble
+{
+public:
+    bool SetCursor(int32_t layer, const std::string& name) override
+    {
+        m_Requests.emplace_back(layer, name);
+        return true;
+    }
+    using CCursorDouble::SetCursor;
+
+    std::vector<std::pair<int32_t, std::string>> m_Requests;
 };
 } // namespace Tovra::Test

@@ -16,6 +16,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "tests/support/QuietEventReporter.h"
 #include "tests/travelmap/TravelMapTestSupport.h"
 
 namespace Tovra
@@ -154,39 +155,10 @@ private:
 };
 
 // Notes only the map's showing.
-class CShowMapReporter final : public IEventReporter
+class CShowMapReporter final : public CQuietEventReporter
 {
 public:
-    void ReportUseHint(const char*, bool) override {}
-    void ReportStartNewGame() override {}
-    void ReportShowHelpDialog() override {}
-    void ReportShowAchievementsDialog() override {}
-    void ReportEnterLocation(const char*) override {}
-    void ReportStartHO(const char*) override {}
-    void ReportFinishHO(const char*, int32_t) override {}
-    void ReportStartIHOS(const char*) override {}
-    void ReportFinishIHOS(const char*, int32_t) override {}
-    void ReportHOMinigameUsed(const char*, int32_t) override {}
-    void ReportFinishMinigame(const char*, int32_t) override {}
-    void ReportSkipMinigame(const char*, int32_t) override {}
-    void ReportStartMinigame(const char*) override {}
-    void ReportSkipCutscene(const char*, int32_t) override {}
-    void ReportStartCutscene(const char*) override {}
     void ReportShowMap(const char* path) override { m_Shown.emplace_back(path); }
-    void ReportSkipTutorial(const char*) override {}
-    void ReportLocationEventWithData(const char*, const char*, int32_t, bool) override {}
-    void ReportLocationEvent(const char*, const char*, bool) override {}
-    void ReportItemCollect(const char*, const char*) override {}
-    void ReportItemGoodUse(const char*, const char*, int32_t) override {}
-    void ReportOpenDiary(const char*) override {}
-    void ReportOpenStrategyGuide() override {}
-    void ReportShowRatePrompt(int32_t) override {}
-    void ReportRateAction() override {}
-    void ReportVoiceOversEnabledChanged(bool) override {}
-    void ReportLeftHandedModeChanged(bool) override {}
-    void ReportDifficultyChanged(int32_t) override {}
-    void ReportOpenNewsletter() override {}
-    void NotifyFirstInput() override {}
 
     std::vector<std::string> m_Shown;
 };

@@ -23,19 +23,6 @@ namespace Tovra::Test
 {
 namespace
 {
-class CLayerCursor final : public CCursorDouble
-{
-public:
-    bool SetCursor(int32_t layer, const std::string& name) override
-    {
-        m_Requests.emplace_back(layer, name);
-        return true;
-    }
-    using CCursorDouble::SetCursor;
-
-    std::vector<std::pair<int32_t, std::string>> m_Requests;
-};
-
 // A map with one place of 100 x 50 under it, loaded as in the game, with a recording cursor.
 struct SOnePlace
 {
@@ -69,7 +56,7 @@ struct SOnePlace
     }
 
     STravelHierarchy h;
-    std::shared_ptr<CLayerCursor> m_Cursor = std::make_shared<CLayerCursor>();
+    std::shared_ptr<CLayerRequestCursor> m_Cursor = std::make_shared<CLayerRequestCursor>();
     std::shared_ptr<ICursor> m_SavedCursor;
     std::shared_ptr<CGameMap> m_Map;
     std::shared_ptr<CGameMapLocation> m_Place;

@@ -188,3 +188,59 @@ TEST(ProgressControllers, AMapPointerTellsWhereTheMapIs)
     EXPECT_TRUE(map->IsMapVisible()) << "the action acts on the map the pointer names";
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// Entering the map's hierarchy hides the map at once each time with "Hide On Enter", only the first time
+// with just "Hide On Load", and never with neither; each hide runs the hide's events once.
+TEST(TravelMapEntering, HidesOnEveryEnterOrOnlyOnTheFirst)
+{
+    struct SCase
+    {
+        const char* onEnter;
+        const char* onLoad;
+        std::vector<bool> hiddenAfter; // after each of three entries, the map shown before each
+    };
+    const SCase cases[] = {{"1", "0", {true, true, true}}, {"1", "1", {true, true, true}},
+                           {"0", "1", {true, false, false}}, {"0", "0", {false, false, false}}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.onEnter) + c.onLoad);
+        STravelHierarchy h;
+        auto map = h.Make<CGameMap>("Map");
+        EditFieldText(*map, "Hide On Enter", c.onEnter);
+        EditFieldText(*map, "Hide On Load", c.onLoad);
+        h.NoteEvent(map, "Hide End Action");
+        for (const bool hidden : c.hiddenAfter)
+        {
+            map->ShowMap(true);
+            TravelEvents().clear();
+            map->EnterLocation();
+            EXPECT_EQ(map->IsMapVisible(), !hidden);
+            EXPECT_EQ(TravelEvents().size(), hidden ? 1u : 0u);
+            map->LeaveLocation();
+        }
+    }
+}
+
+// Hiding a hidden map does nothing; a fast-forward in the middle of a hide ends it at 0 with one end event.
+TEST(TravelMapEntering, AFastForwardEndsAHideOnce)
+{
+    STravelHierarchy h;
+    SFadingMap rig(h);
+    rig.map->HideMap(false);
+    EXPECT_TRUE(TravelEvents().empty()) << "already hidden";
+    rig.map->ShowMap(true);
+    TravelEvents().clear();
+    rig.map->HideMap(false);
+    rig.map->Update(0.1f);
+    float remaining = 0.0f;
+    EXPECT_TRUE(rig.map->IsAnimating(remaining));
+    rig.map->FastForward();
+    rig.map->FastForward();
+    EXPECT_FALSE(rig.map->IsAnimating(remaining));
+    EXPECT_EQ(rig.map->GetShowProgress(), 0.0f);
+    EXPECT_EQ(TravelEvents(), (std::vector<std::string>{"Hide Start Action", "Hide End Action"}));
+    EXPECT_FLOAT_EQ(rig.panel->GetColor().a, 0.0f);
+}
+} // namespace Tovra::Test

@@ -237,3 +237,41 @@ TEST(MapReachability, AClickTravelsThroughTheMainSwitcherOrHidesTheMapAtHome)
     EXPECT_EQ(TravelEvents(), (std::vector<std::string>{"OnRemoveMeHideRequest", "OnRemoveMeHideRequest"}));
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// Hiding a place takes it out of reach and off the map, logged; the current place keeps its pin. Enabling
+// reveals it again; a path shows only when "Auto Show Connections" lets it; any other object stands for
+// every place inside it, marked visited when asked.
+TEST(MapReachability, EnablingAndHidingMapElements)
+{
+    SThreePlaces world;
+    world.m_Map->EnterLocation();
+    for (const char* name : {"A", "B", "C"})
+        world.Place(name)->EnterLocation();
+    world.Enter("A");
+    CCapturedLog log;
+    world.m_Map->EnableMapElements(false, world.Place("B"), false);
+    EXPECT_TRUE(log.HasLine("Location B is now unreachable"));
+    EXPECT_FALSE(world.Place("B")->IsReachable() || world.Place("B")->IsRevealed() ||
+                 world.Place("B")->IsVisibleLocal());
+    world.Place("A")->HideLocation();
+    EXPECT_FALSE(world.Place("A")->IsReachable());
+    EXPECT_TRUE(world.Place("A")->IsYouAreHere()) << "the player is still there";
+
+    world.m_Map->EnableMapElements(true, world.Place("B"), false);
+    EXPECT_TRUE(world.Place("B")->IsRevealed() && world.Place("B")->IsVisibleLocal());
+    EXPECT_FALSE(world.Place("B")->IsVisited());
+    for (const char* autoShow : {"1", "0"})
+    {
+        EditFieldText(*world.m_Map, "Auto Show Connections", autoShow);
+        world.m_AB->SetVisible(false);
+        world.m_Map->EnableMapElements(true, world.m_AB, false);
+        EXPECT_EQ(world.m_AB->IsVisibleLocal(), std::string(autoShow) == "1") << autoShow;
+    }
+    world.m_Map->EnableMapElements(true, world.m_Map, true);
+    for (const char* name : {"A", "B", "C"})
+        EXPECT_TRUE(world.Place(name)->IsVisited() && world.Place(name)->IsReachable()) << name;
+    world.m_Map->EnableMapElements(true, nullptr, true); // nothing, no crash
+}
+} // namespace Tovra::Test

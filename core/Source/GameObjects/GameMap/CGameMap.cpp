@@ -923,7 +923,7 @@ void CGameMapLocation::OnClicked()
 {
     if (!IsReachable() || !IsVisited() || IsYouAreHere())
         return;
-    if (std::shared_ptr<CGameMap> map = m_Map.lock())
+    if (std::shared_ptr<CGameMap> map = GetOwningMap())
         map->LocationClicked(GetSelfAs<CGameMapLocation>());
 }
 
@@ -940,7 +940,7 @@ void CGameMapLocation::OnEnterLocation()
         if (std::shared_ptr<CWidget> widget = linked.lock())
             widget->SetVisible(true);
     }
-    if (std::shared_ptr<CGameMap> map = m_Map.lock())
+    if (std::shared_ptr<CGameMap> map = GetOwningMap())
         map->SetCurrentLocation(GetSelfAs<CGameMapLocation>());
     if (m_YouAreHereImage)
         m_YouAreHereImage->SetVisible(m_YouAreHere && IsVisible());

@@ -318,7 +318,8 @@ public:
     std::shared_ptr<IGfxImage2D> GetYouAreHereImage() const { return m_YouAreHereImage; }
     std::shared_ptr<IGfxImage2D> GetActionAvailableImage() const { return m_ActionAvailableImage; }
     std::shared_ptr<IGfxImage2D> GetGlowImage() const { return m_GlowImage; }
-    std::shared_ptr<CGameMap> GetOwningMap() const { return m_Map.lock(); }
+    // The map the place loaded under, or, before its load, the first map above it.
+    std::shared_ptr<CGameMap> GetOwningMap() const;
 
 protected:
     // An image of the place's own, hidden until its state shows it.

@@ -87,6 +87,12 @@ bool CGameMapLocationBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     return true;
 }
 
+std::shared_ptr<CGameMap> CGameMapLocationBase::GetOwningMap() const
+{
+    std::shared_ptr<CGameMap> map = m_Map.lock();
+    return map ? map : CGameMap::FindAbove(*this);
+}
+
 std::shared_ptr<IGfxImage2D> CGameMapLocationBase::MakeMarkerImage(bool visible)
 {
     auto image = std::dynamic_pointer_cast<IGfxImage2D>(AddImage2D());
@@ -339,7 +345,7 @@ void CGameMapLocationBase::FireClickEvents(int32_t kind, const vec2& position)
     // A right or middle click is not the player choosing a place.
     if ((kind != CLICK_LEFT && kind != CLICK_TOUCH) || !m_Visited || !m_Revealed)
         return;
-    std::shared_ptr<CGameMap> map = m_Map.lock();
+    std::shared_ptr<CGameMap> map = GetOwningMap();
     if (kind == CLICK_TOUCH && (!map || map->GetMapClickActionType() != kClickChoosesDestinationCode))
     {
         // The first tap shows what the place is, the second goes there.
@@ -491,7 +497,7 @@ void CGameMapMacroLocation::OnClicked()
 {
     if (!m_Reachable || !m_Visited)
         return;
-    if (std::shared_ptr<CGameMap> map = m_Map.lock())
+    if (std::shared_ptr<CGameMap> map = GetOwningMap())
         map->MacroLocationClicked(GetSelfAs<CGameMapMacroLocation>());
 }
 
