@@ -100,6 +100,7 @@ void CGraph::Rebuild()
     m_RawConnections.clear();
     m_Nodes.clear();
     m_NodeIndex.clear();
+    m_FlatDirty = true;
     CollectConnections(GetSelfAs<CHierarchyObject>());
     for (size_t i = 0; i < m_Connections.size(); ++i)
     {
@@ -119,6 +120,7 @@ void CGraph::RefreshConnection(const std::shared_ptr<CGraphConnection>& connecti
     if (!connection || found == m_RawConnections.end())
         return;
     const int32_t index = static_cast<int32_t>(found - m_RawConnections.begin());
+    m_FlatDirty = true;
     const uint32_t start = IndexOf(connection->GetStartNode());
     const uint32_t end = IndexOf(connection->GetEndNode());
     const uint32_t distance = connection->GetDistance();
@@ -148,6 +150,44 @@ void CGraph::RefreshConnection(const std::shared_ptr<CGraphConnection>& connecti
         fromEnd.push_back({start, distance, index});
 }
 
+void CGraph::FlattenEdges()
+{
+    m_FlatEdges.clear();
+    m_FlatStart.assign(m_Nodes.size() + 1, 0);
+    for (size_t i = 0; i < m_Nodes.size(); ++i)
+    {
+        m_FlatStart[i] = static_cast<uint32_t>(m_FlatEdges.size());
+        m_FlatEdges.insert(m_FlatEdges.end(), m_Nodes[i].m_Edges.begin(), m_Nodes[i].m_Edges.end());
+    }
+    m_FlatStart[m_Nodes.size()] = static_cast<uint32_t>(m_FlatEdges.size());
+    m_FlatDirty = false;
+}
+
+bool CGraph::IsNodeOpen(uint32_t index)
+{
+    if (m_NodeSeen[index] != m_Search)
+    {
+        const CGraphNode* node = LiveNode(index);
+        m_NodeSeen[index] = m_Search;
+        m_NodeOpen[index] = node != nullptr && node->IsActive() ? 1 : 0;
+    }
+    return m_NodeOpen[index] != 0;
+}
+
+bool CGraph::IsConnectionOpen(int32_t index)
+{
+    const auto at = static_cast<size_t>(index);
+    if (index < 0 || at >= m_ConnectionSeen.size())
+        return false;
+    if (m_ConnectionSeen[at] != m_Search)
+    {
+        const CGraphConnection* connection = LiveConnection(index);
+        m_ConnectionSeen[at] = m_Search;
+        m_ConnectionOpen[at] = connection != nullptr && connection->IsActive() ? 1 : 0;
+    }
+    return m_ConnectionOpen[at] != 0;
+}
+
 bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::shared_ptr<CGraphNode>& target,
                       std::vector<SGraphPathSegment>& path)
 {
@@ -157,55 +197,65 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
     const uint32_t to = FindIndex(target);
     if (from == kNoNode || to == kNoNode)
         return false;
+    if (m_FlatDirty)
+        FlattenEdges();
     if (m_Stamp.size() < m_Nodes.size())
     {
         m_Cost.resize(m_Nodes.size());
         m_Previous.resize(m_Nodes.size());
         m_Via.resize(m_Nodes.size());
         m_Stamp.resize(m_Nodes.size(), 0);
+        m_NodeSeen.resize(m_Nodes.size(), 0);
+        m_NodeOpen.resize(m_Nodes.size(), 0);
+    }
+    if (m_ConnectionSeen.size() < m_Connections.size())
+    {
+        m_ConnectionSeen.resize(m_Connections.size(), 0);
+        m_ConnectionOpen.resize(m_Connections.size(), 0);
     }
     if (++m_Search == 0)
     {
-        std::fill(m_Stamp.begin(), m_Stamp.end(), 0);
+        for (std::vector<uint32_t>* stamps : {&m_Stamp, &m_NodeSeen, &m_ConnectionSeen})
+            std::fill(stamps->begin(), stamps->end(), 0);
         m_Search = 1;
     }
     // A heap ordered by cost, then by when an entry was queued: the same order as a list kept sorted with
     // each new entry after those of equal cost. An entry overtaken by a cheaper way is left in and skipped.
-    const auto later = [](const SOpen& a, const SOpen& b)
-    { return a.m_Cost != b.m_Cost ? a.m_Cost > b.m_Cost : a.m_Order > b.m_Order; };
-    uint64_t order = 0;
+    const auto later = [](const SOpen& a, const SOpen& b) { return a.m_Key > b.m_Key; };
+    uint32_t order = 0;
     m_Open.clear();
     m_Stamp[from] = m_Search;
     m_Cost[from] = 0;
     m_Previous[from] = kNoNode;
     m_Via[from] = -1;
-    m_Open.push_back({0, order++, from});
+    m_Open.push_back({order++, from});
     while (!m_Open.empty())
     {
         std::pop_heap(m_Open.begin(), m_Open.end(), later);
         const SOpen current = m_Open.back();
         m_Open.pop_back();
-        if (current.m_Cost != m_Cost[current.m_Node])
+        if (current.Cost() != m_Cost[current.m_Node])
             continue;
         if (current.m_Node == to)
             break;
         if (LiveNode(current.m_Node) == nullptr)
             continue;
-        for (const SGraphEdge& edge : m_Nodes[current.m_Node].m_Edges)
+        const uint32_t end = m_FlatStart[current.m_Node + 1];
+        for (uint32_t e = m_FlatStart[current.m_Node]; e < end; ++e)
         {
-            const CGraphNode* neighbour = LiveNode(edge.m_Neighbour);
-            const CGraphConnection* connection = LiveConnection(edge.m_Connection);
-            if (neighbour == nullptr || !neighbour->IsActive() || connection == nullptr || !connection->IsActive())
-                continue;
-            const uint64_t cost = std::min(current.m_Cost + edge.m_Distance, kMostCost);
+            const SGraphEdge& edge = m_FlatEdges[e];
+            // The records first: a way that would not be cheaper is skipped without touching the objects.
+            const uint64_t cost = std::min(current.Cost() + edge.m_Distance, kMostCost);
             const uint32_t next = edge.m_Neighbour;
             if (m_Stamp[next] == m_Search && m_Cost[next] <= cost)
+                continue;
+            if (!IsNodeOpen(next) || !IsConnectionOpen(edge.m_Connection))
                 continue;
             m_Stamp[next] = m_Search;
             m_Cost[next] = cost;
             m_Previous[next] = current.m_Node;
             m_Via[next] = edge.m_Connection;
-            m_Open.push_back({cost, order++, next});
+            m_Open.push_back({cost << 32 | order++, next});
             std::push_heap(m_Open.begin(), m_Open.end(), later);
         }
     }

@@ -68,12 +68,13 @@ private:
         CGraphNode* m_Raw = nullptr;
         std::vector<SGraphEdge> m_Edges;
     };
+    // An entry of the open list: the cost (never above kMostCost, so 32 bits) over the order it was queued
+    // in, so that one comparison puts the cheapest first and, among equal costs, the one queued first.
     struct SOpen
     {
-        uint64_t m_Cost = 0;
-        // Among equal costs the one queued first comes first.
-        uint64_t m_Order = 0;
+        uint64_t m_Key = 0;
         uint32_t m_Node = 0;
+        uint64_t Cost() const { return m_Key >> 32; }
     };
 
     bool IsLoadedForReport() const;
@@ -94,11 +95,26 @@ private:
     std::vector<CGraphConnection*> m_RawConnections;
     std::vector<SNodeEntry> m_Nodes;
     std::unordered_map<const CGraphNode*, uint32_t> m_NodeIndex;
+    // The edges of every node in one array, node after node, made from the lists when they changed: the
+    // search reads them in order instead of from a thousand places.
+    void FlattenEdges();
+    // Whether the node, or the connection, may be walked in this search: asked of the object once a search.
+    bool IsNodeOpen(uint32_t index);
+    bool IsConnectionOpen(int32_t index);
+
+    std::vector<SGraphEdge> m_FlatEdges;
+    std::vector<uint32_t> m_FlatStart;
+    bool m_FlatDirty = true;
     // The search's records, by node number; a record counts only when its stamp is the search's.
     std::vector<uint64_t> m_Cost;
     std::vector<uint32_t> m_Previous;
     std::vector<int32_t> m_Via;
     std::vector<uint32_t> m_Stamp;
+    // What this search found of the objects: a stamp of the search and whether it may be walked.
+    std::vector<uint32_t> m_NodeSeen;
+    std::vector<uint8_t> m_NodeOpen;
+    std::vector<uint32_t> m_ConnectionSeen;
+    std::vector<uint8_t> m_ConnectionOpen;
     uint32_t m_Search = 0;
     std::vector<SOpen> m_Open;
 };
