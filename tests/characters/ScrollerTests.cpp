@@ -197,6 +197,27 @@ TEST_F(ScrollerTest, DragsAreIgnoredWhileTheInGameMenuIsUp)
     EXPECT_FALSE(scroller->IsDragging());
 }
 
+TEST_F(ScrollerTest, DragsOverTheInventoryOrOnTheHudsSceneAreIgnored)
+{
+    // The HUD's logic and an inventory bar along the bottom, both in the scroller's own scene here: a drag
+    // that starts on one of that scene's widgets counts as one on the HUD.
+    LoadControls(Object("Scroller", "CSceneScroller", 40, Size(2048, 768),
+                        Object("Bell", "CWidget", 41, Size(20, 20))) +
+                 Object("Hud", "CHUD", 42, Size(0, 0)) +
+                 Object("Inventory", "CInventory", 43, Size(1024, 100) + Prop("Transformation.Position", "0:668")));
+    scroller = Find<CSceneScroller>("Scroller");
+    scroller->EnterLocation();
+    ASSERT_TRUE(scroller->IsRegistered());
+    SGestureEventInfo gesture = Drag(vec2{500.0f, 700.0f});
+    scroller->OnInputGestureStart(nullptr, &gesture);
+    EXPECT_FALSE(scroller->IsDragging()) << "over the inventory";
+    gesture.position.y = 300.0f;
+    scroller->OnInputGestureStart(Find<CWidget>("Bell"), &gesture);
+    EXPECT_FALSE(scroller->IsDragging()) << "on the HUD's scene";
+    scroller->OnInputGestureStart(nullptr, &gesture);
+    EXPECT_TRUE(scroller->IsDragging());
+}
+
 TEST_F(ScrollerTest, KeepingTheTargetCentredStillRunsTheFinishedActions)
 {
     LoadScroller("", Prop("AutoScrolling", "1"));

@@ -5,6 +5,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/GameObjects/Characters/CGraph.h"
 #include "core/Source/GameObjects/Characters/CGraphNode.h"
@@ -29,19 +30,6 @@ float ScaleAt(const std::shared_ptr<CGraphNode>& node)
 {
     const float scale = node ? node->GetCharacterScale() : 1.0f;
     return std::isfinite(scale) ? scale : 1.0f;
-}
-
-// The part of the name before its extension, and the extension with its dot.
-std::string Stem(const std::string& name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string Extension(const std::string& name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 } // namespace
 
@@ -78,6 +66,11 @@ void CGraphCharacter::OnLoad()
     CPanel::OnLoad();
     if (DefaultCharacter().expired())
         DefaultCharacter() = GetSelfAs<CGraphCharacter>();
+}
+
+std::shared_ptr<CGraph> CGraphCharacter::GetGraph() const
+{
+    return m_Graph.lock();
 }
 
 void CGraphCharacter::SetGraph(const std::shared_ptr<CGraph>& graph)
@@ -215,7 +208,8 @@ bool CGraphCharacter::StartStep(const SGraphStep& step)
 
 bool CGraphCharacter::PlayTransition(const std::string& from, const std::string& to)
 {
-    const std::string name = Stem(from) + "_to_" + Stem(to) + Extension(from);
+    std::string name;
+    InsertBeforeExtension(from, "_to_" + RemoveFileExtension(to), name);
     const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem;
     if (files && files->FileExists(name))
     {

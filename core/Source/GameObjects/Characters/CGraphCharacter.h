@@ -32,7 +32,7 @@ public:
     bool WalkToNode(const std::shared_ptr<CGraphNode>& node);
     // Standing still on the node: not walking and no transition playing.
     bool IsInNode(const std::shared_ptr<CGraphNode>& node) const;
-    std::shared_ptr<CGraph> GetGraph() const { return m_Graph.lock(); }
+    std::shared_ptr<CGraph> GetGraph() const;
     void SetGraph(const std::shared_ptr<CGraph>& graph);
     std::shared_ptr<CGraphNode> GetCurrentNode() const { return m_CurrentNode.lock(); }
     bool IsWalking() const { return m_Walking; }
@@ -67,7 +67,7 @@ private:
     bool GoTo(const std::shared_ptr<CGraphNode>& node);
     bool TurnAround();
     bool StartStep(const SGraphStep& step);
-    // The file "<from>_to_<to>" with from's extension plays once when it exists.
+    // The file named from with "_to_" and to's name put before its extension plays once when it exists.
     bool PlayTransition(const std::string& from, const std::string& to);
     void ArriveAtStepNode();
     // Idle, and "OnMoveEnded" with the flag.
