@@ -29,18 +29,6 @@ std::string DragAcross()
     return lines + ReadScroller(10) + "@+1 mouse_up 400 300 left\n";
 }
 
-::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts)
-{
-    size_t from = 0;
-    for (const std::string& text : texts)
-    {
-        const size_t at = output.find(text, from);
-        if (at == std::string::npos)
-            return ::testing::AssertionFailure() << "missing, or out of order: " << text;
-        from = at + text.size();
-    }
-    return ::testing::AssertionSuccess();
-}
 } // namespace
 
 TEST(DemoGallery, ADragScrollsTheRoomAndTheBellBringsTheButlerToTalk)
@@ -63,10 +51,11 @@ TEST(DemoGallery, ADragScrollsTheRoomAndTheBellBringsTheButlerToTalk)
     EXPECT_NEAR(x[2], 0.0f, 0.01f);
     // The bell: the view glides to the door, the butler walks there and talks; the player's three choices end
     // the chat; rung again, the greeting offers the clue as well, and good night ends it.
-    EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.Gallery", "bell rung", "butler at the door",
-                              "butler: greeting", "butler: whereabouts", "butler: clue", "butler chat ended",
-                              "bell rung", "butler: greeting", "butler chat ended",
-                              "Entering map demo.Standard.LocationA"}))
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Gallery", "bell rung", "butler at the door",
+                                        "butler: greeting", "butler: whereabouts", "butler: clue", "butler chat ended",
+                                        "bell rung", "butler: greeting", "butler chat ended",
+                                        "Entering map demo.Standard.LocationA"}),
+              std::string())
         << out;
     EXPECT_EQ(CountOf(out, "butler at the door"), 1u) << "the second ring found him there";
     EXPECT_GE(CountOf(out, "gallery shows the door"), 1u) << out;

@@ -45,14 +45,9 @@ const std::map<std::string, std::string> kPlaceNodes = {
 // Each expected text must appear after the one before it; the message names the first missing one.
 ::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts)
 {
-    size_t from = 0;
-    for (const std::string& text : texts)
-    {
-        const size_t at = output.find(text, from);
-        if (at == std::string::npos)
-            return ::testing::AssertionFailure() << "missing, or out of order: " << text;
-        from = at + text.size();
-    }
+    const std::string missing = FirstMissingInOrder(output, texts);
+    if (!missing.empty())
+        return ::testing::AssertionFailure() << "missing, or out of order: " << missing;
     return ::testing::AssertionSuccess();
 }
 

@@ -373,4 +373,17 @@ std::string FirstErrorLine(const std::string& output)
     std::smatch found;
     return std::regex_search(output, found, error) ? found.str() : std::string();
 }
+
+std::string FirstMissingInOrder(const std::string& output, const std::vector<std::string>& texts)
+{
+    size_t from = 0;
+    for (const std::string& text : texts)
+    {
+        const size_t at = output.find(text, from);
+        if (at == std::string::npos)
+            return text;
+        from = at + text.size();
+    }
+    return std::string();
+}
 } // namespace Tovra::Test

@@ -59,6 +59,9 @@ std::vector<std::string> GetpValues(const std::string& output, const std::string
 
 // The first error line of a run, leaving out the timing figures and the missing sound card; empty when none.
 std::string FirstErrorLine(const std::string& output);
+// The first of the texts that is missing from the output, or found only before the one ahead of it; empty
+// when every text appears after the one before it.
+std::string FirstMissingInOrder(const std::string& output, const std::vector<std::string>& texts);
 
 // Where the main menu's "Play" button lies on the game screen (drawn in menu_background.png), and the frame
 // before which the end-to-end runs click it at the driver's default 60 frames a second: the splash hands the
