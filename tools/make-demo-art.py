@@ -135,6 +135,7 @@ def main():
     write_zoom_art(folder)
     write_inventory_art(folder)
     write_desk_scene_art(folder)
+    write_shelf_scene_art(folder)
     write_movie_frames(os.path.join(os.path.dirname(os.path.abspath(folder)), "movie"))
     write_guide_art(folder)
     write_book_art(folder)
@@ -3896,6 +3897,115 @@ DESK_SCENE_PICTURES = {
 
 def write_desk_scene_art(folder):
     for name, draw in DESK_SCENE_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+
+
+# ---- The study desk's second scene, "Shelf": two small framed pictures torn in halves, whose four halves lie
+# among the desk's things (SHELF_SCENE_PIECES); the list shows each picture's empty frame with a slot per half,
+# and the two pictures together make the final image, the night ferry coming in under the lit lantern.
+
+SHELF_SCENE_PIECES = {
+    "shelfho_ship_left.png": (170, 128, 60, 80),
+    "shelfho_ship_right.png": (768, 470, 60, 80),
+    "shelfho_lamp_left.png": (560, 248, 50, 90),
+    "shelfho_lamp_right.png": (352, 490, 50, 90),
+}
+
+
+def shelf_ship_picture():
+    """The ferry picture (120 x 80): a gilt frame round a night sea, a two-masted ship with lit portholes."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 80), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, 119, 79), fill=(190, 150, 60, 255), outline=(90, 60, 15, 255), width=2)
+    draw.rectangle((7, 7, 112, 72), fill=(25, 40, 80, 255), outline=(110, 80, 25, 255))
+    for y in range(52, 72, 5):
+        draw.line([(8, y), (111, y + 1)], fill=(50, 80, 130, 255), width=2)
+    draw.polygon([(24, 50), (96, 50), (86, 62), (32, 62)], fill=(90, 50, 25, 255), outline=(30, 15, 5, 255))
+    for x in (42, 76):
+        draw.line([(x, 50), (x, 16)], fill=(60, 35, 15, 255), width=2)
+        draw.polygon([(x + 2, 18), (x + 2, 46), (x + 20, 44)], fill=(235, 228, 205, 255), outline=(120, 110, 90, 255))
+    for x in (40, 56, 72):
+        draw.ellipse((x, 54, x + 5, 59), fill=(255, 210, 90, 255))
+    draw.ellipse((96, 12, 106, 22), fill=(245, 240, 200, 255))
+    return image
+
+
+def shelf_lamp_picture():
+    """The lantern picture (100 x 90): a gilt frame round a dusk sky, the harbour lantern on its post, lit."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (100, 90), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, 99, 89), fill=(190, 150, 60, 255), outline=(90, 60, 15, 255), width=2)
+    draw.rectangle((7, 7, 92, 82), fill=(70, 50, 90, 255), outline=(110, 80, 25, 255))
+    draw.ellipse((28, 18, 72, 62), fill=(150, 110, 80, 255))
+    draw.rectangle((47, 46, 53, 82), fill=(40, 30, 25, 255))
+    draw.polygon([(38, 26), (62, 26), (58, 20), (42, 20)], fill=(30, 30, 35, 255))
+    draw.rectangle((40, 26, 60, 46), fill=(255, 200, 80, 255), outline=(30, 30, 35, 255), width=2)
+    draw.ellipse((46, 31, 54, 42), fill=(255, 245, 190, 255))
+    draw.rectangle((36, 46, 64, 50), fill=(30, 30, 35, 255))
+    return image
+
+
+def shelf_half(picture, left):
+    """One torn half of a picture: the left or right half with a ragged inner edge."""
+    import random
+    from PIL import Image, ImageDraw
+    whole = picture()
+    width, height = whole.size
+    half = whole.crop((0, 0, width // 2, height) if left else (width // 2, 0, width, height))
+    mask = Image.new("L", half.size, 255)
+    draw = ImageDraw.Draw(mask)
+    rng = random.Random(width + (1 if left else 2))
+    edge = half.size[0] - 1 if left else 0
+    for y in range(0, height, 4):
+        bite = rng.randrange(0, 4)
+        draw.rectangle((edge - bite, y, edge, y + 3) if left else (0, y, bite, y + 3), fill=0)
+    half.putalpha(Image.composite(half.getchannel("A"), Image.new("L", half.size, 0), mask))
+    return half
+
+
+def shelf_frame(size):
+    """A picture's empty place in the list: a dark wooden frame with a dashed line where the halves meet."""
+    from PIL import Image, ImageDraw
+    width, height = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, width - 1, height - 1), fill=(120, 80, 40, 255), outline=(50, 30, 10, 255), width=2)
+    draw.rectangle((7, 7, width - 8, height - 8), fill=(215, 195, 150, 255), outline=(80, 55, 25, 255))
+    for y in range(10, height - 10, 8):
+        draw.line([(width // 2, y), (width // 2, y + 4)], fill=(120, 90, 50, 255), width=1)
+    return image
+
+
+def shelf_final():
+    """The final image (320 x 180): both pictures hung side by side on a brass-edged plaque with its caption."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (320, 180), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 319, 179), (110, 70, 35), (40, 22, 8), radius=10, bevel=4)
+    draw.rounded_rectangle((8, 8, 311, 171), radius=8, outline=(220, 180, 90), width=2)
+    image.alpha_composite(shelf_ship_picture().resize((150, 100)), (22, 22))
+    image.alpha_composite(shelf_lamp_picture().resize((112, 100)), (190, 22))
+    scene_text(draw, (160, 148), "The night ferry", scene_font(20, bold=True), (245, 230, 190), anchor="mm")
+    return image
+
+
+SHELF_SCENE_PICTURES = {
+    "shelfho_ship_left.png": lambda: shelf_half(shelf_ship_picture, True),
+    "shelfho_ship_right.png": lambda: shelf_half(shelf_ship_picture, False),
+    "shelfho_lamp_left.png": lambda: shelf_half(shelf_lamp_picture, True),
+    "shelfho_lamp_right.png": lambda: shelf_half(shelf_lamp_picture, False),
+    "shelfho_ship.png": shelf_ship_picture,
+    "shelfho_lamp.png": shelf_lamp_picture,
+    "shelfho_frame_ship.png": lambda: shelf_frame((120, 80)),
+    "shelfho_frame_lamp.png": lambda: shelf_frame((100, 90)),
+    "shelfho_final.png": shelf_final,
+}
+
+
+def write_shelf_scene_art(folder):
+    for name, draw in SHELF_SCENE_PICTURES.items():
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 # ---- The hint: a brass magnifying glass on the HUD above the Menu button (lit when the pointer is over it,

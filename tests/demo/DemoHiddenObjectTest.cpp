@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
@@ -18,6 +21,8 @@ namespace
 constexpr const char* kDeskScene = "cd \"3735928559:75:0:0:0:0:0:0:0:0:11\"\n";
 constexpr const char* kListArea = "cd \"3735928559:75:0:0:0:0:0:0:0:0:32\"\n";
 constexpr const char* kSonarPicture = "cd \"3735928559:75:0:0:0:0:0:0:0:0:54\"\n";
+constexpr const char* kShelfScene = "cd \"3735928559:75:0:0:0:0:0:0:0:1:1\"\n";
+constexpr const char* kShelfFinalImage = "cd \"3735928559:75:0:0:0:0:0:0:0:1:2\"\n";
 
 // The field's name as a pattern: group paths hold "|" and names ".".
 std::string FieldPattern(const std::string& field)
@@ -92,7 +97,8 @@ TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
     ASSERT_NE(start, std::string::npos) << run.m_Output;
     EXPECT_LT(ready, desk);
     EXPECT_LT(desk, start);
-    EXPECT_EQ(run.m_Output.find("Starting Ho Instance", start + 1), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Desk", start + 1), std::string::npos)
+        << run.m_Output;
 
     // Each click found one item; the third won the scene, whose back switcher took the player to the study.
     EXPECT_EQ(LinesWith(run.m_Output, {"### Handling Game event", "Good Move \"Desk\" Action"}), 3u) << run.m_Output;
@@ -128,5 +134,85 @@ TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsP
     EXPECT_NE(run.m_Output.find("Player is punished!"), std::string::npos) << run.m_Output;
     EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "1") << "the glass clicked while punished\n" << run.m_Output;
     EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "1") << run.m_Output;
+}
+
+// The desk's second scene, "Shelf", a Super Frog scene that starts when the player opens the desk again: its
+// four torn halves found, each picture completes in its frame, the finale flies both onto the final image
+// ("The night ferry", shown), and only then does the scene finish and its way back return to the study.
+TEST(DemoHiddenObject, TheShelfFinishesAfterItsFourPiecesAndTheFinale)
+{
+    const std::string walk = PlaythroughTo("Study from the shelf") + "@+1 console " + kShelfScene +
+                             "@+1 console getp FoundItems\n" + "@+1 console " + kShelfFinalImage +
+                             "@+1 console getp \"|General|Graphics\" Visible\n";
+    const SDriverRun run =
+        RunDemoDriver(InputScriptArguments("shelf-scene.input", walk), std::string(), "shelf-scene-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const size_t desk = run.m_Output.find("Finish \"Desk\" HiddenObject");
+    const size_t start = run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Shelf");
+    ASSERT_NE(desk, std::string::npos) << run.m_Output;
+    ASSERT_NE(start, std::string::npos) << run.m_Output;
+    EXPECT_LT(desk, start) << "the shelf follows the desk";
+    EXPECT_EQ(LinesWith(run.m_Output, {"### Handling Game event", "Good Move \"Shelf\" Action"}), 4u) << run.m_Output;
+    const size_t finish = run.m_Output.find("Finish \"Shelf\" HiddenObject", start);
+    ASSERT_NE(finish, std::string::npos) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Entering map demo.Standard.Study", finish), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Unable to ling FrogItem"), std::string::npos);
+    EXPECT_EQ(run.m_Output.find("has no final image"), std::string::npos);
+    EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "4") << run.m_Output;
+    EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "1") << "the final image stays";
+}
+
+// The survey's content folder (tests/data/ho_survey) lays a survey over the demo's desk scene: each item the
+// player clicks opens its dialog instead of being found, and each answer writes one line of the survey log in
+// the working folder ("SL_demo_<seconds>.csv": location, item, button), after which the item is found.
+TEST(DemoHiddenObject, TheSurveyWritesALinePerAnswerAndThenPicksTheItem)
+{
+    const std::filesystem::path root = std::filesystem::absolute("survey-content");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Game");
+    std::filesystem::copy_file(BuildFolder() / "host" / "tovra.nilo", root / "tovra.nilo");
+    std::filesystem::copy(BuildFolder() / "host" / "Game.nlo", root / "Game.nlo");
+    // The desk scene with the survey put in after its scene's first object.
+    std::ifstream deskFile(DemoArtFolder() / "studydesk.xml");
+    std::string desk((std::istreambuf_iterator<char>(deskFile)), std::istreambuf_iterator<char>());
+    std::ifstream surveyFile(TestDataFolder() / "ho_survey" / "survey.xml");
+    const std::string survey((std::istreambuf_iterator<char>(surveyFile)), std::istreambuf_iterator<char>());
+    const size_t scene = desk.find("<OBJECT NAME=\"Desk\" CLASSNAME=\"CHOInstance\"");
+    ASSERT_NE(scene, std::string::npos);
+    desk.insert(scene, survey);
+    std::ofstream(root / "Game" / "studydesk.xml") << desk;
+
+    // Run in a folder of its own: the log is written in the working folder.
+    const std::filesystem::path work = std::filesystem::absolute("survey-work");
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    const std::string walk = PlaythroughTo("Desk") + ClickAfter(246.0f, 304.0f, 10) + ClickAfter(412.0f, 442.0f, 20) +
+                             ClickAfter(622.0f, 462.0f, 60) + ClickAfter(612.0f, 442.0f, 20) + "@+60 console " +
+                             kDeskScene + "@+1 console getp FoundItems\n";
+    const SDriverRun run = RunDemoDriver(InputScriptArguments("survey.input", walk) + " --root " +
+                                             (root / "Game").string(),
+                                         std::string(), "survey-run");
+    std::filesystem::current_path(previous);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "-> Connected Survey to HUD"), 1u) << run.m_Output;
+
+    std::vector<std::filesystem::path> logs;
+    for (const auto& entry : std::filesystem::directory_iterator(work))
+    {
+        if (entry.path().filename().string().rfind("SL_demo_", 0) == 0)
+            logs.push_back(entry.path());
+    }
+    ASSERT_EQ(logs.size(), 1u) << run.m_Output;
+    EXPECT_EQ(logs[0].extension(), ".csv");
+    std::ifstream log(logs[0]);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u) << run.m_Output;
+    EXPECT_NE(lines[0].find(";\"studydesk.xml\";\"Watch\";\"Yes\";"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(";\"studydesk.xml\";\"Glass\";\"No\";"), std::string::npos) << lines[1];
+    EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "2") << "each answered item found\n" << run.m_Output;
 }
 } // namespace Tovra::Test

@@ -36,6 +36,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Study", "demo.Standard.Study"},             {"Main menu", "demo.MainMenu"},
     {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
     {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
+    {"Shelf", "demo.Standard.StudyDesk"},         {"Study from the shelf", "demo.Standard.Study"},
     {"Main menu again", "demo.MainMenu"},
     {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
     {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
@@ -194,9 +195,10 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     for (const auto& [name, text] : files)
         EXPECT_EQ(name.find("save"), std::string::npos) << "the finished game's saves are gone: " << name;
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
-    // place shows them (the workshop's bell once left them on screen for seconds); the desk scene's last find
-    // makes the HUD inert for the way back to the study, and the attic search's final key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 3u) << run.m_Output;
+    // place shows them (the workshop's bell once left them on screen for seconds); the desk scene's and the
+    // shelf scene's last finds make the HUD inert for the way back to the study, and the attic search's final
+    // key while it flies.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 4u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
