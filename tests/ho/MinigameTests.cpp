@@ -7,6 +7,8 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Actions/CShowAction.h"
 #include "core/Source/GameObjects/HO/CHoMinigameBase.h"
+#include "core/Source/GameObjects/Zoom/CZoomContent.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
@@ -418,5 +420,23 @@ TEST(HOReplacementGame, TheBackKeyHidesAShownGame)
     world.m_Project->HandleKey(kBackKey, 0, false);
     EXPECT_TRUE(world.board->IsMinigamePaused());
     EXPECT_FALSE(CHOInventory::IsHoReplacementGameActive());
+}
+
+// A zoom open over the scene closes when its replacement game shows: the game takes the whole scene.
+TEST(HOReplacementGame, ShowingClosesAnOpenZoom)
+{
+    SMinigameWorld world;
+    world.Prepare();
+    auto zoomScene = world.Make<CZoomScene>("ZoomScene", world.m_Root);
+    zoomScene->OnLoad();
+    // The closing animation is content data; here the scene's own "OnHide" ends it at once.
+    zoomScene->ConnectTriggerTo("OnHide", zoomScene.get(), "AfterHide");
+    auto zoom = world.Make<CZoomContent>("Zoom");
+    zoomScene->SetZoomContent(zoom);
+    zoom->SetVisible(true);
+    ASSERT_EQ(CZoomScene::GetOpenZoomScene(), zoomScene);
+    world.inventory->ShowHoReplacementGame();
+    EXPECT_TRUE(world.board->IsMinigameActive());
+    EXPECT_FALSE(CZoomScene::IsZoomOpen());
 }
 } // namespace Tovra::Test

@@ -311,4 +311,58 @@ TEST(HOSurvey, ALocationWithUnfoundItemsGetsASurveyScene)
     EXPECT_FALSE(own->IsInputEnabled());
     ASSERT_FALSE(switcher->GetInstances().empty());
 }
+
+// What the survey is not written for is skipped with a line in the log: an answer from something that is no
+// button writes no line (the item is still picked), an item gone before the answer is not picked, a dialog
+// that lost its label asks nothing (the item is left to its click), and a location with unfound items but no
+// scene to place the survey's own beside gets none.
+TEST(HOSurvey, WhatTheSurveyCannotUseIsSkippedWithALogLine)
+{
+    CScopedWorkingFolder folder;
+    {
+        SSurveyWorld world;
+        world.survey->OnLoad();
+        world.survey->EnterLocation();
+        world.desk->StartHoGame();
+        world.survey->ShowPanel(SEventCallInfo{world.items[0]});
+        CCapturedLog log;
+        world.survey->LogSurvey(SEventCallInfo{world.label});
+        EXPECT_TRUE(log.Has("Survey 'Survey' answered by something that is no button"));
+        EXPECT_TRUE(folder.LogLines().empty());
+        EXPECT_TRUE(world.items[0]->IsFound());
+    }
+    {
+        SSurveyWorld world;
+        world.survey->OnLoad();
+        world.survey->ShowPanel(SEventCallInfo{world.items[0]});
+        world.m_Hierarchy->DestroyObject(world.items[0]);
+        world.items[0].reset();
+        CCapturedLog log;
+        world.survey->LogSurvey(SEventCallInfo{world.yes});
+        EXPECT_TRUE(log.Has("Survey 'Survey': the item 'Pen' it asked about is gone"));
+        EXPECT_FALSE(world.survey->IsVisible());
+    }
+    {
+        SSurveyWorld world;
+        world.survey->OnLoad();
+        world.survey->Hide();
+        world.m_Hierarchy->DestroyObject(world.label);
+        CCapturedLog log;
+        world.survey->ShowPanel(SEventCallInfo{world.items[0]});
+        EXPECT_TRUE(log.Has("Survey 'Survey' has lost its 'HO Label' or 'HO Image Panel'"));
+        EXPECT_FALSE(world.survey->IsVisible());
+        EXPECT_FALSE(world.survey->GetRememberedItem());
+    }
+    {
+        SSurveyWorld world;
+        world.survey->OnLoad();
+        world.AddItem("Coin");
+        world.m_Hierarchy->DestroyObject(world.desk);
+        const uint32_t children = world.m_Root->GetChildCount();
+        CCapturedLog log;
+        EXPECT_TRUE(world.survey->EnsureSurveyInstance(world.m_Hierarchy, false, nullptr));
+        EXPECT_TRUE(log.Matches("Survey: '.*' has unfound HO items but no HO scene to place its own beside"));
+        EXPECT_EQ(world.m_Root->GetChildCount(), children) << "no scene made";
+    }
+}
 } // namespace Tovra::Test
