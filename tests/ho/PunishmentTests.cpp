@@ -1,19 +1,28 @@
 // Random clicking in a scene: which taps count as wrong, the counts and times of each difficulty, the
 // punishment with its cursor, events, input filter and effect, its end, the pop-up that stops the counting,
-// and a punishment of no length.
+// and a punishment of no length; the tap indicators a tap shows in an HO game; the developer keys.
 #include <gtest/gtest.h>
 
+#include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/GameObjects/CActiveElement.h"
+#include "core/Source/GameObjects/Zoom/CZoomContent.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/Objects/CTapIndicator.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/ho/HOTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/CursorDouble.h"
+#include "platform/Source/Host/LowLevelInput.h"
 
 namespace Tovra::Test
 {
@@ -41,14 +50,14 @@ public:
 // panel all lie in it; a player of the given difficulty; "Advanced mode" 3 clicks in 2 s, "Expert mode" 2.
 struct SPunishWorld : SHOWorld
 {
-    explicit SPunishWorld(int32_t difficulty)
+    explicit SPunishWorld(int32_t difficulty, const std::string& player = "Player")
     {
         CProfileManager::ReleaseInstance();
         CProfileManager::CreateInstance();
         m_Profiles = CProfileManager::GetInstance();
         m_Profiles->SetGameFolder("HOPunishment" + std::to_string(++s_Run));
         m_Profiles->SetCompanyFolder("Halvane");
-        m_Player = m_Profiles->CreateNewProfile("Player");
+        m_Player = m_Profiles->CreateNewProfile(player);
         m_Profiles->SetActiveProfile(m_Player);
         m_Player->SetDifficulty(difficulty);
         m_PreviousCursor = SceneServices().m_Cursor;
@@ -74,6 +83,8 @@ struct SPunishWorld : SHOWorld
     }
     ~SPunishWorld()
     {
+        // A cheat player leaves the cheat mode on for whoever comes next: a plain one ends it.
+        m_Profiles->SetActiveProfile(m_Profiles->CreateNewProfile("After"));
         SceneServices().m_Cursor = m_PreviousCursor;
         m_Player.reset();
         m_Profiles.reset();
@@ -208,5 +219,190 @@ TEST(HOPunishment, AFindClearsTheCount)
     world.pen->PickItem();
     EXPECT_EQ(world.inventory->GetWrongClickCount(), 0);
     EXPECT_TRUE(HOJournal().empty());
+}
+
+// While a pop-up content is open over the scene the player is reading it: clicks beside it are not counted.
+TEST(HOPunishment, AnOpenPopUpStopsTheCounting)
+{
+    SPunishWorld world(1);
+    auto zoomScene = world.Make<CZoomScene>("ZoomScene", world.m_Root);
+    zoomScene->OnLoad();
+    auto note = world.Make<CPopUpContent>("Note");
+    zoomScene->SetZoomContent(note);
+    note->SetVisible(true);
+    ASSERT_EQ(CZoomScene::GetOpenZoomContent(), note);
+    for (int click = 0; click < 4; ++click)
+        world.Click(world.plain);
+    EXPECT_EQ(world.inventory->GetWrongClickCount(), 0);
+    EXPECT_FALSE(world.inventory->IsPunishing());
+    note->SetVisible(false);
+    world.Click(world.plain);
+    EXPECT_EQ(world.inventory->GetWrongClickCount(), 1) << "counted again once it closed";
+}
+
+namespace
+{
+// The desk as the project's current node, an HO game, with the project's tap settings and its templates of
+// the two indicators (told apart by their widths: "OnTap" 10, "OnHOMissTap" 20).
+struct STapWorld : SPunishWorld
+{
+    explicit STapWorld(int32_t difficulty, const char* nodeClass = "CProject_HOGame") : SPunishWorld(difficulty)
+    {
+        settings = m_ProjectHierarchy->CreateObject<CProject_TapSettings>("Taps", m_Project);
+        m_Project->RegisterTapSettings(settings);
+        auto node = m_ProjectHierarchy->CreateObject(nodeClass, nodeClass, m_Project);
+        EditFieldText(*m_Project, "StartUp Hierarchy", GuidToString(node->GetGuid()));
+        auto root = m_Templates->CreateObject<CHierarchyRoot>("Templates", nullptr);
+        m_Templates->CreateObject<CTapIndicator>("OnTap", root)->SetWidth(10.0f);
+        m_Templates->CreateObject<CTapIndicator>("OnHOMissTap", root)->SetWidth(20.0f);
+        m_Project->AddTemplatesHierarchy(m_Templates);
+        m_Project->SetActiveHierarchy(m_Hierarchy);
+        m_Project->LoadStartUpHierarchy();
+    }
+    ~STapWorld()
+    {
+        m_Project->SetActiveHierarchy(nullptr);
+        m_Templates->Finalize();
+    }
+    // A tap anywhere on the widget, evaluated in the frame that follows; the width of the indicator it
+    // showed (0: none), which is then removed.
+    float Tap(const std::shared_ptr<CWidget>& widget)
+    {
+        inventory->OnInputTap(widget, vec2{300.0f, 200.0f});
+        inventory->Update(0.1f);
+        std::shared_ptr<CHierarchyObject> shown = m_Scene->FindChild("TapIndicator");
+        auto indicator = DynamicCast<CHierarchyObject2D>(shown);
+        if (!indicator)
+            return 0.0f;
+        EXPECT_EQ(indicator->GetPositionAbsolute(), (vec2{300.0f, 200.0f}));
+        const float width = indicator->GetWidth();
+        m_Hierarchy->DestroyObject(shown);
+        return width;
+    }
+    std::shared_ptr<CHierarchy> m_Templates = CHierarchy::Create(false, false);
+    std::shared_ptr<CProject_TapSettings> settings;
+};
+} // namespace
+
+// A tap in an HO game shows "OnHOMissTap" where a wrong one fell and "OnTap" for any other, each as its
+// setting allows; a tap during a punishment is no miss to show; a press that is no tap shows none, nor does a
+// tap outside an HO game.
+TEST(HOPunishment, ATapShowsItsIndicatorInAnHOGame)
+{
+    {
+        STapWorld world(1);
+        EXPECT_EQ(world.Tap(world.plain), 20.0f) << "a wrong click";
+        EXPECT_EQ(world.Tap(world.pen), 10.0f) << "a find";
+        world.settings->m_MissTapInHO = false;
+        EXPECT_EQ(world.Tap(world.plain), 10.0f) << "misses shown as plain taps";
+        world.settings->m_TapInGame = false;
+        EXPECT_EQ(world.Tap(world.element), 0.0f);
+        world.settings->m_MissTapInHO = true;
+        world.Tap(world.plain);
+        ASSERT_TRUE(world.inventory->IsPunishing());
+        EXPECT_EQ(world.Tap(world.plain), 0.0f) << "no miss shown while punished";
+        world.inventory->OnInputMouseDown(world.plain, vec2{300.0f, 200.0f}, 1);
+        world.inventory->Update(0.1f);
+        EXPECT_FALSE(world.m_Scene->FindChild("TapIndicator")) << "a press is no tap";
+    }
+    {
+        STapWorld world(1, "CProject_Location");
+        EXPECT_EQ(world.Tap(world.plain), 0.0f) << "not an HO game";
+    }
+}
+
+namespace
+{
+// The in-game console, shown or not.
+class CShownConsole final : public IInGameConsole
+{
+public:
+    void Shutdown() override {}
+    bool IsActive() const override { return m_Shown; }
+    bool m_Shown = false;
+};
+
+// The input service fed by hand: a key held down shows in the next frames until it is let go.
+struct SKeyInput
+{
+    SKeyInput() : m_Previous(SceneServices().m_Input)
+    {
+        m_Input->SetLowLevelSource(m_Source);
+        SceneServices().m_Input = m_Input;
+    }
+    ~SKeyInput()
+    {
+        SceneServices().m_Input = m_Previous;
+        m_Input->SetLowLevelSource(nullptr);
+    }
+    void Hold(int32_t key, const std::shared_ptr<CHierarchy>& hierarchy)
+    {
+        m_Source->m_Listener->KeyDown(key, 0);
+        m_Input->Update(hierarchy);
+    }
+    void Release(int32_t key, const std::shared_ptr<CHierarchy>& hierarchy)
+    {
+        m_Source->m_Listener->KeyUp(key, 0);
+        m_Input->Update(hierarchy);
+    }
+    std::shared_ptr<IInput> m_Input = IInput::Create();
+    std::shared_ptr<CManualInputSource> m_Source = std::make_shared<CManualInputSource>();
+    std::shared_ptr<IInput> m_Previous;
+};
+} // namespace
+
+// In cheat mode F1 or Space completes the running scene and Enter finds one of its items; with the console
+// shown, or for a plain player, the keys do nothing.
+TEST(HOPunishment, TheDeveloperKeysRunOnlyInCheatModeWithTheConsoleHidden)
+{
+    const struct
+    {
+        const char* m_Case;
+        const char* m_Player;
+        bool m_ConsoleShown;
+        int32_t m_Key;
+        int32_t m_Found;
+    } cases[] = {
+        {"F1", "zewpok", false, 82, 2},    {"Space", "zewpok", false, 18, 2}, {"Enter", "zewpok", false, 19, 1},
+        {"console shown", "zewpok", true, 82, 0}, {"plain player", "Player", false, 82, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Case);
+        SPunishWorld world(1, c.m_Player);
+        ASSERT_EQ(CProfileManager::IsCheatProfileActive(), std::string(c.m_Player) == "zewpok");
+        CShownConsole console;
+        console.m_Shown = c.m_ConsoleShown;
+        IInGameConsole* previous = IInGameConsole::GetInstance();
+        IInGameConsole::SetInstance(&console);
+        SKeyInput keys;
+        keys.Hold(c.m_Key, world.m_Hierarchy);
+        world.inventory->Update(0.1f);
+        keys.Release(c.m_Key, world.m_Hierarchy);
+        world.inventory->Update(0.1f);
+        IInGameConsole::SetInstance(previous);
+        EXPECT_EQ(world.desk->GetFoundItems(), c.m_Found);
+    }
+}
+
+// The punishment's input filter (group 2) blocks the scene's game objects and items, not its plain widgets,
+// and its end lifts it.
+TEST(HOPunishment, ThePunishmentFiltersTheScenesObjectsAndItems)
+{
+    std::shared_ptr<IInput> input = IInput::Create();
+    CSceneServiceScope<std::shared_ptr<IHierarchyInput>> scope{SceneServices().m_HierarchyInput, input};
+    SPunishWorld world(1);
+    IActiveWidgetsFilter* filter = input->GetWidgetsInputManager()->GetActiveWidgetsFilter();
+    ASSERT_NE(filter, nullptr);
+    for (int click = 0; click < 3; ++click)
+        world.Click(world.plain);
+    ASSERT_TRUE(world.inventory->IsPunishing());
+    EXPECT_FALSE(filter->IsWidgetAllowed(world.pen.get())) << "CHOItemBase";
+    EXPECT_FALSE(filter->IsWidgetAllowed(world.element.get())) << "CGameObject";
+    EXPECT_TRUE(filter->IsWidgetAllowed(world.plain.get()));
+    world.inventory->Update(2.5f);
+    ASSERT_FALSE(world.inventory->IsPunishing());
+    EXPECT_TRUE(filter->IsWidgetAllowed(world.pen.get()));
+    EXPECT_TRUE(filter->IsWidgetAllowed(world.element.get()));
 }
 } // namespace Tovra::Test
