@@ -5,6 +5,7 @@
 // the compass's needle toward what it is about.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -23,6 +24,8 @@ constexpr float kHintX = 980.0f, kHintY = 660.0f;
 // The desk picture, the key on its close-up (as the HUD's test takes it).
 constexpr float kDeskX = 200.0f, kDeskY = 175.0f;
 constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
+// The taken key as the HUD's panel presents it (128 x 48 from the panel's corner at 448, 300).
+constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;
 // The HUD's skip button and the skip question's OK, as the minigames' test clicks them.
 constexpr float kSkipX = 950.0f, kSkipY = 42.0f;
 constexpr float kSkipOKX = 432.0f, kSkipOKY = 458.0f;
@@ -54,12 +57,14 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
                              "@+1 console getp Transformation Rotation\n@+1 console " + kHintButton +
                              "@+1 console getp \"No Input\"\n";
     // In the hall the clock runs: it is the first hint. Skipped, the desk's close-up with its key is; the
-    // lever opens the door, the key is taken, and once the button has recharged the door is the hint.
+    // lever opens the door, the key is taken (and taken from the HUD's panel that presents it), and once the
+    // button has recharged the door is the hint.
     const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
                              "@+1 console getp Transformation Rotation\n" + hint + ClickAfter(kSkipX, kSkipY, 200) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) + "@+60\n" +
                              hint + ClickAfter(kLeverX, kLeverY, 30) + ClickAfter(kDeskX, kDeskY, 100) +
-                             ClickAfter(kKeyX, kKeyY, 60) + "@+1250\n" + hint + "@+60";
+                             ClickAfter(kKeyX, kKeyY, 60) + ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) +
+                             "@+1220\n" + hint + "@+60";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-walk.input", walk),
                                          std::string(), "hint-run");
@@ -68,7 +73,9 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     const size_t clock = out.find("Found Hint On Minigame: MG1");
     const size_t desk = out.find("Found Hint on Zoom switcher: DeskSwitcher");
     const size_t taken = out.find("desk key taken");
-    const size_t door = out.find("Found Hint on Location switcher: DoorWay");
+    // The open door is two switchers on the same spot, both to the library: the search may name either.
+    const size_t door = std::min(out.find("Found Hint on Location switcher: DoorWay"),
+                                 out.find("Found Hint on Location switcher: ToLocationB"));
     ASSERT_NE(clock, std::string::npos) << out;
     ASSERT_NE(desk, std::string::npos) << out;
     ASSERT_NE(door, std::string::npos) << out;

@@ -155,6 +155,9 @@ TEST(NewObjectPanel, FastForwardPutsTheShownItemsAwayAndHidesThePanel)
 TEST(NewObjectPanel, WithoutFadesThePanelComesWithItsItemWithinThePointersReachAndGoesWithIt)
 {
     SPresenter p;
+    // The program's one input service may still hold the filter of an item held in an earlier test, which
+    // lets only what an item can be used on take a click.
+    p.bar.inventory->RemoveItemInputFilter();
     p.panel->SetPosition(vec2{600.0f, 300.0f});
     Edit(*p.panel, "Fade In Scenario", "0:0:0:0:0:0:0:0:0:0:0");
     Edit(*p.panel, "Fade Out Scenario", "0:0:0:0:0:0:0:0:0:0:0");
