@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
 #include <regex>
@@ -446,37 +447,67 @@ const std::vector<SExpectedArt>& ExpectedArt()
     return art;
 }
 
+// The two halves run side by side, each from where a player stands there: the first from a new game, the
+// second from the save the first half makes, taken from a run of it on the null renderer. The software
+// rasteriser keeps about one core busy, so on two cores the pictures take about half the time they would
+// in one run of the whole script.
 TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
 {
     const std::string display = XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
-    const std::string script = PlaythroughScript();
-    const SScriptFrames frames = FramesOf(script);
-    ASSERT_EQ(frames.m_Screenshots.size(), ExpectedArt().size());
+    const std::string halves[] = {PlaythroughFirstHalf(), PlaythroughSecondHalf()};
+    const SScriptFrames frames[] = {FramesOf(halves[0]), FramesOf(halves[1])};
+    ASSERT_EQ(frames[0].m_Screenshots.size() + frames[1].m_Screenshots.size(), ExpectedArt().size());
+    const SDriverRun saved = Play("hardware-save", halves[0], "playthrough-hardware-second", true);
+    ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     const std::filesystem::path folder = std::filesystem::absolute("playthrough-shots");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    std::string shots;
-    for (const auto& [name, frame] : frames.m_Screenshots)
-        shots += " --screenshot " + (folder / (name + ".png")).string() + "@" + std::to_string(frame);
-    const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(frames.m_LastFrame + 300) +
-            InputScriptArguments("playthrough-hardware.input", script) + shots,
-        display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-        "playthrough-hardware");
-    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << run.m_Output;
-    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    // The same clicks reach the same places as on the null renderer.
-    EXPECT_TRUE(InOrder(run.m_Output, EnteringLines(script))) << run.m_Output;
-    EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(frames.m_LastFrame)), std::string::npos);
+    const char* userData[] = {"playthrough-hardware", "playthrough-hardware-second"};
+    std::future<SDriverRun> runs[2];
+    for (int half = 0; half < 2; ++half)
+    {
+        std::string shots;
+        for (const auto& [name, frame] : frames[half].m_Screenshots)
+            shots += " --screenshot " + (folder / (name + ".png")).string() + "@" + std::to_string(frame);
+        // The first half ends on the main menu, the game saved; the second quits there.
+        const int last = frames[half].m_LastFrame + (half == 0 ? 10 : 300);
+        const std::string arguments =
+            "--renderer hardware --frames " + std::to_string(last) +
+            InputScriptArguments("playthrough-hardware-" + std::to_string(half) + ".input", halves[half]) + shots;
+        runs[half] = std::async(std::launch::async,
+                                [arguments, display, user = std::string(userData[half]), fresh = half == 0]
+                                {
+                                    return RunDemoDriver(arguments,
+                                                         display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
+                                                                   "LP_NUM_THREADS=1 ASAN_OPTIONS=detect_leaks=0",
+                                                         user, fresh);
+                                });
+    }
+    for (int half = 0; half < 2; ++half)
+    {
+        SCOPED_TRACE(half == 0 ? "the first half" : "the second half");
+        const SDriverRun run = runs[half].get();
+        if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+            GTEST_SKIP() << run.m_Output;
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        // The same clicks reach the same places as on the null renderer.
+        std::vector<std::string> expected = EnteringLines(halves[half]);
+        if (half == 1)
+            expected.insert(expected.begin(), "Entering map demo.SavedGameLoading");
+        EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
+        if (half == 1)
+            EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(frames[half].m_LastFrame)),
+                      std::string::npos)
+                << run.m_Output;
+    }
     for (const SExpectedArt& expected : ExpectedArt())
     {
         SCOPED_TRACE(expected.m_Shot);
         const SPicture shot = ReadPng(folder / (std::string(expected.m_Shot) + ".png"));
         const SPicture art = ReadPng(DemoArtFolder() / expected.m_Art);
-        ASSERT_EQ(shot.m_Width, 1024) << run.m_Output;
+        ASSERT_EQ(shot.m_Width, 1024);
         ASSERT_GT(art.m_Width, 0) << expected.m_Art;
         for (const auto& point : expected.m_Points)
         {
