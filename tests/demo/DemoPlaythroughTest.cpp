@@ -2,7 +2,7 @@
 // clicks its way from the main menu's Play through every place of the game to the harbour, where the
 // matchbox lights the lantern and "The End" finishes the game; the extras' gallery then shows the picture the
 // ending unlocked, and Quit on the main menu closes the game. The runs check the log at each step and the
-// player's files at the end, go on from a save made half way, stop and continue at the script's three stops
+// player's files at the end, go on from a save made half way, stop and continue at the script's four stops
 // with the same outcome as without, play the way a stuck player does (skipping the minigames, asking for
 // hints), stay 900 frames in each place without an error line, and on the hardware renderer photograph the
 // key moments, each picture showing its place's own art.
@@ -231,13 +231,13 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
     EXPECT_EQ(ErrorLines(after.m_Output), std::vector<std::string>{});
 }
 
-// A player who saves and quits at each of the script's three stops and continues each time with Play reaches
+// A player who saves and quits at each of the script's four stops and continues each time with Play reaches
 // the same ending as one who plays straight through, and leaves the same files: the same profile (the
 // extras open, no game to continue), the same achievements, no saved game.
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
-    ASSERT_EQ(pieces.size(), 4u) << "three stops";
+    ASSERT_EQ(pieces.size(), 5u) << "four stops";
     const SDriverRun straight = Play("straight", PlaythroughScript(), "playthrough-straight", true);
     ASSERT_EQ(straight.m_ExitCode, 0) << straight.m_Output;
     for (size_t index = 0; index < pieces.size(); ++index)
@@ -266,6 +266,15 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
         EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
         if (last)
             EXPECT_NE(run.m_Output.find("GameContent: GameFinished"), std::string::npos) << run.m_Output;
+        if (index == 2)
+        {
+            // Continued in the gallery before the bell: the bell sends the butler to the door, where he talks
+            // through his three states as in a game played without a break.
+            EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Gallery", "butler at the door",
+                                               "butler: greeting", "butler: whereabouts", "butler: clue",
+                                               "butler chat ended", "butler: greeting", "butler chat ended"}))
+                << run.m_Output;
+        }
     }
     const std::map<std::string, std::string> expected = PlayerFiles("playthrough-straight");
     const std::map<std::string, std::string> stopped = PlayerFiles("playthrough-stops");
