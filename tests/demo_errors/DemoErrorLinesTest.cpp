@@ -1,6 +1,6 @@
-// A normal run of the demo logs no error line: fifteen seconds of play (the splash, the menu, the hall, the
-// player's walk through its door into the library with its movie, the saves and the close) on each
-// renderer, the hardware one under Xvfb.
+// A normal run of the demo logs no error line: the splash, the menu, the hall, the player's walk by the
+// gallery and through the hall's door into the library with its movie, five seconds there, the saves and the
+// close, on each renderer, the hardware one under Xvfb.
 #include <gtest/gtest.h>
 
 #include "tests/support/CapturedLog.h"
@@ -47,13 +47,21 @@ std::string Joined(const std::vector<std::string>& lines)
     return text;
 }
 
+// The walk takes what the playthrough takes to the library; the run stays there five seconds more.
+int RunFrames()
+{
+    return Tovra::Test::FramesOf(Tovra::Test::PlaythroughTo("Library")).m_LastFrame + 300;
+}
+
 void ExpectCleanRun(const SDriverRun& run)
 {
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     // The run went through everything it is meant to show.
-    for (const char* milestone : {"Entering map demo.Standard.LocationA", "Entering map demo.Standard.LocationB",
-                                  "Animation demo_movie.webm started looped", "Save time = ",
-                                  "Run ended after frame 900", "Finalizing atlases..."})
+    const std::string ended = "Run ended after frame " + std::to_string(RunFrames());
+    for (const std::string& milestone :
+         {std::string("Entering map demo.Standard.LocationA"), std::string("Entering map demo.Standard.LocationB"),
+          std::string("Animation demo_movie.webm started looped"), std::string("Save time = "), ended,
+          std::string("Finalizing atlases...")})
         EXPECT_NE(run.m_Output.find(milestone), std::string::npos) << milestone << "\n" << run.m_Output;
     const std::vector<std::string> errors = UnexpectedErrorLines(run.m_Output);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines:\n" << Joined(errors);
@@ -65,18 +73,19 @@ std::string WalkIntoTheLibrary(const std::string& name)
 }
 } // namespace
 
-TEST(DemoErrorLines, NullRendererRunOfNineHundredFramesLogsNoErrorLine)
+TEST(DemoErrorLines, NullRendererWalkIntoTheLibraryLogsNoErrorLine)
 {
     ExpectCleanRun(
-        Tovra::Test::RunDemoDriver("--frames 900" + WalkIntoTheLibrary("errors-null"), std::string(), "errors-null"));
+        Tovra::Test::RunDemoDriver("--frames " + std::to_string(RunFrames()) + WalkIntoTheLibrary("errors-null"),
+                                   std::string(), "errors-null"));
 }
 
-TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
+TEST(DemoErrorLines, HardwareRendererWalkIntoTheLibraryLogsNoErrorLine)
 {
     const std::string display = Tovra::Test::XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
-    const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames 900" +
+    const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames " + std::to_string(RunFrames()) +
                                                           WalkIntoTheLibrary("errors-hardware"),
                                                       display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11",
                                                       "errors-hardware");

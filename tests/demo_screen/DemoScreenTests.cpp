@@ -400,11 +400,12 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
     ASSERT_GT(picture.m_Width, 0);
     ASSERT_GT(picture.m_Height, 0);
     // Points well inside the art's colour blocks: texture filtering blends only near a block's edge. The
-    // HUD bar's middle lies under the inventory tray (hud.xml), so its groove is read right of the tray.
+    // HUD bar's middle lies under the inventory tray (hud.xml), so its groove is read right of the tray; the
+    // top left corner holds the travel map's button, the wall left of the lever the gallery's archway.
     const struct
     {
         float x, y;
-    } points[] = {{50, 50},
+    } points[] = {{60, 280},
                   {900, 300},
                   {600, 600},
                   {900, 690},
