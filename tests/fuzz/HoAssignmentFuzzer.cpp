@@ -1,9 +1,10 @@
 // The assignment of hidden-object items to the scenes of a location from arbitrary bytes: up to four scenes
 // asking for -4 to 11 items each, up to 24 items of any difficulty whose labels measure 0, not a number, 1e9,
 // negative or ordinary widths, and a label area of any such size. The label space check, the scoring and a
-// short genetic search run over it, and then the whole assignment a starting scene runs. Nothing may crash
-// or hang; every score is a number, the search's ranking holds, the best solution gives each scene at most
-// the items it asks for, all distinct and live, and after the assignment each scene lists only its own.
+// short genetic search run over it, and then the whole assignment a starting scene runs, with searches of a
+// size the input gives (up to eight generations of twenty). Nothing may crash or hang; every score is a
+// number, the search's ranking holds, the best solution gives each scene at most the items it asks for, all
+// distinct and live, and after the assignment each scene lists only its own.
 
 #include <cmath>
 #include <cstddef>
@@ -129,13 +130,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The whole assignment as a starting scene runs it, over every scene: the counts come down until a
-    // search succeeds, and then each scene lists items of its own only.
+    // search succeeds, and then each scene lists items of its own only. Its searches are as small as the
+    // input chooses: the game's hundred generations of twenty repeat the steps one generation takes, and
+    // made each input forty times slower.
     auto inventory = hierarchy->CreateObject<CHOInventory>("Inventory", scene);
     SetField(*inventory, "Use old logic", "0");
     inventory->OnLoad();
     inventory->SetWidth(space.m_Width);
     inventory->SetHeight(space.m_Height);
     inventory->GetItemFindLogic()->SetMeasureOverride(measure);
+    const uint8_t searchSize = bytes.Next();
+    inventory->GetItemFindLogic()->SetSearchSizeOverride(1 + searchSize % 8, 2 + searchSize / 8 % 19);
     inventory->GetItemFindLogic()->AssignHoItems(hierarchy.m_Hierarchy);
     for (const std::shared_ptr<CHOInstance>& instance : scenes)
     {

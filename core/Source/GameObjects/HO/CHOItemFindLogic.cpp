@@ -779,10 +779,12 @@ CHOItemFindLogic::MakeSearch(const std::vector<std::shared_ptr<CHOItemBase>>& po
                              const std::vector<std::shared_ptr<CHOInstance>>& scenes,
                              const std::shared_ptr<CHOInventory>& inventory)
 {
+    const int32_t generations = m_GenerationsOverride > 0 ? m_GenerationsOverride : kFindGenerations;
+    const int32_t population = m_PopulationOverride > 0 ? m_PopulationOverride : kFindPopulation;
     if (m_MeasureOverride.m_Width)
-        return std::make_shared<CHOItemFindGeneticLogic>(kFindGenerations, kFindPopulation, pool, kindItems, scenes,
+        return std::make_shared<CHOItemFindGeneticLogic>(generations, population, pool, kindItems, scenes,
                                                          m_MeasureOverride, SHOLabelSpace::FromInventory(*inventory));
-    return std::make_shared<CHOItemFindGeneticLogic>(kFindGenerations, kFindPopulation, pool, kindItems, scenes,
+    return std::make_shared<CHOItemFindGeneticLogic>(generations, population, pool, kindItems, scenes,
                                                      GetFont(inventory->GetFontName()), inventory);
 }
 

@@ -195,6 +195,14 @@ public:
     const std::shared_ptr<CHOItemFindGeneticLogic>& GetLastSearch() const { return m_LastSearch; }
     // Replaces the font's measure and the inventory's label area for the searches (tests, tools).
     void SetMeasureOverride(const SHOLabelMeasure& measure) { m_MeasureOverride = measure; }
+    // Replaces the searches' generations and population (tests, tools; at least one generation and two
+    // solutions). A fuzz run reaches every step of the assignment with a few solutions, where the game's
+    // own size repeats the same steps two thousand times an attempt.
+    void SetSearchSizeOverride(int32_t generations, int32_t population)
+    {
+        m_GenerationsOverride = generations;
+        m_PopulationOverride = population;
+    }
 
 private:
     std::shared_ptr<CHOItemFindGeneticLogic> MakeSearch(const std::vector<std::shared_ptr<CHOItemBase>>& pool,
@@ -206,5 +214,7 @@ private:
     std::weak_ptr<CHOInventory> m_Owner;
     std::shared_ptr<CHOItemFindGeneticLogic> m_LastSearch;
     SHOLabelMeasure m_MeasureOverride;
+    int32_t m_GenerationsOverride = 0;
+    int32_t m_PopulationOverride = 0;
 };
 } // namespace Tovra
