@@ -1,5 +1,5 @@
 // Cloth point descriptions: the input's first two bytes choose the cloth's size and whether the text is the
-// relative or the absolute description, the rest is the text (numbers, separators, backslash-n, thousands
+// relative or the absolute description, the rest is the text (numbers, separators, backslash-n, hundreds
 // of lines). It is read into control points, their bases are held inside the rectangle as the cloth holds
 // them, and the vertex image is built over them and moved by their waves. A point always has a position and
 // one whole wave; the grid is either regular and within the 16-bit indices, or refused with its drawable.
@@ -80,9 +80,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(ClothSeed(40, false, "pos_x, pos_y;\tx_amp; x_speed; x_shift;\ty_amp; y_speed; y_shift"));
     seeds.push_back(ClothSeed(20, true, LatticeText(4, 3, "\\n")));
     seeds.push_back(ClothSeed(90, true, LatticeText(20, 20, "\n")));
-    // Thousands of lines, some in chains of near rows, some beyond the rectangle.
+    // Hundreds of lines, some in chains of near rows, some beyond the rectangle: their grid (90 rows of some
+    // 300 columns) is past what 16-bit indices address. Thousands made every input of the run tens of
+    // kilobytes long, each some milliseconds, and found nothing these do not.
     std::string many;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 400; ++i)
         many += std::to_string((i * 37) % 401) + ";" + std::to_string(20 + (i % 90) * 3) + ";;" +
                 std::to_string(i % 5) + ",1," + std::to_string(i) + "\\n";
     seeds.push_back(ClothSeed(60, false, many));
@@ -101,10 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     CCloth2D cloth;
     cloth.ParsePointDescription(text);
-    std::vector<CCloth2D::SControlPoint> points = cloth.GetControlPoints();
+    const std::vector<CCloth2D::SControlPoint>& points = cloth.GetControlPoints();
     std::vector<vec2> bases;
     bases.reserve(points.size());
-    for (CCloth2D::SControlPoint& point : points)
+    for (const CCloth2D::SControlPoint& point : points)
     {
         TV_FUZZ_CHECK(point.size() >= 8, "a control point has a position and one whole wave");
         float x = relative ? point[0] * width : point[0];

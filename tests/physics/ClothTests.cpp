@@ -95,6 +95,25 @@ TEST(Cloth, DescriptionLinesOfZerosAddNothing)
     ASSERT_EQ(cloth->GetControlPoints().size(), 3u);
     EXPECT_EQ(cloth->GetControlPoints()[1], (CCloth2D::SControlPoint{10, 20, 1, 1, 0, 1, 1, 0}));
     EXPECT_EQ(cloth->GetControlPoints()[2], (CCloth2D::SControlPoint{30, 40, 5, 1, 0, 1, 1, 0}));
+    // An item of blanks at a line's end is 0: the number on the next line stays on its own line.
+    cloth->ParsePointDescription("5; \t\r\n7, 8");
+    ASSERT_EQ(cloth->GetControlPoints().size(), 5u);
+    EXPECT_EQ(cloth->GetControlPoints()[3], (CCloth2D::SControlPoint{5, 0, 1, 1, 0, 1, 1, 0}));
+    EXPECT_EQ(cloth->GetControlPoints()[4], (CCloth2D::SControlPoint{7, 8, 1, 1, 0, 1, 1, 0}));
+}
+
+TEST(Cloth, ALongDescriptionOfLinesWithoutSeparatorsReadsEveryLine)
+{
+    // Each line a single number: looking for the line's separator past its end made this text take minutes.
+    SGameHierarchy h;
+    auto cloth = Sized<CCloth2D>(h, "Banner");
+    EditFieldText(*cloth, "Points DescriptionRelative", "");
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "1\n";
+    cloth->ParsePointDescription(text);
+    ASSERT_EQ(cloth->GetControlPoints().size(), 100000u);
+    EXPECT_EQ(cloth->GetControlPoints().back(), (CCloth2D::SControlPoint{1, 0, 1, 1, 0, 1, 1, 0}));
 }
 
 TEST(Cloth, FourteenNumbersCarryTwoWavesAndNineASecondWithDefaults)

@@ -28,6 +28,12 @@ constexpr const char* kDefaultRelativeDescription =
     "0,0; \t20; 1.5; 0; \t0; 0; 0\\n"
     "1,0; \t-20; 1; 60; \t0; 0; 0";
 
+// The blanks the number reader skips before a number, but the line break, which ends a line here.
+bool IsItemBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+}
+
 float WaveValue(const CCloth2D::SControlPoint& point, size_t wave, size_t member)
 {
     const size_t index = 2 + 6 * wave + member;
@@ -104,20 +110,27 @@ void CCloth2D::ParsePointDescription(const std::string& text)
 {
     // Lines end at a line break or at the two characters backslash and n.
     std::string buffer = text;
-    for (size_t i = 1; i < buffer.size(); ++i)
+    for (size_t at = buffer.find("\\n"); at != std::string::npos; at = buffer.find("\\n", at + 2))
     {
-        if (buffer[i - 1] == '\\' && buffer[i] == 'n')
-        {
-            buffer[i - 1] = ' ';
-            buffer[i] = '\n';
-        }
+        buffer[at] = ' ';
+        buffer[at + 1] = '\n';
     }
+    const char* const data = buffer.data();
     size_t lineStart = 0;
     while (lineStart <= buffer.size())
     {
         size_t lineEnd = buffer.find('\n', lineStart);
         if (lineEnd == std::string::npos)
             lineEnd = buffer.size();
+        // The line's next ';' and next ',', each looked for again only once passed: a search per item that
+        // ran past the line (or over the rest of it for each item) made long texts quadratic.
+        const auto nextOf = [data, lineEnd](char separator, size_t from)
+        {
+            const void* found = std::memchr(data + from, separator, lineEnd - from);
+            return found != nullptr ? static_cast<size_t>(static_cast<const char*>(found) - data) : lineEnd;
+        };
+        size_t semicolon = nextOf(';', lineStart);
+        size_t comma = nextOf(',', lineStart);
         SControlPoint point;
         bool anyItem = false;
         bool nonZero = false;
@@ -125,9 +138,11 @@ void CCloth2D::ParsePointDescription(const std::string& text)
         size_t index = 0;
         while (itemStart < lineEnd)
         {
-            size_t itemEnd = buffer.find_first_of(";,", itemStart);
-            if (itemEnd == std::string::npos || itemEnd > lineEnd)
-                itemEnd = lineEnd;
+            if (semicolon < itemStart)
+                semicolon = nextOf(';', itemStart);
+            if (comma < itemStart)
+                comma = nextOf(',', itemStart);
+            const size_t itemEnd = std::min(semicolon, comma);
             // A run of separators counts as one: empty items are skipped.
             if (itemEnd > itemStart)
             {
@@ -136,7 +151,12 @@ void CCloth2D::ParsePointDescription(const std::string& text)
                     point.assign(std::begin(kNewPoint), std::end(kNewPoint));
                     anyItem = true;
                 }
-                const float value = StrToFloat(buffer.substr(itemStart, itemEnd - itemStart).c_str());
+                // Read where it lies: a number ends at a separator. Only an item of blanks before the line's
+                // end would let the reader skip on into the next line; it is 0, as read on its own.
+                size_t first = itemStart;
+                while (first < itemEnd && IsItemBlank(data[first]))
+                    ++first;
+                const float value = first < itemEnd ? StrToFloat(data + first) : 0.0f;
                 if (index >= point.size())
                     point.resize(index + 1, 0.0f);
                 point[index] = value;
