@@ -104,24 +104,10 @@ public:
 void WriteMaps()
 {
     const std::filesystem::path content = std::filesystem::absolute("fuzz-content");
-    const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem;
     for (const SLocation& location : kLocations)
-    {
-        const std::string name = MapName(location);
-        std::error_code error;
-        std::filesystem::remove(content / CHierarchy::GetBinaryFileName(name), error);
-        std::ofstream(content / name, std::ios::binary) << Fuzz::DemoFile(location.m_Map);
-        if (files)
-            files->Refresh(nullptr);
-        Fuzz::SHierarchy map("binary");
-        map->Load(name, true, nullptr);
-        std::shared_ptr<IStream> memory = MemoryStream::Create("bin");
-        map->SaveToStream(StreamWriter::Create(memory, false));
-        std::ofstream(content / CHierarchy::GetBinaryFileName(name), std::ios::binary)
-            << Fuzz::BytesOf(*memory);
-    }
-    if (files)
-        files->Refresh(nullptr);
+        std::ofstream(content / MapName(location), std::ios::binary) << Fuzz::DemoFile(location.m_Map);
+    for (const SLocation& location : kLocations)
+        Fuzz::WriteBinaryMapBeside(MapName(location));
 }
 
 // The debug overlay keeps the texts it made for its lines for the run, up to its limit (the frames here are

@@ -2,16 +2,23 @@
 // What the three hierarchy-file fuzz targets share: a sample scene tree of engine classes to write seeds
 // from, a hierarchy that is finalised when it goes, and the check every loaded tree must pass.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/ConditionFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -34,6 +41,26 @@ struct SHierarchy
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
 };
+
+// Writes the binary form of a map that lies in the fuzz root's content folder (name as the file system knows
+// it) beside it, as a packed game has it: a load of the map then reads that instead of the XML, several times
+// faster, which matters to a target that loads its maps for every input.
+inline void WriteBinaryMapBeside(const std::string& name)
+{
+    const std::filesystem::path content = std::filesystem::absolute("fuzz-content");
+    const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem;
+    std::error_code error;
+    std::filesystem::remove(content / CHierarchy::GetBinaryFileName(name), error);
+    if (files)
+        files->Refresh(nullptr);
+    SHierarchy map("binary");
+    map->Load(name, true, nullptr);
+    std::shared_ptr<IStream> memory = MemoryStream::Create("bin");
+    map->SaveToStream(StreamWriter::Create(memory, false));
+    std::ofstream(content / CHierarchy::GetBinaryFileName(name), std::ios::binary) << BytesOf(*memory);
+    if (files)
+        files->Refresh(nullptr);
+}
 
 // The input read as hierarchy XML into the target; the root it made, empty when it made none.
 inline std::shared_ptr<CHierarchyRoot> LoadXmlInput(SHierarchy& target, const uint8_t* data, size_t size)

@@ -29,6 +29,7 @@
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -47,6 +48,10 @@ struct SSaveWorld
         for (size_t i = 0; i < std::size(kMaps); ++i)
             std::ofstream(std::filesystem::absolute("fuzz-content") / MapName(i), std::ios::binary)
                 << Fuzz::DemoFile(kMaps[i]);
+        // Beside their binary forms, as a packed game has them: an input whose save is refused starts a new
+        // game, and reading the maps' XML took half of every such input.
+        for (size_t i = 0; i < std::size(kMaps); ++i)
+            Fuzz::WriteBinaryMapBeside(MapName(i));
         Files()->Refresh(nullptr);
         SceneServices().m_Config->SetInt("USE_SAVE", 1);
         m_Hierarchy = CHierarchy::Create(false, false);
