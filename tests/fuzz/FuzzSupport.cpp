@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTypeInfo.h"
 #include "core/Source/Root/nilo.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/IO/IStream.h"
@@ -266,6 +268,17 @@ void ReleaseEngineRoot()
     if (CNilo::IsRunning())
         CNilo::Finalize();
     g_EngineRootStarted = false;
+}
+
+void ForgetUnusedRendererResources()
+{
+    if (!CNilo::IsRunning())
+        return;
+    if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
+    {
+        renderer->PurgeImages();
+        renderer->FreeUnusedResources(true);
+    }
 }
 
 std::string BytesOf(IStream& stream)

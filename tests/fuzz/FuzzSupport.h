@@ -75,6 +75,11 @@ void ReleaseEngineRoot();
 // ReleaseEngineRoot calls the function first.
 void ReleaseBeforeEngineRoot(void (*release)());
 
+// Drops what the renderer keeps of pictures and textures no object holds any more (the image cache by name,
+// the texture stack, the device's lists), as a location switch lets them go: an input that loaded a picture
+// then gives back what it took, and the next input finds the renderer as this one did.
+void ForgetUnusedRendererResources();
+
 // What a target builds once over the root and keeps for the run (a project with its maps): made on first
 // use, released before the root, and replaced by assigning a new one.
 template <typename TWorld>

@@ -30,10 +30,13 @@ struct SHierarchy
     {
         m_Hierarchy->SetName(name);
     }
+    // The pictures its objects took go with it.
     ~SHierarchy()
     {
         if (m_Hierarchy->IsInitialized())
             m_Hierarchy->Finalize();
+        m_Hierarchy.reset();
+        ForgetUnusedRendererResources();
     }
     SHierarchy(const SHierarchy&) = delete;
     SHierarchy& operator=(const SHierarchy&) = delete;

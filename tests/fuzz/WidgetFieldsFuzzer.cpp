@@ -301,6 +301,24 @@ void RunScript(const uint8_t* data, size_t size)
 }
 } // namespace
 
+namespace
+{
+// The field names of every widget class, looked up before the first input: an input that is the first to
+// name a class would otherwise take blocks it never gives back, and libFuzzer would scan for a leak after it.
+void LearnFieldNames()
+{
+    Fuzz::SHierarchy scene("names");
+    for (const std::shared_ptr<CClassTypeInfo>& type : WidgetClasses())
+    {
+        if (std::shared_ptr<CHierarchyObject> made = scene->CreateObject("Widget", type, nullptr))
+        {
+            FieldNamesOf(*made);
+            scene->DestroyObject(made);
+        }
+    }
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > Fuzz::kMaxInputSize)
@@ -310,10 +328,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CEngineRootScope root;
     if (!root.IsStarted())
         return 0;
+    static const bool s_Named = (LearnFieldNames(), true);
+    (void)s_Named;
+    // The script's scene takes the pictures and textures its widgets took with it (Fuzz::SHierarchy), not
+    // some frames or a location later: kept, each picture a field named stayed in the image cache for the run.
     RunScript(data, size);
-    // The textures the widgets took go with them now, not some frames later: every input starts with the
-    // renderer as the one before found it.
-    if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
-        renderer->FreeUnusedResources(true);
     return 0;
 }

@@ -480,6 +480,10 @@ bool CGfxRenderer::FreeUnusedResources(bool trimTextures)
         m_RenderSystem->SetTextureStackBudget(0);
         m_RenderSystem->SetTextureStackBudget(budget);
     }
+    // The device's lists keep an entry for each resource that went (a name in the texture cache, a place in
+    // the resource list) until enough have gone to sweep them: asked to free what is unused, they go now.
+    if (m_RenderSystem)
+        m_RenderSystem->FreeUnusedResources();
     return true;
 }
 
