@@ -292,7 +292,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 // A stuck player uses what the game offers one: the HUD's skip on the minigames, the hall clock once its skip
 // time has filled the bar (yes to the question, then OK to "Well done") and the library's bookcase, and the
 // hint button. In the hall the hint (the clock skipped) points at the desk's close-up and the button
-// recharges, so that a click on it in the gallery, a few seconds on, does nothing; in the desk's scene, stuck
+// recharges, so that a click on it in the library, a few seconds on, does nothing; in the desk's scene, stuck
 // on its last find, the recharged button points at the fountain pen and recharges again. The rest of the way
 // and the ending are the same.
 TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
@@ -302,8 +302,7 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     const std::string hint = ClickAfter(980.0f, 660.0f, 20);
     const std::string hall = ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) +
                              ClickAfter(512.0f, 458.0f, 60) + "@+30\n";
-    const std::string gallery = hint + "@+10\n";
-    const std::string library = ClickAfter(950.0f, 42.0f, 260) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
+    const std::string library = hint + ClickAfter(950.0f, 42.0f, 240) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
     // Two thirds of a second on: the button's input, and where the hint's sparkle (a copy of the HUD's
     // template, under the HUD) stands.
     const std::string desk =
@@ -312,8 +311,7 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "cd HintTempObjectsParent", "cd HintSparkleScenario", "cd HintSparkle",
                       "getp Transformation Position", "getp \"|General|Graphics.Visible\""});
     const std::string script =
-        WithStepsBefore(WithStepsAt(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Gallery", gallery),
-                                    "Library", library),
+        WithStepsBefore(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library),
                         "# The last of the three, the fountain pen", desk);
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -322,13 +320,13 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                               "Found Hint on Zoom switcher: DeskSwitcher", "Entering map demo.Standard.LocationB",
                               "Skipping MG Bookcase", "Entering map demo.Standard.Workshop"}))
         << out;
-    // The gallery's click came while the button recharged: no hint is given until the desk's scene, where the
+    // The library's click came while the button recharged: no hint is given until the desk's scene, where the
     // one thing left is the pen. (The searches the travel map and the glimmering make meanwhile log what they
     // find too; a hint given plays its sound.)
-    const size_t galleryAt = out.find("Entering map demo.Standard.Gallery");
+    const size_t libraryAt = out.find("Entering map demo.Standard.LocationB");
     const size_t deskAt = out.find("Entering map demo.Standard.StudyDesk");
-    ASSERT_LT(galleryAt, deskAt) << out;
-    const std::string between = out.substr(galleryAt, deskAt - galleryAt);
+    ASSERT_LT(libraryAt, deskAt) << out;
+    const std::string between = out.substr(libraryAt, deskAt - libraryAt);
     EXPECT_EQ(between.find("Hint_Invoking"), std::string::npos) << between;
     EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.StudyDesk", "Found hint on Ho Item: Pen",
                               "Entering map demo.Standard.Study"}))
