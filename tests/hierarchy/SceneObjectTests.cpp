@@ -336,6 +336,37 @@ TEST(SceneActions, AListFiredAgainSeesItsChanges)
     EXPECT_EQ(fired(*other), (std::vector<std::string>{"OnUse_Theirs@OnUse", "OnUse_B@OnUse"}));
 }
 
+// Many lists fired in turn, more than the remembered lists can hold, each owner asked for an event its class
+// has no list of in between: each firing reaches its own owner's actions of that event (none for the other),
+// the first time and when it comes round again.
+TEST(SceneActions, ListsFiredInTurnEachReachTheirOwnActions)
+{
+    SHierarchyHolder hierarchy;
+    CHierarchy& tree = *hierarchy.m_Hierarchy;
+    constexpr int kOwners = 300;
+    std::vector<std::shared_ptr<CJournalObject>> owners;
+    for (int i = 0; i < kOwners; ++i)
+    {
+        owners.push_back(Make(tree, "Owner" + std::to_string(i), nullptr));
+        Make<CJournalAction>(tree, "OnUse_" + std::to_string(i), owners.back());
+    }
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int step = 0; step < kOwners; ++step)
+        {
+            // Neighbours in memory and owners far apart, in an order that changes from round to round.
+            const int i = (step * 37 + round * 11) % kOwners;
+            CJournalObject& owner = *owners[static_cast<size_t>(i)];
+            Journal().clear();
+            EXPECT_FALSE(owner.FireActions("OnMissing")) << "round " << round << ", owner " << i;
+            EXPECT_TRUE(owner.FireActions("OnUse")) << "round " << round << ", owner " << i;
+            EXPECT_FALSE(owner.FireActions("OnMissing")) << "round " << round << ", owner " << i;
+            EXPECT_EQ(Journal(), (std::vector<std::string>{"OnUse_" + std::to_string(i) + "@OnUse"}))
+                << "round " << round << ", owner " << i;
+        }
+    }
+}
+
 TEST(SceneActions, NestedEventsSeeTheOuterEventName)
 {
     SHierarchyHolder hierarchy;

@@ -80,32 +80,51 @@ std::vector<SFiringAction> g_FiringActions;
 // The actions an object's event list held when it last fired, kept while no child list anywhere has changed
 // and no object has been renamed since (the stamp says so): a list fired again and again (a group of actions
 // fired from its holder, an action a timer fires each loop) is neither looked up by name in its class nor
-// gathered again from among the holder's children, which a wide holder would scan name by name. Small and
-// direct-mapped by the owner's address; main thread only, like the event name.
+// gathered again from among the holder's children, which a wide holder would scan name by name. Small, and
+// found by the owner's address among the few ways of its set: with one entry a set, a dozen lists fired in
+// turn (nested groups of actions, a button's enter and leave) met two that shared an entry more often than
+// not, and those two were gathered again at every firing. Main thread only, like the event name.
 struct SListCacheEntry
 {
     const CHierarchyObject* m_Owner = nullptr;
     const CClassTypeInfo* m_Type = nullptr;
     uint32_t m_Stamp = 0;
+    uint32_t m_LastUse = 0;
     bool m_HasField = false;
     std::string m_Event;
     std::vector<CHierarchyObject*> m_Members;
 };
 
-constexpr size_t kListCacheSize = 64;
-std::array<SListCacheEntry, kListCacheSize> g_ListCache;
+constexpr size_t kListCacheSets = 64;
+constexpr size_t kListCacheWays = 4;
+std::array<SListCacheEntry, kListCacheSets * kListCacheWays> g_ListCache;
+uint32_t g_ListCacheClock = 0;
 
-SListCacheEntry& ListCacheSlot(const CHierarchyObject* owner)
+// The owner's way if one holds its list of that event, else the way to fill: the least recently used.
+SListCacheEntry& ListCacheEntry(const CHierarchyObject* owner, const std::string& eventName)
 {
-    const auto address = reinterpret_cast<uintptr_t>(owner);
-    return g_ListCache[((address >> 6) ^ (address >> 13)) % kListCacheSize];
+    // Objects lie at multiples of their alignment: a multiplicative hash spreads the higher bits too.
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner));
+    const size_t set = static_cast<size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> 58) % kListCacheSets;
+    SListCacheEntry* ways = &g_ListCache[set * kListCacheWays];
+    SListCacheEntry* oldest = ways;
+    for (size_t way = 0; way < kListCacheWays; ++way)
+    {
+        if (ways[way].m_Owner == owner && ways[way].m_Event == eventName)
+            return ways[way];
+        if (ways[way].m_LastUse < oldest->m_LastUse)
+            oldest = &ways[way];
+    }
+    return *oldest;
 }
 
 // The entry of the owner's event list, gathered again where it is not current. Null when the class has no
 // such list.
 const SListCacheEntry* FindListActions(const CHierarchyObject& owner, const std::string& eventName)
 {
-    SListCacheEntry& entry = ListCacheSlot(&owner);
+    SListCacheEntry& entry = ListCacheEntry(&owner, eventName);
+    // Wrapping after four billion firings only makes one choice of a way to fill a poor one.
+    entry.m_LastUse = ++g_ListCacheClock;
     const CClassTypeInfo* type = owner.GetTypeInfo().get();
     const uint32_t stamp = GetChildListStamp();
     if (entry.m_Owner != &owner || entry.m_Type != type || entry.m_Stamp != stamp ||
