@@ -117,42 +117,9 @@ matrix4 InverseMatrix(const matrix4& matrix)
 
 namespace
 {
-// TransformVector(vector, InverseMatrix(matrix)) with only the cofactors a vector needs (those of the
-// linear part and the determinant's), each computed as InverseMatrix computes it, so the answer is the same
-// to the bit: a flight placing its object in absolute terms converts every frame.
-vec2 InverseTransformVector(const vec2& vector, const matrix4& matrix)
-{
-    // Objects straight under an untransformed scene: the cofactors of the identity are its own ones and
-    // zeros, with a determinant of 1, and the products below are what the general path computes of them.
-    static const matrix4 s_Identity;
-    if (std::memcmp(matrix.m, s_Identity.m, sizeof(matrix.m)) == 0)
-        return {vector.x * 1.0f + vector.y * 0.0f, vector.x * 0.0f + vector.y * 1.0f};
-    const float* m = matrix.m;
-    const float inv0 = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] +
-                       m[9] * m[7] * m[14] + m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
-    const float inv4 = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] -
-                       m[8] * m[7] * m[14] - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
-    const float inv8 = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] +
-                       m[8] * m[7] * m[13] + m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
-    const float inv12 = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] -
-                        m[8] * m[6] * m[13] - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
-    const float inv1 = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] -
-                       m[9] * m[3] * m[14] - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
-    const float inv5 = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] +
-                       m[8] * m[3] * m[14] + m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
-    const float determinant = m[0] * inv0 + m[1] * inv4 + m[2] * inv8 + m[3] * inv12;
-    if (determinant == 0.0f)
-        return {vector.x * 0.0f + vector.y * 0.0f, vector.x * 0.0f + vector.y * 0.0f};
-    const float factor = 1.0f / determinant;
-    const float r0 = inv0 * factor;
-    const float r1 = inv1 * factor;
-    const float r4 = inv4 * factor;
-    const float r5 = inv5 * factor;
-    return {vector.x * r0 + vector.y * r4, vector.x * r1 + vector.y * r5};
-}
-
-// The elements 0, 1, 4, 5, 12 and 13 of InverseMatrix(matrix), those TransformPoint reads, each computed
-// as InverseMatrix computes it (the determinant's cofactors included), so a point converts to the same bits.
+// The elements 0, 1, 4, 5, 12 and 13 of InverseMatrix(matrix), those TransformPoint and TransformVector
+// read, each computed as InverseMatrix computes it (the determinant's cofactors included), so that a point or
+// a vector converts to the same bits as through the full inverse.
 void LocalFromWorldOfPoints(const matrix4& matrix, float (&out)[6])
 {
     const float* m = matrix.m;
@@ -184,6 +151,20 @@ void LocalFromWorldOfPoints(const matrix4& matrix, float (&out)[6])
     out[3] = inv5 * factor;
     out[4] = inv12 * factor;
     out[5] = inv13 * factor;
+}
+
+// TransformVector(vector, InverseMatrix(matrix)) with only the elements a vector needs: a flight placing its
+// object in absolute terms converts every frame.
+vec2 InverseTransformVector(const vec2& vector, const matrix4& matrix)
+{
+    // Objects straight under an untransformed scene: the cofactors of the identity are its own ones and
+    // zeros, with a determinant of 1, and the products below are what the general path computes of them.
+    static const matrix4 s_Identity;
+    if (std::memcmp(matrix.m, s_Identity.m, sizeof(matrix.m)) == 0)
+        return {vector.x * 1.0f + vector.y * 0.0f, vector.x * 0.0f + vector.y * 1.0f};
+    float r[6];
+    LocalFromWorldOfPoints(matrix, r);
+    return {vector.x * r[0] + vector.y * r[2], vector.x * r[1] + vector.y * r[3]};
 }
 } // namespace
 
