@@ -2,10 +2,13 @@
 // zero, the clamps of its texture coordinates and pivot, its fader's damping and its waver's changes.
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/HUD/CTutorialArrow.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "tests/tutorials/TutorialsTestSupport.h"
 
 namespace Tovra::Test
@@ -151,6 +154,16 @@ TEST(TutorialArrow, TextureCoordinatesAndPivotAreClampedWhenEdited)
         EditFieldText(*a.m_Arrow, c.field, c.value);
         EXPECT_FLOAT_EQ(a.m_Arrow->GetStartUV(), c.start) << c.field << c.value;
         EXPECT_FLOAT_EQ(a.m_Arrow->GetEndUV(), c.end) << c.field << c.value;
+    }
+    // A binary map or the console's setp can give a coordinate that is no number: it is held at 0 (each
+    // report of the change reported it again, for ever, before).
+    for (const char* field : {"Texture stretch.Start UV", "Texture stretch.End UV"})
+    {
+        const std::shared_ptr<IProperty> property = a.m_Arrow->GetPropertyByName(field);
+        ASSERT_NE(property, nullptr) << field;
+        property->SetValue(std::numeric_limits<double>::quiet_NaN());
+        EXPECT_FLOAT_EQ(a.m_Arrow->GetStartUV(), 0.0f) << field;
+        EXPECT_LE(a.m_Arrow->GetStartUV(), a.m_Arrow->GetEndUV()) << field;
     }
     EditFieldText(*a.m_Arrow, "Pivot UV", "2");
     EXPECT_FLOAT_EQ(a.m_Arrow->GetPivotUV(), 1.0f);
