@@ -17,6 +17,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
 #include "tests/support/CursorDouble.h"
+#include "tests/support/QuietEventReporter.h"
 
 namespace Tovra
 {
@@ -76,7 +77,7 @@ private:
 // What the game hears of item uses: the achievement events a project's sink is given and the good uses the
 // event reporter is told of ("<item path>|<location>|<hold mode>"). Installed on the hierarchy and as the
 // scene's reporter while it lives.
-class CItemUseRecorder final : public IHierarchyProject, public IAchievementSink, public IEventReporter
+class CItemUseRecorder final : public IHierarchyProject, public IAchievementSink, public CQuietEventReporter
 {
 public:
     // IHierarchyProject: sounds as the plain test project keeps them.
@@ -101,24 +102,6 @@ public:
     std::shared_ptr<CAchievementContainer> GetContainer() const override { return {}; }
 
     // IEventReporter
-    void ReportStartNewGame() override {}
-    void ReportShowHelpDialog() override {}
-    void ReportShowAchievementsDialog() override {}
-    void ReportEnterLocation(const char*) override {}
-    void ReportStartHO(const char*) override {}
-    void ReportFinishHO(const char*, int32_t) override {}
-    void ReportStartIHOS(const char*) override {}
-    void ReportFinishIHOS(const char*, int32_t) override {}
-    void ReportHOMinigameUsed(const char*, int32_t) override {}
-    void ReportFinishMinigame(const char*, int32_t) override {}
-    void ReportSkipMinigame(const char*, int32_t) override {}
-    void ReportStartMinigame(const char*) override {}
-    void ReportSkipCutscene(const char*, int32_t) override {}
-    void ReportStartCutscene(const char*) override {}
-    void ReportShowMap(const char*) override {}
-    void ReportSkipTutorial(const char*) override {}
-    void ReportLocationEventWithData(const char*, const char*, int32_t, bool) override {}
-    void ReportLocationEvent(const char*, const char*, bool) override {}
     void ReportItemCollect(const char* itemPath, const char* location) override
     {
         m_Collected.push_back(std::string(itemPath) + "|" + location);
@@ -127,16 +110,6 @@ public:
     {
         m_GoodUses.push_back(std::string(itemPath) + "|" + location + "|" + std::to_string(data));
     }
-    void ReportUseHint(const char*, bool) override {}
-    void ReportOpenDiary(const char*) override {}
-    void ReportOpenStrategyGuide() override {}
-    void ReportShowRatePrompt(int32_t) override {}
-    void ReportRateAction() override {}
-    void ReportVoiceOversEnabledChanged(bool) override {}
-    void ReportLeftHandedModeChanged(bool) override {}
-    void ReportDifficultyChanged(int32_t) override {}
-    void ReportOpenNewsletter() override {}
-    void NotifyFirstInput() override {}
 
     std::vector<SAchievementEvent> m_Events;
     std::vector<std::string> m_GoodUses;

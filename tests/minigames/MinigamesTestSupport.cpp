@@ -14,6 +14,7 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/GameEnvironment.h"
+#include "tests/support/QuietEventReporter.h"
 
 namespace Tovra::Test
 {
@@ -231,7 +232,7 @@ public:
 };
 
 // The minigame records go to the journal; the others are not what these tests are about.
-class CJournalReporter final : public IEventReporter
+class CJournalReporter final : public CQuietEventReporter
 {
 public:
     void ReportStartMinigame(const char* path) override { Note(std::string("reporter startmg ") + path); }
@@ -243,33 +244,6 @@ public:
     {
         Note(std::string("reporter skipmg ") + path + " " + std::to_string(data));
     }
-    void ReportStartNewGame() override {}
-    void ReportShowHelpDialog() override {}
-    void ReportShowAchievementsDialog() override {}
-    void ReportEnterLocation(const char*) override {}
-    void ReportStartHO(const char*) override {}
-    void ReportFinishHO(const char*, int32_t) override {}
-    void ReportStartIHOS(const char*) override {}
-    void ReportFinishIHOS(const char*, int32_t) override {}
-    void ReportHOMinigameUsed(const char*, int32_t) override {}
-    void ReportSkipCutscene(const char*, int32_t) override {}
-    void ReportStartCutscene(const char*) override {}
-    void ReportShowMap(const char*) override {}
-    void ReportSkipTutorial(const char*) override {}
-    void ReportLocationEventWithData(const char*, const char*, int32_t, bool) override {}
-    void ReportLocationEvent(const char*, const char*, bool) override {}
-    void ReportItemCollect(const char*, const char*) override {}
-    void ReportItemGoodUse(const char*, const char*, int32_t) override {}
-    void ReportUseHint(const char*, bool) override {}
-    void ReportOpenDiary(const char*) override {}
-    void ReportOpenStrategyGuide() override {}
-    void ReportShowRatePrompt(int32_t) override {}
-    void ReportRateAction() override {}
-    void ReportVoiceOversEnabledChanged(bool) override {}
-    void ReportLeftHandedModeChanged(bool) override {}
-    void ReportDifficultyChanged(int32_t) override {}
-    void ReportOpenNewsletter() override {}
-    void NotifyFirstInput() override {}
 };
 } // namespace
 
