@@ -4336,6 +4336,74 @@ def map_harbour(tone):
     return map_tone(image, tone)
 
 
+def map_grounds(tone):
+    """The house's grounds, the region that stands for the hall and the gallery together: a lawn inside a low
+    stone wall with a gate, a gravel walk and two clipped trees (180 x 240)."""
+    from PIL import Image, ImageDraw
+    w, h = 180, 240
+    image = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for i in range(14):
+        t = i / 14.0
+        colour = (int(80 + 50 * t), int(120 + 50 * t), int(60 + 30 * t), 230)
+        draw.rounded_rectangle((6 + i, 6 + i, w - 7 - i, h - 7 - i), radius=22, fill=colour)
+    draw.line([(18, 200), (60, 150), (40, 110), (70, 60)], fill=(200, 185, 150), width=7)
+    draw.line([(18, 200), (60, 150), (40, 110), (70, 60)], fill=(120, 100, 70), width=1)
+    for cx, cy in ((24, 150), (160, 215)):
+        draw.rectangle((cx - 2, cy + 8, cx + 2, cy + 18), fill=(90, 60, 30))
+        map_shaded_ellipse(draw, (cx - 11, cy - 12, cx + 11, cy + 10), (60, 120, 50))
+    draw.rounded_rectangle((4, 4, w - 5, h - 5), radius=22, outline=(120, 110, 95), width=6)
+    draw.rounded_rectangle((4, 4, w - 5, h - 5), radius=22, outline=(50, 40, 30), width=2)
+    for y in range(20, h - 20, 18):
+        draw.line([(4, y), (10, y)], fill=(70, 60, 45))
+        draw.line([(w - 11, y), (w - 5, y)], fill=(70, 60, 45))
+    draw.rectangle((8, 196, 20, 214), fill=(140, 95, 55), outline=(50, 30, 15), width=2)
+    return map_tone(image, tone)
+
+
+def map_gallery(tone):
+    """The gallery: a long low wing with a row of columns and a flat lead roof (100 x 50)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (100, 50), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((4, 40, 96, 49), fill=(60, 45, 25, 110))
+    for i in range(20):
+        shade = 1.2 - 0.5 * i / 20.0
+        draw.rectangle((8 + i * 4, 16, 11 + i * 4, 44), fill=(int(215 * shade), int(200 * shade), int(175 * shade)))
+    draw.rectangle((8, 16, 92, 44), outline=(50, 35, 20), width=2)
+    draw.polygon([(4, 18), (10, 6), (90, 6), (96, 18)], fill=(95, 105, 120), outline=(40, 40, 50), width=2)
+    for cx in range(16, 90, 12):
+        draw.rectangle((cx, 22, cx + 4, 42), fill=(245, 240, 225), outline=(90, 80, 65))
+    draw.rectangle((44, 28, 56, 44), fill=(250, 210, 110), outline=(60, 35, 15), width=2)
+    return map_tone(image, tone)
+
+
+def map_path_up(height):
+    """A short path on the map running up the sheet, brown dashes as on the long ones (40 wide)."""
+    return map_path(height, False).rotate(90, expand=True)
+
+
+def map_setoff():
+    """Set off: a wooden signpost on the map's corner, its board an arrow with a painted boot (96 x 64)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (96, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((26, 54, 70, 63), fill=(60, 45, 25, 110))
+    for i in range(3):
+        draw.rectangle((44 + i * 3, 20, 46 + i * 3, 60), fill=(int(130 - 20 * i), int(85 - 12 * i), int(45 - 6 * i)))
+    draw.rectangle((44, 20, 52, 60), outline=(45, 28, 12), width=2)
+    board = [(4, 8), (76, 8), (92, 22), (76, 36), (4, 36)]
+    draw.polygon(board, fill=(190, 140, 80))
+    for y in range(12, 34, 6):
+        draw.line([(8, y), (74, y)], fill=(165, 115, 60))
+    draw.polygon([(4, 28), (76, 28), (84, 29), (76, 36), (4, 36)], fill=(150, 105, 55))
+    draw.polygon(board, outline=(60, 35, 15), width=2)
+    draw.polygon([(22, 14), (32, 14), (32, 26), (42, 26), (42, 31), (20, 31)], fill=(80, 50, 30), outline=(40, 25, 10))
+    for x, y in ((10, 14), (66, 14)):
+        draw.ellipse((x, y, x + 4, y + 4), fill=(90, 90, 95))
+    return image
+
+
 def map_glow(width, height):
     """The place's glow under the mouse: warm gold fading out towards the rim, drawn additively."""
     from PIL import Image
@@ -4458,6 +4526,15 @@ MAP_PICTURES = {
     "map_button.png": lambda: map_button(False),
     "map_button_over.png": lambda: map_button(True),
     "library_lane_door.png": library_lane_door,
+    "map_grounds.png": lambda: map_grounds("normal"),
+    "map_grounds_grey.png": lambda: map_grounds("grey"),
+    "map_grounds_locked.png": lambda: map_grounds("locked"),
+    "map_grounds_glow.png": lambda: map_glow(180, 240),
+    "map_gallery.png": lambda: map_gallery("normal"),
+    "map_gallery_grey.png": lambda: map_gallery("grey"),
+    "map_gallery_locked.png": lambda: map_gallery("locked"),
+    "map_path_up.png": lambda: map_path_up(60),
+    "map_setoff.png": map_setoff,
 }
 
 
