@@ -1,8 +1,9 @@
 // The hint classes from arbitrary bytes read as a hierarchy XML document: every hint system shows a hint,
 // forced and through its button, navigates, searches the hierarchy with and without a seed, shows hints on
 // objects and along a path of points that are no numbers, stops its effects, leaves and enters the location;
-// compasses point at nowhere; HO switchers refresh; then 300 frames pass. Nothing may crash, no dry run may be
-// left on, and once the hierarchy is gone no hint system of it is left registered.
+// compasses point at nowhere; HO switchers refresh; then ten seconds of game time pass in frames whose count the
+// input's length chooses. Nothing may crash, no dry run may be left on, and once the hierarchy is gone no hint
+// system of it is left registered.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,7 +38,22 @@ std::vector<std::shared_ptr<T>> HintAllOf(CHierarchy& hierarchy)
     return found;
 }
 
-void HintExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& shared)
+// Ten seconds outlast every timer a hint starts (reload, glimmering, the effects' scenarios), so those run out
+// whatever the count of frames. The first frame is a short one, as a game's is; the rest share what is left
+// of the span. Run as 300 frames of a thirtieth, the same time cost each input 300 walks of its hierarchy.
+constexpr float kHintSpan = 10.0f;
+constexpr float kHintFirstFrame = 1.0f / 30.0f;
+constexpr size_t kHintMostFrames = 24;
+
+void HintRunFrames(CHierarchy& hierarchy, size_t inputSize)
+{
+    const size_t later = 1 + inputSize % kHintMostFrames;
+    hierarchy.Update(kHintFirstFrame);
+    for (size_t frame = 0; frame < later; ++frame)
+        hierarchy.Update((kHintSpan - kHintFirstFrame) / static_cast<float>(later));
+}
+
+void HintExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& shared, size_t inputSize)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
@@ -75,8 +91,7 @@ void HintExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& shar
         switcher->RefreshInstances();
         switcher->FireClickEvents(1, vec2{nan, nan});
     }
-    for (int frame = 0; frame < 300; ++frame)
-        hierarchy.Update(1.0f / 30.0f);
+    HintRunFrames(hierarchy, inputSize);
     TV_FUZZ_CHECK(!CActionLogic::IsFakeFireMode(), "a hint search left the dry run on");
 }
 } // namespace
@@ -102,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fuzz::SHierarchy target("hints");
         target->LoadHierarchyFromNode(node, true, nullptr);
         Fuzz::CheckLoaded(target);
-        HintExercise(*target.m_Hierarchy, target.m_Hierarchy);
+        HintExercise(*target.m_Hierarchy, target.m_Hierarchy, size);
         Fuzz::CheckLoaded(target);
     }
     TV_FUZZ_CHECK(!CHintSystem::GetInstance(), "a hint system outlived its hierarchy as the registered one");
