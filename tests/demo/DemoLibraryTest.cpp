@@ -102,7 +102,7 @@ TEST(DemoLibrary, TheShelfSpacesItsThreeLabelsAndTheNoticeTextSitsOnTheBoard)
     const std::regex line("getp: value of 'Transformation.Position'= '([^']*)'");
     for (std::sregex_iterator it(run.m_Output.begin(), run.m_Output.end(), line), end; it != end; ++it)
         positions.push_back((*it)[1]);
-    EXPECT_EQ(positions, (std::vector<std::string>{"792:566", "19:2", "0:0", "146:0", "273:2"}))
+    EXPECT_EQ(positions, (std::vector<std::string>{"218:102", "19:2", "0:0", "146:0", "273:2"}))
         << run.m_Output;
 }
 } // namespace

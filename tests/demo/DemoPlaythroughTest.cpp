@@ -439,12 +439,16 @@ const std::vector<SExpectedArt>& ExpectedArt()
 {
     static const std::vector<SExpectedArt> art = {
         {"menu", "menu_background.png", 0, 0, {{60, 700}, {512, 250}, {300, 250}}},
-        {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}}},
+        // The wall right of the window, where nothing hangs, and the floor before the door.
+        {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}, {660, 180}, {800, 500}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
         {"gallery", "gallery_background.png", 0, 0, {{100, 620}, {950, 300}, {300, 460}}},
-        {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}}},
+        // Beside the HUD's pieces, nothing of the room: the floor left of the compass and the wall between the
+        // shelf's last label and the Skip button.
+        {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}, {840, 590}, {878, 45}}},
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {60, 480}}},
-        {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}}},
+        // The sky right of the map button, clear of the firefly count, which stands right of the HUD's icons.
+        {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}, {47, 40}}},
         {"map", "map_parchment.png", 212, 150, {{420, 250}, {267, 205}, {600, 260}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},

@@ -327,8 +327,8 @@ void RunSharedHardwareDemo(SSharedHardwareRun& run, const std::string& arguments
 
 // One hardware run in location A serves its cases. The splash hands over to the menu at frame 23, the player
 // starts a new game from frame 32 and A's timer leaves for B a second and a half after A is entered: frame 45
-// (with the new game's start added) shows A with the HUD; then the console hides the title (its lines run one
-// a frame from the project's load) and frame 52 (likewise) shows A without it. Then the player clicks the
+// (with the new game's start added) shows A with the HUD; then the console hides the letter on the floor (its
+// lines run one a frame from the project's load) and frame 52 (likewise) shows A without it. Then the player clicks the
 // slider's last third and moves the pointer away; the knob glides a whole track in a quarter second, so 18
 // frames after the click it rests, before A's timer leaves. The driver is a sanitizer build; Mesa's driver
 // is unloaded before the leak check and its allocations cannot be told apart then, so leaks are checked in the
@@ -358,7 +358,7 @@ const SLocationARun& LocationARun()
         const int sliderClick = 53 + kNewGameFrames;
         const std::filesystem::path console = folder / "untitle.console";
         std::ofstream(console) << std::string(46 + kNewGameFrames, '\n')
-                               << "cd \"3735928559:4:0:0:0:0:0:0:0:0:103\"\nHide\n";
+                               << "cd \"3735928559:89:0:0:0:0:0:0:0:0:90\"\nHide\n";
         std::ostringstream input;
         input << StartNewGameLines() << "@" << sliderClick
               << " mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@" << sliderClick + 1
@@ -376,7 +376,7 @@ const SLocationARun& LocationARun()
     return locationA;
 }
 
-TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereTheirMapsPutThem)
+TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsLetterAndTheHudWhereTheirMapsPutThem)
 {
     const SLocationARun& locationA = LocationARun();
     if (locationA.m_Skipped)
@@ -413,7 +413,10 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
                   {280, 230},
                   {835, 740},
                   {7, 760},
-                  {1000, 712}};
+                  {1000, 712},
+                  // Nothing is left on the wall right of the window nor before the door: no old title, no card.
+                  {660, 180},
+                  {800, 500}};
     for (const auto& point : points)
     {
         std::array<int, 3> expected{};
@@ -426,15 +429,21 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
             EXPECT_NEAR(seen[channel], expected[channel], 3)
                 << "at " << point.x << "," << point.y << " channel " << channel;
     }
-    // The title, a label 200 wide at (560, 150) in the demo's font tinted cream, wraps "Find the key" after
-    // "the" and centres both lines, one line height apart.
-    const SDemoFont font = ReadDemoFont();
-    ASSERT_GT(font.m_LineHeight, 0);
-    const SPicture untitled = ReadPng(bareShot);
-    ExpectTextBlock(picture, untitled, font,
-                    {560.0f, 150.0f, 200.0f, 1.0f, {"Find the", "key"},
-                     {0.0f, static_cast<float>(font.m_LineHeight)}},
-                    {245, 224, 171});
+    // The letter (80 x 60 at 420, 600) lies on the floor until it is hidden; then the floor shows there.
+    const SPicture withoutLetter = ReadPng(bareShot);
+    std::array<int, 3> floor{};
+    ASSERT_TRUE(ExpectedColour(kLocationAPanels, 430.0f, 640.0f, floor));
+    const auto letterX = static_cast<int32_t>(430.0f * static_cast<float>(picture.m_Width) / 1024.0f);
+    const auto letterY = static_cast<int32_t>(640.0f * static_cast<float>(picture.m_Height) / 768.0f);
+    const std::array<int, 3> before = picture.At(letterX, letterY);
+    const std::array<int, 3> after = withoutLetter.At(letterX, letterY);
+    int difference = 0;
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        EXPECT_NEAR(after[channel], floor[channel], 3) << "channel " << channel;
+        difference += std::abs(before[channel] - floor[channel]);
+    }
+    EXPECT_GT(difference, 30) << "the letter covers the floor before it is hidden";
 }
 
 // The library's notice text (locationb.xml): a text at half scale on the board's paper, 332 wide in its own
@@ -480,7 +489,7 @@ TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsP
     ASSERT_GT(font.m_LineHeight, 0);
     const float pitch = static_cast<float>(font.m_LineHeight);
     ExpectTextBlock(picture, blank, font,
-                    {792.0f, 566.0f, 332.0f, 0.5f, {"NOTICE", "Quiet, please.", "Keys go back to", "the workshop."},
+                    {218.0f, 102.0f, 332.0f, 0.5f, {"NOTICE", "Quiet, please.", "Keys go back to", "the workshop."},
                      {0.0f, pitch + 10.0f, 2.0f * pitch + 10.0f, 3.0f * pitch + 10.0f}},
                     {61, 36, 23});
 }
