@@ -178,6 +178,32 @@ TEST_F(ScrollerTest, TheMultiplierScalesDragsAndNearZeroIgnoresThem)
     }
 }
 
+// A zooming rectangle without width or height gives no scale to keep the content on the screen: the step is
+// skipped and the scroller stays where it was, never at a position that is no number.
+TEST_F(ScrollerTest, AStepInAnAreaWithoutSizeOrOfNoNumberIsSkipped)
+{
+    LoadScroller();
+    const float nan = std::nanf("");
+    const struct
+    {
+        rect m_Area;
+        vec2 m_Step;
+        const char* m_What;
+    } cases[] = {{rect{0.0f, 0.0f, 0.0f, 768.0f}, vec2{-40.0f, 0.0f}, "no width"},
+                 {rect{0.0f, 0.0f, 1024.0f, 0.0f}, vec2{-40.0f, 0.0f}, "no height"},
+                 {rect{0.0f, 0.0f, 1024.0f, 768.0f}, vec2{nan, 0.0f}, "a step of no number"}};
+    for (const auto& entry : cases)
+    {
+        scroller->SetPositionAbsolute(vec2{-500.0f, 0.0f});
+        EXPECT_FALSE(scroller->ScrollBy(entry.m_Step, entry.m_Area)) << entry.m_What;
+        EXPECT_FLOAT_EQ(X(), -500.0f) << entry.m_What;
+        EXPECT_TRUE(std::isfinite(scroller->GetPositionAbsolute().y)) << entry.m_What;
+    }
+    // A sound area moves it; the answer says whether the step was less than a unit.
+    EXPECT_FALSE(scroller->ScrollBy(vec2{-40.0f, 0.0f}, rect{0.0f, 0.0f, 1024.0f, 768.0f}));
+    EXPECT_FLOAT_EQ(X(), -540.0f);
+}
+
 TEST_F(ScrollerTest, DragsAreIgnoredWhileTheInGameMenuIsUp)
 {
     auto menu = std::make_shared<CMenuProject>();
