@@ -1015,12 +1015,8 @@ def scene_location_b_background():
     scene_library_mullions(draw, LIBRARY_PANES)
     # A candle on the floor before the television, its flame at about (330, 492).
     scene_candle(draw, 330, 610, scale=0.9)
-    # An easel on the right of the floor: the notice board (a frame made by the game) stands on its ledge.
-    for foot in ((812, 706), (938, 706)):
-        draw.line([(875, 548), foot], fill=(70, 45, 22), width=9)
-        draw.line([(875, 548), foot], fill=(120, 82, 44), width=5)
-    draw.line([(875, 548), (875, 700)], fill=(70, 45, 22), width=7)
-    scene_shaded_box(draw, (782, 676, 968, 688), (120, 82, 44), (45, 28, 12), bevel=2)
+    # The notice board (a frame made by the game) hangs on the wall above the side door, pinned at its top: the
+    # floor's right corner is left to the HUD's compass and hint button.
     # Clear of the HUD's guide and tool slot at the top left, and of the shelf's labels at the top right.
     scene_text(draw, (380, 50), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
     return image
