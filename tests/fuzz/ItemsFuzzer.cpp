@@ -1,9 +1,9 @@
 // The second item system from arbitrary bytes read as a hierarchy XML document: the location is entered,
 // pick-ups spawn and are collected, definitions make instances, every widget is tapped, dragged and
-// grabbed onto every owner and onto nothing, owners redefine and hand their items to the inventories, the
-// inventories snap, make their slot templates and take items; then 30 frames pass and every instance is
-// ended. Nothing may crash, no count of suppressed sounds stays raised, and once the hierarchy is gone no
-// instance of it is left in the process-wide list.
+// grabbed (one kind of grab a pair, in turn) onto every owner and onto nothing, owners redefine and hand
+// their items to the inventories, the inventories snap, make their slot templates and take items; then 30
+// frames pass and every instance is ended. Nothing may crash, no count of suppressed sounds stays raised,
+// and once the hierarchy is gone no instance of it is left in the process-wide list.
 
 #include <cstddef>
 #include <cstdint>
@@ -81,7 +81,7 @@ void GrabOnto(CItemV2Widget& widget, const std::shared_ptr<CWidget>& target, int
         widget.GrabCancel(grab);
 }
 
-void Exercise(CHierarchy& hierarchy)
+void Exercise(CHierarchy& hierarchy, size_t inputSize)
 {
     const std::vector<std::shared_ptr<CHierarchyObject>> all = AllOf<CHierarchyObject>(hierarchy);
     for (const std::shared_ptr<CHierarchyObject>& object : all)
@@ -139,6 +139,11 @@ void Exercise(CHierarchy& hierarchy)
         inventory->GetSlotTemplate();
         targets.push_back(inventory);
     }
+    // Each widget is dragged onto every target and grabbed onto it with one kind of grab, the kinds taking
+    // turns along the pairs from a start the input's length chooses: every kind still meets every target
+    // over the inputs, while a pair costs two gestures, not five (each gesture starts a highlighter timer,
+    // an object of its own, so a dozen widgets and targets made an input take a second).
+    int32_t turn = static_cast<int32_t>(inputSize % 4);
     for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
     {
         if (!InPlay(*widget))
@@ -153,8 +158,8 @@ void Exercise(CHierarchy& hierarchy)
             if (!InPlay(*widget))
                 break;
             DragOnto(*widget, target, target ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
-            for (int32_t kind = 0; kind < 4; ++kind)
-                GrabOnto(*widget, target, kind, kind % 2 == 0 ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
+            const int32_t kind = turn++ % 4;
+            GrabOnto(*widget, target, kind, kind % 2 == 0 ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
         }
         if (!InPlay(*widget))
             continue;
@@ -249,7 +254,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fuzz::SHierarchy target("items");
         target->LoadHierarchyFromNode(node, true, nullptr);
         Fuzz::CheckLoaded(target);
-        Exercise(*target.m_Hierarchy);
+        Exercise(*target.m_Hierarchy, size);
         Fuzz::CheckLoaded(target);
         TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0, "the item sounds stayed suppressed");
     }
