@@ -4,6 +4,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
+#include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
 #include "tests/drawables/DrawablesTestSupport.h"
 
 namespace Tovra::Test
@@ -93,6 +94,31 @@ TEST_F(TextTest, MissingFontDrawsNothing)
     EXPECT_FALSE(text->Render(lowLevel.get()));
     EXPECT_EQ(text->GetWidth(), 0.0f);
     EXPECT_EQ(text->GetHeight(), 0.0f);
+}
+
+// A text that is not drawn keeps the font it looked up; a new name must not keep the old font.
+TEST_F(TextTest, AnUndrawnTextFollowsItsFontNameThroughRenames)
+{
+    auto text = Make<CGfxText2D>(renderer->CreateText2D());
+    text->SetText("abc");
+    for (const char* name : {"Shadowed", "Plain", "Missing", "Shadowed"})
+    {
+        SCOPED_TRACE(name);
+        text->SetFont(name);
+        const std::shared_ptr<IGfxFont> font = text->GetFont();
+        EXPECT_EQ(font, text->GetFont());
+        EXPECT_EQ(font, renderer->GetFont(name));
+        const bool known = std::string(name) != "Missing";
+        EXPECT_EQ(font && font->HasShadow(), std::string(name) == "Shadowed");
+        EXPECT_EQ(text->GetHeight() > 0.0f, known);
+    }
+    // Drawn, it uses the font it captured for the same name.
+    text->Activate();
+    ASSERT_TRUE(text->GetFont());
+    EXPECT_TRUE(text->GetFont()->HasShadow());
+    text->SetFont("Plain");
+    ASSERT_TRUE(text->GetFont());
+    EXPECT_FALSE(text->GetFont()->HasShadow());
 }
 
 TEST_F(TextTest, DrawsItsPageInOneCallWithAlphaBlending)

@@ -1,22 +1,28 @@
 // Buttons under a moving pointer: 2,000 buttons with three state images and a caption, each hovered, updated,
 // left and updated again every round, as a screen of buttons is while the pointer sweeps over it. Beside it,
 // the same rounds on 2,000 plain widgets: what a button adds is its image choice, its caption layout and its
-// action lists.
+// action lists. The captions are drawn in a font the renderer's font table knows, as a game's are: a static
+// glyph table read once, so the rounds measure the captions' layout and not look-ups of a missing font.
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Widgets/CButton.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "newrenderer/Source/Interfaces/IGfxRendererEnvironment.h"
+#include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "tools/bench/BenchFontFiles.h"
 
 namespace Tovra::Bench
 {
@@ -24,6 +30,40 @@ namespace
 {
 constexpr int kHoveredWidgets = 2000;
 constexpr float kHoverFrameTime = 1.0f / 60.0f;
+// Lower case: the renderer asks its font table for names in lower case.
+constexpr const char* kCaptionFont = "caption";
+
+std::filesystem::path ButtonFontFolder()
+{
+    return std::filesystem::temp_directory_path() / "tovra-button-bench";
+}
+
+// A font table of one font over a folder that holds its prepared glyphs.
+class CButtonBenchRendererEnvironment : public IGfxRendererEnvironment
+{
+public:
+    CButtonBenchRendererEnvironment() : m_FolderEnvironment(ButtonFontFolder())
+    {
+        WriteBenchFontDescription(ButtonFontFolder());
+        m_Files = std::make_shared<CFileSystem>(&m_FolderEnvironment);
+        m_Files->Initialize(false, false);
+    }
+    std::shared_ptr<IFileSystem> GetEngineFileSystem() override { return m_Files; }
+    std::shared_ptr<INiloAtlasManager> GetEngineAtlasManager() override { return nullptr; }
+    std::shared_ptr<INiloImageParser> CreateImageParser() override { return nullptr; }
+    bool FindFont(const std::string& name, SFontDefinition& definition) override
+    {
+        if (name != kCaptionFont)
+            return false;
+        static_cast<SFontSettings&>(definition) = BenchFontDefinition();
+        return true;
+    }
+    bool FindFontCharacters(const SFontDefinition&, int32_t, CCharacterSet&) override { return false; }
+
+private:
+    CBenchFontFolderEnvironment m_FolderEnvironment;
+    std::shared_ptr<CFileSystem> m_Files;
+};
 
 void SetButtonField(CRttiClass& object, const char* name, const char* value)
 {
@@ -36,10 +76,16 @@ void HoverWidgets(benchmark::State& state)
 {
     CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
                                      { return std::make_shared<cNullRenderer>(); });
-    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, false);
-    if (!renderer)
+    CButtonBenchRendererEnvironment environment;
+    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, &environment, RENDERER_NULL, false);
+    // A missing font yields an empty one of no height.
+    const std::shared_ptr<IGfxFont> font = renderer ? renderer->GetFont(kCaptionFont) : nullptr;
+    if (!font || font->GetLineHeight() <= 0 || !font->HasCharacters("Play"))
     {
-        state.SkipWithError("no renderer");
+        state.SkipWithError(renderer ? "the caption font did not load" : "no renderer");
+        if (renderer)
+            renderer->Finalize();
+        CGfxRenderer::SetLowLevelFactory(nullptr);
         return;
     }
     {
@@ -57,6 +103,7 @@ void HoverWidgets(benchmark::State& state)
                 SetButtonField(*widget, "Graphics.Texture Name (up)", "__NO_TEX__");
                 SetButtonField(*widget, "Graphics.Texture Name (over)", "__NO_TEX__");
                 SetButtonField(*widget, "Graphics.Texture Name (down)", "__NO_TEX__");
+                SetButtonField(*widget, "Graphics.Font Name", kCaptionFont);
                 SetButtonField(*widget, "Graphics.Caption", "Play");
             }
             widgets.push_back(widget);

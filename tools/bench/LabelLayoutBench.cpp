@@ -24,6 +24,7 @@
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFont.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontInstance.h"
+#include "tools/bench/BenchFontFiles.h"
 
 namespace Tovra::Bench
 {
@@ -57,83 +58,21 @@ void AppendUtf8(std::string& text, uint32_t codePoint)
     }
 }
 
-// Printable ASCII, a block of Chinese characters and the Chinese comma and full stop.
-std::vector<uint32_t> FontCharacters()
-{
-    std::vector<uint32_t> characters;
-    for (uint32_t code = 0x20; code < 0x7F; ++code)
-        characters.push_back(code);
-    for (uint32_t code = 0x4E00; code < 0x4F00; ++code)
-        characters.push_back(code);
-    characters.push_back(0x3002);
-    characters.push_back(0xFF0C);
-    return characters;
-}
-
-void WriteFontDescription(const std::filesystem::path& file)
-{
-    const std::vector<uint32_t> characters = FontCharacters();
-    std::vector<char> bytes(CGfxFontInstance::kDescriptionHeaderSize, 0);
-    const auto count = static_cast<uint32_t>(characters.size());
-    const int16_t size = 20;
-    const int16_t ascender = 15;
-    const int16_t descender = -5;
-    const int16_t lineHeight = 20;
-    std::memcpy(bytes.data(), &count, 4);
-    std::memcpy(bytes.data() + 4, "bench_page.png", 14);
-    std::memcpy(bytes.data() + 260, &size, 2);
-    std::memcpy(bytes.data() + 264, &ascender, 2);
-    std::memcpy(bytes.data() + 266, &descender, 2);
-    std::memcpy(bytes.data() + 268, &lineHeight, 2);
-    for (const uint32_t code : characters)
-    {
-        SGlyph glyph;
-        glyph.state = GLYPH_FINISHED;
-        glyph.width = code == ' ' ? 0 : 10;
-        glyph.height = 15;
-        glyph.top = 15;
-        glyph.advance = 10;
-        char entry[CGfxFontInstance::kDescriptionEntrySize];
-        std::memcpy(entry, &code, 4);
-        std::memcpy(entry + 4, &glyph, sizeof glyph);
-        bytes.insert(bytes.end(), entry, entry + sizeof entry);
-    }
-    std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class CLabelBenchEnvironment : public IFileSystemEnvironment
-{
-public:
-    CLabelBenchEnvironment() : m_Config("/nonexistent/tovra-label-bench")
-    {
-        m_Config.SetString("FileSystem.RootPaths", LabelFontFolder().string());
-        m_Config.SetString("FileSystem.NoPacks", "1");
-    }
-    IConfig* GetConfig() override { return &m_Config; }
-
-private:
-    CConfig m_Config;
-};
-
 // Loaded once through the renderer's file system, which is put back afterwards for the other benchmarks.
 // The objects live until the process ends, as the engine's process-wide objects they use may go first.
 std::shared_ptr<IGfxFont> BenchFont()
 {
     static std::shared_ptr<IGfxFont>* const font = []
     {
-        std::filesystem::create_directories(LabelFontFolder());
-        WriteFontDescription(LabelFontFolder() / "BENCH_TTF_20.desc");
-        static auto* const environment = new CLabelBenchEnvironment();
+        WriteBenchFontDescription(LabelFontFolder());
+        static auto* const environment = new CBenchFontFolderEnvironment(LabelFontFolder());
         static auto* const files = new std::shared_ptr<CFileSystem>(std::make_shared<CFileSystem>(environment));
         (*files)->Initialize(false, false);
         std::shared_ptr<IFileSystem> engine = *files;
         const std::shared_ptr<CGfxFileSystem> previous = CGfxFileSystem::GetInstance();
         auto gfx = std::make_shared<CGfxFileSystem>([engine]() { return engine; });
         CGfxFileSystem::SetInstance(gfx);
-        SFontDefinition definition;
-        definition.m_Source = "bench.ttf";
-        definition.m_Size = 20;
-        definition.m_GenSize = 20;
+        const SFontDefinition definition = BenchFontDefinition();
         auto instance = std::make_shared<CGfxFontInstance>();
         const bool loaded = instance->LoadFixedData("BENCH_TTF_20", definition);
         CGfxFileSystem::SetInstance(previous);

@@ -93,6 +93,7 @@ bool CGfxText2D::SetFont(const std::string& name)
     if (name != m_FontName)
     {
         m_FontName = name;
+        m_LookedUpFont.reset();
         if (m_Active)
         {
             std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetCurrent();
@@ -118,8 +119,12 @@ std::shared_ptr<IGfxFont> CGfxText2D::GetFont()
 {
     if (m_Font)
         return m_Font;
-    std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetCurrent();
-    return renderer ? renderer->GetFont(m_FontName) : nullptr;
+    if (!m_LookedUpFont)
+    {
+        std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetCurrent();
+        m_LookedUpFont = renderer ? renderer->GetFont(m_FontName) : nullptr;
+    }
+    return m_LookedUpFont;
 }
 
 void CGfxText2D::Measure()

@@ -108,6 +108,10 @@ private:
     CGfxVertexBufferManager::SBufferRange m_VertexRange;
     CGfxIndexBufferManager::SBufferRange m_IndexRange;
     std::shared_ptr<CGfxFont> m_Font;
+    // The font of the name as the renderer's table gave it to a text not drawn (not captured): a button's
+    // caption is measured at every layout, and the look-up by name cost more than the layout. The manager
+    // keeps every font it made for its whole life, so the same name gives this same font.
+    std::shared_ptr<IGfxFont> m_LookedUpFont;
     uint32_t m_WrittenVertices = 0;
 };
 } // namespace Tovra
