@@ -1844,8 +1844,61 @@ def hall_door(open_door):
     return image
 
 
+def harbour_ferry():
+    """The night ferry from the side: a dark blue hull with a white stripe and portholes, a cabin with lit
+    windows, a red funnel with a smoke puff and a mast light, all outlined."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (240, 130), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((150, 4, 178, 24), fill=(200, 200, 205), outline=(110, 110, 120), width=2)
+    draw.ellipse((166, 0, 188, 16), fill=(220, 220, 225), outline=(120, 120, 130), width=2)
+    scene_shaded_box(draw, (140, 22, 168, 62), (190, 40, 30), (60, 10, 6), radius=2, bevel=3)
+    draw.rectangle((140, 30, 168, 36), fill=(30, 30, 30))
+    draw.line([(60, 6), (60, 62)], fill=(70, 50, 30), width=3)
+    draw.ellipse((54, 0, 66, 12), fill=(255, 230, 120), outline=(120, 80, 20), width=2)
+    scene_shaded_box(draw, (44, 56, 196, 86), (225, 215, 190), (70, 55, 35), radius=3, bevel=3)
+    for x in range(56, 190, 26):
+        draw.rectangle((x, 63, x + 14, 77), fill=(255, 215, 110), outline=(90, 60, 20), width=2)
+    hull = [(0, 84), (240, 84), (214, 126), (22, 126)]
+    draw.polygon(hull, fill=(30, 50, 95))
+    for y in range(84, 126):
+        shade = 1.0 - 0.45 * (y - 84) / 42.0
+        draw.line([(max(0, int((y - 84) * 22 / 42)), y), (min(239, 240 - int((y - 84) * 26 / 42)), y)],
+                  fill=(int(40 * shade), int(65 * shade), int(120 * shade)))
+    draw.polygon([(4, 88), (236, 88), (231, 96), (9, 96)], fill=(235, 235, 230))
+    for x in range(40, 210, 34):
+        draw.ellipse((x, 102, x + 12, 114), fill=(250, 220, 120), outline=(15, 20, 40), width=2)
+    draw.line(hull + [hull[0]], fill=(10, 15, 30), width=3)
+    return image
+
+
+def harbour_grandfather():
+    """Grandfather Tobiah walking: a brown coat, a grey beard under a dark hat, a stick in his hand,
+    outlined and shaded from the left."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 100), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.line([(40, 46), (46, 98)], fill=(90, 60, 30), width=3)
+    draw.polygon([(16, 80), (22, 80), (20, 98), (12, 98)], fill=(50, 40, 35), outline=(15, 10, 8))
+    draw.polygon([(26, 80), (32, 80), (36, 98), (28, 98)], fill=(60, 48, 40), outline=(15, 10, 8))
+    coat = [(14, 34), (34, 34), (38, 84), (10, 84)]
+    draw.polygon(coat, fill=(120, 75, 40))
+    draw.polygon([(24, 34), (34, 34), (38, 84), (24, 84)], fill=(95, 58, 30))
+    draw.line(coat + [coat[0]], fill=(40, 22, 10), width=2)
+    draw.line([(34, 40), (40, 50)], fill=(40, 22, 10), width=4)
+    draw.ellipse((14, 12, 34, 32), fill=(235, 195, 160), outline=(90, 55, 35), width=2)
+    draw.polygon([(14, 24), (34, 24), (30, 42), (18, 42)], fill=(215, 215, 215), outline=(110, 110, 110))
+    draw.rectangle((10, 8, 38, 12), fill=(35, 30, 30), outline=(10, 8, 8))
+    draw.rectangle((16, 0, 32, 9), fill=(45, 38, 38), outline=(10, 8, 8))
+    draw.ellipse((18, 18, 21, 21), fill=(30, 20, 10))
+    draw.ellipse((27, 18, 30, 21), fill=(30, 20, 10))
+    return image
+
+
 SCENE_PICTURES.update({
     "harbour_spot.png": harbour_spot,
+    "harbour_ferry.png": harbour_ferry,
+    "harbour_grandfather.png": harbour_grandfather,
     "harbour_lantern.png": harbour_lantern,
     "harbour_boat.png": harbour_boat,
     "harbour_whirlpool.png": harbour_whirlpool,

@@ -189,6 +189,12 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "Entering map demo.MainMenu"}))
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: EndDialog"), 1u);
+    // Between the lantern and "The End" the ferry's cut-scene plays to its end: the ferry moors, grandfather
+    // steps ashore.
+    EXPECT_TRUE(InOrder(run.m_Output, {"Good Use \"Matchbox\" Item", "ending: the ferry comes in",
+                                       "ending: the ferry is in", "ShowDialog: EndDialog"}))
+        << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("ending: skipped"), std::string::npos);
     const std::map<std::string, std::string> files = PlayerFiles("playthrough-new");
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "0") << "no game to continue";
@@ -196,10 +202,10 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     for (const auto& [name, text] : files)
         EXPECT_EQ(name.find("save"), std::string::npos) << "the finished game's saves are gone: " << name;
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
-    // place shows them (the workshop's bell once left them on screen for seconds); the desk scene's and the
-    // shelf scene's last finds make the HUD inert for the way back to the study, and the attic search's final
-    // key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 4u) << run.m_Output;
+    // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
+    // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
+    // study, and the attic search's final key while it flies.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 5u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -310,9 +316,12 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
         ConsoleAfter({"cd \"3735928559:80:0:0:0:0:0:0:0:0:1\"", "getp \"No Input\"", "cd ..",
                       "cd HintTempObjectsParent", "cd HintSparkleScenario", "cd HintSparkle",
                       "getp Transformation Position", "getp \"|General|Graphics.Visible\""});
-    const std::string script =
+    // At the ending the HUD's cut-scene skip button (120 x 44 at 890, 8) a second into the ferry's coming in.
+    const std::string ending = ClickAfter(950.0f, 30.0f, 60);
+    const std::string script = WithStepsBefore(
         WithStepsBefore(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library),
-                        "# The last of the three, the fountain pen", desk);
+                        "# The last of the three, the fountain pen", desk),
+        "@+225\n# screenshot ferry", ending);
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -337,7 +346,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     EXPECT_EQ(GetpValues(out, "Position"), std::vector<std::string>{"760:200"}) << out;
     EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << out;
     EXPECT_TRUE(InOrder(out, EnteringLines(script))) << out;
-    EXPECT_TRUE(InOrder(out, {"ShowDialog: EndDialog", "GameContent: GameFinished"})) << out;
+    EXPECT_TRUE(InOrder(out, {"ending: the ferry comes in", "ShowDialog: EndDialog", "ending: skipped",
+                              "GameContent: GameFinished"}))
+        << out;
     EXPECT_NE(out.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)), std::string::npos)
         << out;
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
@@ -367,6 +378,40 @@ TEST(DemoPlaythrough, TheMatchboxLightsTheLanternAndIsUsedUp)
     EXPECT_EQ(cold.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << cold.m_Output;
     EXPECT_EQ(cold.m_Output.find("ShowDialog: EndDialog"), std::string::npos) << cold.m_Output;
     EXPECT_EQ(GetpValues(cold.m_Output, "Stan zadania"), std::vector<std::string>{"1"}) << cold.m_Output;
+}
+
+// The lit lantern brings the night ferry in: while its cut-scene runs the cinema's bars and the HUD's skip
+// button show, and the scene under it takes no click (the way back to the workshop, under the bottom bar,
+// stays shut); the skip button ends it, bars and button go, and "The End" comes up as after the whole
+// cut-scene.
+TEST(DemoPlaythrough, TheFerrysCutSceneHoldsTheSceneUntilItsSkipButtonEndsIt)
+{
+    const std::string script = PlaythroughScript();
+    const size_t ferry = script.find("# screenshot ferry\n");
+    ASSERT_NE(ferry, std::string::npos);
+    // The HUD's bars and cut-scene skip button, read while it runs and after it ends.
+    const std::string reads = ConsoleAfter({"cd \"3735928559:6:0:0:0:0:0:0:0:0:103\"", "getp \"|General|Graphics\" Visible",
+                                            "cd \"3735928559:6:0:0:0:0:0:0:0:99:1\"", "getp \"|General|Graphics\" Visible"});
+    const std::string steps = reads + ClickAfter(512.0f, 668.0f, 10) + "@+30 console cd ..\n" +
+                              ClickAfter(950.0f, 30.0f, 1) + "@+30\n" + reads + "@+30\n";
+    const SDriverRun run = Play("ferry-skip", script.substr(0, ferry) + steps, "playthrough-ferry", true);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "0", "0"})) << out;
+    const size_t started = out.find("ending: the ferry comes in");
+    const size_t skipped = out.find("Console command: cd ..");
+    ASSERT_NE(started, std::string::npos) << out;
+    ASSERT_NE(skipped, std::string::npos) << out;
+    ASSERT_LT(started, skipped) << out;
+    const std::string running = out.substr(started, skipped - started);
+    EXPECT_EQ(running.find("Entering map demo.Standard.Workshop"), std::string::npos) << running;
+    EXPECT_EQ(running.find("ShowDialog: EndDialog"), std::string::npos) << "the cut-scene is not over yet\n" << running;
+    // The skip plays the steps left to their ends, so "The End" comes up from the cut-scene's end, before the
+    // skip's own list runs.
+    EXPECT_TRUE(InOrder(out.substr(skipped), {"Hud is active.", "ShowDialog: EndDialog", "ending: skipped"})) << out;
+    EXPECT_EQ(CountOf(out, "ShowDialog: EndDialog"), 1u) << out;
+    EXPECT_EQ(out.find("Entering map demo.Standard.Workshop", skipped), std::string::npos) << out;
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }
 
 // The extras' gallery keeps its third picture, the lantern, behind a locked card until the game is finished;
@@ -455,6 +500,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
+        {"ferry", "harbour_ferry.png", 620, 330, {{740, 390}, {774, 375}, {700, 440}}},
         {"the-end", "dialog_the_end.png", 440, 300, {{480, 560}, {880, 560}, {680, 308}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
