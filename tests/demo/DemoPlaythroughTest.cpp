@@ -300,7 +300,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 // hint button. In the hall the hint (the clock skipped) points at the desk's close-up and the button
 // recharges, so that a click on it in the library, a few seconds on, does nothing; in the desk's scene, stuck
 // on its last find, the recharged button points at the fountain pen and recharges again. The rest of the way
-// and the ending are the same.
+// is the same; at the ending the player skips the ferry's cut-scene with the HUD's skip button.
 TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
 {
     // The HUD's skip button (120 x 44 at 890, 20), the skip question's OK, "Well done"'s OK and the hint
