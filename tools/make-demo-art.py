@@ -1895,8 +1895,26 @@ def harbour_grandfather():
     return image
 
 
+def tutorial_arrow():
+    """A tutorial's pointing arrow, 96 x 32, pointing right: a gold shaft with a rounded tail and a broad head,
+    lit from above, dark-outlined. Its middle (a quarter to three fifths of its width) is plain shaft, so that
+    it stretches to any length."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (96, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    shaft = (4, 10, 62, 22)
+    draw.rounded_rectangle(shaft, radius=6, fill=(220, 160, 40), outline=(70, 40, 5), width=2)
+    draw.line([(8, 13), (60, 13)], fill=(255, 225, 130), width=2)
+    head = [(58, 2), (94, 16), (58, 30)]
+    draw.polygon(head, fill=(230, 170, 45))
+    draw.polygon([(60, 6), (88, 16), (60, 16)], fill=(255, 215, 110))
+    draw.line(head + [head[0]], fill=(70, 40, 5), width=2)
+    return image
+
+
 SCENE_PICTURES.update({
     "harbour_spot.png": harbour_spot,
+    "tutorial_arrow.png": tutorial_arrow,
     "harbour_ferry.png": harbour_ferry,
     "harbour_grandfather.png": harbour_grandfather,
     "harbour_lantern.png": harbour_lantern,

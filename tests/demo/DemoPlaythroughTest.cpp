@@ -189,6 +189,10 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "Entering map demo.MainMenu"}))
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: EndDialog"), 1u);
+    // The gallery's tutorial arrow shows on its first visit and goes with the bell.
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Gallery", "tutorial: ring the bell", "bell rung",
+                                       "tutorial: the bell is rung", "Entering map demo.Standard.LocationA"}))
+        << run.m_Output;
     // Between the lantern and "The End" the ferry's cut-scene plays to its end: the ferry moors, grandfather
     // steps ashore.
     EXPECT_TRUE(InOrder(run.m_Output, {"Good Use \"Matchbox\" Item", "ending: the ferry comes in",
@@ -411,6 +415,38 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHoldsTheSceneUntilItsSkipButtonEndsIt)
     EXPECT_TRUE(InOrder(out.substr(skipped), {"Hud is active.", "ShowDialog: EndDialog", "ending: skipped"})) << out;
     EXPECT_EQ(CountOf(out, "ShowDialog: EndDialog"), 1u) << out;
     EXPECT_EQ(out.find("Entering map demo.Standard.Workshop", skipped), std::string::npos) << out;
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+}
+
+// On the player's first visit to the gallery a tutorial's arrow points at the bell under "Ring the bell"; it
+// lets the room be dragged, goes once the bell is rung, and is not shown again when the player comes back.
+TEST(DemoPlaythrough, TheGallerysBellTutorialShowsOnTheFirstVisitAndGoesWithTheBell)
+{
+    // The tutorial and its arrow, read in the gallery.
+    const std::string reads = ConsoleAfter({"cd \"3735928559:39:0:0:0:0:0:0:0:99:1\"", "getp \"|General|Graphics\" Visible",
+                                            "cd \"3735928559:39:0:0:0:0:0:0:0:99:4\"", "getp \"|General|Graphics\" Width"});
+    // Back through the archway from the hall the gallery was left for.
+    const std::string again = ClickAfter(120.0f, 430.0f, 10) + "@+90\n" + reads;
+    std::string script = WithStepsAt(PlaythroughScript(), "Gallery", "@+30\n" + reads);
+    script = WithStepsAt(script, "Hall from the gallery", again);
+    const size_t cut = script.find("# == Library by the map");
+    ASSERT_NE(cut, std::string::npos);
+    // The bell's click ends it: read once the fade is over, before the way back to the hall.
+    script = WithStepsBefore(script.substr(0, cut), "# Back to the hall by the arrow at the bottom.", reads);
+    const SDriverRun run = Play("bell-tutorial", script, "playthrough-tutorial", true);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0", "0"})) << out;
+    const std::vector<float> widths = PropertyReadings(out, "Width");
+    ASSERT_EQ(widths.size(), 3u) << out;
+    EXPECT_GT(widths[0], 96.0f) << "the arrow is stretched from its tail to the bell";
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.Gallery", "BellTutorial: Show tutorial", "tutorial: ring the bell",
+                              "Closing tutorial", "bell rung", "tutorial: the bell is rung",
+                              "Entering map demo.Standard.LocationA", "Entering map demo.Standard.Gallery"}))
+        << out;
+    EXPECT_EQ(CountOf(out, "tutorial: ring the bell"), 1u) << "shown on the first visit only\n" << out;
+    // The drag before the bell still scrolled the room, the bell still sent the butler to the door.
+    EXPECT_NE(out.find("butler at the door"), std::string::npos) << out;
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }
 
