@@ -76,6 +76,10 @@ TEST(DemoTravelMap, ThePathsCarryAsTheirDoorsLead)
               (std::vector<std::string>{"1", "1", "0", "1", "1", "1", "0", "0", "1"}))
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Ha !, current location is harbour"), std::string::npos);
+    // The hall's first entry reveals the library before the library's own entry has connected it: the log
+    // names it all the same.
+    EXPECT_NE(run.m_Output.find("Location locationb is now reachable"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Location <unknown>"), std::string::npos) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "indicate"), std::vector<std::string>{"0"}) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), std::vector<std::string>{"0"}) << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "") << run.m_Output;

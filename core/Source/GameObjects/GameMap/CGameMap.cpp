@@ -916,6 +916,14 @@ std::string CGameMapLocation::GetLocationRootName() const
 {
     std::shared_ptr<CHierarchyRoot> root = GetLocationRoot();
     std::shared_ptr<CHierarchy> scene = root ? root->GetHierarchy() : nullptr;
+    if (!scene)
+    {
+        // A place is revealed by its neighbour's entry before its own first entry connects it: its scene is
+        // found through the project then, so the log still names it.
+        std::shared_ptr<CProject_Location> node = GetLocationReference();
+        std::shared_ptr<CProject> project = CProject::GetInstance();
+        scene = project && node ? project->FindProjectNodeFor(node.get()) : nullptr;
+    }
     return scene ? scene->GetName() : std::string("<unknown>");
 }
 
