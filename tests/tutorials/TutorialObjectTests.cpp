@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
@@ -225,6 +226,32 @@ TEST(TutorialObject, LeavingTheLocationDropsTheGuidanceAndComingBackTakesItUp)
     t.m_Tutorial->EnterLocation();
     EXPECT_FALSE(t.w.Allows(*t.m_Bystander));
     EXPECT_EQ(CTutorialObject::GetInstance(), t.m_Tutorial);
+}
+
+// The Menu button is let through while a tutorial guides, so the in-game menu can open over it: the menu's own
+// buttons must then work, and the guidance comes back when the dialog closes.
+TEST(TutorialObject, ADialogOpenOverTheTutorialTakesClicksAndTheGuidanceComesBackWhenItCloses)
+{
+    STutorial<> t;
+    auto dialog = t.w.Make<CDialog>("Menu");
+    auto resume = t.w.MakeWidget("Resume", vec2{400.0f, 400.0f}, vec2{100.0f, 40.0f}, dialog);
+    t.m_Tutorial->ShowTutorial();
+    t.m_Tutorial->Update(0.01f);
+    EXPECT_FALSE(t.w.Allows(*resume)) << "no dialog yet: blocked like every widget";
+
+    t.w.h->ShowDialog(dialog, 0.0f);
+    t.m_Tutorial->Update(0.01f);
+    EXPECT_TRUE(t.w.Allows(*resume));
+    EXPECT_TRUE(t.w.Allows(*t.m_Bystander));
+    EXPECT_EQ(CTutorialObject::GetInstance(), t.m_Tutorial) << "still the tutorial that guides";
+
+    t.w.h->HideDialog(dialog, false, 0.0f);
+    t.m_Tutorial->Update(0.01f);
+    EXPECT_FALSE(t.w.Allows(*t.m_Bystander));
+    EXPECT_TRUE(t.w.Allows(*t.m_Targets[0]));
+    Journal().clear();
+    t.Click(t.m_Targets[0]);
+    EXPECT_EQ(t.Lists(), (Lines{"Guide OnClickTarget1"})) << "its targets are connected once, as before";
 }
 
 TEST(TutorialObject, ATutorialDestroyedWhileActiveClearsLayerTen)

@@ -202,6 +202,24 @@ void CTutorialObject::Destroy()
 void CTutorialObject::Update(float frameTime)
 {
     CWidget::Update(frameTime);
+    if (s_Active.lock().get() == this)
+    {
+        // The HUD's Menu button is let through, so the in-game menu (or any dialog) can open while the tutorial
+        // guides: its buttons must work, or the player is shut in the menu. The guide's layer comes back with
+        // the scene.
+        const bool dialog = IsDialogOpen();
+        if (dialog && !m_HeldForDialog)
+        {
+            m_HeldForDialog = true;
+            if (IActiveWidgetsFilter* filter = TutorialFilter())
+                filter->ClearFilter(kInputLayer);
+        }
+        else if (!dialog && m_HeldForDialog)
+        {
+            m_HeldForDialog = false;
+            ActivateTutorial();
+        }
+    }
     if (IsInEditor() || m_TutorialFinished || IsVisible() || IsAnyTutorialActive())
         return;
     if (CheckConditions("Activate Conditions", m_AllConditions))
@@ -360,6 +378,7 @@ void CTutorialObject::SetZoomingRectangleActive(bool on)
 
 void CTutorialObject::DeactivateTutorial()
 {
+    m_HeldForDialog = false;
     DisconnectEventsFromTargets();
     s_Active.reset();
     SetZoomingRectangleActive(false);

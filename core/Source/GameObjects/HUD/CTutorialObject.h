@@ -93,6 +93,8 @@ private:
     bool m_AllConditions = true;
     bool m_HOLabelsAreTargets = false;
     reference_ptr<CZoomingRectangle> m_ZoomingRectangle;
+    // The guide's input layer is lifted while a dialog is open over it (see Update).
+    bool m_HeldForDialog = false;
 };
 
 // A tutorial with an OK and a Cancel button, swapped once on the platforms whose dialogs put OK first.
