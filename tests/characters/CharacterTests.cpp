@@ -19,6 +19,9 @@
 #include "core/Source/GameObjects/Characters/CGraphNode.h"
 #include "core/Source/GameObjects/Characters/CInvokeActionInNode.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/SceneEnvironmentScope.h"
@@ -135,6 +138,22 @@ protected:
             ++frames;
         }
         return frames;
+    }
+    // The scene saved as a saved game keeps it and loaded back in its place, as a continued game finds it.
+    void SaveAndContinue()
+    {
+        std::shared_ptr<IStream> memory = MemoryStream::Create("saved walk");
+        hierarchy->SaveToStream(StreamWriter::Create(memory, false));
+        ASSERT_TRUE(memory->Seek(0, SEEK_ORIGIN_BEGIN));
+        hierarchy->Finalize();
+        hierarchy = CHierarchy::Create(false, false);
+        hierarchy->SetProject(project);
+        hierarchy->LoadBinary(StreamReader::Create(memory, false), true, nullptr);
+        hierarchy->LoadResources();
+        ASSERT_NE(Hero(), nullptr);
+        walker = hierarchy->CreateObject<CWalkJournal>("Walk", nullptr);
+        ASSERT_TRUE(Hero()->ConnectTriggerTo("OnMoveEnded", walker.get(), "OnMoveEnded"));
+        ControlsJournal().clear();
     }
     // Places the hero on A.
     void StartOnA()
@@ -304,6 +323,38 @@ TEST_F(CharacterTest, TheInvokerFiresOnArrivalAndASecondInvokerReplacesTheFirst)
     WalkOut();
     EXPECT_EQ(JournalWith("action Actions").size(), 1u);
     EXPECT_FALSE(Find<CInvokeActionInNode>("Nowhere")->FireAction());
+}
+
+// A game saved after a walk and continued goes on from the node the character reached: asked for that node,
+// the invoker's actions fire at once; asked elsewhere, it walks from there through the nodes between, and
+// an invoker waiting on that walk fires on arrival. A character that lost its node would instead be put on
+// the asked node at once, without a step or an event.
+TEST_F(CharacterTest, AContinuedGameWalksOnFromTheNodeTheCharacterReached)
+{
+    LoadWalk(Row() +
+             Object("ToC", "CInvokeActionInNode", 70, Prop("Target Node", WalkRef(12)), Recorder("Actions_C", 71)) +
+             Object("ToA", "CInvokeActionInNode", 72, Prop("Target Node", WalkRef(10)), Recorder("Actions_A", 73)));
+    StartOnA();
+    ASSERT_TRUE(Find<CInvokeActionInNode>("ToC")->FireAction());
+    WalkOut();
+    ASSERT_EQ(JournalWith("action Actions"), (std::vector<std::string>{"action Actions_C"}));
+
+    SaveAndContinue();
+    EXPECT_EQ(Hero()->GetCurrentNode(), NodeNamed("C"));
+    EXPECT_TRUE(Hero()->IsInNode(NodeNamed("C")));
+    EXPECT_TRUE(Find<CInvokeActionInNode>("ToC")->FireAction());
+    EXPECT_FALSE(Hero()->IsWalking());
+    EXPECT_EQ(JournalWith("action"), (std::vector<std::string>{"action Actions_C"}));
+
+    ControlsJournal().clear();
+    EXPECT_TRUE(Find<CInvokeActionInNode>("ToA")->FireAction());
+    EXPECT_TRUE(Hero()->IsWalking());
+    EXPECT_TRUE(JournalWith("action Actions").empty()) << "fired before the walk";
+    EXPECT_GT(WalkOut(), 30);
+    EXPECT_EQ(JournalWith("action"), (std::vector<std::string>{"action OnLeave_C", "action OnEnter_B",
+                                                                "action OnLeave_B", "action OnEnter_A",
+                                                                "action Actions_A"}));
+    EXPECT_NEAR(X(), 0.0f, 0.01f);
 }
 
 TEST_F(CharacterTest, NodeSwitchesReportOnlyRealChangesAndTheConditionWaitsForStandingStill)

@@ -61,4 +61,35 @@ TEST(DemoGallery, ADragScrollsTheRoomAndTheBellBringsTheButlerToTalk)
     EXPECT_GE(CountOf(out, "gallery shows the door"), 1u) << out;
     EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
 }
+// A player who saves and quits once the butler's first talk has ended, and continues later, finds him
+// answering the bell as in a game played without a break: still at the door, he talks at once (he once
+// lost his place in the save, and the entering put him back by the arch, too far for the playthrough's
+// second ring).
+TEST(DemoGallery, AfterSavingOnceHeTalkedTheContinuedGameStillBringsTheButlerToTheBell)
+{
+    const std::string script = PlaythroughTo("Hall from the gallery");
+    const size_t cut = script.find("# The view has come back to the bell");
+    ASSERT_NE(cut, std::string::npos) << "the playthrough has no second ring of the bell";
+    const std::string before = script.substr(0, cut) + SaveAndQuitLines();
+    const std::string after = ContinueLines() + script.substr(cut);
+    const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
+                                               InputScriptArguments("gallery-talked.input", before),
+                                           std::string(), "gallery-saved");
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    ASSERT_EQ(FirstMissingInOrder(first.m_Output, {"butler at the door", "butler chat ended", "SAVE GAME"}),
+              std::string())
+        << first.m_Output;
+    const SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 5) +
+                                                InputScriptArguments("gallery-continued.input", after),
+                                            std::string(), "gallery-saved", false);
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    const std::string& out = second.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.SavedGameLoading", "Entering map demo.Standard.Gallery",
+                                        "bell rung", "butler: greeting", "butler chat ended",
+                                        "Entering map demo.Standard.LocationA"}),
+              std::string())
+        << out;
+    EXPECT_EQ(CountOf(out, "butler at the door"), 0u) << "he did not walk: he stood there\n" << out;
+    EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
+}
 } // namespace Tovra::Test::DemoGallery

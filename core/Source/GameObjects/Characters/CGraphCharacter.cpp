@@ -52,6 +52,7 @@ bool CGraphCharacter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
     }
     type->AddField(CreateField("", "Idle Animation", &CGraphCharacter::m_IdleAnimation)) |
         FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter);
+    type->AddField(CreateField("", "Current Node", &CGraphCharacter::m_CurrentNode));
     type->AddTrigger(CreateTrigger<bool>(kOnMoveEnded));
     return true;
 }
@@ -111,9 +112,10 @@ bool CGraphCharacter::MoveToNode(const std::shared_ptr<CGraphNode>& node, bool& 
     moving = true;
     if (!node)
         return false;
-    if (m_CurrentNode.expired())
+    const std::shared_ptr<CGraphNode> current = m_CurrentNode.lock();
+    if (!current)
     {
-        m_CurrentNode = node;
+        m_CurrentNode = reference_ptr<CGraphNode>(node);
         m_Step.m_Goal = node;
         SetPosition(PlaceOf(node));
         const float scale = ScaleAt(node);
@@ -124,7 +126,7 @@ bool CGraphCharacter::MoveToNode(const std::shared_ptr<CGraphNode>& node, bool& 
     }
     // Standing on the node is being there, also while the arrival's transition still plays: no later
     // "OnMoveEnded" would come for a request that did not walk.
-    if (!m_Walking && m_CurrentNode.lock() == node)
+    if (!m_Walking && current == node)
     {
         moving = false;
         return true;
@@ -185,8 +187,8 @@ bool CGraphCharacter::TurnAround()
     if (!m_Walking)
         return false;
     PlayTransition(m_Step.m_Animation, m_Step.m_ReverseAnimation);
-    const std::weak_ptr<CGraphNode> left = m_CurrentNode;
-    m_CurrentNode = m_Step.m_Goal;
+    const std::shared_ptr<CGraphNode> left = m_CurrentNode.lock();
+    m_CurrentNode = reference_ptr<CGraphNode>(m_Step.m_Goal.lock());
     m_Step.m_Goal = left;
     m_Progress = 1.0f - m_Progress;
     m_StepStartPending = true;
@@ -276,8 +278,8 @@ void CGraphCharacter::Update(float frameTime)
 void CGraphCharacter::ArriveAtStepNode()
 {
     m_Walking = false;
-    m_CurrentNode = m_Step.m_Goal;
-    const std::shared_ptr<CGraphNode> node = m_CurrentNode.lock();
+    const std::shared_ptr<CGraphNode> node = m_Step.m_Goal.lock();
+    m_CurrentNode = reference_ptr<CGraphNode>(node);
     if (node)
         node->FireEnter();
     if (node && node == m_Destination.lock())

@@ -87,7 +87,9 @@ private:
     std::string m_BackwardRightAnimation;
     std::string m_IdleAnimation;
 
-    std::weak_ptr<CGraphNode> m_CurrentNode;
+    // Saved: a continued game finds the character on the node it stood on (during a walk, the one it left),
+    // so the next walk starts there and a request for that node is done at once, as without the break.
+    reference_ptr<CGraphNode> m_CurrentNode;
     std::weak_ptr<CGraphNode> m_Destination;
     SGraphStep m_Step;
     float m_Progress = 0.0f;
