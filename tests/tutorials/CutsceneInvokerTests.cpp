@@ -9,6 +9,8 @@
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "tests/support/CapturedLog.h"
@@ -364,6 +366,46 @@ TEST(CutsceneInvoker, AFullScreenStepCoversWhatLiesBehindOnlyWhileItsPanelIsVisi
     movie->SetAlpha(1.0f);
     movie->SetVisible(false);
     EXPECT_FALSE(c.m_Invoker->GetStepElement(3)->GetOcclusionDepth(layer, order)) << "hidden";
+}
+
+// While a full-screen movie step plays over an opaque panel, the frame leaves out what is ordered behind
+// that panel; a see-through panel, an ordinary step and an idle invoker leave the frame whole.
+TEST(CutsceneInvoker, ARunningFullScreenStepCutsOffWhatIsDrawnBehindItsPanelForTheFrame)
+{
+    std::shared_ptr<CGfxRenderer> renderer = std::dynamic_pointer_cast<CGfxRenderer>(SceneServices().m_Renderer);
+    ASSERT_TRUE(renderer);
+    SCutscene c;
+    auto movie = c.w.Make<CPanel>("Movie", c.m_Room);
+    movie->SetLayer(9);
+    auto step = c.w.Make<CInvokeCutsceneAction>("Scenarios_Movie", c.m_Invoker);
+    EditFieldText(*step, "Movie", GuidText(*movie));
+    EditFieldText(*step, "Treat as full screen element", "true");
+    c.m_Invoker->OnLoad();
+    const auto frame = [&]()
+    {
+        renderer->Render();
+        renderer->SetRenderOrder(500);
+        movie->RefreshRenderState();
+        c.m_Invoker->RefreshRenderState();
+        return renderer->GetQueueMinimum();
+    };
+    EXPECT_EQ(frame(), 0u) << "idle";
+    c.m_Invoker->Start();
+    EXPECT_EQ(frame(), 0u) << "the first step is an ordinary scenario";
+    for (int i = 0; i < 3; ++i)
+        c.m_Invoker->FireClickEvents(CLICK_LEFT, vec2{});
+    ASSERT_EQ(c.m_Invoker->GetCurrentStep(), 3u);
+    ASSERT_EQ(movie->GetRenderOrder(), 500);
+    EXPECT_EQ(frame(), (9u << 28) | 500u);
+    movie->SetAlpha(0.5f);
+    EXPECT_EQ(frame(), 0u) << "see-through";
+    movie->SetAlpha(1.0f);
+    EXPECT_EQ(frame(), (9u << 28) | 500u);
+    renderer->Render();
+    EXPECT_EQ(renderer->GetQueueMinimum(), 0u) << "the cut-off holds for one frame";
+    c.m_Invoker->FireClickEvents(CLICK_LEFT, vec2{});
+    ASSERT_FALSE(c.m_Invoker->IsRunning());
+    EXPECT_EQ(frame(), 0u) << "finished";
 }
 
 TEST(CutsceneInvoker, ACutsceneDestroyedWhileItRunsClearsLayerSix)

@@ -21,6 +21,7 @@
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"
@@ -420,6 +421,20 @@ void CCutsceneInvoker::StepForward()
     }
     CComment::SetVoicesAllowed(true);
     Finish();
+}
+
+void CCutsceneInvoker::UpdateGfx(bool unused)
+{
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
+    if (renderer && m_Running)
+    {
+        int32_t layer = 7;
+        int32_t order = 0;
+        std::unique_ptr<CCutsceneElement> element = GetCurrentStepElement();
+        if (element && element->GetOcclusionDepth(layer, order))
+            renderer->RaiseQueueMinimum(static_cast<uint32_t>(layer), static_cast<uint32_t>(order));
+    }
+    CWidget::UpdateGfx(unused);
 }
 
 void CCutsceneInvoker::FireClickEvents(int32_t kind, const vec2& position)

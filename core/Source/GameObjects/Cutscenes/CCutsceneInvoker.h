@@ -79,6 +79,8 @@ public:
     void OnCreate(bool loading) override;
     void OnLoad() override;
     void Destroy() override;
+    // A full-screen step tells the renderer to leave out what lies behind it.
+    void UpdateGfx(bool unused = false) override;
     void FireClickEvents(int32_t kind, const vec2& position) override;
 
     bool IsShowSkip() const { return m_ShowSkip; }
