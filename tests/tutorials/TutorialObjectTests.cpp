@@ -5,6 +5,8 @@
 
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/Inventory/CInventorySlot.h"
+#include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Input/CTouchGrabManager.h"
@@ -97,6 +99,35 @@ TEST(TutorialObject, AnUnresolvedTargetShiftsThePositionsThatClicksReport)
     t.Click(t.m_Targets[2]);
     EXPECT_EQ(JournalLines("Second "), (Lines{"Second OnClickTarget1"}));
     EXPECT_EQ(tutorial->CollectTargets().size(), 1u);
+}
+
+// An item in the bar is clicked on its slot: the tutorial guides the slot and a click there is the item's. An
+// item that no slot shows has nothing to be clicked and is passed over like an unresolved target.
+TEST(TutorialObject, AnItemTargetIsGuidedOnTheSlotThatShowsIt)
+{
+    STutorial<> t;
+    auto slot = t.w.Make<CInventorySlot>("Slot");
+    auto key = t.w.Make<CItem>("Key");
+    key->SetOwnerSlot(slot);
+    auto loose = t.w.Make<CItem>("Loose");
+    auto tutorial = t.w.Make<CTutorialObject>("Items");
+    tutorial->AddTarget(loose);
+    tutorial->AddTarget(key);
+    tutorial->AddTarget(t.m_Targets[0]);
+    for (const char* list : {"OnClickTarget1", "OnClickTarget2"})
+        t.w.Listen(tutorial, list);
+    tutorial->OnLoad();
+    tutorial->SetVisible(false);
+    tutorial->ShowTutorial();
+    EXPECT_EQ(tutorial->CollectTargets(), (std::vector<std::shared_ptr<CWidget>>{slot, t.m_Targets[0]}));
+    EXPECT_TRUE(t.w.Allows(*slot));
+    EXPECT_FALSE(t.w.Allows(*key)) << "the item itself is not where the player clicks";
+    t.Click(slot);
+    t.Click(t.m_Targets[0]);
+    EXPECT_EQ(JournalLines("Items "), (Lines{"Items OnClickTarget1", "Items OnClickTarget2"}));
+    key->SetOwnerSlot(nullptr);
+    EXPECT_EQ(tutorial->CollectTargets(), (std::vector<std::shared_ptr<CWidget>>{t.m_Targets[0]}))
+        << "out of the bar";
 }
 
 TEST(TutorialObject, ANinthTargetIsGuidedButFiresNoList)

@@ -295,6 +295,9 @@ std::vector<std::shared_ptr<CWidget>> CTutorialObject::CollectTargets() const
         {
             target = DynamicCast<CWidget>(object);
         }
+        // An item is clicked where it is shown (its slot), not where it lies in the hierarchy.
+        if (target && target->HasTargetProxy())
+            target = target->GetTargetProxy();
         if (target)
             targets.push_back(target);
     }
