@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/HUD/CTutorialArrow.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "tests/tutorials/TutorialsTestSupport.h"
 
@@ -31,10 +32,12 @@ std::string Position(const vec2& at)
 // the 40 by 20 picture; loaded as a location is, so its drawable exists.
 struct SArrow
 {
-    SArrow(const vec2& anchor, const vec2& target, const std::string& arrowProperties)
+    // `below`: objects that lie under the arrow.
+    SArrow(const vec2& anchor, const vec2& target, const std::string& arrowProperties, const std::string& below = "")
     {
         const std::string children =
             ArrowXml("Anchor", "CWidget", "1", Position(anchor)) + ArrowXml("Target", "CWidget", "2", Position(target)) +
+            below +
             ArrowXml("Arrow", "CTutorialArrow", "3",
                 Prop("Widgets.Anchor", "4321:38:0:0:0:0:0:0:0:0:1") +
                     Prop("Widgets.Target", "4321:38:0:0:0:0:0:0:0:0:2") + Prop("Texture", kArrowPicture) +
@@ -221,5 +224,51 @@ TEST(TutorialArrow, AnArrowMissingAnEndOrTextureDrawsNothing)
     a.m_Arrow->Update(0.01f);
     EXPECT_FALSE(a.m_Arrow->HasDrawable());
     EXPECT_EQ(a.m_Arrow->GetRebuildCount(), 0u);
+}
+
+// Only the arrow's solid pixels take a click, found through the same three parts the mesh draws: a point of
+// the stretched middle samples the middle of the picture, not the place the point has on the widget.
+// Elsewhere the click goes to what lies under the arrow.
+TEST(TutorialArrow, OnlyItsSolidPixelsTakeClicksTheRestPassToWhatLiesUnder)
+{
+    // Caps of 10 and 16 of the picture's 40 columns (Start UV 0.25, End UV 0.6); 200 long, 20 high.
+    SArrow a(vec2{100.0f, 100.0f}, vec2{300.0f, 100.0f},
+             Prop("Texture stretch.Start UV", "0.25") + Prop("Texture stretch.End UV", "0.6") +
+                 Prop("Hitmap file", kArrowHitmap),
+             ArrowXml("Below", "CWidget", "4",
+                      Position(vec2{0.0f, 0.0f}) + Prop("|General|Graphics.Width", "600") +
+                          Prop("|General|Graphics.Height", "400")));
+    auto below = FindObjectNamed<CWidget>(*a.w.h.m_Hierarchy, "Below");
+    ASSERT_NE(below, nullptr);
+    a.m_Arrow->Update(0.01f);
+    ASSERT_FLOAT_EQ(a.m_Arrow->GetWidth(), 200.0f);
+    // The pointer is in the game area, where the hierarchy looks for the widget under it.
+    a.w.m_Input->GetPositionsTransformer()->Transform(vec2{150.0f, 100.0f});
+    struct SCase
+    {
+        const char* name;
+        vec2 local;
+        bool solid;
+    };
+    const SCase cases[] = {
+        {"tail", {5.0f, 15.0f}, true},
+        {"above the tail", {5.0f, 5.0f}, false},
+        {"in the middle, past a tenth of the widget", {30.0f, 15.0f}, false},
+        {"the middle's far end", {180.0f, 15.0f}, false},
+        {"head", {190.0f, 15.0f}, true},
+        {"above the head", {190.0f, 5.0f}, false},
+        {"past the end", {210.0f, 15.0f}, false},
+    };
+    for (const SCase& c : cases)
+    {
+        const vec2 point = a.m_Arrow->LocalToWorld(c.local, true);
+        EXPECT_EQ(a.m_Arrow->IsPointInside(point.x, point.y), c.solid) << c.name;
+        EXPECT_EQ(a.w.h->FindWidgetAt(point, false), c.solid ? std::shared_ptr<CWidget>(a.m_Arrow) : below) << c.name;
+    }
+
+    SArrow bare(vec2{100.0f, 100.0f}, vec2{300.0f, 100.0f}, "");
+    bare.m_Arrow->Update(0.01f);
+    const vec2 head = bare.m_Arrow->LocalToWorld(vec2{190.0f, 15.0f}, true);
+    EXPECT_FALSE(bare.m_Arrow->IsPointInside(head.x, head.y)) << "without a hitmap it takes no click";
 }
 } // namespace Tovra::Test

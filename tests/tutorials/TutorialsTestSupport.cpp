@@ -1,6 +1,7 @@
 #include "tests/tutorials/TutorialsTestSupport.h"
 
 #include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/Objects/CHitmapImage.h"
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
@@ -19,6 +21,8 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/QuietEventReporter.h"
 #include "tests/support/TestHost.h"
@@ -37,6 +41,23 @@ void WriteArrowPicture(const std::filesystem::path& content)
     picture->format = "RGB";
     picture->pixels.assign(static_cast<size_t>(picture->size), 128);
     WallpaperGenerator::WriteJpeg(picture, (content / kArrowPicture).string());
+
+    SImageData mask;
+    mask.width = 40;
+    mask.height = 2;
+    mask.bpp = 4;
+    mask.pixels.assign(static_cast<size_t>(mask.width * mask.height * mask.bpp), 0);
+    for (int x = 0; x < mask.width; ++x)
+    {
+        if (x < 10 || x >= 24)
+            mask.pixels[static_cast<size_t>(mask.width + x) * 4] = 0xFF;
+    }
+    mask.size = static_cast<int32_t>(mask.pixels.size());
+    CHitmapImage hitmap(mask, 1, CHitmapImage::kConvertPrecise);
+    std::shared_ptr<IStream> stream = MemoryStream::Create(kArrowHitmap);
+    hitmap.WriteBmp(*StreamWriter::Create(stream, false));
+    std::ofstream(content / kArrowHitmap, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stream->GetData()), static_cast<std::streamsize>(stream->GetSize()));
 }
 
 const auto* const g_TutorialsEnvironment =

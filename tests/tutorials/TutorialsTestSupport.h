@@ -32,6 +32,9 @@ namespace Tovra::Test
 inline constexpr const char* kArrowPicture = "tutorial_arrow.jpg";
 inline constexpr float kArrowPictureWidth = 40.0f;
 inline constexpr float kArrowPictureHeight = 20.0f;
+// The arrow's hitmap beside it, 40 by 2: its upper half clear; in its lower half the tail (the picture's
+// first 10 columns) and the head (its last 16) solid, the 14 columns between them clear.
+inline constexpr const char* kArrowHitmap = "tutorial_arrow.bmp";
 
 // What the tests heard, in order: "<owner> <list>" for each journal action fired, "report <event> <path>",
 // "scope <label>", "end scope <label>".
