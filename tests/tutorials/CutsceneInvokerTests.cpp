@@ -10,6 +10,7 @@
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/IInput.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -268,6 +269,37 @@ TEST(CutsceneInvoker, ALoopedStepEndsItsLoopAtTheFirstClickAndAClickBeforeItPass
     EXPECT_FALSE(steps[2]->IsLooped());
     steps[2]->Update(1.5f);
     EXPECT_FALSE(looped->IsRunning()) << "the step then finishes by itself";
+}
+
+// Content may save a cut-scene visible and taking input before it ever runs. Idle, it still covers the whole
+// screen, so it must let clicks through to the location; while it runs it takes them.
+TEST(CutsceneInvoker, AnIdleInvokerSavedVisibleAndTakingInputPassesClicksToTheLocation)
+{
+    STutorialsWorld w;
+    auto under = w.MakeWidget("Under", vec2{0.0f, 0.0f}, vec2{1024.0f, 768.0f});
+    auto invoker = w.Make<CCutsceneInvoker>("Idle");
+    auto scenario = w.MakeScenario("IdleScenario", 1.0f);
+    auto step = w.Make<CInvokeCutsceneAction>("Scenarios_Idle", invoker);
+    EditFieldText(*step, "Target", GuidText(*scenario));
+    EditFieldText(*invoker, "No Input", "false");
+    invoker->SetVisible(true);
+    invoker->OnLoad();
+    w.m_Input->GetPositionsTransformer()->Transform(vec2{50.0f, 50.0f});
+    const auto found = [&]() { return w.h->FindWidgetAt(vec2{50.0f, 50.0f}, false); };
+    ASSERT_TRUE(invoker->IsVisible());
+    ASSERT_EQ(invoker->IsNoInput(), 0);
+    EXPECT_FALSE(invoker->IsInputEnabled());
+    EXPECT_EQ(found(), under) << "not started";
+
+    invoker->Start();
+    EXPECT_TRUE(invoker->IsInputEnabled());
+    EXPECT_EQ(found(), invoker) << "running";
+
+    invoker->SkipCutscene();
+    EditFieldText(*invoker, "No Input", "false");
+    invoker->SetVisible(true);
+    EXPECT_FALSE(invoker->IsInputEnabled());
+    EXPECT_EQ(found(), under) << "finished";
 }
 
 // ---- Damaged and unusual content ----------------------------------------------------------------------

@@ -73,6 +73,8 @@ public:
     void StepForward();
     void ScenarioFinished(const SEventCallInfo& info);
 
+    // Idle, the invoker still covers the screen: whatever content saved, it takes no input until it runs.
+    bool IsInputEnabled() const override { return m_Running && CWidget::IsInputEnabled(); }
     bool IsAnimating(float& remaining) override;
     // The project's fast-forward and skip key come here: a running cut-scene is skipped.
     void FastForward() override;
