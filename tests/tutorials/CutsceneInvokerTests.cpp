@@ -335,6 +335,21 @@ TEST(CutsceneInvoker, ACutsceneWithNothingToPlayEndsAtOnceWithoutTakingTheScreen
     EXPECT_EQ(log.CountLine("Hud is NOT active."), 0);
     EXPECT_TRUE(c.w.m_Project->IsSaveRequested());
     EXPECT_EQ(JournalLines("Empty "), (Lines{"Empty OnCutscenePlay", "Empty OnFinished"}));
+
+    for (const bool blocked : {false, true})
+    {
+        auto scene = c.w.Make<CBaseScene2D>("Scene");
+        auto inScene = c.w.Make<CCutsceneInvoker>("EmptyInScene", scene);
+        inScene->SetStepsCount(0);
+        EditFieldText(*inScene, "Skip Auto Save", "true");
+        inScene->SetVisible(true);
+        scene->SetZoomingBlocked(blocked);
+        c.w.m_Project->ClearSaveRequest();
+        inScene->Start();
+        EXPECT_EQ(scene->IsZoomingBlocked(), blocked) << "the scene's zoom as it was";
+        EXPECT_FALSE(inScene->IsVisibleLocal());
+        EXPECT_FALSE(c.w.m_Project->IsSaveRequested()) << "Skip Auto Save";
+    }
 }
 
 TEST(CutsceneInvoker, ContentRestartingTheCutsceneAtItsEndStopsTheSkipInsteadOfSpinning)

@@ -250,25 +250,21 @@ std::shared_ptr<CBaseScene2D> CCutsceneInvoker::GetInvokerScene() const
 
 void CCutsceneInvoker::Start()
 {
+    std::shared_ptr<CBaseScene2D> scene = GetInvokerScene();
     if (!m_Running && m_Steps.empty() && m_StepsCount == 0)
     {
         // Nothing to play: covering the screen would wait for a click on nothing. It counts as played and
-        // ends at once, bars, input and zoom untouched.
+        // ends at once as every cut-scene ends, without ever taking the bars, the input or the zoom; the
+        // zoom flag it restores is the one it finds.
+        if (m_PerformUnzoom && scene)
+            m_WasZoomBlocked = scene->IsZoomingBlocked();
         m_AlreadyPlayed = true;
         FireActions("OnCutscenePlay");
-        SetNoInput(true);
-        Hide();
-        if (!m_SkipAutoSave)
-        {
-            if (std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(GetProject()))
-                project->RequestSaveGame();
-        }
-        FireActions("OnFinished");
+        Finish();
         return;
     }
     const bool restart = m_Running;
     ++m_LaunchCount;
-    std::shared_ptr<CBaseScene2D> scene = GetInvokerScene();
     if (restart)
     {
         // The step that was playing would otherwise end the new run's first step.
