@@ -418,6 +418,63 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHoldsTheSceneUntilItsSkipButtonEndsIt)
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }
 
+// A player who quits while the ferry comes in, or while "The End" shows, has the game saved as it closes,
+// with the ending played: the save is the harbour with the lantern burning. Continuing, the ferry does not come
+// in again and "The End" comes back, so the player can finish the game (before, the continued harbour had
+// nothing left to do); its OK finishes the game as at the first time, leaving no game to continue.
+TEST(DemoPlaythrough, AGameQuitAtItsEndingContinuesToTheEndNotice)
+{
+    const std::string script = PlaythroughScript();
+    struct SCase
+    {
+        const char* name;
+        const char* mark;
+        // Frames the run goes on past the mark before the player quits.
+        int after;
+        bool endShown;
+    };
+    for (const SCase& c : {SCase{"during the ferry", "# screenshot ferry\n", 1, false},
+                           SCase{"at the end", "# screenshot the-end\n", 30, true}})
+    {
+        SCOPED_TRACE(c.name);
+        const std::string userData = std::string("playthrough-quit-") + (c.endShown ? "end" : "ferry");
+        const size_t mark = script.find(c.mark);
+        ASSERT_NE(mark, std::string::npos);
+        const std::string upTo = script.substr(0, mark) + "@+" + std::to_string(c.after) + " console cd ..\n";
+        // The frames run out right there: the game closes as when its window is closed.
+        const SDriverRun quit = RunDemoDriver("--frames " + std::to_string(FramesOf(upTo).m_LastFrame) +
+                                                  InputScriptArguments("quit-ending.input", upTo),
+                                              std::string(), userData, true);
+        ASSERT_EQ(quit.m_ExitCode, 0) << quit.m_Output;
+        const std::string& out = quit.m_Output;
+        const size_t closing = out.find("Run ended after frame");
+        ASSERT_NE(closing, std::string::npos) << out;
+        EXPECT_EQ(out.find("ShowDialog: EndDialog") < closing, c.endShown) << out;
+        EXPECT_TRUE(InOrder(out.substr(closing), {"SAVE GAME"})) << out;
+        EXPECT_EQ(out.find("GameContent: GameFinished"), std::string::npos) << out;
+        const std::map<std::string, std::string> saved = PlayerFiles(userData);
+        EXPECT_EQ(saved.count("SE/profile/Save_01.nlo"), 1u);
+
+        const std::string reads = ConsoleAfter({"cd \"3735928559:37:0:0:0:0:0:0:0:99:20\"", "getp \"Already played\""});
+        // Play takes the saved game on; no key is pressed, which "The End" would take for its OK.
+        const std::string finish =
+            "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+90\n" + reads + ClickAfter(680.0f, 558.0f, 30) + "@+60\n";
+        const SDriverRun again = Play("continue-ending", finish, userData, false);
+        ASSERT_EQ(again.m_ExitCode, 0) << again.m_Output;
+        const std::string& on = again.m_Output;
+        EXPECT_TRUE(InOrder(on, {"Entering map demo.SavedGameLoading", "Entering map demo.Standard.Harbour",
+                                 "ShowDialog: EndDialog", "HideDialog: EndDialog", "GameContent: GameFinished",
+                                 "Game completed, skip save game", "Entering map demo.MainMenu"}))
+            << on;
+        EXPECT_EQ(GetpValues(on, "Already played"), (std::vector<std::string>{"1"})) << on;
+        EXPECT_EQ(on.find("ending: the ferry comes in"), std::string::npos) << "not played again\n" << on;
+        EXPECT_EQ(ProfileValue(userData, "GameStarted_SE"), "0") << "no game to continue";
+        for (const auto& [name, text] : PlayerFiles(userData))
+            EXPECT_EQ(name.find("save"), std::string::npos) << "the finished game's saves are gone: " << name;
+        EXPECT_EQ(ErrorLines(on), std::vector<std::string>{});
+    }
+}
+
 // On the player's first visit to the gallery a tutorial's arrow points at the bell under "Ring the bell"; it
 // lets the room be dragged, goes once the bell is rung, and is not shown again when the player comes back.
 TEST(DemoPlaythrough, TheGallerysBellTutorialShowsOnTheFirstVisitAndGoesWithTheBell)
