@@ -48,6 +48,31 @@ bool CTestHoMinigameConfig::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     return true;
 }
 
+// A background whose objects cannot be made while it is sealed, as those of a class the program can no longer
+// create: a template made before that cannot be copied.
+class CTestSealedBackground : public CHoMinigameBackground
+{
+    TV_RTTI_CLASS(CTestSealedBackground, CHoMinigameBackground)
+
+public:
+    static std::shared_ptr<CRttiClass> Create(const NILO_GUID& guid, const std::string& name)
+    {
+        return s_Sealed ? nullptr : RttiDetail::CreateObject<CTestSealedBackground>(guid, name);
+    }
+    static inline bool s_Sealed = false;
+};
+struct SSealedBackgrounds
+{
+    SSealedBackgrounds() { CTestSealedBackground::s_Sealed = true; }
+    ~SSealedBackgrounds() { CTestSealedBackground::s_Sealed = false; }
+};
+TV_RTTI_IMPLEMENT_FULL(CTestSealedBackground, "CTestSealedBackground", 0, &CTestSealedBackground::Create,
+                       &RttiDetail::PlaceObject<CTestSealedBackground>)
+bool CTestSealedBackground::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 namespace
 {
 // The desk scene with its minigame hierarchy as it stands once loaded under the scene's "Minigame target
@@ -199,6 +224,8 @@ TEST(HOMinigame, ActionsAimedAtTheAttachNodeActOnTheMinigame)
     EXPECT_EQ(HOListText(*show, "Target"), GuidToString(world.attach->GetGuid())) << "the template's stay";
 }
 
+// A minigame that could not be prepared is not the scene's: its own visibility would read as a game shown
+// over the scene, and completing the scene would wait for a game that never started.
 TEST(HOMinigame, PreparationWithoutABackgroundFails)
 {
     SMinigameWorld world;
@@ -207,9 +234,55 @@ TEST(HOMinigame, PreparationWithoutABackgroundFails)
     world.Prepare();
     EXPECT_TRUE(log.HasLine("Minigame background is not specified !"));
     EXPECT_FALSE(log.Has("HO MG BKG"));
-    EXPECT_EQ(world.desk->GetHoMinigameBase(), world.board) << "kept whatever the answer";
+    EXPECT_FALSE(world.desk->HasHoMinigame());
     EXPECT_EQ(world.board->GetParent(), world.target);
     EXPECT_EQ(world.target->GetChildCount(), 3u) << "nothing copied";
+    ASSERT_TRUE(world.board->IsVisible());
+    EXPECT_FALSE(CHOInventory::IsHoReplacementGameActive());
+    world.desk->CompleteScene();
+    EXPECT_TRUE(world.desk->IsFinished(false)) << "completing finds the items";
+}
+
+// A background that cannot be copied: the hierarchy's copy of it is refused, as for a class whose objects the
+// program cannot create. The minigame stays as it was, and the scene does not keep it: the template's state
+// would read as a game shown over the scene, so the back key would drive the shared template and the scene's
+// finds would go unreported. The scene plays as an item search.
+TEST(HOMinigame, ABackgroundThatCannotBeCopiedLeavesTheSceneToItsItems)
+{
+    SMinigameWorld world;
+    world.m_Project->SetActiveHierarchy(world.m_Hierarchy);
+    auto sealed = world.Make<CTestSealedBackground>("Sealed", world.target);
+    const SSealedBackgrounds refused;
+    SetHOReference(*world.board, "Background Object", *sealed);
+    world.RecordLists(world.inventory, {"OnReplacementGameShown", "OnReplacementGameHidden"});
+
+    CCapturedLog log;
+    world.Prepare();
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines())
+    {
+        if (line.rfind("HO MG", 0) == 0 || line.find("HoMinigame") != std::string::npos)
+            lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"HO MG BKG Colning ...", "Can't clone HoMinigame background object !"}));
+    EXPECT_TRUE(log.Has("Failed to load object")) << "the hierarchy refused the copy";
+    EXPECT_EQ(world.board->GetBackground(), sealed) << "left unchanged";
+    EXPECT_EQ(world.board->GetParent(), world.target);
+    EXPECT_FALSE(world.board->GetHoInstance());
+    EXPECT_FALSE(sealed->GetMinigame());
+    EXPECT_EQ(world.target->GetChildCount(), 4u) << "nothing copied";
+
+    EXPECT_FALSE(world.desk->HasHoMinigame());
+    EXPECT_FALSE(CHOInventory::IsHoReplacementGameActive());
+
+    world.ClearAchievementEvents();
+    world.items[0]->PickItem();
+    EXPECT_EQ(world.AchievementEvents(), (std::vector<std::string>{"8/1024/2"})) << "the find is reported";
+    world.inventory->ShowHoReplacementGame();
+    EXPECT_FALSE(world.board->IsMinigameActive());
+    world.m_Project->HandleKey(kBackKey, 0, false);
+    EXPECT_FALSE(sealed->IsMinigameHidden()) << "the template is not driven";
+    EXPECT_TRUE(HOJournal().empty()) << "nothing was shown, nothing hidden";
 }
 
 // The base class implements no game: it neither starts nor shows hints.

@@ -369,11 +369,11 @@ void CHOInstance::OnMinigameLoaded()
                 target ? target->CollectDescendantsOfType(CHoMinigameBase::GetStaticTypeInfoPtr()) : nullptr;
             std::shared_ptr<CHoMinigameBase> board =
                 boards && boards->GetCount() > 0 ? DynamicCast<CHoMinigameBase>(boards->GetAt(0)) : nullptr;
-            if (board)
-            {
-                board->PrepareHoMinigame(GetSelfAs<CHOInstance>());
+            // One that could not be prepared stays out: unattached, it would read its template's (or its
+            // own) visibility as a game shown over the scene, which the back key, the finds' reports and the
+            // scene's completion would all act on.
+            if (board && board->PrepareHoMinigame(GetSelfAs<CHOInstance>()))
                 m_HoMinigame = reference_ptr<CHoMinigameBase>(board);
-            }
         }
     }
     FireTrigger(kInstanceMinigameLoaded);

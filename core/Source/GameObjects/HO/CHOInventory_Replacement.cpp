@@ -64,9 +64,15 @@ void CHOInventory::ShowHoReplacementGame()
         else
             instance->StartHoMinigame();
     }
-    else if (instance->HasReplacementMinigame())
+    else if (instance->GetHoMinigame())
     {
         instance->ShowReplacementMinigame(true);
+    }
+    else
+    {
+        // A minigame hierarchy without a game to show (or whose game could not be prepared): content must not
+        // act as if one had come up over the scene.
+        return;
     }
     FireActions("OnReplacementGameShown");
     if (std::shared_ptr<CZoomScene> zoom = CZoomScene::GetOpenZoomScene())
