@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/Source/GameObjects/HO/CHOEffects.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
@@ -20,8 +21,6 @@ namespace Tovra
 {
 namespace
 {
-// The label a name without one is measured as.
-constexpr const char* kFindNoName = "HO NO NAME";
 // The result of a label space check that tried nothing.
 constexpr float kFindNothingTried = -1000.0f;
 // The mix the scoring rewards.
@@ -384,7 +383,8 @@ void CHOItemFindGeneticLogic::CreateFindItems(const std::vector<std::shared_ptr<
             if (items[i] && items[i]->GetHoItemName() == name)
                 ++count;
         }
-        std::string label = name.empty() ? std::string(kFindNoName) : name;
+        // Measured as the list shows it.
+        std::string label = name.empty() ? std::string(CHOStdEffects::kNoNameText) : name;
         if (count > 1)
             label += " " + std::to_string(count) + "/" + std::to_string(count);
         auto record = std::make_shared<CHOItemFindItem>();

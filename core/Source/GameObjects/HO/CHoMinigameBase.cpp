@@ -464,32 +464,14 @@ void CHoMinigameBackground::ShowMinigame()
 {
     if (!m_MinigameHidden)
         return;
-    std::shared_ptr<CScenario> hide = m_HideScenario.lock();
-    if (hide && hide->IsPlaying())
-        hide->FastForward();
-    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
-    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
-        scene->SetBlockedByMinigame();
-    m_MinigameHidden = false;
-    SetEnabled(false);
-    if (std::shared_ptr<CScenario> show = m_ShowScenario.lock())
-    {
-        show->ConnectUniqueTriggerTo("OnEnd", this, "ShowMinigameEnd");
-        show->Play();
-    }
-    else
-    {
-        ShowMinigameEnd();
-    }
+    FinishPlaying(m_HideScenario.lock());
+    StartTransition(m_Minigame.lock(), false);
+    PlayTransition(m_ShowScenario.lock(), "ShowMinigameEnd", &CHoMinigameBackground::ShowMinigameEnd);
 }
 
 void CHoMinigameBackground::ShowMinigameEnd()
 {
-    SetEnabled(true);
-    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
-    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
-        scene->ClearBlockedByMinigame();
-    if (minigame)
+    if (std::shared_ptr<CHoMinigameBase> minigame = EndTransition())
         minigame->ResumeMinigame();
 }
 
@@ -497,16 +479,11 @@ void CHoMinigameBackground::HideMinigame(bool immediately)
 {
     if (m_MinigameHidden)
         return;
-    std::shared_ptr<CScenario> show = m_ShowScenario.lock();
-    if (show && show->IsPlaying())
-        show->FastForward();
+    FinishPlaying(m_ShowScenario.lock());
     std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
     if (minigame)
         minigame->PauseMinigame();
-    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
-        scene->SetBlockedByMinigame();
-    m_MinigameHidden = true;
-    SetEnabled(false);
+    StartTransition(minigame, true);
     std::shared_ptr<CScenario> hide = m_HideScenario.lock();
     if (immediately)
     {
@@ -515,27 +492,51 @@ void CHoMinigameBackground::HideMinigame(bool immediately)
         HideMinigameEnd();
         return;
     }
-    if (hide)
-    {
-        hide->ConnectUniqueTriggerTo("OnEnd", this, "HideMinigameEnd");
-        hide->Play();
-    }
-    else
-    {
-        HideMinigameEnd();
-    }
+    PlayTransition(hide, "HideMinigameEnd", &CHoMinigameBackground::HideMinigameEnd);
 }
 
 void CHoMinigameBackground::HideMinigameEnd()
 {
-    SetEnabled(true);
-    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
-    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
-        scene->ClearBlockedByMinigame();
+    std::shared_ptr<CHoMinigameBase> minigame = EndTransition();
     if (minigame && minigame->IsMinigameFinished())
     {
         if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
             hierarchy->DestroyObject(GetSelfAs<CHierarchyObject>());
     }
+}
+
+void CHoMinigameBackground::FinishPlaying(const std::shared_ptr<CScenario>& other)
+{
+    if (other && other->IsPlaying())
+        other->FastForward();
+}
+
+void CHoMinigameBackground::StartTransition(const std::shared_ptr<CHoMinigameBase>& minigame, bool hidden)
+{
+    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
+        scene->SetBlockedByMinigame();
+    m_MinigameHidden = hidden;
+    SetEnabled(false);
+}
+
+void CHoMinigameBackground::PlayTransition(const std::shared_ptr<CScenario>& scenario, const char* endFunction,
+                                           void (CHoMinigameBackground::*end)())
+{
+    if (!scenario)
+    {
+        (this->*end)();
+        return;
+    }
+    scenario->ConnectUniqueTriggerTo("OnEnd", this, endFunction);
+    scenario->Play();
+}
+
+std::shared_ptr<CHoMinigameBase> CHoMinigameBackground::EndTransition()
+{
+    SetEnabled(true);
+    std::shared_ptr<CHoMinigameBase> minigame = m_Minigame.lock();
+    if (std::shared_ptr<CHOInstance> scene = minigame ? minigame->GetHoInstance() : nullptr)
+        scene->ClearBlockedByMinigame();
+    return minigame;
 }
 } // namespace Tovra

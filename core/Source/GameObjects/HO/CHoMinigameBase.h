@@ -115,6 +115,17 @@ public:
     void HideMinigameEnd();
 
 private:
+    // A transition (show or hide) drives the other one to its end first; from its start to its end the
+    // background takes no input and the scene's items refuse to be picked.
+    static void FinishPlaying(const std::shared_ptr<CScenario>& other);
+    void StartTransition(const std::shared_ptr<CHoMinigameBase>& minigame, bool hidden);
+    // The scenario's "OnEnd" calls the end function (one connection however often it plays); without a
+    // scenario the end comes at once.
+    void PlayTransition(const std::shared_ptr<CScenario>& scenario, const char* endFunction,
+                        void (CHoMinigameBackground::*end)());
+    // Gives the input back and lets the items be picked again; the attached minigame, if any.
+    std::shared_ptr<CHoMinigameBase> EndTransition();
+
     reference_ptr<CWidget> m_MinigameAttachNode;
     reference_ptr<CScenario> m_ShowScenario;
     reference_ptr<CScenario> m_HideScenario;
