@@ -23,14 +23,10 @@ namespace
 {
 // A desk scene of three items whose inventory has a found-item scenario: one track moving a placeholder's
 // "Transformation.Position" over a second, from a key at the start to a key at the end.
-struct SEffectsWorld : SHOWorld
+struct SEffectsWorld : SDeskSceneWorld
 {
     SEffectsWorld()
     {
-        inventory = AddInventory();
-        desk = AddScene("Desk", 1, 3);
-        for (const char* name : {"Pen", "Ink", "Seal"})
-            items.push_back(AddItem(name, desk));
         placeholder = Make<CPanel>("Placeholder", m_Root);
         scenario = Make<CScenario>("Found", m_Root);
         auto track = Make<CTrack>("Move", scenario);
@@ -56,9 +52,6 @@ struct SEffectsWorld : SHOWorld
         }
         return found;
     }
-    std::shared_ptr<CHOInventory> inventory;
-    std::shared_ptr<CHOInstance> desk;
-    std::vector<std::shared_ptr<CHOItem>> items;
     std::shared_ptr<CPanel> placeholder;
     std::shared_ptr<CScenario> scenario;
 };
@@ -116,8 +109,7 @@ TEST(HOEffects, AFoundItemsCopyFliesToItsLabelAndItsEndBooksTheFind)
     EXPECT_FALSE(pen->IsInInventory());
     EXPECT_EQ(world.desk->GetFoundItems(), 0);
 
-    for (int frame = 0; frame < 70; ++frame)
-        world.m_Hierarchy->Update(1.0f / 60.0f);
+    world.RunFrames(70);
     EXPECT_TRUE(pen->IsInInventory());
     EXPECT_EQ(world.desk->GetFoundItems(), 1);
     EXPECT_TRUE(world.ScenariosUnder(parent).empty()) << "the copy deletes itself with its item";

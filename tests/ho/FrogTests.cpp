@@ -67,11 +67,6 @@ struct SFrogWorld : SHOWorld
         pictures.push_back(picture);
         return pictures.back();
     }
-    void RunFrames(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            m_Hierarchy->Update(1.0f / 60.0f);
-    }
     std::shared_ptr<CHOInventory> inventory;
     std::shared_ptr<CHOInstance> shelf;
     std::shared_ptr<CWidget> frames;

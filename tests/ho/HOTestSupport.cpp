@@ -122,6 +122,26 @@ std::shared_ptr<CHOItem> SHOWorld::AddItem(const std::string& name, const std::s
     return item;
 }
 
+void SHOWorld::RunFrames(int frames)
+{
+    for (int i = 0; i < frames; ++i)
+        m_Hierarchy->Update(1.0f / 60.0f);
+}
+
+SDeskSceneWorld::SDeskSceneWorld(const std::vector<std::string>& names)
+{
+    inventory = AddInventory();
+    desk = AddScene("Desk", 1, static_cast<int32_t>(names.size()));
+    for (const std::string& name : names)
+        items.push_back(AddItem(name, desk));
+}
+
+void SDeskSceneWorld::FindAll()
+{
+    for (const std::shared_ptr<CHOItem>& item : items)
+        item->PickItem();
+}
+
 void SHOWorld::RecordTriggers(const std::shared_ptr<CHierarchyObject>& object, const std::vector<std::string>& triggers)
 {
     for (const std::string& trigger : triggers)

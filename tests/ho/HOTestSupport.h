@@ -71,6 +71,8 @@ struct SHOWorld
     // The achievement events reported since the last clear, as "event/attribute/category".
     std::vector<std::string> AchievementEvents() const;
     void ClearAchievementEvents();
+    // Updates the location that many frames of 1/60 s.
+    void RunFrames(int frames);
 
     std::shared_ptr<CHierarchy> m_ProjectHierarchy;
     std::shared_ptr<CHOTestProject> m_Project;
@@ -79,6 +81,19 @@ struct SHOWorld
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CHierarchyRoot> m_Root;
     std::shared_ptr<CBaseScene2D> m_Scene;
+};
+
+// The usual desk of these tests: a full-screen inventory and the scene "Desk" (order 1) with items of those
+// names, every one of which it asks for.
+struct SDeskSceneWorld : SHOWorld
+{
+    explicit SDeskSceneWorld(const std::vector<std::string>& names = {"Pen", "Ink", "Seal"});
+    // Picks every item, as a player finding them all.
+    void FindAll();
+
+    std::shared_ptr<CHOInventory> inventory;
+    std::shared_ptr<CHOInstance> desk;
+    std::vector<std::shared_ptr<CHOItem>> items;
 };
 
 // Writes a reference field to the object's identifier through its property, as the editor does.

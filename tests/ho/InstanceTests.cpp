@@ -20,26 +20,13 @@ const std::vector<std::string> kSceneTriggers{"On HO Instance Started", "On HO I
 const std::vector<std::string> kSceneLists{"OnStarted", "OnHOStart", "OnHOResume", "OnHOStop", "OnFinished"};
 
 // A world with a full-screen inventory and a scene of three items, its triggers and lists recorded.
-struct SDeskWorld : SHOWorld
+struct SDeskWorld : SDeskSceneWorld
 {
     SDeskWorld()
     {
-        inventory = AddInventory();
-        desk = AddScene("Desk", 1, 3);
-        for (const char* name : {"Pen", "Ink", "Seal"})
-            items.push_back(AddItem(name, desk));
         RecordTriggers(desk, kSceneTriggers);
         RecordLists(desk, kSceneLists);
     }
-    void FindAll()
-    {
-        for (const std::shared_ptr<CHOItem>& item : items)
-            item->PickItem();
-    }
-
-    std::shared_ptr<CHOInventory> inventory;
-    std::shared_ptr<CHOInstance> desk;
-    std::vector<std::shared_ptr<CHOItem>> items;
 };
 } // namespace
 

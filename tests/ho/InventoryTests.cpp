@@ -20,24 +20,7 @@ namespace Tovra::Test
 {
 namespace
 {
-struct SInventoryWorld : SHOWorld
-{
-    SInventoryWorld()
-    {
-        inventory = AddInventory();
-        desk = AddScene("Desk", 1, 3);
-        for (const char* name : {"Pen", "Ink", "Seal"})
-            items.push_back(AddItem(name, desk));
-    }
-    void FindAll()
-    {
-        for (const std::shared_ptr<CHOItem>& item : items)
-            item->PickItem();
-    }
-    std::shared_ptr<CHOInventory> inventory;
-    std::shared_ptr<CHOInstance> desk;
-    std::vector<std::shared_ptr<CHOItem>> items;
-};
+using SInventoryWorld = SDeskSceneWorld;
 
 size_t Count(const std::vector<std::string>& values, const std::string& value)
 {

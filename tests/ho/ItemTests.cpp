@@ -11,19 +11,7 @@ namespace Tovra::Test
 {
 namespace
 {
-struct SItemWorld : SHOWorld
-{
-    SItemWorld()
-    {
-        inventory = AddInventory();
-        desk = AddScene("Desk", 1, 3);
-        for (const char* name : {"Pen", "Ink", "Seal"})
-            items.push_back(AddItem(name, desk));
-    }
-    std::shared_ptr<CHOInventory> inventory;
-    std::shared_ptr<CHOInstance> desk;
-    std::vector<std::shared_ptr<CHOItem>> items;
-};
+using SItemWorld = SDeskSceneWorld;
 } // namespace
 
 TEST(HOItems, OnlyLeftClicksAndTapsPick)

@@ -78,14 +78,10 @@ namespace
 // The desk scene with its minigame hierarchy as it stands once loaded under the scene's "Minigame target
 // node": the minigame, a background template with an attach node and a marker, a config beside the template;
 // the scene runs. Prepare() hands the loaded hierarchy to the scene, as the end of its load does.
-struct SMinigameWorld : SHOWorld
+struct SMinigameWorld : SDeskSceneWorld
 {
-    SMinigameWorld()
+    SMinigameWorld() : SDeskSceneWorld({"Pen", "Ink"})
     {
-        inventory = AddInventory();
-        desk = AddScene("Desk", 1, 2);
-        for (const char* name : {"Pen", "Ink"})
-            items.push_back(AddItem(name, desk));
         target = Make<CWidget>("MinigameTarget", m_Root);
         board = Make<CTestHoMinigame>("Board", target);
         backdrop = Make<CHoMinigameBackground>("Backdrop", target);
@@ -116,14 +112,6 @@ struct SMinigameWorld : SHOWorld
         EditFieldText(*end, "Time Offset", "0.5");
         return scenario;
     }
-    void RunFrames(int frames)
-    {
-        for (int i = 0; i < frames; ++i)
-            m_Hierarchy->Update(1.0f / 60.0f);
-    }
-    std::shared_ptr<CHOInventory> inventory;
-    std::shared_ptr<CHOInstance> desk;
-    std::vector<std::shared_ptr<CHOItem>> items;
     std::shared_ptr<CWidget> target;
     std::shared_ptr<CTestHoMinigame> board;
     std::shared_ptr<CHoMinigameBackground> backdrop;

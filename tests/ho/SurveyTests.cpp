@@ -65,14 +65,10 @@ private:
 
 // A location with a HUD, the desk scene's two items and a survey: its picture panel in a 100 x 50 box, its
 // name label, and a dialog with the buttons "Yes" and "No".
-struct SSurveyWorld : SHOWorld
+struct SSurveyWorld : SDeskSceneWorld
 {
-    SSurveyWorld()
+    SSurveyWorld() : SDeskSceneWorld({"Pen", "Ink"})
     {
-        inventory = AddInventory();
-        desk = AddScene("Desk", 1, 2);
-        for (const char* name : {"Pen", "Ink"})
-            items.push_back(AddItem(name, desk));
         hud = Make<CHUD>("HUD", m_Root);
         hud->OnLoad();
         survey = Make<CHOSurvey>("Survey", m_Scene);
@@ -90,9 +86,6 @@ struct SSurveyWorld : SHOWorld
         EditFieldText(*survey, "Show Survey Dialogs", "1");
     }
     void Click(const std::shared_ptr<CWidget>& widget) { widget->FireClickEvents(CLICK_LEFT, vec2{0.0f, 0.0f}); }
-    std::shared_ptr<CHOInventory> inventory;
-    std::shared_ptr<CHOInstance> desk;
-    std::vector<std::shared_ptr<CHOItem>> items;
     std::shared_ptr<CHUD> hud;
     std::shared_ptr<CHOSurvey> survey;
     std::shared_ptr<CPanel> image;
