@@ -212,12 +212,14 @@ TEST(HOMinigame, ActionsAimedAtTheAttachNodeActOnTheMinigame)
     EXPECT_EQ(HOListText(*show, "Target"), GuidToString(world.attach->GetGuid())) << "the template's stay";
 }
 
-// A minigame that could not be prepared is not the scene's: its own visibility would read as a game shown
-// over the scene, and completing the scene would wait for a game that never started.
+// A minigame that could not be prepared is not the scene's and goes out of sight: its own visibility would
+// read as a game shown over the scene, it would take the scene's clicks where it was loaded, and completing
+// the scene would wait for a game that never started.
 TEST(HOMinigame, PreparationWithoutABackgroundFails)
 {
     SMinigameWorld world;
     EditFieldText(*world.board, "Background Object", "");
+    ASSERT_TRUE(world.board->IsVisible());
     CCapturedLog log;
     world.Prepare();
     EXPECT_TRUE(log.HasLine("Minigame background is not specified !"));
@@ -225,14 +227,14 @@ TEST(HOMinigame, PreparationWithoutABackgroundFails)
     EXPECT_FALSE(world.desk->HasHoMinigame());
     EXPECT_EQ(world.board->GetParent(), world.target);
     EXPECT_EQ(world.target->GetChildCount(), 3u) << "nothing copied";
-    ASSERT_TRUE(world.board->IsVisible());
+    EXPECT_FALSE(world.board->IsVisible());
     EXPECT_FALSE(CHOInventory::IsHoReplacementGameActive());
     world.desk->CompleteScene();
     EXPECT_TRUE(world.desk->IsFinished(false)) << "completing finds the items";
 }
 
 // A background that cannot be copied: the hierarchy's copy of it is refused, as for a class whose objects the
-// program cannot create. The minigame stays as it was, and the scene does not keep it: the template's state
+// program cannot create. The minigame stays where it was, and the scene does not keep it: the template's state
 // would read as a game shown over the scene, so the back key would drive the shared template and the scene's
 // finds would go unreported. The scene plays as an item search.
 TEST(HOMinigame, ABackgroundThatCannotBeCopiedLeavesTheSceneToItsItems)
@@ -257,6 +259,7 @@ TEST(HOMinigame, ABackgroundThatCannotBeCopiedLeavesTheSceneToItsItems)
     EXPECT_EQ(world.board->GetBackground(), sealed) << "left unchanged";
     EXPECT_EQ(world.board->GetParent(), world.target);
     EXPECT_FALSE(world.board->GetHoInstance());
+    EXPECT_FALSE(world.board->IsVisible()) << "out of sight";
     EXPECT_FALSE(sealed->GetMinigame());
     EXPECT_EQ(world.target->GetChildCount(), 4u) << "nothing copied";
 

@@ -371,9 +371,12 @@ void CHOInstance::OnMinigameLoaded()
                 boards && boards->GetCount() > 0 ? DynamicCast<CHoMinigameBase>(boards->GetAt(0)) : nullptr;
             // One that could not be prepared stays out: unattached, it would read its template's (or its
             // own) visibility as a game shown over the scene, which the back key, the finds' reports and the
-            // scene's completion would all act on.
+            // scene's completion would all act on; and where it was loaded it would stand over the scene
+            // and take its clicks.
             if (board && board->PrepareHoMinigame(GetSelfAs<CHOInstance>()))
                 m_HoMinigame = reference_ptr<CHoMinigameBase>(board);
+            else if (board)
+                board->SetVisible(false);
         }
     }
     FireTrigger(kInstanceMinigameLoaded);
