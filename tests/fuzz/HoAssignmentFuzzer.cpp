@@ -86,10 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const size_t index = static_cast<size_t>(std::strtoul(text.c_str() + 4, nullptr, 10));
         return index < widths.size() ? widths[index] : 0.0f;
     };
-    SHOLabelSpace space;
+    SHOLabelArea space;
     space.m_Width = Fuzz::HOFuzzMeasure(bytes.Next()) * 10.0f;
     space.m_Height = Fuzz::HOFuzzMeasure(bytes.Next());
-    space.m_MaxColumns = static_cast<int32_t>(bytes.Next()) - 8;
+    // Small limits, none, and (wrapped below zero) limits past any label count.
+    space.m_MaxColumns = static_cast<uint32_t>(static_cast<int32_t>(bytes.Next()) - 8);
     space.m_ItemNameSpacing = Fuzz::HOFuzzMeasure(bytes.Next()) / 32.0f;
     space.m_MinLineSpacing = Fuzz::HOFuzzMeasure(bytes.Next()) / 32.0f;
 

@@ -94,13 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         item->m_Height = std::isfinite(heights[i]) ? static_cast<int32_t>(std::fmod(heights[i], 1000.0f)) : 0;
         ordering.push_back(item);
     }
-    SHOLabelSpace space;
-    space.m_Width = areaWidth;
-    space.m_Height = areaHeight;
-    space.m_MaxColumns = static_cast<int32_t>(maxColumns);
-    space.m_ItemNameSpacing = spacing;
-    space.m_MinLineSpacing = minLine;
-    (void)CHOItemFindInstance(space).GetFreeSpace(ordering, false);
+    (void)CHOItemFindInstance(area).GetFreeSpace(ordering, false);
 
     // The labels laid out by an inventory of that logic.
     Fuzz::SHierarchy hierarchy("labels");

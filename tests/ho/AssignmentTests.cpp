@@ -22,9 +22,9 @@ std::shared_ptr<CHOItemFindItem> FindItem(float width, int32_t height = 20, int3
     return item;
 }
 
-SHOLabelSpace Area(float width, float height)
+SHOLabelArea Area(float width, float height)
 {
-    SHOLabelSpace space;
+    SHOLabelArea space;
     space.m_Width = width;
     space.m_Height = height;
     return space;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Source/Base/NiloMath.h"
+#include "core/Source/GameObjects/HO/SHOLabelArea.h"
 
 namespace Tovra
 {
@@ -114,17 +115,6 @@ struct SHOLabelColumns
     float m_Pitch = 0.0f;
     float m_LineGap = 0.0f;
     float m_HeadSum = 0.0f;
-};
-
-// The label area and the inventory settings the column search reads.
-struct SHOLabelArea
-{
-    float m_Width = 0.0f;
-    float m_Height = 0.0f;
-    uint32_t m_MaxColumns = 100;
-    float m_ItemNameSpacing = 0.5f;
-    float m_MinLineSpacing = 0.2f;
-    float m_MaxLineSpacing = 0.3f;
 };
 
 // The column search over labels of those widths, in their layout order, each row rowHeight high.

@@ -76,15 +76,16 @@ SHOLabelMeasure SHOLabelMeasure::FromFont(const std::shared_ptr<IGfxFont>& font)
     return measure;
 }
 
-SHOLabelSpace SHOLabelSpace::FromInventory(const CHOInventory& inventory)
+SHOLabelArea SHOLabelArea::FromInventory(const CHOInventory& inventory)
 {
-    SHOLabelSpace space;
-    space.m_Width = inventory.GetLabelsAreaWidth();
-    space.m_Height = inventory.GetLabelsAreaHeight();
-    space.m_MaxColumns = static_cast<int32_t>(inventory.GetMaxLabelColumnsCount());
-    space.m_ItemNameSpacing = inventory.GetItemNameSpacing();
-    space.m_MinLineSpacing = inventory.GetMinLineSpacing();
-    return space;
+    SHOLabelArea area;
+    area.m_Width = inventory.GetLabelsAreaWidth();
+    area.m_Height = inventory.GetLabelsAreaHeight();
+    area.m_MaxColumns = inventory.GetMaxLabelColumnsCount();
+    area.m_ItemNameSpacing = inventory.GetItemNameSpacing();
+    area.m_MinLineSpacing = inventory.GetMinLineSpacing();
+    area.m_MaxLineSpacing = inventory.GetMaxLineSpacing();
+    return area;
 }
 
 // ---- The label space check of one scene ----------------------------------------------------------------
@@ -92,7 +93,7 @@ SHOLabelSpace SHOLabelSpace::FromInventory(const CHOInventory& inventory)
 CHOItemFindInstance::CHOItemFindInstance(const std::shared_ptr<CHOInventory>& inventory) : m_Inventory(inventory)
 {
     if (inventory)
-        m_Space = SHOLabelSpace::FromInventory(*inventory);
+        m_Space = SHOLabelArea::FromInventory(*inventory);
 }
 
 float CHOItemFindInstance::GetFreeSpace(const HOItemOrdering& items, bool log) const
@@ -207,7 +208,7 @@ CHOItemFindInstanceSpace::CHOItemFindInstanceSpace(
 }
 
 CHOItemFindInstanceSpace::CHOItemFindInstanceSpace(
-    const std::vector<std::shared_ptr<CHOInstance>>& instances, const SHOLabelSpace& space,
+    const std::vector<std::shared_ptr<CHOInstance>>& instances, const SHOLabelArea& space,
     const std::vector<std::shared_ptr<CHOItemFindConstraint>>& constraints)
     : m_Instances(instances), m_Constraints(constraints)
 {
@@ -336,7 +337,7 @@ CHOItemFindGeneticLogic::CHOItemFindGeneticLogic(int32_t generations, int32_t po
                                                  const std::vector<std::shared_ptr<CHOItemBase>>& pool,
                                                  const std::vector<std::shared_ptr<CHOItemBase>>& kindItems,
                                                  const std::vector<std::shared_ptr<CHOInstance>>& scenes,
-                                                 const SHOLabelMeasure& measure, const SHOLabelSpace& space)
+                                                 const SHOLabelMeasure& measure, const SHOLabelArea& space)
     : m_Generations(generations)
 {
     CreateFindItems(pool, measure, m_FindItems);
@@ -783,7 +784,7 @@ CHOItemFindLogic::MakeSearch(const std::vector<std::shared_ptr<CHOItemBase>>& po
     const int32_t population = m_PopulationOverride > 0 ? m_PopulationOverride : kFindPopulation;
     if (m_MeasureOverride.m_Width)
         return std::make_shared<CHOItemFindGeneticLogic>(generations, population, pool, kindItems, scenes,
-                                                         m_MeasureOverride, SHOLabelSpace::FromInventory(*inventory));
+                                                         m_MeasureOverride, SHOLabelArea::FromInventory(*inventory));
     return std::make_shared<CHOItemFindGeneticLogic>(generations, population, pool, kindItems, scenes,
                                                      GetFont(inventory->GetFontName()), inventory);
 }

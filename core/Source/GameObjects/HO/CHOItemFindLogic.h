@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/GameObjects/HO/SHOLabelArea.h"
+
 namespace Tovra
 {
 class CHierarchy;
@@ -49,34 +51,23 @@ struct CHOItemFindConstraint
 
 using HOItemOrdering = std::vector<std::shared_ptr<CHOItemFindItem>>;
 
-// The label area a block must fit, and the inventory settings the check reads.
-struct SHOLabelSpace
-{
-    float m_Width = 0.0f;
-    float m_Height = 0.0f;
-    int32_t m_MaxColumns = 100;
-    float m_ItemNameSpacing = 0.5f;
-    float m_MinLineSpacing = 0.2f;
-
-    static SHOLabelSpace FromInventory(const CHOInventory& inventory);
-};
 
 // The label space check of one scene.
 class CHOItemFindInstance
 {
 public:
     explicit CHOItemFindInstance(const std::shared_ptr<CHOInventory>& inventory);
-    explicit CHOItemFindInstance(const SHOLabelSpace& space) : m_Space(space) {}
+    explicit CHOItemFindInstance(const SHOLabelArea& space) : m_Space(space) {}
 
     // The width the first fitting layout leaves (positive); otherwise the smallest overflow tried (zero or
     // negative), or -1000 when nothing could be tried.
     float GetFreeSpace(const HOItemOrdering& items, bool log) const;
     static void GetDifficultyShares(const HOItemOrdering& items, float& easy, float& medium, float& hard);
-    const SHOLabelSpace& GetSpace() const { return m_Space; }
+    const SHOLabelArea& GetSpace() const { return m_Space; }
 
 private:
     std::shared_ptr<CHOInventory> m_Inventory;
-    SHOLabelSpace m_Space;
+    SHOLabelArea m_Space;
 };
 
 // The scenes of one search with their label checks and forced items; scores orderings.
@@ -87,7 +78,7 @@ public:
                              const std::shared_ptr<CHOInventory>& inventory,
                              const std::vector<std::shared_ptr<CHOItemFindConstraint>>& constraints);
     // The same over a label area given whole (no inventory behind it).
-    CHOItemFindInstanceSpace(const std::vector<std::shared_ptr<CHOInstance>>& instances, const SHOLabelSpace& space,
+    CHOItemFindInstanceSpace(const std::vector<std::shared_ptr<CHOInstance>>& instances, const SHOLabelArea& space,
                              const std::vector<std::shared_ptr<CHOItemFindConstraint>>& constraints);
 
     void GetBlockItems(const HOItemOrdering& ordering, int32_t start, int32_t count, HOItemOrdering& out) const;
@@ -128,7 +119,7 @@ public:
                             const std::vector<std::shared_ptr<CHOItemBase>>& pool,
                             const std::vector<std::shared_ptr<CHOItemBase>>& kindItems,
                             const std::vector<std::shared_ptr<CHOInstance>>& scenes, const SHOLabelMeasure& measure,
-                            const SHOLabelSpace& space);
+                            const SHOLabelArea& space);
 
     static void CreateFindItems(const std::vector<std::shared_ptr<CHOItemBase>>& items, const SHOLabelMeasure& measure,
                                 HOItemOrdering& out);

@@ -299,13 +299,7 @@ void CHOStdEffects::SetHoItemLabelPositions(const std::vector<std::shared_ptr<CL
     {
         std::stable_sort(ordered.begin(), ordered.end(), CompareLabelWidth);
     }
-    SHOLabelArea area;
-    area.m_Width = inventory->GetLabelsAreaWidth();
-    area.m_Height = inventory->GetLabelsAreaHeight();
-    area.m_MaxColumns = inventory->GetMaxLabelColumnsCount();
-    area.m_ItemNameSpacing = inventory->GetItemNameSpacing();
-    area.m_MinLineSpacing = inventory->GetMinLineSpacing();
-    area.m_MaxLineSpacing = inventory->GetMaxLineSpacing();
+    const SHOLabelArea area = SHOLabelArea::FromInventory(*inventory);
     std::vector<float> widths;
     widths.reserve(ordered.size());
     for (const std::shared_ptr<CLabel>& label : ordered)
