@@ -234,6 +234,8 @@ TEST(HOSurvey, AnAnswerWritesItsLineAndPicksTheItem)
 // An inactive or an already found item opens no dialog.
 TEST(HOSurvey, AnInactiveOrFoundItemOpensNoDialog)
 {
+    // The answer that finds the second item writes its line.
+    CScopedWorkingFolder folder;
     SSurveyWorld world;
     world.survey->OnLoad();
     world.survey->EnterLocation();
