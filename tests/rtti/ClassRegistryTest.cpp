@@ -232,6 +232,29 @@ TEST(ClassRegistry, CountsInstancesAndRefusesClassesThatAreNotCreatable)
 
 // A created object and its reference counts are one heap block (a load makes thousands); a weak reference
 // keeps the block, not the object, so the live count drops when the last owner goes.
+TEST(ClassRegistry, ACreateFunctionThatMakesNothingLeavesTheCountsAsTheyWere)
+{
+    auto refusing = CRefusingThing::GetStaticTypeInfo();
+    const uint32_t total = refusing->GetTotalInstances();
+    const uint32_t live = refusing->GetLiveInstances();
+    CRefusingThing::s_Refuse = true;
+    EXPECT_FALSE(refusing->CreateInstance(NewNiloGuid(), "refused"));
+    CRefusingThing::s_Refuse = false;
+    EXPECT_EQ(refusing->GetTotalInstances(), total);
+    EXPECT_EQ(refusing->GetLiveInstances(), live);
+
+    std::weak_ptr<CRttiClass> watcher;
+    {
+        std::shared_ptr<CRttiClass> made = refusing->CreateInstance(NewNiloGuid(), "made");
+        ASSERT_TRUE(made);
+        watcher = made;
+        EXPECT_EQ(refusing->GetTotalInstances(), total + 1);
+        EXPECT_EQ(refusing->GetLiveInstances(), live + 1);
+    }
+    EXPECT_TRUE(watcher.expired());
+    EXPECT_EQ(refusing->GetLiveInstances(), live);
+}
+
 TEST(ClassRegistry, ACreatedObjectTakesOneBlockWithItsCountsAndStopsBeingLiveWithItsLastOwner)
 {
     auto lamp = CLamp::GetStaticTypeInfo();

@@ -92,6 +92,17 @@ bool CLockedBox::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+std::shared_ptr<CRttiClass> CRefusingThing::Create(const NILO_GUID& guid, const std::string& name)
+{
+    return s_Refuse ? nullptr : RttiDetail::CreateObject<CRefusingThing>(guid, name);
+}
+TV_RTTI_IMPLEMENT_FULL(CRefusingThing, "CRefusingThing", 0, &CRefusingThing::Create,
+                       &RttiDetail::PlaceObject<CRefusingThing>)
+bool CRefusingThing::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 TV_RTTI_IMPLEMENT(CHugeThing, 0)
 bool CHugeThing::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {

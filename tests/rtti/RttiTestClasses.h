@@ -72,6 +72,15 @@ public:
     int32_t m_Code = 5;
 };
 
+// A class whose create function can refuse, as one whose objects the program can no longer make.
+class CRefusingThing : public CRttiClass
+{
+    TV_RTTI_CLASS(CRefusingThing, CRttiClass)
+public:
+    static std::shared_ptr<CRttiClass> Create(const NILO_GUID& guid, const std::string& name);
+    static inline bool s_Refuse = false;
+};
+
 // Larger than the shared scratch buffer, so its default instance comes from its create function.
 class CHugeThing : public CRttiClass
 {

@@ -602,9 +602,17 @@ void CClassTypeInfo::DestroyScratchInstance(CRttiClass* instance, const std::sha
     // An object's methods use field handles its class's registration sets: the class is built before its
     // first object is made.
     EnsureMembers();
+    // Counted before the object exists, so that its constructor already sees itself among the live ones; a
+    // create function that makes nothing takes its count back, or the class would look alive for ever.
     m_TotalInstances.fetch_add(1, std::memory_order_relaxed);
     m_LiveInstances.fetch_add(1, std::memory_order_relaxed);
-    return m_Create(guid, name);
+    std::shared_ptr<CRttiClass> created = m_Create(guid, name);
+    if (!created)
+    {
+        m_TotalInstances.fetch_sub(1, std::memory_order_relaxed);
+        DecrementLiveCount();
+    }
+    return created;
 }
 
 void CClassTypeInfo::DecrementLiveCount()
