@@ -218,11 +218,48 @@ TEST(HintPresentation, ChainedEffectsWaitForEachOtherAndAStopCancelsThem)
         << "still waiting: its delay grew by the last arrival and the last delay";
     rig.hints->StopHintEffects();
     EXPECT_FALSE(rig.hints->GetPresentation().HasDelayedPlays());
-    rig.hints->Update(5.0f);
-    EXPECT_FALSE(clones[2]->IsPlaying()) << "the stop cancelled the waiting play";
     auto sparkle = DynamicCast<CWidget>(clones[1]->GetTrack(0)->GetTarget());
     ASSERT_TRUE(sparkle);
     EXPECT_TRUE(sparkle->IsForceColor());
+    rig.hints->Update(5.0f);
+    EXPECT_FALSE(clones[2]->IsPlaying()) << "the stop cancelled the waiting play";
+    EXPECT_TRUE(ScenariosUnder(rig.TempParent()).empty()) << "the faded ones are gone";
+}
+
+// A stopped effect would never finish and delete itself: it fades out over 0.7 s and its clone then leaves the
+// temporary parent, so that neither the HUD nor a saved game keeps it, and the next hint's effect is the one
+// there. A clone played again before the fade is over is left to finish by itself.
+TEST(HintPresentation, AStoppedEffectLeavesTheTemporaryParentOnceItHasFadedOut)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w);
+    auto spot = w.Make<CHierarchyObject2D>("Spot");
+    rig.hints->GetPresentation().PlayFloatingEffectBetween(reference_ptr<CHierarchyObject>(rig.ae), spot, nullptr,
+                                                           0.0f);
+    rig.hints->GetPresentation().PlayFloatingEffectBetween(reference_ptr<CHierarchyObject>(rig.ae), spot, nullptr,
+                                                           0.0f);
+    std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+    ASSERT_EQ(clones.size(), 2u);
+    rig.hints->Update(0.25f);
+    rig.hints->StopHintEffects();
+    EXPECT_FALSE(clones[0]->IsPlaying());
+    EXPECT_TRUE(rig.hints->GetPresentation().HasStoppedClones());
+    auto sparkle = DynamicCast<CWidget>(clones[0]->GetTrack(0)->GetTarget());
+    ASSERT_TRUE(sparkle);
+    EXPECT_TRUE(sparkle->IsForceColor());
+    clones[1]->Play();
+    rig.hints->Update(0.6f);
+    EXPECT_EQ(ScenariosUnder(rig.TempParent()).size(), 2u) << "still fading out";
+    rig.hints->Update(0.15f);
+    EXPECT_EQ(ScenariosUnder(rig.TempParent()), std::vector<std::shared_ptr<CScenario>>{clones[1]})
+        << "the stopped one is gone, the one played again plays on";
+    EXPECT_FALSE(rig.hints->GetPresentation().HasStoppedClones());
+    EXPECT_TRUE(clones[1]->IsPlaying());
+
+    // A stop while the game fast-forwards removes the stopped clones at once.
+    rig.hints->StopHintEffects();
+    rig.hints->FastForward();
+    EXPECT_TRUE(ScenariosUnder(rig.TempParent()).empty());
 }
 
 // An item hint with the item in the bar shows the bar at the item and fires its "OnHint" before the effect.

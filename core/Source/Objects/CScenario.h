@@ -46,6 +46,7 @@ public:
     virtual float GetTime() const { return m_Time; }
     virtual float GetDuration() const { return m_Duration; }
     virtual void SetAutoDelete(bool on) { SetBit(kAutoDeleteBit, on); }
+    bool IsAutoDelete() const { return (m_BoolFields & kAutoDeleteBit) != 0; }
     virtual void ApplyTimeToTracks(float seconds);
     void Pause() { Pause(true); }
     virtual void Pause(bool pause);

@@ -689,6 +689,7 @@ void CHintSystem::FastForward()
 {
     CHierarchyObject::FastForward();
     m_Presentation.UpdateDelayedPlays(FLT_MAX);
+    m_Presentation.UpdateStoppedClones(FLT_MAX);
 }
 
 void CHintSystem::Update(float frameTime)
@@ -696,6 +697,7 @@ void CHintSystem::Update(float frameTime)
     CHierarchyObject::Update(frameTime);
     m_Presentation.UpdateFollowers();
     m_Presentation.UpdateDelayedPlays(frameTime);
+    m_Presentation.UpdateStoppedClones(frameTime);
     UpdateGlimmering(frameTime);
 }
 

@@ -155,6 +155,9 @@ struct SHintPresentation
                                                             const std::shared_ptr<CHierarchyObject>& parent);
     void PlayScenarioDelayed(const std::shared_ptr<CScenario>& scenario, float delay);
     void UpdateDelayedPlays(float dt);
+    // Removes the clones a stop left once their fade-out is over: stopped, they would never finish and delete
+    // themselves, and would stay under the temporary parent (and in saved games) for good.
+    void UpdateStoppedClones(float dt);
     void UpdateFollowers();
 
     void PresentSwitcherHint(const std::shared_ptr<CHierarchySwitcher>& switcher,
@@ -169,6 +172,7 @@ struct SHintPresentation
     bool PlayGlimmering(const std::shared_ptr<CWidget>& widget);
 
     bool HasDelayedPlays() const { return !m_DelayedPlays.empty(); }
+    bool HasStoppedClones() const { return !m_StoppedClones.empty(); }
     const std::vector<SKeyFollower>& GetKeyFollowers() const { return m_KeyFollowers; }
     const std::vector<SEffectFollower>& GetEffectFollowers() const { return m_EffectFollowers; }
 
@@ -185,6 +189,8 @@ private:
     std::vector<SKeyFollower> m_KeyFollowers;
     std::vector<SEffectFollower> m_EffectFollowers;
     std::vector<SDelayedPlay> m_DelayedPlays;
+    // Clones stopped while playing, each with the time left of its fade-out.
+    std::vector<SDelayedPlay> m_StoppedClones;
 };
 
 class CHintSystem : public CHierarchyObject

@@ -643,21 +643,45 @@ void SHintPresentation::PlayScenarioDelayed(const std::shared_ptr<CScenario>& sc
         scenario->Play();
 }
 
-void SHintPresentation::UpdateDelayedPlays(float dt)
+namespace
 {
-    for (size_t i = m_DelayedPlays.size(); i-- > 0;)
+// Counts the entries' time down and hands each whose time is up to the call, taken out of the list first (the
+// call may add entries); an entry whose scenario is gone just leaves.
+template <class TCall>
+void TakeDueEntries(std::vector<SHintPresentation::SDelayedPlay>& entries, float dt, const TCall& call)
+{
+    for (size_t i = entries.size(); i-- > 0;)
     {
-        if (i >= m_DelayedPlays.size())
+        if (i >= entries.size())
             continue;
-        SDelayedPlay& entry = m_DelayedPlays[i];
+        SHintPresentation::SDelayedPlay& entry = entries[i];
         std::shared_ptr<CScenario> scenario = entry.m_Scenario.lock();
         entry.m_Remaining -= dt;
         if (scenario && !(entry.m_Remaining <= 0.0f))
             continue;
-        m_DelayedPlays.erase(m_DelayedPlays.begin() + static_cast<std::ptrdiff_t>(i));
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
         if (scenario)
-            scenario->Play();
+            call(scenario);
     }
+}
+} // namespace
+
+void SHintPresentation::UpdateDelayedPlays(float dt)
+{
+    TakeDueEntries(m_DelayedPlays, dt, [](const std::shared_ptr<CScenario>& scenario) { scenario->Play(); });
+}
+
+void SHintPresentation::UpdateStoppedClones(float dt)
+{
+    TakeDueEntries(m_StoppedClones, dt,
+                   [](const std::shared_ptr<CScenario>& scenario)
+                   {
+                       // One played again meanwhile finishes and deletes itself.
+                       if (scenario->IsPlaying())
+                           return;
+                       if (std::shared_ptr<CHierarchy> hierarchy = scenario->GetHierarchy())
+                           hierarchy->DestroyObject(scenario);
+                   });
 }
 
 void SHintPresentation::UpdateFollowers()
@@ -765,6 +789,8 @@ void SHintPresentation::StopEffects()
         if (scenario->IsPlaying())
         {
             scenario->Stop();
+            if (scenario->IsAutoDelete())
+                m_StoppedClones.push_back(SDelayedPlay{scenario, CHintSystem::kStopFadeTime});
         }
         else
         {
