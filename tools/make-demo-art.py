@@ -1912,9 +1912,26 @@ def tutorial_arrow():
     return image
 
 
+def objective_pointer():
+    """The diary's pointer at an objective, 56 x 32, pointing left at the line it stands beside: the tutorial
+    arrow's gold, short and unstretched, its tip at the middle of its left edge."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (56, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    shaft = (24, 10, 52, 22)
+    draw.rounded_rectangle(shaft, radius=6, fill=(220, 160, 40), outline=(70, 40, 5), width=2)
+    draw.line([(28, 13), (50, 13)], fill=(255, 225, 130), width=2)
+    head = [(28, 2), (1, 16), (28, 30)]
+    draw.polygon(head, fill=(230, 170, 45))
+    draw.polygon([(26, 6), (7, 16), (26, 16)], fill=(255, 215, 110))
+    draw.line(head + [head[0]], fill=(70, 40, 5), width=2)
+    return image
+
+
 SCENE_PICTURES.update({
     "harbour_spot.png": harbour_spot,
     "tutorial_arrow.png": tutorial_arrow,
+    "objective_pointer.png": objective_pointer,
     "harbour_ferry.png": harbour_ferry,
     "harbour_grandfather.png": harbour_grandfather,
     "harbour_lantern.png": harbour_lantern,

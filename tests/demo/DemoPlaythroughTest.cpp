@@ -189,6 +189,13 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "Entering map demo.MainMenu"}))
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: EndDialog"), 1u);
+    // In the hall the diary, opened at its objectives, shows the task's tutorial, which goes with a click on
+    // the task, before the lever is pulled.
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Playing mechanics sound Diary open",
+                                       "tutorial: your task in the diary", "tutorial: the task is read",
+                                       "Playing mechanics sound Diary close", "lever pulled"}))
+        << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "tutorial: your task in the diary"), 1u) << run.m_Output;
     // The gallery's tutorial arrow shows on its first visit and goes with the bell.
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Gallery", "tutorial: ring the bell", "bell rung",
                                        "tutorial: the bell is rung", "Entering map demo.Standard.LocationA"}))
@@ -505,6 +512,73 @@ TEST(DemoPlaythrough, TheGallerysBellTutorialShowsOnTheFirstVisitAndGoesWithTheB
     // The drag before the bell still scrolled the room, the bell still sent the butler to the door.
     EXPECT_NE(out.find("butler at the door"), std::string::npos) << out;
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+}
+
+// The hall's task, "Open the door", opens the diary at its objectives, and there, the first time the player
+// looks, a tutorial's arrow stands beside the task: the page behind it takes no click meanwhile (the diary
+// stays open), a click on the task puts it away. It is not shown again, neither at the harbour, whose task is
+// open when the diary is opened there, nor after the game is saved there and continued.
+TEST(DemoPlaythrough, TheDiarysObjectiveTutorialPointsAtTheTaskOnceAndGoesWithItsClick)
+{
+    const std::string tutorial = "cd \"3735928559:90:0:0:0:0:0:0:0:7:1\"";
+    const std::string diary = "cd \"3735928559:89:0:0:0:0:0:0:0:0:10\"";
+    // While it shows: the tutorial, its arrow, the task's title in its area, and the diary after a click on
+    // the page beside them.
+    const std::string showing =
+        ClickAfter(600.0f, 400.0f, 20) +
+        ConsoleAfter({tutorial, "getp \"|General|Graphics\" Visible", "getp Init",
+                      "cd \"3735928559:90:0:0:0:0:0:0:0:7:3\"", "getp Transformation Position",
+                      "cd \"3735928559:90:0:0:0:0:0:0:0:0:25\"", "getp Transformation Position", "cd title_OpenDoor",
+                      "getp Transformation Position", "getp \"|General|Graphics\" Width",
+                      "getp \"|General|Graphics\" Height", diary, "getp \"|General|Graphics\" Visible"},
+                     10);
+    const std::string gone = ConsoleAfter({tutorial, "getp \"|General|Graphics\" Visible", "getp \"Tutorial finished\""});
+    // At the harbour the diary opens at its objectives again, "Light the lantern" open.
+    const std::string again = ClickAfter(868.0f, 738.0f, 10) +
+                              ConsoleAfter({tutorial, "getp \"|General|Graphics\" Visible",
+                                            "cd \"3735928559:90:0:0:0:0:0:0:0:0:10\"", "getp \"|General|Graphics\" Visible",
+                                            "cd \"3735928559:90:0:0:0:0:0:0:0:97:30\"", "getp \"Stan zadania\""},
+                                           30) +
+                              ClickAfter(850.0f, 450.0f, 10) + "@+30\n";
+    std::string script = WithStepsBefore(PlaythroughTo("Harbour"), "@+30 mouse_move 260 198", showing);
+    script = WithStepsBefore(script, "# The big door is shut", gone);
+    const SDriverRun first = Play("objective-tutorial", script + again + SaveAndQuitLines(), "playthrough-objective", true);
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    const std::string& out = first.m_Output;
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.LocationA", "objective unlocked", "Diary open",
+                              "ObjectiveTutorial: Show tutorial", "tutorial: your task in the diary",
+                              "ObjectiveTutorial: Closing tutorial", "tutorial: the task is read", "Diary close",
+                              "lever pulled", "Entering map demo.Standard.Harbour", "Diary open", "Diary close",
+                              "SAVE GAME"}))
+        << out;
+    EXPECT_EQ(CountOf(out, "tutorial: your task in the diary"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "Playing mechanics sound Diary close"), 2u) << "the page's click while it showed\n" << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "0", "0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Init"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Tutorial finished"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Stan zadania"), std::vector<std::string>{"1"}) << out;
+    // The arrow (a child of the tab, like the area) stands 25 beyond the middle of the title's right edge.
+    const std::vector<float> x = PropertyReadings(out, "Position");
+    const std::vector<float> widths = PropertyReadings(out, "Width");
+    const std::vector<float> heights = PropertyReadings(out, "Height");
+    const std::vector<std::string> positions = GetpValues(out, "Position");
+    ASSERT_EQ(positions.size(), 3u) << out;
+    ASSERT_EQ(widths.size(), 1u) << out;
+    ASSERT_EQ(heights.size(), 1u) << out;
+    const auto y = [](const std::string& value) { return std::stof(value.substr(value.find(':') + 1)); };
+    EXPECT_GT(widths[0], 100.0f) << out;
+    EXPECT_FLOAT_EQ(x[0], x[1] + x[2] + widths[0] + 25.0f) << out;
+    EXPECT_FLOAT_EQ(y(positions[0]), y(positions[1]) + y(positions[2]) + heights[0] / 2.0f) << out;
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+
+    const SDriverRun continued = Play("objective-tutorial-continued", ContinueLines() + again, "playthrough-objective", false);
+    ASSERT_EQ(continued.m_ExitCode, 0) << continued.m_Output;
+    EXPECT_TRUE(InOrder(continued.m_Output, {"Entering map demo.Standard.Harbour", "Diary open", "Diary close"}))
+        << continued.m_Output;
+    EXPECT_EQ(continued.m_Output.find("tutorial: your task in the diary"), std::string::npos) << continued.m_Output;
+    EXPECT_EQ(GetpValues(continued.m_Output, "Visible"), (std::vector<std::string>{"0", "1"})) << continued.m_Output;
+    EXPECT_EQ(GetpValues(continued.m_Output, "Stan zadania"), std::vector<std::string>{"1"}) << continued.m_Output;
+    EXPECT_EQ(ErrorLines(continued.m_Output), std::vector<std::string>{});
 }
 
 // The extras' gallery keeps its third picture, the lantern, behind a locked card until the game is finished;

@@ -385,7 +385,8 @@ TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
         const bool shared = accept.m_Lines == Tovra::Test::StartNewGameLines();
         const SRunResult first =
             shared ? NewGameRun()
-                   : RunDemo("--frames 360" + Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines),
+                   : RunDemo("--frames " + std::to_string(Tovra::Test::FramesOf(accept.m_Lines).m_LastFrame + 40) +
+                                 Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines),
                              folder);
         if (shared)
             CopyNewGameUserData(folder);

@@ -174,11 +174,13 @@ TEST(DemoSound, ASoundToPlayThatDoesNotLoadFailsTheRun)
 TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
 {
     const std::string folder = std::filesystem::absolute(".").string();
-    // The player walks as the playthrough does: through the hall, the lever and its door into B.
-    const std::string common = "--frames 480" +
-                               Tovra::Test::InputScriptArguments("to-the-library.input",
-                                                                 Tovra::Test::PlaythroughTo("Library")) +
-                               " --audio '";
+    // The player walks as the playthrough does: through the hall, the lever and its door into B, and stays
+    // there 3.6 seconds (the wind fades out over two of them), the run ending on a whole tenth of a second
+    // (five blocks below).
+    const std::string walk = Tovra::Test::PlaythroughTo("Library");
+    const int frames = (Tovra::Test::FramesOf(walk).m_LastFrame + 216 + 5) / 6 * 6;
+    const std::string common = "--frames " + std::to_string(frames) +
+                               Tovra::Test::InputScriptArguments("to-the-library.input", walk) + " --audio '";
     const Tovra::Test::SDriverRun music = RunDemoDriver(common + folder + "/location-music.wav'", std::string(), "userdata-location-music");
     ASSERT_EQ(music.m_ExitCode, 0) << music.m_Output;
     const Tovra::Test::SDriverRun windOnly = RunDemoDriver(
@@ -211,7 +213,7 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
     };
     const std::vector<int32_t> withMusic = blocks(ReadMix(folder + "/location-music.wav"));
     const std::vector<int32_t> wind = blocks(ReadMix(folder + "/location-wind.wav"));
-    ASSERT_EQ(withMusic.size(), 400u);
+    ASSERT_EQ(withMusic.size(), static_cast<size_t>(frames * 5 / 6));
     ASSERT_EQ(wind.size(), withMusic.size());
     // The wind alone: one long stretch of sound (the clicks of the switchers last 60 ms), which ends.
     size_t longest = 0;
