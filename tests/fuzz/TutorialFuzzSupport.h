@@ -1,7 +1,8 @@
 #pragma once
 // Seeds of the cut-scene invoker and the tutorial classes: an invoker with three steps (scenarios and a
 // movie panel), a HUD with bars and a skip button, tutorials of each kind with targets, a skip button and old
-// numbered targets, and an arrow between two widgets with its fader and waver on; and an XML text as damaged
+// numbered targets, an objective step over a diary generator, and an arrow between two widgets with its fader
+// and waver on; and an XML text as damaged
 // files hold it (a "Steps count" of 4294967295, gesture texts, segment counts and UVs far out of range).
 
 #include <string>
@@ -46,6 +47,24 @@ inline void BuildTutorialSample(CHierarchy& hierarchy)
         SetActionFuzzField(*tutorial, "Skip button", id(button));
         SetActionFuzzField(*tutorial, "Compulsory", "1");
     }
+    // The objective step over a generator whose objectives the exercise adds to the diary, its arrow's offset
+    // not a number.
+    auto generator = hierarchy.CreateObject("Generator", "CDiaryPageGenerator", nullptr);
+    auto area = hierarchy.CreateObject("Area", "CDiaryPageGenerationArea", generator);
+    SetActionFuzzField(*area, "|General|Graphics.Width", "300");
+    SetActionFuzzField(*area, "|General|Graphics.Height", "600");
+    SetActionFuzzField(*generator, "Description also switches", "1");
+    for (const char* name : {"FirstObjective", "SecondObjective"})
+        SetActionFuzzField(*hierarchy.CreateObject(name, "CDiaryObjective", generator), "Title", name);
+    auto pointer = hierarchy.CreateObject("Pointer", "CWidget", nullptr);
+    auto objectiveStep = hierarchy.CreateObject("ObjectiveStep", "CObjectiveTutorialObject", nullptr);
+    SetActionFuzzField(*objectiveStep, "Generator", id(generator));
+    SetActionFuzzField(*objectiveStep, "Arrow.Widget", id(pointer));
+    SetActionFuzzField(*objectiveStep, "Arrow.Offset", "nan:inf");
+    SetActionFuzzField(*objectiveStep, "Compulsory", "1");
+    // Hidden, as content saves a step until it shows: a visible one counts as shown already.
+    SetActionFuzzField(*objectiveStep, "|General|Graphics.Visible", "0");
+    hierarchy.CreateObject("OnClickTarget1_Log", "CLogDebugInfoAction", objectiveStep);
     auto arrow = hierarchy.CreateObject("Arrow", "CTutorialArrow", nullptr);
     SetActionFuzzField(*arrow, "Widgets.Anchor", id(skip));
     SetActionFuzzField(*arrow, "Widgets.Target", id(target));
@@ -87,9 +106,18 @@ inline std::string TutorialXmlSeed()
             property("Texture stretch.Start UV", "7") + property("Texture stretch.End UV", "-3") +
             property("Pivot UV", "nan") + property("Fader Settings.Damping time", "-1") +
             property("Waver Settings.Frequency", "inf") + property("Affect", "4294967295"));
+    // An objective step whose generator is a widget, and one that counts itself chosen with no target left.
+    const std::string objective =
+        object("Objective", "CObjectiveTutorialObject",
+               property("|General|Graphics.Visible", "0") + property("Generator", seed.Id(1)) +
+                   property("Arrow.Widget", seed.Id(1)) + property("Arrow.Offset", "nan:nan") +
+                   property("Arrow.Auto Move", "-1")) +
+        object("Chosen", "CObjectiveTutorialObject",
+               property("|General|Graphics.Visible", "0") + property("Init", "1") + property("Target", nowhere) +
+                   property("Arrow.Widget", seed.Id(1)));
     const std::string deformable = object("Whirl", "CDeformableImage",
                                           property("Segments X", "0") + property("Segments Y", "2147483647") +
                                               property("Deformation", "nan"));
-    return seed.Document(widget + scenario + panel + invoker + tutorial + gesture + arrow + deformable);
+    return seed.Document(widget + scenario + panel + invoker + tutorial + gesture + arrow + deformable + objective);
 }
 } // namespace Tovra::Fuzz

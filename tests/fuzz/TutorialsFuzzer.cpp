@@ -1,6 +1,7 @@
 // The cut-scene invoker and the tutorial classes from arbitrary bytes read as a hierarchy XML document: every
-// invoker is started, clicked, restarted and skipped, every tutorial shown, clicked, skipped and closed, and
-// the gesture tutorials told of gestures of every kind; then 60 frames pass. Nothing may crash or hang (a skip
+// invoker is started, clicked, restarted and skipped, every tutorial shown, clicked, skipped and closed (the
+// objective steps over the diary's objectives, each generator given all of them), and the gesture tutorials
+// told of gestures of every kind; then 60 frames pass. Nothing may crash or hang (a skip
 // of a damaged "Steps count"), and once the hierarchy is gone no tutorial may stay the active one.
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
+#include "core/Source/GameObjects/Diary/CDiaryObjective.h"
+#include "core/Source/GameObjects/Diary/CDiaryPageGenerator.h"
 #include "core/Source/GameObjects/HUD/CTutorialArrow.h"
 #include "core/Source/GameObjects/HUD/CTutorialObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
@@ -47,6 +50,12 @@ void TutorialsExercise(CHierarchy& hierarchy)
         invoker->FireClickEvents(CLICK_TOUCH, vec2{});
         invoker->SkipCutscene();
         invoker->Start();
+    }
+    // Objectives in the diary, for the objective steps to point at.
+    for (const std::shared_ptr<CDiaryPageGenerator>& generator : TutorialsAllOf<CDiaryPageGenerator>(hierarchy))
+    {
+        for (const std::shared_ptr<CDiaryObjective>& objective : TutorialsAllOf<CDiaryObjective>(hierarchy))
+            generator->OnObjectiveAdded(objective);
     }
     for (const std::shared_ptr<CTutorialObject>& tutorial : TutorialsAllOf<CTutorialObject>(hierarchy))
     {
