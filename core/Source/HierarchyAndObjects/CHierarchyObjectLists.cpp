@@ -18,8 +18,14 @@ namespace Tovra
 {
 namespace
 {
-// The outermost event in progress; process-wide, main thread only.
-std::string g_CurrentFiringEvent;
+// The outermost event in progress; process-wide, main thread only. Room for a usual name from the start: a
+// firing copies its name in.
+std::string g_CurrentFiringEvent = []
+{
+    std::string name;
+    name.reserve(63);
+    return name;
+}();
 int32_t g_FiringDepth = 0;
 
 const char* const kTimersField = "Timers";
@@ -83,9 +89,21 @@ std::vector<SFiringAction> g_FiringActions;
 // gathered again from among the holder's children, which a wide holder would scan name by name. Small, and
 // found by the owner's address among the few ways of its set: with one entry a set, a dozen lists fired in
 // turn (nested groups of actions, a button's enter and leave) met two that shared an entry more often than
-// not, and those two were gathered again at every firing. Main thread only, like the event name.
+// not, and those two were gathered again at every firing. Main thread only, like the event name. Each entry
+// holds room for a usual event name and list from the start, so that filling it anew for another owner takes
+// no heap block: refills happen at every firing of a list that lost its way, and a block an entry kept from
+// one location's list stayed taken for the run.
+constexpr size_t kListCacheEventRoom = 63;
+constexpr size_t kListCacheMemberRoom = 8;
+
 struct SListCacheEntry
 {
+    SListCacheEntry()
+    {
+        m_Event.reserve(kListCacheEventRoom);
+        m_Members.reserve(kListCacheMemberRoom);
+    }
+
     const CHierarchyObject* m_Owner = nullptr;
     const CClassTypeInfo* m_Type = nullptr;
     uint32_t m_Stamp = 0;
