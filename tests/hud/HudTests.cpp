@@ -5,6 +5,7 @@
 
 #include "core/Source/GameObjects/Animation/CAnimation.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CHintSystem.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
@@ -14,6 +15,7 @@
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/hud/HudTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
 {
@@ -45,6 +47,60 @@ struct SLeftHandedPlayer
     std::shared_ptr<CProfile> m_Player;
 };
 } // namespace
+
+namespace
+{
+// Keeps the shutdown callbacks registered while it stands in for the root's environment; Shutdown runs them
+// as the root's shutdown does.
+class CShutdownRecordingEnvironment final : public CQuietSceneEnvironment
+{
+public:
+    void RegisterShutdownCallback(void (*callback)()) override { m_Callbacks.push_back(callback); }
+    void Shutdown()
+    {
+        for (size_t i = 0; i < m_Callbacks.size(); ++i)
+            m_Callbacks[i]();
+        m_Callbacks.clear();
+    }
+    std::vector<void (*)()> m_Callbacks;
+};
+
+template <class T>
+void ExpectOneForgetPerRoot(const char* name)
+{
+    SCOPED_TRACE(name);
+    CShutdownRecordingEnvironment environment;
+    CSceneEnvironmentScope scope(&environment);
+    SHudHierarchy h;
+    // Loaded with every location the player enters: the root is asked once to forget it.
+    std::shared_ptr<T> made;
+    for (int location = 0; location < 3; ++location)
+    {
+        made = h.Make<T>(std::string(name) + std::to_string(location));
+        made->OnLoad();
+    }
+    EXPECT_EQ(T::GetInstance(), made);
+    ASSERT_EQ(environment.m_Callbacks.size(), 1u);
+    environment.Shutdown();
+    EXPECT_FALSE(T::GetInstance());
+    // A root started after that shutdown is asked again.
+    auto again = h.Make<T>(std::string(name) + "Again");
+    again->OnLoad();
+    EXPECT_EQ(environment.m_Callbacks.size(), 1u);
+    // One destroyed is no longer the instance, though something still holds it.
+    h.m_Hierarchy->DestroyObject(again);
+    EXPECT_FALSE(T::GetInstance());
+    environment.Shutdown();
+}
+} // namespace
+
+// Each registration of a shutdown callback runs at shutdown, so a HUD or hint system that registered at every
+// load grew the root's list for the whole run.
+TEST(Hud, TheHudAndTheHintSystemAskTheRootOnceToForgetThemAndAreForgottenWhenDestroyed)
+{
+    ExpectOneForgetPerRoot<CHUD>("HUD");
+    ExpectOneForgetPerRoot<CHintSystem>("Hints");
+}
 
 // The HUD is the process's one from its load; activation switches it and its extra widgets together.
 TEST(Hud, ActivationSwitchesTheHudAndItsExtraWidgets)

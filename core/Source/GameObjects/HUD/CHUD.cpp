@@ -211,10 +211,18 @@ std::shared_ptr<CClassField> CHUD::FindLegacyField(const std::string& name, cons
     return CPanel::FindLegacyField(name, groupPath, wholeValue);
 }
 
+namespace
+{
+// The environment whose shutdown forgets the HUD: a HUD loads with every location, and the root runs each
+// registration of the callback, so registering at every load grew its list for the whole run.
+ISceneEnvironment* g_HudForgetRegisteredWith = nullptr;
+} // namespace
+
 void CHUD::ForgetInstance()
 {
     s_Instance.reset();
     SetCursorContextDisplay({});
+    g_HudForgetRegisteredWith = nullptr;
 }
 
 void CHUD::OnLoad()
@@ -222,8 +230,13 @@ void CHUD::OnLoad()
     CPanel::OnLoad();
     Register(s_Instance, this);
     SetCursorContextDisplay(GetSelfAs<CHUD>());
-    if (ISceneEnvironment* environment = SceneServices().m_Environment)
-        environment->RegisterShutdownCallback(&CHUD::ForgetInstance);
+    if (ISceneEnvironment* environment = SceneServices().m_Environment;
+        environment != g_HudForgetRegisteredWith)
+    {
+        g_HudForgetRegisteredWith = environment;
+        if (environment != nullptr)
+            environment->RegisterShutdownCallback(&CHUD::ForgetInstance);
+    }
     ConvertScenariosToAnimations();
     if (IsInEditor())
         return;
@@ -239,6 +252,9 @@ void CHUD::OnLoad()
 
 void CHUD::Destroy()
 {
+    // The slot's weak reference would keep the gone HUD's memory until the next HUD loads.
+    if (s_Instance.lock().get() == this)
+        s_Instance.reset();
     if (GetCursorContextDisplay().get() == static_cast<ICursorContextDisplay*>(this))
         SetCursorContextDisplay({});
     m_AdditionalWidgets.clear();

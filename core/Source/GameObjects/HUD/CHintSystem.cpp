@@ -267,9 +267,17 @@ CHintSystem::CHintSystem() : m_Logic(std::make_shared<CPAHintLogic>()), m_Presen
 
 CHintSystem::~CHintSystem() = default;
 
+namespace
+{
+// The environment whose shutdown forgets the hint system: one loads with every location, and the root runs
+// each registration of the callback, so registering at every load grew its list for the whole run.
+ISceneEnvironment* g_HintsForgetRegisteredWith = nullptr;
+} // namespace
+
 void CHintSystem::ForgetInstance()
 {
     s_Instance.reset();
+    g_HintsForgetRegisteredWith = nullptr;
 }
 
 void CHintSystem::OnCreate(bool loading)
@@ -284,8 +292,13 @@ void CHintSystem::OnLoad()
     CHierarchyObject::OnLoad();
     ConvertScenariosToAnimations();
     s_Instance = GetSelfAs<CHintSystem>();
-    if (ISceneEnvironment* environment = SceneServices().m_Environment)
-        environment->RegisterShutdownCallback(&CHintSystem::ForgetInstance);
+    if (ISceneEnvironment* environment = SceneServices().m_Environment;
+        environment != g_HintsForgetRegisteredWith)
+    {
+        g_HintsForgetRegisteredWith = environment;
+        if (environment != nullptr)
+            environment->RegisterShutdownCallback(&CHintSystem::ForgetInstance);
+    }
     const bool editing = m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1();
     if (!editing)
         CProject::SetFastForwardHints(std::make_shared<CHintSystemFastForward>());
