@@ -5,6 +5,7 @@
 // frames pass and every instance is ended. Nothing may crash, no count of suppressed sounds stays raised,
 // and once the hierarchy is gone no instance of it is left in the process-wide list.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -37,6 +38,23 @@ std::vector<std::shared_ptr<T>> AllOf(CHierarchy& hierarchy)
             found.push_back(typed);
     }
     return found;
+}
+
+// The targets, beside nothing, that each widget is dragged and grabbed onto.
+constexpr size_t kTargetsPerWidget = 3;
+
+// The game time before the widgets are fast-forwarded and after, and the most frames that share each span
+// after its first.
+constexpr float kFirstSpan = 16.0f / 30.0f;
+constexpr float kSecondSpan = 14.0f / 30.0f;
+constexpr float kFirstFrame = 1.0f / 30.0f;
+constexpr size_t kMostFrames = 8;
+
+void RunFrames(CHierarchy& hierarchy, float span, size_t later)
+{
+    hierarchy.Update(kFirstFrame);
+    for (size_t frame = 0; frame < later; ++frame)
+        hierarchy.Update((span - kFirstFrame) / static_cast<float>(later));
 }
 
 // Destroyed objects that the lists still hold have left their hierarchy; input no longer reaches them.
@@ -139,11 +157,15 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
         inventory->GetSlotTemplate();
         targets.push_back(inventory);
     }
-    // Each widget is dragged onto every target and grabbed onto it with one kind of grab, the kinds taking
-    // turns along the pairs from a start the input's length chooses: every kind still meets every target
-    // over the inputs, while a pair costs two gestures, not five (each gesture starts a highlighter timer,
-    // an object of its own, so a dozen widgets and targets made an input take a second).
+    // Each widget is dragged onto nothing and onto a few of the targets, and grabbed onto each of those with
+    // one kind of grab. Which targets and which kinds take turns along the widgets from a start the input's
+    // length chooses, so every widget meets every target and every kind over the inputs, while an input costs
+    // gestures in proportion to its widgets, not to widgets times targets: each gesture clones an appearance
+    // and starts a highlighter timer, objects of their own, and a dozen widgets and targets took some three
+    // hundred gestures.
     int32_t turn = static_cast<int32_t>(inputSize % 4);
+    const size_t others = targets.size() - 1;
+    size_t nextTarget = others > 0 ? inputSize % others : 0;
     for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
     {
         if (!InPlay(*widget))
@@ -153,10 +175,11 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
         widget->FireMouseEnter(nullptr, vec2{});
         widget->FireClickEvents(CLICK_LEFT, vec2{});
         widget->FireMouseLeave(nullptr, vec2{});
-        for (const std::shared_ptr<CWidget>& target : targets)
+        for (size_t i = 0; i <= std::min(kTargetsPerWidget, others); ++i)
         {
             if (!InPlay(*widget))
                 break;
+            const std::shared_ptr<CWidget>& target = i == 0 ? targets.front() : targets[1 + nextTarget++ % others];
             DragOnto(*widget, target, target ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
             const int32_t kind = turn++ % 4;
             GrabOnto(*widget, target, kind, kind % 2 == 0 ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
@@ -211,18 +234,18 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
         logic->RemoteDragStart(&drag, nullptr);
         logic->RemoteDragEnd(&drag, nullptr);
     }
-    for (int frame = 0; frame < 30; ++frame)
+    // Half a second of flights and highlights, the widgets fast-forwarded, and half a second more, each span
+    // in frames whose count the input's length chooses after a first short frame, as a game's is: every
+    // flight and highlighter timer still starts, moves and runs out, while an input does not walk its
+    // hierarchy thirty times.
+    const size_t frames = 1 + inputSize % kMostFrames;
+    RunFrames(hierarchy, kFirstSpan, frames);
+    for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
     {
-        hierarchy.Update(1.0f / 30.0f);
-        if (frame == 15)
-        {
-            for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
-            {
-                if (InPlay(*widget))
-                    widget->FastForward();
-            }
-        }
+        if (InPlay(*widget))
+            widget->FastForward();
     }
+    RunFrames(hierarchy, kSecondSpan, frames);
     for (const std::shared_ptr<CIHOSInstance>& search : AllOf<CIHOSInstance>(hierarchy))
     {
         if (InPlay(*search))
