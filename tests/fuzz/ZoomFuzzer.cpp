@@ -1,8 +1,8 @@
 // Zoom scenes, contents and switchers from arbitrary bytes read as a hierarchy XML document: every content is
 // opened by the switchers and by itself, the scene's end functions run as the scenarios would call them,
 // counters fall, items are dragged over and used on switchers and close buttons, back switchers are given
-// targets and the sudden zoom starts; then 30 frames pass and everything closes. Nothing may crash, and
-// once the hierarchy is gone no zoom scene of it is left in the process-wide list.
+// targets and the sudden zoom starts; then a second of game time passes and everything closes. Nothing may
+// crash, and once the hierarchy is gone no zoom scene of it is left in the process-wide list.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +40,10 @@ std::vector<std::shared_ptr<T>> AllOf(CHierarchy& hierarchy)
     return found;
 }
 
+constexpr float kZoomSpan = 1.0f / 3.0f;
+constexpr float kZoomFirstFrame = 1.0f / 30.0f;
+constexpr size_t kZoomMostFrames = 5;
+
 void EndTransitions(const std::vector<std::shared_ptr<CZoomScene>>& scenes)
 {
     for (const std::shared_ptr<CZoomScene>& scene : scenes)
@@ -50,7 +54,7 @@ void EndTransitions(const std::vector<std::shared_ptr<CZoomScene>>& scenes)
     }
 }
 
-void Exercise(CHierarchy& hierarchy)
+void Exercise(CHierarchy& hierarchy, size_t inputSize)
 {
     const std::vector<std::shared_ptr<CZoomScene>> scenes = AllOf<CZoomScene>(hierarchy);
     for (const std::shared_ptr<CZoomScene>& scene : scenes)
@@ -104,17 +108,24 @@ void Exercise(CHierarchy& hierarchy)
     }
     for (const std::shared_ptr<CSuddenZoom>& sudden : AllOf<CSuddenZoom>(hierarchy))
         sudden->StartSuddenZoom();
-    for (int frame = 0; frame < 30; ++frame)
+    // Three spans of a third of a second, each ended by fast-forwarding and hiding the scenes: a first short
+    // frame, as a game's is, then frames whose count the input's length chooses share the rest of the span,
+    // every one followed by the ends of the transitions. The zooms' keys and scenarios still run through
+    // their time, while an input walks its hierarchy a dozen times, not thirty.
+    const size_t later = 1 + inputSize % kZoomMostFrames;
+    for (int span = 0; span < 3; ++span)
     {
-        hierarchy.Update(1.0f / 30.0f);
+        hierarchy.Update(kZoomFirstFrame);
         EndTransitions(scenes);
-        if (frame % 10 == 9)
+        for (size_t frame = 0; frame < later; ++frame)
         {
-            for (const std::shared_ptr<CZoomScene>& scene : scenes)
-            {
-                scene->FastForward();
-                scene->AfterHide();
-            }
+            hierarchy.Update((kZoomSpan - kZoomFirstFrame) / static_cast<float>(later));
+            EndTransitions(scenes);
+        }
+        for (const std::shared_ptr<CZoomScene>& scene : scenes)
+        {
+            scene->FastForward();
+            scene->AfterHide();
         }
     }
     for (const std::shared_ptr<CSuddenZoom>& sudden : AllOf<CSuddenZoom>(hierarchy))
@@ -150,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fuzz::SHierarchy target("zooms");
         target->LoadHierarchyFromNode(node, true, nullptr);
         Fuzz::CheckLoaded(target);
-        Exercise(*target.m_Hierarchy);
+        Exercise(*target.m_Hierarchy, size);
         Fuzz::CheckLoaded(target);
     }
     TV_FUZZ_CHECK(CZoomScene::GetZoomSceneCount() == scenesBefore, "a zoom scene outlived its hierarchy in the list");
