@@ -2,7 +2,7 @@
 // a location's file or the console's setp gives them, laid out, updated and drawn over frames. A line
 //   @CButton              makes a widget of that class (the first under a scene, the next ones under it),
 //   Graphics.Caption=Play sets a field of the last widget from text,
-//   (empty)               runs a frame,
+//   (empty)               runs a frame (the first sixteen do),
 // and three frames end the script. A class or field name that names none picks one by its hash, so that
 // every line does something. The seeds are the demo's widgets with the fields its maps give them; the
 // demo's fonts and small pictures lie in the content, so that labels lay out lines and images have a size.
@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -40,6 +41,9 @@ namespace
 constexpr size_t kMaxLines = 256;
 constexpr size_t kMaxWidgets = 8;
 constexpr int kFramesAtTheEnd = 3;
+// Frames the script's empty lines run at most: a tenth of the scripts that mutation makes hold fifty empty
+// lines or more, which took a third of the run's time and reached nothing a dozen frames do not.
+constexpr size_t kMostFrames = 16;
 // Pictures of the demo up to this size go into the content: buttons, frames, small icons.
 constexpr uintmax_t kMaxPictureBytes = 4096;
 
@@ -88,25 +92,28 @@ std::shared_ptr<CClassTypeInfo> ClassNamed(const std::string& name)
     return classes[HashFNV1aString(name.c_str()) % classes.size()];
 }
 
-// The names of a class's fields by index (full and short), looked up once per class: asking an object for
-// every property makes each of them.
+// The indices of a class's fields by full name and by name after the last group (the first field of a name
+// where several share it), looked up once per class: asking an object for every property makes each of
+// them, and comparing a line's name with every field's took a twentieth of the run.
 struct SFieldNames
 {
-    std::vector<std::string> m_Full;
-    std::vector<std::string> m_Short;
+    size_t m_Count = 0;
+    std::unordered_map<std::string, uint32_t> m_Full;
+    std::unordered_map<std::string, uint32_t> m_Short;
 };
 
 const SFieldNames& FieldNamesOf(CHierarchyObject& object)
 {
     static std::map<const CClassTypeInfo*, SFieldNames> s_Names;
     SFieldNames& names = s_Names[object.GetTypeInfo().get()];
-    if (names.m_Full.empty())
+    if (names.m_Count == 0)
     {
+        names.m_Count = object.GetPropertyCount();
         for (uint32_t i = 0; i < object.GetPropertyCount(); ++i)
         {
             std::shared_ptr<IProperty> property = object.GetProperty(i);
-            names.m_Full.push_back(property ? property->GetFullName() : std::string());
-            names.m_Short.push_back(property ? property->GetName() : std::string());
+            names.m_Full.emplace(property ? property->GetFullName() : std::string(), i);
+            names.m_Short.emplace(property ? property->GetName() : std::string(), i);
         }
     }
     return names;
@@ -116,24 +123,16 @@ const SFieldNames& FieldNamesOf(CHierarchyObject& object)
 std::shared_ptr<IProperty> FieldNamed(CHierarchyObject& object, const std::string& name)
 {
     const SFieldNames& names = FieldNamesOf(object);
-    if (names.m_Full.empty())
+    if (names.m_Count == 0)
         return nullptr;
     const size_t dot = name.find_last_of('.');
     const std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
-    size_t index = names.m_Full.size();
-    for (size_t i = 0; i < names.m_Full.size() && index == names.m_Full.size(); ++i)
-    {
-        if (names.m_Full[i] == name)
-            index = i;
-    }
-    for (size_t i = 0; i < names.m_Short.size() && index == names.m_Full.size(); ++i)
-    {
-        if (names.m_Short[i] == last)
-            index = i;
-    }
-    if (index == names.m_Full.size())
-        index = HashFNV1aString(name.c_str()) % names.m_Full.size();
-    return object.GetProperty(static_cast<uint32_t>(index));
+    uint32_t index = static_cast<uint32_t>(HashFNV1aString(name.c_str()) % names.m_Count);
+    if (const auto full = names.m_Full.find(name); full != names.m_Full.end())
+        index = full->second;
+    else if (const auto named = names.m_Short.find(last); named != names.m_Short.end())
+        index = named->second;
+    return object.GetProperty(index);
 }
 
 // The demo's fonts and small pictures, copied into the fuzz root's content folder before the root starts.
@@ -258,6 +257,7 @@ void RunScript(const uint8_t* data, size_t size)
     std::shared_ptr<CHierarchyObject> first;
     std::shared_ptr<CHierarchyObject> current;
     size_t widgets = 0;
+    size_t frames = 0;
     bool loaded = false;
     for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
     {
@@ -266,7 +266,9 @@ void RunScript(const uint8_t* data, size_t size)
             if (!loaded)
                 scene->LoadResources();
             loaded = true;
-            RunFrame(*scene.m_Hierarchy);
+            if (frames < kMostFrames)
+                RunFrame(*scene.m_Hierarchy);
+            ++frames;
         }
         else if (line[0] == '@')
         {
