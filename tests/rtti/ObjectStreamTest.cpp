@@ -186,6 +186,80 @@ TEST(ObjectStream, NestedChunksAddTheirWholeSize)
     EXPECT_FALSE(loader.EndChunk());
 }
 
+// A list written ahead of what follows it once its length is known: its room, given at a guess and fitted
+// afterwards, leaves the bytes of a stream that wrote the list in its place, whether the room grows (past
+// the stream's memory too), shrinks (after the stream grew meanwhile) or keeps its size. A room outside the
+// open chunk fails the save.
+TEST(ObjectStream, ARoomFittedAfterwardsGivesTheBytesOfTheListWrittenInPlace)
+{
+    const struct
+    {
+        uint32_t m_Guess;
+        uint32_t m_Listed;
+        uint32_t m_Tail;
+    } cases[] = {{0, 48, 20},    {0, 0, 20},     {16, 16, 20},     {8, 5000, 100},
+                 {4000, 16, 30}, {64, 3, 70000}, {3000, 0, 200000}};
+    for (const auto& fit : cases)
+    {
+        std::string list(fit.m_Listed, '\0');
+        for (uint32_t i = 0; i < fit.m_Listed; ++i)
+            list[i] = static_cast<char>('A' + i % 26);
+        const std::string tail(fit.m_Tail, 't');
+        const auto save = [&](bool fitted)
+        {
+            SMemory memory;
+            CGameSaver saver;
+            EXPECT_TRUE(saver.Init(memory.m_Writer));
+            EXPECT_TRUE(saver.BeginChunk(3, 1, false));
+            saver.Write(0x11223344u);
+            const uint32_t room = saver.GetPosition();
+            if (fitted)
+                EXPECT_TRUE(saver.ResizeRoom(room, 0, fit.m_Guess));
+            else
+                saver.WriteBytes(list.data(), fit.m_Listed);
+            EXPECT_TRUE(saver.BeginChunk(5, 2, fit.m_Tail / 2 <= 0xFFFF));
+            saver.WriteBytes(tail.data(), fit.m_Tail / 2);
+            saver.EndChunk();
+            saver.WriteBytes(tail.data(), fit.m_Tail - fit.m_Tail / 2);
+            if (fitted)
+            {
+                EXPECT_TRUE(saver.ResizeRoom(room, fit.m_Guess, fit.m_Listed));
+                EXPECT_TRUE(saver.WriteBytesAtPos(list.data(), fit.m_Listed, room));
+            }
+            saver.Write(static_cast<uint8_t>(0x99));
+            saver.EndChunk();
+            EXPECT_TRUE(saver.Finish());
+            return memory.Bytes();
+        };
+        const std::string expected = save(false);
+        const std::string fitted = save(true);
+        EXPECT_EQ(fitted.size(), expected.size()) << fit.m_Guess << " -> " << fit.m_Listed;
+        EXPECT_TRUE(fitted == expected) << fit.m_Guess << " -> " << fit.m_Listed;
+    }
+
+    SMemory memory;
+    CGameSaver saver;
+    ASSERT_TRUE(saver.Init(memory.m_Writer));
+    ASSERT_TRUE(saver.BeginChunk(3, 1, false));
+    saver.Write(1u);
+    const uint32_t end = saver.GetPosition();
+    EXPECT_FALSE(saver.ResizeRoom(end - 6, 0, 8)) << "the room starts in the chunk's header";
+    EXPECT_TRUE(saver.HasFailed());
+    CGameSaver beyond;
+    ASSERT_TRUE(beyond.Init(SMemory().m_Writer));
+    ASSERT_TRUE(beyond.BeginChunk(3, 1, false));
+    beyond.Write(1u);
+    EXPECT_FALSE(beyond.ResizeRoom(beyond.GetPosition() - 2, 4, 8)) << "the room runs past what was written";
+    EXPECT_FALSE(beyond.Finish());
+
+    auto hidden = std::make_shared<Tovra::Test::CHiddenDataStream>();
+    CGameSaver elsewhere;
+    ASSERT_TRUE(elsewhere.Init(StreamWriter::Create(hidden, false)));
+    ASSERT_TRUE(elsewhere.BeginChunk(3, 1, false));
+    EXPECT_FALSE(elsewhere.WritesMemoryInPlace());
+    EXPECT_FALSE(elsewhere.ResizeRoom(elsewhere.GetPosition(), 0, 8)) << "a stream not written in place";
+}
+
 // Chunk headers and compact numbers have a quick way for bytes in memory and the checked way for a stream;
 // both must give the same answer, version, position and failure for every header, whole or damaged.
 TEST(ObjectStream, ChunkHeadersReadInMemoryAndThroughAStreamAgree)

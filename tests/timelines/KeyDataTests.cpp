@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "TimelineTestSupport.h"
+#include "core/Source/RTTI/CGameSaver.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/support/HiddenDataStream.h"
 
 namespace Tovra::Test
 {
@@ -116,6 +118,75 @@ TEST(TrackKeyData, MixedKeysLogTheErrorAndKeepTheirKeysInTheSave)
     STimelineHierarchy loaded;
     loaded->LoadBinary(ReaderOver(raw), true, nullptr);
     EXPECT_TRUE(loaded->FindObjectByPath("h.S.Track.V")) << "the keys were saved as objects";
+}
+
+// A save into memory lists the identifiers and writes the records in one walk, the list going ahead of the
+// records into room fitted afterwards; a stream that is not memory has them listed by a walk of their own.
+// Both give the same bytes as objects come and go between saves (the room grows, keeps its size, shrinks),
+// with keys converted and left out, keys kept as objects, fields, connections and nested groups.
+TEST(TrackKeyData, ASaveInMemoryWritesTheBytesOfASaveThroughAStreamAsObjectsComeAndGo)
+{
+    STimelineHierarchy h;
+    BuildFloatTrack(h);
+    auto target = DynamicCast<CTimelineTarget>(h->FindObjectByPath("h.Target"));
+    auto scenario = DynamicCast<CScenario>(h->FindObjectByPath("h.S"));
+    auto mixed = h.MakeTrack(scenario, target, "Offset", "Mixed");
+    h.Make<CKeyFloat>("F", mixed);
+    h.Make<CKeyVec2>("V", mixed);
+    ASSERT_TRUE(scenario->ConnectTriggerTo("OnEnd", target.get(), "Ended"));
+    const auto addGroup = [&](const std::string& name, int members)
+    {
+        auto group = h.Make<CHierarchyObject>(name);
+        for (int i = 0; i < members; ++i)
+        {
+            auto member = h.Make<CTimelineTarget>(name + std::to_string(i), group);
+            member->m_Width = static_cast<float>(i);
+            if (i % 7 == 0)
+                h.Make<CTimelineTarget>("Inner", member);
+        }
+        return group;
+    };
+    addGroup("First", 30);
+    std::shared_ptr<CHierarchyObject> second = addGroup("Second", 45);
+
+    const auto saveThrough = [&](const std::shared_ptr<IStream>& stream)
+    {
+        auto saver = std::make_shared<CGameSaver>();
+        EXPECT_TRUE(saver->Init(StreamWriter::Create(stream, false)));
+        h->SaveBinary(saver);
+        EXPECT_TRUE(saver->Finish());
+    };
+    std::string previous;
+    const auto compare = [&](const std::string& what)
+    {
+        std::shared_ptr<IStream> memory = MemoryStream::Create("in memory");
+        CCapturedLog log;
+        saveThrough(memory);
+        auto hidden = std::make_shared<Tovra::Test::CHiddenDataStream>();
+        saveThrough(hidden);
+        EXPECT_EQ(log.CountLetter('e'), 2) << what << ": only the mixed track's own error, once a save";
+        const std::string inMemory(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+        EXPECT_EQ(inMemory.size(), hidden->Bytes().size()) << what;
+        EXPECT_TRUE(inMemory == hidden->Bytes()) << what;
+        return inMemory;
+    };
+    // The first save has no room yet and converts the float track's keys, which it leaves out.
+    previous = compare("first save");
+    EXPECT_FALSE(h->FindObjectByPath("h.S.Track.Key0"));
+    EXPECT_TRUE(h->FindObjectByPath("h.S.Mixed.V"));
+    EXPECT_TRUE(compare("the same objects") == previous);
+    addGroup("Third", 60);
+    compare("more objects");
+    h->DestroyObject(second);
+    const std::string fewer = compare("fewer objects");
+
+    STimelineHierarchy loaded;
+    loaded->LoadBinary(ReaderOver(fewer), true, nullptr);
+    EXPECT_TRUE(loaded->FindObjectByPath("h.Third.Third59"));
+    EXPECT_TRUE(loaded->FindObjectByPath("h.First.First28.Inner"));
+    EXPECT_FALSE(loaded->FindObjectByPath("h.First.First27.Inner"));
+    EXPECT_FALSE(loaded->FindObjectByPath("h.Second"));
+    EXPECT_TRUE(DynamicCast<CTrack>(loaded->FindObjectByPath("h.S.Track"))->GetKeyData());
 }
 
 TEST(TrackKeyData, BinarySaveConvertsKeysAfterTheWalkAndReloadsToIdenticalBytes)

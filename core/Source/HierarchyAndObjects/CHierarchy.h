@@ -433,5 +433,7 @@ private:
     std::weak_ptr<IHierarchyProjectNode> m_ProjectNode;
     bool m_Visited = false;
     CLoadAhead* m_pLoadAhead = nullptr;
+    // The objects the last binary save wrote: room for their identifiers is set aside ahead of the records.
+    uint32_t m_LastSavedObjectCount = 0;
 };
 } // namespace Tovra

@@ -2,6 +2,7 @@
 // of the compressed ".nilobin" copy of a hierarchy file.
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -34,6 +35,13 @@ constexpr uint8_t kEditorOnlyBit = 2;
 // The smallest object record: a short header (3 bytes) already exceeds what a count of children may claim
 // per entry, so a count is bounded by the bytes left divided by this.
 constexpr uint32_t kMinObjectRecordSize = 3;
+// An identifier in the list ahead of the records: the 16 GUID bytes, without the instance word.
+constexpr uint32_t kGuidBytes = 16;
+struct SListedGuid
+{
+    uint8_t m_Bytes[kGuidBytes];
+};
+static_assert(sizeof(SListedGuid) == kGuidBytes);
 
 std::shared_ptr<CGameLoader> LoaderOverCopy(const std::shared_ptr<IStreamReader>& reader)
 {
@@ -87,6 +95,67 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
     }
     return count;
 }
+
+// The head of an object's record, up to and with its count of children.
+bool BeginObjectRecord(CGameSaver& saver, CHierarchyObject& object, uint32_t childCount, bool leaf)
+{
+    if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, leaf))
+        return false;
+    saver.WriteClassRef(object.GetTypeInfo().get());
+    saver.Write(object.GetName());
+    saver.WriteGuid(object.GetGuid());
+    saver.Write(static_cast<uint8_t>(object.IsEditorHidden() ? kEditorHiddenBit : 0));
+    object.Save(saver);
+    saver.WriteCompact(childCount);
+    return true;
+}
+
+// The record of an object prepared for the save and kept in it, with everything below it; its identifier and
+// theirs are added to guids in the records' order.
+void SaveObjectListingGuids(CGameSaver& saver, CHierarchyObject& object, std::vector<SListedGuid>& guids,
+                            std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+{
+    SListedGuid& listed = guids.emplace_back();
+    std::memcpy(listed.m_Bytes, &object.GetGuid(), kGuidBytes);
+    // The children are prepared before the record counts them: one converting itself may leave its own
+    // children out, and a child left out is skipped with everything below it. The children's lines are
+    // asked for a few places ahead, as objects lie apart in memory.
+    const std::vector<CHierarchyObject*>& children = object.GetChildren();
+    const size_t size = children.size();
+    for (size_t i = 0; i < std::min(kSiblingsFetchedAhead, size); ++i)
+        FetchWalkedLines(children[i]);
+    uint32_t childCount = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (i + kSiblingsFetchedAhead < size)
+            FetchWalkedLines(children[i + kSiblingsFetchedAhead]);
+        children[i]->PrepareBinarySave(leftOut);
+        if ((children[i]->GetFlags() & kObjectLeftOutOfStream) == 0)
+            ++childCount;
+    }
+    if (!BeginObjectRecord(saver, object, childCount, childCount == 0))
+        return;
+    // The list is read by index, not copied: only the children counted above are written, even if a
+    // record changed the list.
+    uint32_t written = 0;
+    for (size_t i = 0; written < childCount && i < children.size(); ++i)
+    {
+        CHierarchyObject& child = *children[i];
+        if ((child.GetFlags() & kObjectLeftOutOfStream) != 0)
+            continue;
+        SaveObjectListingGuids(saver, child, guids, leftOut);
+        ++written;
+    }
+    saver.EndChunk();
+}
+
+// The identifiers of the hierarchy a thread is saving, kept for the thread's life: a save lists them
+// without allocating once the list has grown to the size of its largest map.
+std::vector<SListedGuid>& SavedGuidList()
+{
+    thread_local std::vector<SListedGuid> guids;
+    return guids;
+}
 } // namespace
 
 // ---- Writing -------------------------------------------------------------------------------------------
@@ -122,10 +191,37 @@ void CHierarchy::WriteBinary(CGameSaver& saver, std::vector<std::shared_ptr<CHie
     const uint32_t countPosition = saver.GetPosition();
     saver.Write(0u);
     std::shared_ptr<CHierarchyRoot> root = GetRoot();
-    const uint32_t count = root ? PrepareAndListGuids(saver, *root, leftOut) : 0;
-    saver.Write(1u);
-    if (root)
-        SaveObjectBinary(saver, *root, true);
+    uint32_t count = 0;
+    if (root && saver.WritesMemoryInPlace())
+    {
+        // One walk writes the records and gathers the identifiers, which go ahead of them into room set
+        // aside for as many as the last save had: a second walk waited on every object's memory again. The
+        // room is fitted afterwards, the records moving with it only when the count changed.
+        const uint32_t roomPosition = saver.GetPosition();
+        const uint32_t room = m_LastSavedObjectCount * kGuidBytes;
+        if (!saver.ResizeRoom(roomPosition, 0, room))
+            return;
+        saver.Write(1u);
+        std::vector<SListedGuid>& guids = SavedGuidList();
+        guids.clear();
+        root->PrepareBinarySave(leftOut);
+        if ((root->GetFlags() & kObjectLeftOutOfStream) == 0)
+            SaveObjectListingGuids(saver, *root, guids, leftOut);
+        count = static_cast<uint32_t>(guids.size());
+        if (!saver.ResizeRoom(roomPosition, room, count * kGuidBytes) ||
+            !saver.WriteBytesAtPos(guids.data(), count * kGuidBytes, roomPosition))
+            return;
+        m_LastSavedObjectCount = count;
+    }
+    else
+    {
+        // A stream that is not written in memory cannot make room afterwards: the identifiers are listed
+        // by a walk of their own first.
+        count = root ? PrepareAndListGuids(saver, *root, leftOut) : 0;
+        saver.Write(1u);
+        if (root)
+            SaveObjectBinary(saver, *root, true);
+    }
     saver.WriteIntAtPos(count, countPosition);
     saver.EndChunk();
 }
@@ -142,25 +238,17 @@ void CHierarchy::SaveObjectBinary(CGameSaver& saver, CHierarchyObject& object, b
         }
     }
     const bool leaf = recursive ? childCount == 0 : object.GetChildCount() == 0;
-    if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, leaf))
+    if (!BeginObjectRecord(saver, object, childCount, leaf))
         return;
-    saver.WriteClassRef(object.GetTypeInfo().get());
-    saver.Write(object.GetName());
-    saver.WriteGuid(object.GetGuid());
-    saver.Write(static_cast<uint8_t>(object.IsEditorHidden() ? kEditorHiddenBit : 0));
-    object.Save(saver);
-    saver.WriteCompact(childCount);
-    if (childCount == 0)
+    const std::vector<CHierarchyObject*>& children = object.GetChildren();
+    uint32_t written = 0;
+    for (size_t i = 0; written < childCount && i < children.size(); ++i)
     {
-        saver.EndChunk();
-        return;
-    }
-    // A copy: saving must not see the list change, and only the children counted above are written.
-    const std::vector<CHierarchyObject*> children = object.GetChildren();
-    for (CHierarchyObject* child : children)
-    {
-        if ((child->GetFlags() & kObjectLeftOutOfStream) == 0)
-            SaveObjectBinary(saver, *child, true);
+        CHierarchyObject& child = *children[i];
+        if ((child.GetFlags() & kObjectLeftOutOfStream) != 0)
+            continue;
+        SaveObjectBinary(saver, child, true);
+        ++written;
     }
     saver.EndChunk();
 }

@@ -634,6 +634,77 @@ bool CGameSaver::WriteIntAtPos(uint32_t value, uint32_t position)
     return PatchAt(bytes, 4, position);
 }
 
+bool CGameSaver::WriteBytesAtPos(const void* data, uint32_t count, uint32_t position)
+{
+    if (!m_Writer || m_Depth == 0)
+    {
+        return false;
+    }
+    const SChunk& chunk = m_Chunks[m_Depth - 1];
+    if (position < chunk.m_HeaderPosition + (chunk.m_Short ? 3 : 4) || count > GetPosition() ||
+        position > GetPosition() - count)
+    {
+        return false;
+    }
+    return count == 0 || PatchAt(data, count, position);
+}
+
+bool CGameSaver::ResizeRoom(uint32_t position, uint32_t size, uint32_t newSize)
+{
+    if (m_Memory == nullptr || m_Depth == 0)
+    {
+        Fail("a room is resized outside a chunk or off memory");
+        return false;
+    }
+    SChunk& chunk = m_Chunks[m_Depth - 1];
+    if (position < chunk.m_HeaderPosition + (chunk.m_Short ? 3 : 4) || size > m_Written ||
+        position > m_Written - size)
+    {
+        Fail("a room lies outside its chunk");
+        return false;
+    }
+    const uint32_t tail = m_Written - position - size;
+    if (newSize > size)
+    {
+        const uint32_t extra = newSize - size;
+        if (extra > m_Capacity - m_Written)
+        {
+            // The stream copies only its own bytes when it grows: what was written in place is handed over
+            // first, as when a value does not fit.
+            uint32_t capacity = 0;
+            uint8_t* buffer = Commit() ? m_Memory->ReserveAppend(extra, capacity) : nullptr;
+            if (buffer == nullptr)
+            {
+                Fail("the stream refused bytes");
+                return false;
+            }
+            m_Buffer = buffer;
+            m_Capacity = capacity;
+        }
+        std::memmove(m_Buffer + position + newSize, m_Buffer + position + size, tail);
+        std::memset(m_Buffer + position + size, 0, extra);
+        m_Written += extra;
+        AddWritten(extra);
+        return true;
+    }
+    const uint32_t less = size - newSize;
+    std::memmove(m_Buffer + position + newSize, m_Buffer + position + size, tail);
+    m_Written -= less;
+    m_Total -= less;
+    chunk.m_Size -= less;
+    // Bytes handed to the stream already (when it grew meanwhile) are taken back.
+    if (m_Committed > m_Written)
+    {
+        if (!m_Memory->SetSize(m_Written))
+        {
+            Fail("the stream refused to shrink");
+            return false;
+        }
+        m_Committed = m_Written;
+    }
+    return true;
+}
+
 uint32_t CGameSaver::WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth)
 {
     if (!m_Writer || m_Depth == 0)

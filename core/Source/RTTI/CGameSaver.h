@@ -184,6 +184,14 @@ public:
     bool WriteFieldEntry(const CClassField& field, const CRttiClass& object);
     // Positioned writes inside the current chunk, after its header; they do not count as new bytes.
     bool WriteIntAtPos(uint32_t value, uint32_t position);
+    bool WriteBytesAtPos(const void* data, uint32_t count, uint32_t position);
+    // A list whose length is known only once what follows it is written (a hierarchy's identifiers ahead of
+    // its records, both gathered in one walk) is given room at a guess: the room of size bytes at position,
+    // inside the current chunk, becomes newSize bytes, what follows it moving up or down and the chunk's size
+    // with it; bytes it gains are zero until written. Only on a saver that writes memory in place
+    // (WritesMemoryInPlace); false (and the save failed) when the room is not within the current chunk.
+    bool ResizeRoom(uint32_t position, uint32_t size, uint32_t newSize);
+    bool WritesMemoryInPlace() const { return m_Memory != nullptr; }
     uint32_t WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth);
 
     uint32_t WriteClassRef(const CClassTypeInfo* type);
