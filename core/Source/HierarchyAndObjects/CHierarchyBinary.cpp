@@ -58,11 +58,11 @@ std::shared_ptr<CGameLoader> LoaderOverCopy(const std::shared_ptr<IStreamReader>
     return loader;
 }
 
-// The first walk of a save is the first to touch each object since the last frame (often the last save),
-// and it waits on three lines of each: the one its vtable pointer starts, the flags' and the child list's.
-// Objects lie apart in memory, so the lines of a sibling a few places ahead are asked for while the walk is
-// on this one (the next walk finds them all in the cache either way).
-constexpr size_t kSiblingsFetchedAhead = 6;
+// The walk of a save is the first to touch each object since the last frame (often the last save), and it
+// waits on three lines of each: the one its vtable pointer starts, the flags' and the child list's. Objects
+// lie apart in memory, so the lines of siblings further on are asked for while the walk is on this one; the
+// children are prepared in a short loop of their own, which outran six places ahead.
+constexpr size_t kSiblingsFetchedAhead = 16;
 
 void FetchWalkedLines(const CHierarchyObject* object)
 {
