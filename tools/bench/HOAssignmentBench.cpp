@@ -78,7 +78,7 @@ struct SAssignmentRig
     std::vector<std::shared_ptr<CHOInstance>> m_Scenes;
     std::vector<std::shared_ptr<CHOItemBase>> m_Pool;
     SHOLabelMeasure m_Measure;
-    SHOLabelSpace m_Space;
+    SHOLabelArea m_Space;
 };
 
 void HOAssignmentEngine(benchmark::State& state)
