@@ -265,6 +265,11 @@ TEST_F(CGlDrawTest, DamagedPngsAreTakenAndRefusedAsOnTheNullBackEnd)
     ExpectDamagedPngsAsBothBackEnds(*renderer);
 }
 
+TEST_F(CGlDrawTest, DamagedPngsReadInAPictureBatchGiveWhatTheyGiveReadAlone)
+{
+    ExpectDamagedPngsAsBothBackEnds(*renderer, true);
+}
+
 TEST_F(CGlDrawTest, TexturesThatDoNotLoadAreRefusedAndNamedAsOnTheNullBackEnd)
 {
     ExpectLoadFailuresAsBothBackEnds(*renderer);

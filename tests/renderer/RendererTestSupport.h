@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -342,8 +343,10 @@ inline void ExpectScenesAsBothBackEnds(cRendererCommon& renderer)
 
 // What either back end makes of damaged PNG files, which the null one measures without decoding: a cut or a
 // changed byte in the header or the pixels is refused as the decoder refuses it, and what the decoder never
-// reads (what follows the image data, an ancillary chunk it only warns of) stops neither.
-inline void ExpectDamagedPngsAsBothBackEnds(cRendererCommon& renderer)
+// reads (what follows the image data, an ancillary chunk it only warns of) stops neither. inBatch reads
+// them all in one picture batch: each then has its size at once, the same answer at the close, and a
+// refused one the same single warning as when read alone; a second read of a refused one reads it again.
+inline void ExpectDamagedPngsAsBothBackEnds(cRendererCommon& renderer, bool inBatch = false)
 {
     constexpr uint32_t kWidth = 5;
     constexpr uint32_t kHeight = 3;
@@ -414,6 +417,44 @@ inline void ExpectDamagedPngsAsBothBackEnds(cRendererCommon& renderer)
     const auto gfxFiles =
         std::make_shared<CGfxFileSystem>([files]() -> std::shared_ptr<IFileSystem> { return files; });
     CGfxFileSystem::SetInstance(gfxFiles);
+    if (inBatch)
+    {
+        // The holders' view: a texture given, then perhaps told at the close that its pixels never came.
+        std::vector<std::shared_ptr<cTexture>> textures;
+        std::vector<int> failures(std::size(cases), 0);
+        CCapturedLog log;
+        renderer.OpenPictureBatch();
+        for (size_t index = 0; index < std::size(cases); ++index)
+        {
+            files->Add(cases[index].m_Name, cases[index].m_File);
+            textures.push_back(renderer.LoadTextureInBatch(cases[index].m_Name));
+            if (textures.back() && textures.back()->IsDecodePending())
+                textures.back()->AddDecodeFailureHandler([&failures, index] { ++failures[index]; });
+            if (textures.back())
+            {
+                EXPECT_EQ(textures.back()->GetWidth(), static_cast<int32_t>(kWidth)) << cases[index].m_Name;
+                EXPECT_EQ(textures.back()->GetHeight(), static_cast<int32_t>(kHeight)) << cases[index].m_Name;
+            }
+        }
+        renderer.ClosePictureBatch();
+        for (size_t index = 0; index < std::size(cases); ++index)
+        {
+            const SCase& row = cases[index];
+            const bool loaded = textures[index] && failures[index] == 0;
+            EXPECT_EQ(loaded, row.m_Loads) << row.m_Name;
+            EXPECT_LE(failures[index], 1) << row.m_Name;
+            if (textures[index])
+                EXPECT_FALSE(textures[index]->IsDecodePending()) << row.m_Name;
+            EXPECT_EQ(log.CountLine(std::string("Renderer: Can't load texture '") + row.m_Name + "'"), row.m_Loads ? 0 : 1)
+                << row.m_Name;
+            if (!row.m_Loads)
+                EXPECT_EQ(renderer.LoadTexture(row.m_Name), nullptr) << row.m_Name << ", read again";
+            else
+                EXPECT_EQ(renderer.LoadTexture(row.m_Name), textures[index]) << row.m_Name << ", kept";
+        }
+        CGfxFileSystem::SetInstance(previous);
+        return;
+    }
     for (const SCase& row : cases)
     {
         files->Add(row.m_Name, row.m_File);

@@ -51,6 +51,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +87,8 @@ struct SRunOptions
     int m_ToggleFullscreenFrame = 0;
     std::string m_AudioFile;
     std::string m_PlaySound;
+    // Where to write the monotonic clock's reading, in microseconds, once the first frame is shown.
+    std::string m_FirstFrameClockFile;
 };
 
 // The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
@@ -198,13 +201,28 @@ std::string PlayerDataLockFolder()
     return data;
 }
 
+// The monotonic clock as a starting process's parent reads it (Python's time.monotonic_ns), so that the
+// benchmarks can time a start to its first frame shown from outside, with the same reading in a bare
+// program beside it.
+void WriteFirstFrameClock(const std::string& path)
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (FILE* out = std::fopen(path.c_str(), "w"))
+    {
+        std::fprintf(out, "%lld\n", static_cast<long long>(now.tv_sec) * 1000000LL + now.tv_nsec / 1000);
+        std::fclose(out);
+    }
+}
+
 void PrintUsage()
 {
     std::fprintf(
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
         "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--play NAME] [--input FILE]\n"
+        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--play NAME] [--input FILE] "
+        "[--first-frame-clock FILE]\n"
         "  --console FILE  runs the file's lines as console commands, one line per frame from "
         "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
@@ -212,7 +230,9 @@ void PrintUsage()
         "  --toggle-fullscreen FRAME  asks for the host's full-screen switch after that frame\n"
         "  --play NAME     plays that sound file of the content, looped, from the first frame\n"
         "  --input FILE    plays the file's input events (\"@N\" the frame, game-screen coordinates);\n"
-        "                  without --frames or --console the game exits after the last event's frame\n");
+        "                  without --frames or --console the game exits after the last event's frame\n"
+        "  --first-frame-clock FILE  writes the monotonic clock in microseconds once the first frame is "
+        "shown\n");
 }
 
 // The path named from the working folder, without "." and ".." steps, repeated separators or a separator at
@@ -361,6 +381,12 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
                  return false;
              options.m_ToggleFullscreenFrame = static_cast<int>(frame);
              return true;
+         }},
+        {"--first-frame-clock",
+         [&](const char* value)
+         {
+             options.m_FirstFrameClockFile = value;
+             return value[0] != '\0';
          }},
         {"--screenshot",
          [&](const char* value)
@@ -671,6 +697,8 @@ int RunDriver(int argc, char** argv)
                 scriptedFrame = 0;
             }
             lastFrame = frame;
+            if (frame == 1 && !options.m_FirstFrameClockFile.empty())
+                WriteFirstFrameClock(options.m_FirstFrameClockFile);
             if (frame == options.m_ToggleFullscreenFrame && running)
                 running->RequestToggleFullscreen();
             if (frame == 1 && !options.m_PlaySound.empty())

@@ -7,8 +7,10 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyDialog.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -53,6 +55,28 @@ void CHierarchy::LeaveLocation()
 
 // ---- Resources -----------------------------------------------------------------------------------------
 
+namespace
+{
+// A picture batch of the renderer open for the scope, closed also when a load throws.
+struct SPictureBatchScope
+{
+    explicit SPictureBatchScope(std::shared_ptr<IGfxRenderer> renderer) : m_Renderer(std::move(renderer))
+    {
+        if (m_Renderer)
+            m_Renderer->OpenPictureBatch();
+    }
+    ~SPictureBatchScope()
+    {
+        if (m_Renderer)
+            m_Renderer->ClosePictureBatch();
+    }
+    SPictureBatchScope(const SPictureBatchScope&) = delete;
+    SPictureBatchScope& operator=(const SPictureBatchScope&) = delete;
+
+    std::shared_ptr<IGfxRenderer> m_Renderer;
+};
+} // namespace
+
 void CHierarchy::LoadResources()
 {
     if (m_ResourcesLoaded)
@@ -63,6 +87,9 @@ void CHierarchy::LoadResources()
     m_ResourcesLoaded = true;
     {
         TV_PROFILE_SCOPE("Hierarchy: Call LoadResources");
+        // The location's pictures are decoded together once all are known, on every processor, instead of
+        // one after another as each object asks; the objects' own OnLoadResources below see them loaded.
+        const SPictureBatchScope batch(SceneServices().m_Renderer);
         for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
              walk.Advance())
         {

@@ -492,6 +492,18 @@ int32_t CGfxRenderer::GetLoadedTextureCount()
     return m_RenderSystem ? m_RenderSystem->GetLiveTextureCount() : 0;
 }
 
+void CGfxRenderer::OpenPictureBatch()
+{
+    if (m_RenderSystem)
+        m_RenderSystem->OpenPictureBatch();
+}
+
+void CGfxRenderer::ClosePictureBatch()
+{
+    if (m_RenderSystem)
+        m_RenderSystem->ClosePictureBatch();
+}
+
 void CGfxRenderer::PaintWindowImage()
 {
     if (m_RenderSystem)

@@ -94,6 +94,8 @@ public:
     bool FreeUnusedResources(bool trimTextures) override;
     using IGfxRenderer::FreeUnusedResources;
     int32_t GetLoadedTextureCount() override;
+    void OpenPictureBatch() override;
+    void ClosePictureBatch() override;
     void PaintWindowImage() override;
     void RequestWindowCapture() override { m_CaptureRequested = true; }
     void RequestFrameCapture() override { m_FrameCaptureRequested = true; }

@@ -62,6 +62,11 @@ public:
     bool FreeUnusedResources() { return FreeUnusedResources(false); }
     // The textures the renderer holds loaded now.
     virtual int32_t GetLoadedTextureCount() = 0;
+    // Between these, pictures captured by name are read and measured but decoded only at the outermost close,
+    // all of them together on the parallel threads; each is uploaded once, and what fails is told at the
+    // close as it would have been at its capture. Nothing may be drawn in between.
+    virtual void OpenPictureBatch() = 0;
+    virtual void ClosePictureBatch() = 0;
     virtual void PaintWindowImage() = 0;
     virtual void RequestWindowCapture() = 0;
     virtual void RequestFrameCapture() = 0;

@@ -321,6 +321,12 @@ public:
     virtual std::shared_ptr<cRenderTarget> CreateRenderTexture(int32_t width, int32_t height,
                                                                const std::string& name) = 0;
     virtual std::shared_ptr<cTexture> LoadTexture(const std::string& fileName) = 0;
+    // While a picture batch is open, LoadTextureInBatch may give a texture whose pixels come when the
+    // outermost batch closes (see cPictureBatch); closing decodes every picture read meanwhile at once and
+    // uploads each. LoadTexture itself always gives a texture with its pixels.
+    virtual void OpenPictureBatch() = 0;
+    virtual void ClosePictureBatch() = 0;
+    virtual std::shared_ptr<cTexture> LoadTextureInBatch(const std::string& fileName) = 0;
     virtual std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels,
                                                     int32_t format, uint32_t flags) = 0;
     virtual std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels,

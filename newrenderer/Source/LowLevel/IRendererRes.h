@@ -6,8 +6,10 @@
 // resource died, and textures loaded by name move to the texture stack instead of dying.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovra
 {
@@ -126,6 +128,12 @@ public:
     bool IsRenderTarget() const { return m_RenderTarget; }
     uint16_t GetMipLevels() const { return m_MipLevels; }
 
+    // A texture read while a picture batch is open: its size is known, its pixels come when the batch closes.
+    bool IsDecodePending() const { return m_DecodePending; }
+    // Called once, when the batch closes, should the pictures's pixels never come (damage past its header);
+    // the renderer has then logged its warning and forgotten the name, and the holder lets the texture go.
+    void AddDecodeFailureHandler(std::function<void()> handler) { m_DecodeFailureHandlers.push_back(std::move(handler)); }
+
 protected:
     friend class cRendererCommon;
 
@@ -150,6 +158,8 @@ protected:
     cTexture* m_StackNewer = nullptr;
     cTexture* m_StackOlder = nullptr;
     std::string m_Name;
+    bool m_DecodePending = false;
+    std::vector<std::function<void()>> m_DecodeFailureHandlers;
 };
 
 class cVertexDef;

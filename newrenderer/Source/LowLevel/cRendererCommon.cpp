@@ -696,11 +696,23 @@ void cRendererCommon::CountTexture(cTexture* texture, bool remove)
 
 std::shared_ptr<cTexture> cRendererCommon::LoadTexture(const std::string& fileName)
 {
+    return LoadNamedTexture(fileName, false);
+}
+
+std::shared_ptr<cTexture> cRendererCommon::LoadTextureInBatch(const std::string& fileName)
+{
+    return LoadNamedTexture(fileName, m_PictureBatch.IsOpen());
+}
+
+std::shared_ptr<cTexture> cRendererCommon::LoadNamedTexture(const std::string& fileName, bool mayDefer)
+{
     if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
         return cached;
     // A texture released while its name was still wanted comes back from the texture stack instead of
     // being read again.
     std::shared_ptr<cTexture> texture = TakeTexture(fileName);
+    if (!texture && mayDefer)
+        texture = DeferTextureFile(fileName);
     if (!texture)
         texture = LoadTextureFile(fileName);
     if (!texture)
@@ -714,6 +726,43 @@ std::shared_ptr<cTexture> cRendererCommon::LoadTexture(const std::string& fileNa
     AddResource(texture);
     Unlock();
     return texture;
+}
+
+void cRendererCommon::QueueDeferredPicture(const std::shared_ptr<cTexture>& texture, SQueuedPicture picture)
+{
+    texture->m_DecodePending = true;
+    // The batch holds the texture until its pixels are in: one let go meanwhile would otherwise go to the
+    // texture stack without them.
+    picture.m_Owner = texture;
+    m_PictureBatch.Queue(std::move(picture));
+}
+
+void cRendererCommon::ClosePictureBatch()
+{
+    m_PictureBatch.Close(
+        [this](SQueuedPicture& picture)
+        {
+            const std::shared_ptr<cTexture> texture = std::static_pointer_cast<cTexture>(picture.m_Owner);
+            picture.m_Owner.reset();
+            if (!texture)
+                return;
+            texture->m_DecodePending = false;
+            const bool uploaded = picture.m_Decoded && CompleteDeferredTexture(*texture, picture);
+            std::vector<std::function<void()>> handlers;
+            handlers.swap(texture->m_DecodeFailureHandlers);
+            if (uploaded)
+                return;
+            TV_RENDERER_LOG_WARNING("Can't load texture '%s'", picture.m_Name.c_str());
+            // Asked for again, the name is read again, as a file that failed at once would be.
+            Lock();
+            const auto entry = m_TextureCache.find(picture.m_Name);
+            if (entry != m_TextureCache.end() && entry->second.lock() == texture)
+                m_TextureCache.erase(entry);
+            Unlock();
+            texture->SetLoadedByName(false);
+            for (const std::function<void()>& handler : handlers)
+                handler();
+        });
 }
 
 std::shared_ptr<cTexture> cRendererCommon::FindTexture(const std::string& name)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "newrenderer/Source/LowLevel/IRenderer.h"
+#include "newrenderer/Source/LowLevel/PictureBatch.h"
 
 namespace Tovra
 {
@@ -128,6 +129,11 @@ public:
     // from the file. A file that does not load gives null and the warning "Can't load texture '<name>'"
     // (after any message of the reader that refused it), and leaves nothing behind.
     std::shared_ptr<cTexture> LoadTexture(const std::string& fileName) final;
+    void OpenPictureBatch() final { m_PictureBatch.Open(); }
+    // Failures are told as LoadTexture tells them ("Can't load texture '<name>'"), each then to the holders'
+    // failure handlers, in the order the pictures were read.
+    void ClosePictureBatch() final;
+    std::shared_ptr<cTexture> LoadTextureInBatch(const std::string& fileName) final;
     std::shared_ptr<IRendererHookObject> CreateHookObject(int32_t) override { return nullptr; }
     bool CaptureWindowImage(int32_t, int32_t) override { return false; }
     bool PaintWindowImage() override { return false; }
@@ -159,6 +165,7 @@ public:
     void CountTexture(cTexture* texture, bool remove);
     std::shared_ptr<cTexture> FindTexture(const std::string& name);
     std::shared_ptr<cTexture> TakeTexture(const std::string& name);
+    std::shared_ptr<cTexture> LoadNamedTexture(const std::string& fileName, bool mayDefer);
     void PushTexture(cTexture* texture);
     void TrimTextureStack(uint32_t extraBytes);
 
@@ -236,6 +243,14 @@ protected:
     // A new texture of the back end's kind, named fileName and loaded from that file; null when it does not
     // load. LoadFileTexture serves both back ends.
     virtual std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName) = 0;
+    // A back end whose decoding can wait for the batch: a texture of the file's size whose pixels are queued
+    // in the batch, or null (the file is not one it defers, or its header is not sound) for LoadTextureFile
+    // to load it, with its messages, at once.
+    virtual std::shared_ptr<cTexture> DeferTextureFile(const std::string&) { return nullptr; }
+    // Uploads a deferred texture's decoded pixels; false when the device refuses them.
+    virtual bool CompleteDeferredTexture(cTexture&, SQueuedPicture&) { return false; }
+    // Queues a deferred texture's picture; the texture is marked pending.
+    void QueueDeferredPicture(const std::shared_ptr<cTexture>& texture, SQueuedPicture picture);
     template <typename TTexture>
     static std::shared_ptr<cTexture> LoadFileTexture(const std::string& fileName)
     {
@@ -350,6 +365,7 @@ protected:
 
     // Texture cache: live textures by name; the stack of released ones, oldest first.
     std::unordered_map<std::string, std::weak_ptr<cTexture>> m_TextureCache;
+    cPictureBatch m_PictureBatch;
     std::unordered_map<std::string, cTexture*> m_StackIndex;
     cTexture* m_StackOldest = nullptr;
     cTexture* m_StackNewest = nullptr;

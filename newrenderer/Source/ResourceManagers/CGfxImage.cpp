@@ -199,13 +199,14 @@ void CGfxImage::OnCapture()
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     if (!renderer)
         return;
-    m_Texture = renderer->LoadTexture(m_Name);
+    m_Texture = renderer->LoadTextureInBatch(m_Name);
+    WatchDeferredTexture(m_Texture);
     if (m_FromAtlas)
     {
         if (!m_Texture)
             TV_RENDERER_LOG_ERROR("Error loading image from atlas %s", m_Name.c_str());
         else if (m_HasAlpha)
-            m_AlphaTexture = renderer->LoadTexture(GetAlphaName(m_Name));
+            LoadAlphaTexture(*renderer);
         return;
     }
     if (!m_Texture)
@@ -214,11 +215,50 @@ void CGfxImage::OnCapture()
         return;
     }
     if (m_HasAlpha)
-        m_AlphaTexture = renderer->LoadTexture(GetAlphaName(m_Name));
+        LoadAlphaTexture(*renderer);
     // A texture padded to a larger size shows only the image's part.
     m_UVRect[0] = 0.0f;
     m_UVRect[1] = 0.0f;
     SetUVRectFromTexture();
+}
+
+void CGfxImage::LoadAlphaTexture(cRendererCommon& renderer)
+{
+    m_AlphaTexture = renderer.LoadTextureInBatch(GetAlphaName(m_Name));
+    if (!m_AlphaTexture || !m_AlphaTexture->IsDecodePending())
+        return;
+    // A missing alpha picture only ever had the renderer's own warning.
+    const std::weak_ptr<IGfxImage> self = SharedInterface<IGfxImage>();
+    const std::weak_ptr<cTexture> alpha = m_AlphaTexture;
+    m_AlphaTexture->AddDecodeFailureHandler(
+        [this, self, alpha]
+        {
+            if (self.lock() && m_AlphaTexture && m_AlphaTexture == alpha.lock())
+                m_AlphaTexture.reset();
+        });
+}
+
+void CGfxImage::WatchDeferredTexture(const std::shared_ptr<cTexture>& texture)
+{
+    if (!texture || !texture->IsDecodePending())
+        return;
+    // The picture's pixels come when the renderer's batch closes; should they not, the image is left without
+    // its texture and says so, as when the load failed at once. An image that let that texture go first is
+    // told nothing, nor is one gone meanwhile (the batch holds the texture, the texture the handler).
+    const std::weak_ptr<IGfxImage> self = SharedInterface<IGfxImage>();
+    const std::weak_ptr<cTexture> watched = texture;
+    texture->AddDecodeFailureHandler(
+        [this, self, watched]
+        {
+            if (!self.lock() || !m_Texture || m_Texture != watched.lock())
+                return;
+            m_Texture.reset();
+            m_AlphaTexture.reset();
+            if (m_FromAtlas)
+                TV_RENDERER_LOG_ERROR("Error loading image from atlas %s", m_Name.c_str());
+            else
+                TV_RENDERER_LOG_ERROR("Error loading %s", m_Name.c_str());
+        });
 }
 
 void CGfxImage::SetUVRectFromTexture()

@@ -13,6 +13,7 @@
 
 namespace Tovra
 {
+class cRendererCommon;
 class cTexture;
 
 class CGfxImage : public CGfxResource, public IGfxImage
@@ -65,6 +66,8 @@ public:
 
 private:
     void SetUVRectFromTexture();
+    void LoadAlphaTexture(cRendererCommon& renderer);
+    void WatchDeferredTexture(const std::shared_ptr<cTexture>& texture);
 
     bool m_External = false;
     bool m_FromAtlas = false;

@@ -1126,6 +1126,23 @@ std::shared_ptr<cTexture> cD3D9BaseRenderer::LoadTextureFile(const std::string& 
     return LoadFileTexture<cD3D9Texture>(fileName);
 }
 
+std::shared_ptr<cTexture> cD3D9BaseRenderer::DeferTextureFile(const std::string& fileName)
+{
+    std::shared_ptr<cD3D9Texture> texture = MakeRendererTexture<cD3D9Texture>();
+    texture->SetName(fileName);
+    SQueuedPicture picture;
+    if (!texture->Defer(fileName, picture))
+        return nullptr;
+    QueueDeferredPicture(texture, std::move(picture));
+    return texture;
+}
+
+bool cD3D9BaseRenderer::CompleteDeferredTexture(cTexture& texture, SQueuedPicture& picture)
+{
+    auto* own = dynamic_cast<cD3D9Texture*>(&texture);
+    return own && own->CompleteDeferred(picture.m_Image);
+}
+
 std::shared_ptr<cTexture> cD3D9BaseRenderer::CreateTexture(int32_t width, int32_t height, const void* pixels,
                                                            int32_t format, uint32_t reserved)
 {

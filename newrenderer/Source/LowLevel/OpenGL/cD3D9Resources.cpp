@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstring>
 
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
+#include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
@@ -110,7 +112,8 @@ void cD3D9Texture::Release()
     m_MipLevels = 0;
 }
 
-bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels)
+bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels,
+                            const uint8_t* firstLevel)
 {
     m_ShadowCurrent = false;
     cGLDevice9::NoteOutsideWork();
@@ -134,7 +137,8 @@ bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint3
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
         for (uint32_t level = 0; level < levels; ++level)
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), GL_RGBA8, std::max(1, width >> level),
-                         std::max(1, height >> level), 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+                         std::max(1, height >> level), 0, GL_BGRA, GL_UNSIGNED_BYTE,
+                         level == 0 ? firstLevel : nullptr);
     }
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR)
@@ -149,6 +153,12 @@ bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint3
     m_MipLevels = static_cast<uint16_t>(levels);
     // Levels not made stay out of the mask; each made level is transparent black until filled.
     m_TransparentLevels = levels < 32 ? (1u << levels) - 1u : ~0u;
+    if (firstLevel && format != TEXTURE_A8)
+    {
+        cGLDevice9::NoteUpload(uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 4);
+        NoteLevelContent(0, TexelsHaveAlphaOne(firstLevel, static_cast<uint32_t>(width),
+                                               static_cast<uint32_t>(height), static_cast<uint32_t>(width)));
+    }
     return true;
 }
 
@@ -187,37 +197,78 @@ bool cD3D9Texture::Load(const std::string& fileName)
     if (!NamedFileHoldsPng(fileName) && LoadTextureFileByKind(*this, fileName))
         return true;
 
-    cD3D9BaseRenderer& renderer = *CurrentD3D9Renderer();
     const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(fileName, true);
     // A file no picture loader reads (missing or damaged) is named by the renderer's LoadTexture, as on
     // every back end.
     if (!image)
         return false;
-    const uint32_t imageWidth = static_cast<uint32_t>(image->GetWidth());
-    const uint32_t imageHeight = static_cast<uint32_t>(image->GetHeight());
+    return UploadPicture(fileName, image->GetPixels(), static_cast<uint32_t>(image->GetWidth()),
+                         static_cast<uint32_t>(image->GetHeight()));
+}
+
+bool cD3D9Texture::UploadPicture(const std::string& fileName, const uint8_t* pixels, uint32_t imageWidth,
+                                 uint32_t imageHeight)
+{
+    cD3D9BaseRenderer& renderer = *CurrentD3D9Renderer();
     uint32_t width = imageWidth;
     uint32_t height = imageHeight;
     renderer.RoundTextureSize(width, height);
+    // A picture of the texture's own size is handed over as the texture is made.
+    const bool whole = width == imageWidth && height == imageHeight && pixels;
     if (!renderer.IsTextureSizeAllowed(width, height) ||
-        !Allocate(static_cast<int32_t>(width), static_cast<int32_t>(height), TEXTURE_ARGB32, 1))
+        !Allocate(static_cast<int32_t>(width), static_cast<int32_t>(height), TEXTURE_ARGB32, 1,
+                  whole ? pixels : nullptr))
     {
         TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
         return false;
     }
-    if (width == imageWidth && height == imageHeight && image->GetPixels())
-        UploadLevel(0, width, height, image->GetPixels(), width);
-    else
+    if (!whole)
     {
         // Pixels outside the image stay as the texture was made: transparent black.
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4, 0);
-        for (uint32_t row = 0; row < imageHeight; ++row)
-            if (const uint8_t* source = image->GetRow(static_cast<int32_t>(row)))
-                std::memcpy(rows.data() + static_cast<size_t>(row) * width * 4, source,
-                            size_t{imageWidth} * 4);
+        for (uint32_t row = 0; pixels && row < imageHeight; ++row)
+            std::memcpy(rows.data() + static_cast<size_t>(row) * width * 4,
+                        pixels + static_cast<size_t>(row) * imageWidth * 4, size_t{imageWidth} * 4);
         UploadLevel(0, width, height, rows.data(), width);
     }
     CountLoaded(CurrentD3D9Renderer(), TEXTURE_ARGB32, uint64_t{imageWidth} * imageHeight * 4);
     return true;
+}
+
+bool cD3D9Texture::Defer(const std::string& fileName, SQueuedPicture& picture)
+{
+    cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
+    if (!renderer)
+        return false;
+    std::shared_ptr<CGfxStream> file = CGfxFileSystem::InstanceOpenQuietly(fileName, true);
+    const uint8_t* bytes = file ? file->GetData() : nullptr;
+    const uint32_t size = bytes ? file->GetSize() : 0;
+    uint32_t imageWidth = 0;
+    uint32_t imageHeight = 0;
+    std::string error;
+    if (!IsPngData(bytes, size) || !MeasurePng(bytes, size, imageWidth, imageHeight, error))
+        return false;
+    uint32_t width = imageWidth;
+    uint32_t height = imageHeight;
+    renderer->RoundTextureSize(width, height);
+    if (!renderer->IsTextureSizeAllowed(width, height))
+        return false;
+    Release();
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    m_MipLevels = 1;
+    picture.m_Name = fileName;
+    picture.m_File = std::move(file);
+    picture.m_Bytes = bytes;
+    picture.m_ByteCount = size;
+    return true;
+}
+
+bool cD3D9Texture::CompleteDeferred(const SDecodedImage& image)
+{
+    if (!CurrentD3D9Renderer() || image.pixels.size() < size_t{image.width} * image.height * 4)
+        return false;
+    return UploadPicture(GetName(), image.pixels.data(), image.width, image.height);
 }
 
 bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string& fileName, bool mipmaps)

@@ -18,6 +18,8 @@ namespace Tovra
 {
 class cD3D9BaseRenderer;
 struct STextureData;
+struct SDecodedImage;
+struct SQueuedPicture;
 
 // The current renderer when it is the hardware back end, else null.
 cD3D9BaseRenderer* CurrentD3D9Renderer();
@@ -34,6 +36,12 @@ public:
     bool UnlockOpaque() override;
 
     bool Load(const std::string& fileName);
+    // A PNG whose decoding waits for the renderer's picture batch: the file is read, its header measured and
+    // the picture queued; the texture has its size from now on. False, with nothing queued, for a file that
+    // is no PNG or whose header or size would not load: Load then tells why.
+    bool Defer(const std::string& fileName, SQueuedPicture& picture);
+    // The decoded pixels of a deferred picture, uploaded as Load uploads them.
+    bool CompleteDeferred(const SDecodedImage& image);
     bool Create(int32_t width, int32_t height, const void* pixels, int32_t format, uint32_t reserved);
     bool CreateRenderTarget(int32_t width, int32_t height);
     bool UpdateData(const void* pixels, int32_t width, int32_t height);
@@ -63,7 +71,14 @@ public:
 
 private:
     // Makes the OpenGL texture of the engine format with its level count; the pixels come later.
-    bool Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels);
+    // Levels of transparent black; with firstLevel (B, G, R, A rows of the whole first level, 32-bit formats
+    // only) that level is made holding those pixels, one copy instead of a clear and then the pixels.
+    bool Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels,
+                  const uint8_t* firstLevel = nullptr);
+    // A whole picture's B, G, R, A rows into a texture of the size the device takes, padded with
+    // transparent black.
+    bool UploadPicture(const std::string& fileName, const uint8_t* pixels, uint32_t imageWidth,
+                       uint32_t imageHeight);
     // Puts one level of 32-bit B, G, R, A rows (rowPixels apart) into the texture; knownAlphaOne: the
     // caller vouches for alpha 255 everywhere, so the rows are not scanned for it.
     void UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels,
