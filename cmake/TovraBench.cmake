@@ -35,3 +35,9 @@ pkg_check_modules(STARTUP_OGG REQUIRED IMPORTED_TARGET ogg)
 target_link_libraries(tovra-startup-baseline-linked PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB
   PkgConfig::FREETYPE PkgConfig::STARTUP_OGG PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2
   ${CMAKE_DL_LIBS})
+
+# The first frame's yardstick: the demo's start-up pictures decoded with libpng on as many threads as the
+# engine's parallel parts use, uploaded and drawn with OpenGL through SDL2, timed by tools/bench.sh beside
+# the demo's start to its first frame on the hardware renderer.
+add_executable(tovra-first-frame-baseline "${CMAKE_SOURCE_DIR}/tools/bench/baseline/FirstFrameBaseline.cpp")
+target_link_libraries(tovra-first-frame-baseline PRIVATE Threads::Threads PkgConfig::PNG PkgConfig::EPOXY PkgConfig::SDL2)

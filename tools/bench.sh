@@ -15,7 +15,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRA_BENCH=ON -DTOVRA_TESTS=OFF \
   -DTOVRA_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target tovra_bench tovra-run tovra-startup-baseline tovra-startup-baseline-linked tovra_demo_content tovra_system_movie
+cmake --build "$build" --target tovra_bench tovra-run tovra-startup-baseline tovra-startup-baseline-linked tovra-first-frame-baseline tovra_demo_content tovra_system_movie
 
 # The OpenGL benchmarks need an X display: without one, a private Xvfb serves this run (Mesa's software
 # rasteriser draws, as in the pixel tests); they are skipped when Xvfb is not installed either.
@@ -43,7 +43,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # the page cache in small pieces and costs each run about twenty more page faults than the same bytes
 # copied, which is the build's state and not the player's.
 python3 - "$build" > "$build/process-times.json" <<'PY'
-import json, os, shutil, statistics, subprocess, sys, tempfile, time
+import json, os, re, shutil, statistics, subprocess, sys, tempfile, time
 build = sys.argv[1]
 def demo_run(prefix):
     return [f"{prefix}/tools/tovra-run", "--root", f"{prefix}/host/Game", "--set",
@@ -116,6 +116,45 @@ if os.environ.get("DISPLAY"):
         one.append(timed(run + ["--renderer", "hardware", "--frames", "1"], hardware)[0])
         many.append(timed(run + ["--renderer", "hardware", "--frames", "121"], hardware)[0])
     result["demo_frame_hardware"] = (statistics.median(many) - statistics.median(one)) / 120
+    # Start to first frame shown on the hardware renderer, against a bare program that decodes the same
+    # pictures with libpng on as many threads as the engine's parallel parts have, uploads them and draws
+    # them with OpenGL. The pictures are those the demo holds once its first frame is shown (the splash's,
+    # and the main menu's it has read ahead), as its renderer lists them; both sides read the clock the
+    # moment their frame is shown, against the moment this script started them.
+    listing_script = os.path.join(private, "textures.console")
+    with open(listing_script, "w") as out:
+        out.write("\nrenderer.logtextures\n")
+    listing = subprocess.run(run + ["--renderer", "hardware", "--console", listing_script], env=hardware,
+                             capture_output=True, text=True).stdout
+    names = [name for name in re.findall(r"Name : '([^']+)'", listing) if not name.startswith(("##", "__"))]
+    content = os.path.join(build, "host", "GameContent")
+    files = {name.lower(): os.path.join(content, name) for name in os.listdir(content)}
+    pictures = [files[name.lower()] for name in names if name.lower() in files]
+    threads = min(len(os.sched_getaffinity(0)), 8)
+    clock = os.path.join(private, "first-frame.clock")
+    def first_frame(command):
+        if os.path.exists(clock):
+            os.remove(clock)
+        start = time.monotonic_ns() // 1000
+        child = subprocess.run(command, env=hardware, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if child.returncode != 0 or not os.path.exists(clock):
+            sys.exit(f"{' '.join(command[:2])} showed no first frame ({child.returncode})")
+        with open(clock) as shown:
+            return (int(shown.read()) - start) / 1e6
+    if pictures:
+        engine_first, bare_first = [], []
+        for _ in range(9):
+            engine_first.append(first_frame(run + ["--renderer", "hardware", "--frames", "1",
+                                                   "--first-frame-clock", clock]))
+            bare_first.append(first_frame([f"{build}/tovra-first-frame-baseline", clock, str(threads)] + pictures))
+        result["first_frame"] = {"engine": statistics.median(engine_first), "bare": statistics.median(bare_first),
+                                 "engine_least": min(engine_first), "bare_least": min(bare_first),
+                                 "pictures": len(pictures), "bytes": sum(os.path.getsize(p) for p in pictures),
+                                 "threads": threads}
+    else:
+        result["first_frame_skipped"] = "the demo's renderer listed no pictures of its content"
+else:
+    result["first_frame_skipped"] = "no X display and no Xvfb for the hardware renderer"
 json.dump(result, sys.stdout)
 PY
 
@@ -182,6 +221,15 @@ if "as_built" in times:
 if "demo_frame_hardware" in times:
     frame = times["demo_frame_hardware"] * 1000
     print(f"  {'DemoFrameHardware':24s} {frame:8.2f} ms a frame, {114 / max(frame, 1e-3):.1f}x faster than 114 ms")
+if "first_frame" in times:
+    first = times["first_frame"]
+    print(f"  {'DemoFirstFrame':24s} {first['engine'] / first['bare']:8.2f}x   start to first frame on the hardware"
+          f" renderer, median of 9: {first['engine'] * 1000:.0f} ms against {first['bare'] * 1000:.0f} ms for a bare"
+          f" libpng and OpenGL program ({first['pictures']} pictures, {first['bytes'] / 1e6:.1f} MB of PNG,"
+          f" {first['threads']} threads); least against least {first['engine_least'] / first['bare_least']:.2f}x"
+          f" (goal 1.5x)")
+elif "first_frame_skipped" in times:
+    print(f"  {'DemoFirstFrame':24s}  skipped: {times['first_frame_skipped']}")
 # Cases named <load>10k and <load>100k: the cost per object at 100,000 against 10,000. A load with a case
 # <load>Growth (which interleaves the two sizes by processor time, see HierarchyLoadBench.cpp) is given by
 # that one, by the median of its rounds' own ratios: two cases run a minute apart on this shared machine
