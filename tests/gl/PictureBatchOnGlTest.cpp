@@ -165,3 +165,45 @@ TEST_F(CGlPictureBatchTest, PictureWhosePixelsDoNotDecodeIsToldAtTheCloseAsReadA
     EXPECT_EQ(renderer->LoadTexture("broken.png"), nullptr);
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST_F(CGlPictureBatchTest, PicturesReadAheadAreUploadedWhenFirstDrawnOrAskedForAndAFailureHangsNothing)
+{
+    m_Files->Add("drawn.png", PngOf(4, 2));
+    m_Files->Add("asked.png", PngOf(3, 3));
+    m_Files->Add("broken.png", PngWithBrokenPixels(4, 2));
+    m_Files->Add("alone.png", PngOf(4, 2));
+    cGLDevice9& device = renderer->GetDevice();
+    device.SetCounting(true);
+    renderer->OpenPictureBatch();
+    std::shared_ptr<cTexture> drawn = renderer->LoadTextureInBatch("drawn.png");
+    const std::weak_ptr<cTexture> asked = renderer->LoadTextureInBatch("asked.png");
+    std::shared_ptr<cTexture> broken = renderer->LoadTextureInBatch("broken.png");
+    ASSERT_TRUE(drawn && !asked.expired() && broken);
+    int failures = 0;
+    broken->AddDecodeFailureHandler([&failures] { ++failures; });
+    renderer->ClosePictureBatchAhead();
+    EXPECT_EQ(device.GetCounts().uploads, 0u) << "the close does not wait";
+    EXPECT_FALSE(asked.expired()) << "a picture let go of stays held until it is uploaded";
+
+    CCapturedLog log;
+    const std::vector<uint32_t> fromAhead = Draw(drawn, 4, 2);
+    EXPECT_FALSE(drawn->IsDecodePending());
+    EXPECT_EQ(device.GetCounts().uploads, 1u) << "drawing one uploads that one alone";
+    EXPECT_EQ(fromAhead, Draw(renderer->LoadTexture("alone.png"), 4, 2));
+
+    const std::shared_ptr<cTexture> again = renderer->LoadTexture("asked.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->IsDecodePending()) << "LoadTexture gives its pixels";
+    EXPECT_EQ(device.GetCounts().uploads, 3u) << "the one read alone and the one asked for";
+
+    Draw(broken, 4, 2);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(log.CountLine("Renderer: Can't load texture 'broken.png'"), 1);
+    EXPECT_EQ(log.CountLetter('w'), 1);
+    EXPECT_EQ(log.CountLetter('e'), 0);
+    EXPECT_EQ(renderer->LoadTexture("broken.png"), nullptr) << "read again, refused again";
+    device.SetCounting(false);
+}
+} // namespace Tovra::Test

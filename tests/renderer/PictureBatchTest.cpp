@@ -128,6 +128,60 @@ TEST_F(CPictureBatchTest, OnlyTheOutermostCloseDecodesAndAFailureIsHandedBackWit
     EXPECT_EQ(received, twice);
 }
 
+TEST_F(CPictureBatchTest, PicturesReadAheadAreHandedOverOnlyWhenAskedForEachOnce)
+{
+    // The first picture's decoding waits until the test lets it go: the close must not wait for it.
+    std::mutex lock;
+    std::condition_variable changed;
+    bool release = false;
+    std::atomic<int> decoded{0};
+    cPictureBatch batch(
+        [&](SQueuedPicture& picture)
+        {
+            if (picture.m_Name == "slow")
+            {
+                std::unique_lock<std::mutex> guard(lock);
+                changed.wait_for(guard, std::chrono::seconds(5), [&] { return release; });
+            }
+            ++decoded;
+            return picture.m_Name != "broken";
+        });
+    const auto owner = [](int number) { return std::make_shared<int>(number); };
+    std::vector<std::shared_ptr<int>> owners = {owner(0), owner(1), owner(2), owner(3)};
+    const std::vector<std::string> names = {"slow", "broken", "third", "fourth"};
+    batch.Open();
+    for (size_t index = 0; index < names.size(); ++index)
+    {
+        SQueuedPicture picture = Picture(names[index]);
+        picture.m_Owner = owners[index];
+        batch.Queue(std::move(picture));
+    }
+    std::vector<std::pair<std::string, bool>> received;
+    const auto receive = [&](SQueuedPicture& picture) { received.emplace_back(picture.m_Name, picture.m_Decoded); };
+    batch.CloseAhead(receive);
+    EXPECT_TRUE(received.empty()) << "nothing is handed over at the close";
+    EXPECT_EQ(batch.GetAheadCount(), names.size());
+    EXPECT_FALSE(batch.IsOpen());
+
+    // Asked for, one comes alone, however far the others are; asked twice, it is not handed again.
+    EXPECT_TRUE(batch.Complete(owners[2].get(), receive));
+    EXPECT_FALSE(batch.Complete(owners[2].get(), receive));
+    EXPECT_EQ(received, (std::vector<std::pair<std::string, bool>>{{"third", true}}));
+    EXPECT_FALSE(batch.Complete(&decoded, receive)) << "an owner the batch does not hold";
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        release = true;
+    }
+    changed.notify_all();
+    batch.CompleteAll(receive);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"third", true}, {"slow", true}, {"broken", false}, {"fourth", true}};
+    EXPECT_EQ(received, expected);
+    EXPECT_EQ(decoded.load(), 4) << "each decoded once";
+    EXPECT_EQ(batch.GetAheadCount(), 0u);
+    EXPECT_EQ(owners[0].use_count(), 1) << "the batch lets go of what it handed over";
+}
+
 TEST_F(CPictureBatchTest, PngDecoderGivesBlueGreenRedAlphaAndRefusesDamagedPixels)
 {
     std::vector<uint8_t> good = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};

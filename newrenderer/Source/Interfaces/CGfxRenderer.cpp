@@ -504,6 +504,12 @@ void CGfxRenderer::ClosePictureBatch()
         m_RenderSystem->ClosePictureBatch();
 }
 
+void CGfxRenderer::ClosePictureBatchAhead()
+{
+    if (m_RenderSystem)
+        m_RenderSystem->ClosePictureBatchAhead();
+}
+
 void CGfxRenderer::PaintWindowImage()
 {
     if (m_RenderSystem)

@@ -96,6 +96,7 @@ public:
     int32_t GetLoadedTextureCount() override;
     void OpenPictureBatch() override;
     void ClosePictureBatch() override;
+    void ClosePictureBatchAhead() override;
     void PaintWindowImage() override;
     void RequestWindowCapture() override { m_CaptureRequested = true; }
     void RequestFrameCapture() override { m_FrameCaptureRequested = true; }

@@ -67,6 +67,9 @@ public:
     // close as it would have been at its capture. Nothing may be drawn in between.
     virtual void OpenPictureBatch() = 0;
     virtual void ClosePictureBatch() = 0;
+    // Closes without waiting, for pictures read ahead of need: they are decoded while the game goes on, and
+    // each is uploaded when it is first drawn (a failure is told then).
+    virtual void ClosePictureBatchAhead() = 0;
     virtual void PaintWindowImage() = 0;
     virtual void RequestWindowCapture() = 0;
     virtual void RequestFrameCapture() = 0;

@@ -326,6 +326,9 @@ public:
     // uploads each. LoadTexture itself always gives a texture with its pixels.
     virtual void OpenPictureBatch() = 0;
     virtual void ClosePictureBatch() = 0;
+    // Closes without waiting: the pictures are decoded meanwhile and each uploaded when first drawn or asked
+    // for by LoadTexture (see cPictureBatch::CloseAhead).
+    virtual void ClosePictureBatchAhead() = 0;
     virtual std::shared_ptr<cTexture> LoadTextureInBatch(const std::string& fileName) = 0;
     virtual std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels,
                                                     int32_t format, uint32_t flags) = 0;

@@ -61,6 +61,7 @@ cRendererCommon::~cRendererCommon()
     // Resources dying below must not reach a renderer that is half destroyed.
     cRendererCommon* self = this;
     s_CurrentRenderer.compare_exchange_strong(self, nullptr);
+    m_PictureBatch.Drop();
     ClearTextureStack();
     m_VertexDefs.clear();
     m_TextureCache.clear();
@@ -81,6 +82,7 @@ void cRendererCommon::MakeCurrent()
 
 bool cRendererCommon::Finalize()
 {
+    m_PictureBatch.Drop();
     ClearTextureStack();
     Lock();
 
@@ -215,6 +217,9 @@ std::shared_ptr<cTexture> cRendererCommon::SetTexture(int32_t stage, const std::
 {
     if (!IsValidStage(stage))
         return nullptr;
+    // A picture read ahead is uploaded when it is first drawn, if nothing asked for it before.
+    if (texture && texture->IsDecodePending())
+        FinishPendingTexture(*texture);
     std::shared_ptr<cTexture> previous = m_Stages[stage].texture.lock();
     if (previous != texture)
     {
@@ -707,7 +712,15 @@ std::shared_ptr<cTexture> cRendererCommon::LoadTextureInBatch(const std::string&
 std::shared_ptr<cTexture> cRendererCommon::LoadNamedTexture(const std::string& fileName, bool mayDefer)
 {
     if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
-        return cached;
+    {
+        // One still waiting for its pixels is finished for a caller that does not wait for a batch; one that
+        // fails that way is gone from the cache, and the name is read again below.
+        if (!cached->IsDecodePending() || mayDefer)
+            return cached;
+        FinishPendingTexture(*cached);
+        if (FindTexture(fileName) == cached)
+            return cached;
+    }
     // A texture released while its name was still wanted comes back from the texture stack instead of
     // being read again.
     std::shared_ptr<cTexture> texture = TakeTexture(fileName);
@@ -739,30 +752,42 @@ void cRendererCommon::QueueDeferredPicture(const std::shared_ptr<cTexture>& text
 
 void cRendererCommon::ClosePictureBatch()
 {
-    m_PictureBatch.Close(
-        [this](SQueuedPicture& picture)
-        {
-            const std::shared_ptr<cTexture> texture = std::static_pointer_cast<cTexture>(picture.m_Owner);
-            picture.m_Owner.reset();
-            if (!texture)
-                return;
-            texture->m_DecodePending = false;
-            const bool uploaded = picture.m_Decoded && CompleteDeferredTexture(*texture, picture);
-            std::vector<std::function<void()>> handlers;
-            handlers.swap(texture->m_DecodeFailureHandlers);
-            if (uploaded)
-                return;
-            TV_RENDERER_LOG_WARNING("Can't load texture '%s'", picture.m_Name.c_str());
-            // Asked for again, the name is read again, as a file that failed at once would be.
-            Lock();
-            const auto entry = m_TextureCache.find(picture.m_Name);
-            if (entry != m_TextureCache.end() && entry->second.lock() == texture)
-                m_TextureCache.erase(entry);
-            Unlock();
-            texture->SetLoadedByName(false);
-            for (const std::function<void()>& handler : handlers)
-                handler();
-        });
+    m_PictureBatch.Close([this](SQueuedPicture& picture) { ReceivePicture(picture); });
+}
+
+void cRendererCommon::ClosePictureBatchAhead()
+{
+    m_PictureBatch.CloseAhead([this](SQueuedPicture& picture) { ReceivePicture(picture); });
+}
+
+void cRendererCommon::FinishPendingTexture(cTexture& texture)
+{
+    if (!m_PictureBatch.Complete(&texture, [this](SQueuedPicture& picture) { ReceivePicture(picture); }))
+        texture.m_DecodePending = false;
+}
+
+void cRendererCommon::ReceivePicture(SQueuedPicture& picture)
+{
+    const std::shared_ptr<cTexture> texture = std::static_pointer_cast<cTexture>(picture.m_Owner);
+    picture.m_Owner.reset();
+    if (!texture)
+        return;
+    texture->m_DecodePending = false;
+    const bool uploaded = picture.m_Decoded && CompleteDeferredTexture(*texture, picture);
+    std::vector<std::function<void()>> handlers;
+    handlers.swap(texture->m_DecodeFailureHandlers);
+    if (uploaded)
+        return;
+    TV_RENDERER_LOG_WARNING("Can't load texture '%s'", picture.m_Name.c_str());
+    // Asked for again, the name is read again, as a file that failed at once would be.
+    Lock();
+    const auto entry = m_TextureCache.find(picture.m_Name);
+    if (entry != m_TextureCache.end() && entry->second.lock() == texture)
+        m_TextureCache.erase(entry);
+    Unlock();
+    texture->SetLoadedByName(false);
+    for (const std::function<void()>& handler : handlers)
+        handler();
 }
 
 std::shared_ptr<cTexture> cRendererCommon::FindTexture(const std::string& name)

@@ -133,6 +133,9 @@ public:
     // Failures are told as LoadTexture tells them ("Can't load texture '<name>'"), each then to the holders'
     // failure handlers, in the order the pictures were read.
     void ClosePictureBatch() final;
+    void ClosePictureBatchAhead() final;
+    // A texture waiting for its pixels, given them now (decoded here if no thread has begun it).
+    void FinishPendingTexture(cTexture& texture);
     std::shared_ptr<cTexture> LoadTextureInBatch(const std::string& fileName) final;
     std::shared_ptr<IRendererHookObject> CreateHookObject(int32_t) override { return nullptr; }
     bool CaptureWindowImage(int32_t, int32_t) override { return false; }
@@ -166,6 +169,8 @@ public:
     std::shared_ptr<cTexture> FindTexture(const std::string& name);
     std::shared_ptr<cTexture> TakeTexture(const std::string& name);
     std::shared_ptr<cTexture> LoadNamedTexture(const std::string& fileName, bool mayDefer);
+    // A decoded (or failed) picture of the batch into its texture, on the device's thread.
+    void ReceivePicture(SQueuedPicture& picture);
     void PushTexture(cTexture* texture);
     void TrimTextureStack(uint32_t extraBytes);
 

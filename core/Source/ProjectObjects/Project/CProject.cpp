@@ -921,8 +921,15 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
             {
                 if (NameHas(node->GetName(), "MainMenu") || node->IsMainMenu())
                 {
+                    // The menu's pictures are read ahead: decoded while the start-up location shows, each
+                    // uploaded when it is first drawn, so that the first frame waits only for its own.
+                    const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
+                    if (renderer)
+                        renderer->OpenPictureBatch();
                     record.m_Hierarchy->LoadResources();
                     record.m_Hierarchy->UnloadResources();
+                    if (renderer)
+                        renderer->ClosePictureBatchAhead();
                     break;
                 }
             }
