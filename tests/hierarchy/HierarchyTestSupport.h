@@ -48,7 +48,12 @@ class CJournalObject : public CHierarchyObject2D
 {
     TV_RTTI_CLASS(CJournalObject, CHierarchyObject2D)
 public:
-    void Tick() { Journal().push_back(GetName() + ".Tick"); }
+    void Tick()
+    {
+        Journal().push_back(GetName() + ".Tick");
+        if (!m_RestartOnTick.empty())
+            StartTimer(m_RestartOnTick, "Tick", 1.0f, true);
+    }
     void Enter() { Journal().push_back(GetName() + ".Enter"); }
     void FirstEnter() { Journal().push_back(GetName() + ".FirstEnter"); }
     void Shown() { Journal().push_back(GetName() + ".Shown"); }
@@ -66,6 +71,8 @@ public:
     std::shared_ptr<CHierarchyObject> m_DestroyOnUpdate;
     // Creates a sibling named so from inside its update.
     std::string m_CreateOnUpdate;
+    // The timer that "Tick" starts again, calling itself a second later, when a timer calls it.
+    std::string m_RestartOnTick;
 };
 
 // An object that animates for a fixed time and finishes at once on fast-forward; it may start a second

@@ -1,6 +1,7 @@
 // Visibility, the 2-D transform, hit tests, action and condition lists, named timers, dialogs, locations,
 // resources, the root's events and fast-forward.
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -465,6 +466,84 @@ TEST(SceneTimers, NamedTimerRunsFiresAndIsDiscarded)
     std::shared_ptr<CTimer> restarted = DynamicCast<CTimer>(owner->FindChild("Timers_blink"));
     ASSERT_TRUE(restarted);
     EXPECT_FLOAT_EQ(restarted->GetInterval(), 0.001f);
+}
+
+namespace
+{
+size_t CountTicks(const std::string& owner)
+{
+    return static_cast<size_t>(std::count(Journal().begin(), Journal().end(), owner + ".Tick"));
+}
+} // namespace
+
+// An object restarting a timer over and over in one frame (a widget ending its highlight on every gesture)
+// keeps one timer under the timer's own name: the restarts neither pile up stopped timers nor leave a
+// numbered one running that the name no longer stops.
+TEST(SceneTimers, RestartsWithinAFrameKeepOneTimerThatItsNameStops)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    for (int i = 0; i < 3000; ++i)
+        owner->StartTimer("blink", "Tick", 1.0f, true);
+    EXPECT_EQ(owner->GetChildCount(), 1u);
+    EXPECT_TRUE(owner->FindChild("Timers_blink"));
+    Journal().clear();
+    hierarchy->Update(1.5f);
+    EXPECT_EQ(CountTicks("Owner"), 1u);
+    project->RunLater();
+    EXPECT_EQ(owner->GetChildCount(), 0u);
+
+    // Restarted, then stopped: nothing is left to fire.
+    owner->StartTimer("blink", "Tick", 1.0f, true);
+    owner->StartTimer("blink", "Tick", 1.0f, true);
+    owner->StopTimer("blink");
+    EXPECT_EQ(owner->GetChildCount(), 0u);
+    Journal().clear();
+    hierarchy->Update(1.5f);
+    EXPECT_EQ(CountTicks("Owner"), 0u);
+
+    // Two names restarted in turn keep one timer each, and each fires once.
+    for (int i = 0; i < 100; ++i)
+    {
+        owner->StartTimer("blink", "Tick", 1.0f, true);
+        owner->StartTimer("fade", "Tick", 0.5f, true);
+    }
+    EXPECT_EQ(owner->GetChildCount(), 2u);
+    Journal().clear();
+    hierarchy->Update(0.75f);
+    EXPECT_EQ(CountTicks("Owner"), 1u);
+    hierarchy->Update(0.5f);
+    EXPECT_EQ(CountTicks("Owner"), 2u);
+}
+
+// A timer whose own event starts it again (a repeating reminder) is replaced during the frame's update by
+// one of the same name, which fires a period later and which a stop of that name ends.
+TEST(SceneTimers, ATimerRestartedFromItsOwnEventKeepsItsName)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    owner->m_RestartOnTick = "remind";
+    owner->StartTimer("remind", "Tick", 1.0f, true);
+    Journal().clear();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        hierarchy->Update(1.0f);
+        project->RunLater();
+    }
+    EXPECT_EQ(CountTicks("Owner"), 3u);
+    ASSERT_EQ(owner->GetChildCount(), 1u);
+    std::shared_ptr<CTimer> timer = DynamicCast<CTimer>(owner->FindChild("Timers_remind"));
+    ASSERT_TRUE(timer);
+    EXPECT_TRUE(timer->IsActive());
+    owner->StopTimer("remind");
+    EXPECT_EQ(owner->GetChildCount(), 0u);
+    Journal().clear();
+    hierarchy->Update(2.0f);
+    EXPECT_EQ(CountTicks("Owner"), 0u);
 }
 
 TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)

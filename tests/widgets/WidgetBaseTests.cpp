@@ -415,6 +415,64 @@ TEST(WidgetHighlight, EndingFallsBackAndTheTimerEndsItAfterTheRampTime)
     EXPECT_FALSE(widget->HasHighlighter());
 }
 
+// Ends asked for again and again in one frame (an item grabbed over many targets ends its highlight at each)
+// keep one ending timer on each widget, and a start after them is not cut short by one of those ends.
+TEST(WidgetHighlight, EndsRepeatedInOneFrameKeepOneTimerEachAndAStartAfterThemHolds)
+{
+    SWidgetFixture f;
+    auto scene = Make<CBaseScene2D>(*f.holder.m_Hierarchy, "Scene", nullptr);
+    auto widget = f.MakeProbe("Probe", scene);
+    auto child = f.MakeProbe("Child", widget);
+    widget->StartHighlight(true);
+    for (int i = 0; i < 5; ++i)
+        f.holder->Update(0.05f);
+    for (int i = 0; i < 1000; ++i)
+        widget->EndHighlighter(false);
+    const auto timers = [](const std::shared_ptr<CHierarchyObject>& owner) {
+        size_t count = 0;
+        for (uint32_t i = 0; i < owner->GetChildCount(); ++i)
+            count += owner->GetChildPtr(i)->GetName().starts_with("Timers_") ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(timers(widget), 1u);
+    EXPECT_EQ(timers(child), 1u);
+    widget->StartHighlight(false);
+    f.holder->Update(0.3f);
+    EXPECT_TRUE(widget->HasHighlighter());
+    EXPECT_TRUE(child->HasHighlighter()) << "an end from before the start ran out";
+}
+
+// Each highlighter records the whole visible subtree, and each recorded widget highlights its own again: in
+// a deep nest of widgets the starts and ends reached the innermost once for every path down to it, twice as
+// often at each level. A nest of 26 still starts, falls and ends in a moment, with every list complete.
+TEST(WidgetHighlight, ADeepNestStartsAndEndsOnceAtEachLevel)
+{
+    SWidgetFixture f;
+    auto scene = Make<CBaseScene2D>(*f.holder.m_Hierarchy, "Scene", nullptr);
+    constexpr size_t kDepth = 26;
+    std::vector<std::shared_ptr<CWidgetProbe>> nest{f.MakeProbe("Level0", scene)};
+    for (size_t level = 1; level < kDepth; ++level)
+        nest.push_back(f.MakeProbe("Level" + std::to_string(level), nest.back()));
+    nest.front()->StartHighlight(true);
+    for (size_t level = 0; level < kDepth; ++level)
+    {
+        ASSERT_TRUE(nest[level]->HasHighlighter()) << level;
+        EXPECT_EQ(nest[level]->GetHighlighter()->GetChildren().size(), kDepth - 1 - level) << level;
+    }
+    for (int i = 0; i < 5; ++i)
+        f.holder->Update(0.05f);
+    nest.front()->EndHighlighter(false);
+    for (size_t level = 0; level < kDepth; ++level)
+    {
+        ASSERT_TRUE(nest[level]->HasHighlighter()) << level;
+        EXPECT_TRUE(nest[level]->GetHighlighter()->IsFalling()) << level;
+        EXPECT_TRUE(nest[level]->FindChild("Timers_EndingHighlighter")) << level;
+    }
+    f.holder->Update(0.3f);
+    for (size_t level = 0; level < kDepth; ++level)
+        EXPECT_FALSE(nest[level]->HasHighlighter()) << level;
+}
+
 TEST(WidgetHighlight, ASecondStartRestartsTheHighlighterUnlessTheTextureChanged)
 {
     SWidgetFixture f;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -274,19 +275,57 @@ bool CHierarchyObject::CheckConditions(const std::string& listName, bool require
     return requireAll;
 }
 
+namespace
+{
+// The timers of one name among an object's list members, held: stopping one may end another.
+struct STimerSearch
+{
+    std::string_view m_Name;
+    std::vector<std::shared_ptr<CTimer>> m_Found;
+};
+
+bool IsTimerNamed(const std::string& name, std::string_view timerName)
+{
+    const size_t prefix = std::char_traits<char>::length(kTimerPrefix);
+    return name.size() == prefix + timerName.size() && name.compare(0, prefix, kTimerPrefix) == 0 &&
+           name.compare(prefix, std::string::npos, timerName.data(), timerName.size()) == 0;
+}
+} // namespace
+
+// Asked before every start of a timer and of every widget's highlight: it looks at the list in place and
+// takes a heap block only for a timer it found.
 void CHierarchyObject::StopTimer(const std::string& timerName)
 {
-    std::shared_ptr<CClassField> field = GetTypeInfo()->FindField(kTimersField);
-    std::shared_ptr<CHierarchyObjectCollection> members = CollectListFieldObjects(this, field.get());
-    const std::string name = kTimerPrefix + timerName;
-    for (uint32_t i = 0; i < members->GetCount(); ++i)
+    const CClassTypeInfo* timerType = CTimer::GetStaticTypeInfoPtr();
+    if (m_Children.empty() || timerType == nullptr || !GetTypeInfo()->FindField(kTimersField))
+        return;
+    STimerSearch search{timerName, {}};
+    VisitObjectGroup(
+        *this, kTimersField, timerType,
+        [](CHierarchyObject& member, void* context)
+        {
+            auto& found = *static_cast<STimerSearch*>(context);
+            if (IsTimerNamed(member.GetName(), found.m_Name))
+                found.m_Found.push_back(member.GetSelfAs<CTimer>());
+        },
+        &search);
+    for (const std::shared_ptr<CTimer>& timer : search.m_Found)
     {
-        std::shared_ptr<CTimer> timer = DynamicCast<CTimer>(members->GetAt(i));
-        if (!timer || timer->GetName() != name)
+        if (!timer)
             continue;
         timer->StopTimer();
-        if (CHierarchy* hierarchy = timer->GetHierarchyPtr())
+        CHierarchy* hierarchy = timer->GetHierarchyPtr();
+        if (hierarchy == nullptr)
+            continue;
+        // The stopped timer gives its name up at once: the one started in its place takes the name itself
+        // (not a numbered one that a later stop of the name would miss), and an object restarting a timer
+        // many times in a frame keeps one. During the frame's update the hierarchy only takes it off the
+        // list until the walk is over. Outside the update a timer inside one of its own events is still in
+        // use by it, and waits for the next frame.
+        if (timer->IsRaising() && !hierarchy->IsUpdating())
             hierarchy->DestroyObjectLater(timer);
+        else
+            hierarchy->DestroyObject(timer);
     }
 }
 

@@ -30,8 +30,10 @@ bool CTimer::IsInDataOnlyHierarchy() const
 
 void CTimer::Raise(const char* event)
 {
+    ++m_RaiseDepth;
     FireTrigger(event);
     FireActions(event);
+    --m_RaiseDepth;
 }
 
 float CTimer::Progress() const

@@ -36,6 +36,8 @@ public:
     int32_t GetRepeatLeft() const { return m_RepeatLeft; }
     bool IsActive() const { return m_Active; }
     bool IsTimerPaused() const { return m_Paused; }
+    // While one of its events runs: its update or fast-forward goes on with it afterwards.
+    bool IsRaising() const { return m_RaiseDepth != 0; }
     void SetUseFastForward(bool use) { m_UseFastForward = use; }
     void SetAutoDelete(bool on) { m_AutoDelete = on; }
     void SetLooped(bool looped, int32_t repeatCount)
@@ -68,6 +70,7 @@ protected:
     bool m_Paused = false;
     bool m_UseFastForward = true;
     bool m_AutoDelete = false;
+    uint32_t m_RaiseDepth = 0;
 };
 
 class CModifier : public CTimer

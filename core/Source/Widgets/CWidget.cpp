@@ -369,6 +369,21 @@ void CWidget::FireFadeOutFinished()
 
 // ---- Highlight ---------------------------------------------------------------------------------------------
 
+namespace
+{
+// Every highlighter records the widget's whole visible subtree, and each recorded widget starts (and ends)
+// its own list in turn: a widget deep in the tree is reached once for every highlighted ancestor, and the
+// widgets below it again for each of those, which grows with the powers of the depth. Within one outermost
+// start, a widget that has started already would only start again the same way (its highlighter restarted,
+// the same list recorded: a start changes no visibility); within one outermost end, a fall ends nothing
+// (the timer does, later) and tells no one, so a widget that fell already would fall again towards the same
+// end time. Each is passed by the second time.
+uint32_t g_StartPass = 0;
+uint32_t g_StartDepth = 0;
+uint32_t g_FallPass = 0;
+uint32_t g_FallDepth = 0;
+} // namespace
+
 void CWidget::StartHighlight(bool animateWidget)
 {
     SHighlighterSettings settings;
@@ -378,6 +393,9 @@ void CWidget::StartHighlight(bool animateWidget)
 
 void CWidget::StartHighlight(const SHighlighterSettings& settings)
 {
+    if (g_StartDepth == 0)
+        ++g_StartPass;
+    m_HighlightStartPass = g_StartPass;
     if (m_Highlighter)
     {
         // A pending end of the previous highlight must not cut this one short.
@@ -392,35 +410,50 @@ void CWidget::StartHighlight(const SHighlighterSettings& settings)
     m_Highlighter->ClearChildren();
     std::vector<std::shared_ptr<CWidget>> widgets;
     GetChildWidgets(GetSelfAs<CHierarchyObject>(), widgets);
+    ++g_StartDepth;
     for (size_t i = 1; i < widgets.size(); ++i)
     {
         if (!widgets[i]->IsVisible())
             continue;
-        widgets[i]->StartHighlight(false);
+        if (widgets[i]->m_HighlightStartPass != g_StartPass || !widgets[i]->m_Highlighter)
+            widgets[i]->StartHighlight(false);
         // The child's start may have ended this widget's highlight through content.
         if (m_Highlighter)
             m_Highlighter->AddChild(widgets[i]);
     }
+    --g_StartDepth;
 }
 
 void CWidget::EndHighlighter(bool atOnce)
 {
     if (!m_Highlighter)
         return;
+    if (!atOnce)
+    {
+        if (g_FallDepth == 0)
+            ++g_FallPass;
+        else if (m_HighlightFallPass == g_FallPass)
+            return;
+        m_HighlightFallPass = g_FallPass;
+        ++g_FallDepth;
+    }
     const std::vector<std::weak_ptr<CWidget>> children = m_Highlighter->GetChildren();
     for (const std::weak_ptr<CWidget>& entry : children)
     {
         if (std::shared_ptr<CWidget> child = entry.lock())
             child->EndHighlighter(atOnce);
     }
-    if (!m_Highlighter)
-        return;
     if (atOnce)
     {
+        if (!m_Highlighter)
+            return;
         StopTimer(kEndingHighlighterTimer);
         HighlighterEnded();
         return;
     }
+    --g_FallDepth;
+    if (!m_Highlighter)
+        return;
     m_Highlighter->StartFalling();
     StartTimer(kEndingHighlighterTimer, "HighlighterEnded", GetHighlighterEndingTime(), true);
 }

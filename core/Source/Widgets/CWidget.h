@@ -240,6 +240,9 @@ protected:
     vec2 m_ActiveAreaOffset{0.0f, 0.0f};
     std::unique_ptr<WidgetFader> m_Fader;
     std::unique_ptr<WidgetHighlighter> m_Highlighter;
+    // The start and the end of highlights that last reached this one.
+    uint32_t m_HighlightStartPass = 0;
+    uint32_t m_HighlightFallPass = 0;
     // The event definitions of the widget's class, found on the first event.
     const SWidgetEventTable* m_WidgetEvents = nullptr;
 };
