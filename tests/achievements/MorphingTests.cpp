@@ -17,6 +17,7 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Morphing/CMorphingObject.h"
 #include "core/Source/GameObjects/Morphing/CMorphingObjectsManager.h"
+#include "core/Source/GameObjects/Morphing/MorphingGroups.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -94,8 +95,7 @@ uint32_t SeedWhere(const std::function<bool(int32_t, int32_t)>& test)
     }
 }
 
-// The running timer of that name, the newest first. A stopped one waits for the project's deferred
-// destruction, which these tests never run, so a restarted timer carries a number after its name.
+// The running timer of that name, the newest first.
 std::shared_ptr<CTimer> RunningTimer(CHierarchyObject& object, const std::string& timer)
 {
     const std::string name = "Timers_" + timer;
@@ -306,6 +306,38 @@ TEST(MorphingObjectsManager, TheLastOfTheGroupFiresCollectAllBeforeTheObjectsOwn
     for (const std::shared_ptr<CMorphingObject>& object : objects)
         object->Destroy();
     EXPECT_EQ(CMorphingObjectsManager::GetGroupCount(group), 0);
+}
+
+// The group tables keep a group only while something of it is loaded: counting an unknown group adds no
+// entry, and once the last object and the manager are gone the group's entries go too (a process loading
+// many groups, as a fuzzer does with one a run, kept every one).
+TEST(MorphingObjectsManager, AGroupLeavesNoEntryOnceNothingOfItIsLoaded)
+{
+    SMorphWorld world;
+    const size_t known = MorphingGroups::KnownGroupCount();
+    const int32_t group = NextGroup();
+    EXPECT_EQ(CMorphingObjectsManager::GetGroupCount(group), 0);
+    EXPECT_FALSE(CMorphingObjectsManager::FindForGroup(group));
+    EXPECT_EQ(MorphingGroups::KnownGroupCount(), known);
+    auto manager = world.Manager(group);
+    manager->OnLoad();
+    auto first = world.Object("First", group);
+    auto second = world.Object("Second", group);
+    first->OnLoad();
+    second->OnLoad();
+    EXPECT_EQ(MorphingGroups::KnownGroupCount(), known + 1);
+    first->Destroy();
+    manager->Destroy();
+    EXPECT_EQ(CMorphingObjectsManager::GetGroupCount(group), 1);
+    EXPECT_EQ(MorphingGroups::KnownGroupCount(), known + 1) << "an object of the group is still loaded";
+    second->Destroy();
+    EXPECT_EQ(MorphingGroups::KnownGroupCount(), known);
+    // Loaded again, the group counts from nothing.
+    auto again = world.Object("Again", group);
+    again->OnLoad();
+    EXPECT_EQ(CMorphingObjectsManager::GetGroupCount(group), 1);
+    again->Destroy();
+    EXPECT_EQ(MorphingGroups::KnownGroupCount(), known);
 }
 
 // Every collection plays its own copy of "Collect FX" where the object was, beside it, removing itself at

@@ -82,7 +82,13 @@ struct SFiringAction
 // The actions of every event list firing now, outermost first, each held while it fires: an earlier entry
 // may destroy a later one or change the lists. One array for all of them, grown to the deepest nesting seen
 // and never shrunk, so that a list fired again takes no heap block. Main thread only, like the event name.
-std::vector<SFiringAction> g_FiringActions;
+std::vector<SFiringAction> g_FiringActions = []
+{
+    // Deep enough for the usual nesting from the start, so the first deep firings take no block.
+    std::vector<SFiringAction> actions;
+    actions.reserve(64);
+    return actions;
+}();
 
 // The actions an object's event list held when it last fired, kept while no child list anywhere has changed
 // and no object has been renamed since (the stamp says so): a list fired again and again (a group of actions

@@ -271,5 +271,6 @@ void CMorphingObject::Destroy()
                                      return !object || object.get() == this;
                                  }),
                   objects.end());
+    MorphingGroups::ForgetIfEmpty(m_CountedGroup);
 }
 } // namespace Tovra

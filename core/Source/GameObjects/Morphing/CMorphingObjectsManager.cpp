@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/Morphing/CMorphingObjectsManager.h"
 
 #include <map>
+#include <set>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Achievements/CEventAchievement.h"
@@ -43,6 +44,48 @@ std::vector<std::weak_ptr<CMorphingObject>>& Objects(int32_t group)
 std::weak_ptr<CMorphingObjectsManager>& Manager(int32_t group)
 {
     return Tables().m_Managers[group];
+}
+int32_t CountOf(int32_t group)
+{
+    const STables& tables = Tables();
+    const auto found = tables.m_Counts.find(group);
+    return found != tables.m_Counts.end() ? found->second : 0;
+}
+std::shared_ptr<CMorphingObjectsManager> ManagerOf(int32_t group)
+{
+    const STables& tables = Tables();
+    const auto found = tables.m_Managers.find(group);
+    return found != tables.m_Managers.end() ? found->second.lock() : nullptr;
+}
+void ForgetIfEmpty(int32_t group)
+{
+    STables& tables = Tables();
+    if (CountOf(group) != 0 || ManagerOf(group) != nullptr)
+        return;
+    const auto objects = tables.m_Objects.find(group);
+    if (objects != tables.m_Objects.end())
+    {
+        for (const std::weak_ptr<CMorphingObject>& entry : objects->second)
+        {
+            if (!entry.expired())
+                return;
+        }
+        tables.m_Objects.erase(objects);
+    }
+    tables.m_Counts.erase(group);
+    tables.m_Managers.erase(group);
+}
+size_t KnownGroupCount()
+{
+    const STables& tables = Tables();
+    std::set<int32_t> groups;
+    for (const auto& entry : tables.m_Counts)
+        groups.insert(entry.first);
+    for (const auto& entry : tables.m_Objects)
+        groups.insert(entry.first);
+    for (const auto& entry : tables.m_Managers)
+        groups.insert(entry.first);
+    return groups.size();
 }
 } // namespace MorphingGroups
 
@@ -90,12 +133,12 @@ bool CMorphingObjectsManager::RegisterMembers(const std::shared_ptr<CClassTypeIn
 
 std::shared_ptr<CMorphingObjectsManager> CMorphingObjectsManager::FindForGroup(int32_t group)
 {
-    return MorphingGroups::Manager(group).lock();
+    return MorphingGroups::ManagerOf(group);
 }
 
 int32_t CMorphingObjectsManager::GetGroupCount(int32_t group)
 {
-    return MorphingGroups::Count(group);
+    return MorphingGroups::CountOf(group);
 }
 
 void CMorphingObjectsManager::RestoreCollected(const std::shared_ptr<CMorphingObject>& object)
@@ -232,6 +275,7 @@ void CMorphingObjectsManager::Destroy()
     std::weak_ptr<CMorphingObjectsManager>& registered = MorphingGroups::Manager(m_GroupId);
     if (registered.lock().get() == this)
         registered.reset();
+    MorphingGroups::ForgetIfEmpty(m_GroupId);
     CHierarchyObject::Destroy();
 }
 } // namespace Tovra
