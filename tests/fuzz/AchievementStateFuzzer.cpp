@@ -125,5 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TV_FUZZ_CHECK(!hadContainer || world.m_Node->GetContainer() != nullptr,
                   "a state that held a container holds one when read again");
     OfferEvents(world);
+    // The state goes with the input that read it, as a switch of players takes it: kept, it was given
+    // back only by the next input's read, and every input that read more than the one before had
+    // libFuzzer scan the heap for a leak.
+    world.m_Node->SetContainer(nullptr);
+    world.m_Achievements->Clear();
     return 0;
 }
