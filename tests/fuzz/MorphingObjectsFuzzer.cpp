@@ -1,7 +1,8 @@
 // Morphing objects loaded with whatever a hand-edited file may hold in their times (0, negative, NaN, huge)
-// and their collected flag, with a manager of their group, then 600 frames of entering and leaving the
-// location, clicks of every button and hierarchy updates that run their timers. Nothing may crash; every
-// running timer stays finite, positive and below two days, and the collected count never passes the group.
+// and their collected flag, with a manager of their group, then up to 600 frames (as many as the input
+// lasts) of entering and leaving the location, clicks of every button and hierarchy updates that run their
+// timers. Nothing may crash; every running timer stays finite, positive and below two days, and the
+// collected count never passes the group.
 
 #include <cmath>
 #include <cstddef>
@@ -34,6 +35,7 @@ class CBytes
 public:
     CBytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
     uint8_t Byte() { return m_Offset < m_Size ? m_Data[m_Offset++] : 0; }
+    bool AtEnd() const { return m_Offset >= m_Size; }
     // One of the troublesome times, NaN, or any bit pattern.
     float Time()
     {
@@ -179,8 +181,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::shared_ptr<CMorphingObjectsManager> manager = CMorphingObjectsManager::FindForGroup(group);
     TV_FUZZ_CHECK(manager != nullptr, "the loaded manager is not registered for its group");
 
-    for (int frame = 0; frame < kFrames; ++frame)
+    // Up to 600 frames, as long as the input lasts and one more: past its end every frame would enter the
+    // location again and pass no time, which reaches nothing the first such frame did not.
+    bool pastTheEnd = false;
+    for (int frame = 0; frame < kFrames && !pastTheEnd; ++frame)
     {
+        pastTheEnd = in.AtEnd();
         const uint8_t step = in.Byte();
         std::shared_ptr<CMorphingObject> object =
             objects.empty() ? nullptr : objects[static_cast<size_t>(in.Byte()) % objects.size()];
