@@ -1,11 +1,14 @@
 // Routing the mouse to widgets: 10,000 mouse moves over a scene of 2,000 widgets in a 50 x 40 grid, each move
 // hit-testing the scene, keeping the hover on the widget under the pointer and, when the pointer crosses into
-// another widget, leaving the old one and entering the new. Beside it ("WidgetHover/bare") a flat scan of
-// plain records that does the test the scene must make of each widget it passes: visible and enabled, the
-// point taken into the widget's own space by the inverse of its transformation (a widget may be rotated or
-// scaled; each record keeps its inverse, as the widgets keep theirs), then the rectangle grown by the active
-// area's offset. "WidgetHoverRectangles/bare" is the older, thinner yardstick: the rectangles alone, already
-// in screen space.
+// another widget, leaving the old one and entering the new. Beside it ("WidgetHover/bare") the same search over
+// a tree of plain nodes: each node its own block on the heap, of one of two classes, asked topmost first whether
+// it is visible (and its parent is) and enabled and then to search itself and its (here empty) list of
+// children, the search asking the node's own hit test; each of these a virtual call, as a scene must ask its
+// objects, whose classes may answer differently. A node's own test takes
+// the point into its space by the inverse of its transformation (a widget may be rotated or scaled; each node
+// keeps its inverse, as the widgets keep theirs), then tests the rectangle grown by the active area's offset.
+// "WidgetHoverRecords/bare" does that test on a flat array of records without the calls, and
+// "WidgetHoverRectangles/bare", the thinnest yardstick, on rectangles already in screen space.
 
 #include <benchmark/benchmark.h>
 
@@ -186,9 +189,122 @@ void WidgetHoverRecordsBare(benchmark::State& state)
     benchmark::DoNotOptimize(changes);
     state.SetItemsProcessed(state.iterations() * kHoverMoves);
 }
+
+// A scene object as the search sees it: its own block, its class's answers, its children.
+class CHitNode
+{
+public:
+    virtual ~CHitNode() = default;
+    // Visible only under visible ancestors.
+    virtual bool IsVisible() const { return m_Visible && (m_Parent == nullptr || m_Parent->IsVisible()); }
+    virtual bool IsEnabled() const { return m_Enabled; }
+    // The topmost node of the subtree under the point, or null; hit tells whether the subtree claimed it.
+    virtual const CHitNode* Find(const vec2& point, bool& hit) const
+    {
+        const bool own = HitTest(point);
+        for (size_t i = m_Children.size(); i > 0; --i)
+        {
+            const CHitNode& child = *m_Children[i - 1];
+            if (child.IsVisible() && child.IsEnabled())
+            {
+                bool childHit = false;
+                const CHitNode* found = child.Find(point, childHit);
+                if (childHit)
+                {
+                    hit = true;
+                    return found;
+                }
+            }
+        }
+        hit = own;
+        return own ? this : nullptr;
+    }
+    virtual bool HitTest(const vec2& point) const
+    {
+        const float* m = m_LocalFromWorld;
+        const float x = point.x * m[0] + point.y * m[2] + m[4];
+        const float y = point.x * m[1] + point.y * m[3] + m[5];
+        return -m_Offset.x < x && x < m_Width + m_Offset.x && -m_Offset.y < y && y < m_Height + m_Offset.y;
+    }
+
+    bool m_Visible = true;
+    bool m_Enabled = true;
+    float m_LocalFromWorld[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+    float m_Width = 0.0f;
+    float m_Height = 0.0f;
+    vec2 m_Offset{0.0f, 0.0f};
+    const CHitNode* m_Parent = nullptr;
+    std::vector<std::unique_ptr<CHitNode>> m_Children;
+};
+
+// The root claims nothing itself; a second class among the widgets (the last column) keeps the calls from
+// being resolved at compile time.
+class CHitRoot final : public CHitNode
+{
+public:
+    const CHitNode* Find(const vec2& point, bool& hit) const override
+    {
+        const CHitNode* found = CHitNode::Find(point, hit);
+        if (found == this)
+        {
+            hit = false;
+            return nullptr;
+        }
+        return found;
+    }
+};
+
+class CHitButton final : public CHitNode
+{
+public:
+    bool IsEnabled() const override { return m_Enabled && m_Width > 0.0f; }
+};
+
+void WidgetHoverTreeBare(benchmark::State& state)
+{
+    CHitRoot root;
+    root.m_Width = static_cast<float>(kColumns) * kCell;
+    root.m_Height = static_cast<float>(kRows) * kCell;
+    for (int row = 0; row < kRows; ++row)
+    {
+        for (int column = 0; column < kColumns; ++column)
+        {
+            std::unique_ptr<CHitNode> node;
+            // The scene's widgets are of one class, as the engine's side has them.
+            if (column != kColumns - 1)
+                node = std::make_unique<CHitNode>();
+            else
+                node = std::make_unique<CHitButton>();
+            node->m_LocalFromWorld[4] = -static_cast<float>(column) * kCell;
+            node->m_LocalFromWorld[5] = -static_cast<float>(row) * kCell;
+            node->m_Width = kCell;
+            node->m_Height = kCell;
+            node->m_Parent = &root;
+            root.m_Children.push_back(std::move(node));
+        }
+    }
+    long changes = 0;
+    for (auto _ : state)
+    {
+        const CHitNode* hovered = nullptr;
+        for (int move = 0; move < kHoverMoves; ++move)
+        {
+            bool hit = false;
+            const CHitNode* found = root.Find(PointerAt(move), hit);
+            if (found != hovered)
+            {
+                changes += (hovered != nullptr ? 1 : 0) + (found != nullptr ? 1 : 0);
+                hovered = found;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(changes);
+    state.SetItemsProcessed(state.iterations() * kHoverMoves);
+}
 } // namespace
 
 BENCHMARK(WidgetHoverEngine)->Name("WidgetHover/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(WidgetHoverRecordsBare)->Name("WidgetHover/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(WidgetHoverTreeBare)->Name("WidgetHover/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(WidgetHoverRecordsBare)->Name("WidgetHoverRecords/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(WidgetHoverBare)->Name("WidgetHoverRectangles/bare")->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench

@@ -1050,6 +1050,17 @@ bool AcceptsInput(const CHierarchyObject& object, const CWidget* widget)
     return true;
 }
 
+constexpr size_t kHitTestLookAhead = 4;
+
+// The lines a hit test reads of a scene object lie across its first few hundred bytes (flags, parent, size,
+// the inverse transformation, a widget's active area); a hint past the object's end is harmless.
+void PrefetchForHitTest(const CHierarchyObject* object)
+{
+    const char* bytes = reinterpret_cast<const char*>(object);
+    for (size_t offset = 0; offset < 576; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
 const CWidget* AsWidget(const CHierarchyObject& object)
 {
     return object.IsKindOf(CWidget::GetStaticTypeInfoPtr()) ? static_cast<const CWidget*>(&object) : nullptr;
@@ -1063,6 +1074,10 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::HitTestChildren(const vec2& 
     {
         if (i > m_Children.size())
             continue;
+        // The search waits on each child's object for most of its time; the children a few steps on are asked
+        // for now, so their memory arrives while this one is tested.
+        if (i > kHitTestLookAhead)
+            PrefetchForHitTest(m_Children[i - 1 - kHitTestLookAhead]);
         CHierarchyObject* child = m_Children[i - 1];
         const bool visible = child->IsVisible();
         if (force || (visible && child->IsEnabled()))

@@ -428,6 +428,9 @@ void CHierarchyObject2D::MarkCaches(uint32_t mask)
             if ((mask & kCacheTransformation) != 0)
             {
                 object.m_TransformationDirty = true;
+                // Marked here as well as when the transformation is worked out again, so that a conversion
+                // that finds the inverse valid need not ask for the transformation.
+                object.m_LocalFromWorldValid = false;
                 object.m_RotationDirty = true;
                 object.m_PositionDirty = true;
             }
@@ -612,17 +615,10 @@ void CHierarchyObject2D::ResizeByHandle(const vec2& dragOffset, int32_t handle)
 
 // ---- Point conversions ---------------------------------------------------------------------------------
 
-vec2 CHierarchyObject2D::WorldToLocal(const vec2& point, bool fromCorner)
+void CHierarchyObject2D::RefreshLocalFromWorld()
 {
-    const matrix4& transformation = GetTransformation();
-    if (!m_LocalFromWorldValid)
-    {
-        LocalFromWorldOfPoints(transformation, m_LocalFromWorld);
-        m_LocalFromWorldValid = true;
-    }
-    const float* r = m_LocalFromWorld;
-    const vec2 local{point.x * r[0] + point.y * r[2] + r[4], point.x * r[1] + point.y * r[3] + r[5]};
-    return fromCorner ? local : local - m_Pivot;
+    LocalFromWorldOfPoints(GetTransformation(), m_LocalFromWorld);
+    m_LocalFromWorldValid = true;
 }
 
 vec2 CHierarchyObject2D::WorldVectorToLocal(const vec2& vector)

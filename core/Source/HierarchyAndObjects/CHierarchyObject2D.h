@@ -97,7 +97,15 @@ public:
     virtual void ResizeByHandle(const vec2& dragOffset, int32_t handle);
 
     // ---- Point conversions; fromCorner measures local points from the upper left corner, else the pivot
-    vec2 WorldToLocal(const vec2& point, bool fromCorner);
+    // Inline: a hit test converts the pointer for every widget it passes.
+    vec2 WorldToLocal(const vec2& point, bool fromCorner)
+    {
+        if (!m_LocalFromWorldValid)
+            RefreshLocalFromWorld();
+        const float* r = m_LocalFromWorld;
+        const vec2 local{point.x * r[0] + point.y * r[2] + r[4], point.x * r[1] + point.y * r[3] + r[5]};
+        return fromCorner ? local : local - m_Pivot;
+    }
     vec2 WorldVectorToLocal(const vec2& vector);
     vec2 LocalToWorld(const vec2& point, bool fromCorner);
     vec2 LocalVectorToWorld(const vec2& vector);
@@ -213,6 +221,7 @@ protected:
     // space of every widget it passes, for every move of the mouse.
     float m_LocalFromWorld[6] = {};
     bool m_LocalFromWorldValid = false;
+    void RefreshLocalFromWorld();
     int32_t m_Layer = 7;
     std::weak_ptr<IGfxScene2D> m_RenderScene;
 

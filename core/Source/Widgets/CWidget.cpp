@@ -261,7 +261,8 @@ void CWidget::ZoomUpdate(SDragGestureEventInfo& gesture)
 
 bool CWidget::HitTest(const vec2& point)
 {
-    if (!IsInEditor() && (m_BoolFields & kNoInputBit) != 0)
+    // The flag first: the editor question reaches into the hierarchy, for every widget a search passes.
+    if ((m_BoolFields & kNoInputBit) != 0 && !IsInEditor())
         return true;
     return IsPointInside(point.x, point.y);
 }
