@@ -227,6 +227,71 @@ TEST_F(ButtonTest, CaptionAlignsByTheEdgesAndCentresEveryOtherValue)
     }
 }
 
+TEST_F(ButtonTest, CaptionKeepsItsPlaceThroughHoversAndFollowsWhatChangesMeanwhile)
+{
+    // Each step is taken with the pointer over the button or after it left; the caption's left edge is then
+    // where the layout of the button's current caption, size and alignment puts it ("label" draws a
+    // character 10 pixels wide).
+    const struct
+    {
+        const char* field;
+        const char* value;
+        float x;
+    } steps[] = {
+        {nullptr, nullptr, 30.0f},
+        {"Graphics.Caption", "WX", 40.0f},
+        {"Graphics.Horizontal Align", "1", 80.0f},
+        {"|General|Graphics.Width", "60", 40.0f},
+        {"Graphics.Caption", "WXYZ", 20.0f},
+        {"Graphics.Horizontal Align", "0", 0.0f},
+    };
+    const auto button =
+        LoadButton({}, Prop("Graphics.Font Name", "label") + Prop("Graphics.Caption", "WXYZ"));
+    ASSERT_NE(button, nullptr);
+    Frame();
+    bool over = false;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.field != nullptr ? std::string(step.field) + " " + step.value : std::string("start"));
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            over = !over;
+            if (over)
+                button->FireMouseEnter(nullptr, {5.0f, 5.0f});
+            else
+                button->FireMouseLeave(nullptr, {500.0f, 5.0f});
+            if (step.field != nullptr && pass == 0)
+                Edit(*button, step.field, step.value);
+            Frame();
+            EXPECT_FLOAT_EQ(button->GetCaptionText()->GetTransform().m[12], step.x) << (over ? "over" : "left");
+            EXPECT_FALSE(button->IsCaptionDirty());
+        }
+    }
+}
+
+TEST_F(ButtonTest, AHiddenButtonShowsNoStateImageWhateverThePointerDoes)
+{
+    for (const SButtonLooks& looks : {SButtonLooks{"up.png", "over.png", "down.png"},
+                                      SButtonLooks{"thumb.png", "thumb.png", "thumb.png"}})
+    {
+        SCOPED_TRACE(looks.up);
+        const auto button = LoadButton(looks, Prop("Graphics.Caption", "WXYZ"));
+        ASSERT_NE(button, nullptr);
+        button->SetVisible(false);
+        EXPECT_EQ(ShownTexture(*button), "");
+        button->FireMouseEnter(nullptr, {5.0f, 5.0f});
+        EXPECT_EQ(ShownTexture(*button), "");
+        EXPECT_FALSE(button->GetCaptionText()->IsVisible());
+        button->FireMouseLeave(nullptr, {500.0f, 5.0f});
+        EXPECT_EQ(ShownTexture(*button), "");
+        button->SetVisible(true);
+        EXPECT_EQ(ShownTexture(*button), looks.up);
+        EXPECT_TRUE(button->GetCaptionText()->IsVisible());
+        button->FireMouseEnter(nullptr, {5.0f, 5.0f});
+        EXPECT_EQ(ShownTexture(*button), looks.over);
+    }
+}
+
 TEST_F(ButtonTest, CaptionOffsetMovesTheCaptionAtOnce)
 {
     const auto button = LoadButton({}, Prop("Graphics.Font Name", "label") + Prop("Graphics.Caption", "WXYZ") +

@@ -17,7 +17,7 @@ namespace Tovra
 namespace
 {
 const std::array<std::string, kCursorTypeCount + 1> kCursorTypeNames = {
-    "Default",        "Pointer",         "Hand",        "Dragging",           "Text",
+    std::string(kDefaultCursorName), "Pointer",         "Hand",        "Dragging",           "Text",
     "Wait",           "Help",            "Close Up",    "Pick Up",            "Use",
     "Question Mark",  "Nav Back",        "Nav Forward", "Nav Forward Left",   "Nav Forward Right",
     "Nav Up",         "Nav Down",        "Nav Left",    "Nav Right",          "Speech",

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Source/Base/NiloMath.h"
 
@@ -48,6 +49,8 @@ struct SCursorInfo
 };
 
 constexpr int32_t kCursorTypeCount = 40;
+// The name of type 0, which a widget's cursor field holds when it asks for no cursor of its own.
+inline constexpr std::string_view kDefaultCursorName = "Default";
 constexpr int32_t kUnknownCursorType = 41;
 // "Default", "Pointer", "Hand"... for 0 to 39; "Unknown" for anything else, negative values included.
 const std::string& CursorTypeToString(int32_t type);

@@ -1,5 +1,7 @@
 #include "core/Source/Widgets/CButton.h"
 
+#include <cstring>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
@@ -22,6 +24,9 @@ SFieldHandle CButton::s_PressedField;
 namespace
 {
 constexpr const char* kDeprecatedCursorBackgroundField = "Cursor Context Background";
+// Made once: the events fire on every pass of the pointer.
+const std::string kOnMouseEnter = "OnMouseEnter";
+const std::string kOnMouseLeave = "OnMouseLeave";
 } // namespace
 
 CButton::CButton() = default;
@@ -37,6 +42,13 @@ const std::string& CButton::GetTextureName(EStateImage slot) const
     default:
         return m_UpTexture;
     }
+}
+
+bool CButton::AsksForCursor() const
+{
+    // Spelled out so that it compiles to a few loads rather than a library call on every enter and leave.
+    return m_CursorName.size() != kDefaultCursorName.size() ||
+           std::memcmp(m_CursorName.data(), kDefaultCursorName.data(), kDefaultCursorName.size()) != 0;
 }
 
 bool CButton::IsTouchPress(const SGestureEventInfo& gesture)
@@ -132,6 +144,11 @@ void CButton::ShowStateImage(const std::shared_ptr<IGfxObject2D>& image, bool no
 
 void CButton::ShowStateImage(const IGfxObject2D* shown, bool noFallback)
 {
+    ShowStateImage(shown, noFallback, IsVisible());
+}
+
+void CButton::ShowStateImage(const IGfxObject2D* shown, bool noFallback, bool visible)
+{
     if (shown == nullptr && !noFallback)
     {
         for (const EStateImage slot : {STATE_IMAGE_UP, STATE_IMAGE_OVER, STATE_IMAGE_DOWN})
@@ -143,12 +160,16 @@ void CButton::ShowStateImage(const IGfxObject2D* shown, bool noFallback)
             }
         }
     }
-    const bool visible = IsVisible();
-    for (const auto& each : m_Images)
-    {
-        if (each)
-            each->SetVisible(each.get() == shown && visible);
-    }
+    // States that show the same picture share a drawable: it is set once.
+    const IGfxObject2D* up = m_Images[STATE_IMAGE_UP].get();
+    const IGfxObject2D* down = m_Images[STATE_IMAGE_DOWN].get();
+    const IGfxObject2D* over = m_Images[STATE_IMAGE_OVER].get();
+    if (up != nullptr)
+        m_Images[STATE_IMAGE_UP]->SetVisible(up == shown && visible);
+    if (down != nullptr && down != up)
+        m_Images[STATE_IMAGE_DOWN]->SetVisible(down == shown && visible);
+    if (over != nullptr && over != up && over != down)
+        m_Images[STATE_IMAGE_OVER]->SetVisible(over == shown && visible);
 }
 
 void CButton::RefreshImage()
@@ -169,9 +190,10 @@ void CButton::RefreshImage()
         chosen = m_Hovered ? over : up;
     else
         chosen = m_Hovered ? down : up;
-    ShowStateImage(chosen, false);
+    const bool visible = IsVisible();
+    ShowStateImage(chosen, false, visible);
     if (m_CaptionText)
-        m_CaptionText->SetVisible(IsVisible());
+        m_CaptionText->SetVisible(visible);
 }
 
 void CButton::LoadGraphics()
@@ -407,18 +429,18 @@ void CButton::HideCursorContext()
 void CButton::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     CWidget::FireMouseEnter(from, position);
+    // The caption's place does not depend on the hover: no new layout.
     m_Hovered = true;
-    m_CaptionDirty = true;
     RefreshImage();
     ShowCursorContext();
-    if (m_CursorName != CursorTypeToString(0))
+    if (AsksForCursor())
     {
         if (const std::shared_ptr<ICursor>& cursor = SceneServices().m_Cursor)
             cursor->SetCursor(m_CursorLayer, m_CursorName);
     }
     if (PlaysMechanicsSounds())
         PlayGameSound(kOverSound);
-    FireActions("OnMouseEnter");
+    FireActions(kOnMouseEnter);
 }
 
 void CButton::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
@@ -426,16 +448,15 @@ void CButton::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& pos
     CWidget::FireMouseLeave(to, position);
     SetPressedBit(false);
     m_Hovered = false;
-    m_CaptionDirty = true;
     RefreshImage();
     HideCursorContext();
-    if (m_CursorName != CursorTypeToString(0))
+    if (AsksForCursor())
     {
         // An empty name withdraws the button's request on its layer.
         if (const std::shared_ptr<ICursor>& cursor = SceneServices().m_Cursor)
             cursor->SetCursor(m_CursorLayer, std::string());
     }
-    FireActions("OnMouseLeave");
+    FireActions(kOnMouseLeave);
 }
 
 void CButton::FireMouseButtonDown(int32_t button, const vec2& position)

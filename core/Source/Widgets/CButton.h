@@ -54,6 +54,8 @@ public:
     // and hides the other state images.
     void ShowStateImage(const std::shared_ptr<IGfxObject2D>& image, bool noFallback);
     void ShowStateImage(const IGfxObject2D* image, bool noFallback);
+    // The same, told whether the button is visible.
+    void ShowStateImage(const IGfxObject2D* image, bool noFallback, bool visible);
     void LoadGraphics();
     void LayoutCaption();
 
@@ -95,6 +97,8 @@ public:
 protected:
     // The press gestures the button answers: a press from a touch screen.
     static bool IsTouchPress(const SGestureEventInfo& gesture);
+    // The cursor field names a cursor other than the default one.
+    bool AsksForCursor() const;
     void SetPressedBit(bool pressed);
     // A touch press ends, clicked or cancelled: the button is let go and shows it.
     void ReleaseTouchPress();
