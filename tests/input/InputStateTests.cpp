@@ -27,6 +27,18 @@ TEST(InputState, PressAndReleaseInOneFrameSetBothFlagsAndLeaveTheKeyUp)
     EXPECT_EQ(rig.Take(), (Lines{"keydown 40 0", "keyup 40 0"}));
     rig.Frame();
     EXPECT_FALSE(rig.m_Input->WasKeyPressed(40)) << "the flags last one frame";
+    EXPECT_FALSE(rig.m_Input->WasKeyReleased(40));
+
+    // A frame that presses another key clears the earlier key's flags all the same.
+    rig.Events().KeyDown(41, 0);
+    rig.Frame();
+    rig.Events().KeyDown(42, 0);
+    rig.Events().MouseMove(vec2{7, 7}, 0);
+    rig.Frame();
+    EXPECT_FALSE(rig.m_Input->WasKeyPressed(41));
+    EXPECT_TRUE(rig.m_Input->IsKeyDown(41));
+    EXPECT_TRUE(rig.m_Input->WasKeyPressed(42));
+    rig.Take();
 
     // The left button the same way, as key 1.
     rig.Events().MouseButtonDown(vec2{5, 5}, 0, 0);

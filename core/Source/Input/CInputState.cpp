@@ -43,10 +43,15 @@ void CInputState::ProcessInputChanges(const std::vector<SLowLevelInputEvent>& ev
         m_ButtonPressed[i] = false;
         m_ButtonReleased[i] = false;
     }
-    for (SKeyState& key : m_Keys)
+    // Most frames press and release no key: the slots are cleared only after one that did.
+    if (m_KeyEdges)
     {
-        key.pressed = false;
-        key.released = false;
+        for (SKeyState& key : m_Keys)
+        {
+            key.pressed = false;
+            key.released = false;
+        }
+        m_KeyEdges = false;
     }
     if (m_Manager)
         m_Manager->BeginFrame();
@@ -191,6 +196,7 @@ void CInputState::PressKey(int32_t key)
         return;
     m_Keys[key].down = true;
     m_Keys[key].pressed = true;
+    m_KeyEdges = true;
     if (m_Listener)
         m_Listener->HandleKeyDown(key, ModifiersFromKeys());
 }
@@ -201,6 +207,7 @@ void CInputState::ReleaseKey(int32_t key)
         return;
     m_Keys[key].down = false;
     m_Keys[key].released = true;
+    m_KeyEdges = true;
     if (m_Listener)
         m_Listener->HandleKeyUp(key, ModifiersFromKeys());
 }

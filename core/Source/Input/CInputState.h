@@ -81,6 +81,8 @@ private:
     // Flat lists whose storage is kept from frame to frame: a few touches and sequences at a time.
     std::vector<STouchInfo> m_ActiveTouches;
     SKeyState m_Keys[kKeySlotCount];
+    // A key was pressed or released since the slots' pressed and released marks were last cleared.
+    bool m_KeyEdges = false;
     struct STouchRoute
     {
         int32_t touchId = 0;

@@ -199,17 +199,15 @@ public:
             m_Queue->SetActivationPending(false);
         }
         m_Queue->TakeEvents(m_Batch);
-        const uint32_t now = GetTickMs();
-        if (m_LastActivityMs != 0)
+        // The newest record carries the time it came at; the clock is read only to let an idle spell end.
+        if (!m_Batch.empty())
         {
-            if (!m_Batch.empty())
-                m_LastActivityMs = now;
-            else if (now - m_LastActivityMs > 500)
-                m_LastActivityMs = 0; // the host keeps no named "Input" object to release on Linux
+            const uint32_t newest = m_Batch.back().touch.timeMs;
+            m_LastActivityMs = newest == 0 ? 1 : newest;
         }
-        else if (!m_Batch.empty())
+        else if (m_LastActivityMs != 0 && GetTickMs() - m_LastActivityMs > 500)
         {
-            m_LastActivityMs = now == 0 ? 1 : now;
+            m_LastActivityMs = 0; // the host keeps no named "Input" object to release on Linux
         }
         m_State.ProcessInputChanges(m_Batch, m_Manager.get(), m_Manager);
         // The storage goes back to the queue at the next take, so a steady frame allocates nothing.
