@@ -273,9 +273,13 @@ honest = {
     "CurveSample": "bare: the knot search and Catmull-Rom weights on a plain array of the knots",
     "SoundScriptFrame": "bare: plain four-level trees, each level a virtual node, the fade handed down",
     "Flights1000": "bare: weak targets locked, a virtual path, the point into the parent's space, a stale mark",
-    "WidgetHover": "bare: visible and enabled checked, the point into each widget's space, the grown rectangle",
+    "WidgetHover": "bare: a tree of plain nodes of two classes, each asked (by virtual calls) visible with its"
+                   " parent, enabled, its subtree and its own test: the point into its space, the grown rectangle",
     "CarouselLayout10": "bare: keys eased, pose and quads as chained 4 x 4 products, corners, nine drawables set",
     "SmallSave": "bare: LZ4, then a new file written and synced, renamed over the old, the folder synced",
+    "HoveredButtons2k": "bare: the same enter, update, leave, update rounds on 2,000 plain widgets",
+    "InputTouchSequences": "bare: queued under a lock with the time, taken a frame, tracked, routed; tap, drag,"
+                           " pinch, scene drag recognized in renewed recognizers, each change sent to a listener",
 }
 shown = [case for case in honest if case + "/engine" in runs and case + "/bare" in runs]
 if shown:
