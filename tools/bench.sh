@@ -277,7 +277,8 @@ honest = {
                    " parent, enabled, its subtree and its own test: the point into its space, the grown rectangle",
     "CarouselLayout10": "bare: keys eased, pose and quads as chained 4 x 4 products, corners, nine drawables set",
     "SmallSave": "bare: LZ4, then a new file written and synced, renamed over the old, the folder synced",
-    "HoveredButtons2k": "bare: the same enter, update, leave, update rounds on 2,000 plain widgets",
+    "HoveredButtons2k": "bare: the same rounds on plain widgets with a picture and a caption each, the state's"
+                        " picture chosen and shown and the caption shown at each enter and leave",
     "InputTouchSequences": "bare: queued under a lock with the time, taken a frame, tracked, routed; tap, drag,"
                            " pinch, scene drag recognized in renewed recognizers, each change sent to a listener",
 }

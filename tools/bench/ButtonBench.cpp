@@ -1,7 +1,8 @@
 // Buttons under a moving pointer: 2,000 buttons with three state images and a caption, each hovered, updated,
 // left and updated again every round, as a screen of buttons is while the pointer sweeps over it. Beside it,
-// the same rounds on 2,000 plain widgets: what a button adds is its image choice, its caption layout and its
-// action lists. The captions are drawn in a font the renderer's font table knows, as a game's are: a static
+// the same rounds on 2,000 plain widgets, each with the drawables a button has (a picture and a caption) and,
+// at each enter and leave, the state's picture chosen and shown and the caption shown, in plain code: what a
+// button adds beyond that is its own bookkeeping (cursor, sounds, action lists). The captions are drawn in a font the renderer's font table knows, as a game's are: a static
 // glyph table read once, so the rounds measure the captions' layout and not look-ups of a missing font.
 
 #include <benchmark/benchmark.h>
@@ -71,7 +72,29 @@ void SetButtonField(CRttiClass& object, const char* name, const char* value)
         property->SetValueFromText(value);
 }
 
-template <class TWidget>
+// What a button must do at each enter and leave, done in plain code beside a plain widget: the state's image
+// chosen from the three (here one drawable for all, as the benchmark's buttons share theirs), shown, and the
+// caption shown with it.
+struct SPlainLooks
+{
+    IGfxObject2D* m_Images[3] = {nullptr, nullptr, nullptr};
+    IGfxObject2D* m_Caption = nullptr;
+    bool m_Hovered = false;
+
+    void Show(bool visible)
+    {
+        const IGfxObject2D* chosen = m_Hovered ? m_Images[2] : m_Images[0];
+        m_Images[0]->SetVisible(m_Images[0] == chosen && visible);
+        for (int slot = 1; slot < 3; ++slot)
+        {
+            if (m_Images[slot] != m_Images[0])
+                m_Images[slot]->SetVisible(m_Images[slot] == chosen && visible);
+        }
+        m_Caption->SetVisible(visible);
+    }
+};
+
+template <class TWidget, bool kWithLooks = true>
 void HoverWidgets(benchmark::State& state)
 {
     CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
@@ -94,6 +117,7 @@ void HoverWidgets(benchmark::State& state)
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
         std::vector<std::shared_ptr<TWidget>> widgets;
         widgets.reserve(kHoveredWidgets);
+        std::vector<SPlainLooks> looks(kHoveredWidgets);
         for (int index = 0; index < kHoveredWidgets; ++index)
         {
             auto widget =
@@ -106,17 +130,34 @@ void HoverWidgets(benchmark::State& state)
                 SetButtonField(*widget, "Graphics.Font Name", kCaptionFont);
                 SetButtonField(*widget, "Graphics.Caption", "Play");
             }
+            else if constexpr (kWithLooks)
+            {
+                // The drawables a button has: one picture for its three states and its caption.
+                IGfxObject2D* image = widget->AddImage2D().get();
+                looks[static_cast<size_t>(index)] = SPlainLooks{{image, image, image}, widget->AddText2D().get()};
+            }
             widgets.push_back(widget);
         }
         const vec2 inside{5.0f, 5.0f};
         for (auto _ : state)
         {
-            for (const std::shared_ptr<TWidget>& widget : widgets)
+            for (size_t index = 0; index < widgets.size(); ++index)
             {
-                widget->FireMouseEnter(nullptr, inside);
-                widget->Update(kHoverFrameTime);
-                widget->FireMouseLeave(nullptr, inside);
-                widget->Update(kHoverFrameTime);
+                TWidget& widget = *widgets[index];
+                widget.FireMouseEnter(nullptr, inside);
+                if constexpr (!std::is_base_of_v<CButton, TWidget> && kWithLooks)
+                {
+                    looks[index].m_Hovered = true;
+                    looks[index].Show(widget.IsVisible());
+                }
+                widget.Update(kHoverFrameTime);
+                widget.FireMouseLeave(nullptr, inside);
+                if constexpr (!std::is_base_of_v<CButton, TWidget> && kWithLooks)
+                {
+                    looks[index].m_Hovered = false;
+                    looks[index].Show(widget.IsVisible());
+                }
+                widget.Update(kHoverFrameTime);
             }
         }
         state.SetItemsProcessed(state.iterations() * kHoveredWidgets);
@@ -136,8 +177,15 @@ void HoveredButtonsBare(benchmark::State& state)
 {
     HoverWidgets<CWidget>(state);
 }
+
+void HoveredPlainWidgets(benchmark::State& state)
+{
+    HoverWidgets<CWidget, false>(state);
+}
 } // namespace
 
 BENCHMARK(HoveredButtonsEngine)->Name("HoveredButtons2k/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(HoveredButtonsBare)->Name("HoveredButtons2k/bare")->Unit(benchmark::kMicrosecond);
+// The older, thinner yardstick: the rounds on plain widgets without drawables.
+BENCHMARK(HoveredPlainWidgets)->Name("HoveredWidgets2k/bare")->Unit(benchmark::kMicrosecond);
 } // namespace Tovra::Bench
