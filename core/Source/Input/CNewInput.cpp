@@ -188,7 +188,7 @@ public:
     {
         if (std::shared_ptr<ILowLevelInputSource> source = m_Source.lock())
             source->Poll();
-        if (m_Manager->GetRoot() != root)
+        if (!m_Manager->HasRoot(root))
         {
             m_Manager->SetRoot(root);
             ResetState(false);

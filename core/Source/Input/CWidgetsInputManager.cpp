@@ -655,6 +655,7 @@ void CWidgetsInputManager::EndSequence(int32_t sequenceId)
 void CWidgetsInputManager::SetRoot(const std::shared_ptr<IHierarchy>& root)
 {
     m_Root = root;
+    m_RootKey = root.get();
     Reset();
 }
 

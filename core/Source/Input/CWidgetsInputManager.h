@@ -59,6 +59,13 @@ public:
     IActiveWidgetsFilter* GetActiveWidgetsFilter() override { return &m_Filter; }
     void SetRoot(const std::shared_ptr<IHierarchy>& root) override;
     std::shared_ptr<IHierarchy> GetRoot() const override { return m_Root.lock(); }
+    // Whether GetRoot would answer this root, asked without taking a reference (once a frame).
+    bool HasRoot(const std::shared_ptr<IHierarchy>& root) const
+    {
+        if (m_Root.expired())
+            return root == nullptr;
+        return !m_Root.owner_before(root) && !root.owner_before(m_Root) && m_RootKey == root.get();
+    }
     void AddListener(const std::shared_ptr<CHierarchyObject>& listener, const std::set<int32_t>& types) override;
     void RemoveListener(const CHierarchyObject* listener) override;
     bool IsListener(const CHierarchyObject* listener) const override;
@@ -151,6 +158,8 @@ private:
     std::deque<std::vector<SListenerRef>> m_DispatchBuffers;
     size_t m_DispatchDepth = 0;
     std::weak_ptr<IHierarchy> m_Root;
+    // The address m_Root points at.
+    const IHierarchy* m_RootKey = nullptr;
     std::shared_ptr<CInputEventsProxy> m_MouseTarget;
     SGrabGestureEventInfo m_MouseGrab;
     bool m_ResetPending = false;

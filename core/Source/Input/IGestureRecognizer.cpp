@@ -241,9 +241,10 @@ void CGestureSequence::Update(uint32_t nowMs)
 bool CGestureSequence::CanFire(const IGestureRecognizer& recognizer, bool& fail) const
 {
     fail = false;
+    // Plain pointers: asked for every ready recognizer at every touch, and nothing here runs content.
     for (int32_t type : recognizer.GetRequiredFailures())
     {
-        std::shared_ptr<IGestureRecognizer> other = FindRecognizer(type);
+        const IGestureRecognizer* other = FindRecognizerPtr(type);
         if (!other)
             continue;
         const int32_t state = other->GetState();
@@ -257,7 +258,7 @@ bool CGestureSequence::CanFire(const IGestureRecognizer& recognizer, bool& fail)
     }
     for (int32_t type : recognizer.GetExcludingGestures())
     {
-        std::shared_ptr<IGestureRecognizer> other = FindRecognizer(type);
+        const IGestureRecognizer* other = FindRecognizerPtr(type);
         if (other && IsStateActive(other->GetState()))
         {
             fail = true;
@@ -331,6 +332,16 @@ std::shared_ptr<IGestureRecognizer> CGestureSequence::FindRecognizer(int32_t typ
     {
         if (recognizer->GetType() == type)
             return recognizer;
+    }
+    return nullptr;
+}
+
+const IGestureRecognizer* CGestureSequence::FindRecognizerPtr(int32_t type) const
+{
+    for (const std::shared_ptr<IGestureRecognizer>& recognizer : m_Recognizers)
+    {
+        if (recognizer->GetType() == type)
+            return recognizer.get();
     }
     return nullptr;
 }

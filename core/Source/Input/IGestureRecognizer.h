@@ -127,6 +127,7 @@ public:
 private:
     void Build(const std::set<int32_t>& types, const std::shared_ptr<IHighInputEventsListener>& listener);
     bool CanFire(const IGestureRecognizer& recognizer, bool& fail) const;
+    const IGestureRecognizer* FindRecognizerPtr(int32_t type) const;
     void CancelConflicting(const IGestureRecognizer& recognizer);
 
     std::vector<std::shared_ptr<IGestureRecognizer>> m_Recognizers;
