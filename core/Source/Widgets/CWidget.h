@@ -235,9 +235,10 @@ protected:
     const SWidgetEventTable& GetWidgetEvents();
     void UpdateFadeAndHighlight(float frameTime);
 
+    // What a hit test reads, beside the 2-D object's size and inverse transformation that lie just before.
+    vec2 m_ActiveAreaOffset{0.0f, 0.0f};
     std::shared_ptr<CHitmapImage> m_Hitmap;
     std::string m_HitmapFile;
-    vec2 m_ActiveAreaOffset{0.0f, 0.0f};
     std::unique_ptr<WidgetFader> m_Fader;
     std::unique_ptr<WidgetHighlighter> m_Highlighter;
     // The start and the end of highlights that last reached this one.
