@@ -185,7 +185,11 @@ class CBareRecognizer
 {
 public:
     virtual ~CBareRecognizer() = default;
-    virtual void Renew() = 0;
+    virtual void Renew()
+    {
+        m_State = GESTURE_STATE_POSSIBLE;
+        m_TouchId = -1;
+    }
     virtual void ProcessTouch(const SBareTouch& touch) = 0;
     // Starts a ready gesture.
     virtual void Fire() = 0;
@@ -207,11 +211,6 @@ public:
 class CBareTap final : public CBareRecognizer
 {
 public:
-    void Renew() override
-    {
-        m_State = GESTURE_STATE_POSSIBLE;
-        m_TouchId = -1;
-    }
     void ProcessTouch(const SBareTouch& touch) override
     {
         if (m_State != GESTURE_STATE_POSSIBLE)
@@ -241,11 +240,6 @@ public:
 class CBareDrag final : public CBareRecognizer
 {
 public:
-    void Renew() override
-    {
-        m_State = GESTURE_STATE_POSSIBLE;
-        m_TouchId = -1;
-    }
     void ProcessTouch(const SBareTouch& touch) override
     {
         if (m_State == GESTURE_STATE_ENDED || m_State == GESTURE_STATE_FAILED || m_State == GESTURE_STATE_CANCELLED)
@@ -295,8 +289,7 @@ class CBarePinch final : public CBareRecognizer
 public:
     void Renew() override
     {
-        m_State = GESTURE_STATE_POSSIBLE;
-        m_TouchId = -1;
+        CBareRecognizer::Renew();
         m_SecondId = -1;
     }
     void ProcessTouch(const SBareTouch& touch) override

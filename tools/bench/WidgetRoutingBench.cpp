@@ -141,6 +141,15 @@ struct SHitRecord
     vec2 m_Offset{0.0f, 0.0f};
 };
 
+// The point taken into the record's space, inside the rectangle grown by the offset.
+bool Claims(const SHitRecord& r, const vec2& point)
+{
+    const float* m = r.m_LocalFromWorld;
+    const float x = point.x * m[0] + point.y * m[2] + m[4];
+    const float y = point.x * m[1] + point.y * m[3] + m[5];
+    return -r.m_Offset.x < x && x < r.m_Width + r.m_Offset.x && -r.m_Offset.y < y && y < r.m_Height + r.m_Offset.y;
+}
+
 void WidgetHoverRecordsBare(benchmark::State& state)
 {
     std::vector<SHitRecord> records;
@@ -169,11 +178,7 @@ void WidgetHoverRecordsBare(benchmark::State& state)
                 const SHitRecord& r = records[static_cast<size_t>(i)];
                 if (!r.m_Visible || !r.m_Enabled)
                     continue;
-                const float* m = r.m_LocalFromWorld;
-                const float x = point.x * m[0] + point.y * m[2] + m[4];
-                const float y = point.x * m[1] + point.y * m[3] + m[5];
-                if (-r.m_Offset.x < x && x < r.m_Width + r.m_Offset.x && -r.m_Offset.y < y &&
-                    y < r.m_Height + r.m_Offset.y)
+                if (Claims(r, point))
                 {
                     hit = i;
                     break;
@@ -191,7 +196,7 @@ void WidgetHoverRecordsBare(benchmark::State& state)
 }
 
 // A scene object as the search sees it: its own block, its class's answers, its children.
-class CHitNode
+class CHitNode : public SHitRecord
 {
 public:
     virtual ~CHitNode() = default;
@@ -219,20 +224,8 @@ public:
         hit = own;
         return own ? this : nullptr;
     }
-    virtual bool HitTest(const vec2& point) const
-    {
-        const float* m = m_LocalFromWorld;
-        const float x = point.x * m[0] + point.y * m[2] + m[4];
-        const float y = point.x * m[1] + point.y * m[3] + m[5];
-        return -m_Offset.x < x && x < m_Width + m_Offset.x && -m_Offset.y < y && y < m_Height + m_Offset.y;
-    }
+    virtual bool HitTest(const vec2& point) const { return Claims(*this, point); }
 
-    bool m_Visible = true;
-    bool m_Enabled = true;
-    float m_LocalFromWorld[6] = {1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
-    float m_Width = 0.0f;
-    float m_Height = 0.0f;
-    vec2 m_Offset{0.0f, 0.0f};
     const CHitNode* m_Parent = nullptr;
     std::vector<std::unique_ptr<CHitNode>> m_Children;
 };
