@@ -156,9 +156,12 @@ TEST(SceneTransform, PointConversionsAndAbsolutePlacingMatchTheirPlainFormsToThe
     {
         for (const vec2& p : points)
         {
+            // Converted before anything asks for the transformation: a move marks what the object kept too.
+            const vec2 fromCorner = placed.WorldToLocal(p, true);
+            const vec2 fromPivot = placed.WorldToLocal(p, false);
             const vec2 reference = TransformPoint(p, InverseMatrix(placed.GetTransformation()));
-            EXPECT_TRUE(same(placed.WorldToLocal(p, true), reference)) << where << " " << p.x;
-            EXPECT_TRUE(same(placed.WorldToLocal(p, false), reference - placed.GetPivot())) << where << " " << p.x;
+            EXPECT_TRUE(same(fromCorner, reference)) << where << " " << p.x;
+            EXPECT_TRUE(same(fromPivot, reference - placed.GetPivot())) << where << " " << p.x;
             placed.SetPositionAbsolute(p);
             twin.MoveAbsolute(p - twin.GetPositionAbsolute());
             EXPECT_TRUE(same(placed.GetPosition(), twin.GetPosition())) << where << " " << p.x;
