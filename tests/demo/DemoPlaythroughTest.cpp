@@ -675,9 +675,9 @@ const std::vector<SExpectedArt>& ExpectedArt()
 }
 
 // The two halves run side by side, each from where a player stands there: the first from a new game, the
-// second from the save the first half makes, taken from a run of it on the null renderer. The software
-// rasteriser keeps about one core busy, so on two cores the pictures take about half the time they would
-// in one run of the whole script.
+// second from the save the first half makes, taken from a run of it on the null renderer made meanwhile.
+// Only the moments photographed fill the window's pixels (the software rasteriser would spend most of the
+// run on frames nobody looks at); every other frame makes the same engine and renderer calls.
 TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
 {
     const std::string display = XDisplayPrefix();
@@ -686,14 +686,11 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
     const std::string halves[] = {PlaythroughFirstHalf(), PlaythroughSecondHalf()};
     const SScriptFrames frames[] = {FramesOf(halves[0]), FramesOf(halves[1])};
     ASSERT_EQ(frames[0].m_Screenshots.size() + frames[1].m_Screenshots.size(), ExpectedArt().size());
-    const SDriverRun saved = Play("hardware-save", halves[0], "playthrough-hardware-second", true);
-    ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     const std::filesystem::path folder = std::filesystem::absolute("playthrough-shots");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const char* userData[] = {"playthrough-hardware", "playthrough-hardware-second"};
-    std::future<SDriverRun> runs[2];
-    for (int half = 0; half < 2; ++half)
+    const auto start = [&](int half)
     {
         std::string shots;
         for (const auto& [name, frame] : frames[half].m_Screenshots)
@@ -701,17 +698,22 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
         // The first half ends on the main menu, the game saved; the second quits there.
         const int last = frames[half].m_LastFrame + (half == 0 ? 10 : 300);
         const std::string arguments =
-            "--renderer hardware --frames " + std::to_string(last) +
+            "--renderer hardware --draw screenshots --frames " + std::to_string(last) +
             InputScriptArguments("playthrough-hardware-" + std::to_string(half) + ".input", halves[half]) + shots;
-        runs[half] = std::async(std::launch::async,
-                                [arguments, display, user = std::string(userData[half]), fresh = half == 0]
-                                {
-                                    return RunDemoDriver(arguments,
-                                                         display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
-                                                                   "LP_NUM_THREADS=1 ASAN_OPTIONS=detect_leaks=0",
-                                                         user, fresh);
-                                });
-    }
+        return std::async(std::launch::async,
+                          [arguments, display, user = std::string(userData[half]), fresh = half == 0]
+                          {
+                              return RunDemoDriver(arguments,
+                                                   display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
+                                                             "LP_NUM_THREADS=1 ASAN_OPTIONS=detect_leaks=0",
+                                                   user, fresh);
+                          });
+    };
+    std::future<SDriverRun> runs[2];
+    runs[0] = start(0);
+    const SDriverRun saved = Play("hardware-save", halves[0], userData[1], true);
+    ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
+    runs[1] = start(1);
     for (int half = 0; half < 2; ++half)
     {
         SCOPED_TRACE(half == 0 ? "the first half" : "the second half");

@@ -1,6 +1,7 @@
 // Screenshots through the hardware back end's read-back, and the headless driver's screenshot option.
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +69,41 @@ TEST_F(CBackBufferCaptureTest, SavesWhatWasDrawnWithRowsFromTheTop)
     for (const auto& probe : probes)
         EXPECT_EQ(pixels[static_cast<size_t>(probe.y) * kWidth + probe.x], probe.expected)
             << "at " << probe.x << ", " << probe.y;
+}
+
+// A frame whose pixels are skipped leaves the target as the frame before left it, clears and draws alike;
+// the next frame drawn in full shows all of its own picture again.
+TEST_F(CBackBufferCaptureTest, SkippedPixelsLeaveTheTargetAsTheFrameBeforeLeftIt)
+{
+    const std::shared_ptr<cRenderTarget> target = renderer->GetMainRenderTarget();
+    ASSERT_NE(target, nullptr);
+    const auto frame = [&](const color& clear, uint32_t top)
+    {
+        renderer->SetClearColor(clear);
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->Clear(true, false);
+        renderer->SetTexture(0, nullptr);
+        DrawQuad(0.0f, 0.0f, static_cast<float>(kWidth), kHeight / 2.0f, top);
+        ASSERT_TRUE(renderer->EndScene());
+    };
+    const auto corners = [&]
+    {
+        const std::vector<uint32_t> pixels = ReadTarget(*target);
+        return pixels.size() == static_cast<size_t>(kWidth * kHeight)
+                   ? std::array<uint32_t, 2>{pixels.front(), pixels.back()}
+                   : std::array<uint32_t, 2>{};
+    };
+    frame({0.0f, 0.0f, 1.0f, 1.0f}, 0xFFFF0000u);
+    const std::array<uint32_t, 2> drawn = {0xFFFF0000u, 0xFF0000FFu};
+    EXPECT_EQ(corners(), drawn);
+
+    renderer->SetPixelsSkipped(true);
+    frame({0.0f, 1.0f, 0.0f, 1.0f}, 0xFFFFFFFFu);
+    EXPECT_EQ(corners(), drawn) << "a skipped frame's clear or draw reached the target";
+
+    renderer->SetPixelsSkipped(false);
+    frame({0.0f, 1.0f, 0.0f, 1.0f}, 0xFFFFFFFFu);
+    EXPECT_EQ(corners(), (std::array<uint32_t, 2>{0xFFFFFFFFu, 0xFF00FF00u}));
 }
 
 TEST_F(CBackBufferCaptureTest, ReadsRenderTexturesAtTheirOwnSize)
@@ -155,6 +191,8 @@ TEST(HeadlessDriverScreenshot, BadRequestsAreRefusedBeforeTheEngineStarts)
         {"--renderer hardware --frames 2 --screenshot shot.png@0", "bad value 'shot.png@0'"},
         {"--renderer hardware --frames 2 --screenshot @1", "bad value '@1'"},
         {"--renderer opengl --frames 2", "bad value 'opengl' for option '--renderer'"},
+        {"--renderer hardware --frames 2 --draw screenshots", "--draw screenshots needs a --screenshot"},
+        {"--renderer hardware --frames 2 --screenshot shot.png --draw some", "bad value 'some' for option '--draw'"},
     };
     for (const auto& entry : cases)
     {
@@ -195,6 +233,45 @@ TEST(HeadlessDriverScreenshot, HardwareRunSavesTheRequestedFrames)
         EXPECT_EQ(pixels.size(), static_cast<size_t>(width) * height) << file;
     }
 }
+// Drawing only the frames photographed gives the same pictures as drawing every frame, the game on its
+// off-screen texture and the window alike, and shows nothing in the frames between.
+TEST(HeadlessDriverScreenshot, DrawingOnlyThePhotographedFramesGivesTheSamePictures)
+{
+    TV_REQUIRE_GL();
+    CScratchFolder folder("driver-draw");
+    std::vector<uint32_t> pictures[2];
+    const char* modes[] = {"all", "screenshots"};
+    for (int mode = 0; mode < 2; ++mode)
+    {
+        SCOPED_TRACE(modes[mode]);
+        // The main menu, come in from the splash at frame 23, at frame 40.
+        const std::filesystem::path file = folder.Path() / (std::string(modes[mode]) + ".png");
+        const SRunResult run = RunDriver("--renderer hardware --frames 42 --screenshot " + file.string() +
+                                             "@40 --draw " + modes[mode],
+                                         "ASAN_OPTIONS=detect_leaks=0 TOVRA_GL_COUNTS=1 ");
+        if (run.m_Output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
+            GTEST_SKIP() << "the engine made no hardware renderer";
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        int32_t width = 0;
+        int32_t height = 0;
+        pictures[mode] = ReadPng(file, width, height);
+        ASSERT_EQ(width, 1024);
+        ASSERT_EQ(height, 768);
+        // Each frame logs its work when it is shown; a frame left unfilled shows nothing.
+        const size_t shown = CountOf(run.m_Output, "1 presents of 786432 pixels");
+        EXPECT_EQ(shown, mode == 0 ? 42u : 1u) << run.m_Output;
+        EXPECT_EQ(CountOf(run.m_Output, "1 presents of 0 pixels"), 42u - shown) << run.m_Output;
+    }
+    ASSERT_EQ(pictures[0].size(), pictures[1].size());
+    size_t differing = 0;
+    for (size_t index = 0; index < pictures[0].size(); ++index)
+        differing += pictures[0][index] != pictures[1][index] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    // The menu is there, not a blank screen.
+    EXPECT_NE(std::count(pictures[1].begin(), pictures[1].end(), pictures[1].front()),
+              static_cast<std::ptrdiff_t>(pictures[1].size()));
+}
+
 // The renderer's console commands typed into the game's console on the hardware renderer: each answers
 // with its lines, and a switch to the null renderer and back runs the whole reset both ways.
 TEST(HeadlessDriverConsole, RendererCommandsAnswerOnTheHardwareRenderer)

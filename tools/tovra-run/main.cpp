@@ -4,11 +4,13 @@
 // when the call that started it returns, so two runs with the same inputs log the same lines.
 //
 //   tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] [--seed N]
-//             [--renderer null|hardware] [--screenshot FILE[@FRAME]]...
+//             [--renderer null|hardware] [--screenshot FILE[@FRAME]]... [--draw all|screenshots]
 //
 // The null renderer (the default) draws nothing and needs no display. The hardware renderer draws into a
 // hidden OpenGL window, so it needs an X display (Xvfb will do); --screenshot then saves the back buffer as a
-// PNG file after the given frame (default: the last frame of --frames, else the first).
+// PNG file after the given frame (default: the last frame of --frames, else the first). With --draw
+// screenshots the window's pixels are filled only in the frames photographed: the rest run the same engine
+// and renderer calls but leave the software rasteriser, which is most of such a run's time, nothing to fill.
 //
 // With --root the game's "game.json" is the one beside the content root (the folder that holds DIR), as
 // the game finds it beside its executable.
@@ -37,6 +39,7 @@
 #include "core/Source/Root/NiloHostEngine.h"
 #include "host/ExitHeap.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Host/InputScript.h"
@@ -81,6 +84,8 @@ struct SRunOptions
     std::string m_ConsoleFile;
     std::string m_InputFile;
     bool m_Hardware = false;
+    // Only the frames photographed fill the window's pixels.
+    bool m_DrawScreenshotsOnly = false;
     // Files with the frame after which each is taken; frame 0 means "the default frame".
     std::vector<std::pair<std::string, int>> m_Screenshots;
     // The frame after which the host's full-screen switch (its Alt+Enter) is asked for; 0 for none.
@@ -221,8 +226,9 @@ void PrintUsage()
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
         "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--play NAME] [--input FILE] "
-        "[--first-frame-clock FILE]\n"
+        "[--draw all|screenshots] [--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--play NAME] "
+        "[--input FILE] [--first-frame-clock FILE]\n"
+        "  --draw screenshots  fills the window's pixels only in the frames photographed\n"
         "  --console FILE  runs the file's lines as console commands, one line per frame from "
         "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
@@ -373,6 +379,14 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
              options.m_Hardware = std::strcmp(value, "hardware") == 0;
              return true;
          }},
+        {"--draw",
+         [&](const char* value)
+         {
+             if (std::strcmp(value, "all") != 0 && std::strcmp(value, "screenshots") != 0)
+                 return false;
+             options.m_DrawScreenshotsOnly = std::strcmp(value, "screenshots") == 0;
+             return true;
+         }},
         {"--toggle-fullscreen",
          [&](const char* value)
          {
@@ -436,6 +450,11 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
     {
         std::fprintf(stderr, "tovra-run: --screenshot needs --renderer hardware: the null renderer draws "
                              "nothing to save\n");
+        return false;
+    }
+    if (options.m_DrawScreenshotsOnly && options.m_Screenshots.empty())
+    {
+        std::fprintf(stderr, "tovra-run: --draw screenshots needs a --screenshot\n");
         return false;
     }
     const int defaultFrame = options.m_Frames > 0 ? options.m_Frames : 1;
@@ -685,6 +704,14 @@ int RunDriver(int argc, char** argv)
             return headless;
         };
         hostOptions.m_TimerCounter = {&SFixedClock::Read, &SFixedClock::Frequency};
+        // Whether the frame is one photographed, when only those are drawn.
+        const auto photographed = [&options](int frame)
+        {
+            return std::any_of(options.m_Screenshots.begin(), options.m_Screenshots.end(),
+                               [frame](const std::pair<std::string, int>& shot) { return shot.second == frame; });
+        };
+        if (options.m_DrawScreenshotsOnly)
+            CGfxRenderer::SetWindowPixelsSkipped(!photographed(1));
         hostOptions.m_AfterFrame = [&](int frame)
         {
             // Where the frame's scripted input left the pointer, in game-screen coordinates.
@@ -722,6 +749,8 @@ int RunDriver(int argc, char** argv)
                     screenshotsGood = false;
                 }
             }
+            if (options.m_DrawScreenshotsOnly)
+                CGfxRenderer::SetWindowPixelsSkipped(!photographed(frame + 1));
         };
         std::unique_ptr<IHostEngine> hostEngine = CreateNiloHostEngine(options.m_Engine);
         engine = hostEngine.get();

@@ -24,6 +24,12 @@
 namespace Tovra
 {
 uint32_t CGfxRenderer::s_DebugFlags = 0;
+bool CGfxRenderer::s_WindowPixelsSkipped = false;
+
+void CGfxRenderer::SetWindowPixelsSkipped(bool skipped)
+{
+    s_WindowPixelsSkipped = skipped;
+}
 
 namespace
 {

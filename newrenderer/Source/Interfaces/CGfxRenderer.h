@@ -65,6 +65,11 @@ public:
 
     static std::shared_ptr<CGfxRenderer> GetCurrent();
     static std::shared_ptr<IRenderer> GetCurrentRenderSystem();
+    // Set between frames: whether the frames that follow leave the game window's pixels unfilled (the window
+    // and the off-screen texture that stands for it), as a headless run that photographs a few moments does
+    // in the frames between them. Everything else is drawn and done as in any frame, and each frame draws the
+    // whole window again, so the next frame drawn in full is what a player would see.
+    static void SetWindowPixelsSkipped(bool skipped);
 
     bool Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* host,
                     IGfxRendererEnvironment* environment, int32_t type, bool alwaysOffscreen);
@@ -318,5 +323,6 @@ protected:
     CGfxDebugOverlay m_DebugOverlay{*m_OverlayHost};
 
     static uint32_t s_DebugFlags;
+    static bool s_WindowPixelsSkipped;
 };
 } // namespace Tovra

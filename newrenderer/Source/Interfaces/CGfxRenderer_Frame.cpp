@@ -251,6 +251,9 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<IGfxRenderTarget>& target)
     const std::shared_ptr<cRenderTarget> previous = m_RenderSystem->SetRenderTarget(lowLevel);
     if (!previous)
         return;
+    const bool window = own == static_cast<CGfxRenderTarget*>(m_MainWindow.get()) ||
+                        (m_ScreenTexture && own == static_cast<CGfxRenderTarget*>(m_ScreenTexture.get()));
+    m_RenderSystem->SetPixelsSkipped(s_WindowPixelsSkipped && window);
     if (!m_RenderSystem->BeginScene())
         return;
 

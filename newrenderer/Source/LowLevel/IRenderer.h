@@ -300,6 +300,9 @@ public:
     virtual void Clear(bool colorBuffer, bool depthBuffer) = 0;
     virtual bool BeginScene() = 0;
     virtual bool EndScene() = 0;
+    // While on, drawing into the current target fills no pixels and a window's target is not shown, all else
+    // going on as before: for frames that nobody looks at. A back end that draws nothing ignores it.
+    virtual void SetPixelsSkipped(bool) {}
     virtual bool SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buffer) = 0;
     virtual bool SetIndexBuffer(const std::shared_ptr<cIndexBuffer>& buffer) = 0;
     virtual void RenderIndexed(int32_t primitiveType, uint32_t minIndex, uint32_t vertexCount,

@@ -54,6 +54,7 @@ public:
     void Clear(bool colorBuffer, bool depthBuffer) override;
     bool BeginScene() override;
     bool EndScene() override;
+    void SetPixelsSkipped(bool skipped) override { m_Device.SetPixelsSkipped(skipped); }
     void RenderIndexed(int32_t primitiveType, uint32_t minIndex, uint32_t vertexCount, uint32_t startIndex,
                        uint32_t primitiveCount) override;
     void RenderIndexed(int32_t primitiveType, uint32_t minIndex, uint32_t vertexCount) override;

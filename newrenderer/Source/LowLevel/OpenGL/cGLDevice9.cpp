@@ -790,6 +790,8 @@ void cGLDevice9::ClearNow(uint32_t argb, const D3DVIEWPORT9& viewport)
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
         m_Sent.framebuffer = m_Target.framebuffer;
     }
+    if (!DrawsPixels())
+        return;
     // Direct3D clears the viewport, not the whole surface.
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y), static_cast<GLsizei>(viewport.Width),
@@ -1361,6 +1363,8 @@ bool cGLDevice9::BatchIsTexelCopy(uint32_t vertexCount, STexelCopy& copy) const
 
 void cGLDevice9::CopyTexels(const STexelCopy& copy)
 {
+    if (!DrawsPixels())
+        return;
     // Texture rows and target rows both run from the top.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_CopyFramebuffer);
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Textures[0].name, 0);
@@ -1388,8 +1392,9 @@ HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, u
         return E_FAIL;
     SendPendingClear();
     ApplyDrawState(false);
-    glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
-                 static_cast<GLsizei>(VerticesOf(type, primitiveCount)));
+    if (DrawsPixels())
+        glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
+                     static_cast<GLsizei>(VerticesOf(type, primitiveCount)));
     ++m_DrawCallCount;
     CountDraw(0, m_Sent.blend == 1);
     return CheckGL() ? D3D_OK : E_FAIL;
@@ -1409,9 +1414,10 @@ HRESULT cGLDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t, uint32
         return E_FAIL;
     SendPendingClear();
     ApplyDrawState(false);
-    glDrawElements(PrimitiveMode(type), static_cast<GLsizei>(VerticesOf(type, primitiveCount)),
-                   m_IndexWidth == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(uintptr_t{startIndex} * m_IndexWidth));
+    if (DrawsPixels())
+        glDrawElements(PrimitiveMode(type), static_cast<GLsizei>(VerticesOf(type, primitiveCount)),
+                       m_IndexWidth == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(uintptr_t{startIndex} * m_IndexWidth));
     ++m_DrawCallCount;
     CountDraw(0, m_Sent.blend == 1);
     return CheckGL() ? D3D_OK : E_FAIL;
@@ -1587,7 +1593,8 @@ void cGLDevice9::FlushBatch()
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_BatchBytes.data());
-    glDrawArrays(PrimitiveMode(m_BatchType), 0, static_cast<GLsizei>(count));
+    if (DrawsPixels())
+        glDrawArrays(PrimitiveMode(m_BatchType), 0, static_cast<GLsizei>(count));
     CountDraw(count, m_Sent.blend == 1);
 }
 
@@ -1653,14 +1660,20 @@ HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    m_Sent.framebuffer = 0;
-    const bool sameSize = width == surface.width && height == surface.height;
-    // The window's rows run from the bottom.
-    glBlitFramebuffer(0, 0, surface.width, surface.height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
-    SDL_GL_SwapWindow(window);
+    // Nothing was drawn to show.
+    if (m_PixelsSkipped)
+        width = height = 0;
+    else
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        m_Sent.framebuffer = 0;
+        const bool sameSize = width == surface.width && height == surface.height;
+        // The window's rows run from the bottom.
+        glBlitFramebuffer(0, 0, surface.width, surface.height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                          sameSize ? GL_NEAREST : GL_LINEAR);
+        SDL_GL_SwapWindow(window);
+    }
     if (m_Counting)
     {
         ++m_Counts.presents;
@@ -1685,6 +1698,16 @@ HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
         m_Sent = SSentState();
     }
     return CheckGL() ? D3D_OK : E_FAIL;
+}
+
+void cGLDevice9::SetPixelsSkipped(bool skipped)
+{
+    if (skipped == m_PixelsSkipped)
+        return;
+    // What was gathered before belongs to the target it was gathered for.
+    FlushBatch();
+    SendPendingClear();
+    m_PixelsSkipped = skipped;
 }
 
 HRESULT cGLDevice9::SetSwapInterval(bool vsync)

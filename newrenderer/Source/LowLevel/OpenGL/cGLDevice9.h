@@ -221,6 +221,10 @@ public:
     // Resource code that binds, fills or deletes OpenGL objects calls this first: the gathered draws are sent
     // while their textures are as they were, and the record of sent bindings is forgotten.
     static void NoteOutsideWork();
+    // While on, the clears, draws and copies into the target fill no pixels and a window is not shown;
+    // states, programs, uploads and the checks of each call go on as before. The frame's renderer turns it on
+    // for the targets that stand for the window in the frames a headless run does not photograph.
+    void SetPixelsSkipped(bool skipped);
     // Shows a surface in the window (scaled to the window's drawable size) and swaps.
     D3D9::HRESULT Present(const SGLSurface& surface, SDL_Window* window);
     D3D9::HRESULT SetSwapInterval(bool vsync);
@@ -328,6 +332,7 @@ private:
     SProgramKey MakeProgramKey() const;
     SProgram* CompileProgram(const SProgramKey& key);
     void ApplyDrawState(bool batched);
+    bool DrawsPixels() const { return !m_PixelsSkipped; }
     // Whether the blend the render states ask for can give anything but the fragment's own colour: not for
     // one-and-zero factors, nor for source-alpha factors when every fragment's alpha is 1.
     bool BlendingChangesResult(bool batched) const;
@@ -440,6 +445,7 @@ private:
     bool m_Recording = false;
     std::vector<std::string> m_Calls;
     bool m_PixelShortcuts = true;
+    bool m_PixelsSkipped = false;
     // The clear not sent yet, of this target and viewport.
     bool m_ClearPending = false;
     uint32_t m_PendingClearColour = 0;
