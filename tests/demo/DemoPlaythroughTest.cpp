@@ -151,6 +151,14 @@ SDriverRun Play(const std::string& name, const std::string& script, const std::s
                          std::string(), userData, fresh);
 }
 
+// The same run started on another thread: runs of separate players' folders go side by side, each process on
+// a core of its own.
+std::future<SDriverRun> PlayBeside(const std::string& name, const std::string& script, const std::string& userData,
+                                   bool fresh)
+{
+    return std::async(std::launch::async, [=] { return Play(name, script, userData, fresh); });
+}
+
 TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
 {
     const std::string script = PlaythroughScript();
@@ -255,8 +263,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
     ASSERT_EQ(pieces.size(), 5u) << "four stops";
-    const SDriverRun straight = Play("straight", PlaythroughScript(), "playthrough-straight", true);
-    ASSERT_EQ(straight.m_ExitCode, 0) << straight.m_Output;
+    std::future<SDriverRun> straightRun = PlayBeside("straight", PlaythroughScript(), "playthrough-straight", true);
     for (size_t index = 0; index < pieces.size(); ++index)
     {
         SCOPED_TRACE("piece " + std::to_string(index));
@@ -293,6 +300,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
                 << run.m_Output;
         }
     }
+    const SDriverRun straight = straightRun.get();
+    ASSERT_EQ(straight.m_ExitCode, 0) << straight.m_Output;
     const std::map<std::string, std::string> expected = PlayerFiles("playthrough-straight");
     const std::map<std::string, std::string> stopped = PlayerFiles("playthrough-stops");
     ASSERT_FALSE(expected.empty());
@@ -376,15 +385,16 @@ TEST(DemoPlaythrough, TheMatchboxLightsTheLanternAndIsUsedUp)
     const std::string reads = "@+1 console cd \"3735928559:6:0:0:0:0:0:0:0:40:10\"\n@+1 console getp Item\n"
                               "@+1 console cd \"3735928559:37:0:0:0:0:0:0:0:97:1\"\n@+1 console getp Logic m_CurState\n"
                               "@+1 console cd \"3735928559:90:0:0:0:0:0:0:0:97:30\"\n@+1 console getp \"Stan zadania\"\n";
+    // The wick (at 312, 250 while the lantern hangs still) clicked with an empty hand, beside.
+    std::future<SDriverRun> coldRun = PlayBeside(
+        "lantern-cold", PlaythroughTo("Harbour") + ClickAfter(332.0f, 280.0f, 10) + reads, "playthrough-lantern-cold", true);
     const SDriverRun lit = Play("lantern-lit", script.substr(0, end) + reads, "playthrough-lantern", true);
     ASSERT_EQ(lit.m_ExitCode, 0) << lit.m_Output;
     EXPECT_NE(lit.m_Output.find("getp: value of 'Item'= '0:0:0:0:0:0:0:0:0:0:0'"), std::string::npos) << lit.m_Output;
     EXPECT_NE(lit.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << lit.m_Output;
     EXPECT_EQ(GetpValues(lit.m_Output, "Stan zadania"), std::vector<std::string>{"2"}) << lit.m_Output;
 
-    // The wick (at 312, 250 while the lantern hangs still) clicked with an empty hand.
-    const SDriverRun cold = Play("lantern-cold", PlaythroughTo("Harbour") + ClickAfter(332.0f, 280.0f, 10) + reads,
-                                 "playthrough-lantern", true);
+    const SDriverRun cold = coldRun.get();
     ASSERT_EQ(cold.m_ExitCode, 0) << cold.m_Output;
     EXPECT_EQ(cold.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << cold.m_Output;
     EXPECT_EQ(cold.m_Output.find("ShowDialog: EndDialog"), std::string::npos) << cold.m_Output;
@@ -600,10 +610,15 @@ TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
         bool m_Opens;
     } cases[] = {{"new player", gallery, {"0", "1"}, false},
                  {"after the ending", PlaythroughTo("Main menu again") + gallery, {"1", "0"}, true}};
-    for (const auto& row : cases)
+    std::future<SDriverRun> runs[std::size(cases)];
+    for (size_t index = 0; index < std::size(cases); ++index)
+        runs[index] = PlayBeside("gallery-" + std::to_string(index), cases[index].m_Walk,
+                                 "playthrough-gallery-" + std::to_string(index), true);
+    for (size_t index = 0; index < std::size(cases); ++index)
     {
+        const auto& row = cases[index];
         SCOPED_TRACE(row.m_Name);
-        const SDriverRun run = Play("gallery", row.m_Walk, "playthrough-gallery", true);
+        const SDriverRun run = runs[index].get();
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         std::vector<std::string> visible;
         const std::regex line("getp: value of '\\|General\\|Graphics.Visible'= '([01])'");
@@ -618,14 +633,30 @@ TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
 
 // Every place, the main menu among them, runs 900 frames with the player standing in it: nothing logs an
 // error line but the timing figures.
+// The two halves stay side by side: the second from the half-way save of a plain run of the first, made
+// meanwhile.
 TEST(DemoPlaythrough, NineHundredFramesInEachPlaceLogNoError)
 {
-    const std::string script = StayingAtEachPlace(PlaythroughScript(), 900);
-    ASSERT_FALSE(FramesOf(script).m_Places.empty()) << "no playthrough script";
-    const SDriverRun run = Play("staying", script, "playthrough-staying", true);
-    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    EXPECT_TRUE(InOrder(run.m_Output, EnteringLines(script))) << run.m_Output;
-    EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+    const std::string halves[] = {StayingAtEachPlace(PlaythroughFirstHalf(), 900),
+                                  StayingAtEachPlace(PlaythroughSecondHalf(), 900)};
+    ASSERT_FALSE(FramesOf(halves[0]).m_Places.empty()) << "no playthrough script";
+    ASSERT_FALSE(FramesOf(halves[1]).m_Places.empty()) << "no second half";
+    std::future<SDriverRun> first = PlayBeside("staying", halves[0], "playthrough-staying", true);
+    const SDriverRun saved = Play("staying-save", PlaythroughFirstHalf(), "playthrough-staying-second", true);
+    ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
+    const SDriverRun second = Play("staying-second", halves[1], "playthrough-staying-second", false);
+    const SDriverRun runs[] = {first.get(), second};
+    for (int half = 0; half < 2; ++half)
+    {
+        SCOPED_TRACE(half == 0 ? "the first half" : "the second half");
+        const SDriverRun& run = runs[half];
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        std::vector<std::string> expected = EnteringLines(halves[half]);
+        if (half == 1)
+            expected.insert(expected.begin(), "Entering map demo.SavedGameLoading");
+        EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
+        EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+    }
 }
 
 // ---- On the hardware renderer ----------------------------------------------------------------------------
