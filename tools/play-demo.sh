@@ -3,7 +3,7 @@
 # plays the demo's playthrough (tests/data/demo/playthrough.input, the clicks a person makes from the main
 # menu's Play to the end) under Xvfb on the hardware renderer, as a new game on a 1280 x 800 screen,
 # logging to build/release/play-demo.log, and saves a screenshot at each "# screenshot NAME" step of the
-# script in build/release/screenshots, whose paths it prints at the end.
+# script in build/release/screenshots, whose paths it prints at the end (only those frames fill the window).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -62,7 +62,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 status=0
 XDG_DATA_HOME="$profile" LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x800x24" \
   "$build/tools/tovra-run" --root "$build/host/Game" --set STARTUP_PROJECT=demo.niloproject --set KEEP_ASPECT=1 \
-  --frames $((last + 60)) --renderer hardware --input "$script" "${arguments[@]}" > "$log" 2>&1 || status=$?
+  --frames $((last + 60)) --renderer hardware --draw screenshots --input "$script" "${arguments[@]}" > "$log" 2>&1 || status=$?
 grep -E "Entering map demo\.|Run ended" "$log" || true
 if [[ $status -ne 0 ]]; then
   echo "The run failed (exit $status); see $log."
