@@ -1,7 +1,8 @@
 // The demo's input controls end to end: the main menu's "Play" is a button that plays its mechanics sounds
 // on hover and click and switches to location A from its "OnClick" actions; location A's three-state slider
-// glides to the state of the zone clicked; the workshop's progress bar fills as the lamp's modifier dims the
-// lamp's glow, in the workshop the player walks to.
+// (the rod of the hall clock's hands) glides to the state of the zone clicked and sets the clock at the
+// last; the workshop's progress bar fills as the lamp's modifier dims the lamp's glow, in the workshop the
+// player walks to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -88,23 +89,49 @@ TEST(DemoControls, PointerBesidePlayHearsNothing)
     EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
 }
 
-TEST(DemoControls, SliderClickOnItsLastThirdGlidesTheKnobToTheLastState)
+// The slider is the rod of the hall clock's hands: a click glides the knob to the notch of the third clicked,
+// and only the last notch, midnight, sets the clock (its minigame is won and "Well done" comes up).
+TEST(DemoControls, SliderClickGlidesTheKnobToTheNotchClickedAndMidnightSetsTheClock)
 {
-    // The slider lies at (700, 236), 200 high: a click 170 down is in its last third.
-    const std::string input = StartNewGameLines() + ClickLines(724.0f, 406.0f, 40 + kNewGameFrames);
-    const std::string script = Blank(52 + kNewGameFrames) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n";
-    const std::string file = "controls-slider.console";
-    std::ofstream(file) << script;
-    const SDriverRun run =
-        RunDemoDriver("--frames " + std::to_string(60 + kNewGameFrames) + " --console " + file +
-                          InputScriptArguments("controls-slider.txt", input),
-                      std::string(), "controls-slider");
-    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
-    ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
-    EXPECT_NE(run.m_Output.find("getp: value of 'Current state'= '2'"), std::string::npos) << run.m_Output;
-    EXPECT_NE(run.m_Output.find("getp: value of 'Transformation.Position'= '0:200'"), std::string::npos)
-        << run.m_Output;
+    const struct
+    {
+        const char* m_Where;
+        float m_Y;
+        const char* m_State;
+        const char* m_Knob;
+        bool m_Sets;
+    } cases[] = {
+        // The slider lies at (700, 236), 200 high.
+        {"the middle third", 336.0f, "1", "0:100", false},
+        {"the last third", 406.0f, "2", "0:200", true},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Where);
+        const std::string input = StartNewGameLines() + ClickLines(724.0f, row.m_Y, 40 + kNewGameFrames);
+        const std::string script =
+            Blank(52 + kNewGameFrames) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n";
+        const std::string file = "controls-slider.console";
+        std::ofstream(file) << script;
+        const SDriverRun run =
+            RunDemoDriver("--frames " + std::to_string(60 + kNewGameFrames) + " --console " + file +
+                              InputScriptArguments("controls-slider.txt", input),
+                          std::string(), "controls-slider");
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+        ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+        EXPECT_NE(run.m_Output.find(std::string("getp: value of 'Current state'= '") + row.m_State + "'"),
+                  std::string::npos)
+            << run.m_Output;
+        EXPECT_NE(run.m_Output.find(std::string("getp: value of 'Transformation.Position'= '") + row.m_Knob + "'"),
+                  std::string::npos)
+            << run.m_Output;
+        EXPECT_NE(run.m_Output.find("hall clock hands moved"), std::string::npos) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("MG1 OnFinished: the hall clock is set") != std::string::npos, row.m_Sets)
+            << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("ShowDialog: WellDoneDialog") != std::string::npos, row.m_Sets) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("Skipping MG"), std::string::npos) << run.m_Output;
+    }
 }
 
 TEST(DemoControls, WorkshopProgressBarFollowsTheLampsModifier)

@@ -173,10 +173,13 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     expected.insert(expected.begin(), "Entering map demo.MainMenu");
     EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Console command: map"), std::string::npos);
-    // In the hall the player asks for a hint before pulling the lever: it points at the running clock.
+    // In the hall the player asks for a hint: it points at the running clock, which the rod of its hands,
+    // pulled down to midnight, then sets (the minigame is won, not skipped), before the lever.
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Found Hint On Minigame: MG1",
-                                       "lever pulled"}))
+                                       "MG1 OnFinished: the hall clock is set", "ShowDialog: WellDoneDialog",
+                                       "HideDialog: WellDoneDialog", "lever pulled"}))
         << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Skipping MG MG1"), std::string::npos) << run.m_Output;
     // The in-game menu came up twice (Escape, the Menu button); going to the main menu saved the game, and
     // Play then took the saved game on without asking again.
     EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 2u) << run.m_Output;

@@ -329,8 +329,9 @@ void RunSharedHardwareDemo(SSharedHardwareRun& run, const std::string& arguments
 // starts a new game from frame 32 and A's timer leaves for B a second and a half after A is entered: frame 45
 // (with the new game's start added) shows A with the HUD; then the console hides the letter on the floor (its
 // lines run one a frame from the project's load) and frame 52 (likewise) shows A without it. Then the player clicks the
-// slider's last third and moves the pointer away; the knob glides a whole track in a quarter second, so 18
-// frames after the click it rests, before A's timer leaves. The driver is a sanitizer build; Mesa's driver
+// slider's last third and moves the pointer away; the knob glides a whole track in a quarter second and rests
+// at midnight, which sets the hall clock: "Well done" comes up over the slider, and 40 frames after the
+// click its OK closes it, so that 60 frames after the click the knob shows again. The driver is a sanitizer build; Mesa's driver
 // is unloaded before the leak check and its allocations cannot be told apart then, so leaks are checked in the
 // in-process tests only.
 struct SLocationARun : SSharedHardwareRun
@@ -362,14 +363,16 @@ const SLocationARun& LocationARun()
         std::ostringstream input;
         input << StartNewGameLines() << "@" << sliderClick
               << " mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@" << sliderClick + 1
+              << " mouse_move 900 100\n@" << sliderClick + 40
+              << " mouse_move 512 458\nmouse_down 512 458 left\nmouse_up 512 458 left\n@" << sliderClick + 41
               << " mouse_move 900 100\n";
         RunSharedHardwareDemo(result,
-                              "--renderer hardware --frames " + std::to_string(sliderClick + 19) +
+                              "--renderer hardware --frames " + std::to_string(sliderClick + 61) +
                                    InputScriptArguments("location-a.txt", input.str()) + " --console " +
                                    console.string() + " --screenshot " + result.m_TitledShot.string() + "@" +
                                    result.m_TitledFrame + " --screenshot " + result.m_BareShot.string() + "@" +
                                    result.m_BareFrame + " --screenshot " + result.m_SliderShot.string() + "@" +
-                                   std::to_string(sliderClick + 18),
+                                   std::to_string(sliderClick + 60),
                                "hardware-run");
         return result;
     }();
