@@ -1,6 +1,7 @@
 // The gallery end to end, walked to as the playthrough does: a drag scrolls the room and its release glides it
 // back; the bell sends the butler along his graph to the door, where his chat starts; its options lead through
-// its three states to its end, and rung again, he offers the clue heard once more. The console reads the
+// its three states to its end, he walks back to his place by the arch, and rung again, he comes to the door
+// once more and offers the clue heard. The console reads the
 // scroller's place; the room's log lines tell the rest.
 #include <gtest/gtest.h>
 
@@ -50,33 +51,38 @@ TEST(DemoGallery, ADragScrollsTheRoomAndTheBellBringsTheButlerToTalk)
     EXPECT_LT(x[1], -100.0f);
     EXPECT_NEAR(x[2], 0.0f, 0.01f);
     // The bell: the view glides to the door, the butler walks there and talks; the player's three choices end
-    // the chat; rung again, the greeting offers the clue as well, and good night ends it.
+    // the chat and he walks back to the arch; rung again, he comes to the door, the greeting offers the clue as
+    // well, and good night ends it.
     EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Gallery", "bell rung", "butler at the door",
                                         "butler: greeting", "butler: whereabouts", "butler: clue", "butler chat ended",
-                                        "bell rung", "butler: greeting", "butler chat ended",
-                                        "Entering map demo.Standard.LocationA"}),
+                                        "butler back by the arch", "bell rung", "butler at the door",
+                                        "butler: greeting", "butler chat ended", "Entering map demo.Standard.LocationA"}),
               std::string())
         << out;
-    EXPECT_EQ(CountOf(out, "butler at the door"), 1u) << "the second ring found him there";
+    EXPECT_EQ(CountOf(out, "butler back by the arch"), 1u) << "the player left while he walked back the second time";
     EXPECT_GE(CountOf(out, "gallery shows the door"), 1u) << out;
     EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
 }
-// A player who saves and quits once the butler's first talk has ended, and continues later, finds him
-// answering the bell as in a game played without a break: still at the door, he talks at once (he once
-// lost his place in the save, and the entering put him back by the arch, too far for the playthrough's
-// second ring).
-TEST(DemoGallery, AfterSavingOnceHeTalkedTheContinuedGameStillBringsTheButlerToTheBell)
+// A player who saves and quits once the butler's first talk has ended and he has walked back to the arch, and
+// continues later, finds him standing there, on the arch's node, and the bell brings him to the door to talk as
+// in a game played without a break. (That the node itself is kept, wherever he stands, the characters' own
+// tests show: here it is the one the content starts him on.)
+TEST(DemoGallery, AfterSavingOnceHeTalkedTheContinuedGameFindsTheButlerByTheArchAndTheBellBringsHim)
 {
+    // Where he stands.
+    const std::string reads = ConsoleAfter({"cd \"3735928559:39:0:0:0:0:0:0:0:0:36\"", "getp \"Current Node\"",
+                                            "getp Transformation Position", "cd .."});
     const std::string script = PlaythroughTo("Hall from the gallery");
-    const size_t cut = script.find("# The view has come back to the bell");
+    const size_t cut = script.find("# Rung again, the butler walks");
     ASSERT_NE(cut, std::string::npos) << "the playthrough has no second ring of the bell";
-    const std::string before = script.substr(0, cut) + SaveAndQuitLines();
-    const std::string after = ContinueLines() + script.substr(cut);
+    const std::string before = script.substr(0, cut) + reads + SaveAndQuitLines();
+    const std::string after = ContinueLines() + reads + script.substr(cut);
     const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
                                                InputScriptArguments("gallery-talked.input", before),
                                            std::string(), "gallery-saved");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
-    ASSERT_EQ(FirstMissingInOrder(first.m_Output, {"butler at the door", "butler chat ended", "SAVE GAME"}),
+    ASSERT_EQ(FirstMissingInOrder(first.m_Output, {"butler at the door", "butler chat ended", "butler back by the arch",
+                                                   "Console command: getp \"Current Node\"", "SAVE GAME"}),
               std::string())
         << first.m_Output;
     const SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 5) +
@@ -85,11 +91,18 @@ TEST(DemoGallery, AfterSavingOnceHeTalkedTheContinuedGameStillBringsTheButlerToT
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     const std::string& out = second.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.SavedGameLoading", "Entering map demo.Standard.Gallery",
-                                        "bell rung", "butler: greeting", "butler chat ended",
-                                        "Entering map demo.Standard.LocationA"}),
+                                        "Console command: getp \"Current Node\"", "bell rung", "butler at the door",
+                                        "butler: greeting", "butler chat ended", "Entering map demo.Standard.LocationA"}),
               std::string())
         << out;
-    EXPECT_EQ(CountOf(out, "butler at the door"), 0u) << "he did not walk: he stood there\n" << out;
-    EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
+    for (const SDriverRun* run : {&first, &second})
+    {
+        // The node by the arch (its identifier's first number aside), where he stands still.
+        const std::vector<std::string> nodes = GetpValues(run->m_Output, "Current Node");
+        ASSERT_EQ(nodes.size(), 1u) << run->m_Output;
+        EXPECT_NE(nodes[0].find(":39:0:0:0:0:0:0:0:0:30"), std::string::npos) << "not by the arch: " << nodes[0];
+        EXPECT_EQ(GetpValues(run->m_Output, "Position"), std::vector<std::string>{"420:400"}) << run->m_Output;
+        EXPECT_EQ(FirstErrorLine(run->m_Output), std::string()) << run->m_Output;
+    }
 }
 } // namespace Tovra::Test::DemoGallery

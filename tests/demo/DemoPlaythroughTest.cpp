@@ -211,6 +211,10 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Gallery", "tutorial: ring the bell", "bell rung",
                                        "tutorial: the bell is rung", "Entering map demo.Standard.LocationA"}))
         << run.m_Output;
+    // His talk done, the butler walks back to his place by the arch before the bell is rung again.
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Gallery", "butler at the door", "butler chat ended",
+                                       "butler back by the arch", "bell rung", "butler at the door"}))
+        << run.m_Output;
     // Between the lantern and "The End" the ferry's cut-scene plays to its end: the ferry moors, grandfather
     // steps ashore.
     EXPECT_TRUE(InOrder(run.m_Output, {"Good Use \"Matchbox\" Item", "ending: the ferry comes in",
