@@ -357,6 +357,41 @@ TEST_F(CharacterTest, AContinuedGameWalksOnFromTheNodeTheCharacterReached)
     EXPECT_NEAR(X(), 0.0f, 0.01f);
 }
 
+// A game saved while the character walks keeps the node it last reached, not the walk: entering the continued
+// location stands it on that node with its idle picture, not between two nodes showing its walk, and its next
+// walk starts from there without a jump. A location entered while it walks leaves the walk alone.
+TEST_F(CharacterTest, AGameSavedMidStepContinuesWithTheCharacterStandingOnTheNodeItReached)
+{
+    LoadWalk(Row());
+    StartOnA();
+    ASSERT_TRUE(Hero()->WalkToNode(NodeNamed("C")));
+    // Past B, a quarter of the way to C.
+    for (int frame = 0; frame < 600 && (Hero()->GetCurrentNode() != NodeNamed("B") || X() < 125.0f); ++frame)
+        Frame();
+    ASSERT_EQ(Hero()->GetCurrentNode(), NodeNamed("B"));
+    ASSERT_TRUE(Hero()->IsWalking());
+    const float walking = X();
+    Hero()->EnterLocation();
+    EXPECT_TRUE(Hero()->IsWalking());
+    EXPECT_FLOAT_EQ(X(), walking);
+
+    SaveAndContinue();
+    EXPECT_FALSE(Hero()->IsWalking());
+    EXPECT_EQ(Hero()->GetTextureName(), "walk_right.png") << "the saved picture, before the location is entered";
+    Hero()->EnterLocation();
+    EXPECT_NEAR(X(), 100.0f, 0.01f);
+    EXPECT_EQ(Hero()->GetTextureName(), "idle.png");
+    EXPECT_TRUE(Hero()->IsInNode(NodeNamed("B")));
+
+    ASSERT_TRUE(Hero()->WalkToNode(NodeNamed("C")));
+    Frame();
+    Frame();
+    EXPECT_GT(X(), 100.0f);
+    EXPECT_LT(X(), 125.0f) << "the walk on starts from B";
+    WalkOut();
+    EXPECT_NEAR(X(), 200.0f, 0.01f);
+}
+
 TEST_F(CharacterTest, NodeSwitchesReportOnlyRealChangesAndTheConditionWaitsForStandingStill)
 {
     LoadWalk(Row("", Character("Hero", 30)) + Node("W", 13, 300, "", "CWatchedGraphNode") +

@@ -105,4 +105,46 @@ TEST(DemoGallery, AfterSavingOnceHeTalkedTheContinuedGameFindsTheButlerByTheArch
         EXPECT_EQ(FirstErrorLine(run->m_Output), std::string()) << run->m_Output;
     }
 }
+// A player who saves and quits while the butler walks back to the arch finds him, in the continued game,
+// standing idle on the last node he reached, not between two nodes walking on the spot; the bell brings him
+// from there to the door.
+TEST(DemoGallery, AGameSavedWhileTheButlerWalksBackFindsHimStandingOnTheNodeHeReached)
+{
+    const std::string reads = ConsoleAfter({"cd \"3735928559:39:0:0:0:0:0:0:0:0:36\"", "getp \"Current Node\"",
+                                            "getp Transformation Position", "getp \"Texture Name\"", "cd .."});
+    const std::string script = PlaythroughTo("Hall from the gallery");
+    const size_t cut = script.find("# The view comes back to the bell");
+    ASSERT_NE(cut, std::string::npos) << "the playthrough has no walk back to the arch";
+    const std::string before = script.substr(0, cut) + SaveAndQuitLines();
+    const std::string after = ContinueLines() + reads + ClickAfter(547.0f, 545.0f, 10);
+    const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
+                                               InputScriptArguments("gallery-walking.input", before),
+                                           std::string(), "gallery-walking");
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    ASSERT_EQ(FirstMissingInOrder(first.m_Output, {"butler chat ended", "SAVE GAME"}), std::string()) << first.m_Output;
+    ASSERT_EQ(first.m_Output.find("butler back by the arch"), std::string::npos) << "saved after he arrived";
+    // The bell's click is the last step: time for his walk to the door after it.
+    const SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 300) +
+                                                InputScriptArguments("gallery-walking-on.input", after),
+                                            std::string(), "gallery-walking", false);
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    const std::string& out = second.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Gallery", "Console command: getp \"Current Node\"",
+                                        "bell rung", "butler at the door", "butler: greeting"}),
+              std::string())
+        << out;
+    // The place of each node of his graph (gallery.xml), by the last number of its identifier.
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {":30", "420:400"}, {":31", "880:400"}, {":32", "1340:400"}, {":33", "1660:400"}};
+    const std::vector<std::string> nodes = GetpValues(out, "Current Node");
+    ASSERT_EQ(nodes.size(), 1u) << out;
+    std::string place;
+    for (const auto& [ending, at] : places)
+        if (nodes[0].size() > ending.size() && nodes[0].compare(nodes[0].size() - ending.size(), ending.size(), ending) == 0)
+            place = at;
+    EXPECT_NE(place, "420:400") << "he was on his way, not there yet";
+    EXPECT_EQ(GetpValues(out, "Position"), std::vector<std::string>{place}) << out;
+    EXPECT_EQ(GetpValues(out, "Texture Name"), std::vector<std::string>{"butler_idle.png"}) << out;
+    EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
+}
 } // namespace Tovra::Test::DemoGallery

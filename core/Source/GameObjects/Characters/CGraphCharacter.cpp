@@ -69,6 +69,22 @@ void CGraphCharacter::OnLoad()
         DefaultCharacter() = GetSelfAs<CGraphCharacter>();
 }
 
+void CGraphCharacter::EnterLocation()
+{
+    CPanel::EnterLocation();
+    // A saved game keeps the node a character last reached, and its place and picture, but not the walk it
+    // was on: continued in the middle of a step it stood between two nodes showing its walk, and its next
+    // walk started with a jump to the node. Not walking, it stands on its node, idle.
+    const std::shared_ptr<CGraphNode> node = m_CurrentNode.lock();
+    if (m_Walking || m_TransitionPlaying || !node)
+        return;
+    SetPosition(PlaceOf(node));
+    const float scale = ScaleAt(node);
+    SetScale(vec2{scale, scale});
+    if (!m_IdleAnimation.empty())
+        ShowLooped(m_IdleAnimation);
+}
+
 std::shared_ptr<CGraph> CGraphCharacter::GetGraph() const
 {
     return m_Graph.lock();

@@ -41,6 +41,7 @@ public:
     std::string GetAnimationName(EGraphCharacterAnimation::Type animation, const std::string& custom) const;
 
     void OnLoad() override;
+    void EnterLocation() override;
     void Update(float frameTime) override;
     void UpdateGfx(bool unused = false) override;
 
