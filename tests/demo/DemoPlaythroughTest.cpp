@@ -457,18 +457,52 @@ TEST(DemoPlaythrough, AGameQuitAtItsEndingContinuesToTheEndNotice)
         int after;
         bool endShown;
     };
-    for (const SCase& c : {SCase{"during the ferry", "# screenshot ferry\n", 1, false},
-                           SCase{"at the end", "# screenshot the-end\n", 30, true}})
+    const SCase cases[] = {SCase{"during the ferry", "# screenshot ferry\n", 1, false},
+                           SCase{"at the end", "# screenshot the-end\n", 30, true}};
+    const std::string reads = ConsoleAfter({"cd \"3735928559:37:0:0:0:0:0:0:0:99:20\"", "getp \"Already played\""});
+    // Play takes the saved game on; no key is pressed, which "The End" would take for its OK.
+    const std::string finish =
+        "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+90\n" + reads + ClickAfter(680.0f, 558.0f, 30) + "@+60\n";
+    // Each case quits and continues in a players' folder of its own, the two cases side by side.
+    const auto userDataOf = [](const SCase& c) { return std::string("playthrough-quit-") + (c.endShown ? "end" : "ferry"); };
+    struct SQuitAndContinue
     {
-        SCOPED_TRACE(c.name);
-        const std::string userData = std::string("playthrough-quit-") + (c.endShown ? "end" : "ferry");
+        SDriverRun m_Quit;
+        // Whether the quit left its save behind, before the continued game took it on.
+        bool m_Saved = false;
+        SDriverRun m_Again;
+    };
+    std::future<SQuitAndContinue> runs[std::size(cases)];
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        const SCase& c = cases[index];
         const size_t mark = script.find(c.mark);
         ASSERT_NE(mark, std::string::npos);
         const std::string upTo = script.substr(0, mark) + "@+" + std::to_string(c.after) + " console cd ..\n";
-        // The frames run out right there: the game closes as when its window is closed.
-        const SDriverRun quit = RunDemoDriver("--frames " + std::to_string(FramesOf(upTo).m_LastFrame) +
-                                                  InputScriptArguments("quit-ending.input", upTo),
-                                              std::string(), userData, true);
+        runs[index] = std::async(
+            std::launch::async,
+            [upTo, finish, userData = userDataOf(c), name = std::string(c.endShown ? "end" : "ferry")]
+            {
+                // The frames run out right there: the game closes as when its window is closed.
+                SQuitAndContinue run;
+                run.m_Quit = RunDemoDriver("--frames " + std::to_string(FramesOf(upTo).m_LastFrame) +
+                                               InputScriptArguments("quit-ending-" + name + ".input", upTo),
+                                           std::string(), userData, true);
+                if (run.m_Quit.m_ExitCode != 0)
+                    return run;
+                run.m_Saved = PlayerFiles(userData).count("SE/profile/Save_01.nlo") == 1;
+                run.m_Again = Play("continue-ending-" + name, finish, userData, false);
+                return run;
+            });
+    }
+    for (size_t index = 0; index < std::size(cases); ++index)
+    {
+        const SCase& c = cases[index];
+        SCOPED_TRACE(c.name);
+        const std::string userData = userDataOf(c);
+        const SQuitAndContinue run = runs[index].get();
+        const SDriverRun& quit = run.m_Quit;
+        const SDriverRun& again = run.m_Again;
         ASSERT_EQ(quit.m_ExitCode, 0) << quit.m_Output;
         const std::string& out = quit.m_Output;
         const size_t closing = out.find("Run ended after frame");
@@ -476,14 +510,7 @@ TEST(DemoPlaythrough, AGameQuitAtItsEndingContinuesToTheEndNotice)
         EXPECT_EQ(out.find("ShowDialog: EndDialog") < closing, c.endShown) << out;
         EXPECT_TRUE(InOrder(out.substr(closing), {"SAVE GAME"})) << out;
         EXPECT_EQ(out.find("GameContent: GameFinished"), std::string::npos) << out;
-        const std::map<std::string, std::string> saved = PlayerFiles(userData);
-        EXPECT_EQ(saved.count("SE/profile/Save_01.nlo"), 1u);
-
-        const std::string reads = ConsoleAfter({"cd \"3735928559:37:0:0:0:0:0:0:0:99:20\"", "getp \"Already played\""});
-        // Play takes the saved game on; no key is pressed, which "The End" would take for its OK.
-        const std::string finish =
-            "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+90\n" + reads + ClickAfter(680.0f, 558.0f, 30) + "@+60\n";
-        const SDriverRun again = Play("continue-ending", finish, userData, false);
+        EXPECT_TRUE(run.m_Saved);
         ASSERT_EQ(again.m_ExitCode, 0) << again.m_Output;
         const std::string& on = again.m_Output;
         EXPECT_TRUE(InOrder(on, {"Entering map demo.SavedGameLoading", "Entering map demo.Standard.Harbour",
