@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
@@ -30,6 +31,19 @@ std::string DragAcross()
     return lines + ReadScroller(10) + "@+1 mouse_up 400 300 left\n";
 }
 
+// A player who stops: `before` (ending with a save and quit) from a new players' folder, then `after` (starting
+// with Play) in the same folder, each run going on five seconds past its last step.
+std::pair<SDriverRun, SDriverRun> StopAndContinue(const std::string& name, const std::string& before,
+                                                  const std::string& after)
+{
+    SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
+                                         InputScriptArguments(name + "-before.input", before),
+                                     std::string(), name);
+    SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 300) +
+                                          InputScriptArguments(name + "-after.input", after),
+                                      std::string(), name, false);
+    return {std::move(first), std::move(second)};
+}
 } // namespace
 
 TEST(DemoGallery, ADragScrollsTheRoomAndTheBellBringsTheButlerToTalk)
@@ -77,17 +91,12 @@ TEST(DemoGallery, AfterSavingOnceHeTalkedTheContinuedGameFindsTheButlerByTheArch
     ASSERT_NE(cut, std::string::npos) << "the playthrough has no second ring of the bell";
     const std::string before = script.substr(0, cut) + reads + SaveAndQuitLines();
     const std::string after = ContinueLines() + reads + script.substr(cut);
-    const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
-                                               InputScriptArguments("gallery-talked.input", before),
-                                           std::string(), "gallery-saved");
+    const auto [first, second] = StopAndContinue("gallery-saved", before, after);
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     ASSERT_EQ(FirstMissingInOrder(first.m_Output, {"butler at the door", "butler chat ended", "butler back by the arch",
                                                    "Console command: getp \"Current Node\"", "SAVE GAME"}),
               std::string())
         << first.m_Output;
-    const SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 5) +
-                                                InputScriptArguments("gallery-continued.input", after),
-                                            std::string(), "gallery-saved", false);
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     const std::string& out = second.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.SavedGameLoading", "Entering map demo.Standard.Gallery",
@@ -117,16 +126,11 @@ TEST(DemoGallery, AGameSavedWhileTheButlerWalksBackFindsHimStandingOnTheNodeHeRe
     ASSERT_NE(cut, std::string::npos) << "the playthrough has no walk back to the arch";
     const std::string before = script.substr(0, cut) + SaveAndQuitLines();
     const std::string after = ContinueLines() + reads + ClickAfter(547.0f, 545.0f, 10);
-    const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
-                                               InputScriptArguments("gallery-walking.input", before),
-                                           std::string(), "gallery-walking");
+    // The bell's click is the last step of the continued game: its run goes on for his walk to the door.
+    const auto [first, second] = StopAndContinue("gallery-walking", before, after);
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     ASSERT_EQ(FirstMissingInOrder(first.m_Output, {"butler chat ended", "SAVE GAME"}), std::string()) << first.m_Output;
     ASSERT_EQ(first.m_Output.find("butler back by the arch"), std::string::npos) << "saved after he arrived";
-    // The bell's click is the last step: time for his walk to the door after it.
-    const SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 300) +
-                                                InputScriptArguments("gallery-walking-on.input", after),
-                                            std::string(), "gallery-walking", false);
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     const std::string& out = second.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Gallery", "Console command: getp \"Current Node\"",
