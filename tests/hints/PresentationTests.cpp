@@ -16,6 +16,10 @@
 #include "core/Source/Objects/CMultiFlight.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/support/HierarchyHolder.h"
 #include "tests/hints/HintsTestSupport.h"
 
 namespace Tovra::Test
@@ -260,6 +264,50 @@ TEST(HintPresentation, AStoppedEffectLeavesTheTemporaryParentOnceItHasFadedOut)
     rig.hints->StopHintEffects();
     rig.hints->FastForward();
     EXPECT_TRUE(ScenariosUnder(rig.TempParent()).empty());
+}
+
+// A game saved while a stopped effect fades out: once loaded, nothing would ever remove the copy (the fade and
+// its removal are not saved), so it must not be in the save; the effect still playing is, and the stopped one
+// still fades out and leaves the running game.
+TEST(HintPresentation, AGameSavedWhileAStoppedEffectFadesOutLeavesItOut)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w);
+    auto spot = w.Make<CHierarchyObject2D>("Spot");
+    rig.hints->GetPresentation().PlayFloatingEffectBetween(reference_ptr<CHierarchyObject>(rig.ae), spot, nullptr,
+                                                           0.0f);
+    rig.hints->StopHintEffects();
+    rig.hints->GetPresentation().PlayFloatingEffectBetween(reference_ptr<CHierarchyObject>(rig.ae), spot, nullptr,
+                                                           0.0f);
+    std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+    ASSERT_EQ(clones.size(), 2u);
+    ASSERT_FALSE(clones[0]->IsPlaying());
+    ASSERT_TRUE(clones[1]->IsPlaying());
+    rig.hints->Update(0.3f);
+
+    std::shared_ptr<IStream> memory = MemoryStream::Create("save");
+    w.h->SaveToStream(StreamWriter::Create(memory, false));
+    const std::string bytes(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+    EXPECT_EQ(ScenariosUnder(rig.TempParent()).size(), 2u) << "the save leaves the running game as it is";
+
+    {
+        SHierarchyHolder loaded("loaded");
+        loaded->LoadBinary(StreamReader::Create(MemoryStream::CreateFromData(
+                                                    bytes.data(), static_cast<uint32_t>(bytes.size()), false, true,
+                                                    "saved game"),
+                                                true),
+                           true, nullptr);
+        std::shared_ptr<CHierarchyObject> parent = FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy,
+                                                                                     "HintTempObjectsParent");
+        ASSERT_TRUE(parent);
+        std::vector<std::shared_ptr<CScenario>> kept = ScenariosUnder(parent);
+        ASSERT_EQ(kept.size(), 1u) << "only the effect still playing is saved";
+        EXPECT_TRUE(kept[0]->IsPlaying()) << "the saved copy is the one that plays";
+    }
+
+    rig.hints->Update(0.5f);
+    EXPECT_EQ(ScenariosUnder(rig.TempParent()), std::vector<std::shared_ptr<CScenario>>{clones[1]})
+        << "the stopped one has faded out and gone";
 }
 
 // An item hint with the item in the bar shows the bar at the item and fires its "OnHint" before the effect.

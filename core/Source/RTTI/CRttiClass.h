@@ -32,7 +32,8 @@ enum EObjectFlags : uint32_t
     kObjectLive = 0x1,
     kObjectEditorHidden = 0x2,
     kObjectLoadedFromXml = 0x10,
-    // Kept out of binary saves (data already saved in another form, destroyed after the save).
+    // Kept out of binary saves: data already saved in another form (destroyed after the save), or an object
+    // on its way out that a loaded game must not bring back.
     kObjectLeftOutOfStream = 0x20,
     // Dropped from the object registry as it was destroyed: its destructor need not look for its entry again.
     kObjectLeftRegistry = 0x40,

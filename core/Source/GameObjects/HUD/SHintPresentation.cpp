@@ -676,9 +676,12 @@ void SHintPresentation::UpdateStoppedClones(float dt)
     TakeDueEntries(m_StoppedClones, dt,
                    [](const std::shared_ptr<CScenario>& scenario)
                    {
-                       // One played again meanwhile finishes and deletes itself.
+                       // One played again meanwhile finishes and deletes itself, and is saved while it plays.
                        if (scenario->IsPlaying())
+                       {
+                           scenario->SetFlags(kObjectLeftOutOfStream, false);
                            return;
+                       }
                        if (std::shared_ptr<CHierarchy> hierarchy = scenario->GetHierarchy())
                            hierarchy->DestroyObject(scenario);
                    });
@@ -790,7 +793,12 @@ void SHintPresentation::StopEffects()
         {
             scenario->Stop();
             if (scenario->IsAutoDelete())
+            {
+                // Stopped, it only fades out and goes: a game saved meanwhile must not bring it back, since a
+                // loaded copy would stand there half faded for good, with nothing left to remove it.
+                scenario->SetFlags(kObjectLeftOutOfStream, true);
                 m_StoppedClones.push_back(SDelayedPlay{scenario, CHintSystem::kStopFadeTime});
+            }
         }
         else
         {
