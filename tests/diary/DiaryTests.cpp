@@ -47,6 +47,7 @@ struct SDiaryLook
     std::string m_Button;
     std::string m_Tab;
     std::string m_Extra;
+    std::string m_ButtonChildren;
 };
 
 std::string DiaryXml(const SDiaryLook& look = {})
@@ -71,7 +72,7 @@ std::string DiaryXml(const SDiaryLook& look = {})
                    look.m_Diary,
                tab + Object("Map", "CDiaryTab", 25, "") +
                    Object("OnContentRead_heard", "CControlsActionRecorder", 26, ""));
-    return diary + Object("DiaryButton", "CDiaryButton", 20, Size(60, 60) + look.m_Button) +
+    return diary + Object("DiaryButton", "CDiaryButton", 20, Size(60, 60) + look.m_Button, look.m_ButtonChildren) +
            Object("Secondary", "CDiaryButton", 21, Size(60, 60)) + Object("Inventory", "CInventory", 40, "") +
            Object("Hints", "CHintSystem", 41, "") + Object("Held", "CItem", 42, "") + look.m_Extra;
 }
@@ -328,6 +329,43 @@ TEST_F(DiaryTest, AnOpenStateWithoutCloseScenarioOrDiaryComesToRest)
     button->FastForward();
     EXPECT_FALSE(button->IsCurrentOpen());
     EXPECT_FALSE(button->IsAnimating(remaining));
+}
+
+// The game fast-forwards before every save. A diary that content shows and hides from the button's action
+// lists (not from its scenarios) closes there as a click closes it: hidden, the inventory free again, the
+// button at rest; so the continued game finds it closed, and the next click opens it with its sound instead
+// of closing a diary the button took for closed.
+TEST_F(DiaryTest, AFastForwardClosesADiaryShownFromTheButtonsActionLists)
+{
+    const std::string fade = Prop("Target", Ref(10)) + Prop("Do fade", "1") + Prop("Fade time", "0.1");
+    const std::string lists = Object("OnDiaryShow_Show", "CShowAction", 70, fade) +
+                              Object("OnDiaryHide_Hide", "CHideAction", 71, fade);
+    LoadDiary({.m_Button = Prop("Open diary scenario", Ref(60)) + Prop("Close diary scenario", Ref(61)),
+               .m_Extra = Scenario("Opening", 60, 0.2f) + Scenario("Closing", 61, 0.2f),
+               .m_ButtonChildren = lists});
+    auto inventory = Find<CInventory>("Inventory");
+    Button()->FireClickEvents(CLICK_LEFT, vec2{5, 5});
+    Run(0.4f);
+    ASSERT_TRUE(Diary()->IsOpen());
+    ASSERT_TRUE(Button()->IsCurrentOpen());
+    ASSERT_EQ(inventory->GetHideCounter(), 1);
+
+    hierarchy->FastForward(nullptr);
+    EXPECT_FALSE(Diary()->IsVisibleLocal());
+    EXPECT_FALSE(Button()->IsTargetOpen());
+    EXPECT_FALSE(Button()->IsCurrentOpen()) << "the close scenario ran to its end";
+    EXPECT_EQ(inventory->GetHideCounter(), 0);
+    float remaining = 0.0f;
+    EXPECT_FALSE(Button()->IsAnimating(remaining));
+
+    const int opened = Heard("sound Diary open");
+    Button()->FireClickEvents(CLICK_LEFT, vec2{5, 5});
+    EXPECT_TRUE(Button()->IsTargetOpen()) << "the click after the save opens the diary";
+    EXPECT_EQ(Heard("sound Diary open"), opened + 1);
+    Run(0.4f);
+    const int closed = Heard("sound Diary close");
+    Button()->FireClickEvents(CLICK_LEFT, vec2{5, 5});
+    EXPECT_EQ(Heard("sound Diary close"), closed + 1);
 }
 
 // A current page past the last one is reported and attaches nothing; the first entry into a location of a

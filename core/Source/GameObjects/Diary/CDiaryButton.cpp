@@ -345,6 +345,11 @@ void CDiaryButton::FastForward()
     if (!HasPendingReset())
         return;
     m_HighlightTarget = false;
+    // A fast-forward comes before every save: the diary closes as a click would close it, so that content
+    // which hides it from "OnDiaryHide" (not from the close scenario) is not saved on screen with a button
+    // that takes it for closed, and a continued game finds it closed, as it finds an open zoom.
+    if (m_TargetOpen)
+        CloseDiary();
     m_TargetOpen = false;
     CollectFinishedScenario();
     StepStates();
