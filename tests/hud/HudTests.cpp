@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/Animation/CAnimation.h"
+#include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CHintSystem.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
@@ -124,6 +126,78 @@ TEST(Hud, ActivationSwitchesTheHudAndItsExtraWidgets)
     // A later HUD takes over silently.
     auto second = MakeHud(h);
     EXPECT_EQ(CHUD::GetInstance(), second);
+}
+
+// The bars deactivate the HUD while a cut-scene plays, and the hit test enters no disabled object: a
+// cut-scene parent or skip button that content places under the HUD must still take the clicks, so the HUD
+// then disables the rest of itself instead (and an activation enables only what it disabled). A HUD that
+// holds neither is disabled itself, as before.
+TEST(Hud, ADeactivatedHudLeavesTheCutsceneWidgetsUnderItReachable)
+{
+    SceneServices().m_Input->GetPositionsTransformer()->Transform(vec2{10.0f, 10.0f});
+    const struct
+    {
+        const char* m_Case;
+        bool m_SkipUnderHud;
+        bool m_ParentIsHud;
+    } rows[] = {{"skip button and parent under the HUD", true, false},
+                {"the HUD is the cut-scene parent", true, true},
+                {"both beside the HUD", false, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.m_Case);
+        SHudHierarchy h;
+        auto hud = MakeHud(h);
+        auto place = [](const std::shared_ptr<CWidget>& widget, float x)
+        {
+            widget->SetPositionAbsolute(vec2{x, 0.0f});
+            widget->SetWidth(40.0f);
+            widget->SetHeight(40.0f);
+        };
+        auto controls = h.Make<CHierarchyObject2D>("Controls", hud);
+        auto menu = h.Make<CWidget>("Menu", controls);
+        auto hint = h.Make<CWidget>("Hint", hud);
+        auto off = h.Make<CWidget>("Off", hud);
+        off->SetEnabled(false);
+        auto skip = h.Make<CWidget>("Skip", row.m_SkipUnderHud ? std::shared_ptr<CHierarchyObject>(controls)
+                                                               : nullptr);
+        std::shared_ptr<CHierarchyObject> parent =
+            row.m_ParentIsHud ? std::shared_ptr<CHierarchyObject>(hud)
+                              : h.Make<CHierarchyObject2D>("CutsceneLayer", row.m_SkipUnderHud
+                                                                                ? std::shared_ptr<CHierarchyObject>(hud)
+                                                                                : nullptr);
+        // An invoker takes clicks only while it runs; a plain widget stands for a running one, and a real
+        // one shows that the HUD as cut-scene parent leaves its invokers enabled.
+        std::shared_ptr<CWidget> invoker = row.m_ParentIsHud ? h.Make<CCutsceneInvoker>("Invoker", parent)
+                                                             : h.Make<CWidget>("Invoker", parent);
+        place(menu, 0.0f);
+        place(hint, 100.0f);
+        place(skip, 200.0f);
+        place(invoker, 300.0f);
+        place(off, 400.0f);
+        SetHudReference(*hud, "Cutscene Skip button", *skip);
+        SetHudReference(*hud, "Cutscene parent", *parent);
+        auto at = [&h](float x) { return h->FindWidgetAt(vec2{x + 10.0f, 10.0f}, false); };
+        ASSERT_EQ(at(0.0f), menu);
+        if (!row.m_ParentIsHud)
+            ASSERT_EQ(at(300.0f), invoker);
+
+        hud->Deactivate();
+        EXPECT_FALSE(hud->IsActive());
+        EXPECT_EQ(at(0.0f), nullptr) << "the HUD's controls take no click";
+        EXPECT_EQ(at(100.0f), nullptr);
+        EXPECT_EQ(at(200.0f), skip) << "the skip button skips the cut-scene";
+        if (!row.m_ParentIsHud)
+            EXPECT_EQ(at(300.0f), invoker) << "the invoker steps it on a click";
+        EXPECT_TRUE(invoker->IsEnabled());
+        hud->Deactivate();
+        hud->Activate();
+        EXPECT_TRUE(hud->IsActive());
+        EXPECT_EQ(at(0.0f), menu);
+        EXPECT_EQ(at(100.0f), hint);
+        EXPECT_TRUE(menu->IsEnabled() && hint->IsEnabled());
+        EXPECT_FALSE(off->IsEnabled()) << "content disabled it before: it stays so";
+    }
 }
 
 // The bars show once (a second show does nothing), through "ShowScenario" and "HideScenario" when present,

@@ -8,6 +8,7 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Actions/CCustomAction.h"
 #include "core/Source/GameObjects/Animation/CAnimation.h"
+#include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CMGHelpDialog.h"
 #include "core/Source/GameObjects/Dialogs/CQuestionDialog.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
@@ -311,11 +312,81 @@ void CHUD::EnterLocation()
 
 // ---- Activation ----------------------------------------------------------------------------------------
 
+namespace
+{
+bool IsInSubtreeOf(const CHierarchyObject& object, const CHierarchyObject& root)
+{
+    for (const CHierarchyObject* walk = &object; walk; walk = walk->GetParentPtr())
+    {
+        if (walk == &root)
+            return true;
+    }
+    return false;
+}
+
+// Disables every widget below the node that neither is one of the kept objects nor leads to one; the way
+// down to a kept object stays enabled, since the hit test enters no disabled object's children.
+void DisableAllBut(CHierarchyObject& node, const std::vector<std::shared_ptr<CHierarchyObject>>& keep,
+                   std::vector<std::weak_ptr<CWidget>>& disabled)
+{
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+    {
+        std::shared_ptr<CHierarchyObject> child = node.GetChild(i);
+        if (!child)
+            continue;
+        bool kept = false;
+        bool leads = false;
+        for (const std::shared_ptr<CHierarchyObject>& object : keep)
+        {
+            kept = kept || object == child;
+            leads = leads || IsInSubtreeOf(*object, *child);
+        }
+        // A cut-scene whose parent is the HUD itself plays among the HUD's own children.
+        if (kept || child->IsKindOf(CCutsceneInvoker::GetStaticTypeInfoPtr()))
+            continue;
+        if (leads)
+        {
+            DisableAllBut(*child, keep, disabled);
+            continue;
+        }
+        std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(child);
+        if (widget && widget->IsEnabled())
+        {
+            widget->SetEnabled(false);
+            disabled.push_back(widget);
+        }
+        else if (!widget)
+        {
+            DisableAllBut(*child, keep, disabled);
+        }
+    }
+}
+} // namespace
+
+std::vector<std::shared_ptr<CHierarchyObject>> CHUD::GetCutsceneWidgetsUnderHud() const
+{
+    std::vector<std::shared_ptr<CHierarchyObject>> found;
+    for (std::shared_ptr<CHierarchyObject> object :
+         {m_CutsceneParent.lock(), std::shared_ptr<CHierarchyObject>(m_CutsceneSkipButton.lock()),
+          std::shared_ptr<CHierarchyObject>(m_CutsceneButtonRef.lock())})
+    {
+        if (object && IsInSubtreeOf(*object, *this))
+            found.push_back(object);
+    }
+    return found;
+}
+
 void CHUD::Activate()
 {
     TV_LOG_INFO(1, "%s", "Hud is active.");
     SetNoInput(false);
     SetEnabled(true);
+    for (const std::weak_ptr<CWidget>& entry : m_DisabledAroundCutscene)
+    {
+        if (std::shared_ptr<CWidget> widget = entry.lock())
+            widget->SetEnabled(true);
+    }
+    m_DisabledAroundCutscene.clear();
     for (const reference_ptr<CWidget>& entry : m_AdditionalWidgets)
     {
         if (std::shared_ptr<CWidget> widget = entry.lock())
@@ -330,7 +401,14 @@ void CHUD::Deactivate()
 {
     TV_LOG_INFO(1, "%s", "Hud is NOT active.");
     SetNoInput(true);
-    SetEnabled(false);
+    // A cut-scene deactivates the HUD while its invoker, moved under the cut-scene parent, takes the clicks
+    // and its skip button skips it: content may place those under the HUD, so the HUD then stays enabled
+    // (without input of its own, so not active) and everything else of it is disabled instead.
+    const std::vector<std::shared_ptr<CHierarchyObject>> cutscene = GetCutsceneWidgetsUnderHud();
+    if (cutscene.empty())
+        SetEnabled(false);
+    else
+        DisableAllBut(*this, cutscene, m_DisabledAroundCutscene);
     for (const reference_ptr<CWidget>& entry : m_AdditionalWidgets)
     {
         if (std::shared_ptr<CWidget> widget = entry.lock())

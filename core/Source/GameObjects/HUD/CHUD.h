@@ -109,6 +109,9 @@ public:
     virtual void Deactivate();
     virtual bool IsActive() const { return IsInputEnabled() && IsEnabled(); }
     virtual void SetActive(bool active);
+    // The cut-scene parent, skip button and step button that lie in the HUD's own subtree (the HUD itself
+    // included): a deactivation leaves the way to them open.
+    std::vector<std::shared_ptr<CHierarchyObject>> GetCutsceneWidgetsUnderHud() const;
 
     // ---- Black bars: a second show or hide does nothing; a completion target runs once.
     bool ShowBlackbars(const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
@@ -186,6 +189,9 @@ private:
     reference_ptr<CScenario> m_TouchDeviceSwitcherScenario;
     reference_ptr<CWidget> m_CutsceneButtonRef;
     std::vector<reference_ptr<CWidget>> m_AdditionalWidgets;
+    // The HUD's own widgets a deactivation disabled in its place, while cut-scene widgets under it stay
+    // reachable; an activation enables these again and no others.
+    std::vector<std::weak_ptr<CWidget>> m_DisabledAroundCutscene;
     reference_ptr<CLabel> m_HelpLabel;
     reference_ptr<CScenario> m_ShowHelpScenario;
     reference_ptr<CMGHelpDialog> m_HelpDialog;
