@@ -152,7 +152,7 @@ TEST(DemoPlayerDialogs, TheDriversPlayerIsThereAndTheProfileBoxShowsIt)
 TEST(DemoPlayerDialogs, WithoutSoundTheNoticeComesBeforeTheFirstPlayer)
 {
     const SDriverRun run =
-        RunDemoDriver("--frames 70" + InputScriptArguments("no-sound.txt", KeyLines("Return", 40)),
+        RunDemoDriver("--frames 70 --audio-output device" + InputScriptArguments("no-sound.txt", KeyLines("Return", 40)),
                       "SDL_AUDIODRIVER=no-such-driver", "no-sound-run", true, false);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t notice = run.m_Output.find("ShowDialog: NoSoundDialog");

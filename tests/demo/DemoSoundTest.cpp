@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,7 +36,7 @@ std::vector<int16_t> ReadMix(const std::string& path)
 
 TEST(DemoSound, OpensTheDeviceAtStartAndClosesItAtShutdown)
 {
-    const Tovra::Test::SDriverRun run = RunDemoDriver("--frames 40", "SDL_AUDIODRIVER=dummy ", "userdata-sound");
+    const Tovra::Test::SDriverRun run = RunDemoDriver("--frames 40 --audio-output device", "SDL_AUDIODRIVER=dummy ", "userdata-sound");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t start = run.m_Output.find("Initialize of Direct Sound audio system ...");
     const size_t thread = run.m_Output.find("Working thread created ... OK");
@@ -54,7 +55,7 @@ TEST(DemoSound, OpensTheDeviceAtStartAndClosesItAtShutdown)
 TEST(DemoSound, RunsSilentWhenNoDeviceOpens)
 {
     const Tovra::Test::SDriverRun run =
-        RunDemoDriver("--frames 40", "SDL_AUDIODRIVER=no-such-driver ", "userdata-silent");
+        RunDemoDriver("--frames 40 --audio-output device", "SDL_AUDIODRIVER=no-such-driver ", "userdata-silent");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_TRUE(HasLogLine(run.m_Output, "Can't create Direct Sound object")) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Working thread created ... OK"), std::string::npos);
@@ -230,6 +231,40 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
     // The music goes on in B.
     for (size_t i = lastSecond; i < withMusic.size(); ++i)
         EXPECT_GT(withMusic[i], 200) << "music in B (block " << i << ")";
+}
+
+// The driver steps the sound by its frame clock: the game song (6.4 s, its playlist fading out over the last
+// second) hands over to the next one 5.4 s of game time after it started, in every run, and not when the
+// sound card's thread has played that much in wall time, which a busy machine reaches early in the game's
+// time and a quick run not at all.
+TEST(DemoSound, TheSongHandsOverAtItsEndInTheDriversGameTime)
+{
+    const std::string walk = Tovra::Test::PlaythroughTo("Library");
+    const Tovra::Test::SDriverRun run =
+        RunDemoDriver("--frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 40) +
+                          Tovra::Test::InputScriptArguments("song-end.input", walk),
+                      std::string(), "userdata-song-end");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // The log's time of the first line that holds the text, in hundredths of a second; -1 when none does.
+    auto hundredthsAt = [&run](const std::string& text)
+    {
+        const size_t at = run.m_Output.find(text);
+        if (at == std::string::npos)
+            return -1;
+        const size_t line = run.m_Output.rfind('\n', at) + 1;
+        int minutes = 0;
+        int seconds = 0;
+        int hundredths = 0;
+        if (std::sscanf(run.m_Output.c_str() + line, "[ %d:%d.%d]", &minutes, &seconds, &hundredths) != 3)
+            return -1;
+        return (minutes * 60 + seconds) * 100 + hundredths;
+    };
+    const int started = hundredthsAt("Song Play ... OK vol : ");
+    const int handedOver = hundredthsAt("Next Song MenuSong");
+    ASSERT_GE(started, 0) << run.m_Output;
+    ASSERT_GE(handedOver, 0) << run.m_Output;
+    // Within the frame the hand-over falls in, and the rounding of both times.
+    EXPECT_NEAR(handedOver - started, 540, 3) << run.m_Output;
 }
 
 namespace

@@ -19,8 +19,10 @@
 // first frame the project is not loading on; an empty line lets one frame pass without a command. Without
 // --frames the game exits after the last line.
 //
-// --audio FILE mixes the game's sound without a sound card: the audio system runs in manual mode, stepped
-// every 4 ms of each frame's time, and the whole mix is written as a 16-bit stereo WAV file at the end.
+// The sound is deterministic too: unless --audio-output device asks for the sound card, the audio system runs
+// in manual mode, stepped every 4 ms of each frame's time, so a sound's position, and whether it has ended,
+// follow the frame clock and not the card's thread. --audio FILE keeps that mix and writes it as a 16-bit
+// stereo WAV file at the end.
 // --play NAME plays a sound file of the content, looped, through the engine audio device from the first
 // frame on, so that what the game does to its whole output (the console's mute and unmute, the background
 // step) can be heard in the mix while nothing of the game's own plays sounds yet.
@@ -92,6 +94,10 @@ struct SRunOptions
     int m_ToggleFullscreenFrame = 0;
     std::string m_AudioFile;
     std::string m_PlaySound;
+    // The sound card's own thread and the audio system's working thread pace the sound in wall time, as in
+    // the game; otherwise both are stepped by the frame clock, so that when a song or a voice ends, and what
+    // the game does about it, falls in the same frame however busy the machine is.
+    bool m_SoundDevice = false;
     // Where to write the monotonic clock's reading, in microseconds, once the first frame is shown.
     std::string m_FirstFrameClockFile;
 };
@@ -226,14 +232,17 @@ void PrintUsage()
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
         "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--draw all|screenshots] [--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--play NAME] "
-        "[--input FILE] [--first-frame-clock FILE]\n"
+        "[--draw all|screenshots] [--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] "
+        "[--audio-output stepped|device] [--play NAME] [--input FILE] [--first-frame-clock FILE]\n"
         "  --draw screenshots  fills the window's pixels only in the frames photographed\n"
         "  --console FILE  runs the file's lines as console commands, one line per frame from "
         "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
         "last line\n"
         "  --toggle-fullscreen FRAME  asks for the host's full-screen switch after that frame\n"
+        "  --audio-output stepped|device  steps the sound by the frame clock (the default), or plays it "
+        "through\n"
+        "                  the sound card in wall time, as the game does\n"
         "  --play NAME     plays that sound file of the content, looped, from the first frame\n"
         "  --input FILE    plays the file's input events (\"@N\" the frame, game-screen coordinates);\n"
         "                  without --frames or --console the game exits after the last event's frame\n"
@@ -364,6 +373,13 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
          {
              options.m_PlaySound = value;
              return value[0] != '\0';
+         }},
+        {"--audio-output",
+         [&](const char* value)
+         {
+             const std::string_view output = value;
+             options.m_SoundDevice = output == "device";
+             return output == "device" || output == "stepped";
          }},
         {"--input",
          [&](const char* value)
@@ -644,7 +660,9 @@ int RunDriver(int argc, char** argv)
     IHostEngine* engine = nullptr;
     // The mix of the whole run, when it is to be saved.
     std::vector<int16_t> mix;
-    cDSAudioSystem::SetManualOutput(!options.m_AudioFile.empty());
+    cDSAudioSystem::SetManualOutput(!options.m_SoundDevice);
+    // The stepped mix of a frame when it is not kept.
+    std::vector<int16_t> unkept;
     // The sound device's close (SDL lets two buffers drain first) runs beside the rest of the shutdown.
     cDSAudioSystem::SetCloseDeviceInBackground(true);
     {
@@ -735,6 +753,11 @@ int RunDriver(int argc, char** argv)
             }
             if (!options.m_AudioFile.empty())
                 MixFrame(options.m_FrameStep, mix);
+            else if (!options.m_SoundDevice)
+            {
+                MixFrame(options.m_FrameStep, unkept);
+                unkept.clear();
+            }
             for (const std::pair<std::string, int>& screenshot : options.m_Screenshots)
             {
                 if (screenshot.second != frame)
