@@ -159,8 +159,9 @@ TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
     std::string first;
     for (int run = 0; run < 5; ++run)
     {
-        // Every run starts without profiles or saves, so none continues an earlier one's game.
-        const SRunResult result = RunDemo(arguments, "repeat/user");
+        // Every run starts without profiles or saves, so none continues an earlier one's game: not even the
+        // first, after a run of the program that was stopped here and left its player behind.
+        const SRunResult result = Tovra::Test::RunDemoDriver(arguments, std::string(), "repeat/user", true);
         std::filesystem::remove_all("repeat/user");
         ASSERT_EQ(result.m_ExitCode, 0) << result.m_Output;
         ExpectInOrder(result.m_Output, {"Cache maps for contetnt: Standard", "Project: Async loading done",
