@@ -46,8 +46,9 @@ python3 - "$build" > "$build/process-times.json" <<'PY'
 import json, os, re, shutil, statistics, subprocess, sys, tempfile, time
 build = sys.argv[1]
 def demo_run(prefix):
+    # The sound card opened as the game opens it: the driver's stepped sound would leave that out of the start.
     return [f"{prefix}/tools/tovra-run", "--root", f"{prefix}/host/Game", "--set",
-            "STARTUP_PROJECT=demo.niloproject"]
+            "STARTUP_PROJECT=demo.niloproject", "--audio-output", "device"]
 run = demo_run(build)
 def timed(command, env=None):
     """Clock and processor seconds of one whole run of the command."""
