@@ -12,7 +12,11 @@
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomContent.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "tests/hints/HintsTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -146,6 +150,65 @@ TEST(Glimmering, AUsedZoomSwitcherGlimmersWhileItsZoomHoldsAMove)
     hints->LeaveLocation();
     hints->FindGlimmeringGameObjects();
     EXPECT_TRUE(CandidateNames(*hints).empty());
+}
+
+// A glimmering scenario that holds the glimmering object or the hint system would be copied into itself, or
+// copy the hint system along, and each glimmer (of every copied hint system too) would copy it again, deeper
+// and wider each time: such an effect is refused and named, while one beside them plays a copy as before.
+TEST(Glimmering, AScenarioThatHoldsTheObjectOrTheHintSystemIsNeverCopiedIntoItself)
+{
+    enum class EInside
+    {
+        Nothing,
+        TheObject,
+        TheHintSystem
+    };
+    for (EInside inside : {EInside::Nothing, EInside::TheObject, EInside::TheHintSystem})
+    {
+        SCOPED_TRACE(static_cast<int>(inside));
+        SHintsWorld w;
+        auto scenario = w.Make<CScenario>("Glimmer");
+        auto sparkle = w.Make<CPanel>("Sparkle", scenario);
+        auto track = w.Make<CTrack>("Fade", scenario);
+        EditField(*track, "Object", RefOf(*sparkle));
+        EditField(*track, "Property", "Graphics.Color");
+        for (const char* time : {"0", "1"})
+            EditField(*w.Make<CKeyColor>(std::string("At") + time, track), "Time Offset", time);
+        auto hints = w.Make<CHintSystem>("Hints", inside == EInside::TheHintSystem ? scenario : nullptr);
+        EditField(*hints, "Min Hint Cooldown", "0");
+        EditField(*hints, "Glimmering scenario", RefOf(*scenario));
+        hints->OnLoad();
+        w.MakeClickable("Lever", inside == EInside::TheObject ? scenario : nullptr);
+
+        CCapturedLog log;
+        for (int glimmer = 0; glimmer < 4; ++glimmer)
+            hints->InvokeGlimmering();
+        size_t scenarios = 0;
+        size_t hintSystems = 0;
+        size_t deepest = 0;
+        for (CHierarchyIterator walk(w.Root()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+             walk.Advance())
+        {
+            scenarios += DynamicCast<CScenario>(object) ? 1 : 0;
+            hintSystems += DynamicCast<CHintSystem>(object) ? 1 : 0;
+            size_t depth = 0;
+            for (std::shared_ptr<CHierarchyObject> up = object->GetParent(); up; up = up->GetParent())
+                ++depth;
+            deepest = std::max(deepest, depth);
+        }
+        EXPECT_EQ(hintSystems, 1u);
+        if (inside == EInside::Nothing)
+        {
+            EXPECT_EQ(scenarios, 5u) << "each glimmer plays a copy";
+            EXPECT_EQ(log.Count("Hint effect '"), 0);
+            continue;
+        }
+        EXPECT_EQ(scenarios, 1u);
+        EXPECT_LE(deepest, 3u);
+        EXPECT_EQ(log.CountLine("Hint effect '" + scenario->GetPath() +
+                            "' holds the hint system or the place its copy plays in; not played"),
+                  4);
+    }
 }
 
 // The signed angle from one vector to another: clockwise on the screen is positive; nearly parallel vectors

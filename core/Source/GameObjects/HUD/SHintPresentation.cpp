@@ -35,6 +35,7 @@
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -93,6 +94,20 @@ float Distance(const vec2& a, const vec2& b)
 {
     const vec2 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y);
+}
+
+// A copy of an effect placed inside the effect itself, or one that carries the hint system along, holds the
+// effect again: the next play copies the copy too (and a copied hint system plays effects of its own), so the
+// tree grows deeper and wider with every hint or glimmer until loading or the frame gives out. Such content
+// is refused, the effect named.
+bool MayCopyEffect(const CHierarchyObject& effect, const CHierarchyObject* where, const CHierarchyObject& hints)
+{
+    const bool intoItself = where != nullptr && (where == &effect || where->IsDescendantOf(&effect));
+    if (!intoItself && !hints.IsDescendantOf(&effect))
+        return true;
+    TV_LOG_WARNING(0, "Hint effect '%s' holds the hint system or the place its copy plays in; not played",
+                   effect.GetPath().c_str());
+    return false;
 }
 } // namespace
 
@@ -438,6 +453,8 @@ std::shared_ptr<CMultiFlight> SHintPresentation::CreateFlight(const FlightField&
             }
         }
     }
+    if (!MayCopyEffect(*flight, parent.get(), m_Owner))
+        return nullptr;
     std::shared_ptr<CMultiFlight> clone = DynamicCast<CMultiFlight>(hierarchy->CloneObject(flight, parent));
     if (!clone)
         return nullptr;
@@ -459,8 +476,10 @@ std::shared_ptr<CMultiFlight> SHintPresentation::CreateFlightThroughPoints(const
     std::shared_ptr<CHierarchy> hierarchy = flight ? flight->GetHierarchy() : nullptr;
     if (!hierarchy)
         return nullptr;
-    std::shared_ptr<CMultiFlight> clone =
-        DynamicCast<CMultiFlight>(hierarchy->CloneObject(flight, m_Owner.GetHintTempObjectsParent()));
+    std::shared_ptr<CHierarchyObject2D> parent = m_Owner.GetHintTempObjectsParent();
+    if (!MayCopyEffect(*flight, parent.get(), m_Owner))
+        return nullptr;
+    std::shared_ptr<CMultiFlight> clone = DynamicCast<CMultiFlight>(hierarchy->CloneObject(flight, parent));
     if (!clone)
         return nullptr;
     clone->SetReferencePositions(points);
@@ -483,7 +502,7 @@ float SHintPresentation::PlayFloatingEffect(const ScenarioField& field,
     }
     std::shared_ptr<CScenario> scenario = DynamicCast<CScenario>(field.lock());
     std::shared_ptr<CHierarchyObject2D> parent = m_Owner.GetHintTempObjectsParent();
-    if (!scenario || !parent)
+    if (!scenario || !parent || !MayCopyEffect(*scenario, parent.get(), m_Owner))
         return delay;
     std::shared_ptr<CScenario> clone = scenario->CloneForTarget(parent, nullptr);
     if (!clone)
@@ -579,7 +598,7 @@ SHintPresentation::PlayEffectOn(const ScenarioField& field, const std::shared_pt
     if (!effect)
         return nullptr;
     std::shared_ptr<CHierarchyObject> where = parent ? parent : m_Owner.GetHintTempObjectsParent();
-    if (!where)
+    if (!where || !MayCopyEffect(*effect, where.get(), m_Owner))
         return nullptr;
     if (std::shared_ptr<CScenario> scenario = DynamicCast<CScenario>(effect))
         return PlayScenarioOn(scenario, target, where);
