@@ -86,4 +86,30 @@ inline std::string HintXmlSeed()
                                             property("Show tooltip", huge) + property("Target", nowhere));
     return seed.Document(button + arrow + lever + compass + hints + switcher);
 }
+
+// Effects placed where a copy of them would hold them again: a glimmering and hint scenario that holds the
+// hint system and the lever and hook it glimmers on, and a flight inside that scenario too. Mutation from
+// here reaches the nesting of effects, objects and hint systems in every order.
+inline std::string HintSelfHoldingEffectSeed()
+{
+    CXmlSeedWriter seed("4321:81");
+    const auto property = &CXmlSeedWriter::Property;
+    const auto object = [&seed](const auto&... parts) { return seed.Object(parts...); };
+    // Written first, so objects 1 to 7: the sparkle, its track, the lever's use, the lever, the hook, the
+    // flight and the hint system; the scenario around them is 8.
+    const std::string sparkle = object("Sparkle", "CPanel", "");
+    const std::string track =
+        object("Fade", "CTrack", property("Object", seed.Id(1)) + property("Property", "Graphics.Color"));
+    const std::string lever = object("Lever", "CActiveElement", "", object("OnUse_Show", "CShowAction", ""));
+    const std::string hook = object("Hook", "CHintLogicObjectHook", "");
+    const std::string flight = object("Flight", "CCurveMultiFlight", "");
+    const std::string hints =
+        object("Hints", "CHintSystem",
+               property("Glimmering scenario", seed.Id(8)) + property("AE hint scenario", seed.Id(8)) +
+                   property("Multi Flights.AE", seed.Id(6)) + property("Glimmering delta time", "1") +
+                   property("Floating Hint Effect", "1") + property("Min Hint Cooldown", "0"));
+    const std::string scenario =
+        object("Glimmer", "CScenario", "", sparkle + track + lever + hook + flight + hints);
+    return seed.Document(scenario);
+}
 } // namespace Tovra::Fuzz

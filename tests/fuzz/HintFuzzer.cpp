@@ -101,7 +101,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     CEngineRootScope root;
     if (!root.IsStarted())
         return {};
-    return {SavedActionSample("hints", &BuildHintSample), HintXmlSeed()};
+    return {SavedActionSample("hints", &BuildHintSample), HintXmlSeed(), HintSelfHoldingEffectSeed()};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
