@@ -134,6 +134,74 @@ TEST(CatmulRomSpline, TheTableAnswersItsEndsNearTheRangeAndInterpolatesBetween)
     EXPECT_TRUE(std::isfinite(spline->SampleTable(0.5f)));
 }
 
+// The table is built with a knot search carried from point to point; each entry must still be the exact
+// sample at its point, whatever order the points and the knots come in.
+TEST(CatmulRomSpline, EveryTableEntryIsTheExactSampleAtItsPoint)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<vec2> many;
+    for (int i = 0; i < 40; ++i)
+        many.push_back({static_cast<float>(i) * 0.25f, static_cast<float>((i * 7) % 11)});
+    struct SCase
+    {
+        const char* m_Name;
+        std::vector<vec2> m_Knots;
+        // Knots set in this order without resorting, after the sorted ones.
+        std::vector<vec2> m_Unsorted;
+    };
+    const SCase cases[] = {
+        {"rising", many, {}},
+        {"knots on the sample points", {{0, 0}, {0.5f, 4}, {0.5f, 8}, {1, 2}}, {}},
+        {"a knot without a number", {{0, 1}, {nan, 3}, {1, 5}, {2, 0}}, {}},
+        {"unsorted knots", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {{2.5f, 9}, {0.5f, -4}}},
+        {"unsorted knots, the range taken from them backwards", {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {{9, 1}, {-2, 6}}},
+        {"a range stored backwards", many, {}},
+    };
+    for (const SCase& row : cases)
+    {
+        std::shared_ptr<CCatmulRomSpline> spline = std::make_shared<CCatmulRomSpline>(row.m_Name, "pack");
+        for (const vec2& knot : row.m_Knots)
+            spline->AddKnot(knot);
+        for (size_t i = 0; i < row.m_Unsorted.size(); ++i)
+            spline->SetKnot(static_cast<uint32_t>(i), row.m_Unsorted[i], false);
+        const std::string name = row.m_Name;
+        if (name == "unsorted knots, the range taken from them backwards")
+            spline->RecomputeRange();
+        if (name == "a range stored backwards")
+        {
+            // The record's range fields (after type, size, the name's length and name, and the sample count)
+            // swapped, as a damaged pack holds them: sorted knots sampled from the last down to the first.
+            std::shared_ptr<IStream> stream = MemoryStream::Create("backwards");
+            spline->Save(StreamWriter::Create(stream, false));
+            std::string bytes = Bytes(stream);
+            const size_t range = 16 + name.size();
+            std::swap_ranges(bytes.begin() + static_cast<std::ptrdiff_t>(range),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(range + 4),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(range + 4));
+            CCurveManager manager;
+            spline = std::dynamic_pointer_cast<CCatmulRomSpline>(manager.ReadCurve(ReaderOf(bytes), "pack.curves"));
+            ASSERT_NE(spline, nullptr);
+            ASSERT_GT(spline->GetMinX(), spline->GetMaxX());
+        }
+        for (int32_t count : {2, 3, 17, 301})
+        {
+            spline->BuildSampleTable(count);
+            const std::vector<float>& table = spline->GetSampleTable();
+            ASSERT_EQ(table.size(), static_cast<size_t>(count)) << row.m_Name;
+            const float step = (spline->GetMaxX() - spline->GetMinX()) / static_cast<float>(count - 1);
+            for (int32_t j = 0; j < count; ++j)
+            {
+                const float x = j + 1 == count ? spline->GetMaxX() : spline->GetMinX() + static_cast<float>(j) * step;
+                const float exact = spline->Sample(x);
+                if (std::isnan(exact))
+                    EXPECT_TRUE(std::isnan(table[static_cast<size_t>(j)])) << row.m_Name << " " << count << " " << j;
+                else
+                    EXPECT_EQ(table[static_cast<size_t>(j)], exact) << row.m_Name << " " << count << " " << j;
+            }
+        }
+    }
+}
+
 TEST(CatmulRomSpline, KnotEditsKeepTheKnotsSortedAndTheRangeCurrent)
 {
     CCapturedLog log;

@@ -37,13 +37,32 @@ CCatmulRomSpline::CCatmulRomSpline(std::string packName) : CCurve(std::string(),
 
 float CCatmulRomSpline::Sample(float x) const
 {
+    size_t from = 0;
+    return SampleFrom(x, from);
+}
+
+float CCatmulRomSpline::SampleOnward(float x, SSampleCursor& cursor) const
+{
+    // A table of a few thousand samples over a few hundred knots searched each time from the first knot
+    // made the load of a damaged pack slow. Every knot the last search passed lies below the last
+    // point, so below this one too when it is not lower (knots in any order); a point that is lower (a range
+    // stored backwards) or no number searches from the start.
+    if (!(x >= cursor.m_Previous))
+        cursor.m_Index = 0;
+    cursor.m_Previous = x;
+    return SampleFrom(x, cursor.m_Index);
+}
+
+float CCatmulRomSpline::SampleFrom(float x, size_t& from) const
+{
     const size_t count = m_Knots.size();
     if (count == 0)
         return 0.0f;
     // The first knot at or after x; a comparison that fails (a NaN) stops the search too.
-    size_t i = 0;
+    size_t i = std::min(from, count);
     while (i < count && m_Knots[i].x < x)
         ++i;
+    from = i;
     if (i == 0)
         return m_Knots.front().y;
     if (i == count)

@@ -34,8 +34,14 @@ public:
     void RecomputeRange();
     const std::vector<vec2>& GetKnots() const { return m_Knots; }
 
+protected:
+    float SampleOnward(float x, SSampleCursor& cursor) const override;
+
 private:
     void SortKnots();
+    // The spline at x, its knot search begun at `from` (every knot before it lies below x); `from` ends at
+    // the first knot not below x.
+    float SampleFrom(float x, size_t& from) const;
 
     std::vector<vec2> m_Knots;
 };

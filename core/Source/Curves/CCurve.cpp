@@ -49,9 +49,15 @@ void CCurve::BuildSampleTable(int32_t count)
         return;
     m_Table.reserve(static_cast<size_t>(count));
     const float step = (m_MaxX - m_MinX) / static_cast<float>(count - 1);
+    SSampleCursor cursor;
     for (int32_t j = 0; j < count - 1; ++j)
-        m_Table.push_back(Sample(m_MinX + static_cast<float>(j) * step));
-    m_Table.push_back(Sample(m_MaxX));
+        m_Table.push_back(SampleOnward(m_MinX + static_cast<float>(j) * step, cursor));
+    m_Table.push_back(SampleOnward(m_MaxX, cursor));
+}
+
+float CCurve::SampleOnward(float x, SSampleCursor&) const
+{
+    return Sample(x);
 }
 
 const vec2& CCurve::GetKnot(uint32_t) const

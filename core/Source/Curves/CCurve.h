@@ -36,6 +36,16 @@ public:
     const std::vector<float>& GetSampleTable() const { return m_Table; }
 
 protected:
+    // Where a search for the previous table point ended, and that point.
+    struct SSampleCursor
+    {
+        size_t m_Index = 0;
+        float m_Previous = 0.0f;
+    };
+    // Sample(x) for the table's points, which mostly come in rising order: a subclass may carry the cursor
+    // (fresh at the first point) from one point to the next instead of searching from the start each time.
+    virtual float SampleOnward(float x, SSampleCursor& cursor) const;
+
     // The point a knot query out of range answers.
     static const vec2 s_NoKnot;
 
