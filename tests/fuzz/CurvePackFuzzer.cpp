@@ -2,6 +2,7 @@
 // bytes there are, sampling never reads outside the knots or the table, and a pack written back reads back
 // to the same curves.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -91,10 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     again.ReadPack(Fuzz::ReaderOn(reinterpret_cast<const uint8_t*>(written.data()), written.size()), "again");
     TV_FUZZ_CHECK(again.GetCurveCount() == count, "a written pack reads back to as many curves");
     TV_FUZZ_CHECK(PackBytes(again) == written, "a written pack reads back to the same bytes");
-    // Edits and rebuilds on what was read stay inside the knots.
+    // Edits and rebuilds on what was read stay inside the knots. Each edit rebuilds the table at its size,
+    // and a stored size of thousands cost most of the input four times over while reaching nothing a few
+    // dozen samples do not.
     if (count > 0)
     {
         std::shared_ptr<ICurve> curve = manager.GetCurve(0u);
+        const auto& spline = static_cast<const CCatmulRomSpline&>(*curve);
+        curve->BuildSampleTable(static_cast<int32_t>(std::min<size_t>(spline.GetSampleTable().size(), 48)));
         curve->Rebuild(false);
         curve->AddKnot({0.25f, 0.5f});
         curve->DeleteKnot(0);
