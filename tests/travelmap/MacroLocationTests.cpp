@@ -2,14 +2,19 @@
 // and a click on it travels to its main location. And the paths' available marker.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/CursorDouble.h"
 #include "tests/travelmap/TravelMapTestSupport.h"
 
 namespace Tovra::Test
@@ -196,6 +201,26 @@ TEST(MapMacroLocations, TheCursorFollowsTheRegionsState)
     EXPECT_EQ(world.m_Region->GetCursorType(*world.m_Map), 0) << "reachable but never visited";
     world.Set(*world.m_Streets[0], true, true);
     EXPECT_EQ(world.m_Region->GetCursorType(*world.m_Map), 3);
+}
+
+// A region hovered when the map hides gives its cursor layer back as a place does.
+TEST(MapMacroLocations, ARegionHoveredWhenTheMapHidesGivesItsCursorBack)
+{
+    SVillage world;
+    auto cursor = std::make_shared<CLayerRequestCursor>();
+    const std::shared_ptr<ICursor> saved = SceneServices().m_Cursor;
+    SceneServices().m_Cursor = cursor;
+    EditFieldText(*world.m_Map, "Map Cursor Type", "3");
+    world.Load();
+    world.Set(*world.m_Streets[0], true, true);
+    world.m_Map->ShowMap(true);
+    world.m_Region->FireMouseEnter(nullptr, vec2{});
+    ASSERT_TRUE(world.m_Region->IsZoomed());
+    world.m_Map->HideMap(true);
+    ASSERT_FALSE(cursor->m_Requests.empty());
+    EXPECT_EQ(cursor->m_Requests.back(), (std::pair<int32_t, std::string>{6, ""}));
+    EXPECT_FALSE(world.m_Region->IsZoomed());
+    SceneServices().m_Cursor = saved;
 }
 
 // A path's available marker shows while the place at its far end is reachable and not yet visited, from a

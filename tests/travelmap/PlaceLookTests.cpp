@@ -367,4 +367,51 @@ TEST(TravelMap, AMissingMarkerTextureGivesTwentyByTwenty)
     EXPECT_EQ(map->GetProgressTarget(), map);
     EXPECT_TRUE(map->GetLocations().empty()) << "no lists in that mode";
 }
+
+// However the map goes away under a hovered place (hidden at once or faded out, the place itself hidden or
+// destroyed), the place gives back its cursor layer: no mouse-leave need follow, since
+// the pointer may never move again before the next scene.
+TEST(MapPlaces, APlaceHoveredWhenTheMapGoesAwayGivesItsCursorBack)
+{
+    using Close = void (*)(SOnePlace&);
+    const std::pair<const char*, Close> cases[] = {
+        {"the map hides at once", [](SOnePlace& world) { world.m_Map->HideMap(true); }},
+        {"the map fades out",
+         [](SOnePlace& world)
+         {
+             world.m_Map->HideMap(false);
+             world.m_Map->Update(10.0f);
+         }},
+        {"the place is hidden", [](SOnePlace& world) { world.m_Place->SetVisible(false); }},
+        {"the place is destroyed", [](SOnePlace& world) { world.h.m_Hierarchy->DestroyObject(world.m_Place); }},
+    };
+    for (const auto& [name, close] : cases)
+    {
+        SCOPED_TRACE(name);
+        SOnePlace world;
+        EditFieldText(*world.m_Map, "Map Cursor Type", "3");
+        world.Load();
+        world.Open();
+        world.m_Place->FireMouseEnter(nullptr, vec2{});
+        ASSERT_EQ(world.m_Cursor->m_Requests.size(), 1u);
+        close(world);
+        ASSERT_FALSE(world.m_Cursor->m_Requests.empty());
+        EXPECT_EQ(world.m_Cursor->m_Requests.back(), (std::pair<int32_t, std::string>{6, ""}));
+    }
+}
+
+// A place the pointer is not over leaves the cursor layer alone when it is hidden or destroyed: the layer may
+// be another hovered object's by then.
+TEST(MapPlaces, APlaceNotHoveredLeavesTheCursorAloneWhenItGoesAway)
+{
+    SOnePlace world;
+    world.Load();
+    world.Open();
+    world.m_Place->FireMouseEnter(nullptr, vec2{});
+    world.m_Place->FireMouseLeave(nullptr, vec2{});
+    const size_t requests = world.m_Cursor->m_Requests.size();
+    world.m_Place->SetVisible(false);
+    world.h.m_Hierarchy->DestroyObject(world.m_Place);
+    EXPECT_EQ(world.m_Cursor->m_Requests.size(), requests);
+}
 } // namespace Tovra::Test

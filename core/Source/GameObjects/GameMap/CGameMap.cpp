@@ -286,6 +286,20 @@ void CGameMap::HideMap(bool immediate)
     float speed = 0.0f;
     const bool atOnce = StartChange(controller, immediate, speed);
     FireActions("Hide Start Action");
+    // Copies: each place fires its own events, whose actions may load or change the map.
+    const std::vector<std::shared_ptr<CGameMapLocation>> locations = m_Locations;
+    for (const std::shared_ptr<CGameMapLocation>& location : locations)
+    {
+        if (location)
+            location->CancelZoom();
+    }
+    // A region holds the same cursor layer while hovered; one the pointer is not over is left alone.
+    const std::vector<std::shared_ptr<CGameMapMacroLocation>> regions = m_MacroLocations;
+    for (const std::shared_ptr<CGameMapMacroLocation>& region : regions)
+    {
+        if (region && region->IsZoomed())
+            region->CancelZoom();
+    }
     if (atOnce)
     {
         m_Progress = 0.0f;

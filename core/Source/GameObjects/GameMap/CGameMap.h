@@ -276,6 +276,8 @@ public:
     // Enters the mouse-over (or touch-preview) state: glow, cursor and context text.
     virtual void ZoomLocation(bool byTouch);
     virtual void UnzoomLocation();
+    // In the mouse-over (or touch-preview) state, so holding the cursor layer.
+    bool IsZoomed() const { return m_Zoomed; }
     // Once per place in the game: hidden until revealed, its scale kept, empty state textures filled.
     virtual void InitializeOnFirstLoad();
     // The place's own click: what each kind of place hands to the map.
@@ -291,6 +293,7 @@ public:
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
     void OnCreate(bool loading) override;
     void OnLoad() override;
+    void Destroy() override;
     // A first touch that lands elsewhere ends this place's touch preview.
     virtual void OnGestureNotification(const std::shared_ptr<CWidget>& target, const SGestureEventInfo& gesture);
     void OnVisibilityChange() override;
@@ -351,6 +354,7 @@ protected:
     bool m_YouAreHere = false;
     bool m_ActionAvailable = false;
     bool m_TouchPreview = true;
+    bool m_Zoomed = false;
     float m_FadeSpeed = 0.0f;
     float m_GlowLevel = 0.0f;
     vec2 m_YouAreHerePosition{0.0f, 0.0f};

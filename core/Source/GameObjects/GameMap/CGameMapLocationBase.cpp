@@ -216,6 +216,26 @@ void CGameMapLocationBase::OnVisibilityChange()
         m_ActionAvailableImage->SetVisible(m_ActionAvailable && visible);
     if (m_GlowImage)
         m_GlowImage->SetVisible(visible);
+    // The pointer may rest where the place was: no mouse-leave would come to give the cursor back.
+    if (!visible && m_Zoomed)
+        UnzoomLocation();
+}
+
+void CGameMapLocationBase::Destroy()
+{
+    // Only the cursor layer and the context text outlive the place; its own events do not fire any more.
+    if (m_Zoomed)
+    {
+        m_Zoomed = false;
+        if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+            cursor->SetCursor(kMapPlaceCursorLevel, std::string());
+        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+        {
+            hud->HideCursorContextText(false);
+            hud->SetCursorContextOwner(nullptr);
+        }
+    }
+    CPanel::Destroy();
 }
 
 void CGameMapLocationBase::UpdateGfxColor()
@@ -261,6 +281,7 @@ int32_t CGameMapLocationBase::GetCursorType(const CGameMap& map) const
 
 void CGameMapLocationBase::ZoomLocation(bool byTouch)
 {
+    m_Zoomed = true;
     if (std::shared_ptr<CGameMap> map = m_Map.lock())
     {
         if (ShowsOverEffect())
@@ -282,6 +303,7 @@ void CGameMapLocationBase::ZoomLocation(bool byTouch)
 
 void CGameMapLocationBase::UnzoomLocation()
 {
+    m_Zoomed = false;
     std::shared_ptr<CGameMap> map = m_Map.lock();
     if (map && ShowsOverEffect())
     {
