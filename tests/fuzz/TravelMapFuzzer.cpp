@@ -3,7 +3,8 @@
 // controller's "Time": 0, negative, NaN, huge) and its places' scales (0, NaN), with places, a region and
 // paths wired at random; then 60 frames of showing, hiding, clicks, taps, hovering, entering places,
 // refreshes, hint rates and fast-forwards. Nothing may crash; the show progress and every glow stay within
-// 0 .. 1, a map that has stopped animating stands fully shown or hidden, and every marker stays finite.
+// 0 .. 1, a map that has stopped animating stands fully shown or hidden, every marker stays finite, and once
+// the map is gone no place's cursor is left on the cursor's map-place layer.
 
 #include <cmath>
 #include <cstddef>
@@ -19,9 +20,11 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/support/CursorDouble.h"
 
 using namespace Tovra;
 
@@ -94,6 +97,35 @@ bool Finite(const matrix4& transform)
     return true;
 }
 
+constexpr int32_t kPlaceCursorLayer = 6;
+
+// Keeps what stands on the map places' layer, in place of the scene's cursor for one input.
+class CPlaceLayerCursor final : public Test::CCursorDouble
+{
+public:
+    CPlaceLayerCursor() : m_Saved(SceneServices().m_Cursor) {}
+    ~CPlaceLayerCursor() override = default;
+    bool SetCursor(int32_t layer, const std::string& name) override
+    {
+        if (layer == kPlaceCursorLayer)
+            m_Layer = name;
+        return true;
+    }
+    using Test::CCursorDouble::SetCursor;
+    const std::string& Layer() const { return m_Layer; }
+    std::shared_ptr<ICursor> m_Saved;
+
+private:
+    std::string m_Layer;
+};
+
+struct SCursorInstalled
+{
+    SCursorInstalled() { SceneServices().m_Cursor = m_Cursor; }
+    ~SCursorInstalled() { SceneServices().m_Cursor = m_Cursor->m_Saved; }
+    std::shared_ptr<CPlaceLayerCursor> m_Cursor = std::make_shared<CPlaceLayerCursor>();
+};
+
 void CheckPlace(const CGameMapLocationBase& place)
 {
     TV_FUZZ_CHECK(Within(place.GetGlowLevel()), "a place's glow left 0 .. 1");
@@ -131,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!root.IsStarted())
         return 0;
     CBytes in(data, size);
+    SCursorInstalled cursor;
 
     Fuzz::CXmlSeedWriter seed("7181:81");
     const auto property = &Fuzz::CXmlSeedWriter::Property;
@@ -272,6 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     travel->LeaveLocation();
     all.clear();
     hierarchy->Finalize();
+    TV_FUZZ_CHECK(cursor.m_Cursor->Layer().empty(), "a place's cursor outlived the map");
     // The rate is the process's: the next input starts from the default.
     CGameMap::SetHintPerFrame(1.0f);
     TV_FUZZ_CHECK(CGameMap::AreMapHintsEnabled(), "the map hints were left switched off");

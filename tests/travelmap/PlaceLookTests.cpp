@@ -400,6 +400,23 @@ TEST(MapPlaces, APlaceHoveredWhenTheMapGoesAwayGivesItsCursorBack)
     }
 }
 
+// A place that goes out of reach under the pointer has lost its over effect by the time the pointer leaves,
+// yet the cursor it showed still goes.
+TEST(MapPlaces, APlaceOutOfReachWhileHoveredStillGivesItsCursorBack)
+{
+    SOnePlace world;
+    EditFieldText(*world.m_Map, "Map Cursor Type", "3");
+    world.Load();
+    world.Open();
+    world.m_Place->FireMouseEnter(nullptr, vec2{});
+    world.m_Place->SetReachable(false);
+    world.m_Place->RefreshState();
+    ASSERT_FALSE(world.m_Place->ShowsOverEffect());
+    world.m_Place->FireMouseLeave(nullptr, vec2{});
+    using Requests = std::vector<std::pair<int32_t, std::string>>;
+    EXPECT_EQ(world.m_Cursor->m_Requests, (Requests{{6, CursorTypeToString(3)}, {6, ""}}));
+}
+
 // A place the pointer is not over leaves the cursor layer alone when it is hidden or destroyed: the layer may
 // be another hovered object's by then.
 TEST(MapPlaces, APlaceNotHoveredLeavesTheCursorAloneWhenItGoesAway)

@@ -333,6 +333,8 @@ protected:
     // Gives a marker its texture, size and position from the map.
     void LoadMarker(IGfxImage2D& image, const std::string& texture, const vec2& size, const vec2& position,
                     bool visible);
+    // Empties the map places' cursor layer.
+    void ReleaseCursor();
 
     std::string m_NormalTexture;
     std::string m_GreyTexture;
@@ -355,6 +357,9 @@ protected:
     bool m_ActionAvailable = false;
     bool m_TouchPreview = true;
     bool m_Zoomed = false;
+    // This place's cursor stands on the map places' layer: given back even when the place has since lost
+    // its over effect (gone out of reach while hovered).
+    bool m_HoldsCursor = false;
     float m_FadeSpeed = 0.0f;
     float m_GlowLevel = 0.0f;
     vec2 m_YouAreHerePosition{0.0f, 0.0f};

@@ -224,11 +224,11 @@ void CGameMapLocationBase::OnVisibilityChange()
 void CGameMapLocationBase::Destroy()
 {
     // Only the cursor layer and the context text outlive the place; its own events do not fire any more.
+    if (m_HoldsCursor)
+        ReleaseCursor();
     if (m_Zoomed)
     {
         m_Zoomed = false;
-        if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
-            cursor->SetCursor(kMapPlaceCursorLevel, std::string());
         if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
         {
             hud->HideCursorContextText(false);
@@ -236,6 +236,13 @@ void CGameMapLocationBase::Destroy()
         }
     }
     CPanel::Destroy();
+}
+
+void CGameMapLocationBase::ReleaseCursor()
+{
+    m_HoldsCursor = false;
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+        cursor->SetCursor(kMapPlaceCursorLevel, std::string());
 }
 
 void CGameMapLocationBase::UpdateGfxColor()
@@ -288,7 +295,10 @@ void CGameMapLocationBase::ZoomLocation(bool byTouch)
         {
             m_FadeSpeed = map->GetMouseOverFadeSpeed();
             if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+            {
                 cursor->SetCursor(kMapPlaceCursorLevel, CursorTypeToString(GetCursorType(*map)));
+                m_HoldsCursor = true;
+            }
             if (m_GlowImage)
                 SetDrawableTexture(*m_GlowImage, GetOverTexture());
         }
@@ -305,12 +315,11 @@ void CGameMapLocationBase::UnzoomLocation()
 {
     m_Zoomed = false;
     std::shared_ptr<CGameMap> map = m_Map.lock();
-    if (map && ShowsOverEffect())
-    {
+    const bool overEffect = map && ShowsOverEffect();
+    if (overEffect)
         m_FadeSpeed = -map->GetMouseOverFadeSpeed();
-        if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
-            cursor->SetCursor(kMapPlaceCursorLevel, std::string());
-    }
+    if (overEffect || m_HoldsCursor)
+        ReleaseCursor();
     if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
     {
         hud->HideCursorContextText(false);
