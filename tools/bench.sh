@@ -3,6 +3,8 @@
 # program (--benchmark_filter=XmlLoad, --benchmark_repetitions=5...). Prints engine/bare ratios at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/bench"
 
 missing=()

@@ -19,6 +19,8 @@
 # took most of every run's time; an "-entropic=1" given here turns it on again.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/fuzz-clang"
 target=${1:?usage: tools/fuzz.sh TARGET|all|list [SECONDS] [libFuzzer options...]}
 shift

@@ -11,6 +11,8 @@
 # driver's loader thread, Mesa's drawing threads under Xvfb. A program that starts none costs a few seconds.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 build="$root/build/tsan"
 programs=("$@")
 jobs=${TOVRA_JOBS:-4}
