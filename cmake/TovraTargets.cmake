@@ -47,12 +47,34 @@ function(tovra_add_test_program name)
   endif()
   set_property(GLOBAL APPEND PROPERTY TOVRA_ENGINE_PROGRAMS ${target})
   set(workdir "${CMAKE_CURRENT_BINARY_DIR}/work/${name}")
+  # TOVRA_TEST_SHARDS_<name> (tests/CMakeLists.txt) splits a long program into that many CTest entries,
+  # <name>_part1 and on, each running every Nth test (Google Test's sharding) in a work folder of its own, so
+  # that the parts run side by side and none alone comes near the timeout on a loaded machine.
+  set(shards 1)
+  if(DEFINED TOVRA_TEST_SHARDS_${name})
+    set(shards ${TOVRA_TEST_SHARDS_${name}})
+  endif()
+  if(shards GREATER 1)
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR part "${index} + 1")
+      tovra_register_test(${name}_part${part} ${target} "${workdir}/part${part}"
+        "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    tovra_register_test(${name} ${target} "${workdir}" "")
+  endif()
+endfunction()
+
+# Each test program keeps its own single-instance locks: programs that start the demo run side by side.
+# Saves skip fsync (TOVRA_SKIP_FSYNC): see SyncToDisk in platform/Source/Platform/PlatformServices.h.
+function(tovra_register_test name target workdir extra_environment)
   file(MAKE_DIRECTORY "${workdir}")
   add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
-  # Each test program keeps its own single-instance locks: programs that start the demo run side by side.
-  # Saves skip fsync (TOVRA_SKIP_FSYNC): see SyncToDisk in platform/Source/Platform/PlatformServices.h.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRA_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_RUNTIME_DIR=${workdir};TOVRA_SKIP_FSYNC=1")
+  set(environment "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data" "TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    "TOVRA_BUILD_DIR=${CMAKE_BINARY_DIR}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "XDG_RUNTIME_DIR=${workdir}"
+    TOVRA_SKIP_FSYNC=1 ${extra_environment})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
 endfunction()
 
 # The headers precompiled for the engine: the standard library headers most engine files include. Project
