@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "core/Source/GameObjects/HUD/CHintCompass.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
@@ -208,6 +209,56 @@ TEST(Glimmering, AScenarioThatHoldsTheObjectOrTheHintSystemIsNeverCopiedIntoItse
         EXPECT_EQ(log.CountLine("Hint effect '" + scenario->GetPath() +
                             "' holds the hint system or the place its copy plays in; not played"),
                   4);
+    }
+}
+
+// Every copy a glimmer makes goes when its glimmer ends: one with a track plays and deletes itself at its
+// end; one of a scenario without a track would never play, so no copy of it is made at all (each glimmer
+// left one more beside the object for good, saved with the game). The template itself stays either way.
+TEST(Glimmering, NoCopyOfTheGlimmeringScenarioOutlivesItsGlimmer)
+{
+    for (const bool withTrack : {true, false})
+    {
+        SCOPED_TRACE(withTrack ? "with a track" : "without a track");
+        SHintsWorld w;
+        auto scenario = w.Make<CScenario>("Glimmer");
+        auto sparkle = w.Make<CPanel>("Sparkle", scenario);
+        if (withTrack)
+        {
+            auto track = w.Make<CTrack>("Fade", scenario);
+            EditField(*track, "Object", RefOf(*sparkle));
+            EditField(*track, "Property", "Graphics.Color");
+            for (const char* time : {"0", "1"})
+                EditField(*w.Make<CKeyColor>(std::string("At") + time, track), "Time Offset", time);
+        }
+        auto hints = w.MakeHintSystem([&](CHintSystem& system)
+                                      { EditField(system, "Glimmering scenario", RefOf(*scenario)); });
+        auto lever = w.MakeClickable("Lever");
+        const auto count = [&w]
+        {
+            size_t scenarios = 0;
+            size_t panels = 0;
+            for (CHierarchyIterator walk(w.Root()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+                 walk.Advance())
+            {
+                scenarios += DynamicCast<CScenario>(object) ? 1 : 0;
+                panels += object->GetName() == "Sparkle" ? 1 : 0;
+            }
+            return std::make_pair(scenarios, panels);
+        };
+        CCapturedLog log;
+        for (int glimmer = 1; glimmer <= 3; ++glimmer)
+        {
+            hints->InvokeGlimmering();
+            const size_t copies = withTrack ? static_cast<size_t>(glimmer) : 0u;
+            EXPECT_EQ(count(), std::make_pair(1u + copies, 1u + copies)) << "after glimmer " << glimmer;
+        }
+        EXPECT_EQ(log.Count(lever->GetPath() + " is glimmering"), 3);
+        // Past the end of the longest play.
+        for (int frame = 0; frame < 15; ++frame)
+            w.h.m_Hierarchy->Update(0.1f);
+        EXPECT_EQ(count(), std::make_pair(size_t{1}, size_t{1})) << "only the template is left";
+        EXPECT_TRUE(scenario->GetParent() == w.Root());
     }
 }
 

@@ -611,12 +611,20 @@ std::shared_ptr<CScenario> SHintPresentation::PlayScenarioOn(const std::shared_p
                                                              const std::shared_ptr<CHierarchyObject>& target,
                                                              const std::shared_ptr<CHierarchyObject>& parent)
 {
-    std::shared_ptr<CScenario> clone = scenario ? scenario->CloneForTarget(parent, nullptr) : nullptr;
+    // A scenario without a track is not played, so nothing would ever take its copy away again: each glimmer
+    // left one more beside the object, saved with the game and loaded back. No copy is made of it.
+    if (!scenario || !FirstTrack(*scenario))
+        return nullptr;
+    std::shared_ptr<CScenario> clone = scenario->CloneForTarget(parent, nullptr);
     if (!clone)
         return nullptr;
     std::shared_ptr<CTrack> track = FirstTrack(*clone);
     if (!track)
-        return clone;
+    {
+        if (std::shared_ptr<CHierarchy> hierarchy = clone->GetHierarchy())
+            hierarchy->DestroyObject(clone);
+        return nullptr;
+    }
     clone->SetAutoDelete(true);
     if (std::shared_ptr<CHierarchyObject2D> animated = AnimatedObject(track); animated && target)
     {
