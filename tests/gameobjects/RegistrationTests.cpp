@@ -1,6 +1,6 @@
-// Every reflected class of the timelines, the game objects and the conditions (and the two classes the
-// actions' own registration test leaves out) is made by its name from its class record, on the base its
-// design names.
+// Every reflected class of the timelines, the game objects and the conditions, the item conditions among
+// them (and the two classes the actions' own registration test leaves out), is made by its name from its
+// class record, on the base its design names.
 #include <gtest/gtest.h>
 
 #include "core/Source/RTTI/CClassTypeInfo.h"
@@ -79,6 +79,11 @@ TEST(GameClassRegistrations, EachClassIsCreatedByNameOnItsBase)
         {"CMinigamePassedCondition", "CCondition"}, {"CObjectiveStateCondition", "CCondition"},
         {"CZoomCurrentlyOpenCondition", "CCondition"}, {"CZoomFinishedCondition", "CCondition"},
         {"CZoomShownCondition", "CCondition"},
+        // Item conditions.
+        {"CItemInInvCondition", "CCondition"}, {"CItemUsedUpCondition", "CCondition"},
+        {"CItemOnMapCondition", "CCondition"}, {"CItemPickedCondition", "CCondition"},
+        {"CIsItemPickedV2Condition", "CCondition"}, {"CItemIsCompletedCondition", "CCondition"},
+        {"CItemInBoxCondition", "CCondition"},
     };
     for (const auto& kind : kinds)
     {
