@@ -150,4 +150,34 @@ TEST(DemoHint, TheDifficultySetsTheRechargeAfterAHintInTheDeskScene)
         EXPECT_EQ(ErrorLine(run.m_Output), "");
     }
 }
+
+// The needle's tremble plays the same in every run of one script, however the sound reaches the player: a song
+// hands over to the next when its sound ends, which through a sound card is the card's time, and the pause the
+// next song draws must not move the needle's draws. One run steps the sound by the frame clock, the other plays
+// it through the card (SDL's dummy driver, in wall time); read every half second across the song's hand-over
+// while the needle trembles in the hall, it stands the same in both.
+TEST(DemoHint, TheNeedleTremblesAlikeWhenTheSoundCardHandsTheSongsOverAtItsOwnTime)
+{
+    using namespace DemoHint;
+    std::string walk = PlaythroughTo("Hall") + ClickAfter(kHintX, kHintY, 10) + "@+1 console " + kNeedle;
+    for (int reading = 0; reading < 16; ++reading)
+        walk += "@+30 console getp Transformation Rotation\n";
+    const std::string frames = "--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5);
+    const SDriverRun stepped =
+        RunDemoDriver(frames + InputScriptArguments("needle-stepped.input", walk), std::string(), "needle-stepped");
+    const SDriverRun card = RunDemoDriver(frames + " --audio-output device" +
+                                              InputScriptArguments("needle-card.input", walk),
+                                          "SDL_AUDIODRIVER=dummy ", "needle-card");
+    ASSERT_EQ(stepped.m_ExitCode, 0) << stepped.m_Output;
+    ASSERT_EQ(card.m_ExitCode, 0) << card.m_Output;
+    const std::vector<std::string> readings = Values(stepped.m_Output, "Rotation");
+    ASSERT_EQ(readings.size(), 16u) << stepped.m_Output;
+    EXPECT_EQ(Values(card.m_Output, "Rotation"), readings) << card.m_Output;
+    // The stepped run hands the game song over among the readings, and the needle trembles meanwhile.
+    const size_t handOver = stepped.m_Output.find("Next Song", stepped.m_Output.find("getp: value of"));
+    ASSERT_NE(handOver, std::string::npos) << stepped.m_Output;
+    EXPECT_LT(handOver, stepped.m_Output.rfind("getp: value of")) << stepped.m_Output;
+    EXPECT_NE(readings[14], readings[15]) << stepped.m_Output;
+    EXPECT_EQ(ErrorLine(stepped.m_Output), "");
+}
 } // namespace Tovra::Test

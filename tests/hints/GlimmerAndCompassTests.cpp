@@ -1,13 +1,16 @@
 // Glimmering: one object every "Glimmering delta time" of play without progress, at difficulty 0 only, held
 // while something blocks it, the open zoom's objects first, doors last, used objects judged again; and the
-// compass: the signed angle, its turn toward the hint, its rest and tremble, and the kinds it leaves alone.
+// compass: the signed angle, its turn toward the hint, its rest and tremble (drawn from a stream of its own),
+// and the kinds it leaves alone.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 #include <utility>
+#include <vector>
 
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/HUD/CHintCompass.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
@@ -329,5 +332,40 @@ TEST(HintCompass, TheArrowTurnsRestsAndTrembles)
     arrow->SetRotation(0.0f);
     compass->PointAt(0.0f, -100.0f);
     EXPECT_FLOAT_EQ(compass->GetTurnDuration(), 0.0f) << "no turn, no time, not a NaN";
+}
+
+// The tremble draws from a stream of its own: frames of trembling leave the game's shared sequence where it
+// was (the fireflies' phases after a wait at the compass), and draws of the game between the frames (a song's
+// pause, whenever the sound card ends the song before) leave the tremble as it was.
+TEST(HintCompass, TheTrembleNeitherMovesNorFollowsTheSharedRandomSequence)
+{
+    SHintsWorld w;
+    auto compass = w.Make<CHintCompass>("Compass");
+    auto arrow = w.Make<CPanel>("Arrow", compass);
+    EditField(*compass, "Arrow panel", RefOf(*arrow));
+    EditField(*compass, "Stand still time", "0");
+    NiloSrand(99);
+    const int32_t sharedFirst = NiloRand();
+    const auto tremble = [&](int sharedDrawsBetweenFrames)
+    {
+        NiloSrand(ERandomStream::HintCompass, 5);
+        NiloSrand(99);
+        arrow->SetRotation(0.0f);
+        // Straight up: no turn, so the arrow trembles from the first frame.
+        compass->PointAt(arrow->GetPositionAbsolute().x, arrow->GetPositionAbsolute().y - 100.0f);
+        std::vector<float> rotations;
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            for (int i = 0; i < sharedDrawsBetweenFrames; ++i)
+                NiloRand();
+            compass->Update(0.1f);
+            rotations.push_back(arrow->GetRotation());
+        }
+        return rotations;
+    };
+    const std::vector<float> alone = tremble(0);
+    EXPECT_EQ(NiloRand(), sharedFirst) << "twenty frames of trembling drew nothing of the shared sequence";
+    EXPECT_NE(alone.back(), 0.0f) << "it trembled";
+    EXPECT_EQ(tremble(3), alone);
 }
 } // namespace Tovra::Test

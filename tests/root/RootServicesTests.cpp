@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
 namespace Tovra::Test
 {
 namespace
@@ -359,6 +362,57 @@ TEST(NiloRandom, FixedSeedMakesStartUpRepeatable)
     EXPECT_EQ(NiloRand(), a);
     NiloSrand(7);
     EXPECT_EQ(NiloRand(), a);
+    SetFixedRandomSeed(std::nullopt);
+}
+
+// A stream is the same generator with a state of its own: drawing from one moves neither the shared sequence
+// nor another stream; a fixed seed at start-up replays every stream, and each starts apart from the others.
+TEST(NiloRandom, StreamsDrawApartAndAFixedSeedReplaysThemAll)
+{
+    static constexpr ERandomStream kStreams[] = {ERandomStream::HintCompass, ERandomStream::Music,
+                                                 ERandomStream::AnimationShuffle};
+    const auto firstDraws = []
+    {
+        std::vector<std::vector<int32_t>> draws(1 + std::size(kStreams));
+        for (int i = 0; i < 8; ++i)
+        {
+            draws[0].push_back(NiloRand());
+            for (size_t s = 0; s < std::size(kStreams); ++s)
+                draws[s + 1].push_back(NiloRand(kStreams[s]));
+        }
+        return draws;
+    };
+    SetFixedRandomSeed(7u);
+    NiloSeedRandomAtStartup();
+    const std::vector<std::vector<int32_t>> seeded = firstDraws();
+    for (size_t a = 0; a < seeded.size(); ++a)
+        for (size_t b = a + 1; b < seeded.size(); ++b)
+            EXPECT_NE(seeded[a], seeded[b]) << a << " and " << b;
+
+    // Each stream drawn a hundred times more than the others, in turn: every other sequence is as it was.
+    for (size_t busy = 0; busy <= std::size(kStreams); ++busy)
+    {
+        SCOPED_TRACE(busy);
+        NiloSeedRandomAtStartup();
+        for (int i = 0; i < 100; ++i)
+        {
+            if (busy == 0)
+                NiloRand();
+            else
+                NiloRand(kStreams[busy - 1]);
+        }
+        const std::vector<std::vector<int32_t>> draws = firstDraws();
+        for (size_t other = 0; other < draws.size(); ++other)
+        {
+            if (other != busy)
+                EXPECT_EQ(draws[other], seeded[other]) << other;
+        }
+    }
+
+    // A stream seeded by hand follows the runtime's sequence as the shared one does.
+    NiloSrand(ERandomStream::HintCompass, 1);
+    for (int32_t value : {41, 18467, 6334})
+        EXPECT_EQ(NiloRand(ERandomStream::HintCompass), value);
     SetFixedRandomSeed(std::nullopt);
 }
 } // namespace Tovra::Test

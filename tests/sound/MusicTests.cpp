@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         SoundTest::SetUp();
-        NiloSrand(7);
+        NiloSrand(ERandomStream::Music, 7);
         m_Device->m_Files = {{"one.ogg", 20.0f}, {"two.ogg", 20.0f}, {"three.ogg", 20.0f}};
         // The test's own manager, reached through the scene record only: the process-wide one stays unused.
         m_Music = std::make_shared<CMusicManager>();
@@ -108,7 +108,7 @@ TEST_F(Music, PlaylistsGiveTheirSongsInOrderRandomlyOrLooped)
         order.push_back(looped->GetNextSong()->GetName());
     EXPECT_EQ(order, (std::vector<std::string>{"one", "two", "three", "one"}));
 
-    NiloSrand(11);
+    NiloSrand(ERandomStream::Music, 11);
     auto random = MakePlaylist("Random", {{0, 1}, {1, 1}, {2, 2}}, {{"Random", "1"}});
     std::map<std::string, int> counts;
     for (int i = 0; i < 2000; ++i)

@@ -1,5 +1,6 @@
 #include "core/Source/Base/NiloRandom.h"
 
+#include <array>
 #include <ctime>
 
 namespace Tovra
@@ -9,12 +10,53 @@ namespace
 // The runtime's generator starts as if seeded with 1.
 uint32_t g_RandomState = 1;
 std::optional<uint32_t> g_FixedSeed;
+
+constexpr size_t kStreamCount = static_cast<size_t>(ERandomStream::Count);
+
+// A stream's seed from the shared one: each stream number mixes in a different word, so no two streams of one
+// seed start alike.
+constexpr uint32_t StreamSeed(uint32_t seed, size_t stream)
+{
+    return seed ^ (0x9E3779B9u * static_cast<uint32_t>(stream + 1));
+}
+
+constexpr std::array<uint32_t, kStreamCount> InitialStreamStates()
+{
+    std::array<uint32_t, kStreamCount> states{};
+    for (size_t i = 0; i < kStreamCount; ++i)
+        states[i] = StreamSeed(1, i);
+    return states;
+}
+
+// Constant-initialised, so a draw during another file's start-up finds it seeded.
+std::array<uint32_t, kStreamCount> g_StreamStates = InitialStreamStates();
+
+int32_t Step(uint32_t& state)
+{
+    state = state * 214013u + 2531011u;
+    return static_cast<int32_t>((state >> 16) & 0x7FFF);
+}
+
+size_t StreamIndex(ERandomStream stream)
+{
+    const auto index = static_cast<size_t>(stream);
+    return index < kStreamCount ? index : 0;
+}
 } // namespace
 
 int32_t NiloRand()
 {
-    g_RandomState = g_RandomState * 214013u + 2531011u;
-    return static_cast<int32_t>((g_RandomState >> 16) & 0x7FFF);
+    return Step(g_RandomState);
+}
+
+int32_t NiloRand(ERandomStream stream)
+{
+    return Step(g_StreamStates[StreamIndex(stream)]);
+}
+
+void NiloSrand(ERandomStream stream, uint32_t seed)
+{
+    g_StreamStates[StreamIndex(stream)] = seed;
 }
 
 void NiloSrand(uint32_t seed)
@@ -24,7 +66,10 @@ void NiloSrand(uint32_t seed)
 
 void NiloSeedRandomAtStartup()
 {
-    NiloSrand(g_FixedSeed ? *g_FixedSeed : static_cast<uint32_t>(std::time(nullptr)));
+    const uint32_t seed = g_FixedSeed ? *g_FixedSeed : static_cast<uint32_t>(std::time(nullptr));
+    NiloSrand(seed);
+    for (size_t i = 0; i < kStreamCount; ++i)
+        g_StreamStates[i] = StreamSeed(seed, i);
 }
 
 void SetFixedRandomSeed(std::optional<uint32_t> seed)

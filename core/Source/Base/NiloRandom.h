@@ -14,8 +14,25 @@ constexpr int32_t NILO_RAND_MAX = 0x7FFF;
 // The next value, 0 to NILO_RAND_MAX.
 int32_t NiloRand();
 void NiloSrand(uint32_t seed);
+
+// Sequences of their own, the same generator each, for draws that must neither move the shared sequence nor
+// be moved by it: the compass's tremble draws every frame for as long as the player waits, and a song draws
+// its pause whenever the sound before it ends, which on a sound card is the card's time, not the frame's;
+// either shifted every later draw of the game (the fireflies' phases among them). The animation states'
+// shuffles, which no seed reached before, take one too.
+enum class ERandomStream : uint32_t
+{
+    HintCompass,
+    Music,
+    AnimationShuffle,
+    Count
+};
+int32_t NiloRand(ERandomStream stream);
+void NiloSrand(ERandomStream stream, uint32_t seed);
+
 // What start-up seeds with: the current time in seconds, or the fixed seed when one is set (deterministic
-// runs of the test driver).
+// runs of the test driver). Each stream takes the same seed mixed with its number, so a fixed seed replays
+// them all.
 void NiloSeedRandomAtStartup();
 void SetFixedRandomSeed(std::optional<uint32_t> seed);
 } // namespace Tovra

@@ -90,7 +90,8 @@ std::shared_ptr<CProject_Song> CProject_MusicPlaylist::GetNextSong()
             if (!entry.first.expired())
                 sum += entry.second;
         }
-        const float pick = static_cast<float>(NiloRand() % 10000) / 10000.0f * sum;
+        // The music's own stream, drawn at the sound card's time as a song's pause is.
+        const float pick = static_cast<float>(NiloRand(ERandomStream::Music) % 10000) / 10000.0f * sum;
         m_Index = static_cast<uint32_t>(m_Entries.size() - 1);
         float running = 0.0f;
         for (size_t i = 0; i < m_Entries.size(); ++i)

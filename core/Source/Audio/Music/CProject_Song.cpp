@@ -18,9 +18,11 @@ namespace
 {
 const char* const kSongVolumeField = "Volume";
 
+// From the music's own stream: a song draws whenever the one before it ends, which with a sound card is the
+// card's time, and the shared sequence must not follow that.
 float SongRandom01()
 {
-    return static_cast<float>(NiloRand() % 10000) / 10000.0f;
+    return static_cast<float>(NiloRand(ERandomStream::Music) % 10000) / 10000.0f;
 }
 } // namespace
 

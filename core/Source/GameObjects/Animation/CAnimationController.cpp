@@ -1,10 +1,11 @@
 #include "core/Source/GameObjects/Animation/CAnimationController.h"
 
 #include <algorithm>
-#include <random>
+#include <utility>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
@@ -26,10 +27,19 @@ std::shared_ptr<IDropDownList> AnimationStateClassDropDown()
     return {};
 }
 
-std::mt19937& AnimationShuffleEngine()
+// A shuffle from the engine's seeded generator, on a stream of its own: a generator seeded from the hardware
+// played a state's panels in another order in every run, whatever seed the run was given.
+template <class T>
+void ShuffleAnimationQueue(std::vector<T>& queue)
 {
-    static std::mt19937 engine{std::random_device{}()};
-    return engine;
+    for (size_t i = queue.size(); i > 1; --i)
+    {
+        // Thirty bits from two draws: the remainder of one 15-bit draw would lean toward a long queue's first panels.
+        const auto high = static_cast<uint32_t>(NiloRand(ERandomStream::AnimationShuffle));
+        const auto low = static_cast<uint32_t>(NiloRand(ERandomStream::AnimationShuffle));
+        const size_t j = ((high << 15) | low) % i;
+        std::swap(queue[i - 1], queue[j]);
+    }
 }
 } // namespace
 
@@ -128,7 +138,7 @@ void CAnimationControllerState::Start()
     if (m_Queue.empty())
         return;
     if (m_RandomOrder)
-        std::shuffle(m_Queue.begin(), m_Queue.end(), AnimationShuffleEngine());
+        ShuffleAnimationQueue(m_Queue);
     if (m_FinishAfterFirst && m_Queue.size() > 1)
         m_Queue.resize(1);
     PlayNext();

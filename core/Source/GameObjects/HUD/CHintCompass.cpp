@@ -128,7 +128,10 @@ void CHintCompass::Update(float frameTime)
     }
     const float low = -m_CounterclockwiseTremble;
     const float high = m_ClockwiseTremble;
-    const float r = low + static_cast<float>(NiloRand() % 10000) / 10000.0f * (high - low);
+    // A stream of its own: a draw every frame for as long as the player waits would shift every later draw of
+    // the game, and the game's draws (a song's pause at the sound card's time) would shift the tremble.
+    const float r =
+        low + static_cast<float>(NiloRand(ERandomStream::HintCompass) % 10000) / 10000.0f * (high - low);
     SetArrowRotation(*arrow, arrow->GetRotation() + r * frameTime);
 }
 } // namespace Tovra
