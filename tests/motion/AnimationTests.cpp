@@ -1,14 +1,16 @@
 // The animation over a pair of stop-motion panels: play once, reverse in mid-motion onto the same picture,
 // seek backward, its warnings, and its end forwarded once however often it loads; and the animation
 // controller's states: passes in order, a request that waits for the pass or cancels it, the default
-// state, and the change-state action.
+// state, a random order that follows the seed, and the change-state action.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "MotionTestSupport.h"
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/Animation/CAnimation.h"
 #include "core/Source/GameObjects/Animation/CAnimationController.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -272,6 +274,37 @@ TEST(AnimationController, TheDefaultStateLoopsItsPanelsInOrderShowingOneAtATime)
     for (size_t i = 0; i < plays.size(); ++i)
         EXPECT_EQ(plays[i], i % 2 == 0 ? "Sit.Play" : "Blink.Play") << i;
     EXPECT_EQ(JournalCount("States_idle@OnStateEnded"), 0);
+}
+
+// A state in random order plays a shuffle of its panels drawn from the engine's seeded generator: one seed
+// gives one order in every run, as the game's other random choices do, and every panel comes once a pass.
+TEST(AnimationController, ARandomOrderFollowsTheSeedAndPlaysEachPanelOnce)
+{
+    SControllerRig rig;
+    const std::vector<std::string> names = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    auto state = rig.MakeState("shuffled", names, false);
+    state->m_RandomOrder = true;
+    const auto order = [&]
+    {
+        state->Start();
+        std::vector<std::string> played;
+        if (std::shared_ptr<CPanel> current = state->GetCurrentPanel())
+            played.push_back(current->GetName());
+        for (const reference_ptr<CPanel>& queued : state->m_Queue)
+            played.push_back(queued.lock() ? queued.lock()->GetName() : "<gone>");
+        return played;
+    };
+    std::vector<std::vector<std::string>> orders;
+    for (uint32_t seed : {5u, 5u, 6u})
+    {
+        NiloSrand(ERandomStream::AnimationShuffle, seed);
+        orders.push_back(order());
+    }
+    EXPECT_EQ(orders[0], orders[1]) << "the same seed, the same order";
+    EXPECT_NE(orders[0], orders[2]);
+    std::vector<std::string> sorted = orders[0];
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, names);
 }
 
 TEST(AnimationController, ARequestLetsTheLoopingStateFinishItsPassFirst)
