@@ -166,6 +166,44 @@ TEST(PageContainer, EachFinishedFadeReportsAndTheNewPageRunsItsActionsAtItsEnd)
     EXPECT_EQ(book.m_Counter->m_Heard, 6);
 }
 
+// A switch cuts the running fades short, so a page whose fade-in it ends runs its "OnShow" actions inside the
+// switch: they still run, but a switch they ask for is not made, or it worked from the page being left and
+// left two pages fading in. Pages that turn to each other and are each other's buttons ran a cascade of
+// switches down to the action nesting limit at every click.
+TEST(PageContainer, ASwitchAskedForInsideASwitchIsNotMade)
+{
+    SBook book(3);
+    book.m_Container->OnLoad();
+    book.m_Holder->CreateObject<CShowNextPageAction>("OnShow_Onwards", book.m_Pages[1]);
+    book.Frames(2);
+    book.m_Container->ShowNextPage();
+    book.Frames(2);
+    DialogJournal().clear();
+    // Page 2 is still fading in: the way back ends its fade, and its actions ask for page 3.
+    book.m_Container->ShowPrevPage();
+    EXPECT_EQ(DialogJournal(), std::vector<std::string>{"action OnShow_Page2"});
+    EXPECT_EQ(book.m_Container->GetCurrentPage(), 1);
+    book.Frames(20);
+    EXPECT_EQ(book.PagesShown(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(book.m_Container->GetCurrentPage(), 1);
+
+    // Two pages that turn to each other when shown, each the other's button.
+    SBook ring(2);
+    EditFieldText(*ring.m_Container, "Next Page Button", GuidToString(ring.m_Pages[0]->GetGuid()));
+    EditFieldText(*ring.m_Container, "Prev Page Button", GuidToString(ring.m_Pages[1]->GetGuid()));
+    ring.m_Holder->CreateObject<CShowNextPageAction>("OnShow_Onwards", ring.m_Pages[0]);
+    ring.m_Holder->CreateObject<CShowPrevPageAction>("OnShow_Back", ring.m_Pages[1]);
+    ring.m_Container->OnLoad();
+    DialogJournal().clear();
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        ring.m_Container->ShowNextPage();
+        ring.m_Container->ShowPrevPage();
+    }
+    EXPECT_LE(DialogJournal().size(), 16u) << "each switch ends a few fades, no cascade of them";
+    EXPECT_EQ(ring.m_Container->GetCurrentPage(), 1);
+}
+
 // With a common page the last child is no page and stays shown; with no children there is nothing to show.
 TEST(PageContainer, ACommonPageIsNoPageAndStaysShown)
 {

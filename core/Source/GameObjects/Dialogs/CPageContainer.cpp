@@ -91,6 +91,14 @@ void CPageContainer::ShowPage(int32_t page)
     const int32_t count = GetPageCount();
     if (page == current || page < 1 || page > count)
         return;
+    // A switch cuts the fades still running short, and a page whose fade-in ends so runs its "OnShow" actions
+    // at once, inside this switch: a switch they ask for would work from the page this one leaves and be
+    // overwritten by it at its end, leaving two pages fading in, and pages whose actions turn to each other
+    // (or are each other's buttons) asked again at every level down to the action nesting limit, each level
+    // several switches. The switch being made decides the page.
+    if (m_Switching)
+        return;
+    m_Switching = true;
     if (current >= 1 && current <= count)
     {
         if (CWidget* old = PageWidget(current))
@@ -134,6 +142,7 @@ void CPageContainer::ShowPage(int32_t page)
         FadeInButton(m_NextPage);
     }
     m_CurrentPage = page;
+    m_Switching = false;
 }
 
 void CPageContainer::ShowNextPage()

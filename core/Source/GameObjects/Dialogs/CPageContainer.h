@@ -25,7 +25,8 @@ public:
     virtual void ShowPrevPage();
     virtual void ShowFirstPage();
     virtual void ShowLastPage();
-    // Pages are numbered from 1; a number outside the pages, or the current one, does nothing.
+    // Pages are numbered from 1; a number outside the pages, or the current one, does nothing, and so does a
+    // switch asked for while one is being made.
     virtual void ShowPage(int32_t page);
 
     // The page shown last; before any switch, the first page that is visible (0 when none is).
@@ -45,6 +46,7 @@ private:
     reference_ptr<CWidget> m_PrevPage;
     bool m_HasCommonPage = false;
     bool m_Initialised = false;
+    bool m_Switching = false;
     int32_t m_CurrentPage = 0;
 };
 
