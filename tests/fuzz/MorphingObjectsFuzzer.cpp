@@ -1,5 +1,5 @@
 // Morphing objects loaded with whatever a hand-edited file may hold in their times (0, negative, NaN, huge)
-// and their collected flag, with a manager of their group, then up to 600 frames (as many as the input
+// and their collected flag, with a manager of their group, then up to 32 frames (as many as the input
 // lasts) of entering and leaving the location, clicks of every button and hierarchy updates that run their
 // timers. Nothing may crash; every running timer stays finite, positive and below two days, and the
 // collected count never passes the group.
@@ -26,7 +26,10 @@ using namespace Tovra;
 
 namespace
 {
-constexpr int kFrames = 600;
+// A frame passes up to a second, so 32 frames run every phase a sane time gives through several cycles and
+// let every object be clicked; the phases content writes as a day never end whatever the count. Each frame
+// restarts timers, objects of their own: 600 frames took most of every input's time and reached no more.
+constexpr int kFrames = 32;
 constexpr float kLongestTimer = 2.0f * 86400.0f;
 const float kTimes[] = {0.0f, -1.0f, -1e30f, 1e30f, 0.25f, 1.0f, 3.5f, 1e-7f};
 
@@ -118,7 +121,8 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     std::vector<std::string> seeds;
     std::string plain;
     std::string wild;
-    for (int i = 0; i < 900; ++i)
+    // As long as the setup and the frames read: a longer seed only makes longer inputs.
+    for (int i = 0; i < 200; ++i)
     {
         plain.push_back(static_cast<char>(i * 11 % 128));
         wild.push_back(static_cast<char>(i % 5 == 0 ? 0x80 | (i % 64) : i * 29 % 256));
@@ -181,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::shared_ptr<CMorphingObjectsManager> manager = CMorphingObjectsManager::FindForGroup(group);
     TV_FUZZ_CHECK(manager != nullptr, "the loaded manager is not registered for its group");
 
-    // Up to 600 frames, as long as the input lasts and one more: past its end every frame would enter the
+    // Up to 32 frames, as long as the input lasts and one more: past its end every frame would enter the
     // location again and pass no time, which reaches nothing the first such frame did not.
     bool pastTheEnd = false;
     for (int frame = 0; frame < kFrames && !pastTheEnd; ++frame)
