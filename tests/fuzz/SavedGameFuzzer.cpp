@@ -82,16 +82,23 @@ struct SSaveWorld
     {
         return std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Saves" / "CE" / "profile";
     }
-    // The content starts anew, with no save package mounted or on disk.
+    // The content starts anew, with no save package mounted or on disk. The game mounts a save under the
+    // player's folder as the profiles name it, not as the disk does: removed under the disk's name, the
+    // package stayed mounted (its loader, file and names) until the next input's load let it go, and
+    // libFuzzer scanned for a leak after every input that loaded a save. Checked once its file is gone, the
+    // package a save wrote leaves the file system's record of it too.
     void Reset()
     {
         m_Content->WaitForAsyncTask();
         m_Content->UnloadGame();
+        const std::string mounted = m_Profiles->GetProfileDirectory();
         for (const char* name : {"Save_01", "Save_01_bak"})
         {
-            Files()->RemovePackage((Folder() / name).string());
+            Files()->RemovePackage(mounted + name);
             std::error_code error;
             std::filesystem::remove(Folder() / (std::string(name) + ".nlo"), error);
+            bool exists = false;
+            Files()->CheckPackage(mounted + name, exists);
         }
     }
     void Play()
