@@ -1,5 +1,6 @@
 // Flights, scenarios, animations and game objects updated over time: arbitrary bytes read as a hierarchy
-// XML document (the seeds are the demo's maps and a scene of every kind of flight), every scenario,
+// XML document (the seeds are the demo's maps, cut into pieces of a few objects, and a scene of every kind
+// of flight), every scenario,
 // animation and flight started, then frames of every length a game gives (none, one sixtieth, a long
 // pause, a tiny step) and a fast-forward. Nothing may crash, hang or recurse without end.
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/GameObjects/Animation/CAnimation.h"
@@ -19,6 +21,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Threads/DispatchQueue.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
@@ -70,6 +73,124 @@ void BuildFlightSample(CHierarchy& hierarchy)
     hierarchy.CreateObject("Idle", "CAnimation", scene);
 }
 
+// Objects a seed holds at most, beside the objects around them. An input costs about a third of a
+// millisecond for each object it loads and runs, so a whole map made every input made from it cost tens of
+// milliseconds, while each kind of object reaches what it reaches among a few neighbours.
+constexpr uint32_t kSeedObjects = 8;
+
+bool IsObjectNode(IXMLNode& node)
+{
+    return node.IsName("OBJECT");
+}
+
+uint32_t CountObjects(IXMLNode& node)
+{
+    uint32_t count = IsObjectNode(node) ? 1 : 0;
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+    {
+        if (IXMLNode* child = node.GetChildPointer(i))
+            count += CountObjects(*child);
+    }
+    return count;
+}
+
+// A piece of a document: the objects on the path from the top (child indices), each with its own fields,
+// and the object children m_First to m_Last of the last one with all below them.
+struct SSeedPiece
+{
+    std::vector<uint32_t> m_Path;
+    uint32_t m_First = 0;
+    uint32_t m_Last = 0;
+};
+
+// Neighbouring children go into one piece while they hold at most kSeedObjects objects together; a child
+// holding more is cut in turn.
+void PlanPieces(IXMLNode& node, std::vector<uint32_t>& path, std::vector<SSeedPiece>& pieces)
+{
+    bool open = false;
+    uint32_t held = 0;
+    SSeedPiece piece;
+    const auto close = [&]
+    {
+        if (open)
+            pieces.push_back(piece);
+        open = false;
+        held = 0;
+    };
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+    {
+        IXMLNode* child = node.GetChildPointer(i);
+        if (child == nullptr || !IsObjectNode(*child))
+            continue;
+        const uint32_t count = CountObjects(*child);
+        if (count > kSeedObjects)
+        {
+            close();
+            path.push_back(i);
+            PlanPieces(*child, path, pieces);
+            path.pop_back();
+            continue;
+        }
+        if (held + count > kSeedObjects)
+            close();
+        if (!open)
+        {
+            piece.m_Path = path;
+            piece.m_First = i;
+            open = true;
+        }
+        piece.m_Last = i;
+        held += count;
+    }
+    close();
+}
+
+// Takes away the object children of the node outside first to last.
+void KeepObjectChildren(IXMLNode& node, uint32_t first, uint32_t last)
+{
+    for (uint32_t i = node.GetChildCount(); i-- > 0;)
+    {
+        IXMLNode* child = node.GetChildPointer(i);
+        if ((i < first || i > last) && child != nullptr && IsObjectNode(*child))
+            node.RemoveChild(i);
+    }
+}
+
+// The document cut into pieces, each a document of its own; a document without objects stays whole.
+std::vector<std::string> CutIntoPieces(const std::string& text)
+{
+    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+    document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "seed");
+    std::vector<SSeedPiece> pieces;
+    std::vector<uint32_t> path;
+    PlanPieces(*document, path, pieces);
+    if (pieces.empty())
+        return {text};
+    std::vector<std::string> cut;
+    for (const SSeedPiece& piece : pieces)
+    {
+        std::shared_ptr<CXMLNodeEx> copy = CXMLNodeEx::Create();
+        copy->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "seed");
+        IXMLNode* node = copy.get();
+        for (const uint32_t index : piece.m_Path)
+        {
+            KeepObjectChildren(*node, index, index);
+            // The children before it that were taken away moved it forward.
+            uint32_t at = 0;
+            for (uint32_t i = 0; i < node->GetChildCount(); ++i)
+            {
+                IXMLNode* child = node->GetChildPointer(i);
+                if (child != nullptr && IsObjectNode(*child))
+                    at = i;
+            }
+            node = node->GetChildPointer(at);
+        }
+        KeepObjectChildren(*node, piece.m_First, piece.m_Last);
+        cut.push_back(copy->SaveToString());
+    }
+    return cut;
+}
+
 std::string SavedXml(void (*build)(CHierarchy&))
 {
     Fuzz::SHierarchy source("scene");
@@ -85,11 +206,17 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     CEngineRootScope root;
     if (!root.IsStarted())
         return {};
-    std::vector<std::string> seeds;
+    std::vector<std::string> documents;
     for (const std::string& name : DemoFiles("Game", ".xml"))
-        seeds.push_back(DemoFile(name));
-    seeds.push_back(SavedXml(&BuildFlightSample));
-    seeds.push_back(SavedXml(&BuildGameObjectSample));
+        documents.push_back(DemoFile(name));
+    documents.push_back(SavedXml(&BuildFlightSample));
+    documents.push_back(SavedXml(&BuildGameObjectSample));
+    std::vector<std::string> seeds;
+    for (const std::string& document : documents)
+    {
+        for (std::string& piece : CutIntoPieces(document))
+            seeds.push_back(std::move(piece));
+    }
     return seeds;
 }
 
@@ -116,5 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     target->FastForward(reinterpret_cast<void*>(intptr_t{3}));
     target->Update(1.0f / 60.0f);
     Fuzz::CheckLoaded(target);
+    // Work objects queued for the next frame (a profile dialog's first refresh) holds them until it runs.
+    DispatchDueEvents();
     return 0;
 }
