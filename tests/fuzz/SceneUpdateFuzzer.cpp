@@ -4,6 +4,7 @@
 // animation and flight started, then frames of every length a game gives (none, one sixtieth, a long
 // pause, a tiny step) and a fast-forward. Nothing may crash, hang or recurse without end.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -77,81 +78,154 @@ void BuildFlightSample(CHierarchy& hierarchy)
 // millisecond for each object it loads and runs, so a whole map made every input made from it cost tens of
 // milliseconds, while each kind of object reaches what it reaches among a few neighbours.
 constexpr uint32_t kSeedObjects = 8;
+// Objects that name one another (an arrow and the widget it points at, a track and what it moves) stay in
+// one piece up to this many: apart, each reaches only its code for a reference that names nothing.
+constexpr uint32_t kLinkedObjects = 24;
 
 bool IsObjectNode(IXMLNode& node)
 {
     return node.IsName("OBJECT");
 }
 
-uint32_t CountObjects(IXMLNode& node)
+// What a child of a document node holds: its objects, their identifiers and the text of their fields.
+struct SSeedChild
 {
-    uint32_t count = IsObjectNode(node) ? 1 : 0;
+    uint32_t m_Index = 0;
+    uint32_t m_Objects = 0;
+    std::vector<std::string> m_Guids;
+    std::string m_Values;
+};
+
+void Gather(IXMLNode& node, SSeedChild& child)
+{
+    if (IsObjectNode(node))
+    {
+        ++child.m_Objects;
+        child.m_Guids.emplace_back(node.GetAttribute("GUID"));
+    }
+    else if (node.IsName("PROPERTY"))
+    {
+        child.m_Values += node.GetText();
+        child.m_Values += '\n';
+    }
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
-        if (IXMLNode* child = node.GetChildPointer(i))
-            count += CountObjects(*child);
+        if (IXMLNode* below = node.GetChildPointer(i))
+            Gather(*below, child);
     }
-    return count;
+}
+
+bool Names(const SSeedChild& from, const SSeedChild& to)
+{
+    for (const std::string& guid : to.m_Guids)
+    {
+        if (!guid.empty() && from.m_Values.find(guid) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // A piece of a document: the objects on the path from the top (child indices), each with its own fields,
-// and the object children m_First to m_Last of the last one with all below them.
+// and the object children m_Keep of the last one with all below them.
 struct SSeedPiece
 {
     std::vector<uint32_t> m_Path;
-    uint32_t m_First = 0;
-    uint32_t m_Last = 0;
+    std::vector<uint32_t> m_Keep;
 };
 
-// Neighbouring children go into one piece while they hold at most kSeedObjects objects together; a child
-// holding more is cut in turn.
+// Neighbouring children go into one piece while they hold at most kSeedObjects objects together, children
+// that name one another together; a child holding more is cut in turn.
 void PlanPieces(IXMLNode& node, std::vector<uint32_t>& path, std::vector<SSeedPiece>& pieces)
 {
-    bool open = false;
-    uint32_t held = 0;
-    SSeedPiece piece;
-    const auto close = [&]
-    {
-        if (open)
-            pieces.push_back(piece);
-        open = false;
-        held = 0;
-    };
+    std::vector<SSeedChild> children;
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
         IXMLNode* child = node.GetChildPointer(i);
         if (child == nullptr || !IsObjectNode(*child))
             continue;
-        const uint32_t count = CountObjects(*child);
-        if (count > kSeedObjects)
+        children.emplace_back();
+        children.back().m_Index = i;
+        Gather(*child, children.back());
+    }
+    // Children that name one another, as groups: each child's group is its first member.
+    std::vector<size_t> group(children.size());
+    for (size_t i = 0; i < children.size(); ++i)
+        group[i] = i;
+    const auto top = [&group](size_t i)
+    {
+        while (group[i] != i)
+            i = group[i];
+        return i;
+    };
+    for (size_t a = 0; a < children.size(); ++a)
+    {
+        for (size_t b = a + 1; b < children.size(); ++b)
+        {
+            if (top(a) != top(b) && (Names(children[a], children[b]) || Names(children[b], children[a])))
+                group[std::max(top(a), top(b))] = std::min(top(a), top(b));
+        }
+    }
+    std::vector<uint32_t> groupObjects(children.size(), 0);
+    for (size_t i = 0; i < children.size(); ++i)
+        groupObjects[top(i)] += children[i].m_Objects;
+
+    SSeedPiece piece;
+    uint32_t held = 0;
+    const auto close = [&]
+    {
+        if (!piece.m_Keep.empty())
+            pieces.push_back(piece);
+        piece.m_Keep.clear();
+        held = 0;
+    };
+    const auto add = [&](uint32_t index, uint32_t objects)
+    {
+        if (held > 0 && held + objects > kSeedObjects)
+            close();
+        piece.m_Path = path;
+        piece.m_Keep.push_back(index);
+        held += objects;
+    };
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        const size_t first = top(i);
+        const bool linked = groupObjects[first] <= kLinkedObjects && groupObjects[first] > children[i].m_Objects;
+        if (linked)
+        {
+            // The whole group goes where its first member is.
+            if (first != i)
+                continue;
+            if (held > 0 && held + groupObjects[first] > kSeedObjects)
+                close();
+            piece.m_Path = path;
+            for (size_t j = i; j < children.size(); ++j)
+            {
+                if (top(j) == first)
+                    piece.m_Keep.push_back(children[j].m_Index);
+            }
+            held += groupObjects[first];
+            continue;
+        }
+        if (children[i].m_Objects > kSeedObjects)
         {
             close();
-            path.push_back(i);
-            PlanPieces(*child, path, pieces);
+            path.push_back(children[i].m_Index);
+            PlanPieces(*node.GetChildPointer(children[i].m_Index), path, pieces);
             path.pop_back();
             continue;
         }
-        if (held + count > kSeedObjects)
-            close();
-        if (!open)
-        {
-            piece.m_Path = path;
-            piece.m_First = i;
-            open = true;
-        }
-        piece.m_Last = i;
-        held += count;
+        add(children[i].m_Index, children[i].m_Objects);
     }
     close();
 }
 
-// Takes away the object children of the node outside first to last.
-void KeepObjectChildren(IXMLNode& node, uint32_t first, uint32_t last)
+// Takes away the object children of the node but those kept.
+void KeepObjectChildren(IXMLNode& node, const std::vector<uint32_t>& keep)
 {
     for (uint32_t i = node.GetChildCount(); i-- > 0;)
     {
         IXMLNode* child = node.GetChildPointer(i);
-        if ((i < first || i > last) && child != nullptr && IsObjectNode(*child))
+        if (child != nullptr && IsObjectNode(*child) && std::find(keep.begin(), keep.end(), i) == keep.end())
             node.RemoveChild(i);
     }
 }
@@ -174,7 +248,7 @@ std::vector<std::string> CutIntoPieces(const std::string& text)
         IXMLNode* node = copy.get();
         for (const uint32_t index : piece.m_Path)
         {
-            KeepObjectChildren(*node, index, index);
+            KeepObjectChildren(*node, {index});
             // The children before it that were taken away moved it forward.
             uint32_t at = 0;
             for (uint32_t i = 0; i < node->GetChildCount(); ++i)
@@ -185,7 +259,7 @@ std::vector<std::string> CutIntoPieces(const std::string& text)
             }
             node = node->GetChildPointer(at);
         }
-        KeepObjectChildren(*node, piece.m_First, piece.m_Last);
+        KeepObjectChildren(*node, piece.m_Keep);
         cut.push_back(copy->SaveToString());
     }
     return cut;
