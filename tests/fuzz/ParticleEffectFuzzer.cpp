@@ -1,7 +1,7 @@
 // Particle effect files, both kinds, chosen by the input's first byte. Even: the game's binary effect file
-// (".tovraeffect", every version) opened by name through the effect manager, then played for 50 steps with
-// its curves, shapes and GenMap: a damaged file leaves an effect without emitters, never a huge allocation
-// or a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy and the
+// (".tovraeffect", every version) opened by name through the effect manager, then played for 1 to 50 steps
+// (bits 1 to 3 of the first byte) with its curves, shapes and GenMap: a damaged file leaves an effect
+// without emitters, never a huge allocation or a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy and the
 // curve blocks of its emitters and particles; a damaged file is refused or loads what it holds, and what
 // loads is a consistent tree that can be written again.
 
@@ -69,7 +69,18 @@ CEffectInstance2D SeedEffect()
     return effect;
 }
 
-void PlayBinaryEffect(const uint8_t* data, size_t size)
+// Steps of 0.05 s an input plays, by bits 1 to 3 of its first byte. The simulation sub-steps at that rate,
+// so an effect at the particle cap costs the same whatever the frames, and only less game time is cheaper:
+// most inputs play a few steps, which reach spawning, ageing and death, and the longest outlast an
+// emitter's duration and start offset as before.
+constexpr int kPlaySteps[] = {1, 2, 3, 5, 8, 12, 20, 50};
+
+int PlayStepsOf(uint8_t first)
+{
+    return kPlaySteps[(first >> 1) & 7];
+}
+
+void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
 {
     std::shared_ptr<IFileSystem> files = Fuzz::MemoryFileSystem();
     Fuzz::PutFile(files, kEffectFile, data, size);
@@ -83,7 +94,7 @@ void PlayBinaryEffect(const uint8_t* data, size_t size)
     matrix4 transform;
     CParticleSimulation::RestartRunState(*effect, state, transform);
     CParticleSimulation::FastForwardToOffset(*effect, state, transform);
-    for (int step = 0; step < 50; ++step)
+    for (int step = 0; step < steps; ++step)
     {
         transform.m[12] += 3.0f;
         CParticleSimulation::StepEffect(*effect, state, transform, 0.05f);
@@ -119,7 +130,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     std::vector<std::string> seeds;
     const CEffectInstance2D effect = SeedEffect();
     for (uint32_t version = 0; version <= 3; ++version)
-        seeds.push_back(std::string(1, '\0') + Test::CEffectFileBytes::Write(effect, version));
+    {
+        // The longest play, and the shortest for the first version.
+        const char first = version == 0 ? '\0' : '\x0e';
+        seeds.push_back(std::string(1, first) + Test::CEffectFileBytes::Write(effect, version));
+    }
     CEngineRootScope root;
     if (!root.IsStarted())
         return seeds;
@@ -146,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0 || size > Fuzz::kMaxInputSize)
         return 0;
     if ((data[0] & 1) == 0)
-        PlayBinaryEffect(data + 1, size - 1);
+        PlayBinaryEffect(data + 1, size - 1, PlayStepsOf(data[0]));
     else
         LoadEditorEffect(data + 1, size - 1);
     return 0;
