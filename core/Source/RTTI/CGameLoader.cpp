@@ -396,6 +396,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
+    m_Classes.Reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadStringBounded(name, streamSize))
@@ -418,6 +419,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
+    m_TriggerDefs.Reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||
@@ -444,6 +446,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
+    m_Fields.Reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t typeId = 0;
@@ -477,6 +480,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
+    m_Functions.Reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||

@@ -173,6 +173,9 @@ private:
         // The record, or null.
         T* Find(uint32_t number) const { return At(number).get(); }
         void Set(uint32_t number, const std::shared_ptr<T>& entry);
+        // Room for the entries a section lists (bounded by the bytes that hold them, not by the stated size):
+        // grown one entry at a time, the array was moved a dozen times over a map's dictionary.
+        void Reserve(uint32_t count) { m_Dense.reserve(count < kDenseLimit ? count : kDenseLimit); }
     };
     // The end of the current chunk, or of the body outside them: kept as chunks open and close, since
     // every read asks it.
