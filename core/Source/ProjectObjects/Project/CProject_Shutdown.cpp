@@ -15,6 +15,7 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/RTTI/CRttiCmdLine.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -37,6 +38,14 @@ void WaitForSaverThread()
 {
     if (std::shared_ptr<IIOManager> io = SceneServices().m_IOManager)
         io->WaitUntilIdle();
+}
+
+// The console keeps the project its last line ran for as a weak reference, which holds the project's memory
+// (made with its control block) until the next line: a closed project gives that slot up.
+void LeaveConsole(const CProject* project)
+{
+    if (GetConsoleProject().get() == project)
+        SetConsoleProject(nullptr);
 }
 } // namespace
 
@@ -125,6 +134,7 @@ void CProject::Close(bool suppressSurvey)
         m_ActiveHierarchy.reset();
     }
     m_Closed = true;
+    LeaveConsole(this);
     if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
         hierarchy->Finalize();
 }
@@ -135,6 +145,7 @@ void CProject::Discard()
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_CurrentNode.reset();
     m_Closed = true;
+    LeaveConsole(this);
     if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
         hierarchy->Finalize();
 }
