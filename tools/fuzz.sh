@@ -11,8 +11,11 @@
 # build/<folder>/fuzz_TARGET_smoke FILE.
 #
 # Every run prints the inputs a second libFuzzer measured over it (runs divided by time, the seeds
-# included) and the rate after the corpus was read (the inputs libFuzzer made), and marks a target whose
-# whole-run rate is below 500. A target runs in a folder in memory, which holds the engine
+# included), the rate after the corpus was read (the inputs libFuzzer made) and the inputs a second of the
+# processor time the run took (user and system, from the kernel's account of the finished process), with the
+# share of one processor it had; a target whose whole-run rate by the clock is below 500 is marked, and
+# where its processor rate is not, the mark says the shortfall is the machine's load: on a shared machine
+# the clock measures the other processes as much as the target. A target runs in a folder in memory, which holds the engine
 # root's content and settings and the player's files the target writes (profiles, saves), without the disk
 # flush; the folder is removed after the run. libFuzzer's entropic scheduling is
 # off (-entropic=0): with the whole engine instrumented, its bookkeeping of how often each feature was seen
@@ -65,6 +68,7 @@ trap 'rm -rf "$userdata"' EXIT
 mkdir -p "$build/logs"
 failed=()
 slow=()
+loaded=()
 report=()
 for name in "${names[@]}"; do
   corpus="$build/corpus/$name"
@@ -77,25 +81,50 @@ for name in "${names[@]}"; do
   # The run's working folder (the engine root's content and settings) and the player's files lie in memory.
   work="$userdata/$name"
   mkdir -p "$work/run"
-  status=0
-  (cd "$work/run" && TOVRA_FUZZ_USERDATA="$work/userdata" TOVRA_FUZZ_SEED_DIR="$corpus" \
+  # The subshell's only child is the target, so the children's times it reports after the target has been
+  # waited for are the target's own processor time, all its threads, exactly as the kernel counted it.
+  (cd "$work/run" && { TOVRA_FUZZ_USERDATA="$work/userdata" TOVRA_FUZZ_SEED_DIR="$corpus" \
     "$build/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=4096 -entropic=0 \
-    -artifact_prefix="$crashes/" "$@" "$corpus" "${seed_dirs[@]}") >"$log" 2>&1 || status=$?
+    -artifact_prefix="$crashes/" "$@" "$corpus" "${seed_dirs[@]}" >"$log" 2>&1 && echo 0 >"$work/status" ||
+    echo $? >"$work/status"; times >"$work/times"; })
+  status=$(cat "$work/status")
+  cpu=$(awk 'function s(t) { sub(/s$/, "", t); split(t, p, "m"); return p[1] * 60 + p[2] }
+             NR == 2 { printf "%.3f", s($1) + s($2) }' "$work/times")
   rm -rf "$work"
+  # The machine's load over the last minute of the run, beside the figures it bears on.
+  load=$(cut -d ' ' -f 1 /proc/loadavg)
   rate=$(sed -n 's/.*DONE .*exec\/s: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
-  # The rate once the corpus has been read (libFuzzer's INITED line): the inputs it made itself.
+  runs=$(sed -n 's/^#\([0-9]*\).*DONE .*/\1/p' "$log" | tail -n 1)
+  # Inputs a processor second; the share of a processor is that time over the clock's, taken from the runs
+  # and libFuzzer's own whole-run rate so that both figures stand on the same span.
+  processor=
+  processor_rate=0
+  if [[ -n "$runs" && -n "$rate" ]] && awk -v c="$cpu" 'BEGIN { exit !(c > 0) }'; then
+    processor_rate=$(awk -v n="$runs" -v c="$cpu" 'BEGIN { printf "%d", n / c }')
+    processor=$(awk -v n="$runs" -v c="$cpu" -v r="$rate" \
+      'BEGIN { printf "; %d a processor second (%d%% of a processor)", n / c, (r > 0 ? 100 * c * r / n : 0) }')
+    processor+=", load $load"
+  fi
+  # The rate once the corpus has been read (libFuzzer's INITED line): the inputs it made itself. An INITED
+  # rate of 0 is a corpus read within the first second (libFuzzer divides by whole seconds).
   mutated=$(awk '/INITED/ { n = substr($1, 2); r = $0; sub(/.*exec\/s: /, "", r); r += 0 }
                  /DONE/ { m = substr($1, 2); d = $0; sub(/.*exec\/s: /, "", d); d += 0 }
-                 END { if (r > 0 && d > 0 && m / d > n / r + 0.5) printf "%d", (m - n) / (m / d - n / r) }' "$log")
+                 END { t = (r > 0 ? n / r : 0)
+                       if (d > 0 && m / d > t + 0.5) printf "%d", (m - n) / (m / d - t) }' "$log")
   [[ -n "$mutated" ]] && mutated=", $mutated once the corpus was read"
   if (( status != 0 )) || [[ -z "$rate" ]]; then
     line=$(printf '%-28s failed (exit %d): see %s' "$name" "$status" "$log")
     failed+=("$name")
+  elif (( rate < minimum && processor_rate >= minimum )); then
+    line=$(printf '%-28s %6d inputs a second%s%s (below %d by the clock, not by processor time: the machine'"'"'s load)' \
+      "$name" "$rate" "$mutated" "$processor" "$minimum")
+    slow+=("$name")
+    loaded+=("$name")
   elif (( rate < minimum )); then
-    line=$(printf '%-28s %6d inputs a second%s (below %d)' "$name" "$rate" "$mutated" "$minimum")
+    line=$(printf '%-28s %6d inputs a second%s%s (below %d)' "$name" "$rate" "$mutated" "$processor" "$minimum")
     slow+=("$name")
   else
-    line=$(printf '%-28s %6d inputs a second%s' "$name" "$rate" "$mutated")
+    line=$(printf '%-28s %6d inputs a second%s%s' "$name" "$rate" "$mutated" "$processor")
   fi
   echo "$line"
   report+=("$line")
@@ -110,4 +139,9 @@ if (( ${#failed[@]} > 0 )); then
   echo "failed: ${failed[*]} (crash inputs in $build/crashes/<target>)" >&2
   exit 1
 fi
-if (( ${#slow[@]} > 0 )); then echo "below $minimum inputs a second: ${slow[*]}"; fi
+if (( ${#slow[@]} > 0 )); then
+  echo "below $minimum inputs a second: ${slow[*]}"
+  if (( ${#loaded[@]} > 0 )); then
+    echo "of which above $minimum a processor second (the machine's load): ${loaded[*]}"
+  fi
+fi
