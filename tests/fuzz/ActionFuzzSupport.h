@@ -173,20 +173,4 @@ inline std::string SavedActionSample(const char* name, void (*build)(CHierarchy&
     source->SaveXmlToStream(StreamWriter::Create(memory, false));
     return BytesOf(*memory);
 }
-
-// The bytes read as a hierarchy XML document under a started engine, then every action fired.
-inline void LoadAndFireActions(const uint8_t* data, size_t size, const char* name)
-{
-    if (size > kMaxInputSize)
-        return;
-    CEngineRootScope root;
-    if (!root.IsStarted())
-        return;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(ReaderOn(data, size), 0);
-    SHierarchy target(name);
-    target->LoadHierarchyFromNode(node, true, nullptr);
-    CheckLoaded(target);
-    FireEveryAction(*target.m_Hierarchy);
-}
 } // namespace Tovra::Fuzz

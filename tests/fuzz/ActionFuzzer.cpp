@@ -26,6 +26,6 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Fuzz::LoadAndFireActions(data, size, "actions");
+    Fuzz::RunHierarchyInput(data, size, "actions", Fuzz::FireEveryAction);
     return 0;
 }

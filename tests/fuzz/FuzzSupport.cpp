@@ -26,6 +26,7 @@
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Threads/AsyncTask.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
 
 namespace Tovra::Fuzz
 {
@@ -279,6 +280,24 @@ void ForgetUnusedRendererResources()
         renderer->PurgeImages();
         renderer->FreeUnusedResources(true);
     }
+}
+
+bool RunHierarchyInput(const uint8_t* data, size_t size, const char* name, void (*exercise)(CHierarchy&, void*),
+                       void* context)
+{
+    if (size > kMaxInputSize)
+        return false;
+    CEngineRootScope root;
+    if (!root.IsStarted())
+        return false;
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(ReaderOn(data, size), 0);
+    SHierarchy target(name);
+    target->LoadHierarchyFromNode(node, true, nullptr);
+    CheckLoaded(target);
+    exercise(*target.m_Hierarchy, context);
+    CheckLoaded(target);
+    return true;
 }
 
 std::string BytesOf(IStream& stream)

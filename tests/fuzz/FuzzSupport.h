@@ -15,6 +15,7 @@
 
 namespace Tovra
 {
+class CHierarchy;
 class IFileSystem;
 class IStream;
 class IStreamReader;
@@ -92,6 +93,25 @@ std::unique_ptr<TWorld>& RunWorld()
         ReleaseBeforeEngineRoot([] { s_World.reset(); });
     }
     return s_World;
+}
+// The entry of a target that reads its input as hierarchy XML and plays with the tree: an input above
+// kMaxInputSize, or one that finds no started root, is skipped (false); any other is read into a fresh
+// hierarchy of that name (a Fuzz::SHierarchy), the tree checked, the exercise run on it and the tree checked
+// again, and the hierarchy is gone, with the pictures its objects took, when this returns true. Checks of
+// what must not outlive the tree (a scene left in a list, a tutorial still active) follow the call:
+//     if (Fuzz::RunHierarchyInput(data, size, "zooms", [size](CHierarchy& zooms) { Exercise(zooms, size); }))
+//         TV_FUZZ_CHECK(CZoomScene::GetZoomSceneCount() == before, "a zoom scene outlived its hierarchy");
+bool RunHierarchyInput(const uint8_t* data, size_t size, const char* name, void (*exercise)(CHierarchy&, void*),
+                       void* context);
+template <typename TExercise>
+bool RunHierarchyInput(const uint8_t* data, size_t size, const char* name, TExercise&& exercise)
+{
+    // Called through a plain function and a pointer to this frame's callable: no copy of the exercise and
+    // no block taken for it, whatever it captures.
+    auto call = [&exercise](CHierarchy& hierarchy) { exercise(hierarchy); };
+    return RunHierarchyInput(
+        data, size, name,
+        [](CHierarchy& hierarchy, void* context) { (*static_cast<decltype(call)*>(context))(hierarchy); }, &call);
 }
 } // namespace Fuzz
 } // namespace Tovra

@@ -107,8 +107,8 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Fuzz::LoadAndFireActions(data, size, "items");
-    TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0, "the item sound suppression stays raised");
+    if (Fuzz::RunHierarchyInput(data, size, "items", Fuzz::FireEveryAction))
+        TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0, "the item sound suppression stays raised");
     CItemV2Instance::ClearSelection();
     CItemV2Instance::SetCarried(nullptr);
     return 0;

@@ -17,7 +17,6 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/TutorialFuzzSupport.h"
@@ -106,20 +105,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
-        return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    {
-        Fuzz::SHierarchy target("tutorials");
-        target->LoadHierarchyFromNode(node, true, nullptr);
-        Fuzz::CheckLoaded(target);
-        TutorialsExercise(*target.m_Hierarchy);
-        Fuzz::CheckLoaded(target);
-    }
-    TV_FUZZ_CHECK(!CTutorialObject::IsAnyTutorialActive(), "a tutorial outlived its hierarchy as the active one");
+    if (Fuzz::RunHierarchyInput(data, size, "tutorials", TutorialsExercise))
+        TV_FUZZ_CHECK(!CTutorialObject::IsAnyTutorialActive(), "a tutorial outlived its hierarchy as the active one");
     return 0;
 }

@@ -129,6 +129,6 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Fuzz::LoadAndFireActions(data, size, "view-actions");
+    Fuzz::RunHierarchyInput(data, size, "view-actions", Fuzz::FireEveryAction);
     return 0;
 }

@@ -18,7 +18,6 @@
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
-#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/ZoomFuzzSupport.h"
@@ -149,21 +148,9 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
-        return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
     const size_t scenesBefore = CZoomScene::GetZoomSceneCount();
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    {
-        Fuzz::SHierarchy target("zooms");
-        target->LoadHierarchyFromNode(node, true, nullptr);
-        Fuzz::CheckLoaded(target);
-        Exercise(*target.m_Hierarchy, size);
-        Fuzz::CheckLoaded(target);
-    }
-    TV_FUZZ_CHECK(CZoomScene::GetZoomSceneCount() == scenesBefore, "a zoom scene outlived its hierarchy in the list");
+    if (Fuzz::RunHierarchyInput(data, size, "zooms", [size](CHierarchy& zooms) { Exercise(zooms, size); }))
+        TV_FUZZ_CHECK(CZoomScene::GetZoomSceneCount() == scenesBefore,
+                      "a zoom scene outlived its hierarchy in the list");
     return 0;
 }
