@@ -188,22 +188,27 @@ for name, run in runs.items():
         calls = f"   {run['draw_calls']:.0f} draw calls" if "draw_calls" in run else ""
         print(f"  {case:24s} {run['real_time'] / bare['real_time']:8.2f}x{calls}")
         if case in ("SaveGame", "SmallSave"):
-            # The engine's save syncs the file and its folder to the disk, which the bare compression of
-            # SaveGame does not (SmallSave's bare writes and syncs as the engine does): the wait for the disk
-            # shows in clock time only. Its processor time is that of every thread of the process (the save
-            # writes its maps and blocks on several), the clock's is not.
+            # The engine's save syncs the file and its folder to the disk, as both bare sides do: the wait for
+            # the disk shows in clock time only. Its processor time is that of every thread of the process
+            # (the save writes its maps and blocks on several), the clock's is not. Beside them, the engine
+            # against the LZ4 pass alone.
             unit = run.get("time_unit", "ms")
             print(f"  {case + ' (processor)':24s} {run['cpu_time'] / bare['cpu_time']:8.2f}x"
                   f"   {run['cpu_time']:.1f} {unit} of processor time on all its threads, {run['real_time']:.1f}"
                   f" {unit} clock with the two syncs")
+            lz4 = runs.get(case + "Compression/bare")
+            if lz4:
+                print(f"  {case + ' / LZ4 alone':24s} {run['real_time'] / lz4['real_time']:8.2f}x"
+                      f"   processor {run['cpu_time'] / lz4['cpu_time']:.2f}x")
 # A case that times both sides of another in alternating rounds (HierarchyLoadBench.cpp) gives its ratio under
 # the same conditions beside the one above, whose two sides ran seconds apart.
 for name, run in runs.items():
     if "ratio_median" in run:
         case = name.partition("/")[0].replace("Paired", "") + " paired"
+        clock = f"; clock {run['clock_ratio_median']:.2f}x" if "clock_ratio_median" in run else ""
         print(f"  {case:24s} {run['ratio_median']:8.2f}x   processor time, both sides alternating, median of"
               f" rounds; least against least {run['ratio_least']:.2f}x ({run['engine_ms']:.2f} ms against"
-              f" {run['bare_ms']:.2f} ms)")
+              f" {run['bare_ms']:.2f} ms){clock}")
 mixed = runs.get("MixedScene2000")
 if mixed:
     print(f"  {'MixedScene2000':24s} {mixed['draw_calls'] / mixed['forced_changes']:8.2f}x"
@@ -280,6 +285,8 @@ honest = {
                    " parent, enabled, its subtree and its own test: the point into its space, the grown rectangle",
     "CarouselLayout10": "bare: keys eased, pose and quads as chained 4 x 4 products, corners, nine drawables set",
     "SmallSave": "bare: LZ4, then a new file written and synced, renamed over the old, the folder synced",
+    "SaveGame": "bare: LZ4 in the container's blocks, the packed bytes scrambled, fed to the package's keyed hash"
+                " and written to a new file that is synced, renamed over the old, the folder synced",
     "HoveredButtons2k": "bare: the same rounds on plain widgets with a picture and a caption each, the state's"
                         " picture chosen and shown and the caption shown at each enter and leave",
     "InputTouchSequences": "bare: queued under a lock with the time, taken a frame, tracked, routed; tap, drag,"

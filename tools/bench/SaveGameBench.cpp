@@ -1,24 +1,30 @@
-// Saving and loading the saved game of a content of 40 maps with 2,000 scene objects each, beside a bare
-// LZ4 pass over the same uncompressed save stream (the engine's case builds, compresses and writes the
-// package, or mounts, checks, decompresses and rebuilds every map; the bare case only compresses, or
-// decompresses and then creates as many plain C++ objects with their fields set). Counters: the package's
-// size on disk and the uncompressed stream's size. The engine's save syncs the package and its folder to the
-// disk as a player's save does, which the bare case has no counterpart of: tools/bench.sh prints its
-// processor-time ratio beside the clock one. The engine writes the maps and compresses the blocks on several
-// threads (TOVRA_BENCH_THREADS=1 keeps it on one); the bare case is one LZ4 pass on one thread. SmallSave is
-// the save of a content of 2 maps with 1,000 objects each, less than one block of the container, beside a
-// bare save of its bytes that also does the disk's part of a durable save, as the engine must: the LZ4 pass,
-// then the packed bytes written to a new file that is synced, renamed over the old one and its folder synced
-// ("SmallSave/bare"); "SmallSaveCompression/bare" is the LZ4 pass alone.
+// Saving and loading the saved game of a content of 40 maps with 2,000 scene objects each. The engine's save
+// builds the object stream, compresses it, scrambles and hashes the package's bytes with the package's keyed
+// hash, writes the package as a new file, syncs it, renames it over the old one and syncs the folder; the
+// engine's load mounts, checks, decompresses and rebuilds every map. The save's bare side ("SaveGame/bare")
+// does the package's part of that work on one thread over the same uncompressed stream: LZ4 in the
+// container's block size, the compressed bytes scrambled, hashed and written to a new file that is synced,
+// renamed over the old one and its folder synced; "SaveGameCompression/bare" is the LZ4 pass alone. The
+// load's bare side decompresses and then creates as many plain C++ objects with their fields set. Counters:
+// the package's size on disk and the uncompressed stream's size. The engine writes the maps and compresses
+// the blocks on several threads (TOVRA_BENCH_THREADS=1 keeps it on one): tools/bench.sh prints the
+// processor-time ratio beside the clock one, the processor time being that of every thread of the process.
+// "SaveGamePaired" times the engine's save and the bare one in alternating rounds, so that both meet the same
+// moment of a shared machine. SmallSave is the save of a content of 2 maps with 1,000 objects each, less
+// than one block of the container, beside a bare save of its bytes that also does the disk's part of a
+// durable save: the LZ4 pass, then the packed bytes written to a new file that is synced, renamed over the
+// old one and its folder synced ("SmallSave/bare"); "SmallSaveCompression/bare" is the LZ4 pass alone.
 
 #include <benchmark/benchmark.h>
 
 #include <lz4.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +33,7 @@
 #include <vector>
 
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/PackageFormat.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -189,18 +196,23 @@ void SaveEngine(benchmark::State& state, SSaveShape shape)
     SetSizeCounters(state, scope, scope.StreamBytes().size());
 }
 
-// LZ4 over the save stream's bytes in the container's block size, into a buffer allocated once.
-void SaveBare(benchmark::State& state, SSaveShape shape)
+// The uncompressed stream of a save of the shape, made by the engine once.
+std::vector<char> SavedStream(SSaveShape shape)
 {
-    std::vector<char> bytes;
+    CSaveScope scope(shape);
+    if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+        return {};
+    return scope.StreamBytes();
+}
+
+// LZ4 over the save stream's bytes in the container's block size, into a buffer allocated once.
+void SaveCompressionBare(benchmark::State& state, SSaveShape shape)
+{
+    const std::vector<char> bytes = SavedStream(shape);
+    if (bytes.empty())
     {
-        CSaveScope scope(shape);
-        if (!scope.m_Started || !scope.m_Content->SaveGame(false))
-        {
-            state.SkipWithError("no save stream");
-            return;
-        }
-        bytes = scope.StreamBytes();
+        state.SkipWithError("no save stream");
+        return;
     }
     std::vector<char> out(LZ4_compressBound(kCompressedStreamBlockSize));
     size_t total = 0;
@@ -220,44 +232,233 @@ void SaveBare(benchmark::State& state, SSaveShape shape)
     state.counters["stream_bytes"] = static_cast<double>(bytes.size());
 }
 
-// The LZ4 pass over a small save's bytes, then the file as a careful program replaces a player's save: a new
-// file written and synced, renamed over the old one, and the folder synced so the new name lasts.
-void SmallSaveToDiskBare(benchmark::State& state)
+// A file replaced as a careful program replaces a player's save, in a temporary folder of its own: a new file
+// written and synced, renamed over the old one, and the folder synced so the new name lasts.
+class CBareSaveFolder
 {
-    std::vector<char> bytes;
+public:
+    explicit CBareSaveFolder(const char* name)
+        : m_Folder(std::filesystem::temp_directory_path() /
+                   (std::string("tovra-bench-") + name + "-" + std::to_string(::getpid()))),
+          m_File((m_Folder / "save.dat").string()), m_Fresh((m_Folder / "save.dat.new").string())
     {
-        CSaveScope scope(kSmallSave);
-        if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+        std::error_code error;
+        std::filesystem::create_directories(m_Folder, error);
+    }
+    ~CBareSaveFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_Folder, error);
+    }
+    CBareSaveFolder(const CBareSaveFolder&) = delete;
+    CBareSaveFolder& operator=(const CBareSaveFolder&) = delete;
+
+    // write(descriptor) puts the file's bytes; false when any step failed.
+    template <typename Write>
+    bool Replace(Write&& write)
+    {
+        const int descriptor = ::open(m_Fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        bool written = descriptor != -1 && write(descriptor) && ::fsync(descriptor) == 0;
+        if (descriptor != -1)
+            ::close(descriptor);
+        written = ::rename(m_Fresh.c_str(), m_File.c_str()) == 0 && written;
+        const int directory = ::open(m_Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        written = directory != -1 && ::fsync(directory) == 0 && written;
+        if (directory != -1)
+            ::close(directory);
+        return written;
+    }
+
+private:
+    std::filesystem::path m_Folder;
+    std::string m_File;
+    std::string m_Fresh;
+};
+
+bool WriteAll(int descriptor, const void* bytes, size_t count)
+{
+    return ::write(descriptor, bytes, count) == static_cast<ssize_t>(count);
+}
+
+// The package's part of a save, bare, on one thread: the stream's blocks compressed by LZ4 behind their two
+// sizes, as the container holds them; then the compressed bytes, a piece at a time, scrambled, fed into the
+// package's keyed hash while the piece is in the cache, and written, the hash's trailer last; the file synced,
+// renamed and its folder synced.
+class CBarePackageSave
+{
+public:
+    explicit CBarePackageSave(std::vector<char> stream)
+        : m_Stream(std::move(stream)),
+          m_Packed(((m_Stream.size() + kCompressedStreamBlockSize - 1) / kCompressedStreamBlockSize) *
+                   (8 + LZ4_compressBound(kCompressedStreamBlockSize))),
+          m_Piece(256 * 1024), m_Folder("bare-package-save")
+    {
+    }
+
+    bool Save()
+    {
+        m_PackedSize = 0;
+        for (size_t at = 0; at < m_Stream.size(); at += kCompressedStreamBlockSize)
         {
-            state.SkipWithError("no save stream");
+            const int length =
+                static_cast<int>(std::min<size_t>(kCompressedStreamBlockSize, m_Stream.size() - at));
+            char* slot = m_Packed.data() + m_PackedSize;
+            const int packed = LZ4_compress_default(m_Stream.data() + at, slot + 8, length,
+                                                    LZ4_compressBound(kCompressedStreamBlockSize));
+            if (packed <= 0)
+                return false;
+            std::memcpy(slot, &packed, 4);
+            std::memcpy(slot + 4, &length, 4);
+            m_PackedSize += 8 + static_cast<size_t>(packed);
+        }
+        return m_Folder.Replace(
+            [this](int descriptor)
+            {
+                PackageFormat::CPackageHash hash(0);
+                for (size_t at = 0; at < m_PackedSize; at += m_Piece.size())
+                {
+                    const size_t count = std::min(m_Piece.size(), m_PackedSize - at);
+                    PackageFormat::ScrambleInto(m_Piece.data(), m_Packed.data() + at, count);
+                    hash.Feed(m_Piece.data(), count);
+                    if (!WriteAll(descriptor, m_Piece.data(), count))
+                        return false;
+                }
+                uint8_t trailer[PackageFormat::kTrailerSize];
+                PackageFormat::EncodeTrailer(trailer, true, hash);
+                return WriteAll(descriptor, trailer, sizeof trailer);
+            });
+    }
+
+    size_t GetStreamSize() const { return m_Stream.size(); }
+    size_t GetPackedSize() const { return m_PackedSize; }
+
+private:
+    std::vector<char> m_Stream;
+    std::vector<char> m_Packed;
+    size_t m_PackedSize = 0;
+    std::vector<uint8_t> m_Piece;
+    CBareSaveFolder m_Folder;
+};
+
+void SaveBare(benchmark::State& state, SSaveShape shape)
+{
+    CBarePackageSave bare(SavedStream(shape));
+    if (bare.GetStreamSize() == 0)
+    {
+        state.SkipWithError("no save stream");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!bare.Save())
+        {
+            state.SkipWithError("the bare save could not write its file");
             return;
         }
-        bytes = scope.StreamBytes();
     }
-    std::error_code error;
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tovra-bench-bare-save-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder, error);
-    const std::string file = (folder / "save.dat").string();
-    const std::string fresh = (folder / "save.dat.new").string();
+    state.counters["compressed_bytes"] = static_cast<double>(bare.GetPackedSize());
+    state.counters["stream_bytes"] = static_cast<double>(bare.GetStreamSize());
+}
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double ClockSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The two sides of SaveGame run their repetitions seconds apart, and the machine's speed changes between
+// them when other work shares it. Here each round times two saves of the engine and then two bare ones (the
+// order swapped each round), by the processor time of the whole process and by the clock; the figures are
+// the medians of the rounds' own ratios.
+void SaveGamePaired(benchmark::State& state)
+{
+    if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
+        SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
+    CSaveScope scope(kLargeSave);
+    if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+    {
+        state.SkipWithError("no save stream");
+        return;
+    }
+    CBarePackageSave bare(scope.StreamBytes());
+    constexpr int kSavesPerSide = 2;
+    std::vector<double> ratios;
+    std::vector<double> clockRatios;
+    double leastEngine = 0.0;
+    double leastBare = 0.0;
+    int rounds = 0;
+    for (auto _ : state)
+    {
+        double processor[2] = {};
+        double clock[2] = {};
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            const bool engineSide = (turn == 0) == (rounds % 2 == 0);
+            const double processorStart = ProcessSeconds();
+            const double clockStart = ClockSeconds();
+            for (int i = 0; i < kSavesPerSide; ++i)
+            {
+                if (!(engineSide ? scope.m_Content->SaveGame(false) : bare.Save()))
+                {
+                    state.SkipWithError("a side could not save");
+                    return;
+                }
+            }
+            processor[engineSide ? 0 : 1] = (ProcessSeconds() - processorStart) / kSavesPerSide;
+            clock[engineSide ? 0 : 1] = (ClockSeconds() - clockStart) / kSavesPerSide;
+        }
+        // The first round warms both sides' memory and is left out.
+        if (rounds++ == 0)
+            continue;
+        leastEngine = rounds == 2 ? processor[0] : std::min(leastEngine, processor[0]);
+        leastBare = rounds == 2 ? processor[1] : std::min(leastBare, processor[1]);
+        ratios.push_back(processor[0] / processor[1]);
+        clockRatios.push_back(clock[0] / clock[1]);
+    }
+    SetParallelThreadLimit(0);
+    if (ratios.empty())
+    {
+        state.SkipWithError("the pairing needs two rounds at least");
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::sort(clockRatios.begin(), clockRatios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_least"] = leastEngine / leastBare;
+    state.counters["clock_ratio_median"] = clockRatios[clockRatios.size() / 2];
+    state.counters["engine_ms"] = leastEngine * 1e3;
+    state.counters["bare_ms"] = leastBare * 1e3;
+}
+
+// The LZ4 pass over a small save's bytes, then the packed bytes replace the file as a careful program
+// replaces a player's save.
+void SmallSaveToDiskBare(benchmark::State& state)
+{
+    const std::vector<char> bytes = SavedStream(kSmallSave);
+    if (bytes.empty())
+    {
+        state.SkipWithError("no save stream");
+        return;
+    }
+    CBareSaveFolder folder("bare-save");
     std::vector<char> out(LZ4_compressBound(static_cast<int>(bytes.size())));
     bool written = true;
     for (auto _ : state)
     {
         const int packed = LZ4_compress_default(bytes.data(), out.data(), static_cast<int>(bytes.size()),
                                                 static_cast<int>(out.size()));
-        const int descriptor = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        written = descriptor != -1 && ::write(descriptor, out.data(), static_cast<size_t>(packed)) == packed &&
-                  ::fsync(descriptor) == 0 && written;
-        if (descriptor != -1)
-            ::close(descriptor);
-        written = ::rename(fresh.c_str(), file.c_str()) == 0 && written;
-        const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        written = directory != -1 && ::fsync(directory) == 0 && written;
-        if (directory != -1)
-            ::close(directory);
+        written = folder.Replace([&](int descriptor)
+                                 { return WriteAll(descriptor, out.data(), static_cast<size_t>(packed)); }) &&
+                  written;
     }
-    std::filesystem::remove_all(folder, error);
     if (!written)
         state.SkipWithError("the bare save could not write its file");
     state.counters["stream_bytes"] = static_cast<double>(bytes.size());
@@ -335,12 +536,18 @@ BENCHMARK_CAPTURE(SaveBare, large, kLargeSave)
     ->Name("SaveGame/bare")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SaveCompressionBare, large, kLargeSave)
+    ->Name("SaveGameCompression/bare")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+// 21 rounds (20 counted) of two saves a side: about 3 s.
+BENCHMARK(SaveGamePaired)->Name("SaveGamePaired")->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK_CAPTURE(SaveEngine, small, kSmallSave)
     ->Name("SmallSave/engine")
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
 BENCHMARK(SmallSaveToDiskBare)->Name("SmallSave/bare")->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK_CAPTURE(SaveBare, small, kSmallSave)
+BENCHMARK_CAPTURE(SaveCompressionBare, small, kSmallSave)
     ->Name("SmallSaveCompression/bare")
     ->Unit(benchmark::kMicrosecond)
     ->MeasureProcessCPUTime();
