@@ -136,7 +136,9 @@ public:
     }
 
 private:
-    uint32_t Put(const void* data, uint32_t count)
+    // Inline in every writer above, so that a value of fixed size is copied by a store or two: called out of
+    // line, each field value paid for a call and a general copy of a length known only there.
+    [[gnu::always_inline]] uint32_t Put(const void* data, uint32_t count)
     {
         return m_Saver != nullptr && m_Saver->m_Writer && count > 0 ? m_Saver->Put(data, count) : 0;
     }

@@ -280,9 +280,19 @@ bool CRttiClass::Save(CGameSaver& saver)
     {
         saver.Write(m_BoolFields);
     }
+    // A saver that writes memory in place takes each field straight where it goes, asked inline: through
+    // SaveField, whose buffered way for other streams is set up in its frame, each call cost more than the
+    // entry it wrote.
     for (uint32_t i = 0; i < fields.GetCount(); ++i)
     {
-        SaveField(saver, fields[i]);
+        if (saver.WritesMemoryInPlace())
+        {
+            saver.WriteFieldEntry(fields[i], *this);
+        }
+        else
+        {
+            SaveField(saver, fields[i]);
+        }
     }
     ForEachConnectedTrigger(*this,
                             [&](CTrigger& trigger)
