@@ -186,6 +186,10 @@ for name, run in runs.items():
     bare = runs.get(case + "/bare")
     if side == "engine" and bare:
         calls = f"   {run['draw_calls']:.0f} draw calls" if "draw_calls" in run else ""
+        # A case timed beside its paired form: the two sides above ran seconds apart, the paired line's met
+        # the same moment.
+        if any(n.startswith(case + "Paired") for n in runs):
+            calls += "   (sides seconds apart; the paired line below compares them at the same moment)"
         print(f"  {case:24s} {run['real_time'] / bare['real_time']:8.2f}x{calls}")
         if case in ("SaveGame", "SmallSave"):
             # The engine's save syncs the file and its folder to the disk, as both bare sides do: the wait for
