@@ -137,6 +137,60 @@ TEST_F(DamagedMovieTest, WebmReaderRefusesReadsOutsideTheFile)
     EXPECT_EQ(reader.GetName(), "clip.webm");
 }
 
+// A key frame states its own size and libvpx sizes its buffers by it: one that claims more than its track is
+// refused before it reaches libvpx (a damaged clip of 32x32 claiming 16000x16000 took hundreds of megabytes
+// and a second a frame), while one of the track's size, or a smaller one, as a clip that changes size has, is
+// decoded as before.
+TEST_F(DamagedMovieTest, WebmKeyFrameLargerThanItsTrackIsRefused)
+{
+    struct SCase
+    {
+        uint32_t width;
+        uint32_t height;
+        bool refused;
+    };
+    const SCase cases[] = {{16000, 16000, true}, {33, 32, true}, {32, 33, true}, {32, 32, false}, {16, 16, false}};
+    const std::string bytes = Fixture("red.webm");
+    const std::string startCode("\x9d\x01\x2a", 3);
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(std::to_string(test.width) + "x" + std::to_string(test.height));
+        std::string damaged = bytes;
+        size_t keyFrames = 0;
+        for (size_t at = damaged.find(startCode); at != std::string::npos; at = damaged.find(startCode, at + 3))
+        {
+            ASSERT_LT(at + 6, damaged.size());
+            damaged[at + 3] = static_cast<char>(test.width & 0xFF);
+            damaged[at + 4] = static_cast<char>(test.width >> 8);
+            damaged[at + 5] = static_cast<char>(test.height & 0xFF);
+            damaged[at + 6] = static_cast<char>(test.height >> 8);
+            ++keyFrames;
+        }
+        ASSERT_GT(keyFrames, 0u);
+        Put("clip.webm", damaged);
+        Restart();
+        CMovieLog log;
+        CWebmDecoder decoder;
+        ASSERT_TRUE(decoder.DoCreate("clip.webm"));
+        ASSERT_TRUE(decoder.DoLoad());
+        decoder.Update(0.0f, true);
+        const bool shown = decoder.Render(std::make_shared<CMovieFrameBuffer>(32, 32));
+        const size_t refusals = log.CountContaining("has a key frame larger than its video size of 32x32");
+        if (test.refused)
+        {
+            EXPECT_GT(refusals, 0u);
+            EXPECT_FALSE(shown);
+        }
+        else
+        {
+            EXPECT_EQ(refusals, 0u);
+        }
+        if (test.width == 32 && test.height == 32)
+            EXPECT_TRUE(shown);
+        decoder.Unload();
+    }
+}
+
 TEST_F(DamagedMovieTest, TheoraStreamWithoutFrameRateDoesNotPlay)
 {
     // Rewrites the identification header's frame-rate numerator to 0 and seals the page again.

@@ -704,6 +704,23 @@ bool CWebmDecoder::ReadFrame(SPipeline& pipeline, const SFrameEntry& entry)
     return false;
 }
 
+namespace
+{
+// A VP8 key frame states its own size (the tag, the start code, then two 14-bit sides), and libvpx allocates
+// and decodes every frame after it at that size whatever the track said: a damaged key frame of a small clip
+// that claims sixteen thousand pixels a side cost hundreds of megabytes, zeroed page by page, and a second
+// of decoding. A key frame may make the picture smaller (a clip that changes size), never larger than the
+// track's, which is what the movie was sized for.
+bool KeyFrameFitsTrack(const uint8_t* frame, uint32_t size, uint32_t width, uint32_t height)
+{
+    if (size < 10 || (frame[0] & 1) != 0 || frame[3] != 0x9d || frame[4] != 0x01 || frame[5] != 0x2a)
+        return true;
+    const uint32_t frameWidth = (frame[6] | (uint32_t{frame[7]} << 8)) & 0x3fff;
+    const uint32_t frameHeight = (frame[8] | (uint32_t{frame[9]} << 8)) & 0x3fff;
+    return frameWidth <= width && frameHeight <= height;
+}
+} // namespace
+
 void CWebmDecoder::DecodeRead(SPipeline& pipeline, uint32_t size)
 {
     pipeline.image = nullptr;
@@ -712,6 +729,13 @@ void CWebmDecoder::DecodeRead(SPipeline& pipeline, uint32_t size)
     if (vpx == nullptr)
     {
         CodecError(nullptr, "Failed to decode frame");
+        return;
+    }
+    if (!KeyFrameFitsTrack(pipeline.buffer.data(), size, pipeline.width, pipeline.height))
+    {
+        TV_RENDERER_LOG(RENDERER_LOG_ERROR,
+                        "CWebmDecoder error: %s has a key frame larger than its video size of %ux%u",
+                        pipeline.reader.GetName().c_str(), pipeline.width, pipeline.height);
         return;
     }
     if (vpx->m_Decode(pipeline.codec, pipeline.buffer.data(), size, nullptr, kRealtimeDeadline) !=
