@@ -13,11 +13,11 @@
 # Every run prints the inputs a second libFuzzer measured over it (runs divided by time, the seeds
 # included), the rate after the corpus was read (the inputs libFuzzer made) and the inputs a second of the
 # processor time the run took (user and system, from the kernel's account of the finished process), with the
-# share of one processor it had; a target whose whole-run rate by the clock is below 500 is marked, and
-# where its processor rate is not, the mark says the shortfall is the machine's load: on a shared machine
-# the clock measures the other processes as much as the target. A target runs in a folder in memory, which holds the engine
-# root's content and settings and the player's files the target writes (profiles, saves), without the disk
-# flush; the folder is removed after the run. libFuzzer's entropic scheduling is
+# share of one processor it had and the load; a target whose whole-run rate by the clock is below 500 is
+# marked, and where its processor rate is not, the mark says the shortfall is the machine's load: on a shared
+# machine the clock measures the other processes as much as the target. A target runs in a folder in memory,
+# which holds the engine root's content and settings and the player's files the target writes (profiles,
+# saves), without the disk flush; the folder is removed after the run. libFuzzer's entropic scheduling is
 # off (-entropic=0): with the whole engine instrumented, its bookkeeping of how often each feature was seen
 # took most of every run's time; an "-entropic=1" given here turns it on again.
 set -euo pipefail
@@ -83,10 +83,12 @@ for name in "${names[@]}"; do
   mkdir -p "$work/run"
   # The subshell's only child is the target, so the children's times it reports after the target has been
   # waited for are the target's own processor time, all its threads, exactly as the kernel counted it.
+  started=$(date +%s.%N)
   (cd "$work/run" && { TOVRA_FUZZ_USERDATA="$work/userdata" TOVRA_FUZZ_SEED_DIR="$corpus" \
     "$build/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=4096 -entropic=0 \
     -artifact_prefix="$crashes/" "$@" "$corpus" "${seed_dirs[@]}" >"$log" 2>&1 && echo 0 >"$work/status" ||
     echo $? >"$work/status"; times >"$work/times"; })
+  ended=$(date +%s.%N)
   status=$(cat "$work/status")
   cpu=$(awk 'function s(t) { sub(/s$/, "", t); split(t, p, "m"); return p[1] * 60 + p[2] }
              NR == 2 { printf "%.3f", s($1) + s($2) }' "$work/times")
@@ -95,14 +97,15 @@ for name in "${names[@]}"; do
   load=$(cut -d ' ' -f 1 /proc/loadavg)
   rate=$(sed -n 's/.*DONE .*exec\/s: \([0-9]*\).*/\1/p' "$log" | tail -n 1)
   runs=$(sed -n 's/^#\([0-9]*\).*DONE .*/\1/p' "$log" | tail -n 1)
-  # Inputs a processor second; the share of a processor is that time over the clock's, taken from the runs
-  # and libFuzzer's own whole-run rate so that both figures stand on the same span.
+  # Inputs a processor second, and the share of a processor: that time over the clock's, both over the
+  # process's whole life.
   processor=
   processor_rate=0
   if [[ -n "$runs" && -n "$rate" ]] && awk -v c="$cpu" 'BEGIN { exit !(c > 0) }'; then
     processor_rate=$(awk -v n="$runs" -v c="$cpu" 'BEGIN { printf "%d", n / c }')
-    processor=$(awk -v n="$runs" -v c="$cpu" -v r="$rate" \
-      'BEGIN { printf "; %d a processor second (%d%% of a processor)", n / c, (r > 0 ? 100 * c * r / n : 0) }')
+    wall=$(awk -v a="$started" -v b="$ended" 'BEGIN { print b - a }')
+    processor=$(awk -v n="$runs" -v c="$cpu" -v w="$wall" \
+      'BEGIN { printf "; %d a processor second (%d%% of a processor)", n / c, (w > 0 ? 100 * c / w : 0) }')
     processor+=", load $load"
   fi
   # The rate once the corpus has been read (libFuzzer's INITED line): the inputs it made itself. An INITED
@@ -116,8 +119,8 @@ for name in "${names[@]}"; do
     line=$(printf '%-28s failed (exit %d): see %s' "$name" "$status" "$log")
     failed+=("$name")
   elif (( rate < minimum && processor_rate >= minimum )); then
-    line=$(printf '%-28s %6d inputs a second%s%s (below %d by the clock, not by processor time: the machine'"'"'s load)' \
-      "$name" "$rate" "$mutated" "$processor" "$minimum")
+    line=$(printf '%-28s %6d inputs a second%s%s (below %d by the clock, not by processor time: %s)' \
+      "$name" "$rate" "$mutated" "$processor" "$minimum" "the machine's load")
     slow+=("$name")
     loaded+=("$name")
   elif (( rate < minimum )); then
