@@ -1,7 +1,7 @@
 // The HUD classes from arbitrary bytes read as a hierarchy XML document: the HUD is switched off and on, its
 // black bars shown and hidden, every mode asked for (known or not) with a minigame to skip, its cursor text
 // shown beside the pointer and its owners, comments invoked of every kind with voices and gestures, items
-// presented and taken, subtitles shown; then 30 frames pass. Nothing may crash, and once the hierarchy is
+// presented and taken, subtitles shown; then a second passes in ten frames. Nothing may crash, and once the hierarchy is
 // gone no HUD, comment or presentation panel of it is left registered.
 
 #include <cstddef>
@@ -111,10 +111,12 @@ void HudExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& share
         subtitle->Show();
         subtitle->Show();
     }
-    for (int frame = 0; frame < 30; ++frame)
+    // A second in ten frames, the comments hidden every third of it: the updates of thirty frames were a
+    // third of an input's time.
+    for (int frame = 0; frame < 10; ++frame)
     {
-        hierarchy.Update(1.0f / 30.0f);
-        if (frame % 10 == 9)
+        hierarchy.Update(0.1f);
+        if (frame % 3 == 2)
             CComment::HideAllComments();
     }
     CComment::StopVoice(false, false);

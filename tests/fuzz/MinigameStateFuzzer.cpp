@@ -1,8 +1,8 @@
 // Minigames read from hierarchy XML with whatever state a damaged or hostile saved game holds ("PlayTime" at
 // the int range's end, "SkipSavedTime" and the skip times not numbers, stage lists and multi slots naming
-// anything or nothing, old numbered stage names): the location is entered, every minigame launched, sixty
-// frames run with a skip half way, a pause, a relaunch and the location left. Nothing may crash or overflow;
-// every play time read stays within the int range it is kept in.
+// anything or nothing, old numbered stage names): the location is entered, every minigame launched, a second
+// passes in twenty frames with a skip half way, a pause, a relaunch and the location left. Nothing may crash
+// or overflow; every play time read stays within the int range it is kept in.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +23,9 @@ using namespace Tovra;
 
 namespace
 {
-constexpr int kFrames = 60;
-constexpr float kFrameTime = 1.0f / 60.0f;
+// A second of play in few frames: the updates were most of an input's time.
+constexpr int kFrames = 20;
+constexpr float kFrameTime = 1.0f / 20.0f;
 
 std::string MinigameSeed()
 {

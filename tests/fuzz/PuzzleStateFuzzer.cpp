@@ -1,8 +1,8 @@
 // Puzzles in scenes read from hierarchy XML with whatever state a damaged or hostile saved game holds: rings
 // with a "Hint Rotation" of any length, timeouts and a reshuffle that are no numbers, a pending skip; strips
 // with offsets and glides from anywhere and any description; sliders with links to anything. The location is
-// entered, every puzzle launched, and sixty frames run while the player drags sliders and strips, presses and
-// turns rings and asks for hints, with a reshuffle and a solve on the way. Nothing may crash or read out of
+// entered, every puzzle launched, and a second passes in twenty frames while the player drags sliders and
+// strips, presses and turns rings and asks for hints, with a reshuffle and a solve on the way. Nothing may crash or read out of
 // bounds, and every piece that was placed and turned by numbers stays so.
 
 #include <cmath>
@@ -29,8 +29,10 @@ using namespace Tovra;
 
 namespace
 {
-constexpr int kFrames = 60;
-constexpr float kFrameTime = 1.0f / 60.0f;
+// A second of play in few frames: each frame's drags and touches of every piece and the update after them
+// were most of an input's time, and sixty frames reached nothing twenty do not.
+constexpr int kFrames = 20;
+constexpr float kFrameTime = 1.0f / 20.0f;
 
 std::string PuzzleSeed()
 {
