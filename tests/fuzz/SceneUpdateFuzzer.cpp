@@ -1,8 +1,8 @@
 // Flights, scenarios, animations and game objects updated over time: arbitrary bytes read as a hierarchy
 // XML document (the seeds are the demo's maps, cut into pieces of a few objects, and a scene of every kind
-// of flight), every scenario,
-// animation and flight started, then frames of every length a game gives (none, one sixtieth, a long
-// pause, a tiny step) and a fast-forward. Nothing may crash, hang or recurse without end.
+// of flight), every scenario, animation and flight started, then frames of every length a game gives (none,
+// one sixtieth, a long pause, a tiny step) and a fast-forward. Nothing may crash, hang or recurse without
+// end.
 
 #include <algorithm>
 #include <cstddef>
