@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetsTestSupport.h"
+#include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -281,6 +282,49 @@ TEST(WidgetHitTest, NoInputWidgetIsHitAnywhereInPlayButNotInTheEditor)
         widget->SetActiveAreaOffset(vec2{10.0f, 10.0f});
         EXPECT_EQ(widget->IsPointInside(-3.0f, 50.0f), !editor) << editor;
     }
+}
+
+TEST(WidgetHitTest, PlayGrowsOrShrinksTheBoxByTheOffsetAndTheEditorTestsItAsDrawn)
+{
+    const struct
+    {
+        vec2 m_Offset;
+        vec2 m_Point;
+        bool m_InPlay;
+        bool m_InEditor;
+    } cases[] = {
+        {{-10, -10}, {5, 50}, false, true},
+        {{-10, -10}, {50, 95}, false, true},
+        {{10, 10}, {-5, 50}, true, false},
+        {{10, 10}, {50, 109}, true, false},
+        {{10, -10}, {105, 5}, false, false},
+        {{0, 0}, {-0.5f, 50}, false, false},
+        {{0, 0}, {50, 100}, false, false},
+    };
+    for (const bool editor : {false, true})
+    {
+        SHierarchyHolder holder(editor);
+        auto widget = Make<CWidget>(*holder.m_Hierarchy, "W", nullptr);
+        for (const auto& c : cases)
+        {
+            widget->SetActiveAreaOffset(c.m_Offset);
+            EXPECT_EQ(widget->HitTest(c.m_Point), editor ? c.m_InEditor : c.m_InPlay)
+                << "editor " << editor << ", offset " << c.m_Offset.x << ", " << c.m_Offset.y << ", point "
+                << c.m_Point.x << ", " << c.m_Point.y;
+        }
+    }
+}
+
+TEST(WidgetHitTest, AClassThatGrowsItsOwnAreaIsHitOutsideItsBox)
+{
+    // A hidden-object item smaller than the minimal tap size is hit around itself.
+    SWidgetFixture f;
+    auto item = Make<CHOItem>(*f.holder.m_Hierarchy, "Item", nullptr);
+    item->SetWidth(10.0f);
+    item->SetHeight(10.0f);
+    EXPECT_TRUE(item->HitTest(vec2{-5.0f, 5.0f}));
+    EXPECT_TRUE(item->HitTest(vec2{5.0f, 14.0f}));
+    EXPECT_FALSE(item->HitTest(vec2{-40.0f, 5.0f}));
 }
 
 // ---- Fades -------------------------------------------------------------------------------------------

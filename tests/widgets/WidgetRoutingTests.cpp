@@ -413,6 +413,25 @@ TEST(WidgetRouting, HoverMovingFromOneWidgetToAnotherLeavesBeforeEntering)
     EXPECT_FALSE(rig.Manager().GetMouseTarget());
 }
 
+TEST(WidgetRouting, HoverReachesAChildOutsideItsParentsBoxAndPassesOverWidgetsAwayFromThePointer)
+{
+    SRoutingRig rig;
+    auto parent = rig.Probe("Parent", {0, 0});
+    auto child = Make<CWidgetProbe>(*rig.m_Holder.m_Hierarchy, "Child", parent);
+    child->SetPosition(vec2{300, 0});
+    auto childless = rig.Probe("Childless", {0, 200});
+    rig.Watch(*parent, "Parent ");
+    rig.Watch(*child, "Child ");
+    rig.Watch(*childless, "Childless ");
+    for (const vec2& point : {vec2{350, 50}, vec2{50, 50}, vec2{50, 250}, vec2{150, 150}})
+    {
+        rig.Events().MouseMove(point, 0);
+        rig.Frame();
+    }
+    EXPECT_EQ(JoinJournal(), "Child OnMouseEnter, Child OnMouseLeave, Parent OnMouseEnter, Parent OnMouseLeave, "
+                             "Childless OnMouseEnter, Childless OnMouseLeave");
+}
+
 TEST(WidgetRouting, HoverFollowsAWidgetMovingUnderAStillPointer)
 {
     SRoutingRig rig;

@@ -139,6 +139,8 @@ void CLabelTypingEffect::Finish(CBaseLabel& label)
 CBaseLabel::CBaseLabel()
 {
     m_BoolFields |= kTranslateTextBit;
+    // The size follows the text, laid out when asked.
+    m_OwnPointTest = true;
 }
 
 CBaseLabel::~CBaseLabel() = default;

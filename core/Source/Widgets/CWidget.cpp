@@ -264,7 +264,30 @@ bool CWidget::HitTest(const vec2& point)
     // The flag first: the editor question reaches into the hierarchy, for every widget a search passes.
     if ((m_BoolFields & kNoInputBit) != 0 && !IsInEditor())
         return true;
+    if (!m_OwnPointTest)
+    {
+        // Nearly every widget a search passes lies away from the point: it is turned away here on its box
+        // grown by the offset's positive part, which holds both the box grown by the offset in play and the
+        // box as drawn in the editor, without the calls that IsPointInside and the size are.
+        const vec2 local = WorldToLocal(point, true);
+        const float ox = m_ActiveAreaOffset.x > 0.0f ? m_ActiveAreaOffset.x : 0.0f;
+        const float oy = m_ActiveAreaOffset.y > 0.0f ? m_ActiveAreaOffset.y : 0.0f;
+        if (!(-ox < local.x && local.x < m_Width + ox && -oy < local.y && local.y < m_Height + oy))
+            return false;
+    }
     return IsPointInside(point.x, point.y);
+}
+
+std::shared_ptr<CHierarchyObject> CWidget::HitTestChildren(const vec2& point, bool force, bool& hit)
+{
+    // A widget without children away from the point is the search's usual answer; the walk of the children
+    // would come to the same after its own call.
+    if (m_Children.empty() && !HitTest(point))
+    {
+        hit = false;
+        return {};
+    }
+    return CHierarchyObject2D::HitTestChildren(point, force, hit);
 }
 
 bool CWidget::IsPointInside(float x, float y)

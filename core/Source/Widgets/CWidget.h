@@ -94,7 +94,9 @@ public:
 
     // ---- Hit testing
     // In play a widget without input answers true anywhere, so the picking walk goes on into its children.
-    bool HitTest(const vec2& point) override;
+    // A class tells its own shape by IsPointInside; the test itself is final, so the walk calls it directly.
+    bool HitTest(const vec2& point) final;
+    std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& point, bool force, bool& hit) override;
     virtual bool IsPointInside(float x, float y);
     // The box grown (or shrunk) by the offset on each side, refined by the hitmap unless the offset is
     // significant and the hitmap is not forced.
@@ -237,6 +239,10 @@ protected:
 
     // What a hit test reads, beside the 2-D object's size and inverse transformation that lie just before.
     vec2 m_ActiveAreaOffset{0.0f, 0.0f};
+    // Set by a class whose IsPointInside may claim a point outside the box grown by the active area's
+    // offset, or whose size is not its width and height fields (a label computes it): the hit test asks it
+    // about every point.
+    bool m_OwnPointTest = false;
     std::shared_ptr<CHitmapImage> m_Hitmap;
     std::string m_HitmapFile;
     std::unique_ptr<WidgetFader> m_Fader;

@@ -44,6 +44,8 @@ void AddItemEventList(const std::shared_ptr<CClassTypeInfo>& type, const char* n
 CHOItemBase::CHOItemBase()
 {
     m_BoolFields |= kItemActiveBit;
+    // The hit area grows to the minimal tap size.
+    m_OwnPointTest = true;
 }
 
 bool CHOItemBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

@@ -50,7 +50,11 @@ float Length(const vec2& v)
 }
 } // namespace
 
-CTutorialArrow::CTutorialArrow() = default;
+CTutorialArrow::CTutorialArrow()
+{
+    // Its edges belong to it.
+    m_OwnPointTest = true;
+}
 
 CTutorialArrow::~CTutorialArrow() = default;
 
