@@ -48,7 +48,12 @@ public:
     {
         m_Heard.push_back("tap " + Name(widget));
     }
-    void OnInputMouseMove(const std::shared_ptr<CWidget>&, const vec2&, int32_t) override { ++m_Moves; }
+    void OnInputMouseMove(const std::shared_ptr<CWidget>&, const vec2&, int32_t) override
+    {
+        ++m_Moves;
+        if (m_OnMove)
+            m_OnMove();
+    }
     void OnInputGestureStart(const std::shared_ptr<CWidget>& widget, SGestureEventInfo* gesture) override
     {
         m_Heard.push_back("start " + Name(widget) + " " + std::to_string(gesture->type) + " state " +
@@ -61,6 +66,7 @@ public:
     }
     std::vector<std::string> m_Heard;
     int m_Moves = 0;
+    std::function<void()> m_OnMove;
 };
 
 TV_RTTI_IMPLEMENT(CRoutingListener, 0)
@@ -576,6 +582,50 @@ TEST(WidgetRouting, EachDestroyedListenerLeavesAndTheRestStay)
             EXPECT_EQ(rig.Manager().GetListenerCount(), count - i - 1) << count;
         }
     }
+}
+
+TEST(WidgetRouting, ListenersChangedDuringADispatchHearFromTheNextEventOn)
+{
+    SRoutingRig rig;
+    auto listen = [&rig](const std::string& name)
+    {
+        auto listener = Make<CRoutingListener>(*rig.m_Holder.m_Hierarchy, name, nullptr);
+        rig.Manager().AddListener(listener, {});
+        return listener;
+    };
+    auto first = listen("First");
+    auto second = listen("Second");
+    auto third = Make<CRoutingListener>(*rig.m_Holder.m_Hierarchy, "Third", nullptr);
+    bool changed = false;
+    first->m_OnMove = [&]
+    {
+        if (changed)
+            return;
+        changed = true;
+        rig.Manager().RemoveListener(second.get());
+        rig.Manager().AddListener(third, {});
+    };
+    // The third leaves in its own call, on the second event it hears.
+    third->m_OnMove = [&]
+    {
+        if (third->m_Moves == 2)
+            rig.Manager().RemoveListener(third.get());
+    };
+    const struct
+    {
+        int m_First;
+        int m_Second;
+        int m_Third;
+    } after[] = {{1, 0, 0}, {2, 0, 1}, {3, 0, 2}, {4, 0, 2}};
+    for (size_t i = 0; i < std::size(after); ++i)
+    {
+        rig.Events().MouseMove(vec2{500.0f + static_cast<float>(i), 500.0f}, 0);
+        rig.Frame();
+        EXPECT_EQ(first->m_Moves, after[i].m_First) << i;
+        EXPECT_EQ(second->m_Moves, after[i].m_Second) << i;
+        EXPECT_EQ(third->m_Moves, after[i].m_Third) << i;
+    }
+    EXPECT_EQ(rig.Manager().GetListenerCount(), 1u);
 }
 
 // A listener that dies without leaving (the project, a scroll area) leaves an entry whose weak reference

@@ -81,9 +81,12 @@ void CInputState::ProcessInputChanges(const std::vector<SLowLevelInputEvent>& ev
 void CInputState::ProcessEvent(const SLowLevelInputEvent& raw)
 {
     SLowLevelInputEvent event = raw;
-    event.position = Transform(event.position);
+    // A touch record's point is its touch's; the transformer remembers whether the last point it took
+    // lay inside, so only that one is taken.
     if (event.kind == INPUT_EVENT_TOUCH)
         event.touch.position = Transform(event.touch.position);
+    else
+        event.position = Transform(event.position);
     const int32_t modifiers = event.touch.modifiers;
     auto actAsMouseTouch = [&](int32_t phase)
     {

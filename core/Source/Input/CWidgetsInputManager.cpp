@@ -165,30 +165,27 @@ CWidgetsInputManager::SSequence* CWidgetsInputManager::FindSequence(int32_t sequ
 template <typename Call>
 void CWidgetsInputManager::NotifyListeners(int32_t sequenceId, Call call)
 {
-    const SListenerList* source = m_Listeners.get();
+    // The list is held for the dispatch: a registry shared is copied before it changes, so a listener that
+    // leaves its location during its call (and unregisters), or registers another, changes a copy, and the
+    // walk sees the listeners as the event found them. One removed meanwhile no longer hears.
+    std::shared_ptr<const SListenerList> held;
     if (sequenceId != kMouseSequenceId)
     {
         if (const SSequence* sequence = FindSequence(sequenceId); sequence && sequence->listeners)
-            source = sequence->listeners.get();
+            held = sequence->listeners;
     }
-    if (source->empty())
-        return;
-    // Taken first: a listener that leaves its location during the call unregisters itself, and one removed
-    // during the dispatch no longer hears.
-    if (m_DispatchBuffers.size() <= m_DispatchDepth)
-        m_DispatchBuffers.resize(m_DispatchDepth + 1);
-    std::vector<SListenerRef>& buffer = m_DispatchBuffers[m_DispatchDepth];
-    buffer.clear();
-    for (const SListener& entry : *source)
-        buffer.push_back(SListenerRef{entry.key, entry.object});
-    ++m_DispatchDepth;
-    for (const SListenerRef& entry : buffer)
+    if (!held)
+    {
+        if (m_Listeners->empty())
+            return;
+        held = m_Listeners;
+    }
+    for (const SListener& entry : *held)
     {
         std::shared_ptr<CHierarchyObject> object = entry.object.lock();
         if (object && IsListener(entry.key))
             call(*object);
     }
-    --m_DispatchDepth;
 }
 
 // ---- Keys
@@ -513,33 +510,40 @@ void CWidgetsInputManager::SendGestureEvent(int32_t sequenceId, SGestureEventInf
     }
     if (target && (target->Expects(type) || target->IsActive(type)))
         target->DispatchGesture(*gesture);
-    std::shared_ptr<CWidget> widget = target ? target->GetWidget() : nullptr;
-    NotifyListeners(sequenceId,
-                    [&](CHierarchyObject& listener)
-                    {
-                        switch (gesture->state)
+    // A listener hears five states; for the others (a failure, which every touch brings to most
+    // recognizers) no listener is called, so none can rewrite the record for the next one either.
+    const int32_t state = gesture->state;
+    const bool heard = state == GESTURE_STATE_RECOGNIZED || state == GESTURE_STATE_BEGAN ||
+                       state == GESTURE_STATE_CHANGED || state == GESTURE_STATE_ENDED ||
+                       state == GESTURE_STATE_CANCELLED;
+    std::shared_ptr<CWidget> widget = target && heard ? target->GetWidget() : nullptr;
+    if (heard)
+        NotifyListeners(sequenceId,
+                        [&](CHierarchyObject& listener)
                         {
-                        case GESTURE_STATE_RECOGNIZED:
-                            listener.OnInputGestureRecognized(widget, gesture);
-                            break;
-                        case GESTURE_STATE_BEGAN:
-                            listener.OnInputGestureStart(widget, gesture);
-                            break;
-                        case GESTURE_STATE_CHANGED:
-                            listener.OnInputGestureUpdate(widget, gesture);
-                            break;
-                        case GESTURE_STATE_ENDED:
-                            listener.OnInputGestureEnd(widget, gesture);
-                            break;
-                        case GESTURE_STATE_CANCELLED:
-                            listener.OnInputGestureCancel(widget, gesture);
-                            break;
-                        default:
-                            break;
-                        }
-                        // A listener may have rewritten the record; the next one reads it as sent.
-                        gesture->type = type;
-                    });
+                            switch (gesture->state)
+                            {
+                            case GESTURE_STATE_RECOGNIZED:
+                                listener.OnInputGestureRecognized(widget, gesture);
+                                break;
+                            case GESTURE_STATE_BEGAN:
+                                listener.OnInputGestureStart(widget, gesture);
+                                break;
+                            case GESTURE_STATE_CHANGED:
+                                listener.OnInputGestureUpdate(widget, gesture);
+                                break;
+                            case GESTURE_STATE_ENDED:
+                                listener.OnInputGestureEnd(widget, gesture);
+                                break;
+                            case GESTURE_STATE_CANCELLED:
+                                listener.OnInputGestureCancel(widget, gesture);
+                                break;
+                            default:
+                                break;
+                            }
+                            // A listener may have rewritten the record; the next one reads it as sent.
+                            gesture->type = type;
+                        });
     if (fastGrab)
     {
         ToggleMouseGrab(gesture->position, 0, m_Modifiers, true);

@@ -8,7 +8,6 @@
 // touches together. It owns the active widgets filter and the touch grab manager.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -122,13 +121,6 @@ private:
         std::shared_ptr<CInputEventsProxy> target;
     };
 
-    // A listener as a dispatch holds it while the listeners run.
-    struct SListenerRef
-    {
-        const CHierarchyObject* key = nullptr;
-        std::weak_ptr<CHierarchyObject> object;
-    };
-
     // The bit of m_ListenerKeyBits that a listener at this address sets.
     static uint64_t ListenerKeyBit(const CHierarchyObject* key);
     SSequence* FindSequence(int32_t sequenceId);
@@ -152,11 +144,6 @@ private:
     // destroys, and an object whose bit is clear is no listener without the registry being searched.
     uint64_t m_ListenerKeyBits = 0;
     std::vector<SSequence> m_Sequences;
-    // One buffer per nesting depth of dispatches (a listener may cause input of its own): an event takes
-    // its listeners into kept storage instead of a fresh copy. A deque, so a deeper level added during a
-    // dispatch leaves the outer buffers where they are.
-    std::deque<std::vector<SListenerRef>> m_DispatchBuffers;
-    size_t m_DispatchDepth = 0;
     std::weak_ptr<IHierarchy> m_Root;
     // The address m_Root points at.
     const IHierarchy* m_RootKey = nullptr;

@@ -192,10 +192,7 @@ bool CGestureSequence::Renew(int32_t id, uint32_t typeBits,
         return false;
     m_Id = id;
     for (const std::shared_ptr<IGestureRecognizer>& recognizer : m_Recognizers)
-    {
-        recognizer->Renew();
-        recognizer->Attach(id, listener);
-    }
+        recognizer->RenewFor(id, listener);
     return true;
 }
 

@@ -73,6 +73,19 @@ public:
         m_SequenceId = sequenceId;
         m_Listener = listener;
     }
+    // Renew, then Attach. The listener is set aside while the recognizer renews and kept when it is the
+    // same one: every touch renews the recognizers, which would otherwise drop their reference and take
+    // it again.
+    void RenewFor(int32_t sequenceId, const std::shared_ptr<IHighInputEventsListener>& listener)
+    {
+        std::shared_ptr<IHighInputEventsListener> kept = std::move(m_Listener);
+        Renew();
+        m_SequenceId = sequenceId;
+        if (kept == listener && !kept.owner_before(listener) && !listener.owner_before(kept))
+            m_Listener = std::move(kept);
+        else
+            m_Listener = listener;
+    }
 
 protected:
     static const TypeSet& NoTypes();
