@@ -1,7 +1,9 @@
 // The frame's update and pre-render walks over a large scene, frame after frame with edits between them: the
 // objects they reach, the order they reach them in and the draw orders they hand out are those of a plain
-// depth-first walk over the whole tree, however much of it the walks pass by as unchanged.
+// depth-first walk over the whole tree, however much of it the walks pass by as unchanged. The tree the
+// expected walk goes over is the test's own record of what it made and edited, not the parents' lists.
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -135,11 +137,69 @@ bool CWalkedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 
+// The tree as the test built and edited it: each object's children in the order they were made, moved up
+// or down, or moved under it.
+struct STreeModel
+{
+    void Add(CHierarchyObject* parent, CHierarchyObject* child)
+    {
+        m_Children[parent].push_back(child);
+        m_Parent[child] = parent;
+    }
+    void Remove(CHierarchyObject* child)
+    {
+        std::vector<CHierarchyObject*>& siblings = m_Children[m_Parent.at(child)];
+        siblings.erase(std::find(siblings.begin(), siblings.end(), child));
+        m_Parent.erase(child);
+    }
+    // The object and its subtree are gone: a later object may be made where one of them was.
+    void Forget(CHierarchyObject* object)
+    {
+        for (CHierarchyObject* child : m_Children[object])
+        {
+            m_Parent.erase(child);
+            Forget(child);
+        }
+        m_Children.erase(object);
+    }
+    // The child changes places with its neighbour at the offset, as MoveChildUp (-1) and MoveChildDown (+1)
+    // do; false at an end of the list.
+    bool Step(CHierarchyObject* child, int offset)
+    {
+        std::vector<CHierarchyObject*>& siblings = m_Children[m_Parent.at(child)];
+        const auto index = std::find(siblings.begin(), siblings.end(), child) - siblings.begin();
+        if (index + offset < 0 || index + offset >= static_cast<std::ptrdiff_t>(siblings.size()))
+            return false;
+        std::swap(siblings[index], siblings[index + offset]);
+        return true;
+    }
+    const std::vector<CHierarchyObject*>& ChildrenOf(CHierarchyObject* object) { return m_Children[object]; }
+    bool IsInSubtree(CHierarchyObject* object, CHierarchyObject* top)
+    {
+        for (; object != nullptr; object = m_Parent.count(object) != 0 ? m_Parent.at(object) : nullptr)
+            if (object == top)
+                return true;
+        return false;
+    }
+    void Collect(CHierarchyObject* object, std::vector<CHierarchyObject*>& objects)
+    {
+        objects.push_back(object);
+        for (CHierarchyObject* child : ChildrenOf(object))
+            Collect(child, objects);
+    }
+
+    std::map<CHierarchyObject*, std::vector<CHierarchyObject*>> m_Children;
+    std::map<CHierarchyObject*, CHierarchyObject*> m_Parent;
+};
+
 // What a plain depth-first walk over the whole tree gives: the drawables' updates in order, the journal
 // objects' updates, and the draw orders each 2-D object and drawable takes (numbered from 1, as the
 // hierarchy's pre-render starts them).
 struct SExpectedFrame
 {
+    explicit SExpectedFrame(STreeModel& model) : m_Model(model) {}
+
+    STreeModel& m_Model;
     std::vector<const void*> m_Updated;
     std::vector<std::string> m_Journal;
     std::map<const CHierarchyObject2D*, int32_t> m_ObjectOrders;
@@ -156,7 +216,7 @@ struct SExpectedFrame
                 m_Updated.push_back(
                     static_cast<const void*>(dynamic_cast<CWalkRecordingDrawable*>(drawable.get())));
         }
-        for (CHierarchyObject* child : object.GetChildren())
+        for (CHierarchyObject* child : m_Model.ChildrenOf(&object))
             Walk(*child);
     }
     void Number(CHierarchyObject& object)
@@ -167,17 +227,10 @@ struct SExpectedFrame
             for (const auto& drawable : object2D->GetDrawables())
                 m_DrawableOrders[drawable.get()] = static_cast<uint32_t>(m_NextOrder++);
         }
-        for (CHierarchyObject* child : object.GetChildren())
+        for (CHierarchyObject* child : m_Model.ChildrenOf(&object))
             Number(*child);
     }
 };
-
-void CollectAll(CHierarchyObject& object, std::vector<CHierarchyObject*>& objects)
-{
-    objects.push_back(&object);
-    for (CHierarchyObject* child : object.GetChildren())
-        CollectAll(*child, objects);
-}
 
 class CFrameWalkTest : public ::testing::Test
 {
@@ -196,6 +249,7 @@ public:
             const std::string name = "group" + std::to_string(i);
             m_Groups.push_back(i % 4 == 3 ? Make<CHierarchyObject>(hierarchy, name, root)
                                           : Make<CWalkedObject>(hierarchy, name, root));
+            m_Model.Add(root.get(), m_Groups.back().get());
         }
         std::vector<std::shared_ptr<CHierarchyObject>> parents(m_Groups.begin(), m_Groups.end());
         for (int i = 0; i < kObjects - kGroups; ++i)
@@ -211,6 +265,7 @@ public:
             else
                 object = Make<CWalkedObject>(hierarchy, name, parent);
             ASSERT_TRUE(object) << name;
+            m_Model.Add(parent.get(), object.get());
             // No drawable, one or two; every other object that updates itself has one.
             if (kind >= 7 || (kind == 2 && i % 20 == 2))
                 object->GetAs2D()->AddCustom2D();
@@ -222,11 +277,15 @@ public:
         }
     }
 
-    // One frame, checked against a plain walk over the tree as it is now.
+    // One frame, checked against a plain walk over the tree as the test made it.
     void RunFrameAndCheck(const std::string& when)
     {
         CHierarchy& hierarchy = *m_Holder.m_Hierarchy;
-        SExpectedFrame expected;
+        std::vector<CHierarchyObject*> objects;
+        m_Model.Collect(hierarchy.GetRootPtr(), objects);
+        for (CHierarchyObject* object : objects)
+            ASSERT_EQ(object->GetChildren(), m_Model.ChildrenOf(object)) << when << ": " << object->GetName();
+        SExpectedFrame expected(m_Model);
         expected.Walk(*hierarchy.GetRoot());
         UpdatedDrawables().clear();
         Journal().clear();
@@ -234,8 +293,6 @@ public:
         ASSERT_EQ(UpdatedDrawables(), expected.m_Updated) << when;
         ASSERT_EQ(Journal(), expected.m_Journal) << when;
 
-        std::vector<CHierarchyObject*> objects;
-        CollectAll(*hierarchy.GetRoot(), objects);
         for (CHierarchyObject* object : objects)
         {
             if (auto* frameObject = dynamic_cast<CWalkedObject*>(object))
@@ -255,8 +312,28 @@ public:
     std::shared_ptr<CHierarchyObject> Pick()
     {
         std::vector<CHierarchyObject*> objects;
-        CollectAll(*m_Holder.m_Hierarchy->GetRoot(), objects);
+        m_Model.Collect(m_Holder.m_Hierarchy->GetRootPtr(), objects);
         return objects[1 + m_Random() % (objects.size() - 1)]->GetSelfAs<CHierarchyObject>();
+    }
+
+    // Moves a picked object with its subtree under a picked parent outside it, the drawables' places kept in
+    // the scene or not.
+    void Reparent(bool keepAbsolutePosition)
+    {
+        const std::shared_ptr<CHierarchyObject> object = Pick();
+        std::shared_ptr<CHierarchyObject> parent = Pick();
+        while (m_Model.IsInSubtree(parent.get(), object.get()) || m_Model.m_Parent.at(object.get()) == parent.get())
+            parent = Pick();
+        ASSERT_TRUE(object->MoveTo(parent, keepAbsolutePosition)) << object->GetName();
+        m_Model.Remove(object.get());
+        m_Model.Add(parent.get(), object.get());
+    }
+
+    void Destroy(const std::shared_ptr<CHierarchyObject>& object)
+    {
+        m_Model.Remove(object.get());
+        m_Model.Forget(object.get());
+        m_Holder.m_Hierarchy->DestroyObject(object);
     }
 
     std::shared_ptr<CHierarchyObject2D> Pick2D()
@@ -275,6 +352,8 @@ public:
     SHierarchyHolder m_Holder{"FrameWalk"};
     std::mt19937 m_Random{20261228};
     std::vector<std::shared_ptr<CHierarchyObject>> m_Groups;
+    STreeModel m_Model;
+    int m_Made = 0;
 };
 
 TEST_F(CFrameWalkTest, AStillSceneKeepsItsOrdersFrameAfterFrame)
@@ -327,28 +406,48 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
         {"a child moved up and another down",
          [](CFrameWalkTest& test)
          {
-             const std::shared_ptr<CHierarchyObject> group = test.m_Groups[5];
-             ASSERT_GE(group->GetChildren().size(), 3u);
-             group->MoveChildUp(group->GetChildren().back());
-             group->MoveChildDown(group->GetChildren().front());
+             CHierarchyObject* group = test.m_Groups[5].get();
+             const std::vector<CHierarchyObject*> children = test.m_Model.ChildrenOf(group);
+             ASSERT_GE(children.size(), 3u);
+             ASSERT_TRUE(group->MoveChildUp(children.back()));
+             test.m_Model.Step(children.back(), -1);
+             ASSERT_TRUE(group->MoveChildDown(children.front()));
+             test.m_Model.Step(children.front(), 1);
          }},
         {"an object made under an idle one",
          [](CFrameWalkTest& test)
          {
              const std::shared_ptr<CHierarchyObject> parent = test.Pick();
-             auto made = Make<CWalkedObject>(*test.m_Holder.m_Hierarchy, "made", parent);
+             auto made = Make<CWalkedObject>(*test.m_Holder.m_Hierarchy, "made" + std::to_string(test.m_Made++),
+                                             parent);
+             ASSERT_TRUE(made);
+             test.m_Model.Add(parent.get(), made.get());
              made->AddCustom2D();
          }},
         {"a leaf destroyed",
          [](CFrameWalkTest& test)
          {
              std::shared_ptr<CHierarchyObject> leaf = test.Pick();
-             while (!leaf->GetChildren().empty())
+             while (!test.m_Model.ChildrenOf(leaf.get()).empty())
                  leaf = test.Pick();
-             test.m_Holder.m_Hierarchy->DestroyObject(leaf);
+             test.Destroy(leaf);
          }},
         {"a group hidden",
          [](CFrameWalkTest& test) { static_cast<CVisibleObject&>(*test.m_Groups[2]).Hide(); }},
+        {"a hidden group shown again",
+         [](CFrameWalkTest& test) { static_cast<CVisibleObject&>(*test.m_Groups[2]).Show(); }},
+        {"an object hidden", [](CFrameWalkTest& test) { test.Pick2D()->Hide(); }},
+        {"an object with its subtree moved under another, keeping its place",
+         [](CFrameWalkTest& test) { test.Reparent(true); }},
+        {"an object with its subtree moved under another", [](CFrameWalkTest& test) { test.Reparent(false); }},
+        {"the first child of a wide group destroyed, then the one before the last",
+         [](CFrameWalkTest& test)
+         {
+             const std::vector<CHierarchyObject*> children = test.m_Model.ChildrenOf(test.m_Groups[9].get());
+             ASSERT_GE(children.size(), 3u);
+             test.Destroy(children.front()->GetSelfAs<CHierarchyObject>());
+             test.Destroy(children[children.size() - 2]->GetSelfAs<CHierarchyObject>());
+         }},
         {"a render order set from outside",
          [](CFrameWalkTest& test) { test.Pick2D()->SetRenderOrder(99999); }},
     };
@@ -369,7 +468,7 @@ TEST_F(CFrameWalkTest, RandomEditsAcrossManyFrames)
     {
         for (int edit = 0; edit < 8; ++edit)
         {
-            switch (m_Random() % 5)
+            switch (m_Random() % 6)
             {
             case 0:
                 Pick2D()->SetPosition(vec2{static_cast<float>(frame), 0.0f});
@@ -383,12 +482,15 @@ TEST_F(CFrameWalkTest, RandomEditsAcrossManyFrames)
             case 3:
             {
                 const std::shared_ptr<CHierarchyObject> object = Pick();
-                if (CHierarchyObject* parent = object->GetParentPtr())
-                    parent->MoveChildDown(object.get());
+                const bool moved = m_Model.Step(object.get(), 1);
+                ASSERT_EQ(object->GetParentPtr()->MoveChildDown(object.get()), moved) << object->GetName();
                 break;
             }
+            case 4:
+                Reparent(frame % 2 == 0);
+                break;
             default:
-                m_Holder.m_Hierarchy->DestroyObject(Pick());
+                Destroy(Pick());
                 break;
             }
         }

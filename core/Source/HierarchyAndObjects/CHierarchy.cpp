@@ -62,6 +62,7 @@ CHierarchy::~CHierarchy()
         object->m_pParent = nullptr;
         object->m_Children.clear();
         object->m_ChildFrame.clear();
+        object->m_ChildIdle.Clear();
         object->m_pNameIndex.reset();
         object->m_OwnerIndex = UINT32_MAX;
     }

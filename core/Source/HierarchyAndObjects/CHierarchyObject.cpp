@@ -405,6 +405,56 @@ void SwapFrameEntries(std::vector<SChildFrameEntry>& entries, size_t first, size
 }
 } // namespace
 
+bool SChildIdleBits::AllIdle(EWalk walk, size_t count) const
+{
+    if (2 * ((count + 63) >> 6) > m_Words.size())
+        return false;
+    const size_t full = count >> 6;
+    for (size_t word = 0; word < full; ++word)
+    {
+        if (m_Words[2 * word + walk] != ~uint64_t{0})
+            return false;
+    }
+    const size_t rest = count & 63;
+    const uint64_t mask = (uint64_t{1} << rest) - 1;
+    return rest == 0 || (m_Words[2 * full + walk] & mask) == mask;
+}
+
+void SChildIdleBits::Erase(size_t index)
+{
+    const size_t words = m_Words.size() / 2;
+    const size_t first = index >> 6;
+    if (first >= words)
+        return;
+    const uint64_t below = (uint64_t{1} << (index & 63)) - 1;
+    for (size_t walk = 0; walk < 2; ++walk)
+    {
+        for (size_t word = first; word < words; ++word)
+        {
+            uint64_t& bits = m_Words[2 * word + walk];
+            const uint64_t carry = word + 1 < words ? m_Words[2 * (word + 1) + walk] & 1 : 0;
+            bits = word == first ? (bits & below) | ((bits >> 1) & ~below) : bits >> 1;
+            bits |= carry << 63;
+        }
+    }
+}
+
+void SChildIdleBits::Swap(size_t first, size_t second)
+{
+    if (2 * (std::max(first, second) >> 6) >= m_Words.size())
+        return;
+    for (size_t walk = 0; walk < 2; ++walk)
+    {
+        const EWalk kind = static_cast<EWalk>(walk);
+        const bool atFirst = Test(kind, first);
+        const bool atSecond = Test(kind, second);
+        if (atFirst == atSecond)
+            continue;
+        m_Words[2 * (first >> 6) + walk] ^= uint64_t{1} << (first & 63);
+        m_Words[2 * (second >> 6) + walk] ^= uint64_t{1} << (second & 63);
+    }
+}
+
 [[gnu::hot]] void CHierarchyObject::SetParent(CHierarchyObject* parent)
 {
     m_pParent = parent;
@@ -439,8 +489,12 @@ void CopyChildrenForWalk(const std::vector<CHierarchyObject*>& children, SChildI
     m_Children.push_back(child);
     // Reserved with the list, so that a load's wide parent does not grow the entries one step at a time.
     if (m_ChildFrame.capacity() < m_Children.capacity())
+    {
         m_ChildFrame.reserve(m_Children.capacity());
+        m_ChildIdle.Reserve(m_Children.capacity());
+    }
     m_ChildFrame.emplace_back();
+    m_ChildIdle.Append(m_Children.size() - 1);
     // The new child is visited, and the subtree takes other draw orders.
     ClearFrameIdle();
     if (m_pNameIndex)
@@ -477,7 +531,13 @@ void CHierarchyObject::RemChild(uint32_t index)
         UnindexChildName(*m_pNameIndex, m_Children[index]);
     m_Children.erase(m_Children.begin() + index);
     if (index < m_ChildFrame.size())
+    {
         m_ChildFrame.erase(m_ChildFrame.begin() + index);
+        m_ChildIdle.Erase(index);
+        // A pre-render passes a run of idle siblings by on the orders of its first and its last: the one
+        // that closes the gap the removed child's orders leave is visited again.
+        m_ChildIdle.Reset(SChildIdleBits::kRender, index);
+    }
     ClearFrameIdle();
     ChangeChildListStamp();
 }
@@ -498,6 +558,7 @@ std::vector<CHierarchyObject*> CHierarchyObject::DetachAllChildren()
     std::vector<CHierarchyObject*> children;
     children.swap(m_Children);
     m_ChildFrame.clear();
+    m_ChildIdle.Clear();
     ClearFrameIdle();
     ChangeChildListStamp();
     return children;
@@ -511,6 +572,10 @@ bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
         return false;
     std::swap(m_Children[index], m_Children[index - 1]);
     SwapFrameEntries(m_ChildFrame, static_cast<size_t>(index), static_cast<size_t>(index - 1));
+    m_ChildIdle.Swap(static_cast<size_t>(index), static_cast<size_t>(index - 1));
+    // Their orders no longer follow on from their neighbours': the pre-render visits both again.
+    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index));
+    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index - 1));
     ClearFrameIdle();
     ChangeChildListStamp();
     return true;
@@ -524,6 +589,10 @@ bool CHierarchyObject::MoveChildDown(CHierarchyObject* child)
         return false;
     std::swap(m_Children[index], m_Children[index + 1]);
     SwapFrameEntries(m_ChildFrame, static_cast<size_t>(index), static_cast<size_t>(index + 1));
+    m_ChildIdle.Swap(static_cast<size_t>(index), static_cast<size_t>(index + 1));
+    // Their orders no longer follow on from their neighbours': the pre-render visits both again.
+    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index));
+    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index + 1));
     ClearFrameIdle();
     ChangeChildListStamp();
     return true;
@@ -591,6 +660,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
         ProtectIteration();
         m_Children.clear();
         m_ChildFrame.clear();
+        m_ChildIdle.Clear();
         ClearFrameIdle();
         ChangeChildListStamp();
     }
@@ -633,33 +703,33 @@ class CVisitFetcher
 public:
     static constexpr int kAhead = 4;
 
-    CVisitFetcher(const std::vector<CHierarchyObject*>& children, const std::vector<SChildFrameEntry>& entries,
-                  bool SChildFrameEntry::*idle)
-        : m_Children(children), m_Entries(entries), m_Idle(idle)
+    CVisitFetcher(const std::vector<CHierarchyObject*>& children, const SChildIdleBits& idle,
+                  SChildIdleBits::EWalk walk)
+        : m_Children(children), m_Idle(idle), m_Walk(walk)
     {
     }
-    // The walk is about to visit the child at index.
+    // The walk is about to visit the child at index; the caller has checked the bits are in step.
     void Visiting(size_t index)
     {
         if (index < m_Next && m_InFlight > 0)
             --m_InFlight;
-        const size_t end = std::min(m_Children.size(), m_Entries.size());
+        const size_t end = m_Children.size();
         m_Next = std::max(m_Next, index + 1);
-        while (m_InFlight < kAhead && m_Next < end)
+        while (m_InFlight < kAhead)
         {
-            if (!(m_Entries[m_Next].*m_Idle))
-            {
-                FetchForVisit(m_Children[m_Next]);
-                ++m_InFlight;
-            }
+            m_Next = m_Idle.NextBusy(m_Walk, m_Next, end);
+            if (m_Next >= end)
+                break;
+            FetchForVisit(m_Children[m_Next]);
+            ++m_InFlight;
             ++m_Next;
         }
     }
 
 private:
     const std::vector<CHierarchyObject*>& m_Children;
-    const std::vector<SChildFrameEntry>& m_Entries;
-    bool SChildFrameEntry::*m_Idle;
+    const SChildIdleBits& m_Idle;
+    SChildIdleBits::EWalk m_Walk;
     size_t m_Next = 0;
     int m_InFlight = 0;
 };
@@ -681,16 +751,15 @@ private:
     walk->m_End = m_Children.size();
     // Entries out of step with the list (an edit this walk does not know of) are not trusted.
     skipIdle = skipIdle && m_ChildFrame.size() == m_Children.size();
-    CVisitFetcher fetcher(m_Children, m_ChildFrame, &SChildFrameEntry::m_UpdateIdle);
+    CVisitFetcher fetcher(m_Children, m_ChildIdle, SChildIdleBits::kUpdate);
     while (walk->m_Cursor < walk->m_End)
     {
         // Leaves that did nothing in their last update and have not changed since are passed by unread: in
         // a large scene most objects are such, and reading each one is a miss to memory. Until the list
-        // changes the entries stay in step with it (any edit copies the list into the walk first).
+        // changes the bits stay in step with it (any edit copies the list into the walk first).
         if (skipIdle && !walk->m_Copied)
         {
-            while (walk->m_Cursor < walk->m_End && m_ChildFrame[walk->m_Cursor].m_UpdateIdle)
-                ++walk->m_Cursor;
+            walk->m_Cursor = m_ChildIdle.NextBusy(SChildIdleBits::kUpdate, walk->m_Cursor, walk->m_End);
             if (walk->m_Cursor == walk->m_End)
                 break;
         }
@@ -718,7 +787,7 @@ private:
             // Only where the list still holds it at its place: the walk goes on over a copy otherwise.
             if (skipIdle && !walk->m_Copied && child->IsIdleForUpdate())
             {
-                m_ChildFrame[cursor].m_UpdateIdle = true;
+                m_ChildIdle.Set(SChildIdleBits::kUpdate, cursor);
                 child->m_FrameSlot = static_cast<uint32_t>(cursor);
                 child->m_FrameIdleNoted = true;
             }
@@ -728,8 +797,7 @@ private:
     // Read from the entries once the walk is over: a child changed by a later sibling has cleared its own.
     if (skipIdle)
         m_ChildrenUpdateIdle = !walk->m_Copied && m_ChildFrame.size() == m_Children.size() &&
-                               std::all_of(m_ChildFrame.begin(), m_ChildFrame.end(),
-                                           [](const SChildFrameEntry& entry) { return entry.m_UpdateIdle; });
+                               m_ChildIdle.AllIdle(SChildIdleBits::kUpdate, m_Children.size());
     m_pIterationGuard = outer;
     walk->m_Snapshot.clear();
     hierarchy->ReleaseIteration();
@@ -836,10 +904,10 @@ bool CHierarchyObject::IsIdleForRender()
     return m_pAs2D == nullptr || m_pAs2D->IsSettledForFrame(false);
 }
 
-SChildFrameEntry* CHierarchyObject::FindFrameEntry()
+size_t CHierarchyObject::FindFrameSlot()
 {
     if (m_pParent == nullptr)
-        return nullptr;
+        return SIZE_MAX;
     const std::vector<CHierarchyObject*>& siblings = m_pParent->m_Children;
     size_t slot = m_FrameSlot;
     if (slot >= siblings.size() || siblings[slot] != this)
@@ -853,12 +921,12 @@ SChildFrameEntry* CHierarchyObject::FindFrameEntry()
         {
             const auto found = std::find(siblings.begin(), siblings.end(), this);
             if (found == siblings.end())
-                return nullptr;
+                return SIZE_MAX;
             slot = static_cast<size_t>(found - siblings.begin());
         }
         m_FrameSlot = static_cast<uint32_t>(slot);
     }
-    return slot < m_pParent->m_ChildFrame.size() ? &m_pParent->m_ChildFrame[slot] : nullptr;
+    return slot;
 }
 
 [[gnu::hot]] void CHierarchyObject::ClearFrameIdle()
@@ -872,11 +940,8 @@ SChildFrameEntry* CHierarchyObject::FindFrameEntry()
         if (!object->m_FrameIdleNoted)
             return;
         object->m_FrameIdleNoted = false;
-        if (SChildFrameEntry* entry = object->FindFrameEntry())
-        {
-            entry->m_UpdateIdle = false;
-            entry->m_RenderIdle = false;
-        }
+        if (const size_t slot = object->FindFrameSlot(); slot != SIZE_MAX)
+            object->m_pParent->m_ChildIdle.ResetBoth(slot);
     }
 }
 
@@ -942,33 +1007,35 @@ private:
         return;
     }
     CDrawOrderCursor orders(*renderer);
-    CVisitFetcher fetcher(m_Children, m_ChildFrame, &SChildFrameEntry::m_RenderIdle);
+    CVisitFetcher fetcher(m_Children, m_ChildIdle, SChildIdleBits::kRender);
     // The list may change under a child's pre-render; each step looks at it again.
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
         const bool entered = m_ChildFrame.size() == m_Children.size();
         // Children whose pre-render would take the same numbers as last frame and set nothing new are passed
-        // by: their drawables keep the orders they gave them.
-        if (entered && m_ChildFrame[i].m_RenderIdle)
+        // by: their drawables keep the orders they gave them. The children of a run of idle ones took their
+        // orders one after another in the walk that last visited or passed each (a walk leaves every idle
+        // child's orders its own, and an edit that would open a gap in a run clears a bit in it), so the
+        // run's first entry tells whether the run still fits and its last where it ends.
+        if (entered && m_ChildIdle.Test(SChildIdleBits::kRender, i))
         {
-            int32_t next = orders.Peek();
-            size_t passed = i;
-            while (passed < m_ChildFrame.size() && m_ChildFrame[passed].m_RenderIdle &&
-                   m_ChildFrame[passed].m_FirstOrder == next)
+            const size_t end = m_ChildIdle.NextBusy(SChildIdleBits::kRender, i, m_Children.size());
+            if (m_ChildFrame[i].m_FirstOrder == orders.Peek())
             {
-                next += m_ChildFrame[passed].m_OrderCount;
-                ++passed;
-            }
-            if (passed != i)
-            {
-                orders.Skip(next - orders.Peek());
-                i = passed - 1;
+                const SChildFrameEntry& last = m_ChildFrame[end - 1];
+                orders.Skip(last.m_FirstOrder + last.m_OrderCount - orders.Peek());
+                i = end - 1;
                 continue;
             }
         }
         orders.Hand();
         if (entered)
+        {
             fetcher.Visiting(i);
+            // Set again only when this visit records the orders it takes, so that no idle child keeps
+            // another walk's orders.
+            m_ChildIdle.Reset(SChildIdleBits::kRender, i);
+        }
         CHierarchyObject* child = m_Children[i];
         const bool record = entered && child->MayIdleForRender();
         const int32_t first = record ? orders.Peek() : 0;
@@ -983,14 +1050,13 @@ private:
         SChildFrameEntry& entry = m_ChildFrame[i];
         entry.m_FirstOrder = first;
         entry.m_OrderCount = static_cast<uint16_t>(taken);
-        entry.m_RenderIdle = true;
+        m_ChildIdle.Set(SChildIdleBits::kRender, i);
         child->m_FrameSlot = static_cast<uint32_t>(i);
         child->m_FrameIdleNoted = true;
     }
     orders.Hand();
     m_ChildrenRenderIdle = m_ChildFrame.size() == m_Children.size() &&
-                           std::all_of(m_ChildFrame.begin(), m_ChildFrame.end(),
-                                       [](const SChildFrameEntry& entry) { return entry.m_RenderIdle; });
+                           m_ChildIdle.AllIdle(SChildIdleBits::kRender, m_Children.size());
 }
 
 void CHierarchyObject::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse)

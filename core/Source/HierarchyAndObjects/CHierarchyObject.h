@@ -4,6 +4,7 @@
 // object, action, condition and timer derives from it; the hierarchy owns them all, parents list their
 // children by plain pointers.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,17 +66,70 @@ struct SChildNameIndex
     bool m_NameShared = false;
 };
 
-// What a parent keeps of each child's last frame, beside the child's pointer, so that a frame's walks read
-// the parent's array instead of the child: whether the update and the pre-render found nothing to do in its
-// subtree (objects of the scene's own walked functions, with nothing changed), and the draw orders its
-// pre-render took. A change clears the entries of the object and of its ancestors; the walks only ever set
-// one right after visiting the child.
+// The draw orders a child's last pre-render took, kept by its parent beside the child's pointer, so that a
+// pre-render that passes the child by hands on the counter without reading the child.
 struct SChildFrameEntry
 {
     int32_t m_FirstOrder = 0;
     uint16_t m_OrderCount = 0;
-    bool m_UpdateIdle = false;
-    bool m_RenderIdle = false;
+};
+
+// Which of a parent's children a frame's walks may pass by: those whose subtree the update (or the
+// pre-render) found nothing to do in at their last visit (objects of the scene's own walked functions, with
+// nothing changed). One bit a child for each walk, the two words of 64 children side by side, so that a walk
+// over a wide list of still children reads a bit of each, not an entry nor the child. A change clears the
+// bits of the object and of its ancestors; the walks only ever set one right after visiting the child.
+struct SChildIdleBits
+{
+    enum EWalk : uint8_t
+    {
+        kUpdate = 0,
+        kRender = 1,
+    };
+
+    bool Test(EWalk walk, size_t index) const
+    {
+        return ((m_Words[2 * (index >> 6) + walk] >> (index & 63)) & 1) != 0;
+    }
+    void Set(EWalk walk, size_t index) { m_Words[2 * (index >> 6) + walk] |= uint64_t{1} << (index & 63); }
+    void Reset(EWalk walk, size_t index)
+    {
+        if (2 * (index >> 6) < m_Words.size())
+            m_Words[2 * (index >> 6) + walk] &= ~(uint64_t{1} << (index & 63));
+    }
+    void ResetBoth(size_t index)
+    {
+        Reset(kUpdate, index);
+        Reset(kRender, index);
+    }
+    // The first child from "from" on (before end) that the walk must visit; end when there is none.
+    size_t NextBusy(EWalk walk, size_t from, size_t end) const
+    {
+        while (from < end)
+        {
+            const uint64_t busy = ~m_Words[2 * (from >> 6) + walk] >> (from & 63);
+            if (busy != 0)
+                return std::min(end, from + static_cast<size_t>(__builtin_ctzll(busy)));
+            from = (from | 63) + 1;
+        }
+        return end;
+    }
+    // Whether all of the first count children may be passed by.
+    bool AllIdle(EWalk walk, size_t count) const;
+    // A child appended at index (not idle); the words grow with the list.
+    void Append(size_t index)
+    {
+        if (2 * (index >> 6) >= m_Words.size())
+            m_Words.insert(m_Words.end(), 2, 0);
+    }
+    void Reserve(size_t children) { m_Words.reserve(2 * ((children + 63) >> 6)); }
+    // The child at index left the list: the bits above it move down one place.
+    void Erase(size_t index);
+    void Swap(size_t first, size_t second);
+    void Clear() { m_Words.clear(); }
+
+    // Bits of children past the list's end are always clear.
+    std::vector<uint64_t> m_Words;
 };
 
 // As an IGfxOwner it is the object its drawables follow.
@@ -315,6 +369,7 @@ private:
     uint8_t m_WalkTraits = 0;
     // Beside m_Children, entry for entry.
     std::vector<SChildFrameEntry> m_ChildFrame;
+    SChildIdleBits m_ChildIdle;
 
 protected:
     CHierarchyObject* m_pParent = nullptr;
@@ -344,9 +399,9 @@ private:
     bool IsIdleForUpdate();
     bool MayIdleForRender();
     bool IsIdleForRender();
-    // The entry this object has in its parent's array, found through the place it was last seen at; null
-    // when the parent does not list it.
-    SChildFrameEntry* FindFrameEntry();
+    // The place this object has in its parent's list, found through the place it was last seen at;
+    // SIZE_MAX when the parent does not list it.
+    size_t FindFrameSlot();
 };
 
 // The members of a list field: the children of the owner's child named after the field, then the owner's
