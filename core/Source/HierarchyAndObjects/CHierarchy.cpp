@@ -61,8 +61,7 @@ CHierarchy::~CHierarchy()
         object->m_pHierarchy = nullptr;
         object->m_pParent = nullptr;
         object->m_Children.clear();
-        object->m_ChildFrame.clear();
-        object->m_ChildIdle.Clear();
+        object->m_pChildFrame.reset();
         object->m_pNameIndex.reset();
         object->m_OwnerIndex = UINT32_MAX;
     }

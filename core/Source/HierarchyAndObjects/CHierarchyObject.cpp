@@ -397,11 +397,18 @@ bool CHierarchyObject::IsFirstEnter() const
 
 namespace
 {
-// Entries follow their children; a list whose entries have fallen out of step is walked without them.
-void SwapFrameEntries(std::vector<SChildFrameEntry>& entries, size_t first, size_t second)
+// Entries and bits follow their children; a list whose entries have fallen out of step is walked without
+// them.
+void SwapFrameEntries(SChildFrame* frame, size_t first, size_t second)
 {
-    if (first < entries.size() && second < entries.size())
-        std::swap(entries[first], entries[second]);
+    if (frame == nullptr || first >= frame->m_Entries.size() || second >= frame->m_Entries.size())
+        return;
+    std::swap(frame->m_Entries[first], frame->m_Entries[second]);
+    frame->m_Idle.Swap(first, second);
+    // Their orders no longer follow on from their neighbours': the pre-render visits both again.
+    frame->m_Idle.Reset(SChildIdleBits::kRender, first);
+    frame->m_Idle.Reset(SChildIdleBits::kRender, second);
+    frame->MovePlaces();
 }
 } // namespace
 
@@ -458,6 +465,8 @@ void SChildIdleBits::Swap(size_t first, size_t second)
 [[gnu::hot]] void CHierarchyObject::SetParent(CHierarchyObject* parent)
 {
     m_pParent = parent;
+    // Bits another parent kept of it are no business of the new one's, which starts with it not idle.
+    m_FrameIdleNoted = false;
 }
 
 namespace
@@ -487,14 +496,17 @@ void CopyChildrenForWalk(const std::vector<CHierarchyObject*>& children, SChildI
     const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     ProtectIteration();
     m_Children.push_back(child);
+    if (m_pChildFrame == nullptr)
+        m_pChildFrame = std::make_unique<SChildFrame>();
+    SChildFrame& frame = *m_pChildFrame;
     // Reserved with the list, so that a load's wide parent does not grow the entries one step at a time.
-    if (m_ChildFrame.capacity() < m_Children.capacity())
+    if (frame.m_Entries.capacity() < m_Children.capacity())
     {
-        m_ChildFrame.reserve(m_Children.capacity());
-        m_ChildIdle.Reserve(m_Children.capacity());
+        frame.m_Entries.reserve(m_Children.capacity());
+        frame.m_Idle.Reserve(m_Children.capacity());
     }
-    m_ChildFrame.emplace_back();
-    m_ChildIdle.Append(m_Children.size() - 1);
+    frame.m_Entries.emplace_back();
+    frame.m_Idle.Append(m_Children.size() - 1);
     // The new child is visited, and the subtree takes other draw orders.
     ClearFrameIdle();
     if (m_pNameIndex)
@@ -530,13 +542,14 @@ void CHierarchyObject::RemChild(uint32_t index)
     if (m_pNameIndex)
         UnindexChildName(*m_pNameIndex, m_Children[index]);
     m_Children.erase(m_Children.begin() + index);
-    if (index < m_ChildFrame.size())
+    if (SChildFrame* frame = m_pChildFrame.get(); frame != nullptr && index < frame->m_Entries.size())
     {
-        m_ChildFrame.erase(m_ChildFrame.begin() + index);
-        m_ChildIdle.Erase(index);
+        frame->m_Entries.erase(frame->m_Entries.begin() + index);
+        frame->m_Idle.Erase(index);
         // A pre-render passes a run of idle siblings by on the orders of its first and its last: the one
         // that closes the gap the removed child's orders leave is visited again.
-        m_ChildIdle.Reset(SChildIdleBits::kRender, index);
+        frame->m_Idle.Reset(SChildIdleBits::kRender, index);
+        frame->MovePlaces();
     }
     ClearFrameIdle();
     ChangeChildListStamp();
@@ -557,8 +570,7 @@ std::vector<CHierarchyObject*> CHierarchyObject::DetachAllChildren()
     m_pNameIndex.reset();
     std::vector<CHierarchyObject*> children;
     children.swap(m_Children);
-    m_ChildFrame.clear();
-    m_ChildIdle.Clear();
+    m_pChildFrame.reset();
     ClearFrameIdle();
     ChangeChildListStamp();
     return children;
@@ -571,11 +583,7 @@ bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
     if (index <= 0)
         return false;
     std::swap(m_Children[index], m_Children[index - 1]);
-    SwapFrameEntries(m_ChildFrame, static_cast<size_t>(index), static_cast<size_t>(index - 1));
-    m_ChildIdle.Swap(static_cast<size_t>(index), static_cast<size_t>(index - 1));
-    // Their orders no longer follow on from their neighbours': the pre-render visits both again.
-    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index));
-    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index - 1));
+    SwapFrameEntries(m_pChildFrame.get(), static_cast<size_t>(index), static_cast<size_t>(index - 1));
     ClearFrameIdle();
     ChangeChildListStamp();
     return true;
@@ -588,11 +596,7 @@ bool CHierarchyObject::MoveChildDown(CHierarchyObject* child)
     if (index < 0 || index + 1 >= static_cast<int32_t>(m_Children.size()))
         return false;
     std::swap(m_Children[index], m_Children[index + 1]);
-    SwapFrameEntries(m_ChildFrame, static_cast<size_t>(index), static_cast<size_t>(index + 1));
-    m_ChildIdle.Swap(static_cast<size_t>(index), static_cast<size_t>(index + 1));
-    // Their orders no longer follow on from their neighbours': the pre-render visits both again.
-    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index));
-    m_ChildIdle.Reset(SChildIdleBits::kRender, static_cast<size_t>(index + 1));
+    SwapFrameEntries(m_pChildFrame.get(), static_cast<size_t>(index), static_cast<size_t>(index + 1));
     ClearFrameIdle();
     ChangeChildListStamp();
     return true;
@@ -659,8 +663,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
     {
         ProtectIteration();
         m_Children.clear();
-        m_ChildFrame.clear();
-        m_ChildIdle.Clear();
+        m_pChildFrame.reset();
         ClearFrameIdle();
         ChangeChildListStamp();
     }
@@ -683,16 +686,15 @@ void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
 
 namespace
 {
-// What a visit of an object reads: its counts (the test whether it is alive), the lines of its table
-// pointer, of its walked members and of a 2-D object's own, fetched before the walk reaches it.
-[[gnu::always_inline]] inline void FetchForVisit(const CHierarchyObject* object)
+// What a visit of an object reads: its counts (the test whether it is alive), the line of its table
+// pointer, and its walked members with a 2-D object's own behind them, fetched before the walk reaches it.
+[[gnu::always_inline]] inline void FetchForVisit(const CHierarchyObject* object, ptrdiff_t walked)
 {
     const char* bytes = reinterpret_cast<const char*>(object);
     __builtin_prefetch(bytes - RttiDetail::kCountsBeforeCreatedObject);
     __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 64);
-    __builtin_prefetch(bytes + sizeof(CHierarchyObject));
-    __builtin_prefetch(bytes + sizeof(CHierarchyObject) + 40);
+    for (ptrdiff_t offset = 0; offset < 256; offset += 64)
+        __builtin_prefetch(bytes + walked + offset);
 }
 
 // Runs ahead of a walk over a child list and its entries, fetching the next few children the walk will
@@ -703,12 +705,13 @@ class CVisitFetcher
 public:
     static constexpr int kAhead = 4;
 
-    CVisitFetcher(const std::vector<CHierarchyObject*>& children, const SChildIdleBits& idle,
-                  SChildIdleBits::EWalk walk)
-        : m_Children(children), m_Idle(idle), m_Walk(walk)
+    // The record is looked at anew at each step: a child's visit may replace it.
+    CVisitFetcher(const std::vector<CHierarchyObject*>& children, const std::unique_ptr<SChildFrame>& frame,
+                  SChildIdleBits::EWalk walk, ptrdiff_t walked)
+        : m_Children(children), m_Frame(frame), m_Walk(walk), m_Walked(walked)
     {
     }
-    // The walk is about to visit the child at index; the caller has checked the bits are in step.
+    // The walk is about to visit the child at index; the caller has checked the record is in step.
     void Visiting(size_t index)
     {
         if (index < m_Next && m_InFlight > 0)
@@ -717,10 +720,10 @@ public:
         m_Next = std::max(m_Next, index + 1);
         while (m_InFlight < kAhead)
         {
-            m_Next = m_Idle.NextBusy(m_Walk, m_Next, end);
+            m_Next = m_Frame->m_Idle.NextBusy(m_Walk, m_Next, end);
             if (m_Next >= end)
                 break;
-            FetchForVisit(m_Children[m_Next]);
+            FetchForVisit(m_Children[m_Next], m_Walked);
             ++m_InFlight;
             ++m_Next;
         }
@@ -728,8 +731,9 @@ public:
 
 private:
     const std::vector<CHierarchyObject*>& m_Children;
-    const SChildIdleBits& m_Idle;
+    const std::unique_ptr<SChildFrame>& m_Frame;
     SChildIdleBits::EWalk m_Walk;
+    ptrdiff_t m_Walked;
     size_t m_Next = 0;
     int m_InFlight = 0;
 };
@@ -749,9 +753,11 @@ private:
     walk->m_Snapshot.clear();
     walk->m_Cursor = 0;
     walk->m_End = m_Children.size();
-    // Entries out of step with the list (an edit this walk does not know of) are not trusted.
-    skipIdle = skipIdle && m_ChildFrame.size() == m_Children.size();
-    CVisitFetcher fetcher(m_Children, m_ChildIdle, SChildIdleBits::kUpdate);
+    // Entries out of step with the list (an edit this walk does not know of) are not trusted. Until the list
+    // changes (any edit but a change of places copies it into the walk first) the record stays.
+    SChildFrame* frame = ChildFrameInStep();
+    skipIdle = skipIdle && frame != nullptr;
+    CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kUpdate, WalkedOffset());
     while (walk->m_Cursor < walk->m_End)
     {
         // Leaves that did nothing in their last update and have not changed since are passed by unread: in
@@ -759,7 +765,7 @@ private:
         // changes the bits stay in step with it (any edit copies the list into the walk first).
         if (skipIdle && !walk->m_Copied)
         {
-            walk->m_Cursor = m_ChildIdle.NextBusy(SChildIdleBits::kUpdate, walk->m_Cursor, walk->m_End);
+            walk->m_Cursor = frame->m_Idle.NextBusy(SChildIdleBits::kUpdate, walk->m_Cursor, walk->m_End);
             if (walk->m_Cursor == walk->m_End)
                 break;
         }
@@ -777,7 +783,7 @@ private:
             }
             else if (constexpr size_t kFetchAhead = 4; cursor + kFetchAhead < m_Children.size())
             {
-                FetchForVisit(m_Children[cursor + kFetchAhead]);
+                FetchForVisit(m_Children[cursor + kFetchAhead], WalkedOffset());
             }
         }
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
@@ -787,8 +793,9 @@ private:
             // Only where the list still holds it at its place: the walk goes on over a copy otherwise.
             if (skipIdle && !walk->m_Copied && child->IsIdleForUpdate())
             {
-                m_ChildIdle.Set(SChildIdleBits::kUpdate, cursor);
+                frame->m_Idle.Set(SChildIdleBits::kUpdate, cursor);
                 child->m_FrameSlot = static_cast<uint32_t>(cursor);
+                child->m_FrameSlotStamp = frame->m_PlaceStamp;
                 child->m_FrameIdleNoted = true;
             }
         }
@@ -796,8 +803,8 @@ private:
     }
     // Read from the entries once the walk is over: a child changed by a later sibling has cleared its own.
     if (skipIdle)
-        m_ChildrenUpdateIdle = !walk->m_Copied && m_ChildFrame.size() == m_Children.size() &&
-                               m_ChildIdle.AllIdle(SChildIdleBits::kUpdate, m_Children.size());
+        m_ChildrenUpdateIdle = !walk->m_Copied && ChildFrameInStep() != nullptr &&
+                               m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kUpdate, m_Children.size());
     m_pIterationGuard = outer;
     walk->m_Snapshot.clear();
     hierarchy->ReleaseIteration();
@@ -906,10 +913,14 @@ bool CHierarchyObject::IsIdleForRender()
 
 size_t CHierarchyObject::FindFrameSlot()
 {
-    if (m_pParent == nullptr)
+    if (m_pParent == nullptr || m_pParent->m_pChildFrame == nullptr)
         return SIZE_MAX;
+    const SChildFrame& frame = *m_pParent->m_pChildFrame;
     const std::vector<CHierarchyObject*>& siblings = m_pParent->m_Children;
     size_t slot = m_FrameSlot;
+    // No child has left the list nor changed places since: the place is good without reading the list.
+    if (m_FrameSlotStamp == frame.m_PlaceStamp && slot < siblings.size())
+        return slot;
     if (slot >= siblings.size() || siblings[slot] != this)
     {
         // A removal before it moved it one place up; anything else is looked for.
@@ -924,8 +935,9 @@ size_t CHierarchyObject::FindFrameSlot()
                 return SIZE_MAX;
             slot = static_cast<size_t>(found - siblings.begin());
         }
-        m_FrameSlot = static_cast<uint32_t>(slot);
     }
+    m_FrameSlot = static_cast<uint32_t>(slot);
+    m_FrameSlotStamp = frame.m_PlaceStamp;
     return slot;
 }
 
@@ -941,7 +953,7 @@ size_t CHierarchyObject::FindFrameSlot()
             return;
         object->m_FrameIdleNoted = false;
         if (const size_t slot = object->FindFrameSlot(); slot != SIZE_MAX)
-            object->m_pParent->m_ChildIdle.ResetBoth(slot);
+            object->m_pParent->m_pChildFrame->m_Idle.ResetBoth(slot);
     }
 }
 
@@ -999,30 +1011,33 @@ private:
 
 [[gnu::hot]] void CHierarchyObject::RefreshChildrenRenderState()
 {
+    if (m_Children.empty())
+        return;
     IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
-    if (renderer == nullptr || m_ChildFrame.size() != m_Children.size())
+    if (renderer == nullptr || ChildFrameInStep() == nullptr)
     {
         for (size_t i = 0; i < m_Children.size(); ++i)
             m_Children[i]->RefreshRenderState();
         return;
     }
     CDrawOrderCursor orders(*renderer);
-    CVisitFetcher fetcher(m_Children, m_ChildIdle, SChildIdleBits::kRender);
+    CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kRender, WalkedOffset());
     // The list may change under a child's pre-render; each step looks at it again.
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
-        const bool entered = m_ChildFrame.size() == m_Children.size();
+        SChildFrame* frame = ChildFrameInStep();
+        const bool entered = frame != nullptr;
         // Children whose pre-render would take the same numbers as last frame and set nothing new are passed
         // by: their drawables keep the orders they gave them. The children of a run of idle ones took their
         // orders one after another in the walk that last visited or passed each (a walk leaves every idle
         // child's orders its own, and an edit that would open a gap in a run clears a bit in it), so the
         // run's first entry tells whether the run still fits and its last where it ends.
-        if (entered && m_ChildIdle.Test(SChildIdleBits::kRender, i))
+        if (entered && frame->m_Idle.Test(SChildIdleBits::kRender, i))
         {
-            const size_t end = m_ChildIdle.NextBusy(SChildIdleBits::kRender, i, m_Children.size());
-            if (m_ChildFrame[i].m_FirstOrder == orders.Peek())
+            const size_t end = frame->m_Idle.NextBusy(SChildIdleBits::kRender, i, m_Children.size());
+            if (frame->m_Entries[i].m_FirstOrder == orders.Peek())
             {
-                const SChildFrameEntry& last = m_ChildFrame[end - 1];
+                const SChildFrameEntry& last = frame->m_Entries[end - 1];
                 orders.Skip(last.m_FirstOrder + last.m_OrderCount - orders.Peek());
                 i = end - 1;
                 continue;
@@ -1034,29 +1049,32 @@ private:
             fetcher.Visiting(i);
             // Set again only when this visit records the orders it takes, so that no idle child keeps
             // another walk's orders.
-            m_ChildIdle.Reset(SChildIdleBits::kRender, i);
+            frame->m_Idle.Reset(SChildIdleBits::kRender, i);
         }
         CHierarchyObject* child = m_Children[i];
         const bool record = entered && child->MayIdleForRender();
         const int32_t first = record ? orders.Peek() : 0;
         child->RefreshRenderState();
         orders.Forget();
-        if (!record || i >= m_Children.size() || m_Children[i] != child ||
-            m_ChildFrame.size() != m_Children.size() || !child->IsIdleForRender())
+        // The child's pre-render may have replaced the record.
+        frame = ChildFrameInStep();
+        if (!record || i >= m_Children.size() || m_Children[i] != child || frame == nullptr ||
+            !child->IsIdleForRender())
             continue;
         const int64_t taken = static_cast<int64_t>(orders.Peek()) - first;
         if (taken < 0 || taken > UINT16_MAX)
             continue;
-        SChildFrameEntry& entry = m_ChildFrame[i];
+        SChildFrameEntry& entry = frame->m_Entries[i];
         entry.m_FirstOrder = first;
         entry.m_OrderCount = static_cast<uint16_t>(taken);
-        m_ChildIdle.Set(SChildIdleBits::kRender, i);
+        frame->m_Idle.Set(SChildIdleBits::kRender, i);
         child->m_FrameSlot = static_cast<uint32_t>(i);
+        child->m_FrameSlotStamp = frame->m_PlaceStamp;
         child->m_FrameIdleNoted = true;
     }
     orders.Hand();
-    m_ChildrenRenderIdle = m_ChildFrame.size() == m_Children.size() &&
-                           m_ChildIdle.AllIdle(SChildIdleBits::kRender, m_Children.size());
+    m_ChildrenRenderIdle = ChildFrameInStep() != nullptr &&
+                           m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kRender, m_Children.size());
 }
 
 void CHierarchyObject::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse)

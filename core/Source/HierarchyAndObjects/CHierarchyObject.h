@@ -123,6 +123,7 @@ struct SChildIdleBits
             m_Words.insert(m_Words.end(), 2, 0);
     }
     void Reserve(size_t children) { m_Words.reserve(2 * ((children + 63) >> 6)); }
+    void ResetAll() { std::fill(m_Words.begin(), m_Words.end(), 0); }
     // The child at index left the list: the bits above it move down one place.
     void Erase(size_t index);
     void Swap(size_t first, size_t second);
@@ -130,6 +131,26 @@ struct SChildIdleBits
 
     // Bits of children past the list's end are always clear.
     std::vector<uint64_t> m_Words;
+};
+
+// What a parent keeps beside its child list for a frame's walks, made with its first child: most objects
+// are leaves and carry only the pointer.
+struct SChildFrame
+{
+    // The list's places may have changed (a child left or two changed places; one appended moves none).
+    void MovePlaces()
+    {
+        // A child's remembered stamp could match again once the count wraps: no bit may then stand on it.
+        if (++m_PlaceStamp == 0)
+            m_Idle.ResetAll();
+    }
+
+    // Entry for entry with the child list.
+    std::vector<SChildFrameEntry> m_Entries;
+    SChildIdleBits m_Idle;
+    // Counts the changes of place, so that a child's remembered place is known good without a look at the
+    // list (a read of the parent's array for each child a change clears).
+    uint32_t m_PlaceStamp = 0;
 };
 
 // As an IGfxOwner it is the object its drawables follow.
@@ -350,37 +371,39 @@ protected:
     // The object has changed in a way a frame's walks must see: its parent visits it again in both.
     void ClearFrameIdle();
 
-    // What a frame's walks read of each object they visit lies together, at the start of the object's own
-    // members (the line after its class's table pointer and self reference).
+    // What a frame's walks read of an object they visit comes last, so that it lies together with a 2-D
+    // object's own (which its class puts first): the rest are read by names, loads and edits.
+    std::string m_Name;
+    // The children by name once the list is long, so that asking whether a name is taken (once per object
+    // a load makes) does not walk a wide parent's children; kept with the list under its lock.
+    std::unique_ptr<SChildNameIndex> m_pNameIndex;
+    CVisibleObject* m_pAsVisible = nullptr;
+    SChildIteration* m_pIterationGuard = nullptr;
+
     CHierarchy* m_pHierarchy = nullptr;
     std::vector<CHierarchyObject*> m_Children;
+    CHierarchyObject* m_pParent = nullptr;
     CHierarchyObject2D* m_pAs2D = nullptr;
 
 private:
     friend class CHierarchyObject2D;
 
-    // Where the parent's list held this object when an entry of it was last set: a hint, checked.
+    // Made with the first child.
+    std::unique_ptr<SChildFrame> m_pChildFrame;
+    // Where the parent's list held this object when a bit of it was last set, and the parent's place
+    // stamp then: a hint, checked.
     uint32_t m_FrameSlot = 0;
-    // Whether the parent's entry may say idle (cleared with it).
+    uint32_t m_FrameSlotStamp = 0;
+    // Whether the parent's bits may say idle (cleared with them).
     bool m_FrameIdleNoted = false;
-    // Whether the last walk of each kind found every child's entry idle (cleared with any change below).
+    // Whether the last walk of each kind found every child's bit idle (cleared with any change below).
     bool m_ChildrenUpdateIdle = false;
     bool m_ChildrenRenderIdle = false;
     uint8_t m_WalkTraits = 0;
-    // Beside m_Children, entry for entry.
-    std::vector<SChildFrameEntry> m_ChildFrame;
-    SChildIdleBits m_ChildIdle;
 
 protected:
-    CHierarchyObject* m_pParent = nullptr;
-    std::string m_Name;
     // Where the owning hierarchy keeps the object's reference, so that leaving it needs no look-up.
     uint32_t m_OwnerIndex = UINT32_MAX;
-    // The children by name once the list is long, so that asking whether a name is taken (once per object
-    // a load makes) does not walk a wide parent's children; kept with the list under its lock.
-    std::unique_ptr<SChildNameIndex> m_pNameIndex;
-    SChildIteration* m_pIterationGuard = nullptr;
-    CVisibleObject* m_pAsVisible = nullptr;
 
 private:
     // Bits of m_WalkTraits: what the object's class does with the functions the frame's walks call.
@@ -399,9 +422,20 @@ private:
     bool IsIdleForUpdate();
     bool MayIdleForRender();
     bool IsIdleForRender();
+    // Where the members a walk reads begin, from the object's start (the same for every object).
+    ptrdiff_t WalkedOffset() const
+    {
+        return reinterpret_cast<const char*>(&m_pHierarchy) - reinterpret_cast<const char*>(this);
+    }
     // The place this object has in its parent's list, found through the place it was last seen at;
-    // SIZE_MAX when the parent does not list it.
+    // SIZE_MAX when the parent does not list it or keeps no bits.
     size_t FindFrameSlot();
+    // The record of the children when it is in step with their list; null otherwise.
+    SChildFrame* ChildFrameInStep() const
+    {
+        SChildFrame* frame = m_pChildFrame.get();
+        return frame != nullptr && frame->m_Entries.size() == m_Children.size() ? frame : nullptr;
+    }
 };
 
 // The members of a list field: the children of the owner's child named after the field, then the owner's

@@ -898,6 +898,11 @@ void CHierarchyObject2D::UpdateGfx(bool /*unused*/)
 {
     // Numbers given outside the pre-render (a new render order) are not the ones the walk saw.
     ClearFrameIdle();
+    NumberDrawables();
+}
+
+void CHierarchyObject2D::NumberDrawables()
+{
     IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
     if (renderer == nullptr)
         return;
@@ -925,7 +930,12 @@ void CHierarchyObject2D::RefreshRenderState()
         if (order != m_RenderOrder)
             m_RenderOrder = order;
     }
-    UpdateGfx();
+    // The scene's own numbering is the walk's: telling the walks of it would have the next update visit
+    // the object and its ancestors again for nothing. A class of its own numbering is told as before.
+    if ((GetWalkTraits() & kWalkKeepsRender) != 0)
+        NumberDrawables();
+    else
+        UpdateGfx();
     if (m_TransformationDirty)
         CalculateTransformation();
     if (m_ColorDirty)

@@ -195,7 +195,9 @@ protected:
     // The nearest scene above, the one GetScene gives, without a reference taken on it.
     CBaseScene2D* FindSceneSource() const;
 
-    // What the frame's walks read of a 2-D object they visit comes first.
+    // What a frame reads and writes of a 2-D object it visits comes first, right after the node's walked
+    // members: its caches' state, draw order, drawables and flight, and what a move works the
+    // transformation out of, with the transformation.
     bool m_TransformationDirty = true;
     bool m_RotationDirty = true;
     bool m_PositionDirty = true;
@@ -203,10 +205,14 @@ protected:
     int32_t m_RenderOrder = 0;
     std::vector<std::shared_ptr<IGfxObject2D>> m_Drawables;
     std::shared_ptr<CObject2DFlight> m_Flight;
+    CHierarchyObject2D* m_pParent2D = nullptr;
     vec2 m_Position{0.0f, 0.0f};
     float m_Rotation = 0.0f;
     vec2 m_Pivot{0.0f, 0.0f};
     vec2 m_Scale{1.0f, 1.0f};
+    // Whether m_LocalFromWorld is worked out for the present transformation.
+    bool m_LocalFromWorldValid = false;
+    matrix4 m_Transformation;
     float m_Width = 100.0f;
     float m_Height = 100.0f;
     color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
@@ -214,13 +220,10 @@ protected:
     float m_RotationAbsolute = 0.0f;
     color m_ColorAbsolute{1.0f, 1.0f, 1.0f, 1.0f};
     vec2 m_PreviousPivot{0.0f, 0.0f};
-    CHierarchyObject2D* m_pParent2D = nullptr;
-    matrix4 m_Transformation;
     // The inverse of m_Transformation as far as a point needs it (the linear part and the offset), worked
     // out at the first conversion after the transformation changes: a hit test takes the pointer into the
     // space of every widget it passes, for every move of the mouse.
     float m_LocalFromWorld[6] = {};
-    bool m_LocalFromWorldValid = false;
     void RefreshLocalFromWorld();
     int32_t m_Layer = 7;
     std::weak_ptr<IGfxScene2D> m_RenderScene;
@@ -228,6 +231,9 @@ protected:
 private:
     friend class CHierarchyObject;
 
+    // Gives the drawables the next draw orders, as UpdateGfx does, without telling the frame's walks: the
+    // pre-render calls it on its own visit.
+    void NumberDrawables();
     // Nothing of its own left for a frame's walk: no stale cache, and for the update no flight and no
     // drawable to advance.
     bool IsSettledForFrame(bool update) const
