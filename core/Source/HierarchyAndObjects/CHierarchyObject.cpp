@@ -686,15 +686,29 @@ void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
 
 namespace
 {
-// What a visit of an object reads: its counts (the test whether it is alive), the line of its table
-// pointer, and its walked members with a 2-D object's own behind them, fetched before the walk reaches it.
-[[gnu::always_inline]] inline void FetchForVisit(const CHierarchyObject* object, ptrdiff_t walked)
+const CHierarchyObject2D& Reference2D();
+
+// What a visit of an object reads, from its start: the line of its table pointer, and the node's walked
+// members with as much of a 2-D object's own behind them as the walk reads; the update asks whether the
+// object is alive as well (its counts). A line that is not read is not fetched: in a large scene each is
+// one more of the shared cache's lines.
+struct SVisitReach
+{
+    ptrdiff_t m_From = 0;
+    ptrdiff_t m_To = 0;
+    bool m_Counts = false;
+};
+
+// Fetches what a visit reads before the walk reaches it.
+[[gnu::always_inline]] inline void FetchForVisit(const CHierarchyObject* object, const SVisitReach& reach)
 {
     const char* bytes = reinterpret_cast<const char*>(object);
-    __builtin_prefetch(bytes - RttiDetail::kCountsBeforeCreatedObject);
+    if (reach.m_Counts)
+        __builtin_prefetch(bytes - RttiDetail::kCountsBeforeCreatedObject);
     __builtin_prefetch(bytes);
-    for (ptrdiff_t offset = 0; offset < 256; offset += 64)
-        __builtin_prefetch(bytes + walked + offset);
+    for (ptrdiff_t offset = reach.m_From; offset < reach.m_To; offset += 64)
+        __builtin_prefetch(bytes + offset);
+    __builtin_prefetch(bytes + reach.m_To - 1);
 }
 
 // Runs ahead of a walk over a child list and its entries, fetching the next few children the walk will
@@ -707,8 +721,8 @@ public:
 
     // The record is looked at anew at each step: a child's visit may replace it.
     CVisitFetcher(const std::vector<CHierarchyObject*>& children, const std::unique_ptr<SChildFrame>& frame,
-                  SChildIdleBits::EWalk walk, ptrdiff_t walked)
-        : m_Children(children), m_Frame(frame), m_Walk(walk), m_Walked(walked)
+                  SChildIdleBits::EWalk walk, const SVisitReach& reach)
+        : m_Children(children), m_Frame(frame), m_Walk(walk), m_Reach(reach)
     {
     }
     // The walk is about to visit the child at index; the caller has checked the record is in step.
@@ -723,7 +737,14 @@ public:
             m_Next = m_Frame->m_Idle.NextBusy(m_Walk, m_Next, end);
             if (m_Next >= end)
                 break;
-            FetchForVisit(m_Children[m_Next], m_Walked);
+            // The list's own lines further on, which the next fetches read: a wide list of still children
+            // reaches a busy one only every few lines.
+            if (constexpr size_t kListAhead = 32; m_Next + kListAhead < end)
+            {
+                __builtin_prefetch(&m_Children[m_Next + kListAhead]);
+                __builtin_prefetch(&m_Frame->m_Entries[m_Next + kListAhead]);
+            }
+            FetchForVisit(m_Children[m_Next], m_Reach);
             ++m_InFlight;
             ++m_Next;
         }
@@ -733,7 +754,7 @@ private:
     const std::vector<CHierarchyObject*>& m_Children;
     const std::unique_ptr<SChildFrame>& m_Frame;
     SChildIdleBits::EWalk m_Walk;
-    ptrdiff_t m_Walked;
+    SVisitReach m_Reach;
     size_t m_Next = 0;
     int m_InFlight = 0;
 };
@@ -757,7 +778,13 @@ private:
     // changes (any edit but a change of places copies it into the walk first) the record stays.
     SChildFrame* frame = ChildFrameInStep();
     skipIdle = skipIdle && frame != nullptr;
-    CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kUpdate, WalkedOffset());
+    // An update reads a 2-D object up to its transformation, which a move works out again.
+    const CHierarchyObject2D& shape = Reference2D();
+    const SVisitReach reach{WalkedOffset(),
+                            reinterpret_cast<const char*>(&shape.m_Transformation + 1) -
+                                reinterpret_cast<const char*>(&shape),
+                            true};
+    CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kUpdate, reach);
     while (walk->m_Cursor < walk->m_End)
     {
         // Leaves that did nothing in their last update and have not changed since are passed by unread: in
@@ -783,7 +810,7 @@ private:
             }
             else if (constexpr size_t kFetchAhead = 4; cursor + kFetchAhead < m_Children.size())
             {
-                FetchForVisit(m_Children[cursor + kFetchAhead], WalkedOffset());
+                FetchForVisit(m_Children[cursor + kFetchAhead], reach);
             }
         }
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
@@ -1021,7 +1048,13 @@ private:
         return;
     }
     CDrawOrderCursor orders(*renderer);
-    CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kRender, WalkedOffset());
+    // A pre-render reads a 2-D object up to its drawables, which it numbers.
+    const CHierarchyObject2D& shape = Reference2D();
+    const SVisitReach reach{WalkedOffset(),
+                            reinterpret_cast<const char*>(&shape.m_Drawables + 1) -
+                                reinterpret_cast<const char*>(&shape),
+                            false};
+    CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kRender, reach);
     // The list may change under a child's pre-render; each step looks at it again.
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
@@ -1054,7 +1087,14 @@ private:
         CHierarchyObject* child = m_Children[i];
         const bool record = entered && child->MayIdleForRender();
         const int32_t first = record ? orders.Peek() : 0;
-        child->RefreshRenderState();
+        // A class that keeps the scene's pre-render is called without its table: in a large scene that is
+        // one line less of each object the walk visits.
+        if (!record)
+            child->RefreshRenderState();
+        else if (CHierarchyObject2D* child2D = child->m_pAs2D)
+            child2D->CHierarchyObject2D::RefreshRenderState();
+        else
+            child->CHierarchyObject::RefreshRenderState();
         orders.Forget();
         // The child's pre-render may have replaced the record.
         frame = ChildFrameInStep();
