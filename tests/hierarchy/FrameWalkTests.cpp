@@ -4,6 +4,7 @@
 // expected walk goes over is the test's own record of what it made and edited, not the parents' lists.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -496,5 +497,83 @@ TEST_F(CFrameWalkTest, RandomEditsAcrossManyFrames)
         }
         RunFrameAndCheck("random frame " + std::to_string(frame));
     }
+}
+} // namespace Tovra::Test::FrameWalk
+
+namespace Tovra::Test::FrameWalk
+{
+// The bits a parent keeps of its children against a plain array of flags put through the same edits: the
+// places around word ends are where a shift or a mask goes wrong.
+TEST(ChildIdleBitsTest, FollowTheirChildrenThroughEdits)
+{
+    constexpr size_t kChildren = 200;
+    SChildIdleBits bits;
+    std::vector<std::array<bool, 2>> flags;
+    for (size_t i = 0; i < kChildren; ++i)
+    {
+        bits.Append(i);
+        flags.push_back({false, false});
+    }
+    const auto check = [&](const std::string& when)
+    {
+        for (size_t walk = 0; walk < 2; ++walk)
+        {
+            const auto kind = static_cast<SChildIdleBits::EWalk>(walk);
+            size_t expectedBusy = 0;
+            for (size_t i = 0; i < flags.size(); ++i)
+            {
+                ASSERT_EQ(bits.Test(kind, i), flags[i][walk]) << when << ", walk " << walk << ", child " << i;
+                // The next busy child from every place, bounded by the list's end.
+                while (expectedBusy < flags.size() && (expectedBusy < i || flags[expectedBusy][walk]))
+                    ++expectedBusy;
+                ASSERT_EQ(bits.NextBusy(kind, i, flags.size()), expectedBusy) << when << ", from " << i;
+            }
+            bool all = true;
+            for (size_t count = 0; count <= flags.size(); ++count)
+            {
+                ASSERT_EQ(bits.AllIdle(kind, count), all) << when << ", first " << count;
+                all = all && count < flags.size() && flags[count][walk];
+            }
+        }
+    };
+    // Every child idle for the update, all but a few for the pre-render.
+    for (size_t i = 0; i < kChildren; ++i)
+    {
+        bits.Set(SChildIdleBits::kUpdate, i);
+        flags[i][0] = true;
+        if (i % 50 != 7)
+        {
+            bits.Set(SChildIdleBits::kRender, i);
+            flags[i][1] = true;
+        }
+    }
+    check("set");
+    const size_t erased[] = {0, 62, 63, 64, 127, 128, 150, 191};
+    for (size_t index : erased)
+    {
+        bits.Erase(index);
+        flags.erase(flags.begin() + static_cast<std::ptrdiff_t>(index));
+        check("after erasing " + std::to_string(index));
+    }
+    const std::pair<size_t, size_t> swapped[] = {{0, 1}, {62, 63}, {63, 64}, {6, 7}, {56, 57}};
+    for (const auto& [first, second] : swapped)
+    {
+        bits.Swap(first, second);
+        std::swap(flags[first], flags[second]);
+        check("after swapping " + std::to_string(first) + " and " + std::to_string(second));
+    }
+    bits.Reset(SChildIdleBits::kRender, 64);
+    flags[64][1] = false;
+    bits.ResetBoth(flags.size() - 1);
+    flags.back() = {false, false};
+    check("after resets");
+    // Bits past the end stay clear, so that a child appended is busy.
+    bits.Append(flags.size());
+    flags.push_back({false, false});
+    check("after an append");
+    bits.ResetAll();
+    for (auto& flag : flags)
+        flag = {false, false};
+    check("after clearing all");
 }
 } // namespace Tovra::Test::FrameWalk
