@@ -18,7 +18,12 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON -DTOVRA_TESTS=ON \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}"
 cmake --build "$build" -j "$jobs"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# The leak check's scan of each thread's dynamically allocated thread-local blocks reads glibc's own records
+# of them through this compiler's runtime, which misreads them now and then while a thread lives on at exit
+# (the console's): "Tracer caught signal 11" after every test passed, in about one run of four of a program
+# under load. Without following __tls_get_addr the check still scans each thread's static thread-local area,
+# where the engine's own libraries keep theirs.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside outside libraries (the message bus client, Mesa's drivers) are named there; ours still fail.
 export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt"
