@@ -1,7 +1,7 @@
 // The cut-scene invoker and the tutorial classes from arbitrary bytes read as a hierarchy XML document: every
 // invoker is started, clicked, restarted and skipped, every tutorial shown, clicked, skipped and closed (the
 // objective steps over the diary's objectives, each generator given all of them), and the gesture tutorials
-// told of gestures of every kind; then 60 frames pass. Nothing may crash or hang (a skip
+// told of gestures of every kind; then two seconds pass in a few frames. Nothing may crash or hang (a skip
 // of a damaged "Steps count"), and once the hierarchy is gone no tutorial may stay the active one.
 
 #include <cstddef>
@@ -25,6 +25,9 @@ using namespace Tovra;
 
 namespace
 {
+constexpr float kTutorialsFirstFrame = 1.0f / 30.0f;
+constexpr int kTutorialsLaterFrames = 3;
+
 template <class T>
 std::vector<std::shared_ptr<T>> TutorialsAllOf(CHierarchy& hierarchy)
 {
@@ -83,15 +86,19 @@ void TutorialsExercise(CHierarchy& hierarchy)
         tutorial->LeaveLocation();
         tutorial->EnterLocation();
     }
-    for (int frame = 0; frame < 60; ++frame)
+    // Two seconds of game time, the tutorials closed after the first 0.7: a first short frame, as a game's
+    // is, then a few long ones. The arrows, fades and cut-scenes run on the time they are given, so a few
+    // frames reach their ends as sixty did, at a fraction of the walks over the hierarchy.
+    const auto pass = [&hierarchy](float span)
     {
-        hierarchy.Update(1.0f / 30.0f);
-        if (frame == 20)
-        {
-            for (const std::shared_ptr<CTutorialObject>& tutorial : TutorialsAllOf<CTutorialObject>(hierarchy))
-                tutorial->CloseTutorial(frame % 2 == 0);
-        }
-    }
+        hierarchy.Update(kTutorialsFirstFrame);
+        for (int frame = 0; frame < kTutorialsLaterFrames; ++frame)
+            hierarchy.Update((span - kTutorialsFirstFrame) / static_cast<float>(kTutorialsLaterFrames));
+    };
+    pass(0.7f);
+    for (const std::shared_ptr<CTutorialObject>& tutorial : TutorialsAllOf<CTutorialObject>(hierarchy))
+        tutorial->CloseTutorial(true);
+    pass(1.3f);
 }
 } // namespace
 
