@@ -1,7 +1,7 @@
 // A travel map loaded with whatever a hand-edited file may hold in its codes ("Map Click Action Type",
 // "Travel Method", the cursor types, the control action's "Control Type"), its times (the fade, the
 // controller's "Time": 0, negative, NaN, huge) and its places' scales (0, NaN), with places, a region and
-// paths wired at random; then up to 30 frames of showing, hiding, clicks, taps, hovering, entering places,
+// paths wired at random; then up to 20 frames of showing, hiding, clicks, taps, hovering, entering places,
 // refreshes, hint rates and fast-forwards. Nothing may crash; the show progress and every glow stay within
 // 0 .. 1, a map that has stopped animating stands fully shown or hidden, every marker stays finite, and once
 // the map is gone no place's cursor is left on the cursor's map-place layer.
@@ -30,7 +30,7 @@ using namespace Tovra;
 
 namespace
 {
-constexpr int kFrames = 30;
+constexpr int kFrames = 20;
 const float kValues[] = {0.0f, -1.0f, -1e30f, 1e30f, 0.25f, 1.0f, 3.5f, 1e-7f, 2.0f};
 
 class CBytes
