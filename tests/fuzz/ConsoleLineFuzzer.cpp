@@ -8,6 +8,8 @@
 // of those that leave the objects, see LeavesTheObjects) it is made anew, within the same input, so that
 // inputs do not depend on one another and every input frees what it takes.
 
+#include <SDL.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -90,6 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 changed = true;
         }
     }
+    // "exit" asks the host to close the window through the event queue, which no host reads here.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     // "rm" may have taken the root itself.
     if (CHierarchyObject* rest = scene->m_Scene->GetRootPtr())
         Fuzz::CheckTree(*rest, *scene->m_Scene.m_Hierarchy, 0);
