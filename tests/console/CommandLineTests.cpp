@@ -340,5 +340,25 @@ TEST_F(CommandLine, AchievlogListsTheContainersAchievementsOrSaysWhatIsMissing)
     achievements->Finalize();
     projectHierarchy->Finalize();
 }
+// The console holds the project of its last line by a weak reference, which keeps the project's memory while
+// it is set: a closed project gives the slot up even while something still holds it, another project's
+// closing leaves it alone.
+TEST_F(CommandLine, AClosedProjectLeavesTheConsolesProjectSlot)
+{
+    std::shared_ptr<CHierarchy> firstHierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> first = firstHierarchy->CreateObject<CProject>("first", nullptr);
+    std::shared_ptr<CHierarchy> otherHierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> other = otherHierarchy->CreateObject<CProject>("other", nullptr);
+    {
+        CCapturedLog log;
+        CRttiCmdLine::ExecuteCommand("nosuchcommand", first);
+    }
+    ASSERT_EQ(GetConsoleProject(), first);
+    other->Close(true);
+    EXPECT_EQ(GetConsoleProject(), first);
+    first->Close(true);
+    EXPECT_EQ(GetConsoleProject(), nullptr);
+}
+
 } // namespace Test
 } // namespace Tovra
