@@ -243,6 +243,50 @@ TEST_F(Achievements, TruncatedStateFileIsRefusedAndTheBackupLoads)
     EXPECT_EQ(Container()->m_Score, 0);
 }
 
+// A damaged file that reads as two roots, the player's container under the first and a second root whose
+// container lost its class: only the second root stays the hierarchy's, so keeping the container read under
+// the first would let the next save write the player's state away. The file is refused and the backup loads.
+TEST_F(Achievements, AStateWhoseContainerLiesOutsideTheKeptRootIsRefused)
+{
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    SaveScore(7);
+    UsePlayer("other");
+    m_Node->ProcessQueue();
+    const std::string state = ReadAll(Folder() / "616263.ach");
+    const size_t begin = state.find("<OBJECT");
+    const size_t end = state.rfind("</HIERARCHY>");
+    ASSERT_NE(begin, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    std::string second = state.substr(begin, end - begin);
+    const size_t name = second.find("CLASSNAME=\"CScriptedContainer\"");
+    ASSERT_NE(name, std::string::npos);
+    second.replace(name, 9, "CLCSSNAME");
+    // The second root is another object: a root of the same identifier would be the first one read again.
+    const size_t guid = second.find("GUID=\"") + 6;
+    second.replace(guid, second.find('"', guid) - guid, "1:2:3:4:5:6:7:8:9:10:11");
+    std::string twoRoots = state.substr(0, end) + second + state.substr(end);
+    const size_t score = twoRoots.find(">7<");
+    ASSERT_NE(score, std::string::npos);
+    twoRoots.replace(score, 3, ">9<");
+    std::ofstream(Folder() / "616263.ach", std::ios::trunc) << twoRoots;
+
+    CLogCapture log;
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    ASSERT_TRUE(Container());
+    EXPECT_EQ(Container()->m_Score, 7) << "the backup's state";
+    EXPECT_EQ(log.Count("Achievements: "), 1);
+    // Saved and read again, the player's state is still there.
+    m_Node->SaveAchievements();
+    UsePlayer("other");
+    m_Node->ProcessQueue();
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    ASSERT_TRUE(Container());
+    EXPECT_EQ(Container()->m_Score, 7);
+}
+
 // The state file was damaged behind the game's back and the next write is cut short by a full disk (here:
 // the file-size limit): the damaged file must not be copied over the good backup.
 TEST_F(Achievements, DamagedStateFileNeverReplacesAGoodBackup)

@@ -92,13 +92,15 @@ public:
 private:
     void Activate();
     void EmptyHierarchy();
-    // Loads a saved state through a complete XML document only; false leaves the hierarchy alone.
+    // Loads a saved state through a complete XML document only; false leaves the hierarchy alone, or empty
+    // when the document was read but held the container outside the root the hierarchy kept.
     bool LoadStateFile(const std::string& userPath);
     void BroadcastQueue(std::deque<SAchievementEvent>& source, std::deque<SAchievementEvent>& declined,
                         bool& saveRequested, bool& more);
     // The container the hierarchy holds, when none registered itself (the node did not belong to the
     // project yet while the hierarchy loaded).
     void FindContainerInHierarchy();
+    bool LiesUnderRoot(const CHierarchyObject& object) const;
     // The current game content's play time in seconds; false without a current content. Extras is set for
     // the extras content.
     bool GetContentTime(float& seconds, bool& extras) const;
