@@ -125,25 +125,6 @@ std::string AchievementXml(CBytes& in, int index, const std::vector<std::string>
     return "<OBJECT CLASSNAME=\"" + std::string(in.Pick(kClasses)) + "\" NAME=\"A" + std::to_string(index) +
            "\"><SCHEMA>" + schema + "</SCHEMA></OBJECT>";
 }
-
-// The project and its game content the achievements ask, made once for the run: an input changes only which
-// content is current (none when it ends) and that content's type, which it sets before making it current.
-struct SEventsWorld
-{
-    SEventsWorld()
-    {
-        m_Hierarchy = CHierarchy::Create(true, false);
-        m_Project = m_Hierarchy->CreateObject<CProject>("fuzz", nullptr);
-        m_Content = m_Hierarchy->CreateObject<CProject_GameContent>("Game", m_Project);
-    }
-    ~SEventsWorld() { m_Hierarchy->Finalize(); }
-    SEventsWorld(const SEventsWorld&) = delete;
-    SEventsWorld& operator=(const SEventsWorld&) = delete;
-
-    std::shared_ptr<CHierarchy> m_Hierarchy;
-    std::shared_ptr<CProject> m_Project;
-    std::shared_ptr<CProject_GameContent> m_Content;
-};
 } // namespace
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
@@ -172,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     CBytes in(data, size);
 
-    SEventsWorld& world = *Fuzz::RunWorld<SEventsWorld>();
-    const std::shared_ptr<CProject>& project = world.m_Project;
-    const std::shared_ptr<CProject_GameContent>& content = world.m_Content;
+    std::shared_ptr<CHierarchy> projectHierarchy = CHierarchy::Create(true, false);
+    auto project = projectHierarchy->CreateObject<CProject>("fuzz", nullptr);
+    auto content = projectHierarchy->CreateObject<CProject_GameContent>("Game", project);
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     hierarchy->SetProject(project);
     auto top = hierarchy->CreateObject<CHierarchyRoot>("achievements", nullptr);
@@ -218,7 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             TV_FUZZ_CHECK(achievement->GetProgress() >= 0.0f && achievement->GetProgress() <= 1.0f,
                           "the progress left 0..1");
-            if (const auto* basic = dynamic_cast<const CBasicAchievement*>(achievement.get()))
+            if (auto basic = DynamicCast<CBasicAchievement>(achievement))
                 TV_FUZZ_CHECK(!basic->GetStartTimes().empty() &&
                                   basic->GetStartTimes().size() <= static_cast<size_t>(CBasicAchievement::kMaxWindow),
                               "the start-time window left 1..65536");
@@ -226,5 +207,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     project->SetCurrentGameContent(nullptr);
     hierarchy->Finalize();
+    projectHierarchy->Finalize();
     return 0;
 }
