@@ -334,13 +334,10 @@ bool CProfileManager::SetAside(const std::string& userPath, const char* logForma
 
 bool CProfileManager::GetSubnodeValue(IXMLNode& node, const char* name, std::string& value)
 {
-    // Every value of a profile is looked up by name among all of the document's elements: the walk holds no
-    // reference to each element it passes.
-    const uint32_t count = node.GetChildCount();
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
-        IXMLNode* child = node.GetChildPointer(i);
-        if (child != nullptr && std::strcmp(child->GetName(), name) == 0)
+        std::shared_ptr<IXMLNode> child = node.GetChild(i);
+        if (child && std::strcmp(child->GetName(), name) == 0)
         {
             value = child->GetText();
             return true;
