@@ -384,6 +384,24 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
          [](CFrameWalkTest& test) {
              test.Pick2D()->SetPosition(vec2{5.0f, 7.0f});
          }},
+        {"an object turned and scaled",
+         [](CFrameWalkTest& test)
+         {
+             const std::shared_ptr<CHierarchyObject2D> object = test.Pick2D();
+             object->RotateBy(0.25f);
+             object->SetScale(vec2{2.0f, 0.5f});
+         }},
+        {"a group placed in absolute terms",
+         [](CFrameWalkTest& test)
+         {
+             for (const auto& group : test.m_Groups)
+                 if (CHierarchyObject2D* group2D = group->GetAs2D())
+                 {
+                     group2D->SetPositionAbsolute(vec2{40.0f, 30.0f});
+                     return;
+                 }
+         }},
+        {"an object forced to its colour", [](CFrameWalkTest& test) { test.Pick2D()->SetForceColor(true); }},
         {"an object tinted",
          [](CFrameWalkTest& test) {
              test.Pick2D()->SetColor(color{0.5f, 0.5f, 1.0f, 1.0f});

@@ -26,6 +26,136 @@ void ExpectNear(const vec2& actual, const vec2& expected)
 }
 } // namespace
 
+// A 2-D object that hears its field changes as an editor's property panel does; it hands them on to the
+// scene's own handling or keeps them to itself.
+class CFieldListener : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CFieldListener, CHierarchyObject2D)
+public:
+    void OnPropertyChange(const CClassField* field) override
+    {
+        m_Heard.emplace_back(field->GetName());
+        if (m_HandsOn)
+            CHierarchyObject2D::OnPropertyChange(field);
+    }
+
+    std::vector<std::string> m_Heard;
+    bool m_HandsOn = true;
+};
+
+TV_RTTI_IMPLEMENT(CFieldListener, 0)
+
+bool CFieldListener::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// Each setter of a field that enters the caches, on an object of the scene's own class and on listeners:
+// a listener hears one change once and a repeated value not at all, and every way leaves the caches of the
+// object and of a child it carries stale, so the next reads (and the next frame) see the change.
+TEST(SceneTransform, EachSetterIsHeardOnceAndMarksTheSubtreeStale)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        const char* m_Field;
+        void (*m_Apply)(CHierarchyObject2D& parent);
+        // Whether applying it again gives the same value.
+        bool m_Repeatable;
+        vec2 m_ChildAbsolute;
+        float m_ChildAlpha;
+    };
+    const SCase cases[] = {
+        {"SetPosition", "Position",
+         [](CHierarchyObject2D& o) {
+             o.SetPosition(vec2{30.0f, 40.0f});
+         },
+         true, vec2{35.0f, 40.0f}, 1.0f},
+        {"Move", "Position",
+         [](CHierarchyObject2D& o) {
+             o.Move(vec2{1.0f, 2.0f});
+         },
+         false, vec2{16.0f, 22.0f}, 1.0f},
+        {"MoveAbsolute", "Position",
+         [](CHierarchyObject2D& o) {
+             o.MoveAbsolute(vec2{-4.0f, 3.0f});
+         },
+         false, vec2{11.0f, 23.0f}, 1.0f},
+        {"SetPositionAbsolute", "Position",
+         [](CHierarchyObject2D& o) {
+             o.SetPositionAbsolute(vec2{100.0f, 50.0f});
+         },
+         true, vec2{105.0f, 50.0f}, 1.0f},
+        {"SetRotation", "Rotation",
+         [](CHierarchyObject2D& o) { o.SetRotation(static_cast<float>(M_PI / 2)); }, true, vec2{10.0f, 25.0f},
+         1.0f},
+        {"RotateBy", "Rotation", [](CHierarchyObject2D& o) { o.RotateBy(static_cast<float>(M_PI / 2)); },
+         false, vec2{10.0f, 25.0f}, 1.0f},
+        {"SetScale", "Scale",
+         [](CHierarchyObject2D& o) {
+             o.SetScale(vec2{2.0f, 3.0f});
+         },
+         true, vec2{20.0f, 20.0f}, 1.0f},
+        {"SetForceColor", "Force Color", [](CHierarchyObject2D& o) { o.SetForceColor(true); }, true,
+         vec2{15.0f, 20.0f}, 0.5f},
+    };
+    enum EKind
+    {
+        kSceneClass,
+        kHandingOn,
+        kKeepingToItself,
+    };
+    for (const SCase& c : cases)
+    {
+        for (const EKind kind : {kSceneClass, kHandingOn, kKeepingToItself})
+        {
+            SCOPED_TRACE(std::string(c.m_Name) + ", kind " + std::to_string(kind));
+            SHierarchyHolder hierarchy;
+            std::shared_ptr<CHierarchyObject2D> parent;
+            CFieldListener* listener = nullptr;
+            if (kind == kSceneClass)
+            {
+                parent = Make<CHierarchyObject2D>(*hierarchy.m_Hierarchy, "Parent", nullptr);
+            }
+            else
+            {
+                auto made = Make<CFieldListener>(*hierarchy.m_Hierarchy, "Parent", nullptr);
+                made->m_HandsOn = kind == kHandingOn;
+                listener = made.get();
+                parent = made;
+            }
+            auto child = Make<CHierarchyObject2D>(*hierarchy.m_Hierarchy, "Child", parent);
+            parent->SetPosition(vec2{10.0f, 20.0f});
+            parent->SetAlpha(0.5f);
+            child->SetPosition(vec2{5.0f, 0.0f});
+            // The caches worked out before the change, as a frame would have left them.
+            ExpectNear(child->GetPositionAbsolute(), vec2{15.0f, 20.0f});
+            ASSERT_FLOAT_EQ(child->GetColorAbsolute().a, 1.0f);
+            ASSERT_FLOAT_EQ(parent->GetColorAbsolute().a, 0.5f);
+            if (listener != nullptr)
+                listener->m_Heard.clear();
+
+            c.m_Apply(*parent);
+            if (listener != nullptr)
+                EXPECT_EQ(listener->m_Heard, (std::vector<std::string>{c.m_Field}));
+            ExpectNear(child->GetPositionAbsolute(), c.m_ChildAbsolute);
+            EXPECT_FLOAT_EQ(child->GetColorAbsolute().a, c.m_ChildAlpha);
+            if (c.m_Repeatable)
+            {
+                c.m_Apply(*parent);
+                if (listener != nullptr)
+                    EXPECT_EQ(listener->m_Heard.size(), 1u) << "a repeated value was heard";
+            }
+
+            // After a frame has worked the caches out and found the tree still, a move is seen again.
+            hierarchy.m_Hierarchy->Update(1.0f / 60.0f);
+            hierarchy.m_Hierarchy->PreRender();
+            parent->SetPosition(parent->GetPosition() + vec2{1.0f, 0.0f});
+            ExpectNear(child->GetPositionAbsolute(), c.m_ChildAbsolute + vec2{1.0f, 0.0f});
+        }
+    }
+}
+
 TEST(SceneVisibility, FollowsTheNearestVisibleAncestorAcrossPlainNodes)
 {
     SHierarchyHolder hierarchy;

@@ -906,6 +906,8 @@ uint8_t CHierarchyObject::GetWalkTraits()
         if (SameVirtual<CHierarchyObject>(self, reference, &CHierarchyObject::RefreshRenderState) &&
             SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::UpdateGfx))
             traits |= kWalkKeepsRender;
+        if (SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::OnPropertyChange))
+            traits |= kWalkKeepsPropertyChange;
     }
     else
     {

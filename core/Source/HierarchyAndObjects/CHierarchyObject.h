@@ -414,6 +414,9 @@ private:
         // which do nothing for a leaf that has not changed.
         kWalkKeepsUpdate = 2,
         kWalkKeepsRender = 4,
+        // A 2-D object's OnPropertyChange is the scene's own, which only marks the caches of a moved,
+        // turned, scaled or coloured object: its setters mark them once without asking it.
+        kWalkKeepsPropertyChange = 8,
     };
 
     void WalkChildren(ChildVisitor visit, void* context, bool skipIdle);

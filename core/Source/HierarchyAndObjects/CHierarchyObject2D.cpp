@@ -193,8 +193,7 @@ void CHierarchyObject2D::SetPosition(const vec2& position)
     if (position == m_Position)
         return;
     m_Position = position;
-    NotifyFieldChanged(s_PositionField);
-    MarkCaches(kCacheTransformation | kCachePosition);
+    FieldChanged(s_PositionField, kCacheTransformation | kCachePosition);
 }
 
 void CHierarchyObject2D::SetPivot(const vec2& pivot)
@@ -210,8 +209,7 @@ void CHierarchyObject2D::SetRotation(float rotation)
     if (rotation == m_Rotation)
         return;
     m_Rotation = rotation;
-    NotifyFieldChanged(s_RotationField);
-    MarkCaches(kCacheTransformation | kCacheRotation);
+    FieldChanged(s_RotationField, kCacheTransformation | kCacheRotation);
 }
 
 void CHierarchyObject2D::SetScale(const vec2& scale)
@@ -219,8 +217,7 @@ void CHierarchyObject2D::SetScale(const vec2& scale)
     if (scale == m_Scale)
         return;
     m_Scale = scale;
-    NotifyFieldChanged(s_ScaleField);
-    MarkCaches(kCacheTransformation);
+    FieldChanged(s_ScaleField, kCacheTransformation);
 }
 
 void CHierarchyObject2D::SetWidth(float width)
@@ -244,8 +241,7 @@ void CHierarchyObject2D::SetColor(const color& value)
     if (value == m_Color)
         return;
     m_Color = value;
-    NotifyFieldChanged(s_ColorField);
-    MarkCaches(kCacheColor);
+    FieldChanged(s_ColorField, kCacheColor);
 }
 
 void CHierarchyObject2D::SetAlpha(float alpha)
@@ -260,8 +256,7 @@ void CHierarchyObject2D::SetForceColor(bool force)
     if (force == IsForceColor())
         return;
     m_BoolFields = force ? (m_BoolFields | kForceColorBit) : (m_BoolFields & ~kForceColorBit);
-    NotifyFieldChanged(s_ForceColorField);
-    MarkCaches(kCacheColor);
+    FieldChanged(s_ForceColorField, kCacheColor);
 }
 
 void CHierarchyObject2D::SetPivotInCenter(bool center)
@@ -467,6 +462,22 @@ void CHierarchyObject2D::InvalidateTransformation()
     MarkCaches(kCacheTransformation | kCacheColor);
 }
 
+void CHierarchyObject2D::FieldChanged(const SFieldHandle& field, uint32_t mask)
+{
+    // The scene's own OnPropertyChange would only mark the same caches: marked once, without locking the
+    // field for it. Traits are known only of an object some hierarchy has taken in, never one still being
+    // made, whose table is not yet its class's.
+    if (m_pHierarchy != nullptr && (GetWalkTraits() & kWalkKeepsPropertyChange) != 0)
+    {
+        MarkCaches(mask);
+        return;
+    }
+    NotifyFieldChanged(field);
+    // Again after a class's own OnPropertyChange, which need neither hand the field on nor leave the caches
+    // marked.
+    MarkCaches(mask);
+}
+
 // ---- Movement ------------------------------------------------------------------------------------------
 
 void CHierarchyObject2D::Move(const vec2& offset)
@@ -490,8 +501,7 @@ void CHierarchyObject2D::MoveAbsolute(const vec2& offset)
     if (position == m_Position)
         return;
     m_Position = position;
-    NotifyFieldChanged(s_PositionField);
-    MarkCaches(kCacheTransformation | kCachePosition);
+    FieldChanged(s_PositionField, kCacheTransformation | kCachePosition);
 }
 
 void CHierarchyObject2D::RotateBy(float angle)
@@ -500,8 +510,7 @@ void CHierarchyObject2D::RotateBy(float angle)
     if (rotation == m_Rotation)
         return;
     m_Rotation = rotation;
-    NotifyFieldChanged(s_RotationField);
-    MarkCaches(kCacheTransformation | kCacheRotation);
+    FieldChanged(s_RotationField, kCacheTransformation | kCacheRotation);
 }
 
 void CHierarchyObject2D::SetPositionAbsolute(const vec2& position)
@@ -531,8 +540,7 @@ void CHierarchyObject2D::SetPositionAbsolute(const vec2& position)
     if (moved == m_Position)
         return;
     m_Position = moved;
-    NotifyFieldChanged(s_PositionField);
-    MarkCaches(kCacheTransformation | kCachePosition);
+    FieldChanged(s_PositionField, kCacheTransformation | kCachePosition);
 }
 
 void CHierarchyObject2D::SetRotationAbsolute(float rotation)

@@ -234,6 +234,9 @@ private:
     // Gives the drawables the next draw orders, as UpdateGfx does, without telling the frame's walks: the
     // pre-render calls it on its own visit.
     void NumberDrawables();
+    // What a setter of a field whose change only marks caches does once the value is stored: tells
+    // OnPropertyChange, then marks them.
+    void FieldChanged(const SFieldHandle& field, uint32_t mask);
     // Nothing of its own left for a frame's walk: no stale cache, and for the update no flight and no
     // drawable to advance.
     bool IsSettledForFrame(bool update) const
