@@ -344,6 +344,33 @@ TEST(EffectManager, AMissingFileStaysCachedWithoutEmittersAndADamagedOneIsReport
     EXPECT_EQ(log.CountLine("Failed to read effect file fx/broken.tovraeffect"), 1);
 }
 
+TEST(EffectManager, MissingNamesAreKeptOnlyWhileHeldOrAmongTheLatest)
+{
+    std::shared_ptr<CEffectManager> manager = CEffectManager::GetInstance();
+    CCapturedLog log;
+    const std::shared_ptr<CEffectInstance2D> held = manager->GetEffect("fx/missing/held.tovraeffect", true);
+    ASSERT_TRUE(held);
+    const size_t before = manager->GetEffectCount();
+    const size_t asked = CEffectManager::kMissesKept * 3;
+    for (size_t index = 0; index < asked; ++index)
+        ASSERT_TRUE(manager->GetEffect("fx/missing/" + std::to_string(index) + ".tovraeffect", true));
+    const size_t bounded = manager->GetEffectCount();
+    EXPECT_LE(bounded, before + CEffectManager::kMissesKept);
+    for (size_t index = asked; index < asked + 10; ++index)
+        manager->GetEffect("fx/missing/" + std::to_string(index) + ".tovraeffect", true);
+    EXPECT_EQ(manager->GetEffectCount(), bounded) << "each new miss puts out the oldest";
+    EXPECT_EQ(log.CountLine("Particle effect fx/missing/7.tovraeffect not found"), 1);
+
+    // Still one instance for a held name, and a recent miss is answered from the cache, not looked for.
+    EXPECT_EQ(manager->GetEffect("fx/missing/held.tovraeffect", true), held);
+    EXPECT_EQ(log.CountLine("Particle effect fx/missing/held.tovraeffect not found"), 1);
+    const std::string recent = "fx/missing/" + std::to_string(asked + 9) + ".tovraeffect";
+    EXPECT_TRUE(manager->GetEffect(recent, true));
+    EXPECT_EQ(log.CountLine("Particle effect " + recent + " not found"), 1);
+    // Found effects are never dropped, however many misses follow.
+    EXPECT_EQ(manager->GetEffect("fx/Fire", true)->GetEmitterCount(), 2u);
+}
+
 TEST(EffectManager, WithoutAnEffectFileAHierarchyHoldingAParticleSystemFillsTheEffect)
 {
     std::shared_ptr<CEffectManager> manager = CEffectManager::GetInstance();

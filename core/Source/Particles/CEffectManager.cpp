@@ -76,29 +76,47 @@ std::shared_ptr<CEffectInstance2D> CEffectManager::GetEffect(const std::string& 
     auto effect = std::make_shared<CEffectInstance2D>();
     effect->m_Name = name;
     // Entered before anything is read: a particle system loaded below binds to this very instance.
-    m_Effects.emplace(name, effect);
-    if (load)
-        LoadEffect(*effect, fileName);
+    const auto entry = m_Effects.emplace(name, effect).first;
+    if (load && !LoadEffect(*effect, fileName))
+        KeepMiss(entry);
     return effect;
 }
 
-void CEffectManager::LoadEffect(CEffectInstance2D& effect, const std::string& fileName)
+void CEffectManager::KeepMiss(EffectMap::iterator entry)
+{
+    m_Misses.push_back(entry);
+    if (m_Misses.size() <= kMissesKept)
+        return;
+    // The oldest miss nothing else holds goes: a playing object keeps sharing its instance, and a name
+    // asked for again is looked for again. Held misses are bounded by the objects holding them.
+    for (auto miss = m_Misses.begin(); miss != m_Misses.end(); ++miss)
+    {
+        if ((*miss)->second.use_count() == 1)
+        {
+            m_Effects.erase(*miss);
+            m_Misses.erase(miss);
+            return;
+        }
+    }
+}
+
+bool CEffectManager::LoadEffect(CEffectInstance2D& effect, const std::string& fileName)
 {
     std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     if (!files)
-        return;
+        return true;
     const std::string effectFile = effect.m_Name + kEffectExtension;
     if (const std::string found = FindEffectFile(*files, effectFile); !found.empty())
     {
         if (!effect.Read(files->OpenStreamQuiet(found)))
             TV_LOG_ERROR(1, "Failed to read effect file %s", effectFile.c_str());
-        return;
+        return true;
     }
     const std::string hierarchyFile = FindEffectFile(*files, fileName);
     if (hierarchyFile.empty())
     {
         TV_LOG_WARNING(1, "Particle effect %s not found", fileName.c_str());
-        return;
+        return false;
     }
     // The hierarchy is named after the effect, not the file's title, so that its particle system binds to
     // this instance whatever folder the file lies in; once loaded it is not needed any more.
@@ -115,6 +133,7 @@ void CEffectManager::LoadEffect(CEffectInstance2D& effect, const std::string& fi
     }
     if (hierarchy && hierarchy->IsInitialized())
         hierarchy->Finalize();
+    return true;
 }
 
 } // namespace Tovra
