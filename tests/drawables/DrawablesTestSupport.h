@@ -23,6 +23,7 @@ class CFontedRenderer : public CGfxRenderer
 public:
     bool FindFontDefinition(const std::string& name, SFontDefinition& definition) override
     {
+        ++fontLookups;
         const auto entry = fonts.find(name);
         if (entry == fonts.end())
             return false;
@@ -32,6 +33,7 @@ public:
     std::shared_ptr<IFileSystem> GetEngineFileSystem() override { return files; }
 
     std::map<std::string, SFontDefinition> fonts;
+    int fontLookups = 0;
     std::shared_ptr<CMemoryFileSystem> files = std::make_shared<CMemoryFileSystem>();
 };
 

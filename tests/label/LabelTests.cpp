@@ -9,6 +9,7 @@
 #include "core/Source/Widgets/CText.h"
 #include "core/Source/Widgets/TextLayout.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
+#include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "tests/label/LabelTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
@@ -320,6 +321,38 @@ TEST_F(LabelTest, WithoutItsFontALabelShowsNothingAndKeepsTrying)
     label->SetFontName("Label");
     EXPECT_EQ(label->GetLineCount(), 1u);
     EXPECT_FLOAT_EQ(label->GetLineHeight(), 20.0f);
+}
+
+TEST_F(LabelTest, AMissingFontIsLookedUpAgainOnlyOnceTheFontsChange)
+{
+    const std::shared_ptr<CBaseLabel> label =
+        LoadLabel(Prop("Caption", "ab cd") + Prop("Translate text", "0") + Size(30, 0));
+    ASSERT_NE(label, nullptr);
+    label->SetFontName("Late");
+    label->Update(0.02f);
+    const int lookups = renderer->fontLookups;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        label->Update(0.02f);
+        label->GetHeight();
+    }
+    EXPECT_EQ(renderer->fontLookups, lookups) << "no look-up per frame while the fonts stay as they were";
+    EXPECT_TRUE(label->IsTextDirty());
+
+    // The font arrives, as a font script read or a font added by hand announces it.
+    renderer->fonts["late"] = renderer->fonts["label"];
+    CGfxFontManager::RaiseRegistryGeneration();
+    label->Update(0.02f);
+    EXPECT_FALSE(label->IsTextDirty());
+    EXPECT_EQ(Lines(*label), (TextLines{"ab", "cd"}));
+    EXPECT_FLOAT_EQ(label->GetLineHeight(), 20.0f);
+
+    // Another missing name is looked up, though the fonts did not change.
+    const int before = renderer->fontLookups;
+    label->SetFontName("Other");
+    label->Update(0.02f);
+    EXPECT_GT(renderer->fontLookups, before);
+    EXPECT_TRUE(label->IsTextDirty());
 }
 
 // ---- Caption, content check and the class records ------------------------------------------------------

@@ -55,6 +55,7 @@
 #include "newrenderer/Source/Helpers/CNiloImageParser.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/IGfxRendererEnvironment.h"
+#include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -1316,6 +1317,7 @@ bool CNilo::GetFontSettings(const std::string& name, SFontSettings& settings)
 
 bool CNilo::RemoveFont(const std::string& name)
 {
+    CGfxFontManager::RaiseRegistryGeneration();
     return m_FontScript->GetFonts().erase(name) > 0;
 }
 
@@ -1325,6 +1327,7 @@ bool CNilo::UpdateFont(const std::string& name, const SFontDefinition& definitio
     const auto found = fonts.find(name);
     if (found == fonts.end())
         return false;
+    CGfxFontManager::RaiseRegistryGeneration();
     CCharacterSet characters = std::move(found->second.m_Characters);
     found->second = definition;
     found->second.m_Characters = std::move(characters);
@@ -1338,6 +1341,7 @@ bool CNilo::AddFont(const std::string& name, const SFontDefinition& definition)
 {
     if (!m_FontScript->GetFonts().emplace(name, definition).second)
         return false;
+    CGfxFontManager::RaiseRegistryGeneration();
     CCharacterSet& defaults = m_FontScript->GetDefaultCharacters();
     if (g_LocaleSystem)
         g_LocaleSystem->GetUsedCharacters(defaults);

@@ -15,6 +15,7 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
+#include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -240,7 +241,22 @@ int32_t CBaseLabel::GetLineBottom(uint32_t line)
 std::shared_ptr<IGfxFont> CBaseLabel::FindFont() const
 {
     const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
-    return renderer ? renderer->GetFont(m_FontName) : nullptr;
+    if (!renderer)
+        return nullptr;
+    // A label whose font is missing stays dirty and is refreshed every frame: the name is not looked up
+    // again until the fonts, the renderer or the name change.
+    const uint32_t generation = CGfxFontManager::GetRegistryGeneration();
+    if (m_MissingFont.m_Renderer == renderer.get() && m_MissingFont.m_Generation == generation &&
+        m_MissingFont.m_Name == m_FontName)
+        return nullptr;
+    std::shared_ptr<IGfxFont> font = renderer->GetFont(m_FontName);
+    if (!font)
+    {
+        m_MissingFont.m_Renderer = renderer.get();
+        m_MissingFont.m_Generation = generation;
+        m_MissingFont.m_Name = m_FontName;
+    }
+    return font;
 }
 
 void CBaseLabel::UpdateFontMetrics()

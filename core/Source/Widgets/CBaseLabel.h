@@ -18,6 +18,7 @@ namespace Tovra
 class CBaseLabel;
 class IContentErrorReporter;
 class IGfxFont;
+class IGfxRenderer;
 class IGfxText2D;
 
 // A text effect a label runs; the label owns it and deletes it once it reports itself finished.
@@ -123,7 +124,8 @@ public:
     bool ApplyLineTexts(const std::vector<std::string>& lines);
     // Sets the width to the smallest whole number that holds the widest paragraph.
     void FitWidthToText();
-    // The label's font, or empty when the renderer has none of that name.
+    // The label's font, or empty when the renderer has none of that name (asked again only once the fonts
+    // have changed).
     std::shared_ptr<IGfxFont> FindFont() const;
 
     // ---- Effects
@@ -178,6 +180,14 @@ protected:
     bool m_AdjustLastLineWrap = true;
     bool m_Refreshing = false;
     std::vector<std::shared_ptr<IGfxText2D>> m_Lines;
+    // The last look-up that found no font, by renderer, font registry generation and name.
+    struct SMissingFont
+    {
+        const IGfxRenderer* m_Renderer = nullptr;
+        uint32_t m_Generation = 0;
+        std::string m_Name;
+    };
+    mutable SMissingFont m_MissingFont;
     float m_Ascent = 0.0f;
     float m_Descent = 0.0f;
     float m_LineHeight = 0.0f;

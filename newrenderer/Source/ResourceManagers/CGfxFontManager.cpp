@@ -8,6 +8,11 @@
 
 namespace Tovra
 {
+CGfxFontManager::CGfxFontManager()
+{
+    RaiseRegistryGeneration();
+}
+
 CGfxFontManager::~CGfxFontManager()
 {
     ScopedLock guard(m_Lock);

@@ -7,6 +7,7 @@
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
@@ -132,6 +133,7 @@ bool CFontScript::ParseFontNode(IXMLNode* node, float scale, const std::string& 
     if (name.empty())
         return false;
 
+    CGfxFontManager::RaiseRegistryGeneration();
     if (m_Fonts.erase(name) > 0)
         TV_LOG_WARNING(1, "Font %s already exist! Changing to new one!", name.c_str());
     SFontDefinition& definition = m_Fonts[name];
@@ -182,6 +184,7 @@ bool CFontScript::LoadFontScriptFile(const std::string& file, const std::string&
 void CFontScript::LoadFonts(const std::string& fontFile, const std::string& language, float scale)
 {
     m_Fonts.clear();
+    CGfxFontManager::RaiseRegistryGeneration();
     IFileSystem* fileSystem = m_Environment ? m_Environment->GetFileSystem() : nullptr;
     if (!fileSystem)
         return;
