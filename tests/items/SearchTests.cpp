@@ -5,6 +5,10 @@
 // and the search as an HO switcher sees it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <set>
+
 #include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
@@ -65,6 +69,27 @@ public:
 TV_RTTI_IMPLEMENT(CListWithoutTemplate, 0)
 
 bool CListWithoutTemplate::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// A part of a slot template that counts how often it is saved.
+class CCountedSavePart final : public CWidget
+{
+    TV_RTTI_CLASS(CCountedSavePart, CWidget)
+
+public:
+    void SaveSchema(IXMLNode& node) override
+    {
+        ++s_Saves;
+        CWidget::SaveSchema(node);
+    }
+    static inline int s_Saves = 0;
+};
+
+TV_RTTI_IMPLEMENT(CCountedSavePart, 0)
+
+bool CCountedSavePart::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
@@ -630,6 +655,63 @@ TEST(IHOSInventory, AListAskedForTooManySlotsGetsTheBound)
     ASSERT_TRUE(s.search->TryStartInstance());
     EXPECT_EQ(s.list->GetSlotLayout()->GetSlots().size(), static_cast<size_t>(CIHOSInventory::kMaxItemsCount));
     EXPECT_EQ(log.CountLetter('e'), 1);
+}
+
+// Each cell is the template's own copy, as a clone of it is, though the template is saved once for them all.
+TEST(IHOSInventory, TheCellsAreCopiesOfTheTemplateSavedOncePerLayout)
+{
+    SSearch s;
+    EditFieldText(*s.search, "Items Count", "5");
+    const std::shared_ptr<CWidget> cellTemplate = s.list->GetSlotTemplate();
+    ASSERT_NE(cellTemplate, nullptr);
+    auto frame = s.h.Make<CWidget>("Frame", cellTemplate);
+    frame->SetWidth(80.0f);
+    frame->SetPosition(vec2{3.0f, -4.0f});
+    auto counted = s.h.Make<CCountedSavePart>("Counted", frame);
+    counted->SetHeight(7.0f);
+    counted->SetVisible(false);
+    // An object's class, name, size, place and visibility, and those of its children, in order.
+    const std::function<std::string(const CHierarchyObject&)> describe = [&describe](const CHierarchyObject& object)
+    {
+        std::string text = std::string(object.GetClassName()) + " " + object.GetName();
+        if (const auto* widget = dynamic_cast<const CWidget*>(&object))
+            text += " " + std::to_string(widget->GetWidth()) + "x" + std::to_string(widget->GetHeight()) + " at " +
+                    std::to_string(widget->GetPosition().x) + "," + std::to_string(widget->GetPosition().y) +
+                    (widget->IsVisible() ? " shown" : " hidden");
+        for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+            text += " (" + describe(*object.GetChild(i)) + ")";
+        return text;
+    };
+    // The form a copy of each part had when every cell was a clone of its own.
+    const std::shared_ptr<CWidget> apart = s.h.Make<CWidget>("Apart");
+    const std::shared_ptr<CHierarchyObject> clone = s.h->CloneObject(cellTemplate, apart);
+    ASSERT_NE(clone, nullptr);
+    const std::string cloned = describe(*clone->GetChild(0));
+
+    CCountedSavePart::s_Saves = 0;
+    ASSERT_TRUE(s.search->TryStartInstance());
+    EXPECT_EQ(CCountedSavePart::s_Saves, 1);
+    const std::shared_ptr<CHierarchyObject> layout = s.Layout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->GetChildCount(), 5u);
+    std::set<std::string> guids{GuidToString(cellTemplate->GetGuid()), GuidToString(frame->GetGuid()),
+                                GuidToString(counted->GetGuid())};
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        const std::shared_ptr<CHierarchyObject> cell = layout->GetChild(i);
+        char name[16];
+        std::snprintf(name, sizeof name, "__Slot_%03u", i);
+        EXPECT_EQ(cell->GetName(), name);
+        EXPECT_EQ(cell->GetClassName(), cellTemplate->GetClassName());
+        ASSERT_EQ(cell->GetChildCount(), 2u) << name;
+        EXPECT_EQ(describe(*cell->GetChild(0)), cloned) << name;
+        EXPECT_EQ(cell->GetChild(1), s.Slot(i)) << name;
+        std::vector<std::shared_ptr<CHierarchyObject>> subtree;
+        cell->CollectSubtree(subtree);
+        for (const auto& object : subtree)
+            EXPECT_TRUE(guids.insert(GuidToString(object->GetGuid())).second)
+                << "every copy has identifiers of its own: " << object->GetName() << " in " << name;
+    }
 }
 
 TEST(IHOSInventory, ACountOfNothingMakesALayoutWithoutCells)

@@ -335,6 +335,14 @@ public:
     std::shared_ptr<CHierarchyObject> CloneObjectBinary(const std::shared_ptr<CHierarchyObject>& source,
                                                         const std::shared_ptr<CHierarchyObject>& parent,
                                                         SHierarchyLoadParams* params) override;
+    // CloneObject in two steps, for many copies of one source under one parent: the source is saved once
+    // and each load of the saved form is a copy of its own, with identifiers of its own, as CloneObject's.
+    // The saved form is empty when no copy can be made under that parent.
+    std::shared_ptr<IXMLNode> SaveForCloning(const std::shared_ptr<CHierarchyObject>& source,
+                                             const std::shared_ptr<CHierarchyObject>& parent);
+    std::shared_ptr<CHierarchyObject> CloneFromSaved(const std::shared_ptr<IXMLNode>& saved,
+                                                     const std::shared_ptr<CHierarchyObject>& parent,
+                                                     SHierarchyLoadParams* params = nullptr);
     std::shared_ptr<CHierarchyObject> CreateFromTemplate(const std::string& newName,
                                                          const std::string& templateName,
                                                          const std::shared_ptr<CHierarchyObject>& parent,
@@ -384,6 +392,10 @@ private:
     std::shared_ptr<CHierarchyObject> CloneThrough(const std::shared_ptr<CHierarchyObject>& source,
                                                    const std::shared_ptr<CHierarchyObject>& parent,
                                                    SHierarchyLoadParams* params, bool binary);
+    // The copy a clone's load added under the parent, entered into the location when this hierarchy is in one.
+    std::shared_ptr<CHierarchyObject> FinishClone(const std::shared_ptr<CHierarchyObject>& parent,
+                                                  uint32_t childCountBefore, const SHierarchyLoadParams& prepared,
+                                                  SHierarchyLoadParams* params);
 
     struct SNameFlags
     {

@@ -36,12 +36,13 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneThrough(const std::shared_ptr
                                                            const std::shared_ptr<CHierarchyObject>& parent,
                                                            SHierarchyLoadParams* params, bool binary)
 {
+    if (!binary)
+        return CloneFromSaved(SaveForCloning(source, parent), parent, params);
     if (!source || !parent)
         return {};
     // The copy is created by the hierarchy that owns the new parent: its registry must hold the objects.
     std::shared_ptr<CHierarchy> target = parent->GetHierarchy();
-    std::shared_ptr<CHierarchy> sourceHierarchy = source->GetHierarchy();
-    if (!target || !sourceHierarchy)
+    if (!target || !source->GetHierarchy())
         return {};
     const uint32_t childCountBefore = parent->GetChildCount();
     SHierarchyLoadParams prepared;
@@ -51,32 +52,60 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneThrough(const std::shared_ptr
     bool renamed = false;
     if (source->GetParentPtr() == parent.get())
         renamed = source->Rename(oldName + HierarchyFileNames::kClonedSuffix) && source->GetName() != oldName;
-
-    std::shared_ptr<IXMLNode> node;
-    std::shared_ptr<IStream> memory;
-    if (binary)
-    {
-        memory = MemoryStream::Create("clone");
-        if (std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory, false))
-            SaveStream(writer, source);
-    }
-    else
-    {
-        node = HierarchyFileSupport::CreateNode();
-        sourceHierarchy->SaveToNode(node, source, true);
-    }
+    std::shared_ptr<IStream> memory = MemoryStream::Create("clone");
+    if (std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory, false))
+        SaveStream(writer, source);
     if (renamed)
         source->Rename(oldName);
 
-    if (binary)
-    {
-        if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
-            target->LoadStreamObjects(StreamReader::Create(memory, true), parent, &prepared);
-    }
-    else
-    {
-        target->LoadFromNode(node, parent, &prepared);
-    }
+    if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
+        target->LoadStreamObjects(StreamReader::Create(memory, true), parent, &prepared);
+    return FinishClone(parent, childCountBefore, prepared, params);
+}
+
+std::shared_ptr<IXMLNode> CHierarchy::SaveForCloning(const std::shared_ptr<CHierarchyObject>& source,
+                                                     const std::shared_ptr<CHierarchyObject>& parent)
+{
+    if (!source || !parent || !parent->GetHierarchy())
+        return {};
+    std::shared_ptr<CHierarchy> sourceHierarchy = source->GetHierarchy();
+    if (!sourceHierarchy)
+        return {};
+    const std::string oldName = source->GetName();
+    bool renamed = false;
+    if (source->GetParentPtr() == parent.get())
+        renamed = source->Rename(oldName + HierarchyFileNames::kClonedSuffix) && source->GetName() != oldName;
+    std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
+    sourceHierarchy->SaveToNode(node, source, true);
+    if (renamed)
+        source->Rename(oldName);
+    return node;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSaved(const std::shared_ptr<IXMLNode>& saved,
+                                                             const std::shared_ptr<CHierarchyObject>& parent,
+                                                             SHierarchyLoadParams* params)
+{
+    if (!saved || !parent)
+        return {};
+    // The copy is created by the hierarchy that owns the new parent: its registry must hold the objects.
+    std::shared_ptr<CHierarchy> target = parent->GetHierarchy();
+    if (!target)
+        return {};
+    const uint32_t childCountBefore = parent->GetChildCount();
+    SHierarchyLoadParams prepared;
+    prepared.m_KeepReplacer = params != nullptr && params->m_KeepReplacer;
+    // The load reads the saved form and changes nothing in it: a replacer made per load gives every copy
+    // identifiers of its own.
+    target->LoadFromNode(saved, parent, &prepared);
+    return FinishClone(parent, childCountBefore, prepared, params);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FinishClone(const std::shared_ptr<CHierarchyObject>& parent,
+                                                          uint32_t childCountBefore,
+                                                          const SHierarchyLoadParams& prepared,
+                                                          SHierarchyLoadParams* params)
+{
     if (params != nullptr)
         params->m_Replacer = prepared.m_Replacer;
     if (parent->GetChildCount() != childCountBefore + 1)

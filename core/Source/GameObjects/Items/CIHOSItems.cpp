@@ -235,9 +235,12 @@ bool CIHOSSlotsLayout::GenerateSlots()
     const vec2 pivot = inventory->GetPivot();
     const float column = width / static_cast<float>(count);
     const std::shared_ptr<CHierarchyObject> self = GetSelfAs<CHierarchyObject>();
+    // Every cell is a copy of one saved form: saving the template for each of up to 64 cells cost as much
+    // as loading it.
+    const std::shared_ptr<IXMLNode> savedTemplate = hierarchy->SaveForCloning(cellTemplate, self);
     for (int32_t i = 0; i < count; ++i)
     {
-        std::shared_ptr<CWidget> cell = DynamicCast<CWidget>(hierarchy->CloneObject(cellTemplate, self));
+        std::shared_ptr<CWidget> cell = DynamicCast<CWidget>(hierarchy->CloneFromSaved(savedTemplate, self));
         if (!cell)
             continue;
         char name[16];
