@@ -1,62 +1,10 @@
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 
 namespace Tovra
 {
-namespace
-{
-// Four floats in one register where the target has such registers (SSE2 on x86-64), four scalars elsewhere.
-typedef float SMatrixRow __attribute__((vector_size(16)));
-} // namespace
-
-void MatrixMultiply(matrix4& out, const matrix4& a, const matrix4& b)
-{
-    // A row of the product at once: each lane sums from zero in the order k = 0..3, as the product of one
-    // element does, so every element rounds alike (zero plus the first term keeps a zero's sign the same).
-    SMatrixRow rows[4];
-    std::memcpy(rows, b.m, sizeof(rows));
-    SMatrixRow result[4];
-    for (int row = 0; row < 4; ++row)
-    {
-        const float* left = a.m + row * 4;
-        SMatrixRow sum = {0.0f, 0.0f, 0.0f, 0.0f};
-        sum += left[0] * rows[0];
-        sum += left[1] * rows[1];
-        sum += left[2] * rows[2];
-        sum += left[3] * rows[3];
-        result[row] = sum;
-    }
-    std::memcpy(out.m, result, sizeof(result));
-}
-
-matrix4 MatrixMultiply(const matrix4& a, const matrix4& b)
-{
-    matrix4 result;
-    MatrixMultiply(result, a, b);
-    return result;
-}
-
-matrix4 MatrixScale(float x, float y, float z)
-{
-    matrix4 result;
-    result.m[0] = x;
-    result.m[5] = y;
-    result.m[10] = z;
-    return result;
-}
-
-matrix4 MatrixTranslation(float x, float y, float z)
-{
-    matrix4 result;
-    result.m[12] = x;
-    result.m[13] = y;
-    result.m[14] = z;
-    return result;
-}
-
 vec3 TransformVec3(const vec3& vector, const matrix4& matrix)
 {
     const float* m = matrix.m;
