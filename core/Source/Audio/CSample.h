@@ -13,7 +13,9 @@ namespace Tovra
 {
 class ISoundLow;
 
-class CSampleFile
+// Final: a sample's frame and its volume changes call each file's members, which then need no look into a
+// table.
+class CSampleFile final
 {
 public:
     CSampleFile();
