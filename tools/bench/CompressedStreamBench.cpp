@@ -20,6 +20,8 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 
+#include "tools/bench/BenchPairing.h"
+
 namespace Tovra::Bench
 {
 namespace
@@ -176,13 +178,6 @@ void DecompressBare(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
 }
 
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The engine's and the bare decompression run their repetitions back to back, seconds apart: on a shared
 // machine the engine's came out 0.93x to 1.25x the bare one's over the same build, which is the machine
 // changing between them, not the engine. Each round here decompresses the container a few times on one side
@@ -194,59 +189,24 @@ void DecompressPaired(benchmark::State& state)
     const std::vector<SBareBlock> blocks = BareBlocks(*container);
     auto plain = MemoryStream::Create("plain");
     std::vector<char> out(kDataSize);
-    constexpr int kRunsPerSide = 3;
-    std::vector<double> ratios;
-    double leastEngine = 0.0;
-    double leastBare = 0.0;
-    int rounds = 0;
-    for (auto _ : state)
-    {
-        double seconds[2] = {};
-        for (int turn = 0; turn < 2; ++turn)
+    const bool measured = MeasurePaired(
+        state, 3,
+        [&]
         {
-            const bool engineSide = (turn == 0) == (rounds % 2 == 0);
-            const double start = ProcessSeconds();
-            for (int i = 0; i < kRunsPerSide; ++i)
-            {
-                bool same = true;
-                if (engineSide)
-                {
-                    container->Seek(0, SEEK_ORIGIN_BEGIN);
-                    same = DecompressStreamTo(container.get(), plain.get()) && plain->GetSize() == kDataSize;
-                    benchmark::DoNotOptimize(plain->GetData());
-                }
-                else
-                {
-                    same = DecompressBareInto(blocks, out.data());
-                    benchmark::DoNotOptimize(out.data());
-                }
-                if (!same)
-                {
-                    state.SkipWithError("a side did not decompress the container");
-                    return;
-                }
-            }
-            seconds[engineSide ? 0 : 1] = (ProcessSeconds() - start) / kRunsPerSide;
-        }
-        // The first round touches both sides' memory for the first time and is left out.
-        if (rounds++ == 0)
-            continue;
-        leastEngine = rounds == 2 ? seconds[0] : std::min(leastEngine, seconds[0]);
-        leastBare = rounds == 2 ? seconds[1] : std::min(leastBare, seconds[1]);
-        ratios.push_back(seconds[0] / seconds[1]);
-    }
-    if (std::memcmp(plain->GetData(), out.data(), kDataSize) != 0)
+            container->Seek(0, SEEK_ORIGIN_BEGIN);
+            const bool same = DecompressStreamTo(container.get(), plain.get()) && plain->GetSize() == kDataSize;
+            benchmark::DoNotOptimize(plain->GetData());
+            return same;
+        },
+        [&]
+        {
+            const bool same = DecompressBareInto(blocks, out.data());
+            benchmark::DoNotOptimize(out.data());
+            return same;
+        },
+        "a side did not decompress the container");
+    if (measured && std::memcmp(plain->GetData(), out.data(), kDataSize) != 0)
         state.SkipWithError("the two sides gave other bytes");
-    if (ratios.empty())
-    {
-        state.SkipWithError("the pairing needs two rounds at least");
-        return;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_least"] = leastEngine / leastBare;
-    state.counters["engine_ms"] = leastEngine * 1e3;
-    state.counters["bare_ms"] = leastBare * 1e3;
 }
 
 void DecompressFreshBare(benchmark::State& state)

@@ -20,6 +20,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "tools/bench/BenchEngineScope.h"
+#include "tools/bench/BenchPairing.h"
 
 namespace Tovra::Bench
 {
@@ -333,13 +334,6 @@ void HierarchyFrameBare(benchmark::State& state, int count)
     for (auto _ : state)
         BareFrame(*root);
     SetPerObject(state, count);
-}
-
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // The machine's speed changes from one second to the next with its other tenants, so the two sizes are timed

@@ -28,6 +28,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/PlainObjects.h"
+#include "tools/bench/BenchPairing.h"
 
 namespace Tovra::Bench
 {
@@ -289,13 +290,6 @@ constexpr int kSmallCount = 10000;
 constexpr int kLargeCount = 100000;
 constexpr int kSmallLoadsPerRound = kLargeCount / kSmallCount;
 
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The least of what a round's side took, whole and its teardowns alone.
 struct SLeast
 {
@@ -418,47 +412,9 @@ void HierarchyLoadBinaryPaired(benchmark::State& state, int objectCount)
         return;
     }
     const SFiles files = WriteFiles(objectCount);
-    constexpr int kStepsPerSide = 4;
-    std::vector<double> ratios;
-    double leastEngine = 0.0;
-    double leastBare = 0.0;
-    int rounds = 0;
-    for (auto _ : state)
-    {
-        double seconds[2] = {};
-        for (int turn = 0; turn < 2; ++turn)
-        {
-            // Engine first on even rounds, bare first on odd ones.
-            const bool engineSide = (turn == 0) == (rounds % 2 == 0);
-            const double start = ProcessSeconds();
-            for (int i = 0; i < kStepsPerSide; ++i)
-            {
-                if (!(engineSide ? LoadBinaryOnce(files, objectCount)
-                                 : CreateBinaryPlainOnce(files, objectCount)))
-                {
-                    state.SkipWithError("a side did not load every object");
-                    return;
-                }
-            }
-            seconds[engineSide ? 0 : 1] = (ProcessSeconds() - start) / kStepsPerSide;
-        }
-        // The first round warms both sides' memory and is left out.
-        if (rounds++ == 0)
-            continue;
-        leastEngine = rounds == 2 ? seconds[0] : std::min(leastEngine, seconds[0]);
-        leastBare = rounds == 2 ? seconds[1] : std::min(leastBare, seconds[1]);
-        ratios.push_back(seconds[0] / seconds[1]);
-    }
-    if (ratios.empty())
-    {
-        state.SkipWithError("the pairing needs two rounds at least");
-        return;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_least"] = leastEngine / leastBare;
-    state.counters["engine_ms"] = leastEngine * 1e3;
-    state.counters["bare_ms"] = leastBare * 1e3;
+    MeasurePaired(
+        state, 4, [&] { return LoadBinaryOnce(files, objectCount); },
+        [&] { return CreateBinaryPlainOnce(files, objectCount); }, "a side did not load every object");
 }
 } // namespace
 

@@ -48,6 +48,7 @@
 #include "platform/Source/Threads/ParallelParts.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/PlainObjects.h"
+#include "tools/bench/BenchPairing.h"
 
 namespace Tovra::Bench
 {
@@ -360,20 +361,6 @@ void SaveBare(benchmark::State& state, SSaveShape shape)
     state.counters["stream_bytes"] = static_cast<double>(bare.GetStreamSize());
 }
 
-double ProcessSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-double ClockSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 // The two sides of SaveGame run their repetitions seconds apart, and the machine's speed changes between
 // them when other work shares it. Here each round times two saves of the engine and then two bare ones (the
 // order swapped each round), by the processor time of the whole process and by the clock; the figures are
@@ -389,53 +376,10 @@ void SaveGamePaired(benchmark::State& state)
         return;
     }
     CBarePackageSave bare(scope.StreamBytes());
-    constexpr int kSavesPerSide = 2;
-    std::vector<double> ratios;
-    std::vector<double> clockRatios;
-    double leastEngine = 0.0;
-    double leastBare = 0.0;
-    int rounds = 0;
-    for (auto _ : state)
-    {
-        double processor[2] = {};
-        double clock[2] = {};
-        for (int turn = 0; turn < 2; ++turn)
-        {
-            const bool engineSide = (turn == 0) == (rounds % 2 == 0);
-            const double processorStart = ProcessSeconds();
-            const double clockStart = ClockSeconds();
-            for (int i = 0; i < kSavesPerSide; ++i)
-            {
-                if (!(engineSide ? scope.m_Content->SaveGame(false) : bare.Save()))
-                {
-                    state.SkipWithError("a side could not save");
-                    return;
-                }
-            }
-            processor[engineSide ? 0 : 1] = (ProcessSeconds() - processorStart) / kSavesPerSide;
-            clock[engineSide ? 0 : 1] = (ClockSeconds() - clockStart) / kSavesPerSide;
-        }
-        // The first round warms both sides' memory and is left out.
-        if (rounds++ == 0)
-            continue;
-        leastEngine = rounds == 2 ? processor[0] : std::min(leastEngine, processor[0]);
-        leastBare = rounds == 2 ? processor[1] : std::min(leastBare, processor[1]);
-        ratios.push_back(processor[0] / processor[1]);
-        clockRatios.push_back(clock[0] / clock[1]);
-    }
+    MeasurePaired(
+        state, 2, [&] { return scope.m_Content->SaveGame(false); }, [&] { return bare.Save(); },
+        "a side could not save");
     SetParallelThreadLimit(0);
-    if (ratios.empty())
-    {
-        state.SkipWithError("the pairing needs two rounds at least");
-        return;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(clockRatios.begin(), clockRatios.end());
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["ratio_least"] = leastEngine / leastBare;
-    state.counters["clock_ratio_median"] = clockRatios[clockRatios.size() / 2];
-    state.counters["engine_ms"] = leastEngine * 1e3;
-    state.counters["bare_ms"] = leastBare * 1e3;
 }
 
 // The LZ4 pass over a small save's bytes, then the packed bytes replace the file as a careful program

@@ -243,7 +243,7 @@ bool CIHOSSlotsLayout::GenerateSlots()
         std::shared_ptr<CWidget> cell = DynamicCast<CWidget>(hierarchy->CloneFromSaved(savedTemplate, self));
         if (!cell)
             continue;
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "__Slot_%03d", static_cast<int>(i));
         cell->SetName(name);
         cell->SetNoInput(true);
