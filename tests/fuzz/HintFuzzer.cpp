@@ -106,20 +106,9 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
+    if (!Fuzz::RunHierarchyInput(data, size, "hints", [size](CHierarchy& hints)
+                                 { HintExercise(hints, hints.GetSelf(), size); }))
         return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    {
-        Fuzz::SHierarchy target("hints");
-        target->LoadHierarchyFromNode(node, true, nullptr);
-        Fuzz::CheckLoaded(target);
-        HintExercise(*target.m_Hierarchy, target.m_Hierarchy, size);
-        Fuzz::CheckLoaded(target);
-    }
     TV_FUZZ_CHECK(!CHintSystem::GetInstance(), "a hint system outlived its hierarchy as the registered one");
     CActionLogic::ResetFakeFireState();
     return 0;

@@ -134,21 +134,9 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
-        return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
     const size_t commentsBefore = CComment::GetRegisteredCount();
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    {
-        Fuzz::SHierarchy target("hud");
-        target->LoadHierarchyFromNode(node, true, nullptr);
-        Fuzz::CheckLoaded(target);
-        HudExercise(*target.m_Hierarchy, target.m_Hierarchy);
-        Fuzz::CheckLoaded(target);
-    }
+    if (!Fuzz::RunHierarchyInput(data, size, "hud", [](CHierarchy& hud) { HudExercise(hud, hud.GetSelf()); }))
+        return 0;
     TV_FUZZ_CHECK(CComment::GetRegisteredCount() == commentsBefore, "a comment outlived its hierarchy in the registry");
     TV_FUZZ_CHECK(!CHUD::GetInstance(), "the HUD outlived its hierarchy");
     TV_FUZZ_CHECK(!CItem::GetNewObjectPanel(), "a presentation panel outlived its hierarchy");

@@ -265,22 +265,15 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
-        return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
     const size_t instancesBefore = CItemV2Instance::GetLiveInstanceCount();
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    {
-        Fuzz::SHierarchy target("items");
-        target->LoadHierarchyFromNode(node, true, nullptr);
-        Fuzz::CheckLoaded(target);
-        Exercise(*target.m_Hierarchy, size);
-        Fuzz::CheckLoaded(target);
-        TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0, "the item sounds stayed suppressed");
-    }
+    if (!Fuzz::RunHierarchyInput(data, size, "items",
+                                 [size](CHierarchy& items)
+                                 {
+                                     Exercise(items, size);
+                                     TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0,
+                                                   "the item sounds stayed suppressed");
+                                 }))
+        return 0;
     TV_FUZZ_CHECK(CItemV2Instance::GetLiveInstanceCount() == instancesBefore,
                   "an item instance outlived its hierarchy in the live list");
     return 0;
