@@ -170,6 +170,18 @@ protected:
         m_Node->ProcessQueue();
     }
 
+    // Player "abc" saves a state with the score and leaves for another player, which saves it again: the
+    // state file's text, ready to be damaged before "abc" comes back.
+    std::string SaveAndLeave(int32_t score)
+    {
+        UsePlayer("abc");
+        m_Node->ProcessQueue();
+        SaveScore(score);
+        UsePlayer("other");
+        m_Node->ProcessQueue();
+        return ReadAll(Folder() / "616263.ach");
+    }
+
     std::string m_Game;
     std::shared_ptr<CHierarchy> m_ProjectHierarchy;
     std::shared_ptr<CProject> m_Project;
@@ -217,13 +229,8 @@ TEST_F(Achievements, StateIsKeptPerPlayerInHexNamedFilesWithABackup)
 
 TEST_F(Achievements, TruncatedStateFileIsRefusedAndTheBackupLoads)
 {
-    UsePlayer("abc");
-    m_Node->ProcessQueue();
-    SaveScore(7);
     // Leaving the player saves the state; the damage comes afterwards.
-    UsePlayer("other");
-    m_Node->ProcessQueue();
-    const std::string state = ReadAll(Folder() / "616263.ach");
+    const std::string state = SaveAndLeave(7);
     std::ofstream(Folder() / "616263.ach", std::ios::trunc) << state.substr(0, state.size() / 2);
     CLogCapture log;
     UsePlayer("abc");
@@ -248,12 +255,7 @@ TEST_F(Achievements, TruncatedStateFileIsRefusedAndTheBackupLoads)
 // the first would let the next save write the player's state away. The file is refused and the backup loads.
 TEST_F(Achievements, AStateWhoseContainerLiesOutsideTheKeptRootIsRefused)
 {
-    UsePlayer("abc");
-    m_Node->ProcessQueue();
-    SaveScore(7);
-    UsePlayer("other");
-    m_Node->ProcessQueue();
-    const std::string state = ReadAll(Folder() / "616263.ach");
+    const std::string state = SaveAndLeave(7);
     const size_t begin = state.find("<OBJECT");
     const size_t end = state.rfind("</HIERARCHY>");
     ASSERT_NE(begin, std::string::npos);
