@@ -325,7 +325,8 @@ bool CProject_Achievements::LoadStateFile(const std::string& userPath)
     // A damaged file may hold a second root after the first: the container read under the first registered
     // itself, but only the root the hierarchy kept is saved, so the next save would write the player's state
     // away. Such a file is refused as any damaged one is, and the backup or the defaults load instead.
-    if (m_Container && !LiesUnderRoot(*m_Container))
+    const std::shared_ptr<CHierarchyRoot> root = hierarchy->GetRoot();
+    if (m_Container && !m_Container->IsDescendantOf(root.get()))
     {
         TV_LOG_WARNING(1, "Achievements: %s is damaged, not loaded", userPath.c_str());
         EmptyHierarchy();
@@ -333,19 +334,6 @@ bool CProject_Achievements::LoadStateFile(const std::string& userPath)
     }
     FindContainerInHierarchy();
     return true;
-}
-
-bool CProject_Achievements::LiesUnderRoot(const CHierarchyObject& object) const
-{
-    const std::shared_ptr<CHierarchyRoot> root = m_Hierarchy ? m_Hierarchy->GetRoot() : nullptr;
-    if (!root)
-        return false;
-    for (std::shared_ptr<CHierarchyObject> parent = object.GetParent(); parent; parent = parent->GetParent())
-    {
-        if (parent.get() == root.get())
-            return true;
-    }
-    return false;
 }
 
 void CProject_Achievements::LoadAchievements()

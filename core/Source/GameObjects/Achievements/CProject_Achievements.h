@@ -100,7 +100,6 @@ private:
     // The container the hierarchy holds, when none registered itself (the node did not belong to the
     // project yet while the hierarchy loaded).
     void FindContainerInHierarchy();
-    bool LiesUnderRoot(const CHierarchyObject& object) const;
     // The current game content's play time in seconds; false without a current content. Extras is set for
     // the extras content.
     bool GetContentTime(float& seconds, bool& extras) const;
