@@ -125,14 +125,16 @@ function(tovra_speed_up_engine_build target pch_target)
 endfunction()
 
 # The engine's libraries, low to high, as the second column of cmake/layers.txt names them (several layers
-# may share one). Each is an object library tovra_<library> of the sources its layers hold (a source belongs
-# to the layer that names the longest folder prefix of its path), with its own unity batches and include
-# check. What a program links to use a library and those below it is TOVRA_LINK_<library>: with
-# TOVRA_SHARED_ENGINE the shared library tovra_<library>_shared (libtovra_<library>.so), which links the one
-# below it, else the object libraries themselves (object files reach only the targets that link them
-# directly, so each is named). A shared library must define or link every symbol it uses (-z defs), so code
-# that calls into a higher layer does not link. Sets TOVRA_ENGINE_LAYERS (the library names, low to high),
-# TOVRA_ENGINE_OBJECT_LIBRARIES (their object libraries) and TOVRA_ENGINE_SHARED_LIBRARIES.
+# may share one). Each is an object library tovra_<library>_objects of the sources its layers hold (a source
+# belongs to the layer that names the longest folder prefix of its path), with its own unity batches and
+# include check. What a program links to use a library and those below it is TOVRA_LINK_<library>: with
+# TOVRA_SHARED_ENGINE the shared library tovra_<library> (libtovra_<library>.so), which links the one below
+# it, else the object libraries themselves (object files reach only the targets that link them directly, so
+# each is named). The target tovra_<library> is the name a developer types: it builds what the programs link
+# (without shared libraries, a target that builds the object libraries up to that one). A shared library
+# must define or link every symbol it uses (-z defs), so code that calls into a higher layer does not link.
+# Sets TOVRA_ENGINE_LAYERS (the library names, low to high), TOVRA_ENGINE_OBJECT_LIBRARIES (their object
+# libraries) and TOVRA_ENGINE_SHARED_LIBRARIES.
 function(tovra_add_engine_libraries map)
   file(STRINGS "${map}" lines)
   set(roots)
@@ -201,29 +203,31 @@ function(tovra_add_engine_libraries map)
   set(shared "")
   foreach(library IN LISTS libraries)
     set(target tovra_${library})
-    add_library(${target} OBJECT ${sources_${library}})
-    target_link_libraries(${target} PUBLIC tovra_engine_usage)
-    list(APPEND objects ${target})
+    set(object_target ${target}_objects)
+    add_library(${object_target} OBJECT ${sources_${library}})
+    target_link_libraries(${object_target} PUBLIC tovra_engine_usage)
+    list(APPEND objects ${object_target})
     if(TOVRA_SHARED_ENGINE)
-      set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+      set_target_properties(${object_target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
       # Position-independent code with default visibility lets a program replace any exported engine function,
       # so the compiler would call even the smallest member of the same file instead of inlining it (the
       # stream readers and writers are nothing but such members). No program replaces engine functions (the
       # engine_symbols test checks it).
-      target_compile_options(${target} PRIVATE -fno-semantic-interposition)
-      add_library(${target}_shared SHARED)
-      set_target_properties(${target}_shared PROPERTIES OUTPUT_NAME ${target})
-      target_link_libraries(${target}_shared PUBLIC ${target} ${below})
+      target_compile_options(${object_target} PRIVATE -fno-semantic-interposition)
+      add_library(${target} SHARED)
+      target_link_libraries(${target} PUBLIC ${object_target} ${below})
       if(all_defined)
-        target_link_options(${target}_shared PRIVATE LINKER:-z,defs)
+        target_link_options(${target} PRIVATE LINKER:-z,defs)
       endif()
-      set(below ${target}_shared)
-      list(APPEND shared ${target}_shared)
-      set(TOVRA_LINK_${library} ${target}_shared PARENT_SCOPE)
+      set(below ${target})
+      list(APPEND shared ${target})
+      set(TOVRA_LINK_${library} ${target} PARENT_SCOPE)
     else()
+      add_custom_target(${target})
+      add_dependencies(${target} ${objects})
       set(TOVRA_LINK_${library} ${objects} PARENT_SCOPE)
     endif()
-    tovra_speed_up_engine_build(${target} tovra_${first})
+    tovra_speed_up_engine_build(${object_target} tovra_${first}_objects)
   endforeach()
   set(TOVRA_ENGINE_LAYERS ${libraries} PARENT_SCOPE)
   set(TOVRA_ENGINE_OBJECT_LIBRARIES ${objects} PARENT_SCOPE)
