@@ -29,10 +29,11 @@ std::string Console(const std::string& line, int times = 1)
 }
 
 // The player walks into the library; the run plays the lines there and ends a few frames later.
-SDriverRun WalkToTheLibraryAnd(const std::string& lines, const std::string& name)
+SDriverRun WalkToTheLibraryAnd(const std::string& lines, const std::string& name,
+                               const std::string& arguments = std::string())
 {
     const std::string walk = PlaythroughTo("Library") + lines;
-    return RunDemoDriver("--dt 0.05 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+    return RunDemoDriver(arguments + "--dt 0.05 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                              InputScriptArguments(name + ".input", walk),
                          std::string(), name);
 }
@@ -82,6 +83,31 @@ TEST(DemoLibrary, LightningFlashesTheCandleFlickersAndTheNoticeIsFramedAndPinned
     EXPECT_NE(run.m_Output.find("getp: value of 'Transformation.Position'= '94:0'"), std::string::npos)
         << run.m_Output;
 }
+// The driver's seed reaches the faders: two runs of one script with one seed flash and flicker alike, frame
+// for frame, and a run with another seed flashes at other times.
+TEST(DemoLibrary, TheLightningAndTheCandleFadeAlikeInTwoRunsOfOneSeed)
+{
+    const std::string lines = Console(kLightning) + Console("getp Graphics Color\n", 160) + Console(kCandleGlow) +
+                              Console("getp Graphics Color\n", 20);
+    std::vector<std::vector<float>> alphas;
+    for (const char* seed : {"5", "5", "6"})
+    {
+        const std::string name = "library-seed-" + std::to_string(alphas.size());
+        const SDriverRun run = WalkToTheLibraryAnd(lines, name, std::string("--seed ") + seed + " ");
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        alphas.push_back(AlphasOf(run.m_Output));
+        ASSERT_EQ(alphas.back().size(), 180u) << run.m_Output;
+        EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+    }
+    EXPECT_EQ(alphas[1], alphas[0]);
+    // Eight seconds hold a flash or more; the other seed's lightning and candle follow other draws.
+    EXPECT_NE(std::count(alphas[0].begin(), alphas[0].begin() + 160, 0.0f), 160);
+    EXPECT_NE(std::vector<float>(alphas[2].begin(), alphas[2].begin() + 160),
+              std::vector<float>(alphas[0].begin(), alphas[0].begin() + 160));
+    EXPECT_NE(std::vector<float>(alphas[2].begin() + 160, alphas[2].end()),
+              std::vector<float>(alphas[0].begin() + 160, alphas[0].end()));
+}
+
 // The notice board's two-paragraph text and the shelf of three labels spaced by their container: the driver
 // reads where they are, knocks the middle label aside, and hiding and showing the shelf spaces it across
 // again (400 wide holds three labels of 108 with gaps of 19; the height it keeps).

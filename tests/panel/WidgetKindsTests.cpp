@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -116,7 +118,7 @@ protected:
         renderer->files->Add("edge_v.png", MakePicture(4, 8));
         renderer->files->Add("paper.png", MakePicture(32, 32));
         m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, renderer);
-        std::srand(7);
+        NiloSrand(ERandomStream::Fader, 7);
     }
 
     void TearDown() override
@@ -266,6 +268,60 @@ TEST_F(WidgetKindsTest, FadeLimitsAreClampedWhenEditedAndTheSettersStoreWithoutC
     // Actions drive the setters while the fader runs: values go in as they are.
     fader->SetMaxFade(1.5f);
     EXPECT_EQ(fader->GetMaxFade(), 1.5f);
+}
+
+// A flicker's phases and a lightning's times come from the faders' own stream: a seed of it replays them
+// whatever the C runtime's generator was seeded with, another seed plays them otherwise, and their draws leave
+// the shared sequence and the other streams where they were.
+TEST_F(WidgetKindsTest, FadersDrawFromTheirOwnStreamWhichTheSeedReplaysAndMoveNoOtherDraws)
+{
+    constexpr ERandomStream kOthers[] = {ERandomStream::HintCompass, ERandomStream::Music,
+                                         ERandomStream::AnimationShuffle};
+    struct SRun
+    {
+        std::vector<float> alphas;
+        std::vector<int32_t> nextDraws;
+    };
+    const auto play = [&](uint32_t seed, unsigned runtimeSeed)
+    {
+        std::srand(runtimeSeed);
+        NiloSrand(ERandomStream::Fader, seed);
+        NiloSrand(99);
+        for (ERandomStream other : kOthers)
+            NiloSrand(other, 99);
+        Load(Object("Glow", "CFader", 2, Prop("Randomize", "1") + Prop("Frequency", "3")) +
+             Object("Storm", "CThunderFader", 3,
+                    Prop("Max Fade", "1") + Prop("Min Time Down", "0.1") + Prop("Max Time Down", "0.9") +
+                        Prop("Min Time Up", "0.05") + Prop("Max Time Up", "0.3") +
+                        Prop("Min Transition Time", "0.05") + Prop("Max Transition Time", "0.2") +
+                        Prop("Chance to Repeat", "0.5")));
+        const std::shared_ptr<CFader> glow = Find<CFader>("Glow");
+        const std::shared_ptr<CThunderFader> storm = Find<CThunderFader>("Storm");
+        SRun run;
+        if (glow == nullptr || storm == nullptr)
+            return run;
+        for (int frame = 0; frame < 200; ++frame)
+        {
+            glow->Update(0.05f);
+            storm->Update(0.05f);
+            run.alphas.push_back(glow->GetColor().a);
+            run.alphas.push_back(storm->GetColor().a);
+        }
+        run.nextDraws.push_back(NiloRand());
+        for (ERandomStream other : kOthers)
+            run.nextDraws.push_back(NiloRand(other));
+        return run;
+    };
+    const SRun first = play(7, 1);
+    ASSERT_EQ(first.alphas.size(), 400u);
+    const SRun again = play(7, 12345);
+    EXPECT_EQ(again.alphas, first.alphas);
+    EXPECT_NE(play(8, 1).alphas, first.alphas);
+
+    // Ten seconds of lightning drew dozens of times, and still every other sequence gives its first value.
+    NiloSrand(99);
+    const int32_t firstShared = NiloRand();
+    EXPECT_EQ(first.nextDraws, std::vector<int32_t>(1 + std::size(kOthers), firstShared));
 }
 
 TEST_F(WidgetKindsTest, OnlyTheFaderAndFrameClassesThemselvesTurnTheirInputOff)

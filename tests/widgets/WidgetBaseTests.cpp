@@ -583,9 +583,13 @@ TEST(WidgetGeometry, EdgeCases)
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(c.m_Value, c.m_Expected) << c.m_Name;
+    // The fraction is the stream's next draw mod 10000: a stream seeded with 1 gives 41, 18467, 6334.
+    NiloSrand(ERandomStream::Fader, 1);
+    for (float expected : {0.0041f, 0.8467f, 0.6334f})
+        EXPECT_FLOAT_EQ(RandomFloat01(ERandomStream::Fader), expected);
     for (int i = 0; i < 100; ++i)
     {
-        const float r = RandomFloat01();
+        const float r = RandomFloat01(ERandomStream::Fader);
         EXPECT_TRUE(r >= 0.0f && r <= 0.9999f) << r;
     }
     matrix4 turn = MatrixRotationZ(1.5707964f);

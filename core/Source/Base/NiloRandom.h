@@ -19,12 +19,14 @@ void NiloSrand(uint32_t seed);
 // be moved by it: the compass's tremble draws every frame for as long as the player waits, and a song draws
 // its pause whenever the sound before it ends, which on a sound card is the card's time, not the frame's;
 // either shifted every later draw of the game (the fireflies' phases among them). The animation states'
-// shuffles, which no seed reached before, take one too.
+// shuffles, which no seed reached before, take one too, and so do the faders: a flicker's phases are drawn as
+// its map loads and a lightning's times at every change of its state, for as long as the location is shown.
 enum class ERandomStream : uint32_t
 {
     HintCompass,
     Music,
     AnimationShuffle,
+    Fader,
     Count
 };
 int32_t NiloRand(ERandomStream stream);

@@ -39,10 +39,18 @@ bool ClampUnitField(const CClassField* field, std::initializer_list<std::pair<co
     return false;
 }
 
+// The faders' own stream: a lightning draws at every change of its state while its location is shown, which
+// would shift every later draw of the game, and the C runtime's generator, which they drew from before, no
+// seed reached, so two runs of one script flickered apart.
+float FaderRandom01()
+{
+    return RandomFloat01(ERandomStream::Fader);
+}
+
 // A value drawn uniformly from [low, high] in steps of a ten-thousandth of the range.
 float RandomBetween(float low, float high)
 {
-    return low + (high - low) * RandomFloat01();
+    return low + (high - low) * FaderRandom01();
 }
 } // namespace
 
@@ -72,8 +80,8 @@ void CFader::ComputeAmplitudeMultiplier()
 void CFader::OnLoad()
 {
     CPanel::OnLoad();
-    m_PhaseA = RandomFloat01() * 2.0f * kFaderPi;
-    m_PhaseB = RandomFloat01() * 2.0f * kFaderPi;
+    m_PhaseA = FaderRandom01() * 2.0f * kFaderPi;
+    m_PhaseB = FaderRandom01() * 2.0f * kFaderPi;
     // A value stored in the file is not trusted: the multiplier follows "Randomize".
     ComputeAmplitudeMultiplier();
 }
@@ -243,7 +251,7 @@ void CThunderFader::Update(float frameTime)
     case STATE_FALLING:
         if (ends)
         {
-            const bool repeat = RepeatsFlash(m_ChanceToRepeat, RandomFloat01());
+            const bool repeat = RepeatsFlash(m_ChanceToRepeat, FaderRandom01());
             alpha = StartPhase(repeat ? STATE_RISING : STATE_DARK, overshoot);
         }
         else

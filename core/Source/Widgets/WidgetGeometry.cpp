@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 
@@ -37,9 +36,9 @@ float SmoothStep(float t)
     return factor * square;
 }
 
-float RandomFloat01()
+float RandomFloat01(ERandomStream stream)
 {
-    return static_cast<float>(std::rand() % 10000) / 10000.0f;
+    return static_cast<float>(NiloRand(stream) % 10000) / 10000.0f;
 }
 
 float Vec2Length(const vec2& v)

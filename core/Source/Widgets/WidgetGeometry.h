@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/Source/Base/NiloMath.h"
+#include "core/Source/Base/NiloRandom.h"
 
 namespace Tovra
 {
@@ -18,8 +19,8 @@ float CeilFloat(float x);
 int32_t CeilToInt(float x);
 // (3 - 2t) t t, t not clamped.
 float SmoothStep(float t);
-// 0, 0.0001, ..., 0.9999 from the C runtime's generator.
-float RandomFloat01();
+// 0, 0.0001, ..., 0.9999 from one of the engine generator's streams, which the start-up seed reaches.
+float RandomFloat01(ERandomStream stream);
 
 float Vec2Length(const vec2& v);
 // t is not clamped: beyond 1 it extrapolates past b.
