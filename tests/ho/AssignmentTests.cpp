@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "core/Source/GameObjects/HO/CHOItemFindLogic.h"
+#include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
+#include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/ho/HOTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -359,5 +361,27 @@ TEST(HOAssignment, NamesGoToOneSceneTogether)
     EXPECT_TRUE(penTwin->IsOwnedBy(desk.get())) << "the owned item's twin comes along";
     EXPECT_EQ(cupA->IsOwnedBy(desk.get()), cupB->IsOwnedBy(desk.get()));
     EXPECT_EQ(desk->GetRealHoItemsToFound(), static_cast<int32_t>(listed.size()));
+}
+
+// Each search asks for the inventory's font by name; one that is missing is asked for once until the fonts
+// change, and found once it is registered.
+class AssignmentFontTest : public CDrawablesFixture
+{
+};
+
+TEST_F(AssignmentFontTest, AMissingInventoryFontIsAskedForOncePerChangeOfTheFonts)
+{
+    CSceneServiceScope<std::shared_ptr<IGfxRenderer>> scope(SceneServices().m_Renderer, renderer);
+    EXPECT_EQ(CHOItemFindLogic::GetFont("Late"), nullptr);
+    const int lookups = renderer->fontLookups;
+    for (int search = 0; search < 5; ++search)
+        EXPECT_EQ(CHOItemFindLogic::GetFont("Late"), nullptr);
+    EXPECT_EQ(renderer->fontLookups, lookups);
+    EXPECT_EQ(CHOItemFindLogic::GetFont("Other"), nullptr);
+    EXPECT_EQ(renderer->fontLookups, lookups + 1) << "another name is asked for";
+
+    renderer->fonts["late"] = renderer->fonts["plain"];
+    CGfxFontManager::RaiseRegistryGeneration();
+    EXPECT_NE(CHOItemFindLogic::GetFont("Late"), nullptr);
 }
 } // namespace Tovra::Test

@@ -16,6 +16,7 @@
 #include "core/Source/Input/InputKeys.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/Widgets/CEditBox.h"
+#include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/controls/ControlsTestSupport.h"
@@ -101,6 +102,39 @@ protected:
     std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_InputScope;
 };
 } // namespace
+
+// ---- Its font -----------------------------------------------------------------------------------------------
+
+// A box whose font is missing asks the renderer for the name once until the fonts change: the size, every
+// typed character's glyph check and every refresh asked before. The font is found once it is registered, and
+// another missing name is asked for at once.
+TEST_F(EditBoxTest, AMissingFontIsAskedForOncePerChangeOfTheFontsAndFoundOnceItArrives)
+{
+    const std::shared_ptr<CEditBox> box = LoadBox();
+    ASSERT_NE(box, nullptr);
+    const int32_t labelSize = box->GetFontSize();
+    ASSERT_NE(labelSize, 10);
+    box->SetFontName("Late");
+    EXPECT_EQ(box->GetFontSize(), 10);
+    const int lookups = renderer->fontLookups;
+    for (int frame = 0; frame < 10; ++frame)
+    {
+        EXPECT_EQ(box->GetFontSize(), 10);
+        EXPECT_FALSE(box->HasGlyph('a'));
+        box->EnsureGlyphs("abc");
+    }
+    EXPECT_EQ(renderer->fontLookups, lookups);
+
+    renderer->fonts["late"] = renderer->fonts["label"];
+    CGfxFontManager::RaiseRegistryGeneration();
+    EXPECT_EQ(box->GetFontSize(), labelSize);
+    EXPECT_TRUE(box->HasGlyph('a'));
+
+    const int before = renderer->fontLookups;
+    box->SetFontName("Other");
+    EXPECT_EQ(box->GetFontSize(), 10);
+    EXPECT_GT(renderer->fontLookups, before);
+}
 
 // ---- Typed characters ------------------------------------------------------------------------------------
 

@@ -5,9 +5,11 @@
 
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/IContentErrorReporter.h"
+#include "core/Source/Objects/COverlays.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CText.h"
 #include "core/Source/Widgets/TextLayout.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxText2D.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "tests/label/LabelTestSupport.h"
@@ -353,6 +355,32 @@ TEST_F(LabelTest, AMissingFontIsLookedUpAgainOnlyOnceTheFontsChange)
     label->Update(0.02f);
     EXPECT_GT(renderer->fontLookups, before);
     EXPECT_TRUE(label->IsTextDirty());
+}
+
+// A text overlay takes its size from its text every frame, and the text asked for its missing font each
+// time: it asks once until the fonts change, and takes the font, to measure and to draw, once it arrives.
+TEST_F(LabelTest, ATextOverlayAsksForItsMissingFontOncePerChangeOfTheFonts)
+{
+    Load(Object("Notice", "CTextOverlay", 2, Prop("Font Name", "Late") + Prop("Caption", "abc")));
+    const std::shared_ptr<CTextOverlay> overlay = Find<CTextOverlay>("Notice");
+    ASSERT_NE(overlay, nullptr);
+    overlay->Update(0.02f);
+    const int lookups = renderer->fontLookups;
+    for (int frame = 0; frame < 10; ++frame)
+        overlay->Update(0.02f);
+    EXPECT_EQ(renderer->fontLookups, lookups) << "no look-up per frame while the fonts stay as they were";
+    EXPECT_EQ(overlay->GetWidth(), 0.0f);
+
+    renderer->fonts["late"] = renderer->fonts["label"];
+    CGfxFontManager::RaiseRegistryGeneration();
+    overlay->Update(0.02f);
+    EXPECT_FLOAT_EQ(overlay->GetWidth(), 30.0f);
+    EXPECT_FLOAT_EQ(overlay->GetHeight(), static_cast<float>(renderer->GetFont("Label")->GetHeight()));
+    // Shown before its font came, the text now has the font to draw its three glyphs with.
+    auto* text = dynamic_cast<CGfxText2D*>(overlay->GetDrawable().get());
+    ASSERT_NE(text, nullptr);
+    text->PreRender(nullptr);
+    EXPECT_EQ(text->GetWrittenVertexCount(), 12u);
 }
 
 // ---- Caption, content check and the class records ------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
-#include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -245,17 +244,11 @@ std::shared_ptr<IGfxFont> CBaseLabel::FindFont() const
         return nullptr;
     // A label whose font is missing stays dirty and is refreshed every frame: the name is not looked up
     // again until the fonts, the renderer or the name change.
-    const uint32_t generation = CGfxFontManager::GetRegistryGeneration();
-    if (m_MissingFont.m_Renderer == renderer.get() && m_MissingFont.m_Generation == generation &&
-        m_MissingFont.m_Name == m_FontName)
+    if (m_MissingFont.IsKnownMissing(renderer.get(), m_FontName))
         return nullptr;
     std::shared_ptr<IGfxFont> font = renderer->GetFont(m_FontName);
     if (!font)
-    {
-        m_MissingFont.m_Renderer = renderer.get();
-        m_MissingFont.m_Generation = generation;
-        m_MissingFont.m_Name = m_FontName;
-    }
+        m_MissingFont.Remember(renderer.get(), m_FontName);
     return font;
 }
 

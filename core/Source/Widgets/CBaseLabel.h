@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/ResourceManagers/CMissingFontName.h"
 
 namespace Tovra
 {
 class CBaseLabel;
 class IContentErrorReporter;
 class IGfxFont;
-class IGfxRenderer;
 class IGfxText2D;
 
 // A text effect a label runs; the label owns it and deletes it once it reports itself finished.
@@ -180,14 +180,7 @@ protected:
     bool m_AdjustLastLineWrap = true;
     bool m_Refreshing = false;
     std::vector<std::shared_ptr<IGfxText2D>> m_Lines;
-    // The last look-up that found no font, by renderer, font registry generation and name.
-    struct SMissingFont
-    {
-        const IGfxRenderer* m_Renderer = nullptr;
-        uint32_t m_Generation = 0;
-        std::string m_Name;
-    };
-    mutable SMissingFont m_MissingFont;
+    mutable CMissingFontName m_MissingFont;
     float m_Ascent = 0.0f;
     float m_Descent = 0.0f;
     float m_LineHeight = 0.0f;

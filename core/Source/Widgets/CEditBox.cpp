@@ -69,15 +69,21 @@ std::string TranslateEditText(const std::string& key)
         return key;
     return locale->GetText(key.c_str());
 }
-
-std::shared_ptr<IGfxFont> FindEditFont(const std::string& name)
-{
-    const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
-    return renderer ? renderer->GetFont(name) : nullptr;
-}
 } // namespace
 
 CEditBox::CEditBox() = default;
+
+std::shared_ptr<IGfxFont> CEditBox::FindFont() const
+{
+    // Every typed character and every refresh of a box with a font made at run time asks for the font.
+    const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
+    if (!renderer || m_MissingFont.IsKnownMissing(renderer.get(), m_FontName))
+        return nullptr;
+    std::shared_ptr<IGfxFont> font = renderer->GetFont(m_FontName);
+    if (!font)
+        m_MissingFont.Remember(renderer.get(), m_FontName);
+    return font;
+}
 
 // ---- Settings --------------------------------------------------------------------------------------------
 
@@ -120,13 +126,13 @@ const std::string& CEditBox::GetValidCharset()
 
 int32_t CEditBox::GetFontSize() const
 {
-    const std::shared_ptr<IGfxFont> font = FindEditFont(m_FontName);
+    const std::shared_ptr<IGfxFont> font = FindFont();
     return font ? font->GetSize() : kEditBoxFontSizeWithoutFont;
 }
 
 bool CEditBox::HasGlyph(uint32_t codePoint) const
 {
-    const std::shared_ptr<IGfxFont> font = FindEditFont(m_FontName);
+    const std::shared_ptr<IGfxFont> font = FindFont();
     if (!font)
         return false;
     std::string text;
@@ -136,7 +142,7 @@ bool CEditBox::HasGlyph(uint32_t codePoint) const
 
 void CEditBox::EnsureGlyphs(const std::string& text)
 {
-    const std::shared_ptr<IGfxFont> font = FindEditFont(m_FontName);
+    const std::shared_ptr<IGfxFont> font = FindFont();
     if (!font || font->HasCharacters(text))
         return;
     CCharacterSet missing;

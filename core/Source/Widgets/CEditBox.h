@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/ResourceManagers/CMissingFontName.h"
 
 namespace Tovra
 {
+class IGfxFont;
 class IGfxText2D;
 
 class CEditBox : public CWidget
@@ -99,6 +101,8 @@ public:
     static SFieldHandle s_ValidCharsetField;
 
 private:
+    // The font "Font Name", or empty when the renderer has none (asked again only once the fonts have changed).
+    std::shared_ptr<IGfxFont> FindFont() const;
     void CreateTextGfx();
     void ClampTextToMax();
     void RefreshText();
@@ -128,5 +132,6 @@ private:
     std::string m_LocalizedValidCharset;
     std::shared_ptr<IGfxText2D> m_TextGfx;
     std::shared_ptr<IGfxText2D> m_CaretGfx;
+    mutable CMissingFontName m_MissingFont;
 };
 } // namespace Tovra

@@ -15,6 +15,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
+#include "newrenderer/Source/ResourceManagers/CMissingFontName.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -557,8 +558,15 @@ bool CHOItemFindGeneticLogic::CanSucceed() const
 
 std::shared_ptr<IGfxFont> CHOItemFindLogic::GetFont(const std::string& name)
 {
-    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
-    return renderer ? renderer->GetFont(name) : nullptr;
+    // Each search asks for the inventory's font; one that is missing is asked again once the fonts change.
+    static CMissingFontName missing;
+    const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
+    if (!renderer || missing.IsKnownMissing(renderer.get(), name))
+        return nullptr;
+    std::shared_ptr<IGfxFont> font = renderer->GetFont(name);
+    if (!font)
+        missing.Remember(renderer.get(), name);
+    return font;
 }
 
 void CHOItemFindLogic::CollectHoInstances(const std::shared_ptr<CHierarchy>& hierarchy,

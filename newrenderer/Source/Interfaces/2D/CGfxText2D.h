@@ -11,6 +11,7 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxIndexBufferManager.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxVertexBufferManager.h"
+#include "newrenderer/Source/ResourceManagers/CMissingFontName.h"
 
 namespace Tovra
 {
@@ -112,6 +113,7 @@ private:
     // caption is measured at every layout, and the look-up by name cost more than the layout. The manager
     // keeps every font it made for its whole life, so the same name gives this same font.
     std::shared_ptr<IGfxFont> m_LookedUpFont;
+    CMissingFontName m_MissingFont;
     uint32_t m_WrittenVertices = 0;
 };
 } // namespace Tovra
