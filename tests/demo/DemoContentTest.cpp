@@ -1,7 +1,8 @@
 // What the demo's content files promise, read from the files themselves (content/demo/Game): every key a
 // caption, hover text or comment names is in the shipped dictionary with a text of its own, so no label shows
 // its key, and the game loads that dictionary; every object of a location that has a size or a picture sits
-// under a scene, the only thing that draws it.
+// under a scene, the only thing that draws it; nothing the player clicks in a room lies under the HUD's buttons,
+// and no exit lies under a picture drawn over it.
 #include <gtest/gtest.h>
 
 #include "tests/support/DemoDriver.h"
@@ -115,6 +116,55 @@ bool LooksLikeAKey(const std::string& value)
     static const std::regex key("[A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)+");
     return std::regex_match(value, key);
 }
+
+struct SRect
+{
+    float m_Left = 0.0f, m_Top = 0.0f, m_Right = 0.0f, m_Bottom = 0.0f;
+    float Area() const { return std::max(0.0f, m_Right - m_Left) * std::max(0.0f, m_Bottom - m_Top); }
+};
+
+SRect Overlap(const SRect& a, const SRect& b)
+{
+    return SRect{std::max(a.m_Left, b.m_Left), std::max(a.m_Top, b.m_Top), std::min(a.m_Right, b.m_Right),
+                 std::min(a.m_Bottom, b.m_Bottom)};
+}
+
+// A property of two numbers "x:y", or the default when the object has none.
+std::pair<float, float> Pair(const SObject& object, const char* name, float fallback)
+{
+    const auto found = object.m_Properties.find(name);
+    if (found == object.m_Properties.end())
+        return {fallback, fallback};
+    return {std::stof(found->second), std::stof(found->second.substr(found->second.find(':') + 1))};
+}
+
+// Where an object stands on the screen, through its ancestors' positions and scales (its pivot lands on its
+// position; nothing here turns), and its size; false for an object without a size.
+bool ScreenRect(const SObject& object, SRect& area)
+{
+    const auto width = object.m_Properties.find("|General|Graphics.Width");
+    const auto height = object.m_Properties.find("|General|Graphics.Height");
+    if (width == object.m_Properties.end() || height == object.m_Properties.end())
+        return false;
+    std::vector<const SObject*> chain;
+    for (const SObject* at = &object; at; at = at->m_Parent)
+        chain.insert(chain.begin(), at);
+    float x = 0.0f, y = 0.0f, scaleX = 1.0f, scaleY = 1.0f;
+    for (const SObject* at : chain)
+    {
+        const auto [px, py] = Pair(*at, "Transformation.Position", 0.0f);
+        x += scaleX * px;
+        y += scaleY * py;
+        const auto [sx, sy] = Pair(*at, "Transformation.Scale", 1.0f);
+        scaleX *= sx;
+        scaleY *= sy;
+    }
+    const auto [pivotX, pivotY] = Pair(object, "Transformation.Pivot", 0.0f);
+    x -= scaleX * pivotX;
+    y -= scaleY * pivotY;
+    area = SRect{x, y, x + scaleX * std::stof(width->second), y + scaleY * std::stof(height->second)};
+    return true;
+}
 } // namespace
 
 TEST(DemoContent, EveryKeyOnScreenHasAWordingInTheDictionary)
@@ -188,5 +238,99 @@ TEST(DemoContent, EveryObjectALocationShowsIsUnderASceneThatDrawsIt)
                    });
     }
     EXPECT_GE(checked, 150u);
+}
+
+// The HUD's buttons and compass stand over every room: a thing the player is to click that lies under one is
+// hidden there (the harbour's bell lay under the compass and the hint button, the attic's key under the
+// compass), though the click passes through the compass. A tenth of a thing may stand under one, as a door's
+// or a ladder's corner does.
+TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    std::vector<std::pair<std::string, SRect>> buttons;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   static const std::vector<std::string> kAlwaysShown = {
+                       "InventoryButton", "MenuButton", "HintButton", "HintCompass",
+                       "DiaryButton",     "GuideButton", "MapButton"};
+                   SRect area;
+                   if (std::find(kAlwaysShown.begin(), kAlwaysShown.end(), object.m_Name) != kAlwaysShown.end() &&
+                       ScreenRect(object, area))
+                       buttons.emplace_back(object.m_Name, area);
+               });
+    ASSERT_EQ(buttons.size(), 7u);
+    size_t checked = 0;
+    for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
+                             "study.xml", "studydesk.xml", "attic.xml"})
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       const bool clicked = EndsWith(object.m_Class, "Switcher") ||
+                                            EndsWith(object.m_Class, "Button") ||
+                                            EndsWith(object.m_Class, "ActiveElement") ||
+                                            EndsWith(object.m_Class, "Pickup") || object.m_Class == "CMinigameObject";
+                       SRect area;
+                       if (!clicked || !ScreenRect(object, area) || area.Area() <= 0.0f)
+                           return;
+                       ++checked;
+                       for (const auto& [name, button] : buttons)
+                           EXPECT_LE(Overlap(area, button).Area(), area.Area() / 10.0f)
+                               << room << ": " << object.Path() << " lies under the HUD's " << name;
+                   });
+    }
+    EXPECT_GE(checked, 30u);
+}
+
+// A way out whose area is mostly covered by a picture drawn after it (later in its file, so above it) is out
+// of sight, though a click there still takes the player through: the library's staircase, drawn in the room's
+// background, stood behind the puzzle cabinet, and "Up the stairs" showed over the cabinet's rings.
+TEST(DemoContent, NoExitOfARoomLiesUnderAPictureDrawnOverIt)
+{
+    const auto shown = [](const SObject& object)
+    {
+        for (const SObject* at = &object; at; at = at->m_Parent)
+        {
+            const auto visible = at->m_Properties.find("|General|Graphics.Visible");
+            if (visible != at->m_Properties.end() && visible->second == "0")
+                return false;
+        }
+        return true;
+    };
+    const auto within = [](const SObject& object, const SObject& ancestor)
+    {
+        for (const SObject* at = &object; at; at = at->m_Parent)
+            if (at == &ancestor)
+                return true;
+        return false;
+    };
+    size_t exits = 0;
+    for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
+                             "study.xml", "studydesk.xml", "attic.xml"})
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
+        std::vector<const SObject*> drawn;
+        EachObject(*root, [&](const SObject& object) { drawn.push_back(&object); });
+        for (size_t i = 0; i < drawn.size(); ++i)
+        {
+            SRect exit;
+            if (!EndsWith(drawn[i]->m_Class, "Switcher") || !ScreenRect(*drawn[i], exit) || exit.Area() <= 0.0f)
+                continue;
+            ++exits;
+            for (size_t j = i + 1; j < drawn.size(); ++j)
+            {
+                const SObject& picture = *drawn[j];
+                SRect over;
+                if (picture.m_Properties.count("Texture Name") == 0 || !shown(picture) ||
+                    within(*drawn[i], picture) || within(picture, *drawn[i]) || !ScreenRect(picture, over))
+                    continue;
+                EXPECT_LE(Overlap(exit, over).Area(), exit.Area() / 2.0f)
+                    << room << ": " << drawn[i]->Path() << " lies under " << picture.Path();
+            }
+        }
+    }
+    EXPECT_GE(exits, 15u);
 }
 } // namespace Tovra::Test

@@ -19,8 +19,9 @@ namespace
 // question at 272, 264).
 constexpr float kSkipX = 950.0f, kSkipY = 42.0f;
 constexpr float kSkipOKX = 432.0f, kSkipOKY = 458.0f;
-// The cabinet's rings turn about (840, 210); the outer ring reaches 100 from there, the inner one 60.
-constexpr float kRingsX = 840.0f, kRingsY = 210.0f;
+// The cabinet's rings turn about (890, 351) (locationb.xml: the cabinet at 800, 285 at 0.6 of its size, the
+// rings at 150, 110 in it); the outer ring reaches 60 from there, the inner one 36.
+constexpr float kRingsX = 890.0f, kRingsY = 351.0f;
 constexpr float kHalfPi = 1.5707964f;
 
 // A press on the outer ring right of the pivot `after` frames after the step before, a quarter turn round it
@@ -28,7 +29,7 @@ constexpr float kHalfPi = 1.5707964f;
 std::string QuarterTurnLines(int after)
 {
     std::string lines;
-    const float radius = 80.0f;
+    const float radius = 48.0f;
     for (int step = 0; step <= 12; ++step)
     {
         const float angle = kHalfPi * static_cast<float>(step) / 12.0f;

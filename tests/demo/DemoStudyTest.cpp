@@ -16,8 +16,8 @@ namespace
 {
 constexpr const char* kSign = "cd \"3735928559:34:0:0:0:0:0:0:0:0:11\"\n";
 // The library's staircase up to the study (locationb_background.png, taken by its switcher).
-constexpr float kStairsX = 880.0f;
-constexpr float kStairsY = 330.0f;
+constexpr float kStairsX = 900.0f;
+constexpr float kStairsY = 200.0f;
 
 // The sign's visibility as the console printed it: "1", "0", or empty when it printed none.
 std::string SignVisibility(const std::string& output)

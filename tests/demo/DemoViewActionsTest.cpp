@@ -17,9 +17,10 @@ namespace
 {
 constexpr const char* kLantern = "cd \"3735928559:37:0:0:0:0:0:0:0:0:70\"\n";
 constexpr const char* kLanternSway = "cd \"3735928559:37:0:0:0:0:0:0:0:0:71\"\n";
-// The bell button's middle (harbour.xml: 96 x 96 at 880, 600), clicked between the readings of the scale.
-constexpr float kBellX = 928.0f;
-constexpr float kBellY = 648.0f;
+// The bell button's middle (harbour.xml: 96 x 96 at 700, 570, on the quay clear of the HUD's compass and hint
+// button), clicked between the readings of the scale.
+constexpr float kBellX = 748.0f;
+constexpr float kBellY = 618.0f;
 constexpr int kReadingsBeforeTheBell = 7;
 
 } // namespace
