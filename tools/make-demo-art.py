@@ -2559,15 +2559,6 @@ def diary_arrow(direction):
     return image
 
 
-def diary_tab(caption):
-    from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (120, 36), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    scene_shaded_box(draw, (0, 0, 119, 35), (150, 80, 40), (70, 35, 15), radius=6, bevel=3)
-    draw.text((12, 12), caption, fill=(250, 236, 200))
-    return image
-
-
 def objective_mark(done):
     from PIL import Image, ImageDraw
     image = Image.new("RGBA", (24, 24), (0, 0, 0, 0))
@@ -2584,8 +2575,6 @@ SCENE_PICTURES.update({
     "diary_letter.png": diary_letter,
     "diary_next.png": lambda: diary_arrow(1),
     "diary_previous.png": lambda: diary_arrow(-1),
-    "diary_tab_notes.png": lambda: diary_tab("Notes"),
-    "diary_tab_objectives.png": lambda: diary_tab("Objectives"),
     "objective_open.png": lambda: objective_mark(False),
     "objective_done.png": lambda: objective_mark(True),
 })

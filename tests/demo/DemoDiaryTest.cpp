@@ -1,12 +1,14 @@
 // The diary end to end: in the hall the player picks up grandfather's letter, which unlocks the notes' second
 // page, and the HUD's diary button shows its notice; a click on the button opens the diary ("Diary open")
 // at the notes tab, on the new page (the page number reads "3 / 3"); a click on the diary's panel closes it
-// ("Diary close") and the diary is hidden again.
+// ("Diary close") and the diary is hidden again. Its two tabs are buttons with captions that a click
+// switches between.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/support/DemoDriver.h"
 
@@ -23,6 +25,15 @@ constexpr float kDiaryButtonY = 738.0f;
 constexpr float kDiaryPanelX = 300.0f;
 constexpr float kDiaryPanelY = 300.0f;
 constexpr int kLetterFrame = 61 + kNewGameFrames;
+// The open diary's tab buttons (hud.xml: 144 x 36 on screen at 108, 496 and 548, 496 of the diary) and the
+// task the objectives' tutorial points at.
+constexpr float kNotesTabX = 292.0f, kNotesTabY = 594.0f;
+constexpr float kObjectivesTabX = 732.0f, kObjectivesTabY = 594.0f;
+constexpr float kTaskX = 260.0f, kTaskY = 198.0f;
+const std::vector<std::string> kTabsShown = {"cd \"3735928559:89:0:0:0:0:0:0:0:0:11\"",
+                                             "getp \"|General|Graphics.Visible\"",
+                                             "cd \"3735928559:90:0:0:0:0:0:0:0:0:10\"",
+                                             "getp \"|General|Graphics.Visible\""};
 } // namespace
 
 TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt)
@@ -62,5 +73,24 @@ TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt
     const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
     std::smatch found;
     EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+}
+
+// The diary opens at its objectives (the hall's task has come in); once the tutorial's arrow is put away, the
+// "Notes" tab's button shows the notes and the "Objectives" one the objectives again, each tab alone.
+TEST(DemoDiary, ItsTabButtonsSwitchBetweenTheNotesAndTheObjectives)
+{
+    const std::string walk = PlaythroughTo("Hall") + ClickAfter(kDiaryButtonX, kDiaryButtonY, 10) +
+                             ClickAfter(kTaskX, kTaskY, 30) + ConsoleAfter(kTabsShown, 20) +
+                             ClickAfter(kNotesTabX, kNotesTabY, 10) + ConsoleAfter(kTabsShown, 20) +
+                             ClickAfter(kObjectivesTabX, kObjectivesTabY, 10) + ConsoleAfter(kTabsShown, 20);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("diary-tabs.input", walk),
+                                         std::string(), "diary-tabs-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("tutorial: the task is read"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1", "1", "0", "0", "1"}))
+        << "the notes and the objectives, in turn\n"
+        << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
 } // namespace Tovra::Test
