@@ -1,8 +1,8 @@
 // A whole saved game loaded end to end from arbitrary bytes: a game content with two of the demo's maps,
 // its save package in the player's folder either given whole ('P' then the package's bytes) or made from a
-// given object stream ('S' then the uncompressed "CompleteSave.bin"), loaded as the game continues a game,
-// its maps updated, saved again and loaded again. Nothing may crash or hang, and a save that loaded must
-// load again once saved.
+// given object stream ('S' then the uncompressed "CompleteSave.bin"), loaded as a player reloads a save, its
+// maps updated, saved again and loaded again. Nothing may crash or hang, a save that loaded must load again
+// once saved, and a save refused before anything was loaded leaves no game behind.
 
 #include <cstddef>
 #include <cstdint>
@@ -192,12 +192,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream(world.Folder() / "Save_01.nlo", std::ios::binary)
             .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    const bool loaded = world.m_Content->LoadGame(true) != nullptr && !world.m_Content->IsSaveBlocked();
+    // A save refused before any of it is loaded costs no world: loaded only to find it damaged, the game
+    // started anew, both demo maps read again for most inputs.
+    if (!world.m_Content->ReloadGame())
+    {
+        TV_FUZZ_CHECK(!world.m_Content->IsGameLoaded(), "a refused save left a game loaded");
+        world.Reset();
+        return 0;
+    }
+    // A save that loaded leaves saving on; one the load found damaged beyond the check starts the game anew
+    // and keeps the files. The demo's maps hold no HUD scene, so a load answers no location to go on in.
+    const bool loaded = world.m_Content->IsGameLoaded() && !world.m_Content->IsSaveBlocked();
     world.Play();
     if (loaded && world.m_Content->SaveGame(false))
     {
         world.m_Content->UnloadGame();
-        TV_FUZZ_CHECK(world.m_Content->LoadGame(true) != nullptr && !world.m_Content->IsSaveBlocked(),
+        world.m_Content->LoadGame(true);
+        TV_FUZZ_CHECK(world.m_Content->IsGameLoaded() && !world.m_Content->IsSaveBlocked(),
                       "a saved game that loaded loads again once saved");
         world.Play();
     }

@@ -1240,6 +1240,137 @@ TEST_F(SaveGame, MapCountAndChunksOfASaveAreBoundedAndTheFirstBadChunkStopsTheLo
     }
 }
 
+// A reload is what a player in the middle of a game asks for: the running game gives way only to a save
+// that can take its place. Refused, it keeps its own maps, objects, location and unsaved progress, and the
+// files it could not read are left as they were.
+TEST_F(SaveGame, AReloadRefusedBeforeAnyMapIsMadeLeavesTheRunningGameAsItWas)
+{
+    const struct
+    {
+        const char* m_What;
+        std::function<void(const fs::path& main, const fs::path& backup)> m_Damage;
+    } cases[] = {
+        {"both files truncated",
+         [](const fs::path& main, const fs::path& backup)
+         {
+             fs::resize_file(main, 100);
+             fs::resize_file(backup, 100);
+         }},
+        {"both files gone",
+         [](const fs::path& main, const fs::path& backup)
+         {
+             fs::remove(main);
+             fs::remove(backup);
+         }},
+        {"a map chunk of another id in both",
+         [](const fs::path& main, const fs::path&)
+         {
+             for (const char* name : {"Save_01", "Save_01_bak"})
+                 WriteCraftedSave(main.parent_path().string() + "/", name,
+                                  [](CGameSaver& saver)
+                                  {
+                                      saver.Write(1u);
+                                      saver.BeginChunk(5, 0, false);
+                                      saver.Write(std::string("loc1.nilomap"));
+                                      saver.EndChunk();
+                                  });
+         }},
+        {"a map name longer than its chunk in both",
+         [](const fs::path& main, const fs::path&)
+         {
+             for (const char* name : {"Save_01", "Save_01_bak"})
+                 WriteCraftedSave(main.parent_path().string() + "/", name,
+                                  [](CGameSaver& saver)
+                                  {
+                                      saver.Write(1u);
+                                      saver.BeginChunk(8, 0, false);
+                                      saver.WriteCompact(5000);
+                                      saver.EndChunk();
+                                  });
+         }},
+    };
+    for (const auto& row : cases)
+    {
+        // Started anew, as the row before left both files unreadable, and saved twice: a save and its backup.
+        m_Content->UnloadGame();
+        m_Content->LoadGame(false);
+        for (int save = 0; save < 2; ++save)
+        {
+            for (int map = 0; map < 3; ++map)
+            {
+                ASSERT_TRUE(Mark(map));
+                Mark(map)->m_Step = 4;
+            }
+            ASSERT_TRUE(m_Content->SaveGame(false)) << row.m_What;
+        }
+        Mark(0)->m_Step = 11;
+        std::vector<std::shared_ptr<CHierarchy>> maps;
+        for (const auto& node : m_Nodes)
+            maps.push_back(m_Content->GetHierarchyOfNode(node.get()));
+        const std::shared_ptr<CSaveMark> mark = Mark(2);
+        const std::shared_ptr<CProject_Hierarchy> where = m_Content->GetSavedLocationNode();
+        row.m_Damage(Main(), Backup());
+        const std::string main = fs::exists(Main()) ? ReadAll(Main()) : "";
+        const std::string backup = fs::exists(Backup()) ? ReadAll(Backup()) : "";
+        CLogCapture log;
+        EXPECT_FALSE(m_Content->ReloadGame()) << row.m_What;
+        EXPECT_TRUE(log.Has("Saved game Save_01 and its backup cannot be read; the game goes on as it was"))
+            << row.m_What;
+        EXPECT_TRUE(m_Content->IsGameLoaded()) << row.m_What;
+        EXPECT_FALSE(m_Content->IsSaveBlocked()) << row.m_What;
+        EXPECT_EQ(m_Content->GetSavedLocationNode(), where) << row.m_What;
+        for (size_t map = 0; map < m_Nodes.size(); ++map)
+            EXPECT_EQ(m_Content->GetHierarchyOfNode(m_Nodes[map].get()), maps[map]) << row.m_What;
+        EXPECT_EQ(Mark(2), mark) << row.m_What;
+        ASSERT_TRUE(Mark(0));
+        EXPECT_EQ(Mark(0)->m_Step, 11) << row.m_What << ": the progress since the save stays";
+        EXPECT_EQ(fs::exists(Main()) ? ReadAll(Main()) : "", main) << row.m_What;
+        EXPECT_EQ(fs::exists(Backup()) ? ReadAll(Backup()) : "", backup) << row.m_What;
+    }
+    // A content that runs no game is left without one, not started anew: that is the player's choice.
+    m_Content->UnloadGame();
+    EXPECT_FALSE(m_Content->ReloadGame());
+    EXPECT_FALSE(m_Content->IsGameLoaded());
+    EXPECT_FALSE(m_Content->IsSaveBlocked());
+    EXPECT_FALSE(Mark(0));
+}
+
+TEST_F(SaveGame, AReloadOfASaveThatReadsReplacesTheRunningGame)
+{
+    const struct
+    {
+        const char* m_What;
+        void (*m_Damage)(const fs::path& main);
+        int32_t m_Step;
+    } cases[] = {
+        {"an intact save", [](const fs::path&) {}, 6},
+        {"a damaged main save and its backup", [](const fs::path& main) { fs::resize_file(main, 100); }, 5},
+    };
+    for (const auto& row : cases)
+    {
+        ASSERT_TRUE(PlayAndSave(5));
+        ASSERT_TRUE(PlayAndSave(6));
+        row.m_Damage(Main());
+        ASSERT_TRUE(Mark(0));
+        Mark(0)->m_Step = 12;
+        const std::shared_ptr<CHierarchy> before = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+        EXPECT_TRUE(m_Content->ReloadGame()) << row.m_What;
+        EXPECT_NE(m_Content->GetHierarchyOfNode(m_Nodes[0].get()), before) << row.m_What;
+        for (int map = 0; map < 3; ++map)
+        {
+            ASSERT_TRUE(Mark(map)) << row.m_What;
+            EXPECT_EQ(Mark(map)->m_Step, row.m_Step) << row.m_What;
+        }
+        EXPECT_EQ(m_Content->GetSavedLocationNode(), m_Nodes[1]) << row.m_What;
+        EXPECT_FALSE(m_Content->IsSaveBlocked()) << row.m_What;
+    }
+    // A content that runs no game loads its save as a load would.
+    m_Content->UnloadGame();
+    EXPECT_TRUE(m_Content->ReloadGame());
+    ASSERT_TRUE(Mark(0));
+    EXPECT_EQ(Mark(0)->m_Step, 5);
+}
+
 // ---- Background save and load ----------------------------------------------------------------------------
 
 TEST_F(SaveGame, BackgroundSaveWritesWhatThePlayerHadWhenItStarted)

@@ -17,8 +17,10 @@ namespace Tovra
 {
 class CHierarchy;
 class CHierarchyObject;
+class CGameLoader;
 class CProject;
 class IAsyncTask;
+class IStream;
 
 class CProject_GameContent : public CProject_Group
 {
@@ -89,6 +91,14 @@ public:
     // ---- Saved game (CProject_GameContent_Save.cpp)
     bool SaveGame(bool deferred);
     std::shared_ptr<CProject_Hierarchy> LoadGame(bool useSave);
+    // The player's save in place of the running game, if any, as UnloadGame and LoadGame(true) would load
+    // it, but only once the save or its backup has been found whole as far as it can be without making its
+    // objects. False when both are refused: the running game then goes on as it was, and a content that ran
+    // none runs none (LoadGame(true) would start it anew). Damage a load finds beyond the check falls back
+    // as LoadGame(true) does.
+    bool ReloadGame();
+    // The location the loaded game continues in (the map holding the HUD scene), if any.
+    const std::shared_ptr<CProject_Hierarchy>& GetSavedLocationNode() const { return m_SavedLocationNode; }
     void PollAsyncLoading();
     void PollAsyncSaving();
     void WaitForAsyncTask();
@@ -112,6 +122,17 @@ private:
     std::shared_ptr<CHierarchy> CreateMapHierarchy() const;
     void SearchHUDScene(SMapEntry& entry);
     void BuildLinks(SMapEntry& entry, bool restore);
+    // A save's object stream decoded and opened at its first map, with the number of maps it lists.
+    struct SOpenedSave
+    {
+        std::shared_ptr<IStream> m_Plain;
+        std::shared_ptr<CGameLoader> m_Loader;
+        uint32_t m_MapCount = 0;
+    };
+    bool OpenSave(const std::string& prefix, SOpenedSave& save) const;
+    // The mounted save's stream walked from chunk to chunk, no object made: false where a load would find
+    // the stream or a map's chunk damaged.
+    bool CheckSaveFraming(const std::string& prefix) const;
     bool ReadSave(const std::string& prefix,
                   std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps);
 

@@ -462,8 +462,7 @@ bool CProject_GameContent::WriteSaveWith(const SSaveTarget& target, SSaveBuffers
 
 // ---- Loading ---------------------------------------------------------------------------------------------
 
-bool CProject_GameContent::ReadSave(const std::string& prefix,
-                                    std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
+bool CProject_GameContent::OpenSave(const std::string& prefix, SOpenedSave& save) const
 {
     std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     std::shared_ptr<IStreamReader> reader =
@@ -474,11 +473,13 @@ bool CProject_GameContent::ReadSave(const std::string& prefix,
         TV_LOG_ERROR(0, "Saved game has no entry %s%s", prefix.c_str(), kCompleteSaveEntry);
         return false;
     }
-    std::shared_ptr<IStream> plain = DecompressStream(packed.get());
-    std::shared_ptr<IStreamReader> plainReader = plain ? StreamReader::Create(plain, true) : nullptr;
-    auto loader = std::make_shared<CGameLoader>();
+    save.m_Plain = DecompressStream(packed.get());
+    std::shared_ptr<IStreamReader> plainReader =
+        save.m_Plain ? StreamReader::Create(save.m_Plain, true) : nullptr;
+    save.m_Loader = std::make_shared<CGameLoader>();
+    CGameLoader& loader = *save.m_Loader;
     uint8_t version = 0;
-    if (!plainReader || !loader->InitLoader(plainReader) || !loader->BeginChunk(kSaveChunkId, version))
+    if (!plainReader || !loader.InitLoader(plainReader) || !loader.BeginChunk(kSaveChunkId, version))
     {
         TV_LOG_ERROR(0, "Saved game %s%s cannot be decoded", prefix.c_str(), kCompleteSaveEntry);
         return false;
@@ -487,15 +488,47 @@ bool CProject_GameContent::ReadSave(const std::string& prefix,
     {
         TV_LOG_ERROR(0, "Saved game %s%s has version %u, which this game does not read", prefix.c_str(),
                      kCompleteSaveEntry, static_cast<uint32_t>(version));
-        loader->EndChunk();
+        loader.EndChunk();
         return false;
     }
-    uint32_t count = 0;
-    if (!loader->Read(count) || count > loader->GetRemaining() / kMinMapChunkSize)
+    if (!loader.Read(save.m_MapCount) || save.m_MapCount > loader.GetRemaining() / kMinMapChunkSize)
     {
         TV_LOG_ERROR(0, "Saved game %s%s lists more maps than it holds", prefix.c_str(), kCompleteSaveEntry);
         return false;
     }
+    return true;
+}
+
+bool CProject_GameContent::CheckSaveFraming(const std::string& prefix) const
+{
+    SOpenedSave save;
+    if (!OpenSave(prefix, save))
+        return false;
+    CGameLoader& loader = *save.m_Loader;
+    for (uint32_t i = 0; i < save.m_MapCount; ++i)
+    {
+        uint8_t mapVersion = 0;
+        std::string name;
+        if (!loader.BeginChunk(kSaveChunkId, mapVersion) ||
+            (mapVersion == kSaveChunkVersion && !loader.Read(name)) || !loader.EndChunk() ||
+            loader.HasFailed())
+        {
+            TV_LOG_ERROR(0, "Saved game %s%s: map %u is damaged", prefix.c_str(), kCompleteSaveEntry, i);
+            return false;
+        }
+    }
+    return loader.EndChunk() && !loader.HasFailed();
+}
+
+bool CProject_GameContent::ReadSave(const std::string& prefix,
+                                    std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
+{
+    SOpenedSave save;
+    if (!OpenSave(prefix, save))
+        return false;
+    const std::shared_ptr<CGameLoader>& loader = save.m_Loader;
+    const std::shared_ptr<IStream>& plain = save.m_Plain;
+    const uint32_t count = save.m_MapCount;
     for (uint32_t i = 0; i < count; ++i)
     {
         const int64_t mapStart = GetPerformanceCounter();
@@ -695,6 +728,45 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
         ReportLoadEvents();
     TV_LOG_INFO(1, "Post load time = %d ms", static_cast<int32_t>(Milliseconds(postStart)));
     return m_SavedLocationNode;
+}
+
+bool CProject_GameContent::ReloadGame()
+{
+    WaitForAsyncTask();
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
+    std::shared_ptr<CProject> project = GetOwningProject();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    const std::string saveName = project ? project->GetSaveName(m_ContentType, false) : std::string();
+    if (saveName.empty() || !fileSystem)
+        return false;
+    // Each file is checked as the load will read it: a map's objects cannot be made beside the running
+    // game's, whose identifiers they share, so what the check reaches is the package, the decoding, the
+    // stream's dictionary and the chunk of every map. Damage inside a map's objects is found by the load,
+    // which falls back as it always does.
+    const std::string folder = profiles ? profiles->GetProfileDirectory() : std::string();
+    bool readable = false;
+    for (const std::string& candidate : {saveName, saveName + kBackupSuffix})
+    {
+        const std::string path = folder + candidate;
+        fileSystem->RemovePackage(path);
+        bool exists = false;
+        if (!fileSystem->CheckPackage(path, exists) || !fileSystem->AddPackage(path, false))
+            continue;
+        readable = CheckSaveFraming(saveName + "_");
+        fileSystem->RemovePackage(path);
+        if (readable)
+            break;
+    }
+    if (!readable)
+    {
+        TV_LOG_WARNING(0, "Saved game %s and its backup cannot be read; %s", saveName.c_str(),
+                       m_GameLoaded ? "the game goes on as it was" : "no game is loaded");
+        return false;
+    }
+    if (m_GameLoaded)
+        UnloadGame();
+    LoadGame(true);
+    return true;
 }
 
 void CProject_GameContent::ReportLoadEvents()
