@@ -178,12 +178,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CEngineRootScope root;
     if (!root.IsStarted())
         return 0;
+    // Every input leaves no save behind (Reset), so none needs removing before it.
     SSaveWorld& world = World();
-    world.Reset();
     if (data[0] == 'S')
     {
         if (!WritePackageAround(world, data + 1, size - 1))
+        {
+            world.Reset();
             return 0;
+        }
     }
     else
     {
@@ -192,16 +195,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::ofstream(world.Folder() / "Save_01.nlo", std::ios::binary)
             .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
     }
-    // A save refused before any of it is loaded costs no world: loaded only to find it damaged, the game
-    // started anew, both demo maps read again for most inputs.
+    // No game runs, so the save is read whole before anything is loaded: one that does not read costs no
+    // world, where a load found it damaged and started the game anew, both demo maps read again for most
+    // inputs.
     if (!world.m_Content->ReloadGame())
     {
         TV_FUZZ_CHECK(!world.m_Content->IsGameLoaded(), "a refused save left a game loaded");
         world.Reset();
         return 0;
     }
-    // A save that loaded leaves saving on; one the load found damaged beyond the check starts the game anew
-    // and keeps the files. The demo's maps hold no HUD scene, so a load answers no location to go on in.
+    // The demo's maps hold no HUD scene, so a load answers no location to go on in.
     const bool loaded = world.m_Content->IsGameLoaded() && !world.m_Content->IsSaveBlocked();
     world.Play();
     if (loaded && world.m_Content->SaveGame(false))

@@ -92,10 +92,11 @@ public:
     bool SaveGame(bool deferred);
     std::shared_ptr<CProject_Hierarchy> LoadGame(bool useSave);
     // The player's save in place of the running game, if any, as UnloadGame and LoadGame(true) would load
-    // it, but only once the save or its backup has been found whole as far as it can be without making its
-    // objects. False when both are refused: the running game then goes on as it was, and a content that ran
-    // none runs none (LoadGame(true) would start it anew). Damage a load finds beyond the check falls back
-    // as LoadGame(true) does.
+    // it, but nothing is let go of for a save that cannot take its place. A running game gives way once the
+    // save or its backup has been found whole as far as it can be without making its objects (damage a load
+    // finds beyond that falls back as LoadGame(true) does); a content that runs none reads the save whole
+    // first. False when both are refused: the running game goes on as it was, and a content that ran none
+    // runs none (LoadGame(true) would start it anew).
     bool ReloadGame();
     // The location the loaded game continues in (the map holding the HUD scene), if any.
     const std::shared_ptr<CProject_Hierarchy>& GetSavedLocationNode() const { return m_SavedLocationNode; }
@@ -135,6 +136,14 @@ private:
     bool CheckSaveFraming(const std::string& prefix) const;
     bool ReadSave(const std::string& prefix,
                   std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps);
+    // The save read whole into maps, else its backup, the one read left mounted; anyFile tells whether
+    // either is on disk.
+    bool ReadSaveOrBackup(const std::string& saveName,
+                          std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps,
+                          bool& anyFile);
+    // A load whose save the caller has read already (readMaps, taken) or that reads it itself (null).
+    std::shared_ptr<CProject_Hierarchy>
+    LoadGameWith(bool useSave, std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>* readMaps);
 
     // Reflected.
     int32_t m_ContentType = 0;

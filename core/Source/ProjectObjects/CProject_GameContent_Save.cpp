@@ -582,7 +582,46 @@ bool CProject_GameContent::ReadSave(const std::string& prefix,
     return true;
 }
 
+bool CProject_GameContent::ReadSaveOrBackup(
+    const std::string& saveName, std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps,
+    bool& anyFile)
+{
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    const std::string folder = profiles ? profiles->GetProfileDirectory() : std::string();
+    for (const std::string& candidate : {saveName, saveName + kBackupSuffix})
+    {
+        const std::string path = folder + candidate;
+        fileSystem->RemovePackage(path);
+        bool exists = false;
+        // Checked from the disk here (or known unchanged since this process wrote it), so mounting it does
+        // not hash every byte a second time.
+        const bool intact = fileSystem->CheckPackage(path, exists);
+        anyFile = anyFile || exists;
+        if (exists && !intact)
+            TV_LOG_ERROR(1, "Package is corrupted: %s", path.c_str());
+        if (!intact || !fileSystem->AddPackage(path, false))
+            continue;
+        if (ReadSave(saveName + "_", maps))
+        {
+            m_MainSaveUnreadable = candidate != saveName;
+            m_SaveMounted = true;
+            return true;
+        }
+        fileSystem->RemovePackage(path);
+        m_LoadProgress.store(0.0f, std::memory_order_relaxed);
+    }
+    return false;
+}
+
 std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
+{
+    return LoadGameWith(useSave, nullptr);
+}
+
+std::shared_ptr<CProject_Hierarchy>
+CProject_GameContent::LoadGameWith(bool useSave,
+                                   std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>* readMaps)
 {
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr;
@@ -617,33 +656,19 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
         const std::string saveName = useSave && project ? project->GetSaveName(m_ContentType, false) : "";
         if (!saveName.empty() && fileSystem)
         {
-            profiles = CProfileManager::GetInstance();
-            const std::string folder = profiles ? profiles->GetProfileDirectory() : std::string();
             bool anyFile = false;
-            for (const std::string& candidate : {saveName, saveName + kBackupSuffix})
+            if (readMaps != nullptr)
             {
-                const std::string path = folder + candidate;
-                fileSystem->RemovePackage(path);
-                bool exists = false;
-                // Checked from the disk here (or known unchanged since this process wrote it), so mounting
-                // it does not hash every byte a second time.
-                const bool intact = fileSystem->CheckPackage(path, exists);
-                anyFile = anyFile || exists;
-                if (exists && !intact)
-                    TV_LOG_ERROR(1, "Package is corrupted: %s", path.c_str());
-                if (!intact || !fileSystem->AddPackage(path, false))
-                    continue;
-                if (ReadSave(saveName + "_", savedMaps))
-                {
-                    m_MainSaveUnreadable = candidate != saveName;
-                    prefix = saveName + "_";
-                    saveLoaded = true;
-                    m_SaveMounted = true;
-                    break;
-                }
-                fileSystem->RemovePackage(path);
-                m_LoadProgress.store(0.0f, std::memory_order_relaxed);
+                savedMaps = std::move(*readMaps);
+                saveLoaded = true;
+                m_SaveMounted = true;
             }
+            else
+            {
+                saveLoaded = ReadSaveOrBackup(saveName, savedMaps, anyFile);
+            }
+            if (saveLoaded)
+                prefix = saveName + "_";
             if (!saveLoaded && anyFile)
             {
                 TV_LOG_ERROR(0,
@@ -739,6 +764,26 @@ bool CProject_GameContent::ReloadGame()
     const std::string saveName = project ? project->GetSaveName(m_ContentType, false) : std::string();
     if (saveName.empty() || !fileSystem)
         return false;
+    if (!m_GameLoaded)
+    {
+        // Nothing runs whose identifiers the save's objects would share: the save is read whole before
+        // anything else changes, so one that does not read leaves nothing to undo.
+        if (SceneServices().m_Environment != nullptr)
+        {
+            if (std::shared_ptr<IIOManager> io = SceneServices().m_IOManager)
+                io->WaitUntilIdle();
+        }
+        std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>> maps;
+        bool anyFile = false;
+        if (!ReadSaveOrBackup(saveName, maps, anyFile))
+        {
+            TV_LOG_WARNING(0, "Saved game %s and its backup cannot be read; no game is loaded",
+                           saveName.c_str());
+            return false;
+        }
+        LoadGameWith(true, &maps);
+        return true;
+    }
     // Each file is checked as the load will read it: a map's objects cannot be made beside the running
     // game's, whose identifiers they share, so what the check reaches is the package, the decoding, the
     // stream's dictionary and the chunk of every map. Damage inside a map's objects is found by the load,
@@ -759,12 +804,11 @@ bool CProject_GameContent::ReloadGame()
     }
     if (!readable)
     {
-        TV_LOG_WARNING(0, "Saved game %s and its backup cannot be read; %s", saveName.c_str(),
-                       m_GameLoaded ? "the game goes on as it was" : "no game is loaded");
+        TV_LOG_WARNING(0, "Saved game %s and its backup cannot be read; the game goes on as it was",
+                       saveName.c_str());
         return false;
     }
-    if (m_GameLoaded)
-        UnloadGame();
+    UnloadGame();
     LoadGame(true);
     return true;
 }
