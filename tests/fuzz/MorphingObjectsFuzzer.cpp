@@ -1,5 +1,5 @@
 // Morphing objects loaded with whatever a hand-edited file may hold in their times (0, negative, NaN, huge)
-// and their collected flag, with a manager of their group, then up to 32 frames (as many as the input
+// and their collected flag, with a manager of their group, then up to 16 frames (as many as the input
 // lasts) of entering and leaving the location, clicks of every button and hierarchy updates that run their
 // timers. Nothing may crash; every running timer stays finite, positive and below two days, and the
 // collected count never passes the group.
@@ -26,10 +26,12 @@ using namespace Tovra;
 
 namespace
 {
-// A frame passes up to a second, so 32 frames run every phase a sane time gives through several cycles and
-// let every object be clicked; the phases content writes as a day never end whatever the count. Each frame
-// restarts timers, objects of their own: 600 frames took most of every input's time and reached no more.
-constexpr int kFrames = 32;
+// A frame passes up to two seconds, so 16 frames run every phase a sane time gives through several cycles
+// and let every object be clicked; the phases content writes as a day never end whatever the count. Each
+// frame restarts timers, objects of their own: 600 frames took most of every input's time and reached no
+// more, and 32 of up to a second each took two thirds of it and reached no edge 16 of twice that miss.
+constexpr int kFrames = 16;
+constexpr float kFrameStep = 0.05f;
 constexpr float kLongestTimer = 2.0f * 86400.0f;
 const float kTimes[] = {0.0f, -1.0f, -1e30f, 1e30f, 0.25f, 1.0f, 3.5f, 1e-7f};
 
@@ -185,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::shared_ptr<CMorphingObjectsManager> manager = CMorphingObjectsManager::FindForGroup(group);
     TV_FUZZ_CHECK(manager != nullptr, "the loaded manager is not registered for its group");
 
-    // Up to 32 frames, as long as the input lasts and one more: past its end every frame would enter the
+    // Up to 16 frames, as long as the input lasts and one more: past its end every frame would enter the
     // location again and pass no time, which reaches nothing the first such frame did not.
     bool pastTheEnd = false;
     for (int frame = 0; frame < kFrames && !pastTheEnd; ++frame)
@@ -213,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default:
             break;
         }
-        hierarchy->Update(static_cast<float>(in.Byte() % 40) * 0.025f);
+        hierarchy->Update(static_cast<float>(in.Byte() % 40) * kFrameStep);
         project->EndFrame();
         for (const std::shared_ptr<CMorphingObject>& each : objects)
             CheckTimers(*each);
