@@ -1,7 +1,7 @@
 // Paged screens loaded with whatever a hand-edited file may hold: any number of pages of any class, a common
 // page or none, buttons that are missing or point at pages, page actions whose "Page Numebr" is -1, 0 or
 // 2147483647 and whose container is unset, set or gone, a page-number label with any divider, and a float
-// field of NaN; then 60 frames of page turns and updates. Nothing may crash; the current page stays between
+// field of NaN; then 30 frames of page turns and updates. Nothing may crash; the current page stays between
 // 0 and the page count, and the label shows the current page.
 
 #include <cstddef>
@@ -21,7 +21,10 @@ using namespace Tovra;
 
 namespace
 {
-constexpr int kFrames = 60;
+// Thirty frames of up to 0.3 s pass the game time sixty of up to 0.15 s did, so the fades a turn starts still
+// run out between turns; each frame walks the pages and their buttons, and the sixty took most of an input.
+constexpr int kFrames = 30;
+constexpr float kFrameStep = 0.02f;
 const char* const kPageClasses[] = {"CPage", "CPanel", "CHierarchyObject", "CPage", "CLabel"};
 const char* const kNumbers[] = {"-1", "0", "1", "2", "3", "2147483647", "-2147483648", "x"};
 const char* const kDividers[] = {" / ", "", "|", "$(", "%s%d", " of "};
@@ -176,7 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default:
             break;
         }
-        hierarchy->Update(static_cast<float>(in.Byte() % 16) * 0.01f);
+        hierarchy->Update(static_cast<float>(in.Byte() % 16) * kFrameStep);
         const int32_t current = book->GetCurrentPage();
         TV_FUZZ_CHECK(current >= 0 && current <= book->GetPageCount(), "the current page left the pages");
         if (number && number->FindPageContainer() == book)
