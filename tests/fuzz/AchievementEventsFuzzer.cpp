@@ -1,7 +1,7 @@
 // Achievements loaded with whatever a damaged or hand-edited file may hold in their stored state (counts of
 // any size or sign, start-time lists of any length and value, per-object lists of different lengths, states
-// no play gives), then 200 game events of every kind and category, under every game content. Nothing may
-// crash or hang; the progress stays within 0 and 1 and the start-time window within 1 and 65,536 times.
+// no play gives), then up to 200 game events of every kind and category, under every game content. Nothing
+// may crash or hang; the progress stays within 0 and 1 and the start-time window within 1 and 65,536 times.
 
 #include <cmath>
 #include <cstddef>
@@ -28,6 +28,11 @@ using namespace Tovra;
 namespace
 {
 constexpr int kEvents = 200;
+// Past the input's end every event is the same null one (no subject, the first kind, the main game). A run of
+// them still counts up what a repetition of it completes, as far as a small stored count asks (the small
+// numbers go up to 12); the rest of the 200 would repeat that same event, a fifth of an input's time for no
+// new state.
+constexpr int kEventsPastTheEnd = 16;
 const char* const kClasses[] = {"CBasicAchievement",           "CFinishHiddenObjectAchievement",
                                 "CFinishMiniGameAchievement",  "CFinishHOMiniGameAchievement",
                                 "CEventAchievement",           "CFinishGameAchievement"};
@@ -40,6 +45,7 @@ class CBytes
 public:
     CBytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
     uint8_t Byte() { return m_Offset < m_Size ? m_Data[m_Offset++] : 0; }
+    bool AtEnd() const { return m_Offset >= m_Size; }
     int32_t Int()
     {
         // Mostly small numbers, now and then any of the range.
@@ -182,8 +188,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const int32_t contents[] = {EGameContentType::MainGame, EGameContentType::Bonus, EGameContentType::Extras,
                                 EGameContentType::None};
-    for (int i = 0; i < kEvents; ++i)
+    for (int i = 0, pastTheEnd = 0; i < kEvents; ++i)
     {
+        if (in.AtEnd() && ++pastTheEnd > kEventsPastTheEnd)
+            break;
         if ((in.Byte() & 0x1f) == 0)
         {
             const int32_t type = in.Pick(contents);
