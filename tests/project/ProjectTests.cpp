@@ -985,6 +985,64 @@ TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
     }
 }
 
+// A new player's index is the first that no listed player holds and no file of the folder is a save of: any
+// kind, main or backup, and anything at the name, a folder or a link to nothing too. Names that only look
+// like one (another spelling of the number, another case, another ending) leave their index free, and the
+// files found are left where they are.
+TEST_F(Profiles, NewPlayerTakesTheFirstIndexNoSaveFileIsNamedFor)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::vector<const char*> m_Files;
+        std::vector<const char*> m_Folders;
+        std::vector<const char*> m_DanglingLinks;
+        int32_t m_Index;
+    } cases[] = {
+        {"no save", {}, {}, {}, 1},
+        {"a main save", {"Save_01.nlo"}, {}, {}, 2},
+        {"each kind and a backup", {"Save_01_bak.nlo", "SaveCE_02.nlo", "SaveExtras_03_bak.nlo"}, {}, {}, 4},
+        {"a gap", {"SaveCE_01.nlo", "Save_03.nlo"}, {}, {}, 2},
+        {"look-alikes",
+         {"Save_1.nlo", "save_01.nlo", "Save_001.nlo", "Save_01.nlo.tmp", "Save_01", "Save_01_bak", "SaveXX_01.nlo",
+          "Save_+1.nlo", "Save_01_old.nlo", "Save_-1.nlo"},
+         {},
+         {},
+         1},
+        {"a folder and a dangling link", {}, {"Save_01.nlo"}, {"SaveCE_02_bak.nlo"}, 3},
+        {"two digits from ten on",
+         {"Save_01.nlo", "Save_02.nlo", "Save_03.nlo", "Save_04.nlo", "Save_05.nlo", "Save_06.nlo", "Save_07.nlo",
+          "Save_08.nlo", "Save_09.nlo", "Save_10.nlo", "Save_011.nlo"},
+         {},
+         {},
+         11},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        fs::remove_all(Folder());
+        fs::create_directories(Folder());
+        for (const char* name : row.m_Files)
+            std::ofstream(Folder() / name, std::ios::binary) << name;
+        for (const char* name : row.m_Folders)
+            fs::create_directory(Folder() / name);
+        for (const char* name : row.m_DanglingLinks)
+            fs::create_symlink(Folder() / "nowhere", Folder() / name);
+
+        std::shared_ptr<CProfileManager> manager = MakeManager();
+        manager->LoadProfiles();
+        std::shared_ptr<CProfile> player = manager->CreateNewProfile("A");
+        ASSERT_TRUE(player);
+        EXPECT_EQ(player->GetSaveDataIndex(), row.m_Index);
+        for (const char* name : row.m_Files)
+            EXPECT_EQ(ReadAll(Folder() / name), name) << "a file found stays where it is";
+        for (const char* name : row.m_Folders)
+            EXPECT_TRUE(fs::is_directory(Folder() / name));
+        for (const char* name : row.m_DanglingLinks)
+            EXPECT_TRUE(fs::is_symlink(Folder() / name));
+    }
+}
+
 namespace
 {
 // What tells whether a file was written again: a write goes through a new file renamed over the old one.

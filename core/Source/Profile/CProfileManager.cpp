@@ -122,6 +122,51 @@ bool AnythingAt(const std::string& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
+// The save indexes some file of the profile folder is named for, from one listing of it: a new player's index
+// was found by asking for each index's six save names in turn, a path resolution and a failing system call
+// each. A name counts only as the index's own names spell it ("Save_07.nlo", "SaveCE_12_bak.nlo"), and
+// anything at it does, a folder or a link to nothing too, as it did when each name was asked for. A folder
+// that is not there holds none; one that cannot be listed gives no answer, and the names are asked one by one.
+std::optional<std::vector<int32_t>> ListSaveIndexes(const std::string& userFolder)
+{
+    std::string folder;
+    if (!ResolveWritePath(userFolder, folder))
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    if (error)
+    {
+        if (error == std::errc::no_such_file_or_directory)
+            return std::vector<int32_t>();
+        return std::nullopt;
+    }
+    std::vector<int32_t> indexes;
+    CProfile probe(nullptr, 0.0f);
+    for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error))
+    {
+        const std::string name = entry->path().filename().native();
+        const size_t underscore = name.find('_');
+        if (underscore == std::string::npos)
+            continue;
+        int32_t index = 0;
+        const char* const digits = name.data() + underscore + 1;
+        const std::from_chars_result read = std::from_chars(digits, name.data() + name.size(), index);
+        if (read.ec != std::errc() || read.ptr == digits || index < 0)
+            continue;
+        probe.SetSaveDataIndex(index);
+        for (int32_t kind = 0; kind < 3; ++kind)
+        {
+            const std::string own = probe.GetSaveFileName(kind);
+            if (name == own + ".nlo" || name == own + "_bak.nlo")
+                indexes.push_back(index);
+        }
+    }
+    if (error)
+        return std::nullopt;
+    std::sort(indexes.begin(), indexes.end());
+    return indexes;
+}
+
 // A regular file itself, not a link to one.
 bool IsPlainFile(const std::string& userPath)
 {
@@ -763,11 +808,19 @@ std::shared_ptr<CProfile> CProfileManager::CreateNewProfile(const std::string& n
     {
         // The index is one no player holds and no save file on disk uses: the saves of a player whose profile
         // could not be read are still there under that player's index, which this run may not know.
+        const std::optional<std::vector<int32_t>> used = ListSaveIndexes(folder);
+        const auto hasFiles = [&used, &folder](int32_t index)
+        {
+            return used ? std::binary_search(used->begin(), used->end(), index) : SaveIndexHasFiles(folder, index);
+        };
         int32_t index = 1;
-        while (heldByListed(index) || SaveIndexHasFiles(folder, index))
+        while (heldByListed(index) || hasFiles(index))
             ++index;
         profile->SetSaveDataIndex(index);
-        profile->RemoveStaleSaveFiles(folder);
+        // The listing just told that none of the index's files is there; asked one by one, each is asked again
+        // in case one came in between.
+        if (!used)
+            profile->RemoveStaleSaveFiles(folder);
     }
     m_Profiles.insert(m_Profiles.begin(), profile);
     SaveProfiles();
