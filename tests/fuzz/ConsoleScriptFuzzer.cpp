@@ -6,13 +6,15 @@
 // crash or hang, and the project is in a location at the end.
 //
 // The project is made once; after an input whose lines could have changed its objects (a line that ran and
-// is not one of those that leave them, see LeavesTheObjects, or a tour that ended in another location) it
-// is made anew, within the same input, so that inputs do not depend on one another and every input frees
-// what it takes. The game speed is put back after every input; the location's own time runs on from input to
-// input, as it does in a game between two lines of a tour.
+// is not one of those that leave them, see LeavesTheObjects, a switch by a cheat some location answers to, or
+// a tour that ended in another location) it is made anew, within the same input, so that inputs do not
+// depend on one another and every input frees what it takes. The game speed is put back after every input;
+// the location's own time runs on from input to input, as it does in a game between two lines of a tour.
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -151,6 +153,23 @@ bool RunsHere(const std::string& line)
     }
     return true;
 }
+
+// Whether a line is the cheat switch ("map", "exec::map"...): one that names no location's cheat only looks
+// the name up, and the objects stay as they were.
+bool IsSwitchByCheat(const std::string& line)
+{
+    std::string lower = Fuzz::LowerCase(line);
+    lower.erase(0, std::min(lower.size(), lower.find_first_not_of(" \t")));
+    for (const char* prefix : {"exec::", "exec.", "::"})
+    {
+        if (lower.rfind(prefix, 0) == 0)
+            lower.erase(0, std::char_traits<char>::length(prefix));
+    }
+    if (lower.rfind("map", 0) != 0)
+        return false;
+    const unsigned char next = lower.size() > 3 ? static_cast<unsigned char>(lower[3]) : '\0';
+    return std::isalnum(next) == 0 && next != '_' && next != ':' && next != '.';
+}
 } // namespace
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
@@ -182,7 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
         {
             if (RunsHere(line) && CProject::ExecuteConsoleCommand(line.c_str()) &&
-                !Fuzz::LeavesTheObjects(line))
+                !Fuzz::LeavesTheObjects(line) &&
+                (!IsSwitchByCheat(line) || world->m_Project->GetPendingJumpTarget() != nullptr))
                 changed = true;
             world->m_Project->UpdateProject(kFrame);
         }
