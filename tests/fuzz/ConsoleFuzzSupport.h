@@ -82,6 +82,30 @@ inline std::string LowerCase(std::string text)
     return text;
 }
 
+// Where the console's reader finds the first word of a line: past what it takes for blanks (the control
+// characters, the space and every byte from 0x80 up) and past its comments; npos when nothing else is there.
+// A line of bytes the fuzzer made often starts with some, and it still runs its command.
+inline size_t CommandStart(const std::string& line)
+{
+    size_t at = 0;
+    for (;;)
+    {
+        while (at < line.size() && static_cast<signed char>(line[at]) <= 32)
+            ++at;
+        if (line.compare(at, 2, "//") == 0)
+            return std::string::npos;
+        if (line.compare(at, 2, "/*") == 0)
+        {
+            const size_t close = line.find("*/", at + 2);
+            if (close == std::string::npos)
+                return std::string::npos;
+            at = close + 2;
+            continue;
+        }
+        return at < line.size() ? at : std::string::npos;
+    }
+}
+
 // Whether a line that ran left what it ran on as it was, or changed only what the scope and the target put
 // back: a listing, a query, help or a move of the current object; a command of another class (sound, rtti,
 // renderer); the game speed, the language, the debug switches, going to the background and back, a save
@@ -90,7 +114,7 @@ inline std::string LowerCase(std::string text)
 inline bool LeavesTheObjects(const std::string& line)
 {
     const std::string lower = LowerCase(line);
-    const size_t start = lower.find_first_not_of(" \t");
+    const size_t start = CommandStart(lower);
     if (start == std::string::npos)
         return true;
     // The command's name: what the console's reader takes for a name, with the separators of a class.

@@ -159,7 +159,7 @@ bool RunsHere(const std::string& line)
 bool IsSwitchByCheat(const std::string& line)
 {
     std::string lower = Fuzz::LowerCase(line);
-    lower.erase(0, std::min(lower.size(), lower.find_first_not_of(" \t")));
+    lower.erase(0, std::min(lower.size(), Fuzz::CommandStart(lower)));
     for (const char* prefix : {"exec::", "exec.", "::"})
     {
         if (lower.rfind(prefix, 0) == 0)
