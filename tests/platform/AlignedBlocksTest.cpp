@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <cstdint>
 #include <thread>
 #include <utility>
@@ -45,6 +48,39 @@ bool IsMapped(void* block, size_t bytes)
 {
     std::vector<unsigned char> residency(bytes / PageBytes());
     return mincore(block, bytes, residency.data()) == 0;
+}
+// The flags the system shows for the mapping that holds the address ("hg": asked for huge pages); empty when
+// no mapping holds it.
+std::string MappingFlags(const void* address)
+{
+    std::ifstream maps("/proc/self/smaps");
+    const auto at = reinterpret_cast<uintptr_t>(address);
+    bool inside = false;
+    for (std::string line; std::getline(maps, line);)
+    {
+        uintptr_t start = 0;
+        uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream fields(line);
+        if (line.find("VmFlags:") == 0)
+        {
+            if (inside)
+                return line.substr(8) + " ";
+            continue;
+        }
+        if (fields >> std::hex >> start >> dash >> end && dash == '-')
+            inside = start <= at && at < end;
+    }
+    return {};
+}
+
+// Whether the system gives huge pages to a mapping that asks for them.
+bool HugePagesOnRequest()
+{
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string text;
+    std::getline(setting, text);
+    return text.find("[always]") != std::string::npos || text.find("[madvise]") != std::string::npos;
 }
 } // namespace
 
@@ -146,6 +182,33 @@ TEST(AlignedBlocks, ThreadsTakingBlocksAtOnceGetDistinctOnes)
     std::sort(all.begin(), all.end());
     EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
     for (void* block : all)
+        FreeAlignedBlock(block, kBytes);
+}
+
+// A process that has taken many blocks is making a large scene: its later blocks lie in mappings of whole huge
+// pages that ask the system to back them so, and each is still a block of its own, zeroed and apart.
+TEST(AlignedBlocks, LaterBlocksOfALargeProcessLieOnHugePages)
+{
+    if (!HugePagesOnRequest())
+        GTEST_SKIP() << "this system gives no huge pages on request";
+    constexpr size_t kBytes = 64 * 1024;
+    // More than the blocks after which mappings are huge, whatever the tests before took.
+    constexpr size_t kBlocks = (16u << 20) / kBytes;
+    std::vector<void*> blocks;
+    for (size_t i = 0; i < kBlocks; ++i)
+    {
+        void* block = AllocateAlignedBlock(kBytes);
+        ASSERT_NE(block, nullptr);
+        blocks.push_back(block);
+    }
+    void* last = blocks.back();
+    EXPECT_NE(MappingFlags(last).find(" hg "), std::string::npos) << MappingFlags(last);
+    const auto* bytesOf = static_cast<const unsigned char*>(last);
+    EXPECT_TRUE(std::all_of(bytesOf, bytesOf + kBytes, [](unsigned char b) { return b == 0; }));
+    TouchEveryPage(last, kBytes);
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(std::adjacent_find(blocks.begin(), blocks.end()), blocks.end());
+    for (void* block : blocks)
         FreeAlignedBlock(block, kBytes);
 }
 } // namespace Tovra::Test

@@ -15,12 +15,20 @@ namespace
 // of 100,000 objects takes some 800. Kept under the huge page size, so that the system's huge pages, where
 // they are always on, never make the first slab clear two megabytes.
 constexpr size_t kReservationBytes = size_t{1} << 20;
+// A process that has taken this much is making a large scene, whose frames walk objects spread over all of
+// it: on small pages the processor's address cache holds a few megabytes' worth and each object further
+// away costs a walk of the page tables (under a hypervisor, of two). From here on the mappings are whole
+// huge pages, aligned to them and asked to be backed by them, where the system does so on request.
+constexpr size_t kHugeFromBytes = size_t{8} << 20;
+constexpr size_t kHugePageBytes = size_t{2} << 20;
+constexpr size_t kHugeReservationBytes = 2 * kHugePageBytes;
 
 struct SReservation
 {
     std::mutex m_Lock;
     uintptr_t m_Next = 0;
     uintptr_t m_End = 0;
+    size_t m_Reserved = 0;
 };
 
 // Never destroyed: objects freed during static destruction still give their slabs back.
@@ -66,10 +74,18 @@ void* AllocateAlignedBlock(size_t bytes)
     if (reservation.m_Next == 0 || block + bytes > reservation.m_End)
     {
         // What is left of the old mapping stays mapped and untouched, which costs only address space.
-        const uintptr_t start = MapAligned(kReservationBytes, bytes);
+        const bool huge = reservation.m_Reserved >= kHugeFromBytes;
+        const size_t reserved = huge ? kHugeReservationBytes : kReservationBytes;
+        const uintptr_t start = MapAligned(reserved, huge ? kHugePageBytes : bytes);
         if (start == 0)
             return nullptr;
-        reservation.m_End = start + kReservationBytes;
+#ifdef MADV_HUGEPAGE
+        // Only a request: where the system declines, the pages are small as before.
+        if (huge)
+            madvise(reinterpret_cast<void*>(start), reserved, MADV_HUGEPAGE);
+#endif
+        reservation.m_Reserved += reserved;
+        reservation.m_End = start + reserved;
         block = start;
     }
     reservation.m_Next = block + bytes;
