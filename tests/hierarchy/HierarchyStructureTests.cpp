@@ -11,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/ObjectArena.h"
 #include "tests/support/QuietEditorListener.h"
 #include "tests/support/SceneEnvironment.h"
 
@@ -384,6 +385,59 @@ TEST(HierarchyOwnership, ObjectsLeaveInAnyOrderAndTheRestStayOwned)
     for (const auto& object : staying)
         EXPECT_TRUE(object.expired());
     EXPECT_EQ(hierarchy->GetObjectCount(), 0u);
+}
+
+namespace
+{
+uintptr_t SlabOf(const void* object)
+{
+    return reinterpret_cast<uintptr_t>(object) & ~uintptr_t{CObjectArena::kSlabBytes - 1};
+}
+} // namespace
+
+// A hierarchy of a few objects makes them on the heap; a large one makes its further objects one after the
+// other in slabs of its own, which outlive it while something holds one of their objects. A load's arena,
+// while one is current, still takes the load's objects.
+TEST(HierarchyOwnership, ALargeHierarchyMakesItsFurtherObjectsInOrderInSlabsOfItsOwn)
+{
+    const size_t before = CObjectArena::GetLiveSlabCount();
+    std::shared_ptr<CHierarchyObject> held;
+    {
+        SHierarchyHolder hierarchy;
+        std::shared_ptr<CHierarchyObject> group;
+        std::vector<const CHierarchyObject*> late;
+        for (int i = 0; i < 6000; ++i)
+        {
+            std::shared_ptr<CHierarchyObject> object = Make<CHierarchyObject>(
+                *hierarchy.m_Hierarchy, "Object" + std::to_string(i), i % 100 == 0 ? nullptr : group);
+            ASSERT_TRUE(object);
+            if (i % 100 == 0)
+                group = object;
+            if (i == 1000)
+                EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before);
+            if (i >= 5990)
+                late.push_back(object.get());
+        }
+        EXPECT_GT(CObjectArena::GetLiveSlabCount(), before);
+        for (size_t i = 1; i < late.size(); ++i)
+            EXPECT_LT(late[i - 1], late[i]);
+        EXPECT_LE(SlabOf(late.back()) - SlabOf(late.front()), CObjectArena::kSlabBytes);
+        {
+            CObjectArena load;
+            std::shared_ptr<CHierarchyObject> loaded = Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Loaded", group);
+            ASSERT_TRUE(loaded);
+            EXPECT_NE(SlabOf(loaded.get()), SlabOf(late.back()));
+        }
+        held = Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Held", group);
+        ASSERT_TRUE(held);
+        EXPECT_GT(held.get(), late.back());
+        EXPECT_LE(SlabOf(held.get()) - SlabOf(late.back()), CObjectArena::kSlabBytes);
+    }
+    EXPECT_EQ(held->GetName(), "Held");
+    EXPECT_EQ(held->GetHierarchyPtr(), nullptr);
+    EXPECT_GT(CObjectArena::GetLiveSlabCount(), before);
+    held.reset();
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before);
 }
 
 TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)

@@ -203,6 +203,58 @@ TEST(ObjectArena, CreatedObjectsComeFromTheCreatingThreadsArenaAndOutliveIt)
     EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before);
 }
 
+// A kept arena is current only inside a use of it, nested uses and ordinary arenas around it each give the
+// one they hid back, and its slab goes on filling from one use to the next until the arena ends; its
+// objects outlive it as any arena's do.
+TEST(ObjectArena, AKeptArenaIsCurrentOnlyWhileUsedAndFillsOneSlabAcrossUses)
+{
+    EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+    const size_t before = CObjectArena::GetLiveSlabCount();
+    std::vector<std::shared_ptr<CRttiClass>> kept;
+    {
+        auto held = std::make_unique<CObjectArena>(CObjectArena::SKept{});
+        EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+        {
+            CObjectArena::CUse use(*held);
+            EXPECT_EQ(CObjectArena::GetCurrent(), held.get());
+            kept.push_back(MakeLamp("first use"));
+        }
+        EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+        kept.push_back(MakeLamp("heap"));
+        {
+            CObjectArena load;
+            {
+                CObjectArena::CUse use(*held);
+                EXPECT_EQ(CObjectArena::GetCurrent(), held.get());
+                kept.push_back(MakeLamp("second use"));
+            }
+            EXPECT_EQ(CObjectArena::GetCurrent(), &load);
+            kept.push_back(MakeLamp("load"));
+        }
+        EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 2);
+        {
+            CObjectArena around;
+            // Ended while it held a slab half full, with no use of it open and another arena current.
+            held.reset();
+            EXPECT_EQ(CObjectArena::GetCurrent(), &around);
+        }
+        EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+    }
+    EXPECT_EQ(SlabOf(kept[0].get()), SlabOf(kept[2].get()));
+    EXPECT_LT(kept[0].get(), kept[2].get());
+    EXPECT_NE(SlabOf(kept[3].get()), SlabOf(kept[0].get()));
+    EXPECT_EQ(LabelOf(kept[0]), "first use");
+    EXPECT_EQ(LabelOf(kept[2]), "second use");
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 2);
+    kept.erase(kept.begin());
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 2);
+    kept.erase(kept.begin() + 1);
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 1);
+    kept.clear();
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before);
+}
+
 // Walks over many objects fetch a created object's reference counts a fixed distance before the object: its
 // block, made right after the one before it in the arena, holds them there, counting the references.
 TEST(ObjectArena, ACreatedObjectsCountsLieWhereWalksFetchThem)

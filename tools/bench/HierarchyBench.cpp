@@ -18,6 +18,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/RTTI/ObjectArena.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchPairing.h"
@@ -291,12 +292,13 @@ void BareFrame(SBareNode& root)
     benchmark::ClobberMemory();
 }
 
-// The heap's bytes in use, its own mappings of large blocks included. Not the resident size: a case runs
-// several times in one process, and a later run reuses the pages an earlier one freed.
+// The heap's bytes in use, its own mappings of large blocks included, and the object slabs in use (a large
+// hierarchy makes its objects there). Not the resident size: a case runs several times in one process, and a
+// later run reuses the pages an earlier one freed.
 size_t HeapBytesInUse()
 {
     const struct mallinfo2 heap = mallinfo2();
-    return heap.uordblks + heap.hblkhd;
+    return heap.uordblks + heap.hblkhd + CObjectArena::GetLiveSlabCount() * CObjectArena::kSlabBytes;
 }
 
 void HierarchyFrameEngine(benchmark::State& state, int count)

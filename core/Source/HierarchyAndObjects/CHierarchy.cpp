@@ -16,6 +16,7 @@
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/ObjectArena.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -28,6 +29,9 @@ std::shared_ptr<CHierarchyObject> AsObject(std::shared_ptr<CRttiClass>&& object)
     return DynamicCast<CHierarchyObject>(std::move(object));
 }
 
+// Objects a hierarchy holds from which on it is a large scene (a few megabytes of objects, about what the
+// processor's address cache covers on small pages, heap blocks and their neighbours taken together).
+constexpr size_t kOwnArenaFromObjects = 4096;
 } // namespace
 
 // ---- Construction and life -----------------------------------------------------------------------------
@@ -442,7 +446,25 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
         uniqueName = MakeUniqueName(parent.get(), name);
         finalName = &uniqueName;
     }
-    std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, *finalName));
+    // Objects made one at a time come from the heap, which hands freed blocks straight out again, as a small
+    // hierarchy that makes and drops objects as it plays needs. A large scene's further objects lie in slabs
+    // of its own in the order they are made, as a load's do in the load's arena: from the heap they lie
+    // among its headers and everything else made meanwhile, and a frame's walk over a few of them in each
+    // group crosses a page (and a walk of the page tables) for each; slabs cross few pages, and in a large
+    // process huge ones.
+    std::shared_ptr<CHierarchyObject> object;
+    if (CObjectArena::GetCurrent() == nullptr && m_Objects.size() - m_OwnedHoles >= kOwnArenaFromObjects)
+    {
+        if (!m_pObjectArena)
+            m_pObjectArena = std::make_unique<CObjectArena>(CObjectArena::SKept{});
+        // The structure lock held makes this the only thread in the arena.
+        CObjectArena::CUse use(*m_pObjectArena);
+        object = AsObject(classType->CreateInstance(guid, *finalName));
+    }
+    else
+    {
+        object = AsObject(classType->CreateInstance(guid, *finalName));
+    }
     if (!object)
         return {};
     // One registry operation tests for a duplicate and enters the object (a load's pre-pass has usually

@@ -36,6 +36,7 @@ class CDialog;
 class CGameLoader;
 class CGuidReplacer;
 class CLoadAhead;
+class CObjectArena;
 class CXMLNodeEx;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
@@ -412,6 +413,8 @@ private:
     // the last one moving into its place would be a write to an object far off in memory for every one.
     bool m_KeepOwnedPlaces = false;
     uint32_t m_OwnedHoles = 0;
+    // Where a large hierarchy makes the objects no load's arena takes: see CreateUnderStructureLock.
+    std::unique_ptr<CObjectArena> m_pObjectArena;
     std::vector<NILO_GUID> m_PendingDestruction;
     // The children of the objects a destruction is taking apart, each level's after its parent's, kept
     // between destructions so that one does not allocate.

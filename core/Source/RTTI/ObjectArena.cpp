@@ -97,9 +97,24 @@ CObjectArena::CObjectArena() : m_Hidden(t_CurrentArena)
     t_CurrentArena = this;
 }
 
+CObjectArena::CObjectArena(SKept) noexcept : m_Kept(true)
+{
+}
+
 CObjectArena::~CObjectArena()
 {
     LeaveSlab();
+    if (!m_Kept)
+        t_CurrentArena = m_Hidden;
+}
+
+CObjectArena::CUse::CUse(CObjectArena& arena) noexcept : m_Hidden(t_CurrentArena)
+{
+    t_CurrentArena = &arena;
+}
+
+CObjectArena::CUse::~CUse()
+{
     t_CurrentArena = m_Hidden;
 }
 

@@ -26,7 +26,27 @@ public:
 
     // Becomes the arena of this thread's creations until it ends (the one it hides comes back then).
     CObjectArena();
+    // An arena an owner keeps across many creations (a large hierarchy's own): current only inside a CUse of
+    // it, so that it never stands in the way of the arenas made and ended around it.
+    struct SKept
+    {
+    };
+    explicit CObjectArena(SKept) noexcept;
     ~CObjectArena();
+
+    // Makes a kept arena this thread's current one until it ends. The owner sees to it that one thread at a
+    // time uses it.
+    class CUse
+    {
+    public:
+        explicit CUse(CObjectArena& arena) noexcept;
+        ~CUse();
+        CUse(const CUse&) = delete;
+        CUse& operator=(const CUse&) = delete;
+
+    private:
+        CObjectArena* m_Hidden;
+    };
     CObjectArena(const CObjectArena&) = delete;
     CObjectArena& operator=(const CObjectArena&) = delete;
 
@@ -58,6 +78,7 @@ private:
     // Blocks handed out of the current slab.
     size_t m_Handed = 0;
     CObjectArena* m_Hidden = nullptr;
+    bool m_Kept = false;
 };
 
 namespace RttiDetail
