@@ -327,6 +327,30 @@ TEST(SceneTransform, PointConversionsAndAbsolutePlacingMatchTheirPlainFormsToThe
         scene->SetTransformation(view);
         check(*top, *topTwin, "under a scene");
 
+        // Placed through a plain group, which then moves under another scene and out of both: each place
+        // is worked out in its new scene's space, and the same scene's new view is seen as well.
+        auto other = Make<CBaseScene2D>(*hierarchy.m_Hierarchy, "Other", nullptr);
+        matrix4 otherView;
+        otherView.m[0] = 0.5f;
+        otherView.m[5] = 2.0f;
+        otherView.m[12] = c.m_Position.y - 20.0f;
+        otherView.m[13] = 6.0f;
+        other->SetTransformation(otherView);
+        auto outside = Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Outside", nullptr);
+        auto group = Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Group", scene);
+        auto inGroup = Make(*hierarchy.m_Hierarchy, "InGroup", group);
+        auto inGroupTwin = Make(*hierarchy.m_Hierarchy, "InGroupTwin", group);
+        check(*inGroup, *inGroupTwin, "in a plain group under a scene");
+        ASSERT_TRUE(group->MoveTo(other, false));
+        check(*inGroup, *inGroupTwin, "after the group moved under another scene");
+        otherView.m[12] += 3.0f;
+        other->SetTransformation(otherView);
+        check(*inGroup, *inGroupTwin, "after that scene's view changed");
+        ASSERT_TRUE(group->MoveTo(outside, false));
+        check(*inGroup, *inGroupTwin, "after the group left both scenes");
+        hierarchy.m_Hierarchy->DestroyObject(other);
+        hierarchy.m_Hierarchy->DestroyObject(outside);
+
         auto loose = Make(*hierarchy.m_Hierarchy, "Loose", nullptr);
         auto looseTwin = Make(*hierarchy.m_Hierarchy, "LooseTwin", nullptr);
         loose->SetScale(c.m_Scale);

@@ -8,6 +8,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CObject2DFlight.h"
@@ -523,7 +524,7 @@ void CHierarchyObject2D::SetPositionAbsolute(const vec2& position)
     const matrix4* parent = &s_Identity;
     if (m_pParent2D != nullptr)
         parent = &m_pParent2D->GetTransformation();
-    else if ((scene = FindSceneSource()) != nullptr)
+    else if ((scene = FindSceneSourceForMove()) != nullptr)
         parent = &scene->GetTransformation();
     if (m_PositionDirty)
     {
@@ -1086,6 +1087,8 @@ void CHierarchyObject2D::Update(float frameTime)
 [[gnu::hot]] void CHierarchyObject2D::SetParent(CHierarchyObject* parent)
 {
     CVisibleObject::SetParent(parent);
+    // A parent set without a change to any list (a class's own tree code) still has the scene looked for.
+    m_MoveSceneStamp = 0;
     if (CBaseScene2D* source = FindSceneSource())
         SetRenderScene(source->GetRenderScene(), true);
     UpdateParent2D();
@@ -1106,9 +1109,23 @@ CBaseScene2D* CHierarchyObject2D::FindSceneSource() const
     return nullptr;
 }
 
+CBaseScene2D* CHierarchyObject2D::FindSceneSourceForMove()
+{
+    // Every change of a parent's list changes the stamp (an object destroyed leaves its parent's list
+    // first), so a scene found under the same stamp is still this object's and still alive.
+    const uint32_t stamp = GetChildListStamp();
+    if (stamp != m_MoveSceneStamp)
+    {
+        m_pMoveScene = FindSceneSource();
+        m_MoveSceneStamp = stamp;
+    }
+    return m_pMoveScene;
+}
+
 void CHierarchyObject2D::OnParentMoved(CHierarchyObject* moved, int32_t depth)
 {
     CVisibleObject::OnParentMoved(moved, depth);
+    m_MoveSceneStamp = 0;
     UpdateParent2D();
 }
 

@@ -231,6 +231,12 @@ protected:
 private:
     friend class CHierarchyObject;
 
+    // The scene a move in absolute terms found above an object with no 2-D parent, and the child-list stamp
+    // then: while no list has changed, no ancestor has, and a flight's move each frame need not look again.
+    CBaseScene2D* m_pMoveScene = nullptr;
+    uint32_t m_MoveSceneStamp = 0;
+    CBaseScene2D* FindSceneSourceForMove();
+
     // Gives the drawables the next draw orders, as UpdateGfx does, without telling the frame's walks: the
     // pre-render calls it on its own visit.
     void NumberDrawables();
