@@ -276,7 +276,7 @@ TEST_F(WidgetKindsTest, FadeLimitsAreClampedWhenEditedAndTheSettersStoreWithoutC
 TEST_F(WidgetKindsTest, FadersDrawFromTheirOwnStreamWhichTheSeedReplaysAndMoveNoOtherDraws)
 {
     constexpr ERandomStream kOthers[] = {ERandomStream::HintCompass, ERandomStream::Music,
-                                         ERandomStream::AnimationShuffle};
+                                         ERandomStream::AnimationShuffle, ERandomStream::SoundScript};
     struct SRun
     {
         std::vector<float> alphas;

@@ -370,7 +370,8 @@ TEST(NiloRandom, FixedSeedMakesStartUpRepeatable)
 TEST(NiloRandom, StreamsDrawApartAndAFixedSeedReplaysThemAll)
 {
     static constexpr ERandomStream kStreams[] = {ERandomStream::HintCompass, ERandomStream::Music,
-                                                 ERandomStream::AnimationShuffle, ERandomStream::Fader};
+                                                 ERandomStream::AnimationShuffle, ERandomStream::Fader,
+                                                 ERandomStream::SoundScript};
     const auto firstDraws = []
     {
         std::vector<std::vector<int32_t>> draws(1 + std::size(kStreams));

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/Source/Audio/CSample.h"
 #include "core/Source/Audio/CSoundInstance.h"
@@ -274,6 +278,73 @@ TEST_F(SoundScriptPlay, DelaysFallBetweenTheirMinimumAndMaximum)
             Run(0.01f);
         }
     }
+}
+
+// A random container's delays and picks come from the sound scripts' own stream: a seed of it replays them
+// whatever the shared sequence was seeded with, another seed plays them otherwise, and the draws of a dozen
+// plays leave the shared sequence and the other streams where they were.
+TEST_F(SoundScriptPlay, ContainersDrawFromTheirOwnStreamWhichTheSeedReplaysAndMoveNoOtherDraws)
+{
+    constexpr ERandomStream kOthers[] = {ERandomStream::HintCompass, ERandomStream::Music,
+                                         ERandomStream::AnimationShuffle, ERandomStream::Fader};
+    m_Device->m_Files = {{"a.wav", 5.0f}, {"b.wav", 5.0f}, {"c.wav", 5.0f}};
+    Write("pick.snd", R"(<Sound><CRandomContainer Delay="0" DelayMax="0.3">
+        <CSample><CSampleFile FileName="a.wav"/></CSample>
+        <CSample Weight="2"><CSampleFile FileName="b.wav"/></CSample>
+        <CSample><CSampleFile FileName="c.wav"/></CSample></CRandomContainer></Sound>)");
+    struct SRun
+    {
+        std::vector<std::string> plays;
+        std::vector<int32_t> nextDraws;
+    };
+    const auto play = [&](uint32_t seed, uint32_t sharedSeed)
+    {
+        NiloSrand(ERandomStream::SoundScript, seed);
+        NiloSrand(sharedSeed);
+        for (ERandomStream other : kOthers)
+            NiloSrand(other, 99);
+        SRun run;
+        for (int i = 0; i < 12; ++i)
+        {
+            std::shared_ptr<CSoundInstance> sound = m_Manager->Play("pick.snd", false);
+            if (!sound)
+                return run;
+            std::string started;
+            int steps = 0;
+            for (; started.empty() && steps < 100; ++steps)
+            {
+                Run(0.01f, 0.01f);
+                for (const char* file : {"a.wav", "b.wav", "c.wav"})
+                {
+                    if (!m_Device->Playing(file).empty())
+                        started = file;
+                }
+            }
+            run.plays.push_back(started + " after " + std::to_string(steps));
+            sound->Stop();
+            Run(0.01f);
+        }
+        run.nextDraws.push_back(NiloRand());
+        for (ERandomStream other : kOthers)
+            run.nextDraws.push_back(NiloRand(other));
+        return run;
+    };
+    const SRun first = play(7, 99);
+    ASSERT_EQ(first.plays.size(), 12u);
+    EXPECT_EQ(play(7, 12345).plays, first.plays);
+    EXPECT_NE(play(8, 99).plays, first.plays);
+    // Every file was picked, and the waits spread over the delay's range.
+    for (const char* file : {"a.wav", "b.wav", "c.wav"})
+    {
+        EXPECT_TRUE(std::any_of(first.plays.begin(), first.plays.end(),
+                                [&](const std::string& p) { return p.rfind(file, 0) == 0; }))
+            << file;
+    }
+    EXPECT_GT(std::set<std::string>(first.plays.begin(), first.plays.end()).size(), 3u);
+
+    NiloSrand(99);
+    const int32_t firstShared = NiloRand();
+    EXPECT_EQ(first.nextDraws, std::vector<int32_t>(1 + std::size(kOthers), firstShared));
 }
 
 TEST_F(SoundScriptPlay, ANewFadeReplacesTheRunningOneButNotTheGlide)

@@ -18,6 +18,7 @@
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/SoundScript.h"
 #include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
@@ -209,7 +210,7 @@ protected:
         { return text.find(pattern) != std::string::npos; };
         CSoundManager::ReleaseInstance();
         SoundServices() = services;
-        SeedSoundRandom(1);
+        NiloSrand(ERandomStream::SoundScript, 1);
         CSoundManager::CreateInstance();
         m_Manager = CSoundManager::GetInstance();
     }

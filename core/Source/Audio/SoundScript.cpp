@@ -2,22 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
-namespace
-{
-std::minstd_rand& SoundGenerator()
-{
-    static std::minstd_rand generator(1u);
-    return generator;
-}
-} // namespace
-
 float ReadFloatAttribute(IXMLNode& element, const char* name, float defaultValue, bool* found)
 {
     const bool present = element.HasAttribute(name);
@@ -55,17 +46,12 @@ float CombinePan(float a, float b)
 
 int32_t SoundRandomInt()
 {
-    return static_cast<int32_t>(SoundGenerator()() & 0x7FFF);
+    return NiloRand(ERandomStream::SoundScript);
 }
 
 float SoundRandom01()
 {
     return static_cast<float>(SoundRandomInt() % 10000) / 10000.0f;
-}
-
-void SeedSoundRandom(uint32_t seed)
-{
-    SoundGenerator().seed(seed == 0 ? 1u : seed);
 }
 
 void LogSoundWork(bool error, const void* identity, int32_t playId, int32_t depth, const std::string& message)

@@ -37,10 +37,9 @@ bool ReadBoolAttribute(IXMLNode& element, const char* name, bool defaultValue, b
 float CombinePan(float a, float b);
 
 // A uniform draw in [0, 1) in steps of 1/10000, and a uniform integer 0 to 0x7FFF, from the sound scripts'
-// own generator (seedable, so tests and headless runs repeat).
+// own stream of the engine's generator, which the start-up seed reaches.
 float SoundRandom01();
 int32_t SoundRandomInt();
-void SeedSoundRandom(uint32_t seed);
 
 // The work log: while the sound manager logs sound work the line goes to the engine log too; it always goes
 // to the sound debug log when one is open. Both checks are cheap, so callers test them before formatting.

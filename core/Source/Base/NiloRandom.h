@@ -21,12 +21,15 @@ void NiloSrand(uint32_t seed);
 // either shifted every later draw of the game (the fireflies' phases among them). The animation states'
 // shuffles, which no seed reached before, take one too, and so do the faders: a flicker's phases are drawn as
 // its map loads and a lightning's times at every change of its state, for as long as the location is shown.
+// The sound scripts' containers draw a delay and a wait at every pass and a child by weight, so every sound
+// played draws: they take one that the seed replays and that moves no other draw.
 enum class ERandomStream : uint32_t
 {
     HintCompass,
     Music,
     AnimationShuffle,
     Fader,
+    SoundScript,
     Count
 };
 int32_t NiloRand(ERandomStream stream);
