@@ -950,7 +950,9 @@ def scene_location_a_background():
     scene_shaded_box(draw, (340, 470, 760, 500), (130, 80, 40), (50, 28, 10), bevel=4)
     for leg in (360, 720):
         scene_shaded_box(draw, (leg, 500, leg + 24, 640), (115, 70, 35), (50, 28, 10), bevel=3)
-    scene_candle(draw, 440, 470)
+    # The candle stands at the table's left end: the hall clock (MG1, 430-550 across) stands on the table's
+    # middle and would hide it.
+    scene_candle(draw, 385, 470)
     scene_key(draw, 560, 430)
     scene_text(draw, (60, 300), "The Hall", scene_font(44, bold=True), (245, 225, 170), anchor="la")
     return image
@@ -3886,17 +3888,23 @@ def desk_scene_background():
     return image
 
 
+# The list strip's width: from beside the way back (140) to short of the HUD's compass (882), which with the
+# hint button stands over every scene's bottom right.
+DESK_LIST_WIDTH = 736
+
+
 def desk_scene_list():
-    """The scene's list strip (880 x 100, above the HUD's bar, beside the way back): parchment with rolled ends
-    and a thin brown rule."""
+    """The scene's list strip (DESK_LIST_WIDTH x 100, above the HUD's bar, between the way back and the HUD's
+    compass): parchment with rolled ends and a thin brown rule."""
     from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (880, 100), (0, 0, 0, 0))
+    width = DESK_LIST_WIDTH
+    image = Image.new("RGBA", (width, 100), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rectangle((18, 8, 861, 95), fill=(232, 214, 170, 255), outline=(120, 90, 50, 255), width=2)
-    for x in (2, 860):
+    draw.rectangle((18, 8, width - 19, 95), fill=(232, 214, 170, 255), outline=(120, 90, 50, 255), width=2)
+    for x in (2, width - 20):
         draw.rounded_rectangle((x, 2, x + 18, 99), radius=9, fill=(210, 186, 136, 255), outline=(120, 90, 50, 255),
                                width=2)
-    draw.line([(34, 20), (846, 20)], fill=(170, 130, 80, 255), width=1)
+    draw.line([(34, 20), (width - 34, 20)], fill=(170, 130, 80, 255), width=1)
     return image
 
 

@@ -165,6 +165,25 @@ bool ScreenRect(const SObject& object, SRect& area)
     area = SRect{x, y, x + scaleX * std::stof(width->second), y + scaleY * std::stof(height->second)};
     return true;
 }
+
+// The HUD's buttons and compass, which stand over every room and scene, with their areas on the screen.
+std::vector<std::pair<std::string, SRect>> AlwaysShownHudButtons()
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    std::vector<std::pair<std::string, SRect>> buttons;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   static const std::vector<std::string> kAlwaysShown = {
+                       "InventoryButton", "MenuButton", "HintButton", "HintCompass",
+                       "DiaryButton",     "GuideButton", "MapButton"};
+                   SRect area;
+                   if (std::find(kAlwaysShown.begin(), kAlwaysShown.end(), object.m_Name) != kAlwaysShown.end() &&
+                       ScreenRect(object, area))
+                       buttons.emplace_back(object.m_Name, area);
+               });
+    return buttons;
+}
 } // namespace
 
 TEST(DemoContent, EveryKeyOnScreenHasAWordingInTheDictionary)
@@ -246,19 +265,7 @@ TEST(DemoContent, EveryObjectALocationShowsIsUnderASceneThatDrawsIt)
 // or a ladder's corner does.
 TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
 {
-    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
-    std::vector<std::pair<std::string, SRect>> buttons;
-    EachObject(*hud,
-               [&](const SObject& object)
-               {
-                   static const std::vector<std::string> kAlwaysShown = {
-                       "InventoryButton", "MenuButton", "HintButton", "HintCompass",
-                       "DiaryButton",     "GuideButton", "MapButton"};
-                   SRect area;
-                   if (std::find(kAlwaysShown.begin(), kAlwaysShown.end(), object.m_Name) != kAlwaysShown.end() &&
-                       ScreenRect(object, area))
-                       buttons.emplace_back(object.m_Name, area);
-               });
+    const std::vector<std::pair<std::string, SRect>> buttons = AlwaysShownHudButtons();
     ASSERT_EQ(buttons.size(), 7u);
     size_t checked = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
@@ -282,6 +289,33 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
                    });
     }
     EXPECT_GE(checked, 30u);
+}
+
+// A hidden-object scene's list stands above the HUD's bar, and the HUD's buttons over it: a list that runs under
+// the compass and the hint button (as the study desk's two did) has its last names and its rolled end hidden.
+// Not a corner of any list, hidden or shown, may lie under one.
+TEST(DemoContent, NoHiddenObjectListLiesUnderTheHUDsButtons)
+{
+    const std::vector<std::pair<std::string, SRect>> buttons = AlwaysShownHudButtons();
+    ASSERT_EQ(buttons.size(), 7u);
+    size_t lists = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       SRect area;
+                       if (object.m_Class != "CHOInventory" || !ScreenRect(object, area) || area.Area() <= 0.0f)
+                           return;
+                       ++lists;
+                       for (const auto& [name, button] : buttons)
+                           EXPECT_EQ(Overlap(area, button).Area(), 0.0f)
+                               << file.filename().string() << ": " << object.Path() << " lies under the HUD's "
+                               << name;
+                   });
+    }
+    EXPECT_GE(lists, 2u);
 }
 
 // A way out whose area is mostly covered by a picture drawn after it (later in its file, so above it) is out
