@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in release mode (build/bench) and runs them; extra arguments go to the benchmark
 # program (--benchmark_filter=XmlLoad, --benchmark_repetitions=5...). Prints engine/bare ratios at the end.
+# TOVRA_JOBS caps the build's parallel jobs (by default Ninja's own choice), as it does for the test command.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
@@ -17,7 +18,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRA_BENCH=ON -DTOVRA_TESTS=OFF \
   -DTOVRA_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target tovra_bench tovra-run tovra-startup-baseline tovra-startup-baseline-linked tovra-first-frame-baseline tovra_demo_content tovra_system_movie
+cmake --build "$build" ${TOVRA_JOBS:+-j "$TOVRA_JOBS"} --target tovra_bench tovra-run tovra-startup-baseline tovra-startup-baseline-linked tovra-first-frame-baseline tovra_demo_content tovra_system_movie
 
 # The OpenGL benchmarks need an X display: without one, a private Xvfb serves this run (Mesa's software
 # rasteriser draws, as in the pixel tests); they are skipped when Xvfb is not installed either.
