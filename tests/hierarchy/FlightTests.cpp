@@ -1,6 +1,7 @@
 // Flights of 2-D objects: the three paths and their durations, the frame-by-frame trip that ends exactly on
 // the end point with one "OnFlightFinished", the flights that refuse to start, a flight replaced in mid-air,
-// and the reflected flight object content places in a hierarchy.
+// an absolute flight that follows its object into another scene, and the reflected flight object content
+// places in a hierarchy.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "HierarchyTestSupport.h"
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CFlight.h"
 #include "core/Source/Objects/CObject2DFlight.h"
 
@@ -162,6 +164,62 @@ TEST(Flight, ANewFlightReplacesTheOldSilentlyAndStoppingEndsOnTheEndPoint)
     chick->Update(2.0f);
     ExpectNear(chick->GetPositionAbsolute(), {400, 200}, "absolute end");
     ExpectNear(chick->GetPosition(), {100, 0}, "in the parent");
+}
+
+TEST(Flight, AnAbsoluteFlightPlacesItsObjectInTheSceneItIsInAtEachFrame)
+{
+    // The object itself, or a plain group above it, is moved from one scene into another mid-flight; so is
+    // the object under a 2-D parent, whose space wins over any scene's.
+    struct SCase
+    {
+        const char* m_Name;
+        bool m_InGroup;
+        bool m_Under2D;
+    };
+    const SCase cases[] = {
+        {"the object moves", false, false},
+        {"a plain group above it moves", true, false},
+        {"its 2-D parent moves", false, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SHierarchyHolder holder;
+        const auto scene = [&](const char* name, const vec2& offset)
+        {
+            auto made = holder->CreateObject<CBaseScene2D>(name, nullptr);
+            matrix4 view;
+            view.m[12] = offset.x;
+            view.m[13] = offset.y;
+            made->SetTransformation(view);
+            return made;
+        };
+        auto left = scene("Left", {100, 0});
+        auto right = scene("Right", {0, 300});
+        std::shared_ptr<CHierarchyObject> mover;
+        std::shared_ptr<CHierarchyObject> above = left;
+        if (c.m_InGroup)
+            above = mover = holder->CreateObject("Group", "CHierarchyObject", left);
+        if (c.m_Under2D)
+        {
+            auto shelf = holder->CreateObject<CHierarchyObject2D>("Shelf", left);
+            shelf->SetPosition({20, 10});
+            above = mover = shelf;
+        }
+        auto flyer = holder->CreateObject<CHierarchyObject2D>("Flyer", above);
+        if (!mover)
+            mover = flyer;
+        ASSERT_TRUE(flyer->StartFlight({100, 0}, {300, 0}, 1.0f, true, 0)) << c.m_Name;
+        flyer->Update(0.25f);
+        ExpectNear(flyer->GetPositionAbsolute(), {150, 0}, c.m_Name);
+        ASSERT_TRUE(holder->MoveObject(mover, right, false)) << c.m_Name;
+        // A move between scenes does not mark the moved subtree's absolute caches by itself (the scenes'
+        // views differ); marked here, so that what is tested is the scene the flight places the object in.
+        mover->InvalidateTransformation();
+        flyer->Update(0.25f);
+        ExpectNear(flyer->GetPositionAbsolute(), {200, 0}, c.m_Name);
+        const vec2 local = c.m_Under2D ? vec2{180, -310} : vec2{200, -300};
+        ExpectNear(flyer->GetPosition(), local, c.m_Name);
+    }
 }
 
 TEST(Flight, AFlightObjectFliesItsTargetToItsEndObjectAndCallsTheListenerAtTheEnd)

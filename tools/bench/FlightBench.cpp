@@ -3,8 +3,10 @@
 // structures ("Flights1000/bare"): each flight reaches its object through a weak reference (a flight must
 // neither keep a destroyed object alive nor move it), takes its point from a virtual path, converts it from
 // the world into the parent's space, stores it with the object's cached transform marked stale and asks
-// whether anything listens for the update. "Flights1000Interpolation/bare" is the older, thinner yardstick:
-// the interpolation alone into a plain array.
+// whether anything listens for the update. Every trip moves its object every frame, as a player's flights do
+// (an unmoved object skips the store and every cache mark, which is not the path a flight takes); both sides
+// check after their runs that the last frame moved every object. "Flights1000Interpolation/bare" is the
+// older, thinner yardstick: the interpolation alone into a plain array.
 
 #include <benchmark/benchmark.h>
 
@@ -22,17 +24,21 @@ namespace
 {
 constexpr int kFlights = 1000;
 constexpr float kFrame = 1.0f / 60.0f;
-// Long enough that no flight ends during a run.
-constexpr float kTripSeconds = 1.0e7f;
+// Long enough that no flight ends during a run (a run takes well under a million frames, some 17,000 s),
+// short enough with the trips below that each frame's step is several units in the last place of the point.
+constexpr float kTripSeconds = 1.0e5f;
 
 vec2 FlightStart(int i)
 {
     return {static_cast<float>(i % 40) * 25.0f, static_cast<float>(i / 40) * 30.0f};
 }
 
+// At least 3,000 units on each axis: a frame's step of 5e-4 units or more moves a point below 2,048 by some
+// four units in the last place, so no frame leaves an object where it was.
 vec2 FlightEnd(int i)
 {
-    return {1000.0f - static_cast<float>(i % 40) * 25.0f, 760.0f - static_cast<float>(i / 40) * 30.0f};
+    return FlightStart(i) +
+           vec2{3000.0f + static_cast<float>(i % 5) * 500.0f, 3000.0f + static_cast<float>(i % 3) * 400.0f};
 }
 
 void FlightsEngine(benchmark::State& state)
@@ -57,6 +63,19 @@ void FlightsEngine(benchmark::State& state)
         benchmark::DoNotOptimize(objects.front()->GetPosition());
     }
     state.SetItemsProcessed(state.iterations() * kFlights);
+    std::vector<vec2> before;
+    for (const std::shared_ptr<CHierarchyObject2D>& object : objects)
+        before.push_back(object->GetPosition());
+    for (const std::shared_ptr<CObject2DFlight>& flight : flights)
+        flight->Update(kFrame);
+    for (int i = 0; i < kFlights; ++i)
+    {
+        if (objects[static_cast<size_t>(i)]->GetPosition() == before[static_cast<size_t>(i)])
+        {
+            state.SkipWithError("a flight left its object where it was");
+            break;
+        }
+    }
     flights.clear();
     objects.clear();
     hierarchy->Finalize();
@@ -101,7 +120,7 @@ void FlightsBare(benchmark::State& state)
         paths.push_back(std::move(path));
     }
     long heard = 0;
-    for (auto _ : state)
+    const auto frame = [&]
     {
         for (const std::unique_ptr<SBarePath>& path : paths)
         {
@@ -122,10 +141,26 @@ void FlightsBare(benchmark::State& state)
                 listener(*target);
             heard += static_cast<long>(target->m_UpdateListeners.size());
         }
+    };
+    for (auto _ : state)
+    {
+        frame();
         benchmark::DoNotOptimize(objects.front()->m_Position);
         benchmark::DoNotOptimize(heard);
     }
     state.SetItemsProcessed(state.iterations() * kFlights);
+    std::vector<vec2> before;
+    for (const std::shared_ptr<SBareObject>& object : objects)
+        before.push_back(object->m_Position);
+    frame();
+    for (int i = 0; i < kFlights; ++i)
+    {
+        if (objects[static_cast<size_t>(i)]->m_Position == before[static_cast<size_t>(i)])
+        {
+            state.SkipWithError("a path left its object where it was");
+            break;
+        }
+    }
 }
 
 void FlightsInterpolationBare(benchmark::State& state)
