@@ -1,5 +1,5 @@
 // Firing one action: conditions, the game-progression rules in play and in the dry run, the owner search,
-// nesting and entries destroyed during a walk.
+// nesting, entries destroyed during a walk and an action that destroys itself.
 
 #include <gtest/gtest.h>
 
@@ -206,6 +206,28 @@ TEST(ActionBase, AnEntryDestroyedEarlierInTheWalkDoesNotFire)
     EXPECT_TRUE(holder->FireActions("OnClick"));
     EXPECT_EQ(second->m_Fired, 0);
     EXPECT_EQ(third->m_Fired, 1);
+}
+
+TEST(ActionBase, AnActionThatDestroysItselfLivesUntilItsFiringEnds)
+{
+    // Fired by its list or on its own, with no other reference left to it: the destroyer counts after the
+    // hierarchy let it go, which the sanitizer reports unless the firing holds it.
+    for (const bool fromList : {true, false})
+    {
+        SCOPED_TRACE(fromList ? "by its list" : "on its own");
+        SActionsHierarchy h;
+        auto holder = h.Make<CActionsEventHolder>("Holder");
+        std::weak_ptr<CActionsDestroyer> watch;
+        CActionsDestroyer* destroyer = nullptr;
+        {
+            auto made = h.Add<CActionsDestroyer>(holder, "OnClick", "1");
+            made->m_Victim = made;
+            watch = made;
+            destroyer = made.get();
+        }
+        EXPECT_TRUE(fromList ? holder->FireActions("OnClick") : destroyer->FireAction());
+        EXPECT_TRUE(watch.expired());
+    }
 }
 
 TEST(ActionBase, AScopedDryRunGivesBackTheModeItFound)

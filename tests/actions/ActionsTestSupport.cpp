@@ -30,8 +30,12 @@ bool CActionsDestroyer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 bool CActionsDestroyer::DoFireAction()
 {
     std::shared_ptr<CHierarchyObject> victim = m_Victim.lock();
-    if (victim && GetHierarchyPtr() != nullptr)
-        GetHierarchyPtr()->DestroyObject(victim->GetGuid());
+    if (!victim || GetHierarchyPtr() == nullptr)
+        return true;
+    const NILO_GUID guid = victim->GetGuid();
+    victim.reset();
+    GetHierarchyPtr()->DestroyObject(guid);
+    ++m_Destroyed;
     return true;
 }
 

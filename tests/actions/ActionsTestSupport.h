@@ -51,13 +51,15 @@ protected:
     }
 };
 
-// Destroys its victim through the hierarchy when it fires.
+// Destroys its victim through the hierarchy when it fires, then counts it: a victim that is the action itself
+// lives on only as long as its firing holds it.
 class CActionsDestroyer : public CActionLogic
 {
     TV_RTTI_CLASS(CActionsDestroyer, CActionLogic)
 
 public:
     std::weak_ptr<CHierarchyObject> m_Victim;
+    int m_Destroyed = 0;
 
 protected:
     bool DoFireAction() override;

@@ -125,9 +125,11 @@ constexpr size_t kListCacheWays = 4;
 std::array<SListCacheEntry, kListCacheSets * kListCacheWays> g_ListCache;
 uint32_t g_ListCacheClock = 0;
 
-// The owner's way if one holds its list of that event, else the way to fill: the least recently used.
-SListCacheEntry& ListCacheEntry(const CHierarchyObject* owner, const std::string& eventName)
+// The owner's way if one holds its list of that event (found set), else the way to fill: the least recently
+// used.
+SListCacheEntry& ListCacheEntry(const CHierarchyObject* owner, const std::string& eventName, bool& found)
 {
+    found = true;
     // Objects lie at multiples of their alignment: a multiplicative hash spreads the higher bits too.
     const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner));
     const size_t set = static_cast<size_t>(((address >> 4) * 0x9E3779B97F4A7C15ull) >> 58) % kListCacheSets;
@@ -140,6 +142,7 @@ SListCacheEntry& ListCacheEntry(const CHierarchyObject* owner, const std::string
         if (ways[way].m_LastUse < oldest->m_LastUse)
             oldest = &ways[way];
     }
+    found = false;
     return *oldest;
 }
 
@@ -147,13 +150,14 @@ SListCacheEntry& ListCacheEntry(const CHierarchyObject* owner, const std::string
 // such list.
 const SListCacheEntry* FindListActions(const CHierarchyObject& owner, const std::string& eventName)
 {
-    SListCacheEntry& entry = ListCacheEntry(&owner, eventName);
+    bool found = false;
+    SListCacheEntry& entry = ListCacheEntry(&owner, eventName, found);
     // Wrapping after four billion firings only makes one choice of a way to fill a poor one.
     entry.m_LastUse = ++g_ListCacheClock;
     const CClassTypeInfo* type = owner.GetTypeInfo().get();
     const uint32_t stamp = GetChildListStamp();
-    if (entry.m_Owner != &owner || entry.m_Type != type || entry.m_Stamp != stamp ||
-        entry.m_Event != eventName)
+    // A way found holds this owner and event already: the names are not compared a second time.
+    if (!found || entry.m_Type != type || entry.m_Stamp != stamp)
     {
         entry.m_Owner = &owner;
         entry.m_Type = type;
@@ -208,7 +212,7 @@ bool CHierarchyObject::FireActions(const std::string& eventName)
         // An earlier entry may have destroyed this one; a destroyed action has left its hierarchy.
         if (entry.m_Object != nullptr && entry.m_Object->GetHierarchyPtr() != nullptr)
         {
-            if (entry.m_Action->FireAction())
+            if (entry.m_Action->FireHeldAction())
                 fired = true;
         }
     }

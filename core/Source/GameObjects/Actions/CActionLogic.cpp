@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Actions/CDelayAction.h"
@@ -97,6 +98,13 @@ bool CActionLogic::IsGameProgressionActionLow()
 
 bool CActionLogic::FireAction()
 {
+    // Held for the firing: an action may destroy its own list, and with it this action.
+    const std::shared_ptr<CActionLogic> keep = GetSelfAs<CActionLogic>();
+    return CActionLogic::FireHeldAction();
+}
+
+bool CActionLogic::FireHeldAction()
+{
     if (g_ActionNesting >= kMaxNesting)
     {
         if (!g_NestingReported)
@@ -107,8 +115,6 @@ bool CActionLogic::FireAction()
         }
         return false;
     }
-    // Held for the firing: an action may destroy its own list, and with it this action.
-    std::shared_ptr<CActionLogic> keep = GetSelfAs<CActionLogic>();
     ++g_ActionNesting;
     const bool fired = FireWithinNesting();
     if (--g_ActionNesting == 0)
@@ -132,7 +138,9 @@ bool CActionLogic::FireWithinNesting()
         return DoFakeFireAction();
     }
     const std::string& event = GetCurrentFiringEventName();
-    if ((event == "OnUse" || event == "OnUseItem") && IsGameProgressionActionLow())
+    // Lengths first: most events fired are neither, and a nested firing asks at every level.
+    using namespace std::string_view_literals;
+    if ((event == "OnUse"sv || event == "OnUseItem"sv) && IsGameProgressionActionLow())
         g_GameProgressionActionFired = true;
     return DoFireAction();
 }

@@ -34,6 +34,7 @@ public:
     // Fires the action after testing its conditions; false when they refuse, otherwise the dry run's or
     // DoFireAction's answer.
     bool FireAction() override;
+    bool FireHeldAction() override;
     IListAction* AsListAction() override { return this; }
     virtual bool IsGameProgressionAction() { return false; }
     virtual bool DoFakeFireAction() { return true; }

@@ -1,5 +1,7 @@
 #include "core/Source/GameObjects/Actions/CGroupAction.h"
 
+#include <string>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 
@@ -16,7 +18,9 @@ bool CGroupAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 bool CGroupAction::DoFireAction()
 {
-    FireActions("Actions");
+    // Built once: groups nest, and each level would make the name afresh at every firing.
+    static const std::string s_Actions = "Actions";
+    FireActions(s_Actions);
     return true;
 }
 } // namespace Tovra

@@ -12,6 +12,9 @@ public:
     virtual ~IListAction() = default;
     // Fires the action once its own conditions agree; false when it did not fire.
     virtual bool FireAction() = 0;
+    // FireAction for a caller that holds the action's object for the whole firing, as an event list holds
+    // each of its actions: the action need not take a reference of its own as well.
+    virtual bool FireHeldAction() { return FireAction(); }
 };
 
 class IListCondition
