@@ -450,6 +450,19 @@ void CSample::Update(float frameTime)
         file->Update(frameTime);
 }
 
+bool CSample::Advance(float frameTime)
+{
+    // A file's frame changes only its own playing state, so each is asked right after its own frame rather
+    // than all of them again after the last one.
+    bool playing = false;
+    for (const std::shared_ptr<CSampleFile>& file : m_Files)
+    {
+        file->Update(frameTime);
+        playing = file->IsPlaying() || playing;
+    }
+    return playing;
+}
+
 void CSample::LoadData()
 {
     for (const std::shared_ptr<CSampleFile>& file : m_Files)

@@ -122,6 +122,7 @@ public:
     void FadeTo(float volume, float seconds) override;
     void MovePan(float pan, float seconds) override;
     void Update(float frameTime) override;
+    bool Advance(float frameTime) override;
     void LoadData() override;
     void UnloadData() override;
     std::shared_ptr<ISoundInstance> Clone(bool share) const override;

@@ -341,14 +341,17 @@ void CSoundContainer::ExecutePlay()
         child->Play();
 }
 
+bool CSoundContainer::Advance(float frameTime)
+{
+    CSoundContainer::Update(frameTime);
+    return m_Playing;
+}
+
 bool CSoundContainer::UpdateChildren(float frameTime)
 {
     bool playing = false;
     for (const std::shared_ptr<ISoundInstance>& child : m_Children)
-    {
-        child->Update(frameTime);
-        playing = child->IsPlaying() || playing;
-    }
+        playing = child->Advance(frameTime) || playing;
     return playing;
 }
 

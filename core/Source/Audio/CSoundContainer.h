@@ -179,6 +179,9 @@ public:
     void FadeTo(float volume, float seconds) override;
     void MovePan(float pan, float seconds) override;
     void Update(float frameTime) override;
+    // This class's own Update and playing flag, called directly: a subclass that overrides either overrides
+    // this as well.
+    bool Advance(float frameTime) override;
     void LoadData() override;
     void UnloadData() override;
     std::shared_ptr<ISoundInstance> Clone(bool share) const override;

@@ -21,6 +21,11 @@ public:
     void Play() override;
     void ForceEnd() override;
     void Update(float frameTime) override;
+    bool Advance(float frameTime) override
+    {
+        Update(frameTime);
+        return IsPlaying();
+    }
     std::shared_ptr<ISoundInstance> Clone(bool share) const override;
     bool Load(IXMLNode* element) override;
     bool Save(IXMLNode* element) const override;

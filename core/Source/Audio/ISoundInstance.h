@@ -47,6 +47,12 @@ public:
     virtual void MovePan(float pan, float seconds) = 0;
     virtual int32_t GetWeight() const = 0;
     virtual void Update(float frameTime) = 0;
+    // Update, then IsPlaying, in one call: a container asks both of every child each frame.
+    virtual bool Advance(float frameTime)
+    {
+        Update(frameTime);
+        return IsPlaying();
+    }
     virtual void LoadData() = 0;
     virtual void UnloadData() = 0;
     // A copy of the tree; with share its sample files play the source's loaded audio data.
