@@ -248,6 +248,29 @@ TEST_F(SoundScriptPlay, ASequenceWaitsAfterEachChild)
     EXPECT_FALSE(sound->IsPlaying());
 }
 
+TEST_F(SoundScriptPlay, ALoopedScriptStartsItsFilesAgainAtEveryPass)
+{
+    // Each pass queues new play actions at every level: the file sounds 0.5 s and the container waits 0.5 s
+    // after it, so the file starts once a second, however the passes before it went.
+    m_Device->m_Files = {{"a.wav", 0.5f}};
+    std::shared_ptr<CSoundInstance> sound = Start("loop.snd", R"(<Sound Looped="1">
+        <CSoundContainer WaitAfter="0.5"><CSample><CSampleFile FileName="a.wav"/></CSample></CSoundContainer>
+        </Sound>)");
+    ASSERT_TRUE(sound);
+    int starts = 0;
+    bool was = false;
+    for (int frame = 0; frame < 100; ++frame)
+    {
+        Run(0.05f);
+        const bool playing = !m_Device->Playing("a.wav").empty();
+        starts += playing && !was ? 1 : 0;
+        was = playing;
+    }
+    EXPECT_GE(starts, 4);
+    EXPECT_LE(starts, 5);
+    EXPECT_TRUE(sound->IsPlaying());
+}
+
 TEST_F(SoundScriptPlay, DelaysFallBetweenTheirMinimumAndMaximum)
 {
     m_Device->m_Files = {{"a.wav", 5.0f}};

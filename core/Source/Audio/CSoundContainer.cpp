@@ -177,6 +177,7 @@ float CSoundContainer::DrawWaitAfter() const
 void CSoundContainer::QueuePass()
 {
     m_Actions.clear();
+    m_StartedPlay = nullptr;
     LogD("%s::Play()", GetTypeName());
     m_Playing = true;
     std::string note;
@@ -207,6 +208,7 @@ void CSoundContainer::Play()
 void CSoundContainer::Stop()
 {
     m_Actions.clear();
+    m_StartedPlay = nullptr;
     for (const std::shared_ptr<ISoundInstance>& child : m_Children)
         child->Stop();
     m_Playing = false;
@@ -222,6 +224,7 @@ void CSoundContainer::ForceEnd()
         return;
     std::shared_ptr<CSoundAction> head = m_Actions.front();
     m_Actions.clear();
+    m_StartedPlay = nullptr;
     // The children fading out are updated by their play action until they end.
     if (head->IsPlayAction() && head->IsRunning())
         m_Actions.push_back(head);
@@ -321,8 +324,31 @@ void CSoundContainer::Update(float frameTime)
     if (!m_Playing)
         return;
     CSoundAction* head = m_Actions.front().get();
-    if (!head->Update(frameTime) && !m_Actions.empty() && m_Actions.front().get() == head)
-        m_Actions.erase(m_Actions.begin());
+    bool running = false;
+    if (head == m_StartedPlay)
+    {
+        running = UpdateChildren(frameTime);
+        static_cast<CSoundActionPlay*>(head)->SetRunning(running);
+    }
+    else
+    {
+        running = head->Update(frameTime);
+    }
+    // The head may have been replaced meanwhile (a pass renewed during its own update): only the same one
+    // is taken off, or taken as started.
+    if (!m_Actions.empty() && m_Actions.front().get() == head)
+    {
+        if (!running)
+        {
+            m_Actions.erase(m_Actions.begin());
+            m_StartedPlay = nullptr;
+        }
+        else if (head != m_StartedPlay && head->IsPlayAction() &&
+                 static_cast<CSoundActionPlay*>(head)->IsStarted())
+        {
+            m_StartedPlay = static_cast<CSoundActionPlay*>(head);
+        }
+    }
     m_Playing = !m_Actions.empty();
     if (!m_Playing)
         OnActionsDone();

@@ -107,6 +107,10 @@ public:
     bool Update(float frameTime) override;
     bool IsRunning() const override { return m_Running; }
     bool IsPlayAction() const override { return true; }
+    // What Update keeps of a frame once the action has started, for a container that updated the children
+    // itself.
+    void SetRunning(bool running) { m_Running = running; }
+    bool IsStarted() const { return m_Started; }
 
 private:
     CSoundContainer* m_Container;
@@ -224,6 +228,10 @@ protected:
     std::vector<std::shared_ptr<CSoundAction>> m_Actions;
     std::vector<std::shared_ptr<CSoundModifier>> m_Modifiers;
     std::vector<std::shared_ptr<ISoundInstance>> m_Children;
+    // The queue's head once it is this container's play action and has started: a frame then updates the
+    // children without reading the action first (one object less on the way down every frame, for every
+    // playing node). Null again whenever the head is taken off or the queue emptied.
+    CSoundActionPlay* m_StartedPlay = nullptr;
 };
 
 class CRandomContainer final : public CSoundContainer
