@@ -635,6 +635,40 @@ TEST(HierarchyXmlLoad, LoadsUnderAParentWithoutASecondRoot)
     EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 1u);
 }
 
+// A damaged document with a second root: the hierarchy keeps the second, and the first, with what was read
+// under it, is still the hierarchy's own until it is emptied; emptied, it holds nothing of either. A
+// hierarchy that reads one file after another (the achievements' state) kept every replaced tree for good.
+TEST(HierarchyXmlLoad, EmptyingTakesTheTreeOfAReplacedRootToo)
+{
+    const std::string firstChild = NewGuidText();
+    const std::string secondChild = NewGuidText();
+    const auto root = [](const std::string& name, const std::string& child, const std::string& childGuid)
+    {
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + NewGuidText() +
+               "\"><OBJECT NAME=\"" + child + "\" CLASSNAME=\"CLinkedObject\" GUID=\"" + childGuid + "\"/></OBJECT>";
+    };
+    const std::string xml =
+        "<HIERARCHY>" + root("first", "Early", firstChild) + root("second", "Late", secondChild) + "</HIERARCHY>";
+    SHierarchyHolder hierarchy("states");
+    for (int read = 0; read < 3; ++read)
+    {
+        hierarchy->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+        ASSERT_TRUE(hierarchy->GetRoot()->FindChild("Late")) << "read " << read;
+        const std::weak_ptr<CHierarchyObject> early = hierarchy->FindObjectByGuid(StringToGuid(firstChild));
+        const std::weak_ptr<CHierarchyObject> replaced =
+            early.lock() ? early.lock()->GetParent() : std::shared_ptr<CHierarchyObject>();
+        ASSERT_TRUE(replaced.lock()) << "read " << read;
+        EXPECT_EQ(hierarchy->GetObjectCount(), 4u) << "read " << read;
+
+        hierarchy->Clear();
+        EXPECT_EQ(hierarchy->GetObjectCount(), 0u) << "read " << read;
+        EXPECT_TRUE(early.expired()) << "read " << read;
+        EXPECT_TRUE(replaced.expired()) << "read " << read;
+        EXPECT_FALSE(hierarchy->FindObjectByGuid(StringToGuid(firstChild))) << "read " << read;
+        EXPECT_FALSE(hierarchy->FindObjectByGuid(StringToGuid(secondChild))) << "read " << read;
+    }
+}
+
 TEST(HierarchyXmlLoad, NamesTheBinaryTwin)
 {
     const struct

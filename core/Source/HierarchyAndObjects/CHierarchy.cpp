@@ -105,6 +105,23 @@ void CHierarchy::Clear()
     {
         CollectSubtree(m_pRoot->GetSelfAs<CHierarchyObject>(), objects);
     }
+    // A replaced root is no part of the root's tree: left, it and its objects stayed owned by a hierarchy
+    // that reads one state file after another for as long as the hierarchy lived, never destroyed.
+    if (m_HasFormerRoots)
+    {
+        const size_t owned = m_Objects.size();
+        for (size_t i = 0; i < owned; ++i)
+        {
+            const std::shared_ptr<CHierarchyObject>& object = m_Objects[i];
+            if (!object || object.get() == m_pRoot || object->GetParentPtr() != nullptr)
+                continue;
+            if (m_Updating)
+                CollectSubtree(object, objects);
+            else
+                objects.push_back(object);
+        }
+        m_HasFormerRoots = false;
+    }
     // The owning list keeps its places while the whole tree goes and closes up once after it, and so does
     // the registry's index.
     const bool keptPlaces = m_KeepOwnedPlaces;
@@ -166,7 +183,10 @@ void CHierarchy::EnsureRoot()
     else if (dynamic_cast<CHierarchyRoot*>(child.get()) != nullptr)
     {
         if (m_pRoot != nullptr)
+        {
             TV_LOG_WARNING(1, "Changing root in hierarchy");
+            m_HasFormerRoots = true;
+        }
         m_pRoot = child.get();
         return;
     }

@@ -415,6 +415,9 @@ private:
     uint32_t m_OwnedHoles = 0;
     // Where a large hierarchy makes the objects no load's arena takes: see CreateUnderStructureLock.
     std::unique_ptr<CObjectArena> m_pObjectArena;
+    // A root was replaced by another (a damaged file with two): the one it replaced, and the tree below it,
+    // are still owned here, outside the root's tree, until the next Clear looks for them.
+    bool m_HasFormerRoots = false;
     std::vector<NILO_GUID> m_PendingDestruction;
     // The children of the objects a destruction is taking apart, each level's after its parent's, kept
     // between destructions so that one does not allocate.
