@@ -26,15 +26,40 @@ using namespace Tovra;
 
 namespace
 {
-template <class T>
-std::vector<std::shared_ptr<T>> AllOf(CHierarchy& hierarchy)
+// Every object of the classes the exercise plays with, found in one walk of the tree the input read rather
+// than one walk a class. Objects the gestures make later are not among them: the zoom objects an input
+// plays with are the ones it holds.
+struct SZoomObjects
 {
-    std::vector<std::shared_ptr<T>> found;
+    std::vector<std::shared_ptr<CZoomScene>> scenes;
+    std::vector<std::shared_ptr<CZoomContent>> contents;
+    std::vector<std::shared_ptr<CZoomSwitcher>> switchers;
+    std::vector<std::shared_ptr<CZoomCloseButton>> closeButtons;
+    std::vector<std::shared_ptr<CZoomBackground>> backgrounds;
+    std::vector<std::shared_ptr<CHierarchySwitcher>> hierarchySwitchers;
+    std::vector<std::shared_ptr<CSuddenZoom>> suddenZooms;
+};
+
+template <class T>
+void Take(const std::shared_ptr<CHierarchyObject>& object, std::vector<std::shared_ptr<T>>& found)
+{
+    if (std::shared_ptr<T> typed = DynamicCast<T>(object))
+        found.push_back(std::move(typed));
+}
+
+SZoomObjects FindZoomObjects(CHierarchy& hierarchy)
+{
+    SZoomObjects found;
     for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
          walk.Advance())
     {
-        if (std::shared_ptr<T> typed = DynamicCast<T>(object))
-            found.push_back(typed);
+        Take(object, found.scenes);
+        Take(object, found.contents);
+        Take(object, found.switchers);
+        Take(object, found.closeButtons);
+        Take(object, found.backgrounds);
+        Take(object, found.hierarchySwitchers);
+        Take(object, found.suddenZooms);
     }
     return found;
 }
@@ -55,11 +80,12 @@ void EndTransitions(const std::vector<std::shared_ptr<CZoomScene>>& scenes)
 
 void Exercise(CHierarchy& hierarchy, size_t inputSize)
 {
-    const std::vector<std::shared_ptr<CZoomScene>> scenes = AllOf<CZoomScene>(hierarchy);
+    const SZoomObjects found = FindZoomObjects(hierarchy);
+    const std::vector<std::shared_ptr<CZoomScene>>& scenes = found.scenes;
     for (const std::shared_ptr<CZoomScene>& scene : scenes)
         scene->CollectContents();
-    const std::vector<std::shared_ptr<CZoomContent>> contents = AllOf<CZoomContent>(hierarchy);
-    const std::vector<std::shared_ptr<CZoomSwitcher>> switchers = AllOf<CZoomSwitcher>(hierarchy);
+    const std::vector<std::shared_ptr<CZoomContent>>& contents = found.contents;
+    const std::vector<std::shared_ptr<CZoomSwitcher>>& switchers = found.switchers;
     auto inventory = DynamicCast<CInventory>(hierarchy.CreateObject("FuzzInventory", "CInventory", nullptr));
     auto item = DynamicCast<CItem>(hierarchy.CreateObject("FuzzItem", "CItem", nullptr));
     auto dragged = DynamicCast<CWidget>(hierarchy.CreateObject("FuzzItemObject", "CItemObject", nullptr));
@@ -87,25 +113,25 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
     }
     if (inventory)
         inventory->SetSelectedItem(item);
-    for (const std::shared_ptr<CZoomCloseButton>& button : AllOf<CZoomCloseButton>(hierarchy))
+    for (const std::shared_ptr<CZoomCloseButton>& button : found.closeButtons)
     {
         SDragGestureEventInfo drag;
         button->DraggedObjectEnter(dragged, drag);
         button->FireClickEvents(CLICK_LEFT, vec2{});
     }
-    for (const std::shared_ptr<CZoomBackground>& background : AllOf<CZoomBackground>(hierarchy))
+    for (const std::shared_ptr<CZoomBackground>& background : found.backgrounds)
         background->UseOnObject(std::static_pointer_cast<CItem>(item));
     if (inventory)
         inventory->SetSelectedItem(nullptr);
     auto ho = DynamicCast<CProject_Hierarchy>(hierarchy.CreateObject("FuzzSearch", "CProject_HOGame", nullptr));
-    for (const std::shared_ptr<CHierarchySwitcher>& switcher : AllOf<CHierarchySwitcher>(hierarchy))
+    for (const std::shared_ptr<CHierarchySwitcher>& switcher : found.hierarchySwitchers)
     {
         switcher->SetTarget(ho);
         switcher->FireMouseEnter(nullptr, vec2{});
         switcher->FireClickEvents(CLICK_TOUCH, vec2{});
         switcher->FireMouseLeave(nullptr, vec2{});
     }
-    for (const std::shared_ptr<CSuddenZoom>& sudden : AllOf<CSuddenZoom>(hierarchy))
+    for (const std::shared_ptr<CSuddenZoom>& sudden : found.suddenZooms)
         sudden->StartSuddenZoom();
     // Three spans of a third of a second, each ended by fast-forwarding and hiding the scenes: a first short
     // frame, as a game's is, then frames whose count the input's length chooses share the rest of the span,
@@ -127,7 +153,7 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
             scene->AfterHide();
         }
     }
-    for (const std::shared_ptr<CSuddenZoom>& sudden : AllOf<CSuddenZoom>(hierarchy))
+    for (const std::shared_ptr<CSuddenZoom>& sudden : found.suddenZooms)
         sudden->OnScenarioEnd();
     for (const std::shared_ptr<CZoomScene>& scene : scenes)
     {
