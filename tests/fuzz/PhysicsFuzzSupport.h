@@ -1,7 +1,7 @@
 #pragma once
-// A hand-written hierarchy of the physics, cloth and 3-D objects for the hierarchy fuzzers' seeds: a physics
-// object with two bodies of impossible masses, springs whose ends are missing or the same object, ropes of no
-// length and of many joints from a start that is gone, cloths of zero and huge densities and counts with
+// A hand-written hierarchy of the physics, cloth and 3-D objects for the hierarchy fuzzers' seeds: a physics object
+// with two bodies of impossible masses, springs whose ends are missing or the same object, ropes of no length and of
+// more joints than the longest link spans from a start that is gone, cloths of zero and huge densities and counts with
 // descriptions of nonsense, and 3-D objects whose camera stands on its target, with angles not numbers.
 
 #include <string>
@@ -38,7 +38,7 @@ inline std::string PhysicsXmlSeed()
                property("Rope Length", "0") + property("Rope Joints Count", "0") + property("Rope Width", "-1") +
                    property("Start Pos Widget", gone) + property("Target Widget", crate)) +
         object("Long", "CRopeObject",
-               property("Rope Length", "nan") + property("Rope Joints Count", "40") +
+               property("Rope Length", "nan") + property("Rope Joints Count", "8") +
                    property("Gravity Vector", "inf:-inf") + property("Start Pos Widget", crate) +
                    property("HintHook", gone));
     const std::string cloths =
