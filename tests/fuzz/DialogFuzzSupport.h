@@ -1,7 +1,10 @@
 #pragma once
 // Seeds of the dialog classes for the hierarchy-file fuzz targets: a dialogs file as content writes it, with
-// every stock dialog, its buttons pointed at, its effects and its background set.
+// every stock dialog, its buttons pointed at, its effects and its background set, in kDialogSampleParts
+// pieces. Whole, the file was twice the size of any other seed, and every input grown from it or crossed
+// with it cost its size in reading and writing again; objects that name one another stay in one piece.
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -13,17 +16,23 @@
 
 namespace Tovra::Fuzz
 {
-inline void BuildDialogSample(CHierarchy& hierarchy)
+inline constexpr int kDialogSampleParts = 3;
+
+// The part-th piece of the dialogs file, 0 <= part < kDialogSampleParts.
+inline void BuildDialogSample(CHierarchy& hierarchy, int part)
 {
     auto root = hierarchy.CreateObject("Dialogs", "CHierarchyRoot", nullptr);
     std::shared_ptr<CHierarchyObject> help;
     std::shared_ptr<CHierarchyObject> remove;
-    for (const char* name : {"CInfoDialog", "CInfoListFullDialog", "CInfoBadProfileNameDialog",
-                             "CInfoNoProfileSelectedDialog", "CInfoBadScreenSizeDialog", "CInfoNoSoundCardDialog",
-                             "CQuestionDialog", "CQuestionQuitDialog", "CQuestionBackToMenuDialog",
-                             "CQuestionDeleteProfileDialog", "CQuestionSkipMinigameDialog",
-                             "CQuestionSkipTutorialDialog", "CPlayingModeDialog", "CBonusChapterUnlockedDialog",
-                             "CExtrasUnlockedDialog", "CPlayGameDifficultyDialog", "CMGHelpDialog"})
+    const std::initializer_list<const char*> stock[] = {
+        {"CInfoDialog", "CInfoListFullDialog", "CInfoBadProfileNameDialog", "CInfoNoProfileSelectedDialog",
+         "CInfoBadScreenSizeDialog", "CInfoNoSoundCardDialog", "CQuestionDialog", "CQuestionQuitDialog",
+         "CQuestionBackToMenuDialog"},
+        {"CQuestionDeleteProfileDialog", "CQuestionSkipMinigameDialog", "CQuestionSkipTutorialDialog",
+         "CPlayingModeDialog", "CBonusChapterUnlockedDialog", "CExtrasUnlockedDialog", "CPlayGameDifficultyDialog",
+         "CMGHelpDialog"},
+        {}};
+    for (const char* name : stock[part])
     {
         auto dialog = hierarchy.CreateObject(std::string(name).substr(1), name, root);
         auto ok = hierarchy.CreateObject("OK", "CButton", dialog);
@@ -43,11 +52,16 @@ inline void BuildDialogSample(CHierarchy& hierarchy)
         if (std::string(name) == "CQuestionDeleteProfileDialog")
             remove = dialog;
     }
-    auto text = hierarchy.CreateObject("HelpText", "CDynamicLabel", help);
-    SetFuzzField(*help, "Context Dynamic Label", GuidToString(text->GetGuid()).c_str());
-    auto label = hierarchy.CreateObject("Question", "CLabel", remove);
-    SetFuzzField(*remove, "Question Label", GuidToString(label->GetGuid()).c_str());
-    SetFuzzField(*remove, "Default Question", "Delete $(PLAYER_NAME)?");
+    if (help && remove)
+    {
+        auto text = hierarchy.CreateObject("HelpText", "CDynamicLabel", help);
+        SetFuzzField(*help, "Context Dynamic Label", GuidToString(text->GetGuid()).c_str());
+        auto label = hierarchy.CreateObject("Question", "CLabel", remove);
+        SetFuzzField(*remove, "Question Label", GuidToString(label->GetGuid()).c_str());
+        SetFuzzField(*remove, "Default Question", "Delete $(PLAYER_NAME)?");
+    }
+    if (part != kDialogSampleParts - 1)
+        return;
     auto content = hierarchy.CreateObject("Content", "CPlayGameContentDialog", root);
     auto standard = hierarchy.CreateObject("SE", "CButton", content);
     SetFuzzField(*content, "SE Widget", GuidToString(standard->GetGuid()).c_str());

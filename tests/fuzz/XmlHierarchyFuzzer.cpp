@@ -52,12 +52,16 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildHudSample(*hud.m_Hierarchy);
     std::shared_ptr<IStream> hudObjects = MemoryStream::Create("hud");
     hud->SaveXmlToStream(StreamWriter::Create(hudObjects, false));
-    SHierarchy dialogs("xml");
-    BuildDialogSample(*dialogs.m_Hierarchy);
-    std::shared_ptr<IStream> dialogObjects = MemoryStream::Create("dialogs");
-    dialogs->SaveXmlToStream(StreamWriter::Create(dialogObjects, false));
     std::vector<std::string> seeds = {BytesOf(*memory),      BytesOf(*gates), BytesOf(*gameObjects), GameObjectXmlSeed(),
-                                      BytesOf(*zoomObjects), ZoomXmlSeed(),   BytesOf(*dialogObjects)};
+                                      BytesOf(*zoomObjects), ZoomXmlSeed()};
+    for (int part = 0; part < kDialogSampleParts; ++part)
+    {
+        SHierarchy dialogs("xml");
+        BuildDialogSample(*dialogs.m_Hierarchy, part);
+        std::shared_ptr<IStream> dialogObjects = MemoryStream::Create("dialogs");
+        dialogs->SaveXmlToStream(StreamWriter::Create(dialogObjects, false));
+        seeds.push_back(BytesOf(*dialogObjects));
+    }
     // One line a subsystem's seed, so that seeds added side by side merge.
     seeds.push_back(InventoryXmlSeed());
     seeds.push_back(BytesOf(*hudObjects));
