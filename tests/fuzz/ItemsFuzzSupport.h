@@ -118,10 +118,12 @@ inline std::string ItemsXmlSeed()
                     property("Definition", coin) + property("Help Appearance", gone) +
                         property("Inventory", gone));
     items += object("Search", "CIHOSInstance", property("Running", "1"));
-    // Searches asking for lists past every bound and below nothing, whose items and layouts are not there.
+    // Searches asking for lists below nothing and past every bound, whose items and layouts are not there.
+    // The running search asks for a few cells: clamped to the most a layout makes, every input grown from it
+    // made, updated and destroyed all of them, while FourBillionSearch asks past the bound all the same.
     const std::string search = id("HugeSearch");
     items += object("HugeSearch", "CIHOSInstance",
-                    property("Items Count", huge) + property("Final Item", coin) +
+                    property("Items Count", "6") + property("Final Item", coin) +
                         property("Additional Items Roots", gone + "|" + search + "|" + shelf) +
                         property("IHOS Enabled", "1") + property("Slots Layout", layout) +
                         property("Inventory", bag) + property("All Conditions Must Be True", "1"),

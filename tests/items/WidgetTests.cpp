@@ -262,3 +262,65 @@ TEST(ItemV2Widget, WithoutAnOwnerItFliesAtFiveHundred)
     EXPECT_NEAR(flight->GetSpeed(), CItemV2Widget::kOwnerlessSpeed / flight->GetDistance(), 1e-5f);
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+std::string TextureShown(const CItemV2Widget& widget)
+{
+    auto simple = DynamicCast<CItemV2SimpleAppearance>(widget.GetAppearance());
+    return simple ? simple->GetTextureName() : std::string("<none>");
+}
+} // namespace
+
+// A refresh shows what a new copy of the definition's appearance would: the copy it holds when nothing
+// changed (still fitted and shown), the other definition's after a swap (the old copy gone), and a new one
+// in place of a copy lit up by a highlighter.
+TEST(ItemV2Widget, ARefreshShowsTheDefinitionsAppearanceCopyingItOnlyWhenItChanged)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    auto key = s.Definition("Key");
+    EditFieldText(*lamp, "Default Texture Name", "lamp.png");
+    EditFieldText(*key, "Default Texture Name", "key.png");
+    std::shared_ptr<CItemV2Instance> lampItem = lamp->CreateInstance();
+    std::shared_ptr<CItemV2Instance> keyItem = key->CreateInstance();
+    std::shared_ptr<CItemV2Widget> widget = lampItem->GetWidget(true);
+    std::shared_ptr<CItemV2Widget> other = keyItem->GetWidget(true);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(other, nullptr);
+    widget->SetWidth(40.0f);
+    widget->SetHeight(20.0f);
+    std::shared_ptr<CItemV2Appearance> first = widget->GetAppearance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(TextureShown(*widget), "lamp.png");
+
+    first->SetVisible(false);
+    first->SetPosition(vec2{7.0f, 9.0f});
+    first->SetScale(vec2{3.0f, 3.0f});
+    const vec2 fitted{first->GetWidth() != 0.0f ? 40.0f / first->GetWidth() : 1.0f,
+                      first->GetHeight() != 0.0f ? 20.0f / first->GetHeight() : 1.0f};
+    ASSERT_TRUE(widget->RefreshAppearance());
+    EXPECT_EQ(widget->GetAppearance(), first) << "nothing changed, so nothing is copied";
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_EQ(first->GetPosition(), (vec2{0.0f, 0.0f}));
+    EXPECT_EQ(first->GetScale(), fitted);
+    EXPECT_EQ(ChildrenCalled(*widget, first->GetName()), 1u);
+
+    ASSERT_TRUE(lampItem->SwapDefinitions(keyItem));
+    EXPECT_EQ(TextureShown(*widget), "key.png");
+    EXPECT_EQ(TextureShown(*other), "lamp.png");
+    EXPECT_NE(widget->GetAppearance(), first);
+    EXPECT_EQ(first->GetParentPtr(), nullptr) << "the old copy is destroyed";
+    EXPECT_EQ(ChildrenCalled(*widget, widget->GetAppearance()->GetName()), 1u);
+
+    std::shared_ptr<CItemV2Appearance> lit = widget->GetAppearance();
+    lit->StartHighlight(true);
+    ASSERT_TRUE(lit->HasHighlighter());
+    ASSERT_TRUE(widget->RefreshAppearance());
+    EXPECT_NE(widget->GetAppearance(), lit);
+    EXPECT_FALSE(widget->GetAppearance()->HasHighlighter());
+    EXPECT_EQ(TextureShown(*widget), "key.png");
+}
+} // namespace Tovra::Test

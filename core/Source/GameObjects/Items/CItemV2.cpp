@@ -825,6 +825,7 @@ void CItemV2Widget::ClearAppearance()
             hierarchy->DestroyObject(appearance);
     }
     m_Appearance.Reset();
+    m_AppearanceSource.reset();
     m_SelectedAppearance = 0;
 }
 
@@ -841,6 +842,7 @@ void CItemV2Widget::TakeAppearance(const std::shared_ptr<CItemV2Appearance>& tem
     if (!copy)
         return;
     m_Appearance.Set(copy);
+    m_AppearanceSource = templateAppearance;
     copy->SetPosition(vec2{0.0f, 0.0f});
     ApplyAppearanceVisibility();
     FitAppearance();
@@ -893,6 +895,18 @@ bool CItemV2Widget::RefreshAppearance()
     }
     if (!appearance)
         return false;
+    // The copy of the same appearance in the same state is what a new copy would show: copying it anew
+    // (its whole saved form loaded again) was most of a refresh. One lit up by a highlighter is copied anew,
+    // as the copy would come without it.
+    if (std::shared_ptr<CItemV2Appearance> current = GetAppearance();
+        current && state == m_SelectedAppearance && m_AppearanceSource.lock() == appearance &&
+        current->GetParentPtr() == this && !current->HasHighlighter())
+    {
+        current->SetPosition(vec2{0.0f, 0.0f});
+        ApplyAppearanceVisibility();
+        FitAppearance();
+        return true;
+    }
     TakeAppearance(appearance, state);
     return true;
 }

@@ -308,6 +308,9 @@ private:
 
     reference_ptr<CItemV2Instance> m_Instance;
     reference_ptr<CItemV2Appearance> m_Appearance;
+    // The definition's appearance the widget's copy was made from, so a refresh that names it again keeps
+    // the copy (not saved: a loaded widget's first refresh copies anew).
+    std::weak_ptr<CItemV2Appearance> m_AppearanceSource;
     vec2 m_CurrentHotspot{0.0f, 0.0f};
     int32_t m_SelectedAppearance = 0;
     bool m_AppearanceVisible = true;
