@@ -15,6 +15,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HiddenDataStream.h"
 #include "tests/support/TestSupport.h"
 
@@ -125,6 +126,27 @@ TEST(ObjectStream, ObjectAtDefaultsIsSevenBytes)
     ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
     // Loading sets only what was saved.
     EXPECT_EQ(loaded->m_Level, 9);
+}
+
+// Every stream open reads its dictionary: the tables of a stream this program wrote take one block each,
+// however far apart the numbers of their entries lie.
+TEST(ObjectStream, ADictionaryThisProgramWroteFillsTablesSizedOnce)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    lamp->m_Level = 3;
+    const std::string bytes = SaveObjects({lamp.get()});
+    std::shared_ptr<IStreamReader> reader = ReaderOn(bytes);
+    long made = 0;
+    {
+        CGameLoader loader;
+        ::Tovra::Test::CAllocationCount count;
+        ASSERT_TRUE(loader.InitLoader(reader));
+        made = count.Made();
+    }
+    EXPECT_LE(made, 2) << "the class and the field tables";
+    auto loaded = MakeObject<CSwitch>("loaded");
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    EXPECT_EQ(loaded->m_Level, 3);
 }
 
 TEST(ObjectStream, CompactIntegersTakeTheirWidths)

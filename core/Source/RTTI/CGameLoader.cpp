@@ -396,7 +396,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
-    m_Classes.Reserve(count);
+    m_Classes.Reserve(count, GetTypeNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadStringBounded(name, streamSize))
@@ -419,7 +419,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
-    m_TriggerDefs.Reserve(count);
+    m_TriggerDefs.Reserve(count, GetTriggerNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||
@@ -446,7 +446,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
-    m_Fields.Reserve(count);
+    m_Fields.Reserve(count, GetFieldNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t typeId = 0;
@@ -480,7 +480,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     {
         return false;
     }
-    m_Functions.Reserve(count);
+    m_Functions.Reserve(count, GetFunctionNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||

@@ -173,9 +173,18 @@ private:
         // The record, or null.
         T* Find(uint32_t number) const { return At(number).get(); }
         void Set(uint32_t number, const std::shared_ptr<T>& entry);
-        // Room for the entries a section lists (bounded by the bytes that hold them, not by the stated size):
-        // grown one entry at a time, the array was moved a dozen times over a map's dictionary.
-        void Reserve(uint32_t count) { m_Dense.reserve(count < kDenseLimit ? count : kDenseLimit); }
+        // Room for the entries a section lists. A stream this program wrote states each table as large as
+        // the program's own numbers, and its entries are spread over them: the array is sized to that once,
+        // where room for the listed count was outgrown and moved again and again at every stream open. A
+        // larger stated size (another program's or a damaged stream) decides no allocation: the room is then
+        // the count's (bounded by the bytes that hold the entries), and the array grows to the numbers met.
+        void Reserve(uint32_t count, uint32_t programNumbers)
+        {
+            if (count > 0 && m_Size <= programNumbers + 1 && m_Size <= kDenseLimit)
+                m_Dense.resize(m_Size);
+            else
+                m_Dense.reserve(count < kDenseLimit ? count : kDenseLimit);
+        }
     };
     // The end of the current chunk, or of the body outside them: kept as chunks open and close, since
     // every read asks it.
