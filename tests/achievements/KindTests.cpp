@@ -16,7 +16,9 @@
 #include "core/Source/GameObjects/Actions/CAchievementActions.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHoMinigameBase.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/achievements/AchievementWorld.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
@@ -136,6 +138,99 @@ TEST(BasicAchievement, StoredCountsSizeTheStartTimeWindowWithinBounds)
         ASSERT_EQ(achievement->GetStartTimes().size(), row.m_Window);
         EXPECT_FLOAT_EQ(achievement->GetStartTimes().front(), 7.0f);
         world.m_Hierarchy->DestroyObject(achievement->GetGuid());
+    }
+}
+
+// The window is a ring once pushes pass its size, yet its saved field holds the times newest first, as a
+// window shifted on every push held them; a loaded window goes on from where the saved one stopped.
+TEST(BasicAchievement, StartTimeWindowSavesAndReloadsNewestFirst)
+{
+    SAchievementWorld world;
+    auto achievement = world.Make<CBasicAchievement>("Window");
+    achievement->SetCount(4);
+    std::vector<float> model;
+    const auto push = [&](float time)
+    {
+        achievement->PushStartTime(time);
+        if (model.size() != 4)
+            model.assign(4, 0.0f);
+        model.insert(model.begin(), time);
+        model.pop_back();
+    };
+    const auto savedWindow = [&]()
+    {
+        std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
+        world.m_Hierarchy->SaveToNode(node, achievement, true);
+        const std::string text = dynamic_cast<CXMLNodeEx&>(*node).SaveToString();
+        const std::string open = "<PROPERTY NAME=\"State.Start Time Vector\">";
+        const size_t start = text.find(open);
+        EXPECT_NE(start, std::string::npos) << text;
+        if (start == std::string::npos)
+            return std::make_pair(std::string(), text);
+        const size_t from = start + open.size();
+        return std::make_pair(text.substr(from, text.find('<', from) - from), text);
+    };
+    for (int time = 1; time <= 7; ++time)
+        push(static_cast<float>(time));
+    EXPECT_EQ(savedWindow().first, "7|6|5|4");
+
+    // Reloaded from the saved text, then pushed past the slot the ring had reached.
+    const std::string text = savedWindow().second;
+    world.m_Hierarchy->DestroyObject(achievement->GetGuid());
+    std::shared_ptr<CXMLNodeEx> saved = CXMLNodeEx::Create();
+    saved->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "achievements");
+    world.m_Hierarchy->LoadFromNode(saved, world.m_Container, nullptr);
+    achievement = DynamicCast<CBasicAchievement>(world.m_Container->FindChild("Window"));
+    ASSERT_TRUE(achievement);
+    model.insert(model.begin(), 0.0f);
+    model.pop_back();
+    EXPECT_EQ(achievement->GetStartTimes(), model) << "the loaded window, and the start at 0 s its activation adds";
+    for (const float time : {8.0f, 9.0f, 10.0f, 11.0f, 12.0f})
+    {
+        push(time);
+        EXPECT_EQ(achievement->GetStartTimes(), model) << time;
+    }
+    EXPECT_EQ(savedWindow().first, "12|11|10|9");
+}
+
+// "Overall" 10 over three repetitions judged from a window that has wrapped: the time logged is that of
+// the newest start too old for the limit, so a window read oldest first would log another.
+TEST(BasicAchievement, OverallTimeIsJudgedFromTheWrappedWindowNewestFirst)
+{
+    SAchievementWorld world;
+    auto late = world.Basic("Late", E::Use, C::Item, 3);
+    EditFieldText(*late, "Time Constrain.Overall", "10");
+    EditFieldText(*late, "Context.Unique", "0");
+    CCapturedLog log;
+    const auto waiting = [](const char* seconds)
+    {
+        return std::string("Late: Overall time constrain failed. Waiting for subsequent events. ") + seconds +
+               " seconds recorded. Expected maximum 10.00 seconds.";
+    };
+    for (const float time : {0.0f, 5.0f, 21.0f})
+        world.Deliver(E::Use, C::Item, nullptr, A::None, time);
+    EXPECT_EQ(log.CountLine(waiting("16.00")), 1) << "21 s against the start at 5 s";
+    world.Deliver(E::Use, C::Item, nullptr, A::None, 22.0f);
+    EXPECT_EQ(log.CountLine(waiting("17.00")), 1) << "22 s against the start at 5 s";
+    EXPECT_FALSE(late->IsCompleted());
+    world.Deliver(E::Use, C::Item, nullptr, A::None, 23.0f);
+    EXPECT_TRUE(late->IsCompleted()) << "21, 22 and 23 s lie within 10 s";
+
+    // A stored count two short of three reaches the last repetition with slots never pushed: they hold
+    // starts at 0 s, which the limit measures against.
+    for (const float time : {15.0f, 5.0f})
+    {
+        SCOPED_TRACE(time);
+        auto resumed = world.Basic("Resumed", E::Use, C::Hint, 3);
+        EditFieldText(*resumed, "Time Constrain.Overall", "10");
+        EditFieldText(*resumed, "Context.Unique", "0");
+        EditFieldText(*resumed, "State.Repetition Count", "2");
+        world.Deliver(E::Use, C::Hint, nullptr, A::None, time);
+        EXPECT_EQ(resumed->IsCompleted(), time < 10.0f);
+        EXPECT_EQ(log.CountLine("Resumed: Overall time constrain failed. Waiting for subsequent events. 15.00 seconds "
+                                "recorded. Expected maximum 10.00 seconds."),
+                  1);
+        world.m_Hierarchy->DestroyObject(resumed->GetGuid());
     }
 }
 

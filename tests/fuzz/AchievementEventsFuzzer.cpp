@@ -208,8 +208,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TV_FUZZ_CHECK(achievement->GetProgress() >= 0.0f && achievement->GetProgress() <= 1.0f,
                           "the progress left 0..1");
             if (auto basic = DynamicCast<CBasicAchievement>(achievement))
-                TV_FUZZ_CHECK(!basic->GetStartTimes().empty() &&
-                                  basic->GetStartTimes().size() <= static_cast<size_t>(CBasicAchievement::kMaxWindow),
+                TV_FUZZ_CHECK(basic->GetStartTimeCount() != 0 &&
+                                  basic->GetStartTimeCount() <= static_cast<size_t>(CBasicAchievement::kMaxWindow),
                               "the start-time window left 1..65536");
         }
     }

@@ -298,11 +298,13 @@ int32_t CBasicAchievement::DoHandleAcceptedState(const std::shared_ptr<CAchievem
         }
     }
     PushStartTime(event.Time);
-    if (n == m_Count && m_Overall > 0.0f && !m_StartTimes.empty() && event.Time - m_StartTimes.back() > m_Overall)
+    if (n == m_Count && m_Overall > 0.0f && event.Time - StartTimeAgo(m_Window - 1) > m_Overall)
     {
-        float recorded = 0.0f;
-        for (const float start : m_StartTimes)
+        // When no pushed start is too old, the first slot never pushed is: a start at 0.
+        float recorded = event.Time;
+        for (size_t pushes = 0; pushes < m_StartTimes.size(); ++pushes)
         {
+            const float start = StartTimeAgo(pushes);
             if (event.Time - start > m_Overall)
             {
                 recorded = event.Time - start;
@@ -345,10 +347,75 @@ int32_t CBasicAchievement::GetWindowSize() const
 void CBasicAchievement::PushStartTime(float time)
 {
     const size_t size = static_cast<size_t>(GetWindowSize());
-    if (m_StartTimes.size() != size)
-        m_StartTimes.assign(size, 0.0f);
-    std::copy_backward(m_StartTimes.begin(), m_StartTimes.end() - 1, m_StartTimes.end());
-    m_StartTimes.front() = time;
+    // A vector written behind the ring's back (through its field, without a property change) is taken as the
+    // field's form.
+    if (m_Ring && (m_StartTimes.size() > m_Window || (!m_StartTimes.empty() && m_Newest >= m_StartTimes.size())))
+        m_Ring = false;
+    if (!m_Ring)
+    {
+        // A window of another size starts again from zeros, as it always has; one of this size goes on.
+        if (m_StartTimes.size() == size)
+            std::reverse(m_StartTimes.begin(), m_StartTimes.end());
+        else
+            m_StartTimes.clear();
+        m_Newest = m_StartTimes.empty() ? 0 : m_StartTimes.size() - 1;
+        m_Window = size;
+        m_Ring = true;
+    }
+    else if (m_Window != size)
+    {
+        m_StartTimes.clear();
+        m_Window = size;
+    }
+    if (m_StartTimes.size() < m_Window)
+    {
+        m_StartTimes.push_back(time);
+        m_Newest = m_StartTimes.size() - 1;
+        return;
+    }
+    m_Newest = m_Newest + 1 == m_Window ? 0 : m_Newest + 1;
+    m_StartTimes[m_Newest] = time;
+}
+
+void CBasicAchievement::PutWindowInOrder()
+{
+    if (!m_Ring || m_StartTimes.size() > m_Window || (!m_StartTimes.empty() && m_Newest >= m_StartTimes.size()))
+    {
+        m_Ring = false;
+        return;
+    }
+    // Oldest to newest with the newest last, then turned round.
+    if (m_StartTimes.size() == m_Window)
+        std::rotate(m_StartTimes.begin(), m_StartTimes.begin() + static_cast<std::ptrdiff_t>(m_Newest + 1),
+                    m_StartTimes.end());
+    std::reverse(m_StartTimes.begin(), m_StartTimes.end());
+    m_StartTimes.resize(m_Window, 0.0f);
+    m_Newest = 0;
+    m_Ring = false;
+}
+
+const std::vector<float>& CBasicAchievement::GetStartTimes()
+{
+    PutWindowInOrder();
+    return m_StartTimes;
+}
+
+bool CBasicAchievement::Save(CGameSaver& saver)
+{
+    PutWindowInOrder();
+    return CAchievement::Save(saver);
+}
+
+bool CBasicAchievement::SaveLegacy(IStreamWriter& writer, uint32_t& count)
+{
+    PutWindowInOrder();
+    return CAchievement::SaveLegacy(writer, count);
+}
+
+void CBasicAchievement::SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type)
+{
+    PutWindowInOrder();
+    CAchievement::SaveFieldsXML(node, type);
 }
 
 float CBasicAchievement::GetInstanceTime(const SAchievementEvent& event) const
@@ -407,11 +474,16 @@ void CBasicAchievement::OnLoad()
     if (!IsKnownState(m_LastState))
         m_LastState = EAchievementState::Pending;
     m_RepetitionCount = std::max(m_RepetitionCount, 0);
+    // A loaded window is in its saved form.
+    m_Ring = false;
     CAchievement::OnLoad();
 }
 
 void CBasicAchievement::OnPropertyChange(const CClassField* field)
 {
+    // A window set through its field is in the field's form.
+    if (field != nullptr && field->GetName() == "Start Time Vector")
+        m_Ring = false;
     if (field != nullptr && field->GetName() == "Count" && field->GetGroupPath() == "Repetition")
     {
         if (m_Count <= 0)

@@ -31,6 +31,10 @@ public:
     void OnProgressRestored() override;
     void OnPropertyChange(const CClassField* field) override;
     void OnLoad() override;
+    // The start times are saved in the window's order, newest first, whatever slot the ring has reached.
+    bool Save(CGameSaver& saver) override;
+    bool SaveLegacy(IStreamWriter& writer, uint32_t& count) override;
+    void SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type) override;
 
     int32_t GetState() const { return m_LastState; }
     // Classifies one event for the current state; never changes "Last State".
@@ -51,7 +55,10 @@ public:
     void PushStartTime(float time);
 
     int32_t GetRepetitionCount() const { return m_RepetitionCount; }
-    const std::vector<float>& GetStartTimes() const { return m_StartTimes; }
+    // The window newest first, as it is saved.
+    const std::vector<float>& GetStartTimes();
+    // How many times the window holds, without putting it in order.
+    size_t GetStartTimeCount() const { return m_Ring ? m_Window : m_StartTimes.size(); }
     int32_t GetCount() const { return m_Count; }
     void SetCount(int32_t count) { m_Count = count; }
     // The "Objects" lists of the groups "Event" (the order of "In Order") and "Context".
@@ -85,6 +92,15 @@ private:
     // "Count" as the window sees it: at least 1, at most kMaxWindow.
     int32_t GetWindowSize() const;
     int32_t InvalidTransition(int32_t from, int32_t to);
+    // The start time pushed this many pushes ago (0 the newest) of the ring; a slot never pushed reads 0.
+    float StartTimeAgo(size_t pushes) const
+    {
+        const size_t held = m_StartTimes.size();
+        return pushes < held ? m_StartTimes[(m_Newest + held - pushes) % held] : 0.0f;
+    }
+    // Turns the ring back into the window's order, newest in the first slot and every slot there: the form the
+    // saved field holds.
+    void PutWindowInOrder();
 
     std::vector<reference_ptr<CHierarchyObject>> m_EventObjects;
     std::vector<reference_ptr<CHierarchyObject>> m_ContextObjects;
@@ -94,6 +110,14 @@ private:
     float m_Instance = 0.0f;
     int32_t m_LastState = 3;
     int32_t m_RepetitionCount = 0;
+    // Either the saved field's form (newest first, as loaded or set, and before every save) or, once a time
+    // is pushed, a ring of m_Window slots oldest to newest, m_Newest the newest: a push appends until the ring
+    // is full and then overwrites the oldest slot. The slots not yet pushed read as 0 and take no memory. A
+    // window of up to 65536 times filled with zeros when sized and shifted whole on every push cost more than
+    // all the rest of an event.
     std::vector<float> m_StartTimes;
+    size_t m_Newest = 0;
+    size_t m_Window = 0;
+    bool m_Ring = false;
 };
 } // namespace Tovra
