@@ -36,6 +36,7 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
@@ -983,6 +984,37 @@ TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
         ASSERT_TRUE(third->FindProfile("A"));
         EXPECT_EQ(third->FindProfile("A")->GetSaveDataIndex(), row.m_KeepsIdentity ? 1 : 4);
     }
+}
+
+// A profile file's value is its document element's first child of the key's name; a missing key reads as the
+// fallback and warns, and text that is not a number reads as its leading number or 0.
+TEST(ProfileValues, EachKeyReadsItsFirstChildOrTheFallback)
+{
+    const std::string text = "<root><Name>Ann</Name><Level>12abc</Level><Volume>0.25</Volume><Music>1</Music>"
+                             "<Level>99</Level><Empty></Empty><Word>loud</Word></root>";
+    std::shared_ptr<CXMLNodeEx> root = CXMLNodeEx::Create();
+    root->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "profile");
+    Tovra::Test::CCapturedLog log;
+    EXPECT_EQ(CProfileManager::ReadTextValue(*root, "Name", "-"), "Ann");
+    EXPECT_EQ(CProfileManager::ReadTextValue(*root, "Empty", "-"), "");
+    EXPECT_EQ(CProfileManager::ReadTextValue(*root, "Nick", "-"), "-");
+    EXPECT_EQ(CProfileManager::ReadIntValue(*root, "Level", -1), 12) << "the first of two, its leading number";
+    EXPECT_EQ(CProfileManager::ReadIntValue(*root, "Word", -1), 0);
+    EXPECT_EQ(CProfileManager::ReadIntValue(*root, "Score", -1), -1);
+    EXPECT_FLOAT_EQ(CProfileManager::ReadFloatValue(*root, "Volume", -1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(CProfileManager::ReadFloatValue(*root, "Gamma", -1.0f), -1.0f);
+    EXPECT_TRUE(CProfileManager::ReadBoolValue(*root, "Music", false));
+    EXPECT_FALSE(CProfileManager::ReadBoolValue(*root, "Word", true));
+    EXPECT_TRUE(CProfileManager::ReadBoolValue(*root, "Sound", true));
+    std::string value = "kept";
+    EXPECT_FALSE(CProfileManager::GetSubnodeValue(*root, "Nick", value));
+    EXPECT_EQ(value, "kept");
+    EXPECT_TRUE(CProfileManager::GetSubnodeValue(*root, "Word", value));
+    EXPECT_EQ(value, "loud");
+    for (const char* key : {"Nick", "Score", "Gamma", "Sound"})
+        EXPECT_EQ(log.CountLine(std::string("Node root doesn't have subnode ") + key), key == std::string("Nick") ? 2 : 1)
+            << key;
+    EXPECT_EQ(log.CountLine("Node root doesn't have subnode Level"), 0);
 }
 
 // A new player's index is the first that no listed player holds and no file of the folder is a save of: any

@@ -377,43 +377,56 @@ bool CProfileManager::SetAside(const std::string& userPath, const char* logForma
 
 // ---- Value routines --------------------------------------------------------------------------------------
 
-bool CProfileManager::GetSubnodeValue(IXMLNode& node, const char* name, std::string& value)
+namespace
 {
-    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+// The text of the first child of that name, or null (with the warning) when there is none. The readers
+// parse it where it lies: a profile's load reads some forty keys, each a walk over the children, which took a
+// reference to every child it passed and a copy of the text it found.
+const char* SubnodeText(IXMLNode& node, const char* name)
+{
+    const uint32_t count = node.GetChildCount();
+    for (uint32_t i = 0; i < count; ++i)
     {
-        std::shared_ptr<IXMLNode> child = node.GetChild(i);
+        IXMLNode* child = node.GetChildPointer(i);
         if (child && std::strcmp(child->GetName(), name) == 0)
-        {
-            value = child->GetText();
-            return true;
-        }
+            return child->GetText();
     }
     TV_LOG_WARNING(1, "Node %s doesn't have subnode %s", node.GetName(), name);
-    return false;
+    return nullptr;
+}
+} // namespace
+
+bool CProfileManager::GetSubnodeValue(IXMLNode& node, const char* name, std::string& value)
+{
+    const char* text = SubnodeText(node, name);
+    if (text == nullptr)
+        return false;
+    value = text;
+    return true;
 }
 
 std::string CProfileManager::ReadTextValue(IXMLNode& node, const char* name, const std::string& fallback)
 {
-    std::string value;
-    return GetSubnodeValue(node, name, value) ? value : fallback;
+    const char* text = SubnodeText(node, name);
+    return text != nullptr ? std::string(text) : fallback;
 }
 
 int32_t CProfileManager::ReadIntValue(IXMLNode& node, const char* name, int32_t fallback)
 {
-    std::string value;
-    return GetSubnodeValue(node, name, value) ? LeadingInt(value.c_str()) : fallback;
+    const char* text = SubnodeText(node, name);
+    return text != nullptr ? LeadingInt(text) : fallback;
 }
 
 float CProfileManager::ReadFloatValue(IXMLNode& node, const char* name, float fallback)
 {
-    std::string value;
-    return GetSubnodeValue(node, name, value) ? std::strtof(value.c_str(), nullptr) : fallback;
+    const char* text = SubnodeText(node, name);
+    return text != nullptr ? std::strtof(text, nullptr) : fallback;
 }
 
 bool CProfileManager::ReadBoolValue(IXMLNode& node, const char* name, bool fallback)
 {
-    std::string value;
-    return GetSubnodeValue(node, name, value) ? LeadingInt(value.c_str()) != 0 : fallback;
+    const char* text = SubnodeText(node, name);
+    return text != nullptr ? LeadingInt(text) != 0 : fallback;
 }
 
 void CProfileManager::WriteTextValue(IXMLNode& node, const char* name, const std::string& value)
