@@ -1017,6 +1017,41 @@ TEST(ProfileValues, EachKeyReadsItsFirstChildOrTheFallback)
     EXPECT_EQ(log.CountLine("Node root doesn't have subnode Level"), 0);
 }
 
+// A loaded player is corrupted when a save file of its own index, main or backup of any kind, is there but
+// not a sound package; damaged files under another index's names or names that only look like its own leave it
+// sound.
+TEST_F(Profiles, ALoadedPlayerIsCorruptedOnlyByDamagedSavesOfItsOwnIndex)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::vector<const char*> m_Files;
+        bool m_Corrupted;
+    } cases[] = {
+        {"no save", {}, false},
+        {"a damaged main save", {"Save_01.nlo"}, true},
+        {"a damaged backup of another kind", {"SaveExtras_01_bak.nlo"}, true},
+        {"another index's saves", {"Save_02.nlo", "SaveCE_02_bak.nlo"}, false},
+        {"look-alikes", {"Save_1.nlo", "save_01.nlo", "Save_001.nlo", "Save_01.nlo.tmp", "SaveXX_01.nlo"}, false},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        fs::remove_all(Folder());
+        std::shared_ptr<CProfileManager> first = MakeManager();
+        std::shared_ptr<CProfile> player = first->CreateNewProfile("A");
+        ASSERT_TRUE(player);
+        ASSERT_EQ(player->GetSaveDataIndex(), 1);
+        for (const char* name : row.m_Files)
+            std::ofstream(Folder() / name, std::ios::binary) << "not a package";
+
+        std::shared_ptr<CProfileManager> next = MakeManager();
+        next->LoadProfiles();
+        ASSERT_EQ(next->GetProfileCount(), 1u);
+        EXPECT_EQ(next->GetProfile(0)->IsCorrupted(), row.m_Corrupted);
+    }
+}
+
 // A new player's index is the first that no listed player holds and no file of the folder is a save of: any
 // kind, main or backup, and anything at the name, a folder or a link to nothing too. Names that only look
 // like one (another spelling of the number, another case, another ending) leave their index free, and the

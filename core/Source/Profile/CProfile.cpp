@@ -1,5 +1,7 @@
 #include "core/Source/Profile/CProfile.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "core/Source/FileSystem/IFileSystem.h"
@@ -293,7 +295,8 @@ bool CProfile::RecoverIdentity(const std::string& text)
     return !m_PlayerName.empty();
 }
 
-bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backupPath)
+bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backupPath,
+                           const std::vector<int32_t>* saveIndexes)
 {
     const float defaultVolume = m_SoundVolume;
     std::string mainText;
@@ -329,7 +332,7 @@ bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backu
         if (!RecoverIdentity(mainText))
             RecoverIdentity(backupText);
     }
-    if (HasDamagedSaves())
+    if (HasDamagedSaves(saveIndexes))
         m_Corrupted = true;
     if (m_Corrupted)
         TV_LOG_WARNING(1, "Corrupted profile! fileName:%s name:%s", mainPath.c_str(), m_PlayerName.c_str());
@@ -398,9 +401,13 @@ bool CProfile::SaveToFile(const std::string& fileName, const std::string& backup
     return true;
 }
 
-bool CProfile::HasDamagedSaves() const
+bool CProfile::HasDamagedSaves(const std::vector<int32_t>* saveIndexes) const
 {
     if (m_pManager == nullptr || m_SaveDataIndex < 0)
+        return false;
+    // Each of the six names asked for was a path resolution and an open that failed for a player without
+    // saves; a listing already tells which indexes have any file.
+    if (saveIndexes && !std::binary_search(saveIndexes->begin(), saveIndexes->end(), m_SaveDataIndex))
         return false;
     std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     if (!fileSystem)

@@ -81,7 +81,10 @@ public:
     bool FailedToLoad() const { return m_FailedToLoad; }
 
     // False only when neither file exists. Paths are the profile folder joined with the file names.
-    bool LoadProfile(const std::string& mainPath, const std::string& backupPath);
+    // saveIndexes, when given, are the sorted save indexes some file of the folder is named for (as a listing
+    // of it found them): a profile whose index is not among them has no save file to check.
+    bool LoadProfile(const std::string& mainPath, const std::string& backupPath,
+                     const std::vector<int32_t>* saveIndexes = nullptr);
     // The slot files the profile was read from; empty for a profile made in this run.
     const std::string& GetLoadedMainPath() const { return m_LoadedMainPath; }
     const std::string& GetLoadedBackupPath() const { return m_LoadedBackupPath; }
@@ -94,7 +97,7 @@ public:
     bool SaveToFile(const std::string& fileName, const std::string& backupFileName,
                     const std::string& folder);
     uint32_t ComputeProfileHash() const;
-    bool HasDamagedSaves() const;
+    bool HasDamagedSaves(const std::vector<int32_t>* saveIndexes = nullptr) const;
     void RemoveStaleSaveFiles(const std::string& folder) const;
 
 private:

@@ -85,10 +85,33 @@ int32_t SlotOfFileName(const std::string& name)
                : 0;
 }
 
+// Adds the save index the file name is one of the six names of (a main or backup save of a kind), if any.
+void NoteSaveIndex(const std::string& name, CProfile& probe, std::vector<int32_t>& indexes)
+{
+    const size_t underscore = name.find('_');
+    if (underscore == std::string::npos)
+        return;
+    int32_t index = 0;
+    const char* const digits = name.data() + underscore + 1;
+    const std::from_chars_result read = std::from_chars(digits, name.data() + name.size(), index);
+    if (read.ec != std::errc() || read.ptr == digits || index < 0)
+        return;
+    probe.SetSaveDataIndex(index);
+    for (int32_t kind = 0; kind < 3; ++kind)
+    {
+        const std::string own = probe.GetSaveFileName(kind);
+        if (name == own + ".nlo" || name == own + "_bak.nlo")
+            indexes.push_back(index);
+    }
+}
+
 // folderThere is set false only when the folder is known not to be there.
-std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, bool& folderThere)
+// The same walk gathers the save indexes as ListSaveIndexes does, sorted, into saveIndexes.
+std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, bool& folderThere,
+                                              std::vector<int32_t>& saveIndexes)
 {
     folderThere = true;
+    saveIndexes.clear();
     std::string folder;
     if (!ResolveWritePath(userFolder, folder))
         return std::nullopt;
@@ -104,14 +127,18 @@ std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, boo
         return std::nullopt;
     }
     SSlotsPresent slots;
+    CProfile probe(nullptr, 0.0f);
     for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error))
     {
-        const int32_t slot = SlotOfFileName(entry->path().filename().native());
+        const std::string name = entry->path().filename().native();
+        const int32_t slot = SlotOfFileName(name);
         if (slot != 0)
             slots.set(static_cast<size_t>(slot));
+        NoteSaveIndex(name, probe, saveIndexes);
     }
     if (error)
         return std::nullopt;
+    std::sort(saveIndexes.begin(), saveIndexes.end());
     return slots;
 }
 
@@ -143,24 +170,7 @@ std::optional<std::vector<int32_t>> ListSaveIndexes(const std::string& userFolde
     std::vector<int32_t> indexes;
     CProfile probe(nullptr, 0.0f);
     for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error))
-    {
-        const std::string name = entry->path().filename().native();
-        const size_t underscore = name.find('_');
-        if (underscore == std::string::npos)
-            continue;
-        int32_t index = 0;
-        const char* const digits = name.data() + underscore + 1;
-        const std::from_chars_result read = std::from_chars(digits, name.data() + name.size(), index);
-        if (read.ec != std::errc() || read.ptr == digits || index < 0)
-            continue;
-        probe.SetSaveDataIndex(index);
-        for (int32_t kind = 0; kind < 3; ++kind)
-        {
-            const std::string own = probe.GetSaveFileName(kind);
-            if (name == own + ".nlo" || name == own + "_bak.nlo")
-                indexes.push_back(index);
-        }
-    }
+        NoteSaveIndex(entry->path().filename().native(), probe, indexes);
     if (error)
         return std::nullopt;
     std::sort(indexes.begin(), indexes.end());
@@ -571,7 +581,8 @@ bool CProfileManager::LoadProfiles()
     // A run killed while writing a profile or a save left its temporary file; this run writes here next.
     RemoveStaleAtomicTemporaries(folder);
     bool folderThere = true;
-    const std::optional<SSlotsPresent> listed = ListProfileSlots(folder, folderThere);
+    std::vector<int32_t> saveIndexes;
+    const std::optional<SSlotsPresent> listed = ListProfileSlots(folder, folderThere, saveIndexes);
     // A first run has no folder yet, so no global file to look for.
     std::shared_ptr<IXMLNode> root = folderThere ? LoadGlobalFile(folder) : nullptr;
     int32_t activeIndex = 0;
@@ -599,7 +610,8 @@ bool CProfileManager::LoadProfiles()
         if (listed && !listed->test(static_cast<size_t>(slot)))
             continue;
         std::shared_ptr<CProfile> profile = MakeProfile();
-        if (!profile->LoadProfile(folder + GetSlotFileName(slot), folder + GetSlotBackupFileName(slot)))
+        if (!profile->LoadProfile(folder + GetSlotFileName(slot), folder + GetSlotBackupFileName(slot),
+                                  listed ? &saveIndexes : nullptr))
             continue;
         // A player whose two files could not be read is left out for the session, as if missing: listed, it
         // could not be played, and its name could not be taken for a new profile. The name and saves it still
