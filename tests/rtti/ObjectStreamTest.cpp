@@ -741,6 +741,157 @@ TEST(ObjectStream, ValueReadersInMemoryAndThroughAStreamAgreeWhereAValueIsCutSho
     }
 }
 
+// A switch that keeps a note of its own as custom data, and has no field that is always saved.
+class CNotedSwitch : public CSwitch
+{
+    TV_RTTI_CLASS(CNotedSwitch, CSwitch)
+public:
+    std::string m_Note;
+    bool HasCustomData(bool /*binary*/) override { return !m_Note.empty(); }
+    bool SaveCustomData(IStreamWriter& writer) override { return writer.WriteCompactString(m_Note) > 0; }
+    bool LoadCustomData(IStreamReader& reader, const CGuidReplacer* /*replacer*/) override
+    {
+        return reader.ReadCompactString(m_Note) > 0;
+    }
+};
+
+TV_RTTI_IMPLEMENT(CNotedSwitch, 0)
+bool CNotedSwitch::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+namespace
+{
+// The object saved records times inside one chunk, in memory (written in place) or through a stream that
+// does not show its bytes (every value through the writer); the stream's bytes, empty when it did not finish.
+std::string SaveRepeatedInAChunk(CRttiClass& object, int records, bool hidden)
+{
+    SMemory memory;
+    auto stream = std::make_shared<Tovra::Test::CHiddenDataStream>();
+    CGameSaver saver;
+    if (!saver.Init(hidden ? StreamWriter::Create(stream, false) : memory.m_Writer))
+    {
+        return {};
+    }
+    saver.BeginChunk(3, 1, false);
+    for (int i = 0; i < records; ++i)
+    {
+        object.Save(saver);
+    }
+    saver.EndChunk();
+    if (!saver.Finish())
+    {
+        return {};
+    }
+    return hidden ? stream->Bytes() : memory.Bytes();
+}
+} // namespace
+
+// In memory the record of an object whose fields are all at their defaults, with no connected event and no
+// data of its own, is put in as one piece; a stream that does not show its bytes always takes the general
+// writer. Each way an object keeps or leaves that form gives the same bytes both ways, and reads back. The
+// 3,000 records cross the memory stream's growth at every offset of a record, where the room ahead is short.
+TEST(ObjectStream, ARecordOfDefaultsPutInOnePieceHasTheBytesOfTheGeneralWriter)
+{
+    const struct
+    {
+        const char* m_What;
+        void (*m_Change)(CNotedSwitch& object, CSwitch& target);
+        // The record's bytes where it is a fixed piece; empty for a general record.
+        const char* m_Record;
+    } cases[] = {
+        {"at defaults", [](CNotedSwitch&, CSwitch&) {}, "24 07 00 00 00 00 00"},
+        {"flag fields set", [](CNotedSwitch& object, CSwitch&) { object.SetBoolFields(0x80000005u); },
+         "24 0B 00 00 00 01 05 00 00 80 00"},
+        {"an event without connections", [](CNotedSwitch& object, CSwitch&) { object.GetTrigger("OnHide"); },
+         "24 07 00 00 00 00 00"},
+        {"a field changed", [](CNotedSwitch& object, CSwitch&) { object.m_Level = 5; }, ""},
+        {"a field changed with flag fields",
+         [](CNotedSwitch& object, CSwitch&)
+         {
+             object.m_Speed = 0.5f;
+             object.SetBoolFields(1);
+         },
+         ""},
+        {"a vector field filled", [](CNotedSwitch& object, CSwitch&) { object.m_Values = {4}; }, ""},
+        {"a connected event",
+         [](CNotedSwitch& object, CSwitch& target) { object.ConnectTriggerTo("OnShow", &target, "Show"); }, ""},
+        {"an empty connection", [](CNotedSwitch& object, CSwitch&) { object.GetTrigger("OnShow")->AddEmpty(); },
+         ""},
+        {"custom data", [](CNotedSwitch& object, CSwitch&) { object.m_Note = "note"; }, ""},
+    };
+    constexpr int kRecords = 3000;
+    for (const auto& row : cases)
+    {
+        auto target = MakeObject<CSwitch>("target");
+        auto object = MakeObject<CNotedSwitch>("object");
+        row.m_Change(*object, *target);
+        const std::string inPlace = SaveRepeatedInAChunk(*object, kRecords, false);
+        const std::string general = SaveRepeatedInAChunk(*object, kRecords, true);
+        ASSERT_FALSE(inPlace.empty()) << row.m_What;
+        ASSERT_EQ(inPlace.size(), general.size()) << row.m_What;
+        EXPECT_TRUE(inPlace == general) << row.m_What;
+        // The header (12 bytes) and the outer chunk's (4) come first.
+        const std::string record(row.m_Record);
+        if (!record.empty())
+        {
+            EXPECT_EQ(Hex(inPlace.substr(16, (record.size() + 1) / 3)), record) << row.m_What;
+        }
+
+        CGameLoader loader;
+        ASSERT_TRUE(loader.InitLoader(ReaderOn(inPlace))) << row.m_What;
+        uint8_t version = 0;
+        ASSERT_TRUE(loader.BeginChunk(3, version)) << row.m_What;
+        for (int i = 0; i < kRecords; ++i)
+        {
+            auto loaded = MakeObject<CNotedSwitch>("loaded");
+            ASSERT_TRUE(loaded->Load(loader, nullptr)) << row.m_What << " " << i;
+            if (i == 0 || i == kRecords - 1)
+            {
+                EXPECT_EQ(loaded->GetBoolFields(), object->GetBoolFields()) << row.m_What;
+                EXPECT_EQ(loaded->m_Level, object->m_Level) << row.m_What;
+                EXPECT_EQ(loaded->m_Speed, object->m_Speed) << row.m_What;
+                EXPECT_EQ(loaded->m_Values, object->m_Values) << row.m_What;
+                EXPECT_EQ(loaded->m_Note, object->m_Note) << row.m_What;
+                const std::shared_ptr<CTrigger> shown = object->FindTrigger("OnShow");
+                const std::shared_ptr<CTrigger> loadedShown = loaded->FindTrigger("OnShow");
+                EXPECT_EQ(loadedShown ? loadedShown->GetCount() : 0u, shown ? shown->GetCount() : 0u)
+                    << row.m_What;
+            }
+        }
+        EXPECT_TRUE(loader.EndChunk()) << row.m_What;
+        EXPECT_FALSE(loader.HasFailed()) << row.m_What;
+    }
+}
+
+// A record of defaults one chunk past the nesting limit fails the save as the general writer's does.
+TEST(ObjectStream, ARecordOfDefaultsBeyondTheNestingLimitFailsTheSave)
+{
+    CCapturedLog quiet;
+    auto object = MakeObject<CNotedSwitch>("object");
+    for (const bool hidden : {false, true})
+    {
+        for (const uint32_t depth : {kMaxChunkDepth - 1, kMaxChunkDepth})
+        {
+            SMemory memory;
+            auto stream = std::make_shared<Tovra::Test::CHiddenDataStream>();
+            CGameSaver saver;
+            ASSERT_TRUE(saver.Init(hidden ? StreamWriter::Create(stream, false) : memory.m_Writer));
+            for (uint32_t i = 0; i < depth; ++i)
+            {
+                saver.BeginChunk(3, 1, false);
+            }
+            object->Save(saver);
+            for (uint32_t i = 0; i < depth; ++i)
+            {
+                saver.EndChunk();
+            }
+            EXPECT_EQ(saver.Finish(), depth < kMaxChunkDepth) << hidden << " " << depth;
+        }
+    }
+}
+
 TEST(ObjectStream, RoundTripsFieldsTriggersBoolWordAndCustomData)
 {
     auto source = MakeObject<CBigSwitch>("source");

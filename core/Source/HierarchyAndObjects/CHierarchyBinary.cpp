@@ -101,7 +101,8 @@ bool BeginObjectRecord(CGameSaver& saver, CHierarchyObject& object, uint32_t chi
 {
     if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, leaf))
         return false;
-    saver.WriteClassRef(object.GetTypeInfo().get());
+    const CClassTypeInfo* type = object.GetTypeInfo().get();
+    saver.WriteClassRef(type, type != nullptr ? static_cast<uint32_t>(type->GetUniqueNumber()) : 0);
     saver.Write(object.GetName());
     saver.WriteGuid(object.GetGuid());
     saver.Write(static_cast<uint8_t>(object.IsEditorHidden() ? kEditorHiddenBit : 0));

@@ -123,6 +123,28 @@ public:
         EndChunkSlow();
     }
 
+    // A whole chunk of a few bytes, its header and size already in them, inside the open chunk of a memory
+    // stream, as BeginChunk, the bytes after the header and EndChunk would put it: most objects' records are
+    // the same few bytes, and the three steps cost more than those bytes. The chunk is given at the start of
+    // kAppendedChunkWidth bytes, all of which are copied (those after count into the room ahead, which the
+    // next value overwrites), so the copy is of a fixed length. False, with nothing written, where those
+    // steps would take their general way (no memory stream, no open chunk, the nesting limit reached, too
+    // little room): the caller then writes the chunk through them.
+    static constexpr uint32_t kAppendedChunkWidth = 16;
+    [[gnu::always_inline]] bool TryAppendChunk(const uint8_t (&chunk)[kAppendedChunkWidth], uint32_t count)
+    {
+        if (m_Memory != nullptr && m_Depth > 0 && m_OuterDepth + m_Depth < kMaxChunkDepth &&
+            count <= kAppendedChunkWidth && kAppendedChunkWidth <= m_Capacity - m_Written) [[likely]]
+        {
+            std::memcpy(m_Buffer + m_Written, chunk, kAppendedChunkWidth);
+            m_Written += count;
+            ++m_ChunkCount;
+            AddWritten(count);
+            return true;
+        }
+        return false;
+    }
+
     // The fixed-width writers are inline: a hierarchy's records are mostly made of them.
     uint32_t Write(uint8_t value) { return m_Writer ? Counted(Put(&value, 1), 1) : 0; }
     uint32_t Write(uint32_t value) { return m_Writer ? Counted(Put(&value, 4), 4) : 0; }
@@ -195,6 +217,19 @@ public:
     uint32_t WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth);
 
     uint32_t WriteClassRef(const CClassTypeInfo* type);
+    // The class reference whose number the caller has read, inline: every object record begins with one.
+    [[gnu::always_inline]] uint32_t WriteClassRef(const CClassTypeInfo* type, uint32_t number)
+    {
+        if (type != nullptr && number < m_Classes.size() && m_Memory != nullptr &&
+            COMPACT_UINT_MAX_LENGTH <= m_Capacity - m_Written) [[likely]]
+        {
+            m_Classes[number] = type;
+            const uint32_t length = EncodeCompactUInt(number, m_Buffer + m_Written);
+            m_Written += length;
+            return Counted(length, length);
+        }
+        return WriteClassRef(type);
+    }
     uint32_t WriteFieldRef(const CClassField* field);
     uint32_t WriteFunctionRef(const CFunctionDef* function);
     uint32_t WriteTriggerDefRef(const CTriggerDef* definition);

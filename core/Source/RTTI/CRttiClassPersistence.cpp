@@ -103,14 +103,10 @@ std::vector<const CClassField*> FieldsToSave(const CRttiClass& object)
 class CSavedFieldList
 {
 public:
-    explicit CSavedFieldList(const CRttiClass& object)
+    // The object's class is asked for once, by the caller: it is a call through the object's table.
+    CSavedFieldList(const CRttiClass& object, const CClassTypeInfo& type)
     {
-        const auto& type = object.GetTypeInfo();
-        if (!type)
-        {
-            return;
-        }
-        for (const auto& field : type->GetSerializedFields())
+        for (const auto& field : type.GetSerializedFields())
         {
             if ((field->GetFlags() & kFieldAlwaysSaved) == 0 && field->IsDefault(&object))
             {
@@ -140,21 +136,6 @@ private:
     std::vector<const CClassField*> m_More;
     uint32_t m_Count = 0;
 };
-
-// Calls visit for each trigger of the object that has connections, in list order. The list is walked along
-// its links: asking for each trigger by index walks it again from the head every time.
-template <class F>
-void ForEachConnectedTrigger(const CRttiClass& object, F&& visit)
-{
-    const std::shared_ptr<CTrigger> head = object.GetTriggerAt(0);
-    for (CTrigger* trigger = head.get(); trigger != nullptr; trigger = trigger->GetNext().get())
-    {
-        if (trigger->GetCount() > 0)
-        {
-            visit(*trigger);
-        }
-    }
-}
 
 std::vector<std::shared_ptr<CTrigger>> ConnectedTriggers(const CRttiClass& object)
 {
@@ -266,10 +247,37 @@ bool CRttiClass::Save(CGameSaver& saver)
     {
         return false;
     }
-    const CSavedFieldList fields(*this);
-    // Counted here and written below without a list of their own: a record is saved for every object.
+    const CSavedFieldList fields(*this, *type);
+    // Counted here and written below without a list of their own: a record is saved for every object. The
+    // list is the object's own and is walked by its plain links, taking no reference to each trigger.
+    const CTrigger* const triggers = m_pTriggers ? m_pTriggers->GetHead() : nullptr;
     uint32_t triggerCount = 0;
-    ForEachConnectedTrigger(*this, [&](CTrigger&) { ++triggerCount; });
+    for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
+    {
+        triggerCount += trigger->GetCount() > 0 ? 1 : 0;
+    }
+    const bool customData = HasCustomData(true);
+    // Most objects of a scene keep every field at its class default, connect no event and keep no data of
+    // their own: their record is a few fixed bytes, the empty counts, the word of flag fields when it is not
+    // zero and the empty custom block, put in as one piece.
+    if (fields.GetCount() == 0 && triggerCount == 0 && !customData)
+    {
+        constexpr uint8_t kHeader = kObjectRecordId | (kObjectRecordVersion << 4);
+        // Both forms are given in a piece of the same width, so the copy is one of fixed length.
+        uint8_t record[CGameSaver::kAppendedChunkWidth] = {kHeader, 7, 0, 0, 0, 0, 0};
+        uint32_t length = 7;
+        if (m_BoolFields != 0)
+        {
+            record[1] = 11;
+            record[5] = 1;
+            std::memcpy(record + 6, &m_BoolFields, 4);
+            length = 11;
+        }
+        if (saver.TryAppendChunk(record, length))
+        {
+            return !saver.HasFailed();
+        }
+    }
     if (!saver.BeginChunk(kObjectRecordId, kObjectRecordVersion, false))
     {
         return false;
@@ -294,13 +302,22 @@ bool CRttiClass::Save(CGameSaver& saver)
             SaveField(saver, fields[i]);
         }
     }
-    ForEachConnectedTrigger(*this,
-                            [&](CTrigger& trigger)
-                            {
-                                saver.WriteTriggerDefRef(trigger.GetDefinition().get());
-                                trigger.SaveBinary(saver);
-                            });
-    SaveCustomDataBlock(saver);
+    for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
+    {
+        if (trigger->GetCount() > 0)
+        {
+            saver.WriteTriggerDefRef(trigger->GetDefinition().get());
+            trigger->SaveBinary(saver);
+        }
+    }
+    if (customData)
+    {
+        SaveCustomDataBlock(saver);
+    }
+    else
+    {
+        saver.Write(static_cast<uint8_t>(0));
+    }
     saver.EndChunk();
     return !saver.HasFailed();
 }

@@ -137,6 +137,8 @@ public:
     std::shared_ptr<CTrigger> GetOrCreate(const std::shared_ptr<CTriggerDef>& definition);
     bool Remove(const CTrigger* instance);
     std::shared_ptr<CTrigger> GetAt(uint32_t index) const;
+    // The first instance, without a reference: for walks of the list by its links while its owner holds it.
+    const CTrigger* GetHead() const { return m_Head.get(); }
     uint32_t GetCount() const;
     std::shared_ptr<CTrigger> GetNext(const CTrigger* instance) const
     {
