@@ -316,7 +316,6 @@ ICompressedSink* CPackageCreator::BeginFile(const std::string& name)
     m_FileWriteFailed = false;
     m_FilePlaced = false;
     m_FilePlacedSize = 0;
-    m_HashSplit.Reset();
     // The entry's room: its bytes are known once the last byte of the file is.
     const uint8_t room[PackageFormat::kEntrySize] = {};
     if (m_Output->Write(room, sizeof room) != sizeof room)
@@ -347,34 +346,16 @@ void CPackageCreator::Placed(const uint8_t* bytes, uint32_t size)
 {
     const uint64_t offset = static_cast<uint64_t>(m_FileEntryAt) + PackageFormat::kEntrySize;
     if (offset + size + PackageFormat::kTrailerSize > UINT32_MAX)
-    {
-        m_HashSplit.Skip();
         return;
-    }
     PackageFormat::EncodeEntry(m_FileEntry, m_FileName, static_cast<uint32_t>(offset), size);
     if (m_Scrambled)
     {
         PackageFormat::Scramble(m_FileEntry, sizeof m_FileEntry);
         m_Hash.Feed(m_FileEntry, sizeof m_FileEntry);
-    }
-    // Without a second thread no helper comes, and the split's hand-over would only cost.
-    if (m_Scrambled && GetParallelThreadCount() > 1)
-    {
-        m_HashSplit.Feed(m_Hash, bytes, size, true);
-    }
-    else
-    {
-        m_HashSplit.Skip();
-        if (m_Scrambled)
-            m_Hash.FeedScrambled(bytes, size);
+        m_Hash.FeedScrambled(bytes, size);
     }
     m_FilePlacedSize = size;
     m_FilePlaced = true;
-}
-
-void CPackageCreator::HelpPlaced()
-{
-    m_HashSplit.Help();
 }
 
 bool CPackageCreator::EndFile()

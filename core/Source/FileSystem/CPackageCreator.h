@@ -60,14 +60,15 @@ private:
     // The sink of a file begun with BeginFile: its bytes written as they come, then hashed with its entry.
     bool Write(const uint8_t* bytes, uint32_t count) override;
     void Placed(const uint8_t* bytes, uint32_t size) override;
-    void HelpPlaced() override;
 
     CFileSystem* m_FileSystem;
     bool m_Scrambled;
     std::vector<std::shared_ptr<CPackageFileInfo>> m_Entries;
+    // A file handed over whole is hashed on the thread that hands it over, not split with a helper: the split
+    // took a millisecond off a large save's clock, which is well inside its goal, and cost two to three of
+    // processor time (two shares that each do more than half the work, and a helper that yields while it
+    // waits for the owner's products), which is not.
     PackageFormat::CPackageHash m_Hash;
-    // A file handed over whole is hashed on two threads where the sink is lent a second one.
-    PackageFormat::CPackageHashSplit m_HashSplit;
     std::shared_ptr<CAtomicFileStream> m_Output;
     // The piece of a file's content being scrambled, kept for the next file.
     std::vector<uint8_t> m_Piece;
