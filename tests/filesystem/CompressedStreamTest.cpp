@@ -158,9 +158,37 @@ TEST(CompressedStream, BlocksCompressedOnSeveralThreadsGiveTheBytesOfOneThread)
     }
 }
 
-// A stream held in pieces (the maps of a saved game, each in a stream of its own) compresses to the bytes of
-// the pieces joined: a block that reaches across a cut, or across many, is the block of the joined bytes.
-TEST(CompressedStream, StreamInSpansCompressesToTheBytesOfTheJoinedStream)
+// The lengths of a container's blocks, in order; empty when its bytes are not blocks that add up to its total.
+std::vector<uint32_t> BlockLengths(const std::vector<uint8_t>& container)
+{
+    const auto word = [&](size_t at)
+    {
+        uint32_t value = 0;
+        std::memcpy(&value, container.data() + at, 4);
+        return value;
+    };
+    std::vector<uint32_t> lengths;
+    if (container.size() < 12)
+        return {};
+    uint64_t total = 0;
+    size_t at = 12;
+    while (at + 8 <= container.size())
+    {
+        lengths.push_back(word(at + 4));
+        total += word(at + 4);
+        at += 8 + word(at);
+    }
+    return at == container.size() && total == word(8) ? lengths : std::vector<uint32_t>{};
+}
+
+// A stream held in pieces (the maps of a saved game, each in a stream of its own) is compressed where its
+// pieces lie. The reader takes blocks of any length up to the block size, so a block may end where a piece
+// ends, and one that holds 16 KB or more does: a saved game's maps, about half a block each, were otherwise
+// every one gathered into a block of its own buffer first. Shorter pieces are gathered into one block, and so
+// is a stream of one block at most; pieces whose ends fall on the blocks' own ends give the bytes of the
+// joined stream. Whatever the cuts, the container reads back as the joined bytes, the same on one thread and
+// on four.
+TEST(CompressedStream, StreamInSpansIsCutWherePiecesEndAndReadsBackAsTheJoinedStream)
 {
     const auto compressSpans = [](const std::vector<uint8_t>& data, const std::vector<uint32_t>& cuts)
     {
@@ -180,7 +208,7 @@ TEST(CompressedStream, StreamInSpansCompressesToTheBytesOfTheJoinedStream)
         return Bytes(*CompressStream(source.get()));
     };
 
-    // One block, cut in two at every place.
+    // One block, cut in two at every place: its pieces are short, so it is the joined stream's block.
     const std::vector<uint8_t> small = SampleData(3000);
     const std::vector<uint8_t> smallJoined = joined(small);
     for (uint32_t cut = 0; cut <= small.size(); ++cut)
@@ -196,40 +224,82 @@ TEST(CompressedStream, StreamInSpansCompressesToTheBytesOfTheJoinedStream)
     for (uint8_t& byte : noise)
         byte = static_cast<uint8_t>(random());
     const std::vector<uint8_t> large = SampleData(2 * kBlock + 4321);
+    const auto size = static_cast<uint32_t>(large.size());
     std::vector<uint32_t> everyThousand;
-    for (uint32_t cut = 1000; cut < large.size(); cut += 1000)
+    for (uint32_t cut = 1000; cut < size; cut += 1000)
         everyThousand.push_back(cut);
+    // As a saved game's stream lies: a few bytes of its own, five maps, the dictionary.
+    const std::vector<uint8_t> save = SampleData(20 + 5 * 100000 + 3000);
+    std::vector<uint32_t> maps;
+    for (uint32_t cut = 20; cut < save.size(); cut += 100000)
+        maps.push_back(cut);
+    const std::vector<uint32_t> joinedBlocks = {kBlock, kBlock, 4321};
+    // Long pieces within one block: a block of one is compressed on the thread that asks, so it is not cut.
+    const std::vector<uint8_t> oneBlock = SampleData(kBlock - 100);
     const struct
     {
         const char* what;
         const std::vector<uint8_t>& data;
         std::vector<uint32_t> cuts;
+        std::vector<uint32_t> blocks;
     } cases[] = {
-        {"cut one byte into the first block", large, {1}},
-        {"cut one byte before a block ends", large, {kBlock - 1}},
-        {"cut where a block ends", large, {kBlock}},
-        {"cut one byte after a block begins", large, {kBlock + 1}},
-        {"cuts around the second boundary", large, {2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}},
-        {"cut before the last byte", large, {static_cast<uint32_t>(large.size()) - 1}},
-        {"empty spans between the cuts",
+        {"cut one byte into the first block", large, {1}, joinedBlocks},
+        {"cut one byte before a block ends", large, {kBlock - 1}, {kBlock - 1, kBlock, 4322}},
+        {"cut where a block ends", large, {kBlock}, joinedBlocks},
+        {"cut one byte after a block begins", large, {kBlock + 1}, {kBlock, kBlock, 4321}},
+        {"cuts around the second boundary",
          large,
-         {0, 0, 5, 5, kBlock, kBlock, static_cast<uint32_t>(large.size())}},
-        {"a span every thousand bytes", large, everyThousand},
-        {"noise cut in the middle of its first block", noise, {kBlock / 2}},
-        {"noise cut across its boundary", noise, {kBlock - 3, kBlock + 3}},
+         {2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1},
+         {kBlock, kBlock - 1, 4322}},
+        {"a short piece after a long one",
+         large,
+         {kBlock + 20000, kBlock + 20010},
+         {kBlock, 20000, kBlock - 20000 + 4321}},
+        {"cut before the last byte", large, {size - 1}, joinedBlocks},
+        {"empty spans between the cuts", large, {0, 0, 5, 5, kBlock, kBlock, size}, joinedBlocks},
+        {"a span every thousand bytes", large, everyThousand, {}},
+        {"a saved game's maps", save, maps, {100020, 100000, 100000, 100000, 100000, 3000}},
+        {"long pieces within one block", oneBlock, {100000, 200000}, {kBlock - 100}},
+        {"noise cut in the middle of its first block", noise, {kBlock / 2}, {kBlock / 2, kBlock / 2 + 999}},
+        {"noise cut across its boundary", noise, {kBlock - 3, kBlock + 3}, {kBlock - 3, 1002}},
     };
     for (const auto& test : cases)
     {
         const std::vector<uint8_t> expected = joined(test.data);
+        std::vector<uint8_t> first;
         for (uint32_t limit : {1u, 4u})
         {
             SetParallelThreadLimit(limit);
             auto compressed = compressSpans(test.data, test.cuts);
             ASSERT_TRUE(compressed) << test.what << ", " << limit << " threads";
             EXPECT_EQ(compressed->Tell(), 0u) << test.what;
-            EXPECT_EQ(Bytes(*compressed), expected) << test.what << ", " << limit << " threads";
+            const std::vector<uint8_t> bytes = Bytes(*compressed);
+            if (first.empty())
+                first = bytes;
+            EXPECT_EQ(bytes, first) << test.what << ", " << limit << " threads";
+            const std::vector<uint32_t> lengths = BlockLengths(bytes);
+            ASSERT_FALSE(lengths.empty()) << test.what;
+            for (const uint32_t length : lengths)
+                EXPECT_LE(length, kBlock) << test.what;
+            if (!test.blocks.empty())
+                EXPECT_EQ(lengths, test.blocks) << test.what;
+            // Blocks that end where the joined stream's do are its blocks.
+            if (lengths == BlockLengths(expected))
+                EXPECT_EQ(bytes, expected) << test.what;
+            auto restored = DecompressStream(compressed.get());
+            ASSERT_TRUE(restored) << test.what;
+            EXPECT_EQ(Bytes(*restored), test.data) << test.what << ", " << limit << " threads";
         }
         SetParallelThreadLimit(0);
+    }
+    // Pieces of a thousand bytes are gathered into blocks that end at the first piece's end past 16 KB.
+    {
+        auto compressed = compressSpans(large, everyThousand);
+        ASSERT_TRUE(compressed);
+        const std::vector<uint32_t> lengths = BlockLengths(Bytes(*compressed));
+        ASSERT_GT(lengths.size(), 2u);
+        for (size_t i = 0; i + 1 < lengths.size(); ++i)
+            EXPECT_EQ(lengths[i], 17000u) << i;
     }
 
     // Nothing at all, in no span or in empty ones, is the container of an empty stream.

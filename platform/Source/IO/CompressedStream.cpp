@@ -25,6 +25,8 @@ constexpr uint32_t kContainerHeaderSize = 12;
 // LZ4 cannot expand a block by more than this factor, so a stated total beyond it cannot be real; checking
 // it keeps a damaged header from making us allocate gigabytes before the first block is read.
 constexpr uint64_t kMaxExpansion = 255;
+// The least a block holds before it may end where one of the spans it is made of ends.
+constexpr uint32_t kMinCutBlock = 16 * 1024;
 
 constexpr uint32_t CompressedBlockCapacity(uint32_t blockSize)
 {
@@ -98,9 +100,42 @@ public:
             m_Spans.push_back(spans[i]);
             m_Starts.push_back(m_Starts.back() + spans[i].m_Size);
         }
+        // Blocks of the container's size, and a block ends where a span does once it holds kMinCutBlock
+        // bytes: the reader takes blocks of any length up to the size, and a block that reached into the
+        // next span was gathered into a buffer of its own first (a saved game's maps, each a span of about
+        // half a block, had every block gathered). Shorter runs of small spans are gathered as before, and
+        // so is a stream of one block at most: one block is compressed on the calling thread, without the
+        // helpers several would wake.
+        const uint64_t total = GetTotal();
+        if (total > 0 && total <= kCompressedStreamBlockSize)
+        {
+            m_Blocks.push_back({0, static_cast<uint32_t>(total)});
+            return;
+        }
+        uint64_t begun = 0;
+        for (size_t span = 1; span < m_Starts.size() && total <= UINT32_MAX; ++span)
+        {
+            const uint64_t end = m_Starts[span];
+            for (; end - begun >= kCompressedStreamBlockSize; begun += kCompressedStreamBlockSize)
+                m_Blocks.push_back({static_cast<uint32_t>(begun), kCompressedStreamBlockSize});
+            if (end - begun >= kMinCutBlock || span + 1 == m_Starts.size())
+            {
+                if (end > begun)
+                    m_Blocks.push_back({static_cast<uint32_t>(begun), static_cast<uint32_t>(end - begun)});
+                begun = end;
+            }
+        }
     }
 
     uint64_t GetTotal() const { return m_Starts.back(); }
+
+    // The container's blocks of these bytes, in order: where each begins and its length.
+    struct SBlock
+    {
+        uint32_t m_At;
+        uint32_t m_Length;
+    };
+    const std::vector<SBlock>& GetBlocks() const { return m_Blocks; }
 
     // The length bytes from at on (all within the total): where they lie when one span holds them all,
     // otherwise copied together into the calling thread's own buffer, which stays valid until its next call.
@@ -134,6 +169,7 @@ private:
 
     std::vector<SByteSpan> m_Spans;
     std::vector<uint64_t> m_Starts;
+    std::vector<SBlock> m_Blocks;
 };
 
 // Every block of the source, compressed on several threads into a slot of the worst-case size each behind
@@ -144,15 +180,16 @@ private:
 // A sink gets what has been moved, in order, from one thread at a time; two parts more wait for the last
 // move: one hands the sink the whole container while the last blocks may still be being passed on, the
 // other lends the sink its thread for that work.
-bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStream& destination,
-                           ICompressedSink* sink)
+bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination, ICompressedSink* sink)
 {
-    const uint32_t blocks = (total + kCompressedStreamBlockSize - 1) / kCompressedStreamBlockSize;
-    const uint32_t outputSize =
-        static_cast<uint32_t>(LZ4_compressBound(static_cast<int>(kCompressedStreamBlockSize)));
-    const uint32_t slotSize = 8 + outputSize;
+    const std::vector<CSpanSource::SBlock>& table = source.GetBlocks();
+    const auto blocks = static_cast<uint32_t>(table.size());
+    // Each block's slot has room for its worst case, behind its sizes.
+    std::vector<uint64_t> slots(blocks + 1, 0);
+    for (uint32_t block = 0; block < blocks; ++block)
+        slots[block + 1] = slots[block] + 8 + LZ4_compressBound(static_cast<int>(table[block].m_Length));
     const uint32_t start = destination.GetSize();
-    const uint64_t room = static_cast<uint64_t>(blocks) * slotSize;
+    const uint64_t room = slots[blocks];
     uint32_t capacity = 0;
     uint8_t* bytes = room <= UINT32_MAX - start
                          ? destination.ReserveAppend(static_cast<uint32_t>(room), capacity)
@@ -194,10 +231,10 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
             return;
         }
         started.fetch_add(1, std::memory_order_relaxed);
-        const uint32_t at = block * kCompressedStreamBlockSize;
-        const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
-        uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
-        const int32_t compressed = CompressBlockFast(source.Bytes(at, length), slot + 8, length, outputSize);
+        const uint32_t length = table[block].m_Length;
+        uint8_t* slot = bytes + start + slots[block];
+        const int32_t compressed = CompressBlockFast(source.Bytes(table[block].m_At, length), slot + 8, length,
+                                                     static_cast<uint32_t>(slots[block + 1] - slots[block] - 8));
         if (compressed > 0)
         {
             ContainerStoreUInt32(slot, static_cast<uint32_t>(compressed));
@@ -220,7 +257,7 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                 lock.unlock();
                 for (uint32_t next = first, into = to; next < last; into += sizes[next++])
                 {
-                    const uint8_t* from = bytes + start + static_cast<size_t>(next) * slotSize;
+                    const uint8_t* from = bytes + start + slots[next];
                     if (bytes + into != from)
                         std::memmove(bytes + into, from, sizes[next]);
                 }
@@ -323,7 +360,7 @@ bool CompressSpansInto(const SByteSpan* spans, uint32_t count, IStream& destinat
     auto* memory = dynamic_cast<MemoryStream*>(&destination);
     if (memory == nullptr || !memory->SetSize(0) || !WriteContainerHeader(*memory, total))
         return false;
-    if (total > 0 ? !CompressBlocksInParts(source, total, *memory, sink)
+    if (total > 0 ? !CompressBlocksInParts(source, *memory, sink)
                   : sink != nullptr && !sink->Write(memory->GetData(), memory->GetSize()))
         return false;
     if (total == 0 && sink != nullptr)
@@ -379,7 +416,7 @@ bool CompressStreamTo(IStream* source, IStream* destination)
         total > kCompressedStreamBlockSize)
     {
         const SByteSpan whole{source->GetData(), total};
-        if (!CompressBlocksInParts(CSpanSource(&whole, 1), total, *memory, nullptr) ||
+        if (!CompressBlocksInParts(CSpanSource(&whole, 1), *memory, nullptr) ||
             !source->Seek(static_cast<int32_t>(total), SEEK_ORIGIN_BEGIN))
             return false;
     }

@@ -43,9 +43,11 @@ public:
     // or after it: a sink whose Placed work splits takes a share of it here.
     virtual void HelpPlaced() {}
 };
-// The container of the spans' bytes one after another: the bytes CompressStream makes of them joined, without
-// joining them first (a block that reaches from one span into the next is gathered on its own). A new memory
-// stream positioned at 0; empty on failure or when the spans hold more than a stream does. A sink, when
+// The container of the spans' bytes one after another, made without joining them: its blocks are of the
+// container's size, except that in a stream of more than one block a block holding 16 KB or more ends where a
+// span ends (a shorter one reaches into the next span and is gathered on its own), so one span, or a stream of
+// one block, gives the bytes CompressStream makes of the same bytes, and a saved game's maps are compressed
+// where they lie. A new memory stream positioned at 0; empty on failure or when the spans hold more than a stream does. A sink, when
 // given, takes the container's bytes as they become final.
 std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name,
                                        ICompressedSink* sink = nullptr);
