@@ -205,6 +205,11 @@ for name, run in runs.items():
             if lz4:
                 print(f"  {case + ' / LZ4 alone':24s} {run['real_time'] / lz4['real_time']:8.2f}x"
                       f"   processor {run['cpu_time'] / lz4['cpu_time']:.2f}x")
+            # The bare side that also walks a plain tree and writes as many records: the symmetric yardstick.
+            records = runs.get(case + "Records/bare")
+            if records:
+                print(f"  {case + ' / with records':24s} {run['real_time'] / records['real_time']:8.2f}x"
+                      f"   processor {run['cpu_time'] / records['cpu_time']:.2f}x")
 # A case that times both sides of another in alternating rounds (HierarchyLoadBench.cpp) gives its ratio under
 # the same conditions beside the one above, whose two sides ran seconds apart.
 for name, run in runs.items():
@@ -291,16 +296,21 @@ honest = {
     "CarouselLayout10": "bare: keys eased, pose and quads as chained 4 x 4 products, corners, nine drawables set",
     "SmallSave": "bare: LZ4, then a new file written and synced, renamed over the old, the folder synced",
     "SaveGame": "bare: LZ4 in the container's blocks, the packed bytes scrambled, fed to the package's keyed hash"
-                " and written to a new file that is synced, renamed over the old, the folder synced",
+                " and written to a new file that is synced, renamed over the old, the folder synced; no objects",
+    "SaveGameRecords": "bare: as SaveGame's, over records it writes itself: as many plain objects in trees of the"
+                       " same shape, walked and written with memcpy in the engine's record layout",
     "HoveredButtons2k": "bare: the same rounds on plain widgets with a picture and a caption each, the state's"
                         " picture chosen and shown and the caption shown at each enter and leave",
     "InputTouchSequences": "bare: queued under a lock with the time, taken a frame, tracked, routed; tap, drag,"
                            " pinch, scene drag recognized in renewed recognizers, each change sent to a listener",
 }
-shown = [case for case in honest if case + "/engine" in runs and case + "/bare" in runs]
+# A second bare side of a case compares with that case's engine side.
+engine_of = {"SaveGameRecords": "SaveGame"}
+shown = [case for case in honest if engine_of.get(case, case) + "/engine" in runs and case + "/bare" in runs]
 if shown:
     print("\nbare sides that do the engine's work:")
     for case in shown:
-        print(f"  {case:24s} {runs[case + '/engine']['real_time'] / runs[case + '/bare']['real_time']:8.2f}x"
+        engine = runs[engine_of.get(case, case) + "/engine"]
+        print(f"  {case:24s} {engine['real_time'] / runs[case + '/bare']['real_time']:8.2f}x"
               f"   {honest[case]}")
 PY

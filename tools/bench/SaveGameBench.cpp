@@ -4,15 +4,18 @@
 // engine's load mounts, checks, decompresses and rebuilds every map. The save's bare side ("SaveGame/bare")
 // does the package's part of that work on one thread over the same uncompressed stream: LZ4 in the
 // container's block size, the compressed bytes scrambled, hashed and written to a new file that is synced,
-// renamed over the old one and its folder synced; "SaveGameCompression/bare" is the LZ4 pass alone. The
+// renamed over the old one and its folder synced; "SaveGameCompression/bare" is the LZ4 pass alone.
+// "SaveGameRecords/bare" also does the walk the engine's save must and the bare one above leaves out: as
+// many plain objects as the content has, in trees of the same shape, walked and written as records of the
+// engine's layout with memcpy, and then the package's part over the bytes it wrote. The
 // load's bare side decompresses and then creates as many plain C++ objects with their fields set. Counters:
 // the package's size on disk and the uncompressed stream's size. The engine writes the maps and compresses
 // the blocks on several threads (TOVRA_BENCH_THREADS=1 keeps it on one): tools/bench.sh prints the
 // processor-time ratio beside the clock one, the processor time being that of every thread of the process.
 // "SaveGamePaired" times the engine's save and the bare one in alternating rounds, so that both meet the same
-// moment of a shared machine. SmallSave is the save of a content of 2 maps with 1,000 objects each, less
-// than one block of the container, beside a bare save of its bytes that also does the disk's part of a
-// durable save: the LZ4 pass, then the packed bytes written to a new file that is synced, renamed over the
+// moment of a shared machine, and "SaveGameRecordsPaired" the engine's against the one that writes records.
+// SmallSave is the save of a content of 2 maps with 1,000 objects each, less than one block of the container,
+// beside a bare save of its bytes that also does the disk's part of a durable save: the LZ4 pass, then the packed bytes written to a new file that is synced, renamed over the
 // old one and its folder synced ("SmallSave/bare"); "SmallSaveCompression/bare" is the LZ4 pass alone.
 
 #include <benchmark/benchmark.h>
@@ -299,10 +302,9 @@ public:
     bool Save()
     {
         m_PackedSize = 0;
-        for (size_t at = 0; at < m_Stream.size(); at += kCompressedStreamBlockSize)
+        for (size_t at = 0; at < m_Size; at += kCompressedStreamBlockSize)
         {
-            const int length =
-                static_cast<int>(std::min<size_t>(kCompressedStreamBlockSize, m_Stream.size() - at));
+            const int length = static_cast<int>(std::min<size_t>(kCompressedStreamBlockSize, m_Size - at));
             char* slot = m_Packed.data() + m_PackedSize;
             const int packed = LZ4_compress_default(m_Stream.data() + at, slot + 8, length,
                                                     LZ4_compressBound(kCompressedStreamBlockSize));
@@ -330,16 +332,208 @@ public:
             });
     }
 
-    size_t GetStreamSize() const { return m_Stream.size(); }
+    size_t GetStreamSize() const { return m_Size; }
     size_t GetPackedSize() const { return m_PackedSize; }
+    // The room of the stream the next Save packs, for a side that writes it anew each time, and how much of
+    // it that side wrote (at most the room's size).
+    std::vector<char>& Stream() { return m_Stream; }
+    void SetStreamSize(size_t size) { m_Size = std::min(size, m_Stream.size()); }
 
 private:
     std::vector<char> m_Stream;
+    size_t m_Size = m_Stream.size();
     std::vector<char> m_Packed;
     size_t m_PackedSize = 0;
     std::vector<uint8_t> m_Piece;
     CBareSaveFolder m_Folder;
 };
+
+// A scene object as a program without reflection would keep it for its save: its class's number, name,
+// identifier, flags and children; each a heap block of its own, as the engine's objects are.
+struct SPlainSaved
+{
+    uint32_t m_ClassNumber = 0;
+    uint8_t m_Flags = 0;
+    uint8_t m_Guid[16] = {};
+    std::string m_Name;
+    std::vector<SPlainSaved*> m_Children;
+};
+
+// The save's bare side that also does the object walk the engine must: plain trees of the benchmark's shape
+// (a root a map, a group every 50th object, the rest in the latest group), walked depth first and written as
+// records of the engine's layout with memcpy (a chunk head patched with its size, the class's number, the
+// name, the identifier, the flags, an object record of its defaults, the count of children), each map's
+// identifiers listed ahead of its records; then the package's part of CBarePackageSave over those bytes.
+class CBareRecordsSave
+{
+public:
+    explicit CBareRecordsSave(SSaveShape shape) : m_Package(std::vector<char>(RoomFor(shape)))
+    {
+        for (int map = 0; map < shape.m_Maps; ++map)
+        {
+            SPlainSaved* root = NewObject("map" + std::to_string(map), nullptr);
+            m_Roots.push_back(root);
+            SPlainSaved* group = nullptr;
+            for (int i = 0; i < shape.m_ObjectsPerMap; ++i)
+            {
+                if (i % kGroupEvery == 0)
+                    group = NewObject("group" + std::to_string(i), root);
+                else
+                    NewObject("object" + std::to_string(i), group);
+            }
+        }
+        m_Guids.reserve((static_cast<size_t>(shape.m_ObjectsPerMap) + 1) * 16);
+    }
+
+    bool Save()
+    {
+        std::vector<char>& stream = m_Package.Stream();
+        m_Out = reinterpret_cast<uint8_t*>(stream.data());
+        m_End = m_Out + stream.size();
+        m_At = m_Out;
+        for (const SPlainSaved* root : m_Roots)
+        {
+            // The map's chunk, its name, the hierarchy's chunk, the count and the identifiers' room ahead.
+            const size_t mapChunk = BeginChunk(8, 0, false);
+            PutName(root->m_Name);
+            const size_t hierarchyChunk = BeginChunk(7, 1, false);
+            m_Guids.clear();
+            uint8_t* count = m_At;
+            m_At += 4;
+            uint8_t* room = m_At;
+            m_At += m_LastCount * 16;
+            const uint32_t one = 1;
+            Put(&one, 4);
+            if (!WriteObject(*root))
+                return false;
+            const auto objects = static_cast<uint32_t>(m_Guids.size() / 16);
+            if (objects != m_LastCount)
+                return false;
+            std::memcpy(count, &objects, 4);
+            std::memcpy(room, m_Guids.data(), m_Guids.size());
+            EndChunk(hierarchyChunk, false);
+            EndChunk(mapChunk, false);
+        }
+        m_Package.SetStreamSize(static_cast<size_t>(m_At - m_Out));
+        return m_Package.Save();
+    }
+
+    size_t GetStreamSize() const { return m_Package.GetStreamSize(); }
+    size_t GetPackedSize() const { return m_Package.GetPackedSize(); }
+    // The first save lists every map's identifiers once, and the room ahead of the records is fitted.
+    bool Prepare()
+    {
+        m_LastCount = 0;
+        for (const SPlainSaved* root : m_Roots)
+            m_LastCount = std::max(m_LastCount, CountObjects(*root));
+        return Save();
+    }
+
+private:
+    static size_t RoomFor(SSaveShape shape)
+    {
+        // A generous bound of a record's bytes: head, class, name, identifier and its listing, the rest.
+        return static_cast<size_t>(shape.m_Maps) * (static_cast<size_t>(shape.m_ObjectsPerMap) + 1) * 96 + 4096;
+    }
+    static uint32_t CountObjects(const SPlainSaved& object)
+    {
+        uint32_t count = 1;
+        for (const SPlainSaved* child : object.m_Children)
+            count += CountObjects(*child);
+        return count;
+    }
+
+    SPlainSaved* NewObject(std::string name, SPlainSaved* parent)
+    {
+        m_Objects.push_back(std::make_unique<SPlainSaved>());
+        SPlainSaved* object = m_Objects.back().get();
+        object->m_ClassNumber = parent == nullptr ? 300 : 301;
+        object->m_Name = std::move(name);
+        const NILO_GUID guid = NewNiloGuid();
+        std::memcpy(object->m_Guid, &guid, 16);
+        if (parent != nullptr)
+            parent->m_Children.push_back(object);
+        return object;
+    }
+
+    bool HasRoom(size_t count) const { return static_cast<size_t>(m_End - m_At) >= count; }
+    void Put(const void* bytes, size_t count)
+    {
+        std::memcpy(m_At, bytes, count);
+        m_At += count;
+    }
+    void PutName(const std::string& name)
+    {
+        *m_At++ = static_cast<uint8_t>(name.size());
+        Put(name.data(), name.size());
+    }
+    size_t BeginChunk(uint8_t id, uint8_t version, bool shortSize)
+    {
+        const size_t at = static_cast<size_t>(m_At - m_Out);
+        *m_At = static_cast<uint8_t>(id | (version << 4) | (shortSize ? 0x80 : 0));
+        m_At += shortSize ? 3 : 4;
+        return at;
+    }
+    void EndChunk(size_t at, bool shortSize)
+    {
+        const auto size = static_cast<uint32_t>(static_cast<size_t>(m_At - m_Out) - at);
+        std::memcpy(m_Out + at + 1, &size, shortSize ? 2 : 3);
+    }
+
+    bool WriteObject(const SPlainSaved& object)
+    {
+        // The longest record head: chunk, class, a name of 127 bytes, identifier, flags, record, count.
+        if (!HasRoom(4 + 2 + 128 + 16 + 1 + 7 + 5) || object.m_Name.size() > 0x7F)
+            return false;
+        m_Guids.insert(m_Guids.end(), object.m_Guid, object.m_Guid + 16);
+        const bool leaf = object.m_Children.empty();
+        const size_t chunk = BeginChunk(2, 1, leaf);
+        *m_At++ = static_cast<uint8_t>(0x80 | (object.m_ClassNumber >> 8));
+        *m_At++ = static_cast<uint8_t>(object.m_ClassNumber);
+        PutName(object.m_Name);
+        Put(object.m_Guid, 16);
+        *m_At++ = object.m_Flags;
+        static constexpr uint8_t kDefaults[7] = {0x24, 7, 0, 0, 0, 0, 0};
+        Put(kDefaults, sizeof kDefaults);
+        *m_At++ = static_cast<uint8_t>(std::min<size_t>(object.m_Children.size(), 0x7F));
+        for (const SPlainSaved* child : object.m_Children)
+        {
+            if (!WriteObject(*child))
+                return false;
+        }
+        EndChunk(chunk, leaf);
+        return true;
+    }
+
+    CBarePackageSave m_Package;
+    std::vector<std::unique_ptr<SPlainSaved>> m_Objects;
+    std::vector<SPlainSaved*> m_Roots;
+    std::vector<uint8_t> m_Guids;
+    uint32_t m_LastCount = 0;
+    uint8_t* m_Out = nullptr;
+    uint8_t* m_End = nullptr;
+    uint8_t* m_At = nullptr;
+};
+
+void SaveRecordsBare(benchmark::State& state, SSaveShape shape)
+{
+    CBareRecordsSave bare(shape);
+    if (!bare.Prepare())
+    {
+        state.SkipWithError("the bare save could not write its records or its file");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!bare.Save())
+        {
+            state.SkipWithError("the bare save could not write its records or its file");
+            return;
+        }
+    }
+    state.counters["compressed_bytes"] = static_cast<double>(bare.GetPackedSize());
+    state.counters["stream_bytes"] = static_cast<double>(bare.GetStreamSize());
+}
 
 void SaveBare(benchmark::State& state, SSaveShape shape)
 {
@@ -376,6 +570,24 @@ void SaveGamePaired(benchmark::State& state)
         return;
     }
     CBarePackageSave bare(scope.StreamBytes());
+    MeasurePaired(
+        state, 2, [&] { return scope.m_Content->SaveGame(false); }, [&] { return bare.Save(); },
+        "a side could not save");
+    SetParallelThreadLimit(0);
+}
+
+// SaveGamePaired against the bare side that also walks and writes a plain tree's records.
+void SaveGameRecordsPaired(benchmark::State& state)
+{
+    if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
+        SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
+    CSaveScope scope(kLargeSave);
+    CBareRecordsSave bare(kLargeSave);
+    if (!scope.m_Started || !scope.m_Content->SaveGame(false) || !bare.Prepare())
+    {
+        state.SkipWithError("a side could not save");
+        return;
+    }
     MeasurePaired(
         state, 2, [&] { return scope.m_Content->SaveGame(false); }, [&] { return bare.Save(); },
         "a side could not save");
@@ -480,12 +692,17 @@ BENCHMARK_CAPTURE(SaveBare, large, kLargeSave)
     ->Name("SaveGame/bare")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SaveRecordsBare, large, kLargeSave)
+    ->Name("SaveGameRecords/bare")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK_CAPTURE(SaveCompressionBare, large, kLargeSave)
     ->Name("SaveGameCompression/bare")
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 // 21 rounds (20 counted) of two saves a side: about 3 s.
 BENCHMARK(SaveGamePaired)->Name("SaveGamePaired")->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(SaveGameRecordsPaired)->Name("SaveGameRecordsPaired")->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK_CAPTURE(SaveEngine, small, kSmallSave)
     ->Name("SmallSave/engine")
     ->Unit(benchmark::kMicrosecond)
