@@ -30,6 +30,7 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Profile/CProfile.h"
@@ -57,6 +58,7 @@
 #include "tests/support/CapturedLog.h"
 #include "tests/support/DiskEventRecorder.h"
 #include "tests/support/GameEnvironment.h"
+#include "tests/support/HiddenDataStream.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
@@ -951,6 +953,54 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
     ASSERT_TRUE(last);
     EXPECT_EQ(last->m_Step, 2119);
     EXPECT_TRUE(DynamicCast<CEventCounter>(third->FindObjectByPath("Counter117")));
+}
+
+// A save writes its maps in memory, where the record of an object whose fields are at their defaults, with no
+// connected event and no data of its own, is put in as one piece; a stream that does not show its bytes takes
+// the general writer for every value. The same map gives the same bytes both ways: objects at their defaults
+// (scene objects without fields and 2-D objects with many), a field changed, the word of flag fields, an
+// editor-hidden object, a connected event on the root, and groups nested inside each other.
+TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
+{
+    m_Content->LoadGame(false);
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+    ASSERT_TRUE(map && map->GetRoot());
+    const std::shared_ptr<CHierarchyObject> root = map->GetRoot();
+    auto counter = map->CreateObject<CEventCounter>("Counter", root);
+    ASSERT_TRUE(root->ConnectTriggerTo("OnEnterLocation", counter.get(), "Count"));
+    auto group = map->CreateObject<CHierarchyObject>("Group", root);
+    auto inner = map->CreateObject<CHierarchyObject>("Inner", group);
+    for (int i = 0; i < 30; ++i)
+    {
+        map->CreateObject<CHierarchyObject>("Plain" + std::to_string(i), i % 2 == 0 ? group : inner);
+        auto mark = map->CreateObject<CSaveMark>("Mark" + std::to_string(i), inner);
+        if (i % 3 == 1)
+            mark->m_Step = i;
+        if (i % 5 == 2)
+            mark->SetBoolFields(0x80000001u);
+        if (i % 7 == 3)
+            mark->SetEditorHidden(true);
+        auto drawn = map->CreateObject<CHierarchyObject2D>("Drawn" + std::to_string(i), group);
+        if (i % 4 == 0)
+            drawn->SetPosition(vec2{static_cast<float>(i), 2.0f});
+    }
+    std::string bytes[2];
+    for (const bool hidden : {false, true})
+    {
+        std::shared_ptr<IStream> memory = MemoryStream::Create();
+        auto stream = std::make_shared<CHiddenDataStream>();
+        auto saver = std::make_shared<CGameSaver>();
+        ASSERT_TRUE(saver->Init(StreamWriter::Create(hidden ? std::shared_ptr<IStream>(stream) : memory, false)));
+        ASSERT_EQ(saver->WritesMemoryInPlace(), !hidden);
+        map->SaveBinary(saver);
+        ASSERT_TRUE(saver->Finish()) << hidden;
+        bytes[hidden ? 1 : 0] = hidden ? stream->Bytes()
+                                       : std::string(reinterpret_cast<const char*>(memory->GetData()),
+                                                     memory->GetSize());
+    }
+    EXPECT_GT(bytes[0].size(), 3000u);
+    EXPECT_EQ(bytes[0].size(), bytes[1].size());
+    EXPECT_TRUE(bytes[0] == bytes[1]);
 }
 
 // A save takes up the memory of the save before it (the save's stream, one stream per map, the compressed
