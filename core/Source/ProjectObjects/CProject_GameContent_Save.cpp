@@ -8,6 +8,7 @@
 // to the backup; when neither reads, both are kept and saving stays off until the player starts anew.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -60,6 +61,8 @@ const char* const kPackageExtension = ".nlo";
 constexpr uint32_t kFirstSaveRoom = 64 * 1024;
 // Room a map's own stream starts with beyond its share of the last save.
 constexpr uint64_t kFirstMapRoom = 16 * 1024;
+// The threads a save's maps are written on at most (beside the one that opens the package).
+constexpr size_t kMapWalkers = 4;
 // Kept save memory is let go of when a save's stream is less than this fraction of the largest it served.
 constexpr uint32_t kKeptSaveShrink = 4;
 
@@ -291,6 +294,30 @@ bool CProject_GameContent::WriteSaveWith(const SSaveTarget& target, SSaveBuffers
             parts.resize(maps.size());
             buffers.m_Maps.resize(maps.size());
             const uint64_t mapRoom = maps.empty() ? 0 : room / maps.size() + kFirstMapRoom;
+            // A map's walk mostly waits on its objects' memory, and walks on more threads at once each wait
+            // longer: past a few, what they take off the clock they add in processor time. Each of the parts
+            // after the first takes the next map until none is left.
+            std::atomic<uint32_t> nextMap{0};
+            const auto saveMap = [&](uint32_t index)
+            {
+                const SMapEntry& entry = *maps[index];
+                SMapSavePart& part = parts[index];
+                const int64_t mapStart = GetPerformanceCounter();
+                part.m_Stream = EmptiedOrNewStream(buffers.m_Maps[index], mapRoom, entry.m_Name.c_str());
+                std::shared_ptr<IStreamWriter> mapWriter =
+                    part.m_Stream ? StreamWriter::Create(part.m_Stream, true) : nullptr;
+                if (!mapWriter || !part.m_Saver->InitFragment(mapWriter, *saver) ||
+                    !part.m_Saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
+                    return;
+                part.m_Saver->Write(entry.m_Name);
+                SHierarchySaveTarget mapTarget;
+                mapTarget.m_Saver = part.m_Saver;
+                mapTarget.m_Writer = mapWriter;
+                mapTarget.m_LeftOut = &part.m_LeftOut;
+                entry.m_Hierarchy->SaveToStream(&mapTarget);
+                part.m_Saver->EndChunk();
+                part.m_Microseconds = Microseconds(mapStart);
+            };
             // The first part asks whether the previous save reads back (only a good one becomes the backup):
             // a file this process did not write is read and hashed whole, which runs beside the maps.
             const auto savePart = [&](uint32_t index)
@@ -309,27 +336,13 @@ bool CProject_GameContent::WriteSaveWith(const SSaveTarget& target, SSaveBuffers
                     packageOpened = package && (!hudStream || package->AddFile(hudStream));
                     return;
                 }
-                const SMapEntry& entry = *maps[index - 1];
-                SMapSavePart& part = parts[index - 1];
-                const int64_t mapStart = GetPerformanceCounter();
-                part.m_Stream = EmptiedOrNewStream(buffers.m_Maps[index - 1], mapRoom, entry.m_Name.c_str());
-                std::shared_ptr<IStreamWriter> mapWriter =
-                    part.m_Stream ? StreamWriter::Create(part.m_Stream, true) : nullptr;
-                if (!mapWriter || !part.m_Saver->InitFragment(mapWriter, *saver) ||
-                    !part.m_Saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
-                    return;
-                part.m_Saver->Write(entry.m_Name);
-                SHierarchySaveTarget mapTarget;
-                mapTarget.m_Saver = part.m_Saver;
-                mapTarget.m_Writer = mapWriter;
-                mapTarget.m_LeftOut = &part.m_LeftOut;
-                entry.m_Hierarchy->SaveToStream(&mapTarget);
-                part.m_Saver->EndChunk();
-                part.m_Microseconds = Microseconds(mapStart);
+                for (uint32_t map = nextMap.fetch_add(1, std::memory_order_relaxed); map < maps.size();
+                     map = nextMap.fetch_add(1, std::memory_order_relaxed))
+                    saveMap(map);
             };
             // A save that was below one block of the container last time is done on this thread sooner than
             // helper threads wake for it (each hand-off a wake-up and a switch, several per save).
-            const auto partCount = static_cast<uint32_t>(maps.size() + 1);
+            const auto partCount = static_cast<uint32_t>(std::min<size_t>(maps.size(), kMapWalkers) + 1);
             if (lastSize > 0 && lastSize < kCompressedStreamBlockSize)
             {
                 for (uint32_t index = 0; index < partCount; ++index)
