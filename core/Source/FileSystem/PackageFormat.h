@@ -85,50 +85,9 @@ public:
     uint32_t GetStartPosition() const { return m_StartPosition; }
 
 private:
-    friend class CPackageHashSplit;
-
     uint32_t m_StartPosition = 0;
     uint32_t m_KeyPosition = 0;
     uint32_t m_Value = 0;
-};
-
-// A long run fed into a hash by two threads at once, with the value Feed gives: the hash's owner finds the
-// low bits of each byte's chain, and a helper thread follows a few turns of the key behind with the high bits
-// and the sums. Where the processor hashes on 64-byte vectors, or the run is short, the owner does it all.
-class CPackageHashSplit
-{
-public:
-    CPackageHashSplit() = default;
-    CPackageHashSplit(const CPackageHashSplit&) = delete;
-    CPackageHashSplit& operator=(const CPackageHashSplit&) = delete;
-
-    // Before each run, with no thread in Help.
-    void Reset();
-    // The owner's part: the bytes (as Scramble would make them, when scrambled) into the hash, helped by a
-    // thread in Help meanwhile or not; returns when the hash holds the run.
-    void Feed(CPackageHash& hash, const void* bytes, size_t count, bool scrambled);
-    // The owner has no run this time.
-    void Skip();
-    // Another thread's part: waits until the owner begins the run (or skips it), takes its share if it is
-    // still to be taken, and returns; a helper that comes after the owner took it all returns at once.
-    void Help();
-
-private:
-    uint8_t* StoredHandful(size_t handful);
-
-    std::atomic<uint32_t> m_State{0};
-    std::atomic<uint32_t> m_SecondTaker{0};
-    // Handfuls of turns the owner's bits are done with, and the helper's.
-    std::atomic<size_t> m_FirstDone{0};
-    std::atomic<size_t> m_SecondDoneHandfuls{0};
-    std::atomic<bool> m_SecondDone{false};
-    const uint8_t* m_Data = nullptr;
-    size_t m_Turns = 0;
-    uint32_t m_Chain = 0;
-    uint8_t m_Scramble = 0;
-    uint32_t m_SecondValue = 0;
-    // The products the owner's bits leave, turn for turn, for the helper's bits: a ring of handfuls.
-    std::vector<uint8_t> m_Stored;
 };
 
 // The hash runs a turn of its key at a time on the processor's wide vectors where it has them (the same

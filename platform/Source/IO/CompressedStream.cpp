@@ -177,9 +177,8 @@ private:
 // block after another. Each block lands at or before its own slot, so the close-up moves them one at a time
 // in order, never one before the block ahead of it has left (whose slot it may cover): one thread at a time
 // moves what has become ready, and a thread that finishes a block while another moves leaves it to that one.
-// A sink gets what has been moved, in order, from one thread at a time; two parts more wait for the last
-// move: one hands the sink the whole container while the last blocks may still be being passed on, the
-// other lends the sink its thread for that work.
+// A sink gets what has been moved, in order, from one thread at a time; one part more waits for the last
+// move and hands the sink the whole container while the last blocks may still be being passed on.
 bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination, ICompressedSink* sink)
 {
     const std::vector<CSpanSource::SBlock>& table = source.GetBlocks();
@@ -224,10 +223,8 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
             const bool whole = moved == blocks;
             const uint32_t size = end;
             lock.unlock();
-            if (whole && block == blocks)
+            if (whole)
                 sink->Placed(bytes, size);
-            else if (whole)
-                sink->HelpPlaced();
             return;
         }
         started.fetch_add(1, std::memory_order_relaxed);
@@ -294,14 +291,11 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
     {
         part(0);
         if (sink != nullptr)
-        {
             part(blocks);
-            part(blocks + 1);
-        }
     }
     else
     {
-        RunInParts(sink != nullptr ? blocks + 2 : blocks, part);
+        RunInParts(sink != nullptr ? blocks + 1 : blocks, part);
     }
     // A sink that refused bytes knows it: the container itself is whole.
     return placed == blocks && destination.CommitAppend(end);
@@ -364,10 +358,7 @@ bool CompressSpansInto(const SByteSpan* spans, uint32_t count, IStream& destinat
                   : sink != nullptr && !sink->Write(memory->GetData(), memory->GetSize()))
         return false;
     if (total == 0 && sink != nullptr)
-    {
         sink->Placed(memory->GetData(), memory->GetSize());
-        sink->HelpPlaced();
-    }
     return memory->Seek(0, SEEK_ORIGIN_BEGIN);
 }
 

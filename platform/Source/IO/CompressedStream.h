@@ -39,9 +39,6 @@ public:
     virtual ~ICompressedSink() = default;
     virtual bool Write(const uint8_t* bytes, uint32_t count) = 0;
     virtual void Placed(const uint8_t* bytes, uint32_t size) = 0;
-    // Called once wherever Placed is, on another thread when there is one to spare, before Placed, beside it
-    // or after it: a sink whose Placed work splits takes a share of it here.
-    virtual void HelpPlaced() {}
 };
 // The container of the spans' bytes one after another, made without joining them: its blocks are of the
 // container's size, except that in a stream of more than one block a block holding 16 KB or more ends where a
