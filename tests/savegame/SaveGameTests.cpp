@@ -959,7 +959,8 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
 // connected event and no data of its own, is put in as one piece; a stream that does not show its bytes takes
 // the general writer for every value. The same map gives the same bytes both ways: objects at their defaults
 // (scene objects without fields and 2-D objects with many), a field changed, the word of flag fields, an
-// editor-hidden object, a connected event on the root, and groups nested inside each other.
+// editor-hidden object, a connected event on the root, groups nested inside each other, and names about the
+// longest a record's head holds in one byte.
 TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
 {
     m_Content->LoadGame(false);
@@ -984,23 +985,39 @@ TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
         if (i % 4 == 0)
             drawn->SetPosition(vec2{static_cast<float>(i), 2.0f});
     }
-    std::string bytes[2];
-    for (const bool hidden : {false, true})
+    // A name's length fits the head's one byte up to 127; longer names take the general writer's form.
+    for (const size_t length : {0, 127, 128, 300})
+        map->CreateObject<CHierarchyObject>(std::string(length, 'n'), length % 2 == 0 ? group : inner);
+    // A memory stream that grows as it is written leaves little room ahead of most records, which then take
+    // the general writer as well; a save's stream has its room set aside, as this one.
+    enum EWriter
     {
-        std::shared_ptr<IStream> memory = MemoryStream::Create();
+        kGrowing,
+        kRoomAhead,
+        kHidden,
+    };
+    std::string bytes[3];
+    for (const EWriter writer : {kGrowing, kRoomAhead, kHidden})
+    {
+        std::shared_ptr<IStream> memory =
+            writer == kRoomAhead ? MemoryStream::CreateWithCapacity(1 << 20) : MemoryStream::Create();
         auto stream = std::make_shared<CHiddenDataStream>();
         auto saver = std::make_shared<CGameSaver>();
-        ASSERT_TRUE(saver->Init(StreamWriter::Create(hidden ? std::shared_ptr<IStream>(stream) : memory, false)));
-        ASSERT_EQ(saver->WritesMemoryInPlace(), !hidden);
+        ASSERT_TRUE(saver->Init(
+            StreamWriter::Create(writer == kHidden ? std::shared_ptr<IStream>(stream) : memory, false)));
+        ASSERT_EQ(saver->WritesMemoryInPlace(), writer != kHidden);
         map->SaveBinary(saver);
-        ASSERT_TRUE(saver->Finish()) << hidden;
-        bytes[hidden ? 1 : 0] = hidden ? stream->Bytes()
-                                       : std::string(reinterpret_cast<const char*>(memory->GetData()),
-                                                     memory->GetSize());
+        ASSERT_TRUE(saver->Finish()) << writer;
+        bytes[writer] = writer == kHidden ? stream->Bytes()
+                                          : std::string(reinterpret_cast<const char*>(memory->GetData()),
+                                                        memory->GetSize());
     }
-    EXPECT_GT(bytes[0].size(), 3000u);
-    EXPECT_EQ(bytes[0].size(), bytes[1].size());
-    EXPECT_TRUE(bytes[0] == bytes[1]);
+    EXPECT_GT(bytes[kHidden].size(), 3000u);
+    for (const EWriter writer : {kGrowing, kRoomAhead})
+    {
+        EXPECT_EQ(bytes[writer].size(), bytes[kHidden].size()) << writer;
+        EXPECT_TRUE(bytes[writer] == bytes[kHidden]) << writer;
+    }
 }
 
 // A save takes up the memory of the save before it (the save's stream, one stream per map, the compressed

@@ -99,13 +99,20 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
 // The head of an object's record, up to and with its count of children.
 bool BeginObjectRecord(CGameSaver& saver, CHierarchyObject& object, uint32_t childCount, bool leaf)
 {
-    if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, leaf))
-        return false;
     const CClassTypeInfo* type = object.GetTypeInfo().get();
-    saver.WriteClassRef(type, type != nullptr ? static_cast<uint32_t>(type->GetUniqueNumber()) : 0);
-    saver.Write(object.GetName());
-    saver.WriteGuid(object.GetGuid());
-    saver.Write(static_cast<uint8_t>(object.IsEditorHidden() ? kEditorHiddenBit : 0));
+    const uint32_t number = type != nullptr ? static_cast<uint32_t>(type->GetUniqueNumber()) : 0;
+    const std::string& name = object.GetName();
+    const uint8_t flags = object.IsEditorHidden() ? kEditorHiddenBit : 0;
+    if (!saver.TryBeginObjectHead(kHierarchyObjectChunkId, kHierarchyFormVersion, leaf, type, number, name,
+                                  &object.GetGuid(), flags))
+    {
+        if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, leaf))
+            return false;
+        saver.WriteClassRef(type, number);
+        saver.Write(name);
+        saver.WriteGuid(object.GetGuid());
+        saver.Write(flags);
+    }
     object.Save(saver);
     saver.WriteCompact(childCount);
     return true;

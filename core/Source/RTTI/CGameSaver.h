@@ -145,6 +145,49 @@ public:
         return false;
     }
 
+    // The head of an object's record as BeginChunk and the writes of its class reference, name, 16 GUID bytes
+    // and flag byte would put it, with one check of the room where each of those checks its own: every
+    // object's record begins so. False, with nothing written, where one of them would take its general way
+    // (no memory stream, no open chunk, the nesting limit reached, no class number, a long name, too little
+    // room): the caller then writes the head through them.
+    [[gnu::always_inline]] bool TryBeginObjectHead(uint8_t id, uint8_t version, bool shortSize,
+                                                   const CClassTypeInfo* type, uint32_t number,
+                                                   std::string_view name, const void* guid, uint8_t flags)
+    {
+        constexpr uint32_t kFixedRoom = 4 + COMPACT_UINT_MAX_LENGTH + 1 + 16 + 1;
+        if (m_Memory != nullptr && m_Depth > 0 && m_OuterDepth + m_Depth < kMaxChunkDepth &&
+            type != nullptr && number < m_Classes.size() && name.size() <= 0x7F &&
+            kFixedRoom + name.size() <= m_Capacity - m_Written) [[likely]]
+        {
+            SChunk& chunk = m_Chunks[m_Depth];
+            chunk.m_Id = id & 0x0F;
+            chunk.m_Version = version & 0x07;
+            chunk.m_Short = shortSize;
+            chunk.m_HeaderPosition = m_Written;
+            uint8_t* at = m_Buffer + m_Written;
+            // As in BeginChunk, a short header's fourth byte is overwritten by the class number.
+            const uint32_t header = HeaderByte(chunk);
+            std::memcpy(at, &header, 4);
+            uint32_t length = shortSize ? 3 : 4;
+            m_Classes[number] = type;
+            length += EncodeCompactUInt(number, at + length);
+            const auto nameLength = static_cast<uint32_t>(name.size());
+            at[length] = static_cast<uint8_t>(nameLength);
+            std::memcpy(at + length + 1, name.data(), nameLength);
+            length += nameLength + 1;
+            std::memcpy(at + length, guid, 16);
+            length += 16;
+            at[length++] = flags;
+            m_Written += length;
+            chunk.m_Size = length;
+            m_Total += length;
+            ++m_Depth;
+            ++m_ChunkCount;
+            return true;
+        }
+        return false;
+    }
+
     // The fixed-width writers are inline: a hierarchy's records are mostly made of them.
     uint32_t Write(uint8_t value) { return m_Writer ? Counted(Put(&value, 1), 1) : 0; }
     uint32_t Write(uint32_t value) { return m_Writer ? Counted(Put(&value, 4), 4) : 0; }
