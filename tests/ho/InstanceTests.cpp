@@ -237,4 +237,87 @@ TEST(HOInstance, ClaimingTakesChildrenAndRequiredItemsOnce)
     EditFieldText(*zoom, "Logic.HO zoom", "1");
     EXPECT_FALSE(mini->IsMiniItem()) << "an item of a hidden-object zoom";
 }
+namespace
+{
+// Three scenes of one tree and what a claim or the gathering reads: children nobody owns yet, an item two
+// scenes require (the first to claim takes it), a loose item another scene owns (so that scene claims
+// nothing), a mini item it owns but does not accept and a loose item no scene may take.
+struct SClaimWorld : SHOWorld
+{
+    SClaimWorld()
+    {
+        desk = AddScene("Desk");
+        shelf = AddScene("Shelf", 2);
+        drawer = AddScene("Drawer", 3);
+        items = {AddItem("Pen", desk), AddItem("Ink"),          AddItem("Cup", shelf),
+                 AddItem("Lamp"),      AddItem("Coin", drawer), AddItem("Seal")};
+        SetHOListText(*desk, "Required items", GuidToString(items[1]->GetGuid()));
+        SetHOListText(*drawer, "Required items", GuidToString(items[1]->GetGuid()));
+        items[3]->SetInstanceOwner(shelf);
+        auto zoom = Make<CZoomContent>("Zoom");
+        items.push_back(AddItem("Key", zoom));
+        items.back()->SetInstanceOwner(shelf);
+    }
+    // Each scene's items as "Scene: Item Item", in the order asked, then each item's owner.
+    std::vector<std::string> Ask(SHOTreeItems* shared)
+    {
+        std::vector<std::string> found;
+        for (const std::shared_ptr<CHOInstance>& scene : {desk, shelf, drawer})
+        {
+            std::vector<std::shared_ptr<CHOItemBase>> listed;
+            if (shared)
+                scene->GetHoItems(*shared, listed);
+            else
+                scene->GetHoItems(listed);
+            std::string line = scene->GetName() + ":";
+            for (const std::shared_ptr<CHOItemBase>& item : listed)
+                line += " " + item->GetName();
+            found.push_back(line);
+        }
+        for (const std::shared_ptr<CHOItem>& item : items)
+        {
+            std::shared_ptr<CHOInstance> owner = item->GetInstanceOwner();
+            found.push_back(item->GetName() + " owned by " +
+                            (owner ? owner->GetName() : std::string("none")));
+        }
+        return found;
+    }
+    std::shared_ptr<CHOInstance> desk;
+    std::shared_ptr<CHOInstance> shelf;
+    std::shared_ptr<CHOInstance> drawer;
+    std::vector<std::shared_ptr<CHOItem>> items;
+};
+} // namespace
+
+// A search asks every scene for its items over one walk of the tree: each scene must find what it finds over
+// a walk of its own, the claims of the scenes asked before it counted.
+TEST(HOInstance, ScenesAskedOverOneWalkOfTheTreeFindWhatEachFindsAlone)
+{
+    const std::vector<std::string> alone = SClaimWorld().Ask(nullptr);
+    EXPECT_EQ(alone,
+              (std::vector<std::string>{"Desk: Ink Pen", "Shelf: Lamp", "Drawer: Coin", "Pen owned by Desk",
+                                        "Ink owned by Desk", "Cup owned by none", "Lamp owned by Shelf",
+                                        "Coin owned by Drawer", "Seal owned by none", "Key owned by Shelf"}));
+    SHOTreeItems tree;
+    EXPECT_EQ(SClaimWorld().Ask(&tree), alone);
+    EXPECT_EQ(tree.m_Items.size(), 7u) << "the world's items, walked once";
+}
+
+// A scene of another tree, asked over the same walk, has that tree walked instead.
+TEST(HOInstance, ATreeOfItemsIsWalkedAgainForASceneOfAnotherTree)
+{
+    SDeskSceneWorld world;
+    SHierarchyHolder other;
+    auto root = other->CreateObject<CHierarchyRoot>("Attic", nullptr);
+    auto chest = other->CreateObject<CHOInstance>("Chest", root);
+    auto doll = other->CreateObject<CHOItem>("Doll", chest);
+    SHOTreeItems tree;
+    std::vector<std::shared_ptr<CHOItemBase>> items;
+    world.desk->GetHoItems(tree, items);
+    EXPECT_EQ(items.size(), 3u);
+    items.clear();
+    chest->GetHoItems(tree, items);
+    EXPECT_EQ(items, (std::vector<std::shared_ptr<CHOItemBase>>{doll}));
+}
+
 } // namespace Tovra::Test

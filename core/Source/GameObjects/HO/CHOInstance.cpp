@@ -565,17 +565,47 @@ std::shared_ptr<CHierarchyObject> CHOInstance::GetItemsRoot() const
     return hierarchy ? std::static_pointer_cast<CHierarchyObject>(hierarchy->GetRoot()) : nullptr;
 }
 
+namespace
+{
+void CollectTreeItems(const CHierarchyObject& object, std::vector<std::shared_ptr<CHOItemBase>>& items)
+{
+    if (object.IsKindOf(CHOItemBase::GetStaticTypeInfoPtr()))
+    {
+        if (std::shared_ptr<CHOItemBase> item = object.GetSelfAs<CHOItemBase>())
+            items.push_back(std::move(item));
+    }
+    for (CHierarchyObject* child : object.GetChildren())
+        CollectTreeItems(*child, items);
+}
+} // namespace
+
+const std::vector<std::shared_ptr<CHOItemBase>>& CHOInstance::ItemsOfTree(SHOTreeItems& tree) const
+{
+    std::shared_ptr<CHierarchyObject> root = GetItemsRoot();
+    if (!tree.m_Walked || tree.m_Root != root)
+    {
+        tree.m_Items.clear();
+        if (root)
+            CollectTreeItems(*root, tree.m_Items);
+        tree.m_Root = std::move(root);
+        tree.m_Walked = true;
+    }
+    return tree.m_Items;
+}
+
 void CHOInstance::ClaimItems()
+{
+    SHOTreeItems tree;
+    ClaimItems(tree);
+}
+
+void CHOInstance::ClaimItems(SHOTreeItems& tree)
 {
     if (!IsForCurrentContent())
         return;
-    std::shared_ptr<CHierarchyObject> root = GetItemsRoot();
-    std::shared_ptr<CHierarchyObjectCollection> all =
-        root ? root->CollectDescendantsOfType(CHOItemBase::GetStaticTypeInfoPtr()) : nullptr;
-    for (uint32_t i = 0; all && i < all->GetCount(); ++i)
+    for (const std::shared_ptr<CHOItemBase>& item : ItemsOfTree(tree))
     {
-        std::shared_ptr<CHOItemBase> item = DynamicCast<CHOItemBase>(all->GetAt(i));
-        if (item && item->IsOwnedBy(this))
+        if (item->IsOwnedBy(this))
             return;
     }
     for (const reference_ptr<CHOItemBase>& entry : m_RequiredItems)
@@ -603,14 +633,18 @@ void CHOInstance::ClaimItems()
 
 void CHOInstance::GetHoItems(std::vector<std::shared_ptr<CHOItemBase>>& items)
 {
-    ClaimItems();
-    std::shared_ptr<CHierarchyObject> root = GetItemsRoot();
-    std::shared_ptr<CHierarchyObjectCollection> all =
-        root ? root->CollectDescendantsOfType(CHOItemBase::GetStaticTypeInfoPtr()) : nullptr;
-    for (uint32_t i = 0; all && i < all->GetCount(); ++i)
+    SHOTreeItems tree;
+    GetHoItems(tree, items);
+}
+
+// The claim and the gathering read one walk of the tree: the claim changes owners, never which items there
+// are.
+void CHOInstance::GetHoItems(SHOTreeItems& tree, std::vector<std::shared_ptr<CHOItemBase>>& items)
+{
+    ClaimItems(tree);
+    for (const std::shared_ptr<CHOItemBase>& item : ItemsOfTree(tree))
     {
-        std::shared_ptr<CHOItemBase> item = DynamicCast<CHOItemBase>(all->GetAt(i));
-        if (item && item->IsOwnedBy(this) && AcceptsItem(item))
+        if (item->IsOwnedBy(this) && AcceptsItem(item))
             items.push_back(item);
     }
 }

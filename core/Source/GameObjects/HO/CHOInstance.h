@@ -25,6 +25,17 @@ class CHOItemBase;
 class CHoMinigameBase;
 class CProject_CustomMap;
 
+// The hidden-object items of the tree the scenes look for their items in, in the hierarchy's order, for a
+// caller that asks several scenes of one tree (a search asks each of its scenes): the tree is walked once,
+// and again only for a scene of another tree. It holds which items there are, not who owns them, so a claim
+// made between two scenes' questions counts; it is meant for one pass that makes and removes no items.
+struct SHOTreeItems
+{
+    std::shared_ptr<CHierarchyObject> m_Root;
+    std::vector<std::shared_ptr<CHOItemBase>> m_Items;
+    bool m_Walked = false;
+};
+
 class CHOInstance : public CLogicObject
 {
     TV_RTTI_CLASS(CHOInstance, CLogicObject)
@@ -108,9 +119,11 @@ public:
     // ---- Items
     // The items the scene owns and accepts, in the hierarchy's order; its unowned items are claimed first.
     void GetHoItems(std::vector<std::shared_ptr<CHOItemBase>>& items);
+    void GetHoItems(SHOTreeItems& tree, std::vector<std::shared_ptr<CHOItemBase>>& items);
     bool AcceptsItem(const std::shared_ptr<CHOItemBase>& item) const;
     // Adopts the unowned items among its children and "Required items", unless some item names it already.
     void ClaimItems();
+    void ClaimItems(SHOTreeItems& tree);
     void CopyItemsToList(std::vector<std::weak_ptr<CHOItemBase>>& list) const;
     void SetItemsToCollect(const std::vector<std::weak_ptr<CHOItemBase>>& items);
     const std::vector<reference_ptr<CHOItemBase>>& GetItemsToCollect() const { return m_ItemsToCollect; }
@@ -179,6 +192,8 @@ public:
 private:
     // The hierarchy's root, where the scene's items are looked for.
     std::shared_ptr<CHierarchyObject> GetItemsRoot() const;
+    // The tree's items, walked for this scene's root unless the tree holds that root's already.
+    const std::vector<std::shared_ptr<CHOItemBase>>& ItemsOfTree(SHOTreeItems& tree) const;
     // Hands the replacement minigame's loaded content to the hierarchy, each child once.
     void UnloadMinigame();
     int32_t GetGameTime() const;

@@ -403,12 +403,14 @@ void CHOItemFindGeneticLogic::CreateConstraints(const std::vector<std::shared_pt
                                                 const std::vector<std::shared_ptr<CHOItemBase>>& kindItems,
                                                 std::vector<std::shared_ptr<CHOItemFindConstraint>>& out)
 {
+    // One walk of the tree for all the scenes, as a new search is made each time the counts come down.
+    SHOTreeItems tree;
     for (size_t k = 0; k < scenes.size(); ++k)
     {
         if (!scenes[k])
             continue;
         std::vector<std::shared_ptr<CHOItemBase>> owned;
-        scenes[k]->GetHoItems(owned);
+        scenes[k]->GetHoItems(tree, owned);
         std::vector<std::shared_ptr<CHOItemBase>> forced = owned;
         for (const std::shared_ptr<CHOItemBase>& mine : owned)
         {
@@ -817,8 +819,9 @@ void CHOItemFindLogic::AssignHoItems(const std::shared_ptr<CHierarchy>& hierarch
                      { return a->GetOrderNumber() < b->GetOrderNumber(); });
     if (scenes.empty())
         return;
+    SHOTreeItems claimed;
     for (const std::shared_ptr<CHOInstance>& scene : scenes)
-        scene->ClaimItems();
+        scene->ClaimItems(claimed);
     std::vector<std::shared_ptr<CHOItemBase>> kindItems;
     CollectKindItems(kindItems, scenes.front());
     std::vector<std::shared_ptr<CHOItemBase>> pool;
@@ -859,6 +862,7 @@ void CHOItemFindLogic::AssignHoItems(const std::shared_ptr<CHierarchy>& hierarch
         if (std::shared_ptr<CHOItemBase> item = DynamicCast<CHOItemBase>(objects->GetAt(i)))
             all.push_back(item);
     }
+    SHOTreeItems tree;
     for (size_t k = 0; k < scenes.size(); ++k)
     {
         const std::shared_ptr<CHOInstance>& scene = scenes[k];
@@ -867,7 +871,7 @@ void CHOItemFindLogic::AssignHoItems(const std::shared_ptr<CHierarchy>& hierarch
         std::vector<std::weak_ptr<CHOItemBase>> chosen;
         m_LastSearch->GetBestInstanceItems(static_cast<int32_t>(k), chosen);
         std::vector<std::shared_ptr<CHOItemBase>> owned;
-        scene->GetHoItems(owned);
+        scene->GetHoItems(tree, owned);
         std::vector<std::weak_ptr<CHOItemBase>> assigned;
         for (const std::shared_ptr<CHOItemBase>& mine : owned)
         {
