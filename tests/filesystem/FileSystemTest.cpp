@@ -11,6 +11,9 @@
 #include "platform/Source/Platform/PlatformServices.h"
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace Tovra::Test
@@ -191,6 +194,52 @@ TEST_F(FileSystemTest, UnknownNamesAreTriedOnDiskIgnoringCase)
     m_Environment.editorMode = true;
     EXPECT_EQ(ReadAll(fileSystem->OpenStream(outside)), "outside");
     EXPECT_EQ(ReadAll(fileSystem->OpenStream((Root() / "outside" / "SUB").string() + "\\notes.TXT")), "outside");
+}
+
+namespace
+{
+// Sets the folder's modification time an hour back, as a folder nobody has touched lately has it.
+void AgeFolder(const fs::path& folder)
+{
+    timespec times[2]{};
+    clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= 3600;
+    times[1] = times[0];
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0) << folder;
+}
+} // namespace
+
+// A name tried on disk ignoring case finds what the folder holds now, however often the folder was asked
+// before: files made, removed and renamed since, in a folder whose earlier state had settled.
+TEST_F(FileSystemTest, NamesTriedOnDiskIgnoringCaseFollowTheFolder)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "known.nilobin", "k");
+    const fs::path folder = Root() / "Game" / "Sub";
+    WriteFile(folder / "Notes.txt", "notes");
+    auto fileSystem = Start(false);
+    const fs::path base = fs::relative(folder, fs::path(GetExecutableFolderUtf8()));
+    const auto read = [&](const std::string& name)
+    { return ReadAll(fileSystem->OpenStreamQuiet((base / name).string())); };
+
+    AgeFolder(folder);
+    EXPECT_EQ(read("NOTES.txt"), "notes");
+    EXPECT_EQ(read("nOtes.TXT"), "notes");
+    EXPECT_EQ(read("extra.txt"), "") << "not made yet";
+
+    WriteFile(folder / "Extra.txt", "extra");
+    EXPECT_EQ(read("EXTRA.TXT"), "extra") << "made after the folder was listed";
+
+    AgeFolder(folder);
+    EXPECT_EQ(read("extra.txt"), "extra");
+    fs::rename(folder / "Extra.txt", folder / "Other.txt");
+    EXPECT_EQ(read("EXTRA.TXT"), "") << "renamed away";
+    EXPECT_EQ(read("other.TXT"), "extra");
+
+    AgeFolder(folder);
+    EXPECT_EQ(read("NOTES.TXT"), "notes");
+    fs::remove(folder / "Notes.txt");
+    EXPECT_EQ(read("NOTES.TXT"), "") << "removed";
 }
 
 TEST_F(FileSystemTest, RelativeNamesNeverClimbOutOfTheirBase)

@@ -4,10 +4,16 @@
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <limits>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace Tovra
@@ -112,6 +118,99 @@ bool CFileSystemIterator::FindNextEntry(SDirectoryEntry& entry)
     return true;
 }
 
+namespace
+{
+// A folder's names by their lower-case form (the first of each the listing gave), with what identifies the
+// folder and its state when it was listed: every entry made, removed or renamed in a folder moves its
+// modification time.
+struct SFolderListing
+{
+    dev_t m_Device = 0;
+    ino_t m_Inode = 0;
+    timespec m_Modified{};
+    std::unordered_map<std::string, std::string> m_Names;
+};
+
+// A listing is kept only when the folder's time lay this far before the listing began: a change within the
+// clock's tick of the listing could leave the time where it was.
+constexpr time_t kSettledSeconds = 2;
+// Folders kept at most; past that they are all listed afresh.
+constexpr size_t kMostFolders = 64;
+
+struct SFolderListings
+{
+    std::mutex m_Lock;
+    std::unordered_map<std::string, SFolderListing> m_Folders;
+};
+
+// Never destroyed: a file may be opened during static destruction.
+SFolderListings& FolderListings()
+{
+    static SFolderListings* const listings = new SFolderListings;
+    return *listings;
+}
+
+bool SameState(const SFolderListing& listing, const struct stat& status)
+{
+    return listing.m_Device == status.st_dev && listing.m_Inode == status.st_ino &&
+           listing.m_Modified.tv_sec == status.st_mtim.tv_sec &&
+           listing.m_Modified.tv_nsec == status.st_mtim.tv_nsec;
+}
+
+// The entry of the folder whose name matches ignoring ASCII case, the first the folder's listing gives. Names
+// missing from the file map come here one at a time (every missing picture a map or a fuzz input names),
+// and each listed the whole folder: an unchanged folder's listing is used again.
+bool FindInFolderIgnoringCase(const fs::path& folder, const std::string& name, fs::path& found)
+{
+    const std::string key = folder.string();
+    std::string wanted = name;
+    ToLowerAscii(wanted);
+    struct stat status = {};
+    const bool known = ::stat(key.c_str(), &status) == 0;
+    SFolderListings& listings = FolderListings();
+    if (known)
+    {
+        std::lock_guard<std::mutex> lock(listings.m_Lock);
+        if (const auto folderIt = listings.m_Folders.find(key);
+            folderIt != listings.m_Folders.end() && SameState(folderIt->second, status))
+        {
+            const auto nameIt = folderIt->second.m_Names.find(wanted);
+            if (nameIt == folderIt->second.m_Names.end())
+                return false;
+            found = folder / nameIt->second;
+            return true;
+        }
+    }
+    timespec listedAt{};
+    clock_gettime(CLOCK_REALTIME, &listedAt);
+    SFolderListing listing;
+    listing.m_Device = status.st_dev;
+    listing.m_Inode = status.st_ino;
+    listing.m_Modified = status.st_mtim;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        std::string entry = it->path().filename().string();
+        std::string lower = entry;
+        ToLowerAscii(lower);
+        listing.m_Names.emplace(std::move(lower), std::move(entry));
+    }
+    const auto nameIt = listing.m_Names.find(wanted);
+    const bool matched = nameIt != listing.m_Names.end();
+    if (matched)
+        found = folder / nameIt->second;
+    const bool settled = listedAt.tv_sec - status.st_mtim.tv_sec > kSettledSeconds;
+    if (known && !error && settled)
+    {
+        std::lock_guard<std::mutex> lock(listings.m_Lock);
+        if (listings.m_Folders.size() >= kMostFolders)
+            listings.m_Folders.clear();
+        listings.m_Folders.insert_or_assign(key, std::move(listing));
+    }
+    return matched;
+}
+} // namespace
+
 std::string ResolvePathIgnoringCase(const std::string& userPath)
 {
     std::string path = userPath;
@@ -134,18 +233,10 @@ std::string ResolvePathIgnoringCase(const std::string& userPath)
             current = exact;
             continue;
         }
-        bool found = false;
-        for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error))
-        {
-            if (StringEqualsNoCase(it->path().filename().string(), component.string()))
-            {
-                current = it->path();
-                found = true;
-                break;
-            }
-        }
-        if (!found)
+        fs::path found;
+        if (!FindInFolderIgnoringCase(current, component.string(), found))
             return {};
+        current = std::move(found);
     }
     return current.string();
 }
