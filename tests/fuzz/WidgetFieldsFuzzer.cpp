@@ -79,16 +79,22 @@ const std::vector<std::shared_ptr<CClassTypeInfo>>& WidgetClasses()
     return s_Classes;
 }
 
+// A class by its name, for each '@' line: comparing the name with every class's took a hundredth of the
+// run.
 std::shared_ptr<CClassTypeInfo> ClassNamed(const std::string& name)
 {
     const std::vector<std::shared_ptr<CClassTypeInfo>>& classes = WidgetClasses();
     if (classes.empty())
         return nullptr;
-    for (const std::shared_ptr<CClassTypeInfo>& type : classes)
+    static const std::unordered_map<std::string, std::shared_ptr<CClassTypeInfo>> s_ByName = [&classes]
     {
-        if (type->GetName() == name)
-            return type;
-    }
+        std::unordered_map<std::string, std::shared_ptr<CClassTypeInfo>> byName;
+        for (const std::shared_ptr<CClassTypeInfo>& type : classes)
+            byName.emplace(std::string(type->GetName()), type);
+        return byName;
+    }();
+    if (const auto named = s_ByName.find(name); named != s_ByName.end())
+        return named->second;
     return classes[HashFNV1aString(name.c_str()) % classes.size()];
 }
 
@@ -305,10 +311,12 @@ void RunScript(const uint8_t* data, size_t size)
 
 namespace
 {
-// The field names of every widget class, looked up before the first input: an input that is the first to
-// name a class would otherwise take blocks it never gives back, and libFuzzer would scan for a leak after it.
+// The widget classes by name and every widget class's field names, looked up before the first input: an
+// input that is the first to name a class would otherwise take blocks it never gives back, and libFuzzer
+// would scan for a leak after it.
 void LearnFieldNames()
 {
+    (void)ClassNamed(std::string());
     Fuzz::SHierarchy scene("names");
     for (const std::shared_ptr<CClassTypeInfo>& type : WidgetClasses())
     {
