@@ -21,14 +21,12 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTypeInfo.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/fuzz/ConsoleFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -168,9 +166,9 @@ void RunFrame(CHierarchy& hierarchy)
     int64_t preRender = 0;
     int64_t render = 0;
     int64_t drawn = 0;
+    // The hierarchy's render draws the frame through the renderer, as the project's does: a second draw of
+    // the same frame reached nothing more.
     hierarchy.Render(preRender, render, drawn);
-    if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
-        renderer->Render();
 }
 
 // The seed lines of an object of a demo map and of the widgets below it.
