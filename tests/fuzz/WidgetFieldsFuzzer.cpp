@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -96,14 +97,22 @@ std::shared_ptr<CClassTypeInfo> ClassNamed(const std::string& name)
     return classes[HashFNV1aString(name.c_str()) % classes.size()];
 }
 
+// Looks names up as views of a script line, without a copy of each.
+struct SNameHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameIndex = std::unordered_map<std::string, uint32_t, SNameHash, std::equal_to<>>;
+
 // The indices of a class's fields by full name and by name after the last group (the first field of a name
 // where several share it), looked up once per class: asking an object for every property makes each of
 // them, and comparing a line's name with every field's took a twentieth of the run.
 struct SFieldNames
 {
     size_t m_Count = 0;
-    std::unordered_map<std::string, uint32_t> m_Full;
-    std::unordered_map<std::string, uint32_t> m_Short;
+    NameIndex m_Full;
+    NameIndex m_Short;
 };
 
 const SFieldNames& FieldNamesOf(CHierarchyObject& object)
@@ -123,15 +132,28 @@ const SFieldNames& FieldNamesOf(CHierarchyObject& object)
     return names;
 }
 
-// The field the name gives: its full name, its name after the last group, else one picked by the hash.
-std::shared_ptr<IProperty> FieldNamed(CHierarchyObject& object, const std::string& name)
+// HashFNV1aString of the name, which the line holds without a zero of its own after it.
+uint32_t HashOfName(std::string_view name)
 {
-    const SFieldNames& names = FieldNamesOf(object);
+    uint32_t hash = kFNV1aOffsetBasis;
+    for (const char c : name)
+    {
+        if (c == '\0')
+            break;
+        hash = MixFNV1aChar(hash, c);
+    }
+    return hash;
+}
+
+// The field the name gives: its full name, its name after the last group, else one picked by the hash.
+std::shared_ptr<IProperty> FieldNamed(CHierarchyObject& object, const SFieldNames& names,
+                                      std::string_view name)
+{
     if (names.m_Count == 0)
         return nullptr;
     const size_t dot = name.find_last_of('.');
-    const std::string last = dot == std::string::npos ? name : name.substr(dot + 1);
-    uint32_t index = static_cast<uint32_t>(HashFNV1aString(name.c_str()) % names.m_Count);
+    const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
+    uint32_t index = static_cast<uint32_t>(HashOfName(name) % names.m_Count);
     if (const auto full = names.m_Full.find(name); full != names.m_Full.end())
         index = full->second;
     else if (const auto named = names.m_Short.find(last); named != names.m_Short.end())
@@ -260,6 +282,8 @@ void RunScript(const uint8_t* data, size_t size)
         return;
     std::shared_ptr<CHierarchyObject> first;
     std::shared_ptr<CHierarchyObject> current;
+    // The current widget's field names, looked up when it is made rather than for each of its lines.
+    const SFieldNames* currentNames = nullptr;
     size_t widgets = 0;
     size_t frames = 0;
     bool loaded = false;
@@ -286,7 +310,10 @@ void RunScript(const uint8_t* data, size_t size)
                 scene->CreateObject("Widget" + std::to_string(widgets), type, first ? first : parent);
             // An abstract class makes nothing; the lines after it go to the last widget made.
             if (made)
+            {
                 current = made;
+                currentNames = &FieldNamesOf(*made);
+            }
             if (made && !first)
                 first = made;
             if (made && loaded)
@@ -294,10 +321,12 @@ void RunScript(const uint8_t* data, size_t size)
         }
         else if (current)
         {
+            // The value is the rest of the line, read in place.
             const size_t equals = line.find('=');
-            const std::string value = equals == std::string::npos ? std::string() : line.substr(equals + 1);
-            if (std::shared_ptr<IProperty> property = FieldNamed(*current, line.substr(0, equals)))
-                property->SetValueFromText(value.c_str());
+            const char* value = equals == std::string::npos ? "" : line.c_str() + equals + 1;
+            const std::string_view name = std::string_view(line).substr(0, equals);
+            if (std::shared_ptr<IProperty> property = FieldNamed(*current, *currentNames, name))
+                property->SetValueFromText(value);
         }
     }
     if (!loaded)
