@@ -1,10 +1,13 @@
 // Particle effect files, both kinds, chosen by the input's first byte. Even: the game's binary effect file
 // (".tovraeffect", every version) opened by name through the effect manager, then played for 1 to 50 steps
-// (bits 1 to 3 of the first byte) with its curves, shapes and GenMap: a damaged file leaves an effect
-// without emitters, never a huge allocation or a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy and the
-// curve blocks of its emitters and particles; a damaged file is refused or loads what it holds, and what
-// loads is a consistent tree that can be written again.
+// (bits 1 to 3 of the first byte; fewer, down to two, where they could make more than 100,000 particles) with
+// its curves, shapes and GenMap: a damaged file leaves an effect without emitters, never a huge allocation or
+// a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy and the curve
+// blocks of its emitters and particles; a damaged file is refused or loads what it holds, and what loads is a
+// consistent tree that can be written again.
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,6 +83,27 @@ int PlayStepsOf(uint8_t first)
     return kPlaySteps[(first >> 1) & 7];
 }
 
+// Particles an effect can make in one step at most: an emitter makes no more than its rate gives in a step
+// (and one more from the part carried over), nor more than its cap, and an exploding one its whole cap.
+double MostSpawnsInAStep(const CEffectInstance2D& effect)
+{
+    double most = 0.0;
+    for (const SEmitterDescriptor& emitter : effect.m_Emitters)
+    {
+        const double cap = std::clamp(emitter.m_MaxParticles, 0, CParticleSimulation::kMaxParticles);
+        const double perStep = std::fabs(static_cast<double>(emitter.m_ParticleFrequency)) *
+                               static_cast<double>(CParticleSimulation::kSubStep);
+        const double rate = perStep + 1.0;
+        most += emitter.m_ExplodeOnStart || !(rate < cap) ? cap : rate;
+    }
+    return most;
+}
+
+// Particles an input's play makes at most, past its first two steps. An effect that fills its emitters to
+// the cap in every step (particles of no life die in the step that made them) repeats the same spawning and
+// deaths in each further step: two steps reach the cap, and the 50 steps of a long play took seconds.
+constexpr double kMostSpawns = 100000.0;
+
 void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
 {
     std::shared_ptr<IFileSystem> files = Fuzz::MemoryFileSystem();
@@ -90,6 +114,9 @@ void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
     std::shared_ptr<CEffectInstance2D> effect = manager->GetEffect(kEffectFile, true);
     TV_FUZZ_CHECK(effect, "an effect file's name always gives an effect");
     TV_FUZZ_CHECK(effect->GetEmitterCount() <= CEffectFileReader::kMaxEmitters, "at most 1,024 emitters");
+    const double spawns = MostSpawnsInAStep(*effect);
+    if (spawns * steps > kMostSpawns)
+        steps = std::max(2, static_cast<int>(kMostSpawns / spawns));
     SEffectRunState state;
     matrix4 transform;
     CParticleSimulation::RestartRunState(*effect, state, transform);
