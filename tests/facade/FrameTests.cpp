@@ -2,6 +2,7 @@
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "tests/facade/FacadeTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::Test
 {
@@ -275,5 +276,62 @@ TEST_F(FrameTest, ImageQuadIsScaledToItsSizeAndPlacedByItsTransform)
     EXPECT_EQ(world.m[12], 10.0f);
     EXPECT_EQ(world.m[13], 20.0f);
     EXPECT_EQ(LowLevel().draws[0].primitives, 2u);
+}
+
+TEST_F(FrameTest, ASteadyFrameOfSeveralPassesTakesNoBlockAndDrawsAsTheFirst)
+{
+    auto texture = renderer->CreateRenderTexture("offscreen", 64, 32, 1);
+    ASSERT_TRUE(texture->LoadResources());
+    auto back = renderer->CreateScene2D();
+    auto front = renderer->CreateScene2D();
+    auto side = renderer->CreateScene2D();
+    auto backImage = AddImage(back, 9);
+    auto frontImage = AddImage(front, 2);
+    auto sideImage = AddImage(side, 5);
+    auto shared = renderer->CreateViewport();
+    auto left = renderer->CreateViewport();
+    left->SetRect(0.0f, 0.0f, 0.5f, 1.0f);
+    // Made before the frames: the caller's own list is the caller's allocation, not the frame's.
+    const std::vector<std::shared_ptr<IGfxScene>> both{back, side};
+
+    const auto frame = [&]
+    {
+        renderer->AddRenderPass(nullptr, shared, back);
+        renderer->AddRenderPass(nullptr, shared, front);
+        renderer->AddRenderPass(nullptr, left, both);
+        renderer->AddRenderPass(texture, nullptr, side);
+        texture->RequestRender();
+        return renderer->Render();
+    };
+    ASSERT_TRUE(frame());
+    LowLevel().ClearRecords();
+    ASSERT_TRUE(frame());
+    const std::vector<uint32_t> firstDraws = [&]
+    {
+        std::vector<uint32_t> firsts;
+        for (const CRecordingRenderer::SDraw& draw : LowLevel().draws)
+            firsts.push_back(draw.first);
+        return firsts;
+    }();
+    const auto viewports = LowLevel().viewports;
+    LowLevel().ClearRecords();
+
+    long made = 0;
+    {
+        const CAllocationCount count;
+        ASSERT_TRUE(frame());
+        made = count.Made();
+    }
+    EXPECT_EQ(made, 0);
+
+    // The texture's side scene, the shared viewport's two scenes sorted together, then the left one's two.
+    const auto at = [](const std::shared_ptr<CGfxImage2D>& image)
+    { return static_cast<uint32_t>(image->GetVertexRange().offset); };
+    EXPECT_EQ(firstDraws, (std::vector<uint32_t>{at(sideImage), at(frontImage), at(backImage), at(sideImage),
+                                                 at(backImage)}));
+    ASSERT_EQ(LowLevel().draws.size(), firstDraws.size());
+    for (size_t i = 0; i < firstDraws.size(); ++i)
+        EXPECT_EQ(LowLevel().draws[i].first, firstDraws[i]) << i;
+    EXPECT_EQ(LowLevel().viewports, viewports);
 }
 } // namespace Tovra::Test

@@ -13,6 +13,7 @@
 
 #include "newrenderer/Source/Debug/CGfxDebugOverlay.h"
 #include "newrenderer/Source/Display/CGfxDisplayController.h"
+#include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
@@ -37,7 +38,6 @@ class CGfxImage;
 class CGfxObject2D;
 class IFileSystem;
 class INiloImageParser;
-struct SRenderQueue;
 
 class CGfxRenderer : public IGfxRenderer, public IRendererCallback, public IGfxResourceEnvironment
 {
@@ -248,6 +248,11 @@ protected:
     void UpdateScreenSpaceClone(int32_t pictureWidth, int32_t pictureHeight);
     void RestoreScreenSpaceImage();
     void RecordFrameTime();
+    // A pass at the end of the frame's list, its scene list empty and taken from the spare ones.
+    bool AppendPass(const std::shared_ptr<IGfxRenderTarget>& target,
+                    const std::shared_ptr<IGfxViewport>& viewport);
+    // Empties the frame's list of passes, keeping their scene lists for the next frame.
+    void ReleasePasses();
     // The frame's overlay work: the frame-rate graph at the start of the frame, the texts, lines,
     // statistics and overdraw legend before the scenes are collected.
     void UpdateFrameRateGraph();
@@ -291,6 +296,14 @@ protected:
     vec2 m_ScreenSpaceImageOffset;
     bool m_VSync = true;
     std::vector<SRenderPass> m_Passes;
+    // A frame's working lists live from frame to frame, cleared, so that a steady frame takes no block:
+    // the scene lists of passes gone by wait to be filled by the next frame's passes.
+    std::vector<std::vector<std::shared_ptr<IGfxScene>>> m_SpareSceneLists;
+    std::vector<IGfxScene*> m_PreparedScenes;
+    std::vector<std::weak_ptr<CGfxRenderTarget>> m_TargetsWalked;
+    std::vector<const SRenderPass*> m_TargetPasses;
+    SRenderQueue m_PrepareQueues[3];
+    SRenderQueue m_DrawQueues[2];
     std::shared_ptr<CGfxRenderWindow> m_MainWindow;
     std::shared_ptr<CGfxViewport> m_MainViewport;
     std::shared_ptr<cTexture> m_DefaultTexture;

@@ -3,7 +3,6 @@
 // pass's viewport, sets its projection and draws its two sorted queues.
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
@@ -45,27 +44,50 @@ bool CGfxRenderer::AddRenderPass(const std::shared_ptr<IGfxRenderTarget>& target
                                  const std::shared_ptr<IGfxViewport>& viewport,
                                  const std::shared_ptr<IGfxScene>& scene)
 {
-    return AddRenderPass(target, viewport, std::vector<std::shared_ptr<IGfxScene>>{scene});
+    if (!AppendPass(target, viewport))
+        return false;
+    m_Passes.back().scenes.push_back(scene);
+    return true;
 }
 
 bool CGfxRenderer::AddRenderPass(const std::shared_ptr<IGfxRenderTarget>& target,
                                  const std::shared_ptr<IGfxViewport>& viewport,
                                  const std::vector<std::shared_ptr<IGfxScene>>& scenes)
 {
-    if (scenes.empty())
+    if (scenes.empty() || !AppendPass(target, viewport))
         return false;
+    m_Passes.back().scenes.assign(scenes.begin(), scenes.end());
+    return true;
+}
+
+bool CGfxRenderer::AppendPass(const std::shared_ptr<IGfxRenderTarget>& target,
+                              const std::shared_ptr<IGfxViewport>& viewport)
+{
     // Another renderer's target has no low-level side here to draw into.
     if (target && AsTarget(target) == nullptr)
     {
         TV_RENDERER_LOG_ERROR("Render pass target was not made by this renderer!");
         return false;
     }
-    SRenderPass pass;
+    SRenderPass& pass = m_Passes.emplace_back();
     pass.target = target ? target : std::static_pointer_cast<IGfxRenderTarget>(m_MainWindow);
     pass.viewport = viewport ? viewport : std::static_pointer_cast<IGfxViewport>(m_MainViewport);
-    pass.scenes = scenes;
-    m_Passes.push_back(std::move(pass));
+    if (!m_SpareSceneLists.empty())
+    {
+        pass.scenes = std::move(m_SpareSceneLists.back());
+        m_SpareSceneLists.pop_back();
+    }
     return true;
+}
+
+void CGfxRenderer::ReleasePasses()
+{
+    for (SRenderPass& pass : m_Passes)
+    {
+        pass.scenes.clear();
+        m_SpareSceneLists.push_back(std::move(pass.scenes));
+    }
+    m_Passes.clear();
 }
 
 void CGfxRenderer::FitPicture(int32_t backWidth, int32_t backHeight, int32_t displayWidth,
@@ -150,10 +172,11 @@ bool CGfxRenderer::Render()
         UpdateDebugOverlay();
 
         // Every scene of the frame prepares its drawables once, whatever number of passes names it.
-        std::unordered_set<IGfxScene*> seen;
-        SRenderQueue mainQueue;
-        SRenderQueue overlayQueue;
-        SRenderQueue screenQueue;
+        // The scenes are few, so a linear look through those already seen costs less than a hashed set.
+        m_PreparedScenes.clear();
+        SRenderQueue& mainQueue = m_PrepareQueues[0];
+        SRenderQueue& overlayQueue = m_PrepareQueues[1];
+        SRenderQueue& screenQueue = m_PrepareQueues[2];
         mainQueue.Reset(m_MainQueueMinimum);
         overlayQueue.Reset(0);
         screenQueue.Reset(0);
@@ -161,8 +184,10 @@ bool CGfxRenderer::Render()
         {
             for (const std::shared_ptr<IGfxScene>& scene : pass.scenes)
             {
-                if (!scene || !seen.insert(scene.get()).second)
+                if (!scene || std::find(m_PreparedScenes.begin(), m_PreparedScenes.end(), scene.get()) !=
+                                  m_PreparedScenes.end())
                     continue;
+                m_PreparedScenes.push_back(scene.get());
                 if (scene.get() == static_cast<IGfxScene*>(m_ScreenScene.get()))
                     continue;
                 if (auto* scene2D = dynamic_cast<CGfxScene2D*>(scene.get()))
@@ -179,18 +204,19 @@ bool CGfxRenderer::Render()
         screenQueue.PreRender(renderer);
 
         // A target may be destroyed, or ask again, while the list is walked: walk a copy.
-        const std::vector<std::weak_ptr<CGfxRenderTarget>> targets = m_TargetsToRender;
-        for (const std::weak_ptr<CGfxRenderTarget>& entry : targets)
+        m_TargetsWalked.assign(m_TargetsToRender.begin(), m_TargetsToRender.end());
+        for (const std::weak_ptr<CGfxRenderTarget>& entry : m_TargetsWalked)
         {
             if (std::shared_ptr<CGfxRenderTarget> target = entry.lock())
                 RenderTarget(target);
         }
+        m_TargetsWalked.clear();
         RenderTarget(m_MainWindow);
         RestoreScreenSpaceImage();
     }
 
     m_TargetsToRender.clear();
-    m_Passes.clear();
+    ReleasePasses();
     m_MainQueueMinimum = 0;
     RecordFrameTime();
     return m_RenderSystem != nullptr || resetRan;
@@ -221,29 +247,14 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<IGfxRenderTarget>& target)
     CGfxRenderTarget* own = AsTarget(target);
     if (own == nullptr)
         return;
-    std::vector<SRenderPass> passes;
+    m_TargetPasses.clear();
     for (const SRenderPass& pass : m_Passes)
     {
         if (AsTarget(pass.target) == own)
-            passes.push_back(pass);
+            m_TargetPasses.push_back(&pass);
     }
-    if (passes.empty())
+    if (m_TargetPasses.empty())
         return;
-    // Passes that share a viewport on one target draw as one, so their drawables are sorted together.
-    for (size_t first = 0; first < passes.size(); ++first)
-    {
-        for (size_t later = first + 1; later < passes.size();)
-        {
-            if (passes[later].viewport == passes[first].viewport)
-            {
-                passes[first].scenes.insert(passes[first].scenes.end(), passes[later].scenes.begin(),
-                                            passes[later].scenes.end());
-                passes.erase(passes.begin() + static_cast<std::ptrdiff_t>(later));
-            }
-            else
-                ++later;
-        }
-    }
 
     std::shared_ptr<cRenderTarget> lowLevel = own->GetLowLevelTarget();
     if (!lowLevel)
@@ -258,20 +269,33 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<IGfxRenderTarget>& target)
         return;
 
     IRenderer* renderer = m_RenderSystem.get();
-    SRenderQueue mainQueue;
-    SRenderQueue secondaryQueue;
-    for (const SRenderPass& pass : passes)
+    SRenderQueue& mainQueue = m_DrawQueues[0];
+    SRenderQueue& secondaryQueue = m_DrawQueues[1];
+    for (size_t first = 0; first < m_TargetPasses.size(); ++first)
     {
+        // Passes that share a viewport on one target draw as one, at the first of them, so their
+        // drawables are sorted together.
+        const SRenderPass& pass = *m_TargetPasses[first];
+        const auto sharesViewport = [&](const SRenderPass* other)
+        { return other->viewport == pass.viewport; };
+        if (std::any_of(m_TargetPasses.begin(), m_TargetPasses.begin() + static_cast<std::ptrdiff_t>(first),
+                        sharesViewport))
+            continue;
         mainQueue.Reset(m_MainQueueMinimum);
         secondaryQueue.Reset(0);
         bool hasScene = false;
-        for (const std::shared_ptr<IGfxScene>& scene : pass.scenes)
+        for (size_t later = first; later < m_TargetPasses.size(); ++later)
         {
-            auto* scene2D = dynamic_cast<CGfxScene2D*>(scene.get());
-            if (scene2D == nullptr)
+            if (!sharesViewport(m_TargetPasses[later]))
                 continue;
-            hasScene = true;
-            scene2D->CollectObjects(scene2D->IsRoutedToMainQueue() ? mainQueue : secondaryQueue);
+            for (const std::shared_ptr<IGfxScene>& scene : m_TargetPasses[later]->scenes)
+            {
+                auto* scene2D = dynamic_cast<CGfxScene2D*>(scene.get());
+                if (scene2D == nullptr)
+                    continue;
+                hasScene = true;
+                scene2D->CollectObjects(scene2D->IsRoutedToMainQueue() ? mainQueue : secondaryQueue);
+            }
         }
         if (!hasScene)
             continue;
