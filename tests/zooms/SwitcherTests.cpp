@@ -194,6 +194,26 @@ TEST(ZoomSwitcher, WithAZoomOpenOnlySwitchersInsideItOpen)
     EXPECT_FALSE(note->UseOnObject(key));
 }
 
+// Each object answers the zoom content it lies in, the innermost, itself when it is one, asked as often as an
+// item search asks it.
+TEST(ZoomSwitcher, AnObjectsEnclosingZoomIsTheInnermostContentAboveIt)
+{
+    SZoomRig rig;
+    auto desk = rig.AddContent("Desk");
+    auto drawer = rig.h.Make<CZoomContent>("Drawer", desk);
+    auto inDesk = rig.h.Make<CZoomSwitcher>("DeskSwitcher", desk);
+    auto inDrawer = rig.h.Make<CZoomSwitcher>("DrawerSwitcher", drawer);
+    auto outside = rig.AddSwitcher("LocationSwitcher", desk);
+    const std::vector<std::pair<std::shared_ptr<CHierarchyObject>, std::shared_ptr<CHierarchyObject>>> cases{
+        {desk, desk},       {drawer, drawer},   {inDesk, desk},
+        {inDrawer, drawer}, {outside, nullptr}, {rig.location, nullptr}};
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& [object, content] : cases)
+            EXPECT_EQ(object->GetEnclosingZoomContent(), content) << object->GetName() << " round " << round;
+    }
+}
+
 // An item held over the switcher opens its zoom after the rest time (1 s without a hint system); moves
 // beyond 0.4 cm restart the wait and leaving stops it.
 TEST(ZoomSwitcher, AnItemRestingOverTheSwitcherOpensTheZoom)

@@ -1,6 +1,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -372,12 +373,22 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::GetEnclosingZoomContent() const
 {
-    std::shared_ptr<CClassTypeInfo> zoomContent = FindTypeInfo("CZoomContent");
-    if (!zoomContent)
-        return {};
+    // The zoom content's class belongs to the game layer above this one, so it is known here by its name:
+    // looked up once the game's classes are in, then kept, as the registry keeps its classes for the
+    // process's life. Item searches ask this for every item.
+    static std::atomic<CClassTypeInfo*> s_ZoomContent{nullptr};
+    CClassTypeInfo* zoomContent = s_ZoomContent.load(std::memory_order_acquire);
+    if (zoomContent == nullptr)
+    {
+        std::shared_ptr<CClassTypeInfo> found = FindTypeInfo("CZoomContent");
+        if (!found)
+            return {};
+        zoomContent = found.get();
+        s_ZoomContent.store(zoomContent, std::memory_order_release);
+    }
     if (IsKindOf(zoomContent))
         return GetSelfAs<CHierarchyObject>();
-    return FindAncestorOfType(zoomContent.get());
+    return FindAncestorOfType(zoomContent);
 }
 
 bool CHierarchyObject::IsKindOfObject(const CRttiClass* other) const
