@@ -212,9 +212,6 @@ TEST(Flight, AnAbsoluteFlightPlacesItsObjectInTheSceneItIsInAtEachFrame)
         flyer->Update(0.25f);
         ExpectNear(flyer->GetPositionAbsolute(), {150, 0}, c.m_Name);
         ASSERT_TRUE(holder->MoveObject(mover, right, false)) << c.m_Name;
-        // A move between scenes does not mark the moved subtree's absolute caches by itself (the scenes'
-        // views differ); marked here, so that what is tested is the scene the flight places the object in.
-        mover->InvalidateTransformation();
         flyer->Update(0.25f);
         ExpectNear(flyer->GetPositionAbsolute(), {200, 0}, c.m_Name);
         const vec2 local = c.m_Under2D ? vec2{180, -310} : vec2{200, -300};

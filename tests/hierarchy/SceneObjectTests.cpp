@@ -215,6 +215,90 @@ TEST(SceneTransform, ComposesPivotScaleRotationPositionAndParent)
     EXPECT_NEAR(child->GetRotationAbsolute(), static_cast<float>(M_PI / 2), 1e-6f);
 }
 
+// Moving into a scene with another view, with no 2-D object above before or after: the object itself, a
+// plain group above it, or its 2-D parent is moved, its absolute position kept or not. What is read after
+// the move (absolute position, transformation, the subtree's too) is the new scene's, and a kept absolute
+// position is kept by the local one taking the difference of the views.
+TEST(SceneTransform, AMoveIntoAnotherScenesViewLeavesNoStaleCaches)
+{
+    enum class EMover
+    {
+        Object,
+        Group,
+        Parent2D
+    };
+    struct SCase
+    {
+        const char* m_Name;
+        EMover m_Mover;
+        bool m_Keep;
+        vec2 m_Absolute; // of the object after the move
+        vec2 m_Local;
+    };
+    // Views: left (100, 0), right (0, 300); the object at (10, 20), under a 2-D parent at (20, 10). A plain
+    // group has no position to keep, so its object moves with the view either way.
+    const SCase cases[] = {
+        {"the object", EMover::Object, false, {10, 320}, {10, 20}},
+        {"the object, kept", EMover::Object, true, {110, 20}, {110, -280}},
+        {"a plain group", EMover::Group, false, {10, 320}, {10, 20}},
+        {"a plain group, kept", EMover::Group, true, {10, 320}, {10, 20}},
+        {"its 2-D parent", EMover::Parent2D, false, {30, 330}, {10, 20}},
+        {"its 2-D parent, kept", EMover::Parent2D, true, {130, 30}, {10, 20}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        SHierarchyHolder holder;
+        const auto scene = [&](const char* name, const vec2& offset)
+        {
+            auto made = holder->CreateObject<CBaseScene2D>(name, nullptr);
+            matrix4 view;
+            view.m[12] = offset.x;
+            view.m[13] = offset.y;
+            made->SetTransformation(view);
+            return made;
+        };
+        auto left = scene("Left", {100, 0});
+        auto right = scene("Right", {0, 300});
+        std::shared_ptr<CHierarchyObject> above = left;
+        std::shared_ptr<CHierarchyObject> mover;
+        if (c.m_Mover == EMover::Group)
+            above = mover = holder->CreateObject("Group", "CHierarchyObject", left);
+        if (c.m_Mover == EMover::Parent2D)
+        {
+            auto shelf = holder->CreateObject<CHierarchyObject2D>("Shelf", left);
+            shelf->SetPosition({20, 10});
+            above = mover = shelf;
+        }
+        auto object = holder->CreateObject<CHierarchyObject2D>("Object", above);
+        object->SetPosition({10, 20});
+        auto tag = holder->CreateObject<CHierarchyObject2D>("Tag", object);
+        tag->SetPosition({1, 2});
+        if (!mover)
+            mover = object;
+        // Every cache filled in the old scene, as a frame would leave them.
+        const vec2 before = object->GetPositionAbsolute();
+        ExpectNear(before, c.m_Mover == EMover::Parent2D ? vec2{130, 30} : vec2{110, 20});
+        object->GetTransformation();
+        tag->GetPositionAbsolute();
+        tag->GetTransformation();
+        if (CHierarchyObject2D* mover2D = mover->GetAs2D())
+            mover2D->GetTransformation();
+
+        ASSERT_TRUE(holder->MoveObject(mover, right, c.m_Keep));
+        // A kept parent keeps its object's absolute position too, which a stale cache would also give.
+        if (c.m_Mover == EMover::Parent2D)
+            ExpectNear(mover->GetAs2D()->GetPosition(), c.m_Keep ? vec2{120, -290} : vec2{20, 10});
+        ExpectNear(object->GetPosition(), c.m_Local);
+        ExpectNear(object->GetPositionAbsolute(), c.m_Absolute);
+        const matrix4& drawn = object->GetTransformation();
+        ExpectNear(vec2{drawn.m[12], drawn.m[13]}, c.m_Absolute);
+        ExpectNear(tag->GetPositionAbsolute(), c.m_Absolute + vec2{1, 2});
+        const matrix4& tagDrawn = tag->GetTransformation();
+        ExpectNear(vec2{tagDrawn.m[12], tagDrawn.m[13]}, c.m_Absolute + vec2{1, 2});
+    }
+}
+
 TEST(SceneTransform, SingularTransformationInvertsToZero)
 {
     SHierarchyHolder hierarchy;

@@ -458,7 +458,15 @@ void CHierarchyObject2D::InvalidateTransformation()
             break;
     }
     if (parent2D == m_pParent2D)
+    {
+        // With no 2-D object above, the space is the scene's view, and a move (of this object or of a plain
+        // group above it) may have brought it under another scene. Marked at every such move, whether or
+        // not the scene changed: telling would take a walk up to the scene and a member keeping the old
+        // one, for a mark that costs one working out again at the next read.
+        if (parent2D == nullptr)
+            MarkCaches(kCacheTransformation | kCachePosition);
         return;
+    }
     m_pParent2D = parent2D;
     MarkCaches(kCacheTransformation | kCacheColor);
 }
