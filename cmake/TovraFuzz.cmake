@@ -104,6 +104,7 @@ foreach(source IN LISTS tovra_fuzz_sources)
       WORKING_DIRECTORY "${workdir}")
     set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300 LABELS fuzz
       ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TOVRA_SKIP_FSYNC=1")
+    tovra_sanitizer_environment(fuzz_${name})
   endif()
   target_link_libraries(${target} PRIVATE ${objects} ${TOVRA_ENGINE_LIBRARY} ${libraries})
   set_property(GLOBAL APPEND PROPERTY TOVRA_ENGINE_PROGRAMS ${target})

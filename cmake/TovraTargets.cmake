@@ -68,6 +68,18 @@ endfunction()
 
 # Each test program keeps its own single-instance locks: programs that start the demo run side by side.
 # Saves skip fsync (TOVRA_SKIP_FSYNC): see SyncToDisk in platform/Source/Platform/PlatformServices.h.
+# A sanitized test takes the test command's sanitizer settings whichever way it is run (tools/run-tests.sh,
+# plain ctest, an editor's test runner), each before any the developer gives, so the developer's own win: the
+# leak check must not follow __tls_get_addr (see tools/run-tests.sh) and the outside libraries' leaks are named.
+function(tovra_sanitizer_environment name)
+  if(TOVRA_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+      "ASAN_OPTIONS=string_prepend:detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0:"
+      "UBSAN_OPTIONS=string_prepend:print_stacktrace=1:halt_on_error=1:"
+      "LSAN_OPTIONS=string_prepend:suppressions=${CMAKE_SOURCE_DIR}/tools/lsan-suppressions.txt:")
+  endif()
+endfunction()
+
 function(tovra_register_test name target workdir extra_environment)
   file(MAKE_DIRECTORY "${workdir}")
   add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
@@ -75,6 +87,7 @@ function(tovra_register_test name target workdir extra_environment)
     "TOVRA_BUILD_DIR=${CMAKE_BINARY_DIR}" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "XDG_RUNTIME_DIR=${workdir}"
     TOVRA_SKIP_FSYNC=1 ${extra_environment})
   set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${environment}")
+  tovra_sanitizer_environment(${name})
 endfunction()
 
 # The headers precompiled for the engine: the standard library headers most engine files include. Project
