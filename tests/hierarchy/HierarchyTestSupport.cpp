@@ -14,6 +14,16 @@
 
 namespace Tovra::Test
 {
+std::shared_ptr<CBaseScene2D> MakeSceneWithView(SHierarchyHolder& holder, const char* name, const vec2& offset)
+{
+    auto made = holder->CreateObject<CBaseScene2D>(name, nullptr);
+    matrix4 view;
+    view.m[12] = offset.x;
+    view.m[13] = offset.y;
+    made->SetTransformation(view);
+    return made;
+}
+
 TV_RTTI_IMPLEMENT(CJournalAction, 0)
 TV_RTTI_IMPLEMENT(CFixedCondition, 0)
 TV_RTTI_IMPLEMENT(CJournalObject, 0)

@@ -12,6 +12,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/Objects/CBaseScene2D.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
 
@@ -19,6 +20,9 @@ namespace Tovra::Test
 {
 // What the recording classes saw, in order.
 std::vector<std::string>& Journal();
+
+// A scene of the holder's hierarchy whose view moves what it holds by offset.
+std::shared_ptr<CBaseScene2D> MakeSceneWithView(SHierarchyHolder& holder, const char* name, const vec2& offset);
 
 // An action that writes "<name>" to the journal and answers its configured result.
 class CJournalAction : public CActionLogic

@@ -249,17 +249,8 @@ TEST(SceneTransform, AMoveIntoAnotherScenesViewLeavesNoStaleCaches)
     {
         SCOPED_TRACE(c.m_Name);
         SHierarchyHolder holder;
-        const auto scene = [&](const char* name, const vec2& offset)
-        {
-            auto made = holder->CreateObject<CBaseScene2D>(name, nullptr);
-            matrix4 view;
-            view.m[12] = offset.x;
-            view.m[13] = offset.y;
-            made->SetTransformation(view);
-            return made;
-        };
-        auto left = scene("Left", {100, 0});
-        auto right = scene("Right", {0, 300});
+        auto left = MakeSceneWithView(holder, "Left", {100, 0});
+        auto right = MakeSceneWithView(holder, "Right", {0, 300});
         std::shared_ptr<CHierarchyObject> above = left;
         std::shared_ptr<CHierarchyObject> mover;
         if (c.m_Mover == EMover::Group)

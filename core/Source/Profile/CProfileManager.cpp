@@ -106,7 +106,7 @@ void NoteSaveIndex(const std::string& name, CProfile& probe, std::vector<int32_t
 }
 
 // folderThere is set false only when the folder is known not to be there.
-// The same walk gathers the save indexes as ListSaveIndexes does, sorted, into saveIndexes.
+// The same walk gathers, sorted into saveIndexes, the save indexes the folder's files are named for (ListSaveIndexes).
 std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, bool& folderThere,
                                               std::vector<int32_t>& saveIndexes)
 {
@@ -156,24 +156,10 @@ bool AnythingAt(const std::string& path)
 // that is not there holds none; one that cannot be listed gives no answer, and the names are asked one by one.
 std::optional<std::vector<int32_t>> ListSaveIndexes(const std::string& userFolder)
 {
-    std::string folder;
-    if (!ResolveWritePath(userFolder, folder))
-        return std::nullopt;
-    std::error_code error;
-    std::filesystem::directory_iterator entry(folder, error);
-    if (error)
-    {
-        if (error == std::errc::no_such_file_or_directory)
-            return std::vector<int32_t>();
-        return std::nullopt;
-    }
+    bool folderThere = true;
     std::vector<int32_t> indexes;
-    CProfile probe(nullptr, 0.0f);
-    for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error))
-        NoteSaveIndex(entry->path().filename().native(), probe, indexes);
-    if (error)
+    if (!ListProfileSlots(userFolder, folderThere, indexes))
         return std::nullopt;
-    std::sort(indexes.begin(), indexes.end());
     return indexes;
 }
 

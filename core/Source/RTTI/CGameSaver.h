@@ -74,21 +74,9 @@ public:
         if (m_Memory != nullptr && m_Depth > 0 && m_OuterDepth + m_Depth < kMaxChunkDepth &&
             m_Capacity - m_Written >= 4) [[likely]]
         {
-            SChunk& chunk = m_Chunks[m_Depth];
-            chunk.m_Id = id & 0x0F;
-            chunk.m_Version = version & 0x07;
-            chunk.m_Short = shortSize;
-            chunk.m_HeaderPosition = m_Written;
-            // The size bytes are 0 until EndChunk; the fourth byte of a short header lies in the room ahead,
-            // which the next value overwrites.
-            const uint32_t header = HeaderByte(chunk);
-            std::memcpy(m_Buffer + m_Written, &header, 4);
-            const uint32_t length = shortSize ? 3 : 4;
-            m_Written += length;
-            chunk.m_Size = length;
-            m_Total += length;
-            ++m_Depth;
-            ++m_ChunkCount;
+            uint32_t length = 0;
+            SChunk& chunk = PlaceChunkHeader(id, version, shortSize, length);
+            OpenPlacedChunk(chunk, length);
             return true;
         }
         return BeginChunkSlow(id, version, shortSize);
@@ -159,16 +147,9 @@ public:
             type != nullptr && number < m_Classes.size() && name.size() <= 0x7F &&
             kFixedRoom + name.size() <= m_Capacity - m_Written) [[likely]]
         {
-            SChunk& chunk = m_Chunks[m_Depth];
-            chunk.m_Id = id & 0x0F;
-            chunk.m_Version = version & 0x07;
-            chunk.m_Short = shortSize;
-            chunk.m_HeaderPosition = m_Written;
+            uint32_t length = 0;
+            SChunk& chunk = PlaceChunkHeader(id, version, shortSize, length);
             uint8_t* at = m_Buffer + m_Written;
-            // As in BeginChunk, a short header's fourth byte is overwritten by the class number.
-            const uint32_t header = HeaderByte(chunk);
-            std::memcpy(at, &header, 4);
-            uint32_t length = shortSize ? 3 : 4;
             m_Classes[number] = type;
             length += EncodeCompactUInt(number, at + length);
             const auto nameLength = static_cast<uint32_t>(name.size());
@@ -178,11 +159,7 @@ public:
             std::memcpy(at + length, guid, 16);
             length += 16;
             at[length++] = flags;
-            m_Written += length;
-            chunk.m_Size = length;
-            m_Total += length;
-            ++m_Depth;
-            ++m_ChunkCount;
+            OpenPlacedChunk(chunk, length);
             return true;
         }
         return false;
@@ -332,6 +309,30 @@ private:
     static uint32_t HeaderByte(const SChunk& chunk)
     {
         return static_cast<uint32_t>(chunk.m_Id | (chunk.m_Version << 4) | (chunk.m_Short ? 0x80 : 0));
+    }
+    // A chunk's header put at the write position of a memory stream whose room the caller checked, with its
+    // length in length. The size bytes are 0 until EndChunk; the fourth byte of a short header lies in the
+    // room ahead, which the next value overwrites.
+    [[gnu::always_inline]] SChunk& PlaceChunkHeader(uint8_t id, uint8_t version, bool shortSize, uint32_t& length)
+    {
+        SChunk& chunk = m_Chunks[m_Depth];
+        chunk.m_Id = id & 0x0F;
+        chunk.m_Version = version & 0x07;
+        chunk.m_Short = shortSize;
+        chunk.m_HeaderPosition = m_Written;
+        const uint32_t header = HeaderByte(chunk);
+        std::memcpy(m_Buffer + m_Written, &header, 4);
+        length = shortSize ? 3 : 4;
+        return chunk;
+    }
+    // Opens the chunk placed above with the length bytes put into it so far.
+    [[gnu::always_inline]] void OpenPlacedChunk(SChunk& chunk, uint32_t length)
+    {
+        m_Written += length;
+        chunk.m_Size = length;
+        m_Total += length;
+        ++m_Depth;
+        ++m_ChunkCount;
     }
     bool BeginChunkSlow(uint8_t id, uint8_t version, bool shortSize);
     void EndChunkSlow();
