@@ -239,17 +239,9 @@ int32_t CBaseLabel::GetLineBottom(uint32_t line)
 
 std::shared_ptr<IGfxFont> CBaseLabel::FindFont() const
 {
-    const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
-    if (!renderer)
-        return nullptr;
     // A label whose font is missing stays dirty and is refreshed every frame: the name is not looked up
     // again until the fonts, the renderer or the name change.
-    if (m_MissingFont.IsKnownMissing(renderer.get(), m_FontName))
-        return nullptr;
-    std::shared_ptr<IGfxFont> font = renderer->GetFont(m_FontName);
-    if (!font)
-        m_MissingFont.Remember(renderer.get(), m_FontName);
-    return font;
+    return m_MissingFont.Find(SceneServices().m_Renderer.get(), m_FontName);
 }
 
 void CBaseLabel::UpdateFontMetrics()

@@ -76,13 +76,7 @@ CEditBox::CEditBox() = default;
 std::shared_ptr<IGfxFont> CEditBox::FindFont() const
 {
     // Every typed character and every refresh of a box with a font made at run time asks for the font.
-    const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
-    if (!renderer || m_MissingFont.IsKnownMissing(renderer.get(), m_FontName))
-        return nullptr;
-    std::shared_ptr<IGfxFont> font = renderer->GetFont(m_FontName);
-    if (!font)
-        m_MissingFont.Remember(renderer.get(), m_FontName);
-    return font;
+    return m_MissingFont.Find(SceneServices().m_Renderer.get(), m_FontName);
 }
 
 // ---- Settings --------------------------------------------------------------------------------------------

@@ -26,6 +26,17 @@ public:
         m_Generation = CGfxFontManager::GetRegistryGeneration();
         m_Name = name;
     }
+    // The renderer's font of this name, asked for only when it is not known missing; none without a renderer.
+    template <class TRenderer>
+    auto Find(TRenderer* renderer, const std::string& name) -> decltype(renderer->GetFont(name))
+    {
+        if (renderer == nullptr || IsKnownMissing(renderer, name))
+            return nullptr;
+        auto font = renderer->GetFont(name);
+        if (!font)
+            Remember(renderer, name);
+        return font;
+    }
 
 private:
     const void* m_Renderer = nullptr;

@@ -562,13 +562,7 @@ std::shared_ptr<IGfxFont> CHOItemFindLogic::GetFont(const std::string& name)
 {
     // Each search asks for the inventory's font; one that is missing is asked again once the fonts change.
     static CMissingFontName missing;
-    const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
-    if (!renderer || missing.IsKnownMissing(renderer.get(), name))
-        return nullptr;
-    std::shared_ptr<IGfxFont> font = renderer->GetFont(name);
-    if (!font)
-        missing.Remember(renderer.get(), name);
-    return font;
+    return missing.Find(SceneServices().m_Renderer.get(), name);
 }
 
 void CHOItemFindLogic::CollectHoInstances(const std::shared_ptr<CHierarchy>& hierarchy,

@@ -124,14 +124,9 @@ std::shared_ptr<IGfxFont> CGfxText2D::GetFont()
         // A text whose font is missing is measured every frame (an overlay takes its size from it): the name
         // is asked again only once the fonts have changed.
         std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetCurrent();
-        if (!renderer || m_MissingFont.IsKnownMissing(renderer.get(), m_FontName))
-            return nullptr;
-        m_LookedUpFont = renderer->GetFont(m_FontName);
+        m_LookedUpFont = m_MissingFont.Find(renderer.get(), m_FontName);
         if (!m_LookedUpFont)
-        {
-            m_MissingFont.Remember(renderer.get(), m_FontName);
             return nullptr;
-        }
         // A drawn text whose font arrived after it was shown takes the font to draw with as well.
         if (m_Active)
         {
