@@ -67,6 +67,7 @@ void ExpectSamePoints(const CRopeObjectCord& actual, const CRopeObjectCord& expe
     {
         EXPECT_EQ(actual.GetPoints()[i].position, expected.GetPoints()[i].position) << i;
         EXPECT_EQ(actual.GetPoints()[i].edgeA, expected.GetPoints()[i].edgeA) << i;
+        EXPECT_EQ(actual.GetPoints()[i].edgeB, expected.GetPoints()[i].edgeB) << i;
     }
 }
 } // namespace
@@ -155,6 +156,39 @@ TEST(RopeCord, AStepPinsTheEndsHoldsTheLinksAndFramesTheRibbon)
     // A step value of 0 does nothing, not even pin the ends.
     cord.Step(vec2{5.0f, 5.0f}, vec2{30.0f, 0.0f}, 0.0f);
     EXPECT_EQ(cord.GetPoints()[0].position, (vec2{0.0f, 0.0f}));
+}
+
+// Several steps in one call move the points as that many calls of one step do and leave the ribbon framed
+// around where the points came to rest, the stiff links, the gravity and a moved end included.
+TEST(RopeCord, StepsInOneCallMatchAsManySingleSteps)
+{
+    const struct
+    {
+        int32_t stiffness;
+        vec2 gravity;
+        int32_t steps;
+    } cases[] = {{1, vec2{30.0f, 20.0f}, 100}, {4, vec2{0.0f, 50.0f}, 7}, {2, kNoGravity, 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.steps);
+        CRopeObjectCord together(vec2{0.0f, 0.0f}, 300.0f, 12.0f, 40, 8, c.stiffness, c.gravity);
+        CRopeObjectCord oneByOne(vec2{0.0f, 0.0f}, 300.0f, 12.0f, 40, 8, c.stiffness, c.gravity);
+        together.Step(vec2{20.0f, 40.0f}, vec2{250.0f, -30.0f}, 0.5f, c.steps);
+        for (int32_t i = 0; i < c.steps; ++i)
+            oneByOne.Step(vec2{20.0f, 40.0f}, vec2{250.0f, -30.0f}, 0.5f);
+        ExpectSamePoints(together, oneByOne);
+        // Framed around the points' last positions, as wide as the rope.
+        const SCordPoint& middle = together.GetPoints()[20];
+        EXPECT_NEAR((middle.edgeA.x + middle.edgeB.x) * 0.5f, middle.position.x, 1e-3f);
+        EXPECT_NEAR((middle.edgeA.y + middle.edgeB.y) * 0.5f, middle.position.y, 1e-3f);
+        EXPECT_NEAR(std::hypot(middle.edgeB.x - middle.edgeA.x, middle.edgeB.y - middle.edgeA.y), 12.0f, 0.5f);
+    }
+    // No step at all leaves the cord as it was, ribbon included.
+    CRopeObjectCord still(vec2{}, 30.0f, 4.0f, 4, 8, 1, kNoGravity);
+    still.Step(vec2{}, vec2{30.0f, 0.0f}, 0.5f);
+    const CRopeObjectCord before = still;
+    still.Step(vec2{5.0f, 5.0f}, vec2{60.0f, 0.0f}, 0.5f, 0);
+    ExpectSamePoints(still, before);
 }
 
 TEST(RopeCord, CoincidentPointsStayFinite)

@@ -72,10 +72,17 @@ CRopeObjectCord::CRopeObjectCord(const vec2& position, float length, float width
         b.position = b.position - c;
 }
 
-void CRopeObjectCord::Step(const vec2& ownEnd, const vec2& startEnd, float h)
+void CRopeObjectCord::Step(const vec2& ownEnd, const vec2& startEnd, float h, int32_t steps)
 {
-    if (m_PointCount < 1 || static_cast<size_t>(m_PointCount) != m_Points.size() || !(h > 0.0f))
+    if (m_PointCount < 1 || static_cast<size_t>(m_PointCount) != m_Points.size() || !(h > 0.0f) || steps < 1)
         return;
+    for (int32_t step = 0; step < steps; ++step)
+        Move(ownEnd, startEnd, h);
+    FrameRibbon();
+}
+
+void CRopeObjectCord::Move(const vec2& ownEnd, const vec2& startEnd, float h)
+{
     m_Points.front().position = ownEnd;
     m_Points.back().position = startEnd;
     for (int32_t pass = 0; pass < m_Iterations; ++pass)
@@ -95,6 +102,10 @@ void CRopeObjectCord::Step(const vec2& ownEnd, const vec2& startEnd, float h)
         point.previous = point.position;
         point.position = point.position + velocity;
     }
+}
+
+void CRopeObjectCord::FrameRibbon()
+{
     const size_t count = m_Points.size();
     for (size_t i = 0; i < count; ++i)
     {

@@ -42,7 +42,9 @@ public:
     CRopeObjectCord(const vec2& position, float length, float width, int32_t points, int32_t iterations,
                     int32_t stiffness, const vec2& gravity);
 
-    void Step(const vec2& ownEnd, const vec2& startEnd, float h);
+    // Moves the points that many steps, then frames the ribbon around where they came to rest: the edges
+    // follow from the points alone and feed nothing back, so a settle of many steps frames it once.
+    void Step(const vec2& ownEnd, const vec2& startEnd, float h, int32_t steps = 1);
     // The ribbon as a triangle list; without rebuild the existing vertices are overwritten in place.
     void BuildGeometry(IGfxCustom2D& drawable, bool rebuild) const;
 
@@ -54,6 +56,8 @@ public:
 
 private:
     void Relax(const SCordLink& link);
+    void Move(const vec2& ownEnd, const vec2& startEnd, float h);
+    void FrameRibbon();
 
     std::vector<SCordPoint> m_Points;
     std::vector<SCordLink> m_Links;

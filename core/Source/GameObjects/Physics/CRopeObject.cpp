@@ -106,8 +106,7 @@ void CRopeObject::Settle()
     vec2 ownEnd;
     vec2 startEnd;
     StepPositions(ownEnd, startEnd);
-    for (int32_t i = 0; i < kSettleSteps; ++i)
-        m_Cord->Step(ownEnd, startEnd, kSettleStep);
+    m_Cord->Step(ownEnd, startEnd, kSettleStep, kSettleSteps);
     BuildAll(true);
     m_GeometryBuilt = true;
 }
