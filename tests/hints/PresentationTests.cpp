@@ -26,13 +26,34 @@ namespace Tovra::Test
 {
 namespace
 {
+// A widget that counts how often it was written out: each copy of an effect that holds it is made from its
+// saved form.
+class CSaveCountingWidget : public CWidget
+{
+    TV_RTTI_CLASS(CSaveCountingWidget, CWidget)
+
+public:
+    bool SaveLegacy(IStreamWriter& writer, uint32_t& count) override
+    {
+        ++m_Saved;
+        return CWidget::SaveLegacy(writer, count);
+    }
+    int m_Saved = 0;
+};
+TV_RTTI_IMPLEMENT(CSaveCountingWidget, 0)
+bool CSaveCountingWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 // A hint scenario as content builds it: a first track that moves a widget from one key to the next in a
 // second.
+template <class TSparkle = CWidget>
 std::shared_ptr<CScenario> MakeHintScenario(SHintsWorld& w, const std::string& name,
                                             const std::shared_ptr<CHierarchyObject>& parent)
 {
     auto scenario = w.Make<CScenario>(name, parent);
-    auto sparkle = w.Make<CWidget>(name + "Sparkle", scenario);
+    auto sparkle = w.Make<TSparkle>(name + "Sparkle", scenario);
     auto track = w.Make<CTrack>("Move", scenario);
     EditField(*track, "Object", RefOf(*sparkle));
     EditField(*track, "Property", "Transformation.Position");
@@ -228,6 +249,53 @@ TEST(HintPresentation, ChainedEffectsWaitForEachOtherAndAStopCancelsThem)
     rig.hints->Update(5.0f);
     EXPECT_FALSE(clones[2]->IsPlaying()) << "the stop cancelled the waiting play";
     EXPECT_TRUE(ScenariosUnder(rig.TempParent()).empty()) << "the faded ones are gone";
+}
+
+// The effect a hint plays on several objects, along the objects or from the button, is written out once for
+// all its copies, and each copy is still one of its own: its own identifiers and its own widget on the way.
+TEST(HintPresentation, EffectsOnSeveralObjectsAreCopiedFromOneSavedForm)
+{
+    for (bool fromButton : {false, true})
+    {
+        SCOPED_TRACE(fromButton ? "from the button" : "along the objects");
+        SHintsWorld w;
+        std::shared_ptr<CScenario> effect;
+        SPresentationRig rig(w,
+                             [&](CHintSystem& system)
+                             {
+                                 EditField(system, "Floating Hint Effect", "1");
+                                 effect = MakeHintScenario<CSaveCountingWidget>(w, "Counted", w.Root());
+                                 EditField(system, "AE hint scenario", RefOf(*effect));
+                             });
+        auto sparkle = DynamicCast<CSaveCountingWidget>(effect->FindChild("CountedSparkle"));
+        ASSERT_TRUE(sparkle);
+        std::vector<std::shared_ptr<CHierarchyObject>> objects;
+        for (int i = 0; i < 3; ++i)
+        {
+            auto object = w.Make<CHierarchyObject2D>("Spot" + std::to_string(i));
+            object->SetPosition(vec2{100.0f * static_cast<float>(i), 50.0f});
+            objects.push_back(object);
+        }
+        rig.hints->ShowHintOnObjects(objects, fromButton);
+        EXPECT_EQ(sparkle->m_Saved, 1);
+        const std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+        ASSERT_EQ(clones.size(), 3u);
+        std::vector<CHierarchyObject*> sparkles;
+        for (const std::shared_ptr<CScenario>& clone : clones)
+        {
+            EXPECT_NE(clone->GetGuid(), effect->GetGuid());
+            CHierarchyObject* moved = clone->GetTrack(0)->GetTarget().get();
+            ASSERT_NE(moved, nullptr);
+            EXPECT_EQ(moved->GetParentPtr(), clone.get()) << "each copy moves its own widget";
+            sparkles.push_back(moved);
+        }
+        EXPECT_NE(clones[0]->GetGuid(), clones[1]->GetGuid());
+        EXPECT_NE(sparkles[0], sparkles[2]);
+        // A hint played on one object afterwards saves the effect afresh: it may have changed meanwhile.
+        rig.hints->GetPresentation().PlayFloatingEffectBetween(reference_ptr<CHierarchyObject>(effect), objects[0],
+                                                                nullptr, 0.0f);
+        EXPECT_EQ(sparkle->m_Saved, 2);
+    }
 }
 
 // A stopped effect would never finish and delete itself: it fades out over 0.7 s and its clone then leaves the

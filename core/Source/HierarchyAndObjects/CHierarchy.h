@@ -43,6 +43,7 @@ class CHierarchyObjectCollection;
 class IEditorModeListner;
 class IHierarchyDialog;
 class IGfxScene2D;
+class IStream;
 class IWidgetsInputManager;
 struct SChildIteration;
 
@@ -344,6 +345,12 @@ public:
     std::shared_ptr<CHierarchyObject> CloneFromSaved(const std::shared_ptr<IXMLNode>& saved,
                                                      const std::shared_ptr<CHierarchyObject>& parent,
                                                      SHierarchyLoadParams* params = nullptr);
+    // CloneObjectBinary in the same two steps: the source's binary form, read again for each copy.
+    std::shared_ptr<IStream> SaveForBinaryCloning(const std::shared_ptr<CHierarchyObject>& source,
+                                                  const std::shared_ptr<CHierarchyObject>& parent);
+    std::shared_ptr<CHierarchyObject> CloneFromSavedBinary(const std::shared_ptr<IStream>& saved,
+                                                           const std::shared_ptr<CHierarchyObject>& parent,
+                                                           SHierarchyLoadParams* params = nullptr);
     std::shared_ptr<CHierarchyObject> CreateFromTemplate(const std::string& newName,
                                                          const std::string& templateName,
                                                          const std::shared_ptr<CHierarchyObject>& parent,

@@ -38,16 +38,14 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneThrough(const std::shared_ptr
 {
     if (!binary)
         return CloneFromSaved(SaveForCloning(source, parent), parent, params);
-    if (!source || !parent)
-        return {};
-    // The copy is created by the hierarchy that owns the new parent: its registry must hold the objects.
-    std::shared_ptr<CHierarchy> target = parent->GetHierarchy();
-    if (!target || !source->GetHierarchy())
-        return {};
-    const uint32_t childCountBefore = parent->GetChildCount();
-    SHierarchyLoadParams prepared;
-    prepared.m_KeepReplacer = params != nullptr && params->m_KeepReplacer;
+    return CloneFromSavedBinary(SaveForBinaryCloning(source, parent), parent, params);
+}
 
+std::shared_ptr<IStream> CHierarchy::SaveForBinaryCloning(const std::shared_ptr<CHierarchyObject>& source,
+                                                          const std::shared_ptr<CHierarchyObject>& parent)
+{
+    if (!source || !parent || !parent->GetHierarchy() || !source->GetHierarchy())
+        return {};
     const std::string oldName = source->GetName();
     bool renamed = false;
     if (source->GetParentPtr() == parent.get())
@@ -57,9 +55,25 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneThrough(const std::shared_ptr
         SaveStream(writer, source);
     if (renamed)
         source->Rename(oldName);
+    return memory;
+}
 
-    if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
-        target->LoadStreamObjects(StreamReader::Create(memory, true), parent, &prepared);
+std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSavedBinary(const std::shared_ptr<IStream>& saved,
+                                                                   const std::shared_ptr<CHierarchyObject>& parent,
+                                                                   SHierarchyLoadParams* params)
+{
+    if (!saved || !parent)
+        return {};
+    // The copy is created by the hierarchy that owns the new parent: its registry must hold the objects.
+    std::shared_ptr<CHierarchy> target = parent->GetHierarchy();
+    if (!target)
+        return {};
+    const uint32_t childCountBefore = parent->GetChildCount();
+    SHierarchyLoadParams prepared;
+    prepared.m_KeepReplacer = params != nullptr && params->m_KeepReplacer;
+    // Each load reads the saved form from its start and leaves it open for the next copy.
+    if (saved->Seek(0, SEEK_ORIGIN_BEGIN))
+        target->LoadStreamObjects(StreamReader::Create(saved, false), parent, &prepared);
     return FinishClone(parent, childCountBefore, prepared, params);
 }
 

@@ -509,12 +509,25 @@ void CScenario::ShiftKeys(float from, float delta)
 std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
                                                      const std::shared_ptr<CHierarchyObject>& target)
 {
+    return CloneFromSaved(SaveForCloning(parent), parent, target);
+}
+
+std::shared_ptr<IStream> CScenario::SaveForCloning(const std::shared_ptr<CHierarchyObject>& parent)
+{
     if (m_pHierarchy == nullptr)
         return {};
-    // Through the binary form: a scenario loaded from a packed game holds its tracks' keys only in their key
-    // stores, which a copy through the text form leaves behind (the copy would end at once, showing nothing).
-    std::shared_ptr<CScenario> clone =
-        DynamicCast<CScenario>(m_pHierarchy->CloneObjectBinary(GetSelfAs<CHierarchyObject>(), parent, nullptr));
+    // The binary form: a scenario loaded from a packed game holds its tracks' keys only in their key stores,
+    // which a copy through the text form leaves behind (the copy would end at once, showing nothing).
+    return m_pHierarchy->SaveForBinaryCloning(GetSelfAs<CHierarchyObject>(), parent);
+}
+
+std::shared_ptr<CScenario> CScenario::CloneFromSaved(const std::shared_ptr<IStream>& saved,
+                                                     const std::shared_ptr<CHierarchyObject>& parent,
+                                                     const std::shared_ptr<CHierarchyObject>& target)
+{
+    if (m_pHierarchy == nullptr)
+        return {};
+    std::shared_ptr<CScenario> clone = DynamicCast<CScenario>(m_pHierarchy->CloneFromSavedBinary(saved, parent));
     if (clone && target)
     {
         for (CHierarchyObject* child : clone->GetChildren())

@@ -15,6 +15,7 @@
 namespace Tovra
 {
 class CTrack;
+class IStream;
 class CTriggerDef;
 
 class CScenario : public CHierarchyObject
@@ -68,6 +69,12 @@ public:
     virtual bool IsLooped() const { return (m_BoolFields & kAutoLoopBit) != 0; }
     virtual std::shared_ptr<CScenario> CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
                                                       const std::shared_ptr<CHierarchyObject>& target);
+    // CloneForTarget in two steps, for several copies under one parent: the scenario saved once, and a copy
+    // of its own from each load of the saved form. The form is empty when no copy can be made.
+    std::shared_ptr<IStream> SaveForCloning(const std::shared_ptr<CHierarchyObject>& parent);
+    std::shared_ptr<CScenario> CloneFromSaved(const std::shared_ptr<IStream>& saved,
+                                              const std::shared_ptr<CHierarchyObject>& parent,
+                                              const std::shared_ptr<CHierarchyObject>& target);
     virtual void ShiftKeys(float from, float delta);
     virtual void SetCheckHierarchyAnimating(bool check) { m_CheckHierarchyAnimating = check; }
     // While set, the hierarchy's fast-forward neither waits for the scenario nor ends it.

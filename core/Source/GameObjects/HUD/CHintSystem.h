@@ -35,6 +35,7 @@ class CScenario;
 class CTypeInfo;
 class CWidget;
 class IHierarchy;
+class IStream;
 
 // What the glimmering asks of a candidate, whatever its class; an object that is gone answers false and
 // empty everywhere.
@@ -185,7 +186,18 @@ private:
     void FocusCamera(const std::shared_ptr<CHierarchyObject>& a,
                      const std::shared_ptr<CHierarchyObject>& b) const;
 
+    // While one effect is played on several objects, its copies are read from one saved form of it: the
+    // template does not change between them.
+    void BeginEffectCopies() { m_CopyingEffects = true; }
+    void EndEffectCopies();
+    std::shared_ptr<CScenario> CopyEffect(const std::shared_ptr<CScenario>& effect,
+                                          const std::shared_ptr<CHierarchyObject>& parent);
+
     CHintSystem& m_Owner;
+    bool m_CopyingEffects = false;
+    std::weak_ptr<CScenario> m_SavedEffectSource;
+    std::weak_ptr<CHierarchyObject> m_SavedEffectParent;
+    std::shared_ptr<IStream> m_SavedEffect;
     std::vector<SKeyFollower> m_KeyFollowers;
     std::vector<SEffectFollower> m_EffectFollowers;
     std::vector<SDelayedPlay> m_DelayedPlays;

@@ -504,7 +504,7 @@ float SHintPresentation::PlayFloatingEffect(const ScenarioField& field,
     std::shared_ptr<CHierarchyObject2D> parent = m_Owner.GetHintTempObjectsParent();
     if (!scenario || !parent || !MayCopyEffect(*scenario, parent.get(), m_Owner))
         return delay;
-    std::shared_ptr<CScenario> clone = scenario->CloneForTarget(parent, nullptr);
+    std::shared_ptr<CScenario> clone = CopyEffect(scenario, parent);
     if (!clone)
         return delay;
     std::shared_ptr<CTrack> track = FirstTrack(*clone);
@@ -588,6 +588,28 @@ float SHintPresentation::PlayFloatingEffect(const ScenarioField& field,
     clone->SetAutoDelete(true);
     PlayScenarioDelayed(clone, delay);
     return arrival + delay;
+}
+
+void SHintPresentation::EndEffectCopies()
+{
+    m_CopyingEffects = false;
+    m_SavedEffectSource.reset();
+    m_SavedEffectParent.reset();
+    m_SavedEffect.reset();
+}
+
+std::shared_ptr<CScenario> SHintPresentation::CopyEffect(const std::shared_ptr<CScenario>& effect,
+                                                         const std::shared_ptr<CHierarchyObject>& parent)
+{
+    if (!m_CopyingEffects)
+        return effect->CloneForTarget(parent, nullptr);
+    if (!m_SavedEffect || m_SavedEffectSource.lock() != effect || m_SavedEffectParent.lock() != parent)
+    {
+        m_SavedEffect = effect->SaveForCloning(parent);
+        m_SavedEffectSource = effect;
+        m_SavedEffectParent = parent;
+    }
+    return effect->CloneFromSaved(m_SavedEffect, parent, nullptr);
 }
 
 std::shared_ptr<CHierarchyObject>
@@ -751,6 +773,7 @@ void SHintPresentation::ShowHintOnObjects(const ObjectList& objects)
 {
     if (CreateFlight(m_Owner.m_AEFlight, objects))
         return;
+    BeginEffectCopies();
     float t = 0.0f;
     std::shared_ptr<CHierarchyObject> previous;
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
@@ -761,12 +784,14 @@ void SHintPresentation::ShowHintOnObjects(const ObjectList& objects)
         t += PlayFloatingEffectBetween(m_Owner.m_AEHintScenario, object, previous, t);
         previous = object;
     }
+    EndEffectCopies();
 }
 
 void SHintPresentation::ShowHintOnObjectsFromButton(const ObjectList& objects)
 {
     if (CreateFlight(m_Owner.m_AEFlight, objects))
         return;
+    BeginEffectCopies();
     float t = 0.0f;
     std::shared_ptr<CHierarchyObject> previous;
     std::shared_ptr<CWidget> button = m_Owner.GetHintButton();
@@ -785,12 +810,14 @@ void SHintPresentation::ShowHintOnObjectsFromButton(const ObjectList& objects)
         }
         previous = object;
     }
+    EndEffectCopies();
 }
 
 void SHintPresentation::ShowHintPath(const std::vector<vec2>& points)
 {
     if (CreateFlightThroughPoints(m_Owner.m_AEFlight, points))
         return;
+    BeginEffectCopies();
     float t = 0.0f;
     vec2 previous{0.0f, 0.0f};
     for (size_t i = 0; i < points.size(); ++i)
@@ -799,6 +826,7 @@ void SHintPresentation::ShowHintPath(const std::vector<vec2>& points)
                                 i == 0, t);
         previous = points[i];
     }
+    EndEffectCopies();
 }
 
 // ---- Stopping ------------------------------------------------------------------------------------------
