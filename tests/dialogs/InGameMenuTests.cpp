@@ -11,6 +11,7 @@
 #include "core/Source/GameObjects/Dialogs/CSimpleDialogs.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "tests/dialogs/DialogTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
@@ -150,5 +151,43 @@ TEST_F(InGameMenu, AChildDialogBringsTheMenuBack)
     EXPECT_EQ(Top(), m_Menu);
     EXPECT_TRUE(m_Menu->IsVisible());
     EXPECT_EQ(m_Help->GetTrigger("OnDialogHide")->GetCount(), 1u) << "only the ear is left";
+}
+
+// Every frame asks whether a menu or a pausing dialog holds the game still: the answer follows the stack
+// and the menu's class name (a name changed while the game runs is the class asked for from then on), and
+// asking costs no allocation.
+TEST_F(InGameMenu, TheFrameFindsTheMenuByItsClassAndAllocatesNothing)
+{
+    constexpr float kFrame = 1.0f / 60.0f;
+    const auto expectNoAllocation = [this](const char* what)
+    {
+        CAllocationCount count;
+        for (int frame = 0; frame < 10; ++frame)
+            m_Project->UpdateInGameMenu(0.0f);
+        EXPECT_EQ(count.Made(), 0) << what;
+    };
+    EXPECT_FALSE(m_Project->UpdateInGameMenu(kFrame)) << "no dialog is up";
+    ShowMenu();
+    EXPECT_TRUE(m_Project->UpdateInGameMenu(kFrame));
+    expectNoAllocation("with the menu up");
+    // Under another class name the menu is an ordinary dialog, which does not hold the game; a pausing one
+    // over it does.
+    ASSERT_TRUE(m_Project->LoadMissingField("In Game Menu Class Name", "", "COptionsDialog"));
+    EXPECT_FALSE(m_Project->UpdateInGameMenu(kFrame));
+    std::shared_ptr<CCollectibleDialog> found = MakeDialog<CCollectibleDialog>("Found");
+    EditFieldText(*found, "Pausing game", "1");
+    found->OnLoad();
+    found->ShowDialog(Location(), 0.0f);
+    RunSeconds(CDialog::kDialogTime);
+    ASSERT_EQ(Top(), found);
+    EXPECT_TRUE(m_Project->UpdateInGameMenu(kFrame));
+    expectNoAllocation("with a pausing dialog up");
+    found->HideDialog(true, 0.0f);
+    RunSeconds(CDialog::kDialogTime);
+    EXPECT_FALSE(m_Project->UpdateInGameMenu(kFrame));
+    // The options dialog, of the class now named, is the menu.
+    Click(m_OptionsButton);
+    ASSERT_EQ(Top(), m_Options);
+    EXPECT_TRUE(m_Project->UpdateInGameMenu(kFrame));
 }
 } // namespace Tovra::Test

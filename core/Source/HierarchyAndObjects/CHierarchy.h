@@ -37,6 +37,7 @@ class CGameLoader;
 class CGuidReplacer;
 class CLoadAhead;
 class CObjectArena;
+class CTypeInfo;
 class CXMLNodeEx;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
@@ -184,6 +185,8 @@ public:
     std::shared_ptr<CDialog> GetTopDialog() const;
     void CollectDialogsFrom(const std::string& className, bool exact,
                             std::vector<std::shared_ptr<CDialog>>& out) const;
+    // The same for a class already looked up, for a caller that asks every frame.
+    void CollectDialogsFrom(const CTypeInfo* type, bool exact, std::vector<std::shared_ptr<CDialog>>& out) const;
     std::shared_ptr<CWidget> FindWidgetAt(const vec2& point, bool force) override;
     bool BroadcastKey(int32_t key, bool down) override;
     bool BroadcastChar(int32_t character) override;

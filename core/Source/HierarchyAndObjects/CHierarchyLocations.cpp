@@ -228,8 +228,13 @@ std::shared_ptr<CDialog> CHierarchy::GetTopDialog() const
 void CHierarchy::CollectDialogsFrom(const std::string& className, bool exact,
                                     std::vector<std::shared_ptr<CDialog>>& out) const
 {
-    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
-    if (!type)
+    CollectDialogsFrom(FindTypeInfo(className).get(), exact, out);
+}
+
+void CHierarchy::CollectDialogsFrom(const CTypeInfo* type, bool exact,
+                                    std::vector<std::shared_ptr<CDialog>>& out) const
+{
+    if (type == nullptr)
         return;
     size_t first = m_Dialogs.size();
     for (size_t i = 0; i < m_Dialogs.size(); ++i)

@@ -423,6 +423,11 @@ private:
     bool m_FastForwardSingleStep = false;
     bool m_FastForwardWithResources = true;
     bool m_InGameMenuShown = false;
+    // The in-game menu's class, looked up again only when its name changes, and the list a frame's menu
+    // update collects the dialogs in, kept so that a frame allocates nothing.
+    std::string m_InGameMenuTypeName;
+    std::weak_ptr<CClassTypeInfo> m_InGameMenuType;
+    std::vector<std::shared_ptr<CDialog>> m_FrameDialogs;
     bool m_PointerInsideGameArea = false;
     float m_RenderToBitmapCountdown = 2.0f;
     uint32_t m_RenderToBitmapRequests = 0;

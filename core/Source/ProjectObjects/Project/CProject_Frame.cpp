@@ -1,5 +1,6 @@
 // The project's per-frame update and render, and the achievements node the frame hands its queue to.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
@@ -208,29 +209,38 @@ bool CProject::UpdateInGameMenu(float frameTime)
     auto active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
     if (!active)
         return false;
-    std::vector<std::shared_ptr<CDialog>> menus;
-    active->CollectDialogsFrom(m_InGameMenuClassName, true, menus);
+    std::shared_ptr<CClassTypeInfo> menuType = m_InGameMenuType.lock();
+    if (!menuType || m_InGameMenuTypeName != m_InGameMenuClassName)
+    {
+        menuType = FindTypeInfo(m_InGameMenuClassName);
+        m_InGameMenuType = menuType;
+        m_InGameMenuTypeName = m_InGameMenuClassName;
+    }
+    // A local while the dialogs update (what they run may reach the project again); given back empty, so
+    // that no dialog is held past the frame, with its room for the next one.
+    std::vector<std::shared_ptr<CDialog>> dialogs = std::move(m_FrameDialogs);
+    dialogs.clear();
+    active->CollectDialogsFrom(menuType.get(), true, dialogs);
     const bool inContent = m_CurrentNode && BelongsToGameContent(m_CurrentNode.get());
-    if (menus.empty())
+    bool holds = inContent;
+    if (dialogs.empty())
     {
         std::shared_ptr<CDialog> top = active->GetTopDialog();
         if (top && frameTime != 0.0f && inContent)
             active->Update(top, frameTime);
-        std::vector<std::shared_ptr<CDialog>> shown;
-        active->CollectDialogsFrom("CDialog", false, shown);
-        for (const std::shared_ptr<CDialog>& dialog : shown)
-        {
-            if (dialog->PausesGame())
-                return inContent;
-        }
-        return false;
+        // The stack as the top dialog's update left it.
+        active->CollectDialogsFrom(CDialog::GetStaticTypeInfoPtr(), false, dialogs);
+        holds = inContent && std::any_of(dialogs.begin(), dialogs.end(),
+                                         [](const std::shared_ptr<CDialog>& dialog) { return dialog->PausesGame(); });
     }
-    if (frameTime != 0.0f && inContent)
+    else if (frameTime != 0.0f && inContent)
     {
-        for (const std::shared_ptr<CDialog>& menu : menus)
+        for (const std::shared_ptr<CDialog>& menu : dialogs)
             active->Update(menu, frameTime);
     }
-    return inContent;
+    dialogs.clear();
+    m_FrameDialogs = std::move(dialogs);
+    return holds;
 }
 
 void CProject::UpdateGameAreaCursor()
