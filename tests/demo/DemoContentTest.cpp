@@ -1,8 +1,8 @@
 // What the demo's content files promise, read from the files themselves (content/demo/Game): every key a
 // caption, hover text or comment names is in the shipped dictionary with a text of its own, so no label shows
 // its key, and the game loads that dictionary; every object of a location that has a size or a picture sits
-// under a scene, the only thing that draws it; nothing the player clicks in a room lies under the HUD's buttons,
-// and no exit lies under a picture drawn over it.
+// under a scene, the only thing that draws it; nothing the player clicks in a room lies under the HUD's buttons
+// or its comment, and no exit lies under a picture drawn over it.
 #include <gtest/gtest.h>
 
 #include "tests/support/DemoDriver.h"
@@ -286,6 +286,50 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
                        for (const auto& [name, button] : buttons)
                            EXPECT_LE(Overlap(area, button).Area(), area.Area() / 10.0f)
                                << room << ": " << object.Path() << " lies under the HUD's " << name;
+                   });
+    }
+    EXPECT_GE(checked, 30u);
+}
+
+// The HUD's comment shows over whatever room the player is in (the library's own on entering it, the hall's
+// over the desk's close-up, the empty pockets' anywhere): nothing there that the player clicks may lie under it,
+// not a corner (the library's comment lay over its medallion and its lane door, and every room's floor).
+TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsComment)
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    SRect comment;
+    bool found = false;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == "CComment" && ScreenRect(object, comment))
+                       found = true;
+               });
+    ASSERT_TRUE(found);
+    size_t checked = 0;
+    // The HUD's own too: the close-up's close button, the diary's pages and tabs, the bar's buttons.
+    for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
+                             "study.xml", "studydesk.xml", "attic.xml", "hud.xml"})
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       const bool clickActions =
+                           std::any_of(object.m_Children.begin(), object.m_Children.end(),
+                                       [](const std::unique_ptr<SObject>& child)
+                                       { return child->m_Name.rfind("OnClick", 0) == 0; });
+                       const bool clicked = EndsWith(object.m_Class, "Switcher") ||
+                                            EndsWith(object.m_Class, "Button") ||
+                                            EndsWith(object.m_Class, "ActiveElement") ||
+                                            EndsWith(object.m_Class, "Pickup") ||
+                                            object.m_Class == "CMinigameObject" || clickActions;
+                       SRect area;
+                       if (!clicked || !ScreenRect(object, area) || area.Area() <= 0.0f)
+                           return;
+                       ++checked;
+                       EXPECT_EQ(Overlap(area, comment).Area(), 0.0f)
+                           << room << ": " << object.Path() << " lies under the HUD's comment";
                    });
     }
     EXPECT_GE(checked, 30u);
