@@ -335,6 +335,50 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsComment)
     EXPECT_GE(checked, 30u);
 }
 
+// The library window's spoken line shows only while the window's sudden zoom holds the view, magnified about
+// its zooming point: laid out for the room as it is otherwise, it stood below the screen then and was never
+// seen, and under the clock's movie, drawn after it. Held, the view shows the room from the zooming point less
+// half the screen over the magnification: the line lies on the screen above the HUD's bar, and no picture of
+// the room drawn after it lies over it.
+TEST(DemoContent, TheLibraryWindowsLineShowsOnTheZoomedScreen)
+{
+    const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / "locationb.xml");
+    std::vector<const SObject*> drawn;
+    EachObject(*root, [&](const SObject& object) { drawn.push_back(&object); });
+    const auto named = [&](const std::string& name)
+    {
+        const auto found = std::find_if(drawn.begin(), drawn.end(), [&](const SObject* o) { return o->m_Name == name; });
+        return found == drawn.end() ? nullptr : *found;
+    };
+    const SObject* zoom = named("WindowZoom");
+    const SObject* line = named("WindowLine");
+    ASSERT_TRUE(zoom && line);
+    const auto [pointX, pointY] = Pair(*zoom, "Zooming Point", 0.0f);
+    const float magnification = Pair(*zoom, "Magnification", 1.0f).first;
+    const float viewX = pointX - 512.0f / magnification;
+    const float viewY = pointY - 384.0f / magnification;
+    const auto onScreen = [&](const SRect& area)
+    {
+        return SRect{(area.m_Left - viewX) * magnification, (area.m_Top - viewY) * magnification,
+                     (area.m_Right - viewX) * magnification, (area.m_Bottom - viewY) * magnification};
+    };
+    SRect area;
+    ASSERT_TRUE(ScreenRect(*line, area));
+    const SRect shown = onScreen(area);
+    EXPECT_GE(shown.m_Left, 0.0f);
+    EXPECT_GE(shown.m_Top, 0.0f);
+    EXPECT_LE(shown.m_Right, 1024.0f);
+    EXPECT_LE(shown.m_Bottom, 708.0f) << "the HUD's bar starts at 708";
+    const auto at = std::find(drawn.begin(), drawn.end(), line);
+    for (auto later = at + 1; later != drawn.end(); ++later)
+    {
+        SRect over;
+        const bool picture = (*later)->m_Properties.count("Texture Name") != 0 || (*later)->m_Class == "CMoviePanel";
+        if (picture && ScreenRect(**later, over))
+            EXPECT_EQ(Overlap(area, over).Area(), 0.0f) << (*later)->Path() << " is drawn over the line";
+    }
+}
+
 // A hidden-object scene's list stands above the HUD's bar, and the HUD's buttons over it: a list that runs under
 // the compass and the hint button (as the study desk's two did) has its last names and its rolled end hidden.
 // Not a corner of any list, hidden or shown, may lie under one.
