@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,18 +58,20 @@ private:
 
 // The lines of a script as the console takes them: at most limit of them, each up to its first zero byte
 // and at most 4 KiB (the console's own line is shorter).
+// The ends are found with memchr: a loop over the bytes is instrumented in a fuzz build, a callback per byte
+// compared, and took a twentieth of the widget fields target's time.
 inline std::vector<std::string> ScriptLines(const uint8_t* data, size_t size, size_t limit)
 {
     std::vector<std::string> lines;
     size_t at = 0;
     while (at <= size && lines.size() < limit)
     {
-        size_t end = at;
-        while (end < size && data[end] != '\n')
-            ++end;
-        size_t length = 0;
-        while (length < end - at && length < 4096 && data[at + length] != 0)
-            ++length;
+        const void* newline = at < size ? std::memchr(data + at, '\n', size - at) : nullptr;
+        const size_t end =
+            newline != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(newline) - data) : size;
+        size_t length = std::min<size_t>(end - at, 4096);
+        if (const void* zero = length != 0 ? std::memchr(data + at, 0, length) : nullptr)
+            length = static_cast<size_t>(static_cast<const uint8_t*>(zero) - (data + at));
         lines.emplace_back(reinterpret_cast<const char*>(data) + at, length);
         at = end + 1;
     }

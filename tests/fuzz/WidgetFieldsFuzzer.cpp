@@ -153,11 +153,15 @@ std::shared_ptr<IProperty> FieldNamed(CHierarchyObject& object, const SFieldName
         return nullptr;
     const size_t dot = name.find_last_of('.');
     const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
-    uint32_t index = static_cast<uint32_t>(HashOfName(name) % names.m_Count);
+    // The hash only for a name that names no field: it walks the name a character at a time, each one a
+    // callback in a fuzz build.
+    uint32_t index = 0;
     if (const auto full = names.m_Full.find(name); full != names.m_Full.end())
         index = full->second;
     else if (const auto named = names.m_Short.find(last); named != names.m_Short.end())
         index = named->second;
+    else
+        index = static_cast<uint32_t>(HashOfName(name) % names.m_Count);
     return object.GetProperty(index);
 }
 
