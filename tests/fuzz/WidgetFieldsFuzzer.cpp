@@ -2,8 +2,8 @@
 // a location's file or the console's setp gives them, laid out, updated and drawn over frames. A line
 //   @CButton              makes a widget of that class (the first under a scene, the next ones under it),
 //   Graphics.Caption=Play sets a field of the last widget from text,
-//   (empty)               runs a frame (the first sixteen do),
-// and three frames end the script. A class or field name that names none picks one by its hash, so that
+//   (empty)               runs a frame (the first eighteen do),
+// and a frame ends the script. A class or field name that names none picks one by its hash, so that
 // every line does something. The seeds are the demo's widgets with the fields its maps give them; the
 // demo's fonts and small pictures lie in the content, so that labels lay out lines and images have a size.
 // Nothing may crash, hang or be undefined behaviour, whatever a field holds.
@@ -39,10 +39,14 @@ namespace
 {
 constexpr size_t kMaxLines = 256;
 constexpr size_t kMaxWidgets = 8;
-constexpr int kFramesAtTheEnd = 3;
+// One frame after the last line, which every script needs to show its fields; more are the script's own
+// empty lines. Three here were nearly half the frames of a kept corpus's inputs, run whatever the script
+// asked: with one, fresh runs of a minute made 4 to 21 % more inputs, the same cov and 3 to 8 % more ft.
+constexpr int kFramesAtTheEnd = 1;
 // Frames the script's empty lines run at most: a tenth of the scripts that mutation makes hold fifty empty
-// lines or more, which took a third of the run's time and reached nothing a dozen frames do not.
-constexpr size_t kMostFrames = 16;
+// lines or more, which took a third of the run's time and reached nothing a dozen frames do not. With the
+// frame at the end, a script still runs up to the nineteen it could when three ended it.
+constexpr size_t kMostFrames = 18;
 // Pictures of the demo up to this size go into the content: buttons, frames, small icons.
 constexpr uintmax_t kMaxPictureBytes = 4096;
 
