@@ -432,7 +432,9 @@ void CPanel::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
+    // Only asked whether there is one: every fade step and every visibility change of a widget comes here,
+    // and a held copy of the renderer was a count taken and given back each time.
+    const IGfx2DRenderer* gfx = GetGfx2DRendererPtr();
     if (s_TextureField.Is(field))
     {
         const std::string texture = ResolveTextureName();
