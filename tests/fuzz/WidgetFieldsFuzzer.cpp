@@ -201,12 +201,20 @@ void RunFrame(CHierarchy& hierarchy)
     hierarchy.Render(preRender, render, drawn);
 }
 
-// The seed lines of an object of a demo map and of the widgets below it.
-void AddWidgetLines(IXMLNode& object, std::string& script, size_t& widgets)
+// The seed lines of an object of a demo map and of the widgets below it. A widget past the script's last
+// one is left for a seed of its own: its lines here would set the last widget's fields, and the demo's
+// diary and guide seeds were half to three quarters such lines, which set one label's fields again and
+// again and let every input grown from them run to the longest seed's length.
+void AddWidgetLines(IXMLNode& object, std::string& script, size_t& widgets, std::vector<IXMLNode*>& left)
 {
     const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(object.GetAttribute("CLASSNAME"));
     const bool widget = IsWidgetClass(type.get());
-    if (widget && widgets < kMaxWidgets)
+    if (widget && widgets == kMaxWidgets)
+    {
+        left.push_back(&object);
+        return;
+    }
+    if (widget)
     {
         ++widgets;
         script += std::string("@") + object.GetAttribute("CLASSNAME") + "\n";
@@ -227,9 +235,26 @@ void AddWidgetLines(IXMLNode& object, std::string& script, size_t& widgets)
         }
         else if (child->IsName("OBJECT") && (widget || widgets == 0))
         {
-            AddWidgetLines(*child, script, widgets);
+            AddWidgetLines(*child, script, widgets, left);
         }
     }
+}
+
+// The seed of a widget and the widgets below it, then those of the widgets it had no room for.
+void AddWidgetSeed(IXMLNode& widget, std::vector<std::string>& seeds, std::vector<std::string>& classesSeen)
+{
+    const std::string className = widget.GetAttribute("CLASSNAME");
+    // Two of a class at most: the demo has a dozen buttons alike.
+    if (std::count(classesSeen.begin(), classesSeen.end(), className) >= 2)
+        return;
+    classesSeen.push_back(className);
+    std::string script;
+    size_t widgets = 0;
+    std::vector<IXMLNode*> left;
+    AddWidgetLines(widget, script, widgets, left);
+    seeds.push_back(script + "\n");
+    for (IXMLNode* next : left)
+        AddWidgetSeed(*next, seeds, classesSeen);
 }
 
 // One seed for each widget of the demo's maps that no widget holds, the widgets below it with it.
@@ -240,21 +265,10 @@ void CollectSeeds(IXMLNode& node, std::vector<std::string>& seeds, std::vector<s
         IXMLNode* child = node.GetChildPointer(i);
         if (child == nullptr || !child->IsName("OBJECT"))
             continue;
-        const std::string className = child->GetAttribute("CLASSNAME");
-        if (IsWidgetClass(FindTypeInfo(className).get()))
-        {
-            // Two of a class at most: the demo has a dozen buttons alike.
-            if (std::count(classesSeen.begin(), classesSeen.end(), className) < 2)
-            {
-                classesSeen.push_back(className);
-                std::string script;
-                size_t widgets = 0;
-                AddWidgetLines(*child, script, widgets);
-                seeds.push_back(script + "\n");
-            }
-            continue;
-        }
-        CollectSeeds(*child, seeds, classesSeen);
+        if (IsWidgetClass(FindTypeInfo(child->GetAttribute("CLASSNAME")).get()))
+            AddWidgetSeed(*child, seeds, classesSeen);
+        else
+            CollectSeeds(*child, seeds, classesSeen);
     }
 }
 } // namespace
