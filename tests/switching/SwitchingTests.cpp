@@ -615,3 +615,66 @@ TEST_F(SwitchingProject, BackInACutSceneGoesToTheMainMenuOnlyWhenTheNodeAllowsIt
     EXPECT_EQ(ActiveName(), "menu");
     EXPECT_FALSE(m_Project->IsMainMenuRequested()) << "the switch to the main menu clears the request";
 }
+
+TEST_F(SwitchingProject, ReloadOfTheCurrentLocationEntersItsMapAfreshAtTheNextFrame)
+{
+    std::shared_ptr<CHierarchy> old = Active();
+    old->DestroyObject(Switcher("S0"));
+    ASSERT_FALSE(Switcher("S0"));
+    CLogCapture log;
+    ASSERT_TRUE(m_Project->RequestReload(m_Menu));
+    EXPECT_EQ(Active(), old) << "the map in use stays until the frame's switch";
+    RunFrames(1);
+    ASSERT_NE(Active(), old);
+    EXPECT_FALSE(old->IsInitialized()) << "the map read before lets its objects go";
+    EXPECT_EQ(ActiveName(), "menu");
+    EXPECT_EQ(m_Project->GetCurrentNode(), m_Menu);
+    EXPECT_TRUE(Switcher("S0")) << "what was done in the location is undone";
+    EXPECT_EQ(m_Project->GetSwitchers().size(), 1u);
+    EXPECT_EQ(m_Project->GetNodeRegistry().at(m_Menu.get()).m_Hierarchy, Active());
+    EXPECT_EQ(log.CountOf("Switch done!"), 1);
+    const std::shared_ptr<CHierarchy> reloaded = Active();
+    RunFrames(2);
+    EXPECT_EQ(Active(), reloaded) << "one request reads the map once";
+    EXPECT_EQ(log.CountOf("Switch done!"), 1);
+}
+
+TEST_F(SwitchingProject, ReloadOfAnotherLocationWaitsUntilItIsEntered)
+{
+    auto hall = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Hall"));
+    ASSERT_TRUE(hall);
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "hall");
+    const std::shared_ptr<CHierarchy> old = Active();
+    old->DestroyObject(Switcher("S1"));
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "cellar");
+    ASSERT_TRUE(m_Project->RequestReload(hall));
+    EXPECT_FALSE(m_Project->GetPendingJumpTarget()) << "only the current location is entered again";
+    RunFrames(1);
+    EXPECT_EQ(ActiveName(), "cellar");
+    EXPECT_EQ(m_Project->GetNodeRegistry().at(hall.get()).m_Hierarchy, old);
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "hall");
+    EXPECT_NE(Active(), old);
+    EXPECT_TRUE(Switcher("S1"));
+}
+
+TEST_F(SwitchingProject, ReloadIsRefusedForANodeWithoutAMapOfTheProjectsOwn)
+{
+    auto nowhere = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Void"));
+    ASSERT_TRUE(nowhere);
+    auto unregistered = m_Hierarchy->CreateObject<CProject_Hierarchy>("Elsewhere", m_Project);
+    unregistered->SetFileName("cellar.nilomap");
+    for (const std::shared_ptr<CProject_Hierarchy>& node :
+         {nowhere, unregistered, std::shared_ptr<CProject_Hierarchy>()})
+    {
+        EXPECT_FALSE(m_Project->RequestReload(node)) << (node ? node->GetName() : "no node");
+        EXPECT_FALSE(m_Project->GetPendingJumpTarget());
+    }
+    RunFrames(1);
+    EXPECT_EQ(ActiveName(), "menu");
+}

@@ -297,6 +297,11 @@ public:
     std::shared_ptr<CProject_Hierarchy> GetPendingJumpTarget() const;
 
     // ---- Location switching (CProject_Switching.cpp)
+    // The node's map is read again from its file the next time the node is entered, so that the location
+    // starts as its map made it, whatever was done in it; the node the player is in is entered again at the
+    // next frame (a restart of the location). False for a node without a map of the project's own (a game
+    // content's maps come back with its game load).
+    bool RequestReload(const std::shared_ptr<CProject_Hierarchy>& node);
     std::shared_ptr<CHierarchyObject> GetZoomScene(const std::shared_ptr<CProject_Hierarchy>& node);
     // Set by a zoom scene when its last content closed; the frame's logic reads it.
     void SetLastZoomClosed(bool closed) { m_LastZoomClosed = closed; }

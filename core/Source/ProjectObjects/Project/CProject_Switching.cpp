@@ -185,6 +185,18 @@ void CProject::UpdateSwitchRequests()
 
 // ---- Switching ------------------------------------------------------------------------------------------
 
+bool CProject::RequestReload(const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    auto record = node ? m_Nodes.find(node.get()) : m_Nodes.end();
+    if (record == m_Nodes.end() || node->GetFileName().empty())
+        return false;
+    record->second.m_Reload = true;
+    // The map in use cannot be replaced under the frame that runs it; the switch replaces it between two.
+    if (node == m_CurrentNode)
+        m_PendingJumpTarget = reference_ptr<CProject_Hierarchy>(node);
+    return true;
+}
+
 void CProject::DoSwitchMap()
 {
     std::shared_ptr<CHierarchySwitcher> switcher = m_SwitchRequest.m_Switcher.lock();
