@@ -109,6 +109,47 @@ inline size_t CommandStart(const std::string& line)
     }
 }
 
+// The first name of a line as the console's reader takes it (letters, digits and the separators of a
+// class), in lower case; empty when the line holds no command. end is where the name ends in the line.
+inline std::string CommandName(const std::string& line, size_t* end = nullptr)
+{
+    const size_t start = CommandStart(line);
+    size_t at = start == std::string::npos ? line.size() : start;
+    const size_t first = at;
+    while (at < line.size() && (std::isalnum(static_cast<unsigned char>(line[at])) != 0 || line[at] == '_' ||
+                                line[at] == ':' || line[at] == '.'))
+        ++at;
+    if (end != nullptr)
+        *end = at;
+    return LowerCase(line.substr(first, at - first));
+}
+
+// The command a line calls, without the default class ("exec::map" is "map").
+inline std::string CommandWord(const std::string& line)
+{
+    std::string word = CommandName(line);
+    for (const char* prefix : {"exec::", "exec.", "::"})
+    {
+        if (word.rfind(prefix, 0) == 0)
+            word.erase(0, std::char_traits<char>::length(prefix));
+    }
+    return word;
+}
+
+// Whether a line that ran only looked at the objects or moved the console's current object: it starts
+// nothing that the frames after it would carry out.
+inline bool OnlyLooks(const std::string& line)
+{
+    const std::string word = CommandWord(line);
+    for (const char* looking : {"ls", "listp", "getallp", "getp", "help", "getgamespeed", "achievlog", "cd",
+                                "cdi", "cdm", "mem", "crashgame"})
+    {
+        if (word == looking)
+            return true;
+    }
+    return false;
+}
+
 // Whether a line that ran left what it ran on as it was, or changed only what the scope and the target put
 // back: a listing, a query, help or a move of the current object; a command of another class (sound, rtti,
 // renderer); the game speed, the language, the debug switches, going to the background and back, a save
@@ -116,24 +157,14 @@ inline size_t CommandStart(const std::string& line)
 // changed the objects.
 inline bool LeavesTheObjects(const std::string& line)
 {
-    const std::string lower = LowerCase(line);
-    const size_t start = CommandStart(lower);
-    if (start == std::string::npos)
+    if (CommandStart(line) == std::string::npos)
         return true;
-    // The command's name: what the console's reader takes for a name, with the separators of a class.
-    size_t end = start;
-    while (end < lower.size() && (std::isalnum(static_cast<unsigned char>(lower[end])) != 0 ||
-                                  lower[end] == '_' || lower[end] == ':' || lower[end] == '.'))
-        ++end;
-    std::string word = lower.substr(start, end - start);
+    size_t end = 0;
+    const std::string name = CommandName(line, &end);
     // The sound and music managers' own commands ("audio loaddata") touch no object.
-    if ((word == "audio" || word == "music") && end < lower.size() && lower[end] == ' ')
+    if ((name == "audio" || name == "music") && end < line.size() && line[end] == ' ')
         return true;
-    for (const char* prefix : {"exec::", "exec.", "::"})
-    {
-        if (word.rfind(prefix, 0) == 0)
-            word.erase(0, std::char_traits<char>::length(prefix));
-    }
+    const std::string word = CommandWord(line);
     if (word.find("::") != std::string::npos || word.find('.') != std::string::npos)
         return true;
     for (const char* kept : {"ls",       "listp",        "getallp",   "getp",

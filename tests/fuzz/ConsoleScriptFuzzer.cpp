@@ -1,20 +1,23 @@
 // A script of console lines from arbitrary bytes, run as a scripted tour of the game runs one: a project
-// with two of the demo's locations (cheats "study" and "library") started in the first, then one line a
-// frame through the project's command entry while the project runs its frames, and a few frames after the
-// last, so that what a line starts (a switch by cheat, a save request, a game speed, going to the background
-// and back, a language, removed or changed objects of the running location) is carried out. Nothing may
+// with two of the demo's locations (cheats "study" and "library") started in the first, then the lines one
+// by one through the project's command entry while the project runs its frames, a frame after each line that
+// may have started something and after each empty line (the script's wait), and a few frames after the last
+// line that started something, so that what a line starts (a switch by cheat, a save request, a game speed,
+// going to the background and back, a language, removed or changed objects of the running location) is
+// carried out. A line that found nothing to run, only looked or changed no value passes no frame: what the
+// frame would carry out is the same without it, and an empty line after it gives the wait. Nothing may
 // crash or hang, and the project is in a location at the end.
 //
-// The project is made once; after an input whose lines could have changed its objects (a line that ran and
-// is not one of those that leave them, see LeavesTheObjects, a switch by a cheat some location answers to, or
-// a tour that ended in another location) it is made anew, within the same input, so that inputs do not
-// depend on one another and every input frees what it takes. The game speed is put back after every input;
-// the location's own time runs on from input to input, as it does in a game between two lines of a tour.
+// The project is made once. After an input whose lines could have changed the objects (a line that ran
+// and is not one of those that leave them, see LeavesTheObjects, a "setp" that gave a value a new one, a
+// switch by a cheat some location answers to, or a tour that went to another location) the start location
+// is read again from its map and entered anew by the game's own reload, within the same input, and every
+// other location the tour entered is read again when it is next entered, so that inputs do not depend on
+// one another and every input frees what it takes. The game speed is put back after every input; the
+// location's own time runs on from input to input, as it does in a game between two lines of a tour.
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +35,10 @@
 #include "core/Source/Porting/NiloServices.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/ProjectObjects/Project/ProjectCommands.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
@@ -45,10 +50,12 @@ using namespace Tovra;
 namespace
 {
 constexpr size_t kMaxLines = 32;
-// Frames after the last line: a switch by cheat takes effect in the next frame, a location's fades a few
-// more.
+// Frames after the last line that started something, beside its own: a switch by cheat takes effect in the
+// line's frame, a location's fades a few more.
 constexpr int kFramesAfter = 4;
 constexpr double kFrame = 1.0 / 60.0;
+// Frames the reload of the start location may take, its fades included.
+constexpr int kRestartFrames = 30;
 struct SLocation
 {
     const char* m_Node;
@@ -74,10 +81,12 @@ public:
         for (const SLocation& location : kLocations)
         {
             auto node = m_Hierarchy->CreateObject<CProject_Hierarchy>(location.m_Node, m_Project);
+            m_Nodes.push_back(node);
             node->SetFileName(MapName(location));
             if (std::shared_ptr<CClassField> cheat = node->GetTypeInfo()->FindFieldInGroup("", "Cheat"))
                 cheat->LoadFromString(node.get(), location.m_Cheat, node->GetPropertyInstanceTag(), nullptr);
         }
+        m_Start = m_Nodes.front();
         m_Project->SetStartUpHierarchy(kLocations[0].m_Node);
         m_Project->LoadProject();
         while (m_Project->IsLoadingAsync())
@@ -88,6 +97,37 @@ public:
         for (int i = 0; i < kFramesAfter; ++i)
             m_Project->UpdateProject(kFrame);
     }
+    // The start location as its map made it, entered again by the game's own reload, and every other
+    // location the tour went to read again when it is next entered; false when the switch did not come
+    // (a dialog or a menu held the game), and the world is to be made anew.
+    bool Restart(bool visited)
+    {
+        if (visited)
+        {
+            for (const std::shared_ptr<CProject_Hierarchy>& node : m_Nodes)
+                m_Project->RequestReload(node);
+        }
+        else
+        {
+            m_Project->RequestReload(m_Start);
+        }
+        if (m_Project->GetCurrentNode() != m_Start)
+            m_Project->JumpToCheatNode(kLocations[0].m_Cheat);
+        const auto switched = [this]()
+        {
+            return m_Project->GetCurrentNode() == m_Start && !m_Project->GetPendingJumpTarget() &&
+                   !m_Project->GetNodeRegistry().at(m_Start.get()).m_Reload && !m_Project->IsFadeInProgress();
+        };
+        int frames = 0;
+        for (; frames < kRestartFrames && !switched(); ++frames)
+            m_Project->UpdateProject(kFrame);
+        if (!switched())
+            return false;
+        for (; frames < kFramesAfter; ++frames)
+            m_Project->UpdateProject(kFrame);
+        return true;
+    }
+
     ~CTourWorld()
     {
         m_Project->Close(true);
@@ -99,6 +139,8 @@ public:
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CProject> m_Project;
+    std::vector<std::shared_ptr<CProject_Hierarchy>> m_Nodes;
+    std::shared_ptr<CProject_Hierarchy> m_Start;
 };
 
 // The maps go into the fuzz root's content folder, each beside its binary form as a packed game has it: the
@@ -136,7 +178,7 @@ std::unique_ptr<CTourWorld>& World()
     return world;
 }
 
-// The lines the target leaves out (the frame passes without them). The hierarchy dump writes into the
+// The lines the target leaves out (as lines that found nothing to run). The hierarchy dump writes into the
 // build's output folder, which other programs share: its refusals are tested on their own, and the line
 // fuzzer reaches it without a project. Turning sound or music off cannot be undone for the rest of the
 // process, and the sound manager's debug stream writes a file in the working folder for good.
@@ -154,21 +196,55 @@ bool RunsHere(const std::string& line)
     return true;
 }
 
-// Whether a line is the cheat switch ("map", "exec::map"...): one that names no location's cheat only looks
-// the name up, and the objects stay as they were.
-bool IsSwitchByCheat(const std::string& line)
+// The values of the console's current object, the only object "setp" reaches: a line that found no property
+// by its name (most lines made from a "setp" seed), or gave one the value it had, leaves them as they were,
+// and the location needs no reload for it.
+std::vector<std::string> CurrentValues()
 {
-    std::string lower = Fuzz::LowerCase(line);
-    lower.erase(0, std::min(lower.size(), Fuzz::CommandStart(lower)));
-    for (const char* prefix : {"exec::", "exec.", "::"})
+    std::vector<std::string> values;
+    if (std::shared_ptr<CHierarchyObject> current = GetConsoleCurrentObject())
     {
-        if (lower.rfind(prefix, 0) == 0)
-            lower.erase(0, std::char_traits<char>::length(prefix));
+        const uint32_t count = current->GetPropertyCount();
+        values.reserve(count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            std::shared_ptr<IProperty> property = current->GetProperty(i);
+            values.push_back(property ? property->GetValueText() : std::string());
+        }
     }
-    if (lower.rfind("map", 0) != 0)
-        return false;
-    const unsigned char next = lower.size() > 3 ? static_cast<unsigned char>(lower[3]) : '\0';
-    return std::isalnum(next) == 0 && next != '_' && next != ':' && next != '.';
+    return values;
+}
+
+// What a line did: nothing that the frames after it would carry out (it did not run here, found nothing to
+// call, only looked, gave no value a new one or named no location), something they may carry out (a game
+// speed, a language, a sound, a save request), or a change of the objects (a removal, a value, a function of
+// the current object, a switch).
+enum class ELineEffect
+{
+    None,
+    Started,
+    Changed,
+};
+
+ELineEffect RunLine(const std::string& line, CProject& project)
+{
+    if (!RunsHere(line))
+        return ELineEffect::None;
+    const std::string word = Fuzz::CommandWord(line);
+    if (word == "setp")
+    {
+        const std::vector<std::string> before = CurrentValues();
+        const bool ran = CProject::ExecuteConsoleCommand(line.c_str());
+        return ran && CurrentValues() != before ? ELineEffect::Changed : ELineEffect::None;
+    }
+    if (!CProject::ExecuteConsoleCommand(line.c_str()))
+        return ELineEffect::None;
+    // The cheat switch ("map", "exec::map"...) that names no location's cheat only looks the name up.
+    if (word == "map")
+        return project.GetPendingJumpTarget() ? ELineEffect::Changed : ELineEffect::None;
+    if (Fuzz::OnlyLooks(line))
+        return ELineEffect::None;
+    return Fuzz::LeavesTheObjects(line) ? ELineEffect::Started : ELineEffect::Changed;
 }
 } // namespace
 
@@ -192,30 +268,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!root.IsStarted())
         return 0;
     std::unique_ptr<CTourWorld>& world = World();
+    CProject& project = *world->m_Project;
     bool changed = false;
+    bool visited = false;
     {
         std::shared_ptr<CHierarchy> active =
-            std::dynamic_pointer_cast<CHierarchy>(world->m_Project->GetActiveHierarchy());
+            std::dynamic_pointer_cast<CHierarchy>(project.GetActiveHierarchy());
         Fuzz::CConsoleFuzzScope console(active ? active->GetRoot() : nullptr);
         active.reset();
+        const auto frame = [&]()
+        {
+            project.UpdateProject(kFrame);
+            visited = visited || project.GetCurrentNode() != world->m_Start;
+        };
+        // Frames since the line that last started something; a script that started nothing needs none after
+        // its last line.
+        int since = kFramesAfter;
         for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
         {
-            if (RunsHere(line) && CProject::ExecuteConsoleCommand(line.c_str()) &&
-                !Fuzz::LeavesTheObjects(line) &&
-                (!IsSwitchByCheat(line) || world->m_Project->GetPendingJumpTarget() != nullptr))
-                changed = true;
-            world->m_Project->UpdateProject(kFrame);
+            const ELineEffect effect = RunLine(line, project);
+            changed = changed || effect == ELineEffect::Changed;
+            if (effect != ELineEffect::None)
+            {
+                frame();
+                since = 0;
+            }
+            else if (Fuzz::CommandStart(line) == std::string::npos)
+            {
+                // An empty line, or one of comments only, is the script's wait.
+                frame();
+                ++since;
+            }
         }
-        for (int i = 0; i < kFramesAfter; ++i)
-            world->m_Project->UpdateProject(kFrame);
-        world->m_Project->SetGameSpeed(1.0f);
+        for (; since < kFramesAfter; ++since)
+            frame();
+        project.SetGameSpeed(1.0f);
         // "exit" asks the host to close the window through the event queue, which no host reads here.
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        TV_FUZZ_CHECK(world->m_Project->GetCurrentNode() != nullptr, "the tour ends in a location");
-        if (world->m_Project->GetCurrentNode()->GetName() != kLocations[0].m_Node)
-            changed = true;
+        TV_FUZZ_CHECK(project.GetCurrentNode() != nullptr, "the tour ends in a location");
+        changed = changed || visited;
     }
-    if (changed)
+    if (changed && !world->Restart(visited))
     {
         world.reset();
         world = std::make_unique<CTourWorld>();
