@@ -99,7 +99,8 @@ public:
     }
     // The start location as its map made it, entered again by the game's own reload, and every other
     // location the tour went to read again when it is next entered; false when the switch did not come
-    // (a dialog or a menu held the game), and the world is to be made anew.
+    // or the project is not as it starts (a menu shown, the game in the background, a fast-forward or a
+    // request still standing), and the world is to be made anew.
     bool Restart(bool visited)
     {
         if (visited)
@@ -125,7 +126,10 @@ public:
             return false;
         for (; frames < kFramesAfter; ++frames)
             m_Project->UpdateProject(kFrame);
-        return true;
+        return !m_Project->IsInGameMenuShown() && !m_Project->IsInBackground() &&
+               !m_Project->IsFastForwarding() && !m_Project->IsMainMenuRequested() &&
+               !m_Project->GetPendingSwitch() && !m_Project->GetPendingJumpTarget() &&
+               m_Project->GetCurrentNode() == m_Start;
     }
 
     ~CTourWorld()
