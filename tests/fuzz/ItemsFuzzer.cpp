@@ -1,8 +1,9 @@
 // The second item system from arbitrary bytes read as a hierarchy XML document: the location is entered,
 // pick-ups spawn and are collected, definitions make instances, every widget is tapped, dragged and
-// grabbed (one kind of grab a pair, in turn) onto every owner and onto nothing, owners redefine and hand
-// their items to the inventories, the inventories snap, make their slot templates and take items; then 30
-// frames pass and every instance is ended. Nothing may crash, no count of suppressed sounds stays raised,
+// grabbed (one kind of grab a pair, in turn) onto nothing and a few owners and inventories, owners
+// redefine and hand their items to the inventories, the inventories snap, make their slot templates and
+// take items; then a second of game time passes in frames that end, as the game's do, with the deferred
+// destruction, and every instance is ended. Nothing may crash, no count of suppressed sounds stays raised,
 // and once the hierarchy is gone no instance of it is left in the process-wide list.
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "core/Source/GameObjects/Items/CIHOSItems.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -50,11 +52,61 @@ constexpr float kSecondSpan = 14.0f / 30.0f;
 constexpr float kFirstFrame = 1.0f / 30.0f;
 constexpr size_t kMostFrames = 8;
 
+// Destroys what the objects handed to the deferred destruction at the end of each frame, as the game's
+// project does. Without a project nothing a widget dropped was destroyed: every flight it replaced (some
+// forty an input) stayed in the tree for all the frames, and a dropped flight went on moving its widget.
+class CFrameProject final : public IHierarchyProject
+{
+public:
+    CFrameProject()
+    {
+        m_Later.reserve(256);
+        m_Running.reserve(256);
+    }
+    void OnDialogShown(bool) override {}
+    void OnDialogHidden(bool) override {}
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override { m_Later.push_back(object); }
+    bool IsFastForward() const override { return false; }
+    bool PlayGameSound(const std::string&) override { return false; }
+    void RegisterMechanicsSound(const std::string&) override {}
+    void EndFrame()
+    {
+        // A destruction may queue more: those go at the end of the next frame, as in the game.
+        m_Running.swap(m_Later);
+        for (const std::weak_ptr<CHierarchyObject>& entry : m_Running)
+        {
+            std::shared_ptr<CHierarchyObject> object = entry.lock();
+            if (!object)
+                continue;
+            if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
+                hierarchy->DestroyObject(object);
+        }
+        m_Running.clear();
+    }
+    // What is still queued goes with the hierarchy.
+    void Forget() { m_Later.clear(); }
+
+private:
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Later;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Running;
+};
+
+// One for the run: the hierarchy holds it weakly, and its lists keep their room between inputs.
+const std::shared_ptr<CFrameProject>& FrameProject()
+{
+    static const std::shared_ptr<CFrameProject> s_Project = std::make_shared<CFrameProject>();
+    return s_Project;
+}
+
 void RunFrames(CHierarchy& hierarchy, float span, size_t later)
 {
     hierarchy.Update(kFirstFrame);
+    FrameProject()->EndFrame();
     for (size_t frame = 0; frame < later; ++frame)
+    {
         hierarchy.Update((span - kFirstFrame) / static_cast<float>(later));
+        FrameProject()->EndFrame();
+    }
 }
 
 // Destroyed objects that the lists still hold have left their hierarchy; input no longer reaches them.
@@ -101,6 +153,7 @@ void GrabOnto(CItemV2Widget& widget, const std::shared_ptr<CWidget>& target, int
 
 void Exercise(CHierarchy& hierarchy, size_t inputSize)
 {
+    hierarchy.SetProject(FrameProject());
     const std::vector<std::shared_ptr<CHierarchyObject>> all = AllOf<CHierarchyObject>(hierarchy);
     for (const std::shared_ptr<CHierarchyObject>& object : all)
         object->EnterLocation();
@@ -255,6 +308,7 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
     CItemV2Instance::SetCarried(nullptr);
     for (const std::shared_ptr<CItemV2Instance>& instance : AllOf<CItemV2Instance>(hierarchy))
         CItemV2Instance::DestroyInstance(instance);
+    FrameProject()->Forget();
 }
 } // namespace
 
