@@ -1,6 +1,7 @@
 // The item widget of the second item system in the hand: dropped on nothing it reports a failed use and
 // flies home unless its definition forbids the flight, a grab ended by a failed-use tap, a grab kept open by
-// a tap on a zoom's close button, and an owner whose speed would never bring it home.
+// a tap on a zoom's close button, a press that ends a finger's grab and its glow, and an owner whose speed
+// would never bring it home.
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,7 @@
 #include "core/Source/GameObjects/Items/CItemV2Flight.h"
 #include "core/Source/GameObjects/Zoom/CZoomBackground.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Widgets/CWidgetEffects.h"
 #include "tests/items/ItemsTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -216,6 +218,34 @@ TEST(ItemV2Widget, ATapOnAZoomsCloseButtonKeepsTheGrab)
     EXPECT_FALSE(touch.dropPending);
     EXPECT_FALSE(widget->IsGrabbing());
     EXPECT_EQ(CItemV2Instance::GetCarried(), nullptr);
+}
+
+TEST(ItemV2Widget, APressEndsTheGlowOfAFingersGrabWhetherItDragsOrNot)
+{
+    for (const bool inside : {true, false})
+    {
+        SCOPED_TRACE(inside ? "a press on the widget" : "a press beside it");
+        SItemsScene s;
+        auto lamp = s.Definition("Lamp");
+        EditFieldText(*lamp, "Default Texture Name", "lamp.png");
+        auto shelf = s.Holding("Shelf", lamp);
+        std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+        std::shared_ptr<CItemV2Appearance> appearance = widget->GetAppearance();
+        ASSERT_NE(appearance, nullptr);
+        SGrabGestureEventInfo grab = MouseGrab(vec2{310.0f, 310.0f}, 3);
+        grab.device = GESTURE_DEVICE_TOUCH;
+        widget->GrabStart(grab);
+        ASSERT_TRUE(appearance->HasHighlighter()) << "a finger's grab lights the item";
+        grab.value = GESTURE_STATE_BEGAN;
+        grab.position = inside ? widget->GetPositionAbsolute() : vec2{5.0f, 5.0f};
+        widget->GrabUpdate(grab);
+        EXPECT_EQ(widget->IsDragging(), inside);
+        EXPECT_FALSE(widget->IsGrabbing());
+        ASSERT_NE(appearance->GetHighlighter(), nullptr) << "the glow falls back rather than vanishing";
+        EXPECT_TRUE(appearance->GetHighlighter()->IsFalling());
+        s.h->Update(0.25f);
+        EXPECT_FALSE(appearance->HasHighlighter());
+    }
 }
 
 TEST(ItemV2Widget, AnOwnerSpeedOfNothingOrNoNumberBringsTheItemHomeAtOnce)

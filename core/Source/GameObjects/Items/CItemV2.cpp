@@ -1209,12 +1209,14 @@ void CItemV2Widget::GrabUpdate(SGrabGestureEventInfo& gesture)
         return;
     if (gesture.value == GESTURE_STATE_BEGAN)
     {
+        // A press ends the grab whether or not it turns it into a drag, and with it the glow a finger's
+        // grab lit: a press beside the widget left it lit for good, as no grab end or cancel follows.
+        if (std::shared_ptr<CItemV2Appearance> appearance = m_Grabbing ? GetAppearance() : nullptr)
+            appearance->EndHighlighter(false);
         if (m_Grabbing && IsPointInside(gesture.position.x, gesture.position.y))
         {
             SetCursorName(std::string());
             gesture.offset = DeviceDragOffset() - m_CurrentHotspot;
-            if (std::shared_ptr<CItemV2Appearance> appearance = GetAppearance())
-                appearance->EndHighlighter(false);
             HideContextText();
             std::shared_ptr<CItemV2Instance> instance = GetInstance();
             if (instance && gesture.device == GESTURE_DEVICE_TOUCH)
