@@ -10,6 +10,7 @@
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
+#include "core/Source/GameObjects/Items/CItemV2Appearance.h"
 #include "core/Source/GameObjects/Items/CItemV2Flight.h"
 #include "core/Source/GameObjects/Zoom/CZoomBackground.h"
 #include "core/Source/Input/GestureEventInfo.h"
@@ -305,8 +306,8 @@ std::string TextureShown(const CItemV2Widget& widget)
 } // namespace
 
 // A refresh shows what a new copy of the definition's appearance would: the copy it holds when nothing
-// changed (still fitted and shown), the other definition's after a swap (the old copy gone), and a new one
-// in place of a copy lit up by a highlighter.
+// changed (still fitted and shown, and without the glow a highlighter lit on it), the other definition's
+// after a swap (the old copy gone).
 TEST(ItemV2Widget, ARefreshShowsTheDefinitionsAppearanceCopyingItOnlyWhenItChanged)
 {
     SItemsScene s;
@@ -345,12 +346,48 @@ TEST(ItemV2Widget, ARefreshShowsTheDefinitionsAppearanceCopyingItOnlyWhenItChang
     EXPECT_EQ(first->GetParentPtr(), nullptr) << "the old copy is destroyed";
     EXPECT_EQ(ChildrenCalled(*widget, widget->GetAppearance()->GetName()), 1u);
 
-    std::shared_ptr<CItemV2Appearance> lit = widget->GetAppearance();
+    // The glow pulses the copy's scale and wobbles it; a new copy would be still and fitted.
+    auto lit = DynamicCast<CItemV2SimpleAppearance>(widget->GetAppearance());
+    ASSERT_NE(lit, nullptr);
+    const vec2 fittedScale = lit->GetScale();
     lit->StartHighlight(true);
+    s.h->Update(0.05f);
     ASSERT_TRUE(lit->HasHighlighter());
+    lit->EndHighlighter(false);
     ASSERT_TRUE(widget->RefreshAppearance());
-    EXPECT_NE(widget->GetAppearance(), lit);
-    EXPECT_FALSE(widget->GetAppearance()->HasHighlighter());
+    EXPECT_EQ(widget->GetAppearance(), lit);
+    EXPECT_FALSE(lit->HasHighlighter()) << "a falling glow ends with the refresh";
+    EXPECT_EQ(lit->GetScale(), fittedScale);
+    EXPECT_EQ(lit->GetRotation(), 0.0f);
     EXPECT_EQ(TextureShown(*widget), "key.png");
+    s.h->Update(0.5f);
+    EXPECT_FALSE(lit->HasHighlighter()) << "no ending timer is left to fire";
+}
+
+// Moving between a scene owner and an inventory slot changes the state the widget shows: where both states
+// fall back to the definition's default appearance the widget keeps its copy, and only a state with a
+// preset of its own makes a new one.
+TEST(ItemV2Widget, AStateThatFallsBackToTheSameAppearanceKeepsTheCopy)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    EditFieldText(*lamp, "Default Texture Name", "lamp.png");
+    auto shelf = s.Holding("Shelf", lamp);
+    std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+    std::shared_ptr<CItemV2Appearance> copy = widget->GetAppearance();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_TRUE(shelf->TransferInstanceTo(shelf->GetItemInstance(), s.slots[0], false, false));
+    EXPECT_EQ(widget->GetSelectedAppearance(), CItemV2Def::kStateInSlot);
+    EXPECT_EQ(widget->GetAppearance(), copy);
+    EXPECT_EQ(ChildrenCalled(*widget, copy->GetName()), 1u);
+    EXPECT_EQ(TextureShown(*widget), "lamp.png");
+
+    auto carried = s.h.Make<CItemAppearancePreset>("Appearances_Carried", lamp);
+    EditFieldText(*carried, "AppearanceState", std::to_string(CItemV2Def::kStateCarried));
+    EditFieldText(*carried, "TextureName", "lamp_held.png");
+    ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateCarried, false));
+    EXPECT_NE(widget->GetAppearance(), copy);
+    EXPECT_EQ(copy->GetParentPtr(), nullptr) << "the old copy is destroyed";
+    EXPECT_EQ(TextureShown(*widget), "lamp_held.png");
 }
 } // namespace Tovra::Test

@@ -876,7 +876,8 @@ bool CItemV2Widget::SelectAppearance(int32_t state, bool fallBackToDefault)
     std::shared_ptr<CItemV2Appearance> appearance = definition->GetAppearance(state, fallBackToDefault);
     if (!appearance)
         return false;
-    TakeAppearance(appearance, state);
+    if (!KeepAppearance(appearance, state))
+        TakeAppearance(appearance, state);
     return true;
 }
 
@@ -895,19 +896,24 @@ bool CItemV2Widget::RefreshAppearance()
     }
     if (!appearance)
         return false;
-    // The copy of the same appearance in the same state is what a new copy would show: copying it anew
-    // (its whole saved form loaded again) was most of a refresh. One lit up by a highlighter is copied anew,
-    // as the copy would come without it.
-    if (std::shared_ptr<CItemV2Appearance> current = GetAppearance();
-        current && state == m_SelectedAppearance && m_AppearanceSource.lock() == appearance &&
-        current->GetParentPtr() == this && !current->HasHighlighter())
-    {
-        current->SetPosition(vec2{0.0f, 0.0f});
-        ApplyAppearanceVisibility();
-        FitAppearance();
-        return true;
-    }
-    TakeAppearance(appearance, state);
+    if (!KeepAppearance(appearance, state))
+        TakeAppearance(appearance, state);
+    return true;
+}
+
+bool CItemV2Widget::KeepAppearance(const std::shared_ptr<CItemV2Appearance>& templateAppearance, int32_t state)
+{
+    // The widget's own copy of the same appearance shows what a new copy would, once its glow is gone (a new
+    // copy comes without it): copying anew (the whole saved form loaded again) was most of a refresh, and
+    // of a move between an owner and a slot whose states fall back to the same appearance.
+    std::shared_ptr<CItemV2Appearance> current = GetAppearance();
+    if (!current || m_AppearanceSource.lock() != templateAppearance || current->GetParentPtr() != this)
+        return false;
+    current->EndHighlighter(true);
+    m_SelectedAppearance = state;
+    current->SetPosition(vec2{0.0f, 0.0f});
+    ApplyAppearanceVisibility();
+    FitAppearance();
     return true;
 }
 

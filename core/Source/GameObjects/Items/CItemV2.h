@@ -300,6 +300,9 @@ public:
 private:
     void ClearAppearance();
     void TakeAppearance(const std::shared_ptr<CItemV2Appearance>& templateAppearance, int32_t state);
+    // Shows the copy the widget has in the given state when it was made from that appearance; false when a
+    // new copy is needed.
+    bool KeepAppearance(const std::shared_ptr<CItemV2Appearance>& templateAppearance, int32_t state);
     void ApplyAppearanceVisibility();
     void BeginCarry(bool grab);
     void EndInteraction(bool grab, bool pointer, bool cancelled);
