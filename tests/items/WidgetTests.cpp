@@ -364,6 +364,28 @@ TEST(ItemV2Widget, ARefreshShowsTheDefinitionsAppearanceCopyingItOnlyWhenItChang
     EXPECT_FALSE(lit->HasHighlighter()) << "no ending timer is left to fire";
 }
 
+// Content that puts an owner inside a definition's appearance makes the widget of an item placed there lie
+// inside the appearance it is to show: a copy would hold the owner and the widget again, and each later
+// copy all the copies before it.
+TEST(ItemV2Widget, AWidgetInsideItsOwnAppearanceTakesNoCopyOfIt)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    EditFieldText(*lamp, "Default Texture Name", "lamp.png");
+    std::shared_ptr<CItemV2Appearance> look = lamp->GetDefaultAppearance();
+    ASSERT_NE(look, nullptr);
+    auto nook = s.h.Make<CItemV2Owner>("Nook", look);
+    CCapturedLog log;
+    ASSERT_TRUE(nook->InsertInstance(lamp->CreateInstance(), false));
+    std::shared_ptr<CItemV2Widget> widget = nook->GetItemWidget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->GetAppearance(), nullptr);
+    EXPECT_EQ(widget->GetChildCount(), 0u);
+    EXPECT_TRUE(log.HasLine("Item widget '" + widget->GetName() + "' lies inside its appearance '" +
+                            look->GetName() + "'"));
+    EXPECT_FALSE(widget->RefreshAppearance() && widget->GetAppearance()) << "nor does a refresh";
+}
+
 // Moving between a scene owner and an inventory slot changes the state the widget shows: where both states
 // fall back to the definition's default appearance the widget keeps its copy, and only a state with a
 // preset of its own makes a new one.

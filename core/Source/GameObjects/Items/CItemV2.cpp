@@ -834,6 +834,17 @@ void CItemV2Widget::TakeAppearance(const std::shared_ptr<CItemV2Appearance>& tem
 {
     ClearAppearance();
     m_SelectedAppearance = state;
+    // A widget that lies inside the appearance it is to show would put a copy of its own ancestors under
+    // itself, and every later copy would hold the copies before it: the content doubled with each one.
+    for (const CHierarchyObject* above = GetParentPtr(); above != nullptr; above = above->GetParentPtr())
+    {
+        if (above == templateAppearance.get())
+        {
+            TV_LOG_ERROR(1, "Item widget '%s' lies inside its appearance '%s'", GetName().c_str(),
+                         templateAppearance->GetName().c_str());
+            return;
+        }
+    }
     CHierarchy* hierarchy = GetHierarchyPtr();
     std::shared_ptr<CItemV2Appearance> copy =
         hierarchy != nullptr ? DynamicCast<CItemV2Appearance>(
