@@ -12,6 +12,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/GameObjects/Items/CIHOSInstance.h"
@@ -30,15 +31,27 @@ using namespace Tovra;
 namespace
 {
 template <class T>
+void KeepIfOf(const std::shared_ptr<CHierarchyObject>& object, std::vector<std::shared_ptr<T>>& list)
+{
+    if (std::shared_ptr<T> typed = DynamicCast<T>(object))
+        list.push_back(std::move(typed));
+}
+
+// The objects of each list's class in one walk of the tree: a walk for each class and each inventory made
+// some fifteen walks an input, a twentieth of its time.
+template <class... T>
+void CollectAll(CHierarchy& hierarchy, std::vector<std::shared_ptr<T>>&... lists)
+{
+    for (CHierarchyIterator walk(hierarchy.GetRoot());
+         std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+        (KeepIfOf(object, lists), ...);
+}
+
+template <class T>
 std::vector<std::shared_ptr<T>> AllOf(CHierarchy& hierarchy)
 {
     std::vector<std::shared_ptr<T>> found;
-    for (CHierarchyIterator walk(hierarchy.GetRoot());
-         std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
-    {
-        if (std::shared_ptr<T> typed = DynamicCast<T>(object))
-            found.push_back(typed);
-    }
+    CollectAll(hierarchy, found);
     return found;
 }
 
@@ -154,10 +167,12 @@ void GrabOnto(CItemV2Widget& widget, const std::shared_ptr<CWidget>& target, int
 void Exercise(CHierarchy& hierarchy, size_t inputSize)
 {
     hierarchy.SetProject(FrameProject());
-    const std::vector<std::shared_ptr<CHierarchyObject>> all = AllOf<CHierarchyObject>(hierarchy);
+    std::vector<std::shared_ptr<CHierarchyObject>> all;
+    std::vector<std::shared_ptr<CItemV2Def>> definitions;
+    std::vector<std::shared_ptr<CItemV2Owner>> owners;
+    CollectAll(hierarchy, all, definitions, owners);
     for (const std::shared_ptr<CHierarchyObject>& object : all)
         object->EnterLocation();
-    const std::vector<std::shared_ptr<CItemV2Def>> definitions = AllOf<CItemV2Def>(hierarchy);
     for (const std::shared_ptr<CItemV2Def>& definition : definitions)
     {
         for (int i = 0; i < 3; ++i)
@@ -166,7 +181,6 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
         for (int32_t state = -1; state < 6; ++state)
             definition->GetAppearance(state, state % 2 == 0);
     }
-    const std::vector<std::shared_ptr<CItemV2Owner>> owners = AllOf<CItemV2Owner>(hierarchy);
     for (const std::shared_ptr<CItemV2Owner>& owner : owners)
     {
         if (!InPlay(*owner))
@@ -242,12 +256,21 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
         widget->StartFlight();
         widget->RefreshAppearance();
     }
-    for (const std::shared_ptr<CItemV2Inventory>& inventory : AllOf<CItemV2Inventory>(hierarchy))
+    std::vector<std::shared_ptr<CItemV2Inventory>> inventories;
+    std::vector<std::shared_ptr<CItemV2Instance>> instances;
+    std::vector<std::shared_ptr<CIHOSInstance>> searches;
+    std::vector<std::shared_ptr<CIHOSInventory>> lists;
+    std::vector<std::shared_ptr<CIHOSItemDef>> listed;
+    std::vector<std::shared_ptr<CInventoryOpenLogic>> logics;
+    CollectAll(hierarchy, inventories, instances, searches, lists, listed, logics);
+    for (const std::shared_ptr<CItemV2Inventory>& inventory : inventories)
     {
         if (!InPlay(*inventory))
             continue;
-        for (const std::shared_ptr<CItemV2Instance>& instance : AllOf<CItemV2Instance>(hierarchy))
+        for (const std::shared_ptr<CItemV2Instance>& instance : instances)
         {
+            if (!InPlay(*instance))
+                continue;
             inventory->CanInsertItemInstance(instance);
             inventory->PickItemInstance(instance, true);
         }
@@ -257,7 +280,7 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
             inventory->FindSlotByDefinition(definition);
     }
     // The searches start, fill, leave, come back, take cheats and finish; the open logics move.
-    for (const std::shared_ptr<CIHOSInstance>& search : AllOf<CIHOSInstance>(hierarchy))
+    for (const std::shared_ptr<CIHOSInstance>& search : searches)
     {
         if (!InPlay(*search))
             continue;
@@ -270,16 +293,21 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
         search->EnterLocation();
         search->DoStartInstance();
     }
-    for (const std::shared_ptr<CIHOSInventory>& list : AllOf<CIHOSInventory>(hierarchy))
+    for (const std::shared_ptr<CIHOSInventory>& list : lists)
     {
         if (!InPlay(*list))
             continue;
         list->FillIHOSList();
-        for (const std::shared_ptr<CIHOSItemDef>& definition : AllOf<CIHOSItemDef>(hierarchy))
-            list->AddDefinitionToList(definition);
+        for (const std::shared_ptr<CIHOSItemDef>& definition : listed)
+        {
+            if (InPlay(*definition))
+                list->AddDefinitionToList(definition);
+        }
     }
-    for (const std::shared_ptr<CInventoryOpenLogic>& logic : AllOf<CInventoryOpenLogic>(hierarchy))
+    for (const std::shared_ptr<CInventoryOpenLogic>& logic : logics)
     {
+        if (!InPlay(*logic))
+            continue;
         SDragGestureEventInfo drag;
         logic->Close();
         logic->TimedOpen();
@@ -299,7 +327,7 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
             widget->FastForward();
     }
     RunFrames(hierarchy, kSecondSpan, frames);
-    for (const std::shared_ptr<CIHOSInstance>& search : AllOf<CIHOSInstance>(hierarchy))
+    for (const std::shared_ptr<CIHOSInstance>& search : searches)
     {
         if (InPlay(*search))
             search->FinishInstance();
