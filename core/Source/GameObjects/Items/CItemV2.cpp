@@ -912,7 +912,8 @@ bool CItemV2Widget::RefreshAppearance()
     return true;
 }
 
-bool CItemV2Widget::KeepAppearance(const std::shared_ptr<CItemV2Appearance>& templateAppearance, int32_t state)
+bool CItemV2Widget::KeepAppearance(const std::shared_ptr<CItemV2Appearance>& templateAppearance,
+                                   int32_t state)
 {
     // The widget's own copy of the same appearance shows what a new copy would, once its glow is gone (a new
     // copy comes without it): copying anew (the whole saved form loaded again) was most of a refresh, and

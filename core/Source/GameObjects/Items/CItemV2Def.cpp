@@ -179,18 +179,28 @@ std::shared_ptr<CItemV2Appearance> CItemV2Def::GetDefaultAppearance()
 
 std::shared_ptr<CItemV2Appearance> CItemV2Def::GetAppearance(int32_t state, bool fallBackToDefault)
 {
-    std::shared_ptr<CItemAppearancePreset> preset;
-    if (std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup("", kAppearancesField))
+    // Asked at every gesture and every move of an item: the list is walked in place, without looking its
+    // field up by name or collecting it.
+    struct SPresetSearch
     {
-        std::shared_ptr<CHierarchyObjectCollection> presets = CollectListFieldObjects(this, field.get());
-        for (uint32_t i = 0; i < presets->GetCount() && !preset; ++i)
-        {
-            std::shared_ptr<CItemAppearancePreset> candidate =
-                DynamicCast<CItemAppearancePreset>(presets->GetAt(i));
-            if (candidate && candidate->GetAppearanceState() == state)
-                preset = candidate;
-        }
+        int32_t m_State;
+        CItemAppearancePreset* m_Found;
+    } search{state, nullptr};
+    if (const CClassTypeInfo* presetType = CItemAppearancePreset::GetStaticTypeInfoPtr())
+    {
+        VisitObjectGroup(
+            *this, kAppearancesField, presetType,
+            [](CHierarchyObject& member, void* context)
+            {
+                auto& search = *static_cast<SPresetSearch*>(context);
+                auto& candidate = static_cast<CItemAppearancePreset&>(member);
+                if (search.m_Found == nullptr && candidate.GetAppearanceState() == search.m_State)
+                    search.m_Found = &candidate;
+            },
+            &search);
     }
+    std::shared_ptr<CItemAppearancePreset> preset =
+        search.m_Found != nullptr ? search.m_Found->GetSelfAs<CItemAppearancePreset>() : nullptr;
     if (!preset)
         return fallBackToDefault ? GetDefaultAppearance() : nullptr;
     if (std::shared_ptr<CItemV2Appearance> appearance = preset->GetAppearance())
