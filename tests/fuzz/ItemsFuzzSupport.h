@@ -56,7 +56,12 @@ inline std::string ItemsXmlSeed()
         object("Look", "CItemV2SimpleAppearance",
                property("Texture Name", "missing.png") + property("Hotspot Offset", "nan:-inf") +
                    property("Override Owner Size.Enable", "1") + property("Override Owner Size.Width", "0") +
-                   property("Width", "0") + property("Height", "nan") + property("Hint Target", gone)) +
+                   property("Width", "0") + property("Height", "nan") + property("Hint Target", gone),
+               // What every copy of the appearance copies too: a picture that glows with it and a layout
+               // whose list names owners outside it.
+               object("Glint", "CPanel", property("Texture Name", "missing.png")) +
+                   object("Rack", "CItemInvSlotsLayout",
+                          property("Inventory", bag) + property("Slots", shelf + "|" + gone))) +
             object("Preset", "CItemAppearancePreset",
                    property("AppearanceState", "-" + huge) + property("TextureName", "") +
                        property("Hitmap Name", "missing.bmp") + property("Appearance", gone)) +

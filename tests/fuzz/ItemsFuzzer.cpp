@@ -78,7 +78,10 @@ public:
     }
     void OnDialogShown(bool) override {}
     void OnDialogHidden(bool) override {}
-    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override { m_Later.push_back(object); }
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override
+    {
+        m_Later.push_back(object);
+    }
     bool IsFastForward() const override { return false; }
     bool PlayGameSound(const std::string&) override { return false; }
     void RegisterMechanicsSound(const std::string&) override {}
