@@ -288,8 +288,10 @@ bool CProfileManager::ReadFileText(const std::string& userPath, std::string& tex
         return false;
     // Opened without blocking and only as a regular file: a FIFO or a device in a player's folder would
     // otherwise hang the start for ever. Something that is there but cannot be read counts as a damaged
-    // file (true with no text), so the caller sets it aside and falls back to the backup.
-    std::shared_ptr<IStream> stream = FileStream::OpenRead(path);
+    // file (true with no text), so the caller sets it aside and falls back to the backup. The file is read
+    // whole in one call, so a stream buffer (a C stream and four kilobytes for every file) would only be
+    // copied through.
+    std::shared_ptr<IStream> stream = FileStream::OpenRead(path, 0, FILE_UNBUFFERED);
     if (!stream)
         return AnythingAt(path);
     const uint32_t size = stream->GetSize();

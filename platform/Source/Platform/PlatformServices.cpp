@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -42,7 +43,7 @@ bool IsSeparator(char c)
 
 // One look at each character: find_first_of asks the library's search through the set once a character, and
 // every settings, content and save path is asked about on its way to a file, several times at the stop.
-bool HoldsCharacterNoPathHolds(const std::string& path)
+bool HoldsCharacterNoPathHolds(std::string_view path)
 {
     for (const char c : path)
     {
@@ -50,6 +51,14 @@ bool HoldsCharacterNoPathHolds(const std::string& path)
             return true;
     }
     return false;
+}
+
+// IsAbsolutePath over a part of a path, which needs no string of its own.
+bool IsAbsoluteView(std::string_view path)
+{
+    if (path.empty() || HoldsCharacterNoPathHolds(path))
+        return false;
+    return IsSeparator(path[0]) || (path.size() >= 2 && path[1] == ':');
 }
 
 std::string GetEnvironment(const char* name)
@@ -265,6 +274,75 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     }
     return true;
 }
+
+enum class EJoin
+{
+    Joined,
+    // A ".." with no component before it.
+    Climbs,
+    // A ".." of the tail that would take back a component of the head.
+    RestClimbs,
+};
+
+// head + "/" + *tail (head alone without a tail), normalised as JoinPath describes. Built in one pass,
+// without a list of the components (a string each) and without the joined text first: every settings,
+// content and save path of a start comes through here. With tailStaysInside, a ".." of the tail may take
+// back only the tail's own components. On failure joined is the unnormalised join.
+EJoin NormaliseJoin(std::string_view head, const std::string_view* tail, bool tailStaysInside, std::string& joined)
+{
+    // On this system a leading "/" is what makes a path absolute, so it survives the normalisation.
+    const bool rooted = !head.empty() && IsSeparator(head.front());
+    std::string result = rooted ? "/" : "";
+    result.reserve(head.size() + (tail ? tail->size() + 1 : 0));
+    const size_t rootLength = result.size();
+    size_t components = 0;
+    size_t tailComponents = 0;
+    const auto walk = [&](std::string_view piece, bool inTail)
+    {
+        for (size_t start = 0; start < piece.size();)
+        {
+            size_t end = start;
+            while (end < piece.size() && !IsSeparator(piece[end]))
+                ++end;
+            const size_t length = end - start;
+            if (length == 2 && piece[start] == '.' && piece[start + 1] == '.')
+            {
+                if (inTail && tailStaysInside && tailComponents == 0)
+                    return EJoin::RestClimbs;
+                if (components == 0)
+                    return EJoin::Climbs;
+                // No component holds a separator: the last one starts after the last "/" (or at the root).
+                result.resize(components == 1 ? rootLength : result.rfind('/'));
+                --components;
+                if (inTail)
+                    --tailComponents;
+            }
+            else if (length > 0)
+            {
+                if (components > 0)
+                    result += '/';
+                result.append(piece.data() + start, length);
+                ++components;
+                if (inTail)
+                    ++tailComponents;
+            }
+            start = end + 1;
+        }
+        return EJoin::Joined;
+    };
+    EJoin join = walk(head, false);
+    if (join == EJoin::Joined && tail)
+        join = walk(*tail, true);
+    if (join != EJoin::Joined)
+    {
+        joined.assign(head);
+        if (tail)
+            joined.append("/").append(*tail);
+        return join;
+    }
+    joined = std::move(result);
+    return EJoin::Joined;
+}
 } // namespace
 
 std::u16string GetUserFolder(int32_t csidl)
@@ -348,31 +426,34 @@ bool ResolveWritePath(const std::string& path, std::string& resolved)
     }
 
     std::string base;
-    std::string rest;
+    std::string_view rest = path;
     constexpr size_t prefixLength = sizeof(PROGRAM_DATA_PREFIX) - 1;
     if (path.compare(0, prefixLength, PROGRAM_DATA_PREFIX) == 0)
     {
         base = GetAppDataFolderUtf8();
-        rest = path.substr(prefixLength);
+        rest.remove_prefix(prefixLength);
     }
     else
     {
         base = GetExecutableFolderUtf8();
-        rest = path;
     }
 
     // A relative path must stay inside its base folder: "program_data:../../x" would otherwise write
-    // anywhere.
-    if (!IsAbsolutePath(rest))
+    // anywhere. The walk that joins the two tells it, so every profile, save and settings path is walked once.
+    const bool absolute = IsAbsoluteView(rest);
+    const EJoin join = absolute ? NormaliseJoin(rest, nullptr, false, resolved)
+                                : NormaliseJoin(base, &rest, true, resolved);
+    if (join == EJoin::Joined)
+        return true;
+    // A base folder that climbs above the root refuses the path as well; the log names only a path of the
+    // caller's own that climbs, as the caller can mend that one.
+    std::string alone;
+    if (join == EJoin::RestClimbs || (!absolute && NormaliseJoin(rest, nullptr, false, alone) != EJoin::Joined))
     {
-        std::string normalised;
-        if (!JoinPath(std::string(), rest, normalised))
-        {
-            TV_LOG_ERROR(0, "Refusing path that climbs out of its folder: %s", path.c_str());
-            return false;
-        }
+        resolved.clear();
+        TV_LOG_ERROR(0, "Refusing path that climbs out of its folder: %s", path.c_str());
     }
-    return JoinPath(base, rest, resolved);
+    return false;
 }
 
 std::u16string ResolveWritePath(const std::string& path)
@@ -385,45 +466,9 @@ std::u16string ResolveWritePath(const std::string& path)
 
 bool JoinPath(const std::string& base, const std::string& path, std::string& joined)
 {
-    std::string input = IsAbsolutePath(path) || base.empty() ? path : base + "/" + path;
-
-    // Built in one pass, without a list of the components (a string each): every settings, content and
-    // save path of a start comes through here. A ".." takes back the component before it; one with none
-    // before it refuses the path.
-    const bool rooted = !input.empty() && IsSeparator(input.front());
-    // On this system a leading "/" is what makes a path absolute, so it survives the normalisation.
-    std::string result = rooted ? "/" : "";
-    result.reserve(input.size());
-    const size_t rootLength = result.size();
-    size_t components = 0;
-    for (size_t start = 0; start < input.size();)
-    {
-        size_t end = start;
-        while (end < input.size() && !IsSeparator(input[end]))
-            ++end;
-        const size_t length = end - start;
-        if (length == 2 && input[start] == '.' && input[start + 1] == '.')
-        {
-            if (components == 0)
-            {
-                joined = std::move(input);
-                return false;
-            }
-            // No component holds a separator: the last one starts after the last "/" (or at the root).
-            result.resize(components == 1 ? rootLength : result.rfind('/'));
-            --components;
-        }
-        else if (length > 0)
-        {
-            if (components > 0)
-                result += '/';
-            result.append(input, start, length);
-            ++components;
-        }
-        start = end + 1;
-    }
-    joined = std::move(result);
-    return true;
+    const std::string_view tail = path;
+    return (IsAbsolutePath(path) || base.empty() ? NormaliseJoin(path, nullptr, false, joined)
+                                                 : NormaliseJoin(base, &tail, false, joined)) == EJoin::Joined;
 }
 
 std::string CombinePath(const std::string& first, const std::string& second)
@@ -436,9 +481,7 @@ std::string CombinePath(const std::string& first, const std::string& second)
 
 bool IsAbsolutePath(const std::string& path)
 {
-    if (path.empty() || HoldsCharacterNoPathHolds(path))
-        return false;
-    return IsSeparator(path[0]) || (path.size() >= 2 && path[1] == ':');
+    return IsAbsoluteView(path);
 }
 
 std::string ReplaceExtension(const std::string& path, const std::string& extension)
