@@ -81,6 +81,7 @@ TEST_F(FileStreamTest, ResolvesLocationPrefixes)
         {"program_data:/abs/file", 0, "/abs/file", FILE_LOCATION_DATA},
         {"C:\\x/y", 0, "C:/x/y", FILE_LOCATION_DEFAULT},
         {"sub/../file", 0, exe + "file", FILE_LOCATION_DEFAULT},
+        {"data:a/../b", 0, m_Data + "/b", FILE_LOCATION_DATA},
     };
     for (const auto& entry : cases)
     {

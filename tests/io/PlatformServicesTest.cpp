@@ -73,6 +73,37 @@ TEST(PlatformPaths, JoinPathNormalisesSeparatorsAndClimbs)
     EXPECT_EQ(CombinePath("a", "../../b"), "");
 }
 
+// A path kept inside its base may take back its own components only; the base's own climbing is told apart,
+// as the one walk meets it before the path's.
+TEST(PlatformPaths, JoinPathInsideRefusesAPathThatLeavesItsBase)
+{
+    const struct
+    {
+        const char* m_Base;
+        const char* m_Path;
+        EPathJoin m_Join;
+        const char* m_Joined;
+    } cases[] = {
+        {"/a/b", "c/../d", EPathJoin::Joined, "/a/b/d"},
+        {"/a/", "b//c/./", EPathJoin::Joined, "/a/b/c/."},
+        {"/a", "b\\..\\c", EPathJoin::Joined, "/a/c"},
+        {"/a/b/..", "c", EPathJoin::Joined, "/a/c"},
+        {"/a", "", EPathJoin::Joined, "/a"},
+        {"/a/b", "../c", EPathJoin::LeavesBase, ""},
+        {"/a/b", "c/../../d", EPathJoin::LeavesBase, ""},
+        {"/a/b", "..", EPathJoin::LeavesBase, ""},
+        {"/../x", "y", EPathJoin::Climbs, "/../x/y"},
+        {"/../x", "y/../../z", EPathJoin::LeavesBase, ""},
+    };
+    for (const auto& entry : cases)
+    {
+        std::string joined = "old";
+        EXPECT_EQ(JoinPathInside(entry.m_Base, entry.m_Path, joined), entry.m_Join)
+            << entry.m_Base << " + " << entry.m_Path;
+        EXPECT_EQ(joined, entry.m_Joined) << entry.m_Base << " + " << entry.m_Path;
+    }
+}
+
 TEST(PlatformPaths, AbsolutePathsStartWithASeparator)
 {
     const struct
@@ -195,6 +226,12 @@ TEST_F(PlatformFolders, ResolveWritePathStaysInsideItsBase)
         EXPECT_TRUE(resolved.empty());
     }
     EXPECT_TRUE(log.Contains("Refusing path that climbs out of its folder: program_data:../x"));
+
+    // The base's own ".." is the base's: it is normalised away, and a path may still not take back its
+    // components.
+    ::Tovra::Test::CEnvironmentOverride climbingData("XDG_DATA_HOME", m_Home + "/data/../other");
+    EXPECT_EQ(WideToUtf8(ResolveWritePath("program_data:Game/save.dat")), m_Home + "/other/Game/save.dat");
+    EXPECT_EQ(ResolveWritePath("program_data:../other/x"), u"");
 }
 
 TEST_F(PlatformFolders, CreatesAndDeletesFolders)

@@ -246,18 +246,18 @@ bool ResolveLocationPath(const std::string& path, int32_t defaultLocation, std::
     if (locationKind != nullptr)
         *locationKind = kind;
 
-    // A named location or the player's data folder is a box: its paths may not climb out of it.
+    const std::string base = kind == FILE_LOCATION_DATA ? GetAppDataFolderUtf8() : GetExecutableFolderUtf8();
+    // A named location or the player's data folder is a box: its paths may not climb out of it. The walk
+    // that joins the path tells it, so a path is walked once on its way to a file.
     if ((prefixed || kind == FILE_LOCATION_DATA) && !IsAbsolutePath(rest))
     {
-        std::string normalised;
-        if (!JoinPath(std::string(), rest, normalised))
+        if (JoinPathInside(base, rest, resolved) == EPathJoin::LeavesBase)
         {
             TV_LOG_ERROR(0, "Refusing path that climbs out of its folder: %s", path.c_str());
             return false;
         }
+        return !resolved.empty();
     }
-
-    const std::string base = kind == FILE_LOCATION_DATA ? GetAppDataFolderUtf8() : GetExecutableFolderUtf8();
     JoinPath(base, rest, resolved);
     return !resolved.empty();
 }

@@ -275,20 +275,12 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     return true;
 }
 
-enum class EJoin
-{
-    Joined,
-    // A ".." with no component before it.
-    Climbs,
-    // A ".." of the tail that would take back a component of the head.
-    RestClimbs,
-};
-
 // head + "/" + *tail (head alone without a tail), normalised as JoinPath describes. Built in one pass,
 // without a list of the components (a string each) and without the joined text first: every settings,
 // content and save path of a start comes through here. With tailStaysInside, a ".." of the tail may take
 // back only the tail's own components. On failure joined is the unnormalised join.
-EJoin NormaliseJoin(std::string_view head, const std::string_view* tail, bool tailStaysInside, std::string& joined)
+EPathJoin NormaliseJoin(std::string_view head, const std::string_view* tail, bool tailStaysInside,
+                        std::string& joined)
 {
     // On this system a leading "/" is what makes a path absolute, so it survives the normalisation.
     const bool rooted = !head.empty() && IsSeparator(head.front());
@@ -308,9 +300,9 @@ EJoin NormaliseJoin(std::string_view head, const std::string_view* tail, bool ta
             if (length == 2 && piece[start] == '.' && piece[start + 1] == '.')
             {
                 if (inTail && tailStaysInside && tailComponents == 0)
-                    return EJoin::RestClimbs;
+                    return EPathJoin::LeavesBase;
                 if (components == 0)
-                    return EJoin::Climbs;
+                    return EPathJoin::Climbs;
                 // No component holds a separator: the last one starts after the last "/" (or at the root).
                 result.resize(components == 1 ? rootLength : result.rfind('/'));
                 --components;
@@ -328,12 +320,12 @@ EJoin NormaliseJoin(std::string_view head, const std::string_view* tail, bool ta
             }
             start = end + 1;
         }
-        return EJoin::Joined;
+        return EPathJoin::Joined;
     };
-    EJoin join = walk(head, false);
-    if (join == EJoin::Joined && tail)
+    EPathJoin join = walk(head, false);
+    if (join == EPathJoin::Joined && tail)
         join = walk(*tail, true);
-    if (join != EJoin::Joined)
+    if (join != EPathJoin::Joined)
     {
         joined.assign(head);
         if (tail)
@@ -341,7 +333,7 @@ EJoin NormaliseJoin(std::string_view head, const std::string_view* tail, bool ta
         return join;
     }
     joined = std::move(result);
-    return EJoin::Joined;
+    return EPathJoin::Joined;
 }
 } // namespace
 
@@ -439,21 +431,12 @@ bool ResolveWritePath(const std::string& path, std::string& resolved)
     }
 
     // A relative path must stay inside its base folder: "program_data:../../x" would otherwise write
-    // anywhere. The walk that joins the two tells it, so every profile, save and settings path is walked once.
-    const bool absolute = IsAbsoluteView(rest);
-    const EJoin join = absolute ? NormaliseJoin(rest, nullptr, false, resolved)
-                                : NormaliseJoin(base, &rest, true, resolved);
-    if (join == EJoin::Joined)
-        return true;
-    // A base folder that climbs above the root refuses the path as well; the log names only a path of the
-    // caller's own that climbs, as the caller can mend that one.
-    std::string alone;
-    if (join == EJoin::RestClimbs || (!absolute && NormaliseJoin(rest, nullptr, false, alone) != EJoin::Joined))
-    {
-        resolved.clear();
+    // anywhere.
+    const EPathJoin join =
+        IsAbsoluteView(rest) ? NormaliseJoin(rest, nullptr, false, resolved) : JoinPathInside(base, rest, resolved);
+    if (join == EPathJoin::LeavesBase)
         TV_LOG_ERROR(0, "Refusing path that climbs out of its folder: %s", path.c_str());
-    }
-    return false;
+    return join == EPathJoin::Joined;
 }
 
 std::u16string ResolveWritePath(const std::string& path)
@@ -468,7 +451,19 @@ bool JoinPath(const std::string& base, const std::string& path, std::string& joi
 {
     const std::string_view tail = path;
     return (IsAbsolutePath(path) || base.empty() ? NormaliseJoin(path, nullptr, false, joined)
-                                                 : NormaliseJoin(base, &tail, false, joined)) == EJoin::Joined;
+                                                 : NormaliseJoin(base, &tail, false, joined)) == EPathJoin::Joined;
+}
+
+EPathJoin JoinPathInside(const std::string& base, std::string_view path, std::string& joined)
+{
+    EPathJoin join = NormaliseJoin(base, &path, true, joined);
+    // A base that climbs is found before the path is walked; the path is still refused for its own climbing.
+    std::string alone;
+    if (join == EPathJoin::Climbs && NormaliseJoin(path, nullptr, false, alone) != EPathJoin::Joined)
+        join = EPathJoin::LeavesBase;
+    if (join == EPathJoin::LeavesBase)
+        joined.clear();
+    return join;
 }
 
 std::string CombinePath(const std::string& first, const std::string& second)

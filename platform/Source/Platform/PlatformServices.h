@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tovra
@@ -49,6 +50,16 @@ bool ResolveWritePath(const std::string& path, std::string& resolved);
 // The result is joined with "/", keeps a leading "/" and has no trailing one. False when a ".." would climb
 // above the start; joined is then the unnormalised join.
 bool JoinPath(const std::string& base, const std::string& path, std::string& joined);
+// JoinPath for a relative path that must stay inside its base, joined and checked in the one walk:
+// LeavesBase (joined empty) when the path, taken alone, climbs above its own start; else Climbs (joined the
+// unnormalised join) when the base does; else Joined.
+enum class EPathJoin
+{
+    Joined,
+    Climbs,
+    LeavesBase,
+};
+EPathJoin JoinPathInside(const std::string& base, std::string_view path, std::string& joined);
 // JoinPath's result; empty when the second path climbs out of the first.
 std::string CombinePath(const std::string& first, const std::string& second);
 // False when empty or holding any of '"', '<', '>', '|'; true when it begins with "/" or "\\" (or has a drive
