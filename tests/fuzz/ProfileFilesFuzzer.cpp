@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,13 +46,12 @@ struct SProfileWorld
         manager->SetCompanyFolder("Tovra");
         return manager;
     }
-    std::filesystem::path Folder() const
-    {
-        return std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Fuzz" / "CE" / "profile";
-    }
+    const std::filesystem::path& Folder() const { return m_Folder; }
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CProject> m_Project;
+    const std::filesystem::path m_Folder =
+        std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Fuzz" / "CE" / "profile";
 };
 
 SProfileWorld& World()
@@ -125,10 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!root.IsStarted())
         return 0;
     SProfileWorld& world = World();
-    const std::filesystem::path folder = world.Folder();
+    const std::filesystem::path& folder = world.Folder();
+    // Whatever the last input left (backups, set-aside files, a folder of corrupted ones) goes with the
+    // folder; its parents stay, so the folder is made again with one call.
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::create_directory(folder, error))
+        std::filesystem::create_directories(folder, error);
     const std::string input(reinterpret_cast<const char*>(data), size);
     size_t at = 0;
     for (const char* name : kFiles)
@@ -136,8 +139,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (at > input.size())
             break;
         const size_t end = input.find(kSeparator, at);
-        std::ofstream(folder / name, std::ios::binary)
-            << input.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const size_t length = (end == std::string::npos ? input.size() : end) - at;
+        // Through the C library: a C++ file stream builds its locale and buffer for every file.
+        if (std::FILE* file = std::fopen((folder / name).c_str(), "wb"))
+        {
+            std::fwrite(input.data() + at, 1, length, file);
+            std::fclose(file);
+        }
         at = end == std::string::npos ? input.size() + 1 : end + kSeparator.size();
     }
 

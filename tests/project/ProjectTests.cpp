@@ -197,6 +197,29 @@ TEST_F(Profiles, WithoutTheGlobalFileEverySlotHoldingAFileIsRead)
     EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(0));
 }
 
+// The temporary files a killed write left go when the folder is next loaded; nothing else of the folder does,
+// and the players beside them load as they were.
+TEST_F(Profiles, LoadRemovesTheTemporariesOfAKilledWriteAndNothingElse)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    const std::vector<std::string> stale = {"Profile_01.prf.tmp.Ab12Cd", "Save_01.nlo.tmp.XyZ789",
+                                            "GlobalProfile.prf.tmp.000000"};
+    const std::vector<std::string> kept = {"notes.tmp.abcdefg", "Profile_02.prf.tmp", "a.tmp.ab-def"};
+    for (const std::string& name : stale)
+        fs::copy_file(Folder() / "Profile_01.prf", Folder() / name);
+    for (const std::string& name : kept)
+        fs::copy_file(Folder() / "Profile_01.prf", Folder() / name);
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    EXPECT_TRUE(next->LoadProfiles());
+    for (const std::string& name : stale)
+        EXPECT_FALSE(fs::exists(Folder() / name)) << name;
+    for (const std::string& name : kept)
+        EXPECT_TRUE(fs::exists(Folder() / name)) << name;
+    ASSERT_EQ(next->GetProfileCount(), 1u);
+    EXPECT_EQ(next->GetProfile(0)->GetPlayerName(), "A");
+    EXPECT_EQ(next->GetProfile(0)->GetSaveDataIndex(), 1);
+}
+
 TEST_F(Profiles, EditedValueFailsTheHashAndTheBackupLoads)
 {
     m_Manager->CreateNewProfile("A");

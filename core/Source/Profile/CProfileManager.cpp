@@ -106,11 +106,13 @@ void NoteSaveIndex(const std::string& name, CProfile& probe, std::vector<int32_t
 }
 
 // folderThere is set false only when the folder is known not to be there.
-// The same walk gathers, sorted into saveIndexes, the save indexes the folder's files are named for (ListSaveIndexes).
+// The same walk gathers, sorted into saveIndexes, the save indexes the folder's files are named for (ListSaveIndexes),
+// and tells whether any name is a temporary file a killed write left (temporariesThere).
 std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, bool& folderThere,
-                                              std::vector<int32_t>& saveIndexes)
+                                              std::vector<int32_t>& saveIndexes, bool& temporariesThere)
 {
     folderThere = true;
+    temporariesThere = false;
     saveIndexes.clear();
     std::string folder;
     if (!ResolveWritePath(userFolder, folder))
@@ -134,6 +136,8 @@ std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, boo
         const int32_t slot = SlotOfFileName(name);
         if (slot != 0)
             slots.set(static_cast<size_t>(slot));
+        else if (IsAtomicTemporaryName(name))
+            temporariesThere = true;
         NoteSaveIndex(name, probe, saveIndexes);
     }
     if (error)
@@ -157,8 +161,9 @@ bool AnythingAt(const std::string& path)
 std::optional<std::vector<int32_t>> ListSaveIndexes(const std::string& userFolder)
 {
     bool folderThere = true;
+    bool temporariesThere = false;
     std::vector<int32_t> indexes;
-    if (!ListProfileSlots(userFolder, folderThere, indexes))
+    if (!ListProfileSlots(userFolder, folderThere, indexes, temporariesThere))
         return std::nullopt;
     return indexes;
 }
@@ -317,9 +322,15 @@ bool CProfileManager::WriteFileText(const std::string& userPath, const std::stri
     std::string path;
     if (!ResolveWritePath(userPath, path))
         return false;
+    // The folder is there for every write but the first: asked first, it costs one look instead of a failed
+    // creation and the look after it.
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos)
-        CreateDirectoryPath(path.substr(0, slash));
+    {
+        const std::string folder = path.substr(0, slash);
+        if (!DirectoryExists(folder))
+            CreateDirectoryPath(folder);
+    }
     std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path);
     if (!stream)
         return false;
@@ -566,11 +577,15 @@ bool CProfileManager::LoadProfiles()
 {
     TV_LOG_INFO(1, "Laduje profile");
     const std::string folder = GetProfileDirectory();
-    // A run killed while writing a profile or a save left its temporary file; this run writes here next.
-    RemoveStaleAtomicTemporaries(folder);
     bool folderThere = true;
+    bool temporariesThere = false;
     std::vector<int32_t> saveIndexes;
-    const std::optional<SSlotsPresent> listed = ListProfileSlots(folder, folderThere, saveIndexes);
+    const std::optional<SSlotsPresent> listed = ListProfileSlots(folder, folderThere, saveIndexes, temporariesThere);
+    // A run killed while writing a profile or a save left its temporary file; this run writes here next. The
+    // listing that found the slots tells whether there is one (no temporary name is a slot's or a save's), so
+    // a folder is listed a second time only to remove it, or when it could not be listed.
+    if (!listed || temporariesThere)
+        RemoveStaleAtomicTemporaries(folder);
     // A first run has no folder yet, so no global file to look for.
     std::shared_ptr<IXMLNode> root = folderThere ? LoadGlobalFile(folder) : nullptr;
     int32_t activeIndex = 0;

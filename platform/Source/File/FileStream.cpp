@@ -314,8 +314,6 @@ std::shared_ptr<AtomicFileStream> AtomicFileStream::Open(const std::string& path
     return std::make_shared<AtomicFileStreamImpl>(path, target, temporary, descriptor);
 }
 
-namespace
-{
 // The suffix AtomicFileStream::Open gives its temporary file: ".tmp." and mkstemp's six letters or digits,
 // after a name of at least one character.
 bool IsAtomicTemporaryName(std::string_view name)
@@ -334,7 +332,6 @@ bool IsAtomicTemporaryName(std::string_view name)
     }
     return true;
 }
-} // namespace
 
 int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultLocation)
 {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/Source/IO/BaseStream.h"
 
@@ -97,6 +98,9 @@ bool GetFileStamp(const std::string& path, SFileStamp& stamp, int32_t defaultLoc
 // else. Links are never followed nor removed, subfolders never entered. Call it before the folder is written
 // in this run. Returns how many were removed.
 int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultLocation = 0);
+// Whether a file name (no folder) is one an AtomicFileStream gives its temporary file, the names
+// RemoveStaleAtomicTemporaries removes: a folder listed for another reason tells whether it need run at all.
+bool IsAtomicTemporaryName(std::string_view name);
 
 // Writes the bytes to the file through an AtomicFileStream; true only when the file now holds exactly them.
 bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size,
