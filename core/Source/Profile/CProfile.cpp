@@ -380,12 +380,13 @@ bool CProfile::SaveToFile(const std::string& fileName, const std::string& backup
     const bool backups = m_pManager == nullptr || m_pManager->AreBackupsEnabled();
     std::string current;
     const bool currentRead = CProfileManager::ReadFileText(mainPath, current);
-    if (backups && currentRead)
+    // The backup is the previous intact version: a slot file that does not read back intact (or belongs to
+    // nobody) never replaces a good backup. A backup that holds these bytes already stays, and they need not
+    // be read as a profile: that is every save after the first that changed nothing.
+    if (backups && currentRead && !CProfileManager::FileHoldsText(backupPath, current))
     {
-        // The backup is the previous intact version: a slot file that does not read back intact (or
-        // belongs to nobody) never replaces a good backup.
         CProfile check(nullptr, m_SoundVolume);
-        if (check.LoadFromText(current) && !CProfileManager::WriteFileTextIfChanged(backupPath, current))
+        if (check.LoadFromText(current) && !CProfileManager::WriteFileText(backupPath, current))
             TV_LOG_WARNING(1, "Failed to keep the backup of profile %s", mainPath.c_str());
     }
     const std::string text = SaveToText();

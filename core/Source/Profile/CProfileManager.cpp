@@ -352,11 +352,6 @@ bool CProfileManager::FileHoldsText(const std::string& userPath, const std::stri
     return !text.empty() && IsPlainFile(userPath) && ReadFileText(userPath, current) && current == text;
 }
 
-bool CProfileManager::WriteFileTextIfChanged(const std::string& userPath, const std::string& text)
-{
-    return FileHoldsText(userPath, text) || WriteFileText(userPath, text);
-}
-
 void CProfileManager::SetWriteInterruptHook(std::function<bool(const std::string&)> hook)
 {
     WriteInterruptHook() = std::move(hook);

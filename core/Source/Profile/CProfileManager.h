@@ -103,9 +103,6 @@ public:
     // Whether anything (a file, a folder, a FIFO) is at the path.
     static bool FileExists(const std::string& userPath);
     static bool WriteFileText(const std::string& userPath, const std::string& text);
-    // Writes the file unless it already holds exactly these bytes (read back, bounded, from what is there
-    // now): an unchanged profile costs no write, no sync and no rename at every exit.
-    static bool WriteFileTextIfChanged(const std::string& userPath, const std::string& text);
     // Whether the file at the path, whose bytes were just read as `current`, already is `text`. A file that
     // could not be read reads as no bytes, and a profile file is never empty, so such a file is written
     // again; so is a link, which a write replaces by a file of its own.
