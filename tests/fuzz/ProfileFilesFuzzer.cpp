@@ -1,6 +1,6 @@
 // The profile folder from arbitrary bytes: the global file "GlobalProfile.prf", a player's slot file and its
-// backup, read as the game starts; then the game's own player made as the game makes it when none plays,
-// the folder saved, and read again by the next start. Whatever the files held, the next start must find
+// backup, read as the game starts; then the game's own player made as the game makes it when none plays
+// (which saves the folder), else the folder saved, and read again by the next start. Whatever the files held, the next start must find
 // every player the first one listed, with the same name, save index and state: nothing is lost.
 
 #include <cstddef>
@@ -151,11 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     std::shared_ptr<CProfileManager> first = world.MakeManager();
     first->LoadProfiles();
-    // The game makes its own player when none plays (a new profile of that name takes a damaged one's place).
-    if (!first->GetActiveProfile())
-        first->CreateNewProfile("developer");
+    // The game makes its own player when none plays (a new profile of that name takes a damaged one's place),
+    // and making one saves the folder. Saved again at once, it would only be written over what that save
+    // wrote, with the new player active (which the next start makes it all the same): the folder is saved by
+    // itself only when no player was made.
+    const bool made = !first->GetActiveProfile() && first->CreateNewProfile("developer");
     first->CanCreateProfile(input.substr(0, 64));
-    first->SaveProfiles();
+    if (!made)
+        first->SaveProfiles();
     const std::vector<SListedPlayer> saved = Listed(*first);
 
     std::shared_ptr<CProfileManager> next = world.MakeManager();
