@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,8 @@ namespace
 {
 const char* const kMaps[] = {"Game/study.xml", "Game/locationb.xml"};
 constexpr const char* kEntry = "Save_01_CompleteSave.bin";
+// The player's save and its backup, as the profiles name them in the player's folder.
+const char* const kSaves[] = {"Save_01", "Save_01_bak"};
 
 // The project, its content, its two maps in the content folder and a player with save index 1, made once
 // for the run over the fuzz root's content folder; the player's folder lies in the working folder.
@@ -78,10 +81,7 @@ struct SSaveWorld
     }
     static std::string MapName(size_t index) { return "fuzzmap" + std::to_string(index) + ".nilomap"; }
     static std::shared_ptr<IFileSystem> Files() { return SceneServices().m_FileSystem; }
-    std::filesystem::path Folder() const
-    {
-        return std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Saves" / "CE" / "profile";
-    }
+    const std::filesystem::path& Folder() const { return m_Folder; }
     // The content starts anew, with no save package mounted or on disk. The game mounts a save under the
     // player's folder as the profiles name it, not as the disk does: removed under the disk's name, the
     // package stayed mounted (its loader, file and names) until the next input's load let it go, and
@@ -92,13 +92,12 @@ struct SSaveWorld
         m_Content->WaitForAsyncTask();
         m_Content->UnloadGame();
         const std::string mounted = m_Profiles->GetProfileDirectory();
-        for (const char* name : {"Save_01", "Save_01_bak"})
+        for (size_t i = 0; i < std::size(kSaves); ++i)
         {
-            Files()->RemovePackage(mounted + name);
-            std::error_code error;
-            std::filesystem::remove(Folder() / (std::string(name) + ".nlo"), error);
+            Files()->RemovePackage(mounted + kSaves[i]);
+            std::remove(m_SaveFiles[i].c_str());
             bool exists = false;
-            Files()->CheckPackage(mounted + name, exists);
+            Files()->CheckPackage(mounted + kSaves[i], exists);
         }
     }
     void Play()
@@ -118,6 +117,12 @@ struct SSaveWorld
     std::shared_ptr<CProject_GameContent> m_Content;
     std::vector<std::shared_ptr<CProject_Location>> m_Nodes;
     std::shared_ptr<CProfileManager> m_Profiles;
+    // The player's folder and its two save files as the disk names them, made once: every input removes
+    // the files and writes one.
+    const std::filesystem::path m_Folder =
+        std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Saves" / "CE" / "profile";
+    const std::string m_FolderSlash = m_Folder.string() + "/";
+    const std::string m_SaveFiles[2] = {m_FolderSlash + kSaves[0] + ".nlo", m_FolderSlash + kSaves[1] + ".nlo"};
 };
 
 SSaveWorld& World()
@@ -134,7 +139,7 @@ bool WritePackageAround(SSaveWorld& world, const uint8_t* data, size_t size)
     std::error_code error;
     std::filesystem::create_directories(world.Folder(), error);
     std::shared_ptr<IPackageFactory> package =
-        SSaveWorld::Files()->CreatePackage("Save_01", world.Folder().string() + "/");
+        SSaveWorld::Files()->CreatePackage(kSaves[0], world.m_FolderSlash);
     return compressed && package && package->AddFile(compressed) && package->SavePackage();
 }
 
@@ -192,8 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         std::error_code error;
         std::filesystem::create_directories(world.Folder(), error);
-        std::ofstream(world.Folder() / "Save_01.nlo", std::ios::binary)
-            .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+        // Through the C library: a C++ file stream builds its locale and buffer for every file.
+        if (std::FILE* file = std::fopen(world.m_SaveFiles[0].c_str(), "wb"))
+        {
+            std::fwrite(data + 1, 1, size - 1, file);
+            std::fclose(file);
+        }
     }
     // No game runs, so the save is read whole before anything is loaded: one that does not read costs no
     // world, where a load found it damaged and started the game anew, both demo maps read again for most
