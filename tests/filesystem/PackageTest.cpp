@@ -661,6 +661,8 @@ TEST(PackageFormat, AWrittenPackageIsTrustedOnlyWhileItIsUnchanged)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         row.m_Change(scratch.Path() / "Save.nlo");
         EXPECT_EQ(fileSystem.CheckPackage(prefix + "Save", exists), row.m_Intact) << row.m_What;
+        // A check leaves the answer of the next one as it was.
+        EXPECT_EQ(fileSystem.CheckPackage(prefix + "Save", exists), row.m_Intact) << row.m_What;
         CFileSystem fresh(&environment);
         bool freshExists = false;
         EXPECT_EQ(fresh.CheckPackage(prefix + "Save", freshExists), row.m_Intact) << row.m_What;

@@ -476,9 +476,8 @@ bool CFileSystem::CheckPackage(const std::string& folder, bool& exists)
 {
     std::string path = PackageFileName(folder);
     std::replace(path.begin(), path.end(), '\\', '/');
-    if (TakeWrittenPackage(path))
+    if (IsWrittenPackageUnchanged(path))
     {
-        NoteWrittenPackage(path);
         exists = true;
         return true;
     }
@@ -1043,6 +1042,31 @@ bool CFileSystem::TakeWrittenPackage(const std::string& path)
     }
     SFileStamp now;
     return GetFileStamp(resolved, now) && now == noted;
+}
+
+bool CFileSystem::IsWrittenPackageUnchanged(const std::string& path)
+{
+    // The record stays as it is while the file does: taken and noted again, each check resolved the path
+    // four times, asked the disk twice and made the record anew.
+    std::string resolved;
+    if (!ResolveLocationPath(path, 0, resolved))
+        return false;
+    SFileStamp noted;
+    {
+        std::lock_guard<std::mutex> lock(m_WrittenLock);
+        auto found = m_WrittenPackages.find(resolved);
+        if (found == m_WrittenPackages.end())
+            return false;
+        noted = found->second;
+    }
+    SFileStamp now;
+    if (GetFileStamp(resolved, now) && now == noted)
+        return true;
+    std::lock_guard<std::mutex> lock(m_WrittenLock);
+    auto found = m_WrittenPackages.find(resolved);
+    if (found != m_WrittenPackages.end() && found->second == noted)
+        m_WrittenPackages.erase(found);
+    return false;
 }
 
 bool CFileSystem::CopyPackage(const std::string& sourceFolder, const std::string& targetFolder)

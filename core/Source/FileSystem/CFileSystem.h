@@ -124,6 +124,9 @@ private:
     // Takes the record of a package NoteWrittenPackage noted at the path; true when the file is still the
     // version written.
     bool TakeWrittenPackage(const std::string& path);
+    // Whether the package NoteWrittenPackage noted at the path is still the version written; the record of
+    // one that changed is dropped.
+    bool IsWrittenPackageUnchanged(const std::string& path);
     bool GetSettingString(const char* name, std::string& value);
     bool GetSettingBool(const char* name, bool& value);
 
