@@ -86,7 +86,9 @@ struct SSaveWorld
     // player's folder as the profiles name it, not as the disk does: removed under the disk's name, the
     // package stayed mounted (its loader, file and names) until the next input's load let it go, and
     // libFuzzer scanned for a leak after every input that loaded a save. Checked once its file is gone, the
-    // package a save wrote leaves the file system's record of it too.
+    // package a save wrote leaves the file system's record of it too; a file that was not there (the backup
+    // of every input that did not save) has none to leave, and a record kept for nothing is the one the next
+    // write at that name replaces.
     void Reset()
     {
         m_Content->WaitForAsyncTask();
@@ -95,7 +97,8 @@ struct SSaveWorld
         for (size_t i = 0; i < std::size(kSaves); ++i)
         {
             Files()->RemovePackage(mounted + kSaves[i]);
-            std::remove(m_SaveFiles[i].c_str());
+            if (std::remove(m_SaveFiles[i].c_str()) != 0)
+                continue;
             bool exists = false;
             Files()->CheckPackage(mounted + kSaves[i], exists);
         }
