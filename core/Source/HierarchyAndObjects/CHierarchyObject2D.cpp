@@ -279,7 +279,11 @@ matrix4 CHierarchyObject2D::GetParentTransformation() const
     return matrix4();
 }
 
-void CHierarchyObject2D::CalculateTransformation()
+// Everything it calls is worked out in it, the matrix products above all, where the factors just built from
+// scalars stay in registers: an inline function's copy out of line is whichever one the linker kept of the
+// library's copies, compiled with its own unit, and which one it keeps changes with unrelated edits (by a
+// tenth of the update of a frame's moved objects).
+[[gnu::flatten]] void CHierarchyObject2D::CalculateTransformation()
 {
     const matrix4 parent = GetParentTransformation();
     const vec2 parentPivot = m_pParent2D != nullptr ? m_pParent2D->GetPivot() : vec2{0.0f, 0.0f};
