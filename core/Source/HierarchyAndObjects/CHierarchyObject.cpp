@@ -686,8 +686,20 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
 
 void CHierarchyObject::Update(float frameTime)
 {
-    WalkChildren([](CHierarchyObject& child, void* context) { child.Update(*static_cast<float*>(context)); },
-                 &frameTime, true);
+    // A class that keeps the scene's update is called without its table: in a large scene that is one line
+    // less of each object the walk visits.
+    WalkChildren(
+        [](CHierarchyObject& child, void* context)
+        {
+            const float time = *static_cast<float*>(context);
+            if ((child.GetWalkTraits() & kWalkKeepsUpdate) == 0)
+                child.Update(time);
+            else if (CHierarchyObject2D* child2D = child.m_pAs2D)
+                child2D->CHierarchyObject2D::Update(time);
+            else
+                child.CHierarchyObject::Update(time);
+        },
+        &frameTime, true);
 }
 
 void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
@@ -699,16 +711,25 @@ namespace
 {
 const CHierarchyObject2D& Reference2D();
 
-// What a visit of an object reads, from its start: the line of its table pointer, and the node's walked
-// members with as much of a 2-D object's own behind them as the walk reads; the update asks whether the
-// object is alive as well (its counts). A line that is not read is not fetched: in a large scene each is
-// one more of the shared cache's lines.
+// What a visit of an object reads, from its start: the node's walked members with as much of a 2-D
+// object's own behind them as the walk reads, and for a class called through its table, or an object its
+// hierarchy does not hold (whose counts say whether it is alive), the table's line and the counts. A line
+// that is not read is not fetched: in a large scene each is one more of the shared cache's lines.
 struct SVisitReach
 {
     ptrdiff_t m_From = 0;
     ptrdiff_t m_To = 0;
+    bool m_Table = false;
     bool m_Counts = false;
 };
+
+// What the walk over a list fetches of each child, as its children were last time.
+SVisitReach ReachForChildren(uint8_t seen, ptrdiff_t from, ptrdiff_t to2D)
+{
+    return {from,
+            (seen & SChildFrame::kSeen2D) != 0 ? to2D : static_cast<ptrdiff_t>(sizeof(CHierarchyObject)),
+            (seen & SChildFrame::kSeenTable) != 0, (seen & SChildFrame::kSeenCounts) != 0};
+}
 
 // Fetches what a visit reads before the walk reaches it.
 [[gnu::always_inline]] inline void FetchForVisit(const CHierarchyObject* object, const SVisitReach& reach)
@@ -716,7 +737,8 @@ struct SVisitReach
     const char* bytes = reinterpret_cast<const char*>(object);
     if (reach.m_Counts)
         __builtin_prefetch(bytes - RttiDetail::kCountsBeforeCreatedObject);
-    __builtin_prefetch(bytes);
+    if (reach.m_Table)
+        __builtin_prefetch(bytes);
     for (ptrdiff_t offset = reach.m_From; offset < reach.m_To; offset += 64)
         __builtin_prefetch(bytes + offset);
     __builtin_prefetch(bytes + reach.m_To - 1);
@@ -777,7 +799,10 @@ private:
         return;
     // The record goes back to the pool it came from even when this object leaves its hierarchy meanwhile.
     CHierarchy* hierarchy = m_pHierarchy;
-    std::shared_ptr<CHierarchy> keepHierarchy = hierarchy->GetSelf();
+    // The hierarchy's update holds it for the whole frame: a walk inside it takes no reference of its own.
+    std::shared_ptr<CHierarchy> keepHierarchy;
+    if (!hierarchy->IsUpdating())
+        keepHierarchy = hierarchy->GetSelf();
     SChildIteration* walk = hierarchy->AcquireIteration();
     SChildIteration* outer = m_pIterationGuard;
     m_pIterationGuard = walk;
@@ -789,12 +814,15 @@ private:
     // changes (any edit but a change of places copies it into the walk first) the record stays.
     SChildFrame* frame = ChildFrameInStep();
     skipIdle = skipIdle && frame != nullptr;
-    // An update reads a 2-D object up to its transformation, which a move works out again.
+    // An update reads a 2-D object up to its transformation, which a move works out again, and a plain
+    // node up to its own end.
     const CHierarchyObject2D& shape = Reference2D();
-    const SVisitReach reach{WalkedOffset(),
-                            reinterpret_cast<const char*>(&shape.m_Transformation + 1) -
-                                reinterpret_cast<const char*>(&shape),
-                            true};
+    const SVisitReach reach = ReachForChildren(
+        frame != nullptr ? frame->m_ChildrenSeen[SChildIdleBits::kUpdate] : uint8_t{SChildFrame::kSeenAll},
+        WalkedOffset(),
+        reinterpret_cast<const char*>(&shape.m_Transformation + 1) - reinterpret_cast<const char*>(&shape));
+    // Unknown until a child is visited: a walk that passes every child by leaves the record's as it was.
+    int seen = -1;
     CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kUpdate, reach);
     while (walk->m_Cursor < walk->m_End)
     {
@@ -825,9 +853,16 @@ private:
             }
         }
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
-        if (child != nullptr && child->IsSelfAlive() && child->GetHierarchyPtr() != nullptr)
+        // One its hierarchy holds is alive without a look at its counts.
+        const bool held = child != nullptr && child->m_OwnerIndex != UINT32_MAX;
+        if (child != nullptr && (held || child->IsSelfAlive()) && child->GetHierarchyPtr() != nullptr)
         {
             visit(*child, context);
+            // A 2-D object's update tells its class of a new transformation through the table.
+            seen = std::max(seen, 0) |
+                   (child->m_pAs2D != nullptr ? SChildFrame::kSeen2D | SChildFrame::kSeenTable : 0) |
+                   ((child->m_WalkTraits & kWalkKeepsUpdate) == 0 ? SChildFrame::kSeenTable : 0) |
+                   (!held ? SChildFrame::kSeenCounts : 0);
             // Only where the list still holds it at its place: the walk goes on over a copy otherwise.
             if (skipIdle && !walk->m_Copied && child->IsIdleForUpdate())
             {
@@ -843,6 +878,9 @@ private:
     if (skipIdle)
         m_ChildrenUpdateIdle = !walk->m_Copied && ChildFrameInStep() != nullptr &&
                                m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kUpdate, m_Children.size());
+    // Other walks call other functions, through the table or not: only the frame's own tell what it reads.
+    if (SChildFrame* after = ChildFrameInStep(); after != nullptr && skipIdle && seen >= 0)
+        after->m_ChildrenSeen[SChildIdleBits::kUpdate] = static_cast<uint8_t>(seen);
     m_pIterationGuard = outer;
     walk->m_Snapshot.clear();
     hierarchy->ReleaseIteration();
@@ -1061,12 +1099,14 @@ private:
         return;
     }
     CDrawOrderCursor orders(*renderer);
-    // A pre-render reads a 2-D object up to its drawables, which it numbers.
+    // A pre-render reads a 2-D object up to its drawables, which it numbers, and a plain node up to its own
+    // end; a class that keeps the scene's pre-render is called without its table.
     const CHierarchyObject2D& shape = Reference2D();
-    const SVisitReach reach{WalkedOffset(),
-                            reinterpret_cast<const char*>(&shape.m_Drawables + 1) -
-                                reinterpret_cast<const char*>(&shape),
-                            false};
+    const SVisitReach reach = ReachForChildren(
+        m_pChildFrame->m_ChildrenSeen[SChildIdleBits::kRender], WalkedOffset(),
+        reinterpret_cast<const char*>(&shape.m_Drawables + 1) - reinterpret_cast<const char*>(&shape));
+    // Unknown until a child is visited: a walk that passes every child by leaves the record's as it was.
+    int seen = -1;
     CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kRender, reach);
     // The list may change under a child's pre-render; each step looks at it again.
     for (size_t i = 0; i < m_Children.size(); ++i)
@@ -1109,10 +1149,13 @@ private:
         else
             child->CHierarchyObject::RefreshRenderState();
         orders.Forget();
-        // The child's pre-render may have replaced the record.
+        // The child's pre-render may have replaced the record, or taken the child from the list.
         frame = ChildFrameInStep();
-        if (!record || i >= m_Children.size() || m_Children[i] != child || frame == nullptr ||
-            !child->IsIdleForRender())
+        const bool stayed = i < m_Children.size() && m_Children[i] == child;
+        if (stayed)
+            seen = std::max(seen, 0) | (child->m_pAs2D != nullptr ? SChildFrame::kSeen2D : 0) |
+                   (!record ? SChildFrame::kSeenTable : 0);
+        if (!record || !stayed || frame == nullptr || !child->IsIdleForRender())
             continue;
         const int64_t taken = static_cast<int64_t>(orders.Peek()) - first;
         if (taken < 0 || taken > UINT16_MAX)
@@ -1128,6 +1171,8 @@ private:
     orders.Hand();
     m_ChildrenRenderIdle = ChildFrameInStep() != nullptr &&
                            m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kRender, m_Children.size());
+    if (SChildFrame* after = ChildFrameInStep(); after != nullptr && seen >= 0)
+        after->m_ChildrenSeen[SChildIdleBits::kRender] = static_cast<uint8_t>(seen);
 }
 
 void CHierarchyObject::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse)

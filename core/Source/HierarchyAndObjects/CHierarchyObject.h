@@ -151,6 +151,17 @@ struct SChildFrame
     // Counts the changes of place, so that a child's remembered place is known good without a look at the
     // list (a read of the parent's array for each child a change clears).
     uint32_t m_PlaceStamp = 0;
+    // What the children the last walk of each kind visited needed read (kSeen... bits), so that the next
+    // fetches ahead only those lines: a 2-D object's own beyond the node's, the table's line of an object
+    // called through it, the reference counts of one its hierarchy does not hold.
+    enum ESeen : uint8_t
+    {
+        kSeen2D = 1,
+        kSeenTable = 2,
+        kSeenCounts = 4,
+        kSeenAll = kSeen2D | kSeenTable | kSeenCounts,
+    };
+    uint8_t m_ChildrenSeen[2] = {kSeenAll, kSeenAll};
 };
 
 // As an IGfxOwner it is the object its drawables follow.
