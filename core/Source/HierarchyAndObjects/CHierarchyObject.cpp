@@ -858,11 +858,13 @@ private:
         if (child != nullptr && (held || child->IsSelfAlive()) && child->GetHierarchyPtr() != nullptr)
         {
             visit(*child, context);
-            // A 2-D object's update tells its class of a new transformation through the table.
-            seen = std::max(seen, 0) |
-                   (child->m_pAs2D != nullptr ? SChildFrame::kSeen2D | SChildFrame::kSeenTable : 0) |
-                   ((child->m_WalkTraits & kWalkKeepsUpdate) == 0 ? SChildFrame::kSeenTable : 0) |
-                   (!held ? SChildFrame::kSeenCounts : 0);
+            // A 2-D object's update tells its class of a new transformation, through the table where the
+            // class has its own hook.
+            const uint8_t traits = child->m_WalkTraits;
+            const bool table = (traits & kWalkKeepsUpdate) == 0 ||
+                               (child->m_pAs2D != nullptr && (traits & kWalkKeepsTransformationHook) == 0);
+            seen = std::max(seen, 0) | (child->m_pAs2D != nullptr ? SChildFrame::kSeen2D : 0) |
+                   (table ? SChildFrame::kSeenTable : 0) | (!held ? SChildFrame::kSeenCounts : 0);
             // Only where the list still holds it at its place: the walk goes on over a copy otherwise.
             if (skipIdle && !walk->m_Copied && child->IsIdleForUpdate())
             {
@@ -957,6 +959,8 @@ uint8_t CHierarchyObject::GetWalkTraits()
             traits |= kWalkKeepsRender;
         if (SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::OnPropertyChange))
             traits |= kWalkKeepsPropertyChange;
+        if (SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::OnTransformationChanged))
+            traits |= kWalkKeepsTransformationHook;
     }
     else
     {

@@ -428,6 +428,9 @@ private:
         // A 2-D object's OnPropertyChange is the scene's own, which only marks the caches of a moved,
         // turned, scaled or coloured object: its setters mark them once without asking it.
         kWalkKeepsPropertyChange = 8,
+        // A 2-D object's OnTransformationChanged is the scene's own, which does nothing: a transformation
+        // worked out again need not be told through the table.
+        kWalkKeepsTransformationHook = 16,
     };
 
     void WalkChildren(ChildVisitor visit, void* context, bool skipIdle);

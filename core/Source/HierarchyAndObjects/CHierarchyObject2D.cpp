@@ -293,7 +293,11 @@ matrix4 CHierarchyObject2D::GetParentTransformation() const
     m_Transformation = MatrixMultiply(result, parent);
     m_TransformationDirty = false;
     m_LocalFromWorldValid = false;
-    OnTransformationChanged();
+    // The scene's own hook does nothing: asked through the table it would cost a frame's walk a line of each
+    // moved object. Traits are known only of an object some hierarchy has taken in, never one still being
+    // made, whose table is not yet its class's.
+    if (m_pHierarchy == nullptr || (GetWalkTraits() & kWalkKeepsTransformationHook) == 0)
+        OnTransformationChanged();
 }
 
 const matrix4& CHierarchyObject2D::GetTransformation()
