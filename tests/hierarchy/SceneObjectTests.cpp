@@ -156,6 +156,54 @@ TEST(SceneTransform, EachSetterIsHeardOnceAndMarksTheSubtreeStale)
     }
 }
 
+// A 2-D object whose class has its own hook for a new transformation; it keeps the offsets it was told of.
+class CTransformListener : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CTransformListener, CHierarchyObject2D)
+public:
+    void OnTransformationChanged() override { m_Told.push_back(m_Transformation.m[12]); }
+
+    std::vector<float> m_Told;
+};
+
+TV_RTTI_IMPLEMENT(CTransformListener, 0)
+
+bool CTransformListener::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// The scene's own classes are not told of a new transformation, whose hook does nothing; a class with its
+// own hook is told of each one, worked out by a read or by a frame, moved itself or with its parent, beside
+// siblings of the scene's own class that the same frames work out.
+TEST(SceneTransform, AClassWithItsOwnHookIsToldOfEachNewTransformation)
+{
+    SHierarchyHolder hierarchy;
+    auto parent = Make<CHierarchyObject2D>(*hierarchy.m_Hierarchy, "Parent", nullptr);
+    auto before = Make<CHierarchyObject2D>(*hierarchy.m_Hierarchy, "Before", parent);
+    auto listener = Make<CTransformListener>(*hierarchy.m_Hierarchy, "Listener", parent);
+    auto after = Make<CHierarchyObject2D>(*hierarchy.m_Hierarchy, "After", parent);
+    listener->SetPosition(vec2{5.0f, 0.0f});
+    ASSERT_FLOAT_EQ(listener->GetTransformation().m[12], 5.0f);
+    ASSERT_FALSE(listener->m_Told.empty());
+    EXPECT_FLOAT_EQ(listener->m_Told.back(), 5.0f);
+    listener->m_Told.clear();
+    const float frame = 1.0f / 60.0f;
+    hierarchy.m_Hierarchy->Update(frame);
+    EXPECT_TRUE(listener->m_Told.empty()) << "told of a transformation that did not change";
+
+    parent->SetPosition(vec2{10.0f, 0.0f});
+    before->SetPosition(vec2{1.0f, 0.0f});
+    after->SetPosition(vec2{2.0f, 0.0f});
+    hierarchy.m_Hierarchy->Update(frame);
+    hierarchy.m_Hierarchy->PreRender();
+    listener->SetPosition(vec2{6.0f, 0.0f});
+    hierarchy.m_Hierarchy->Update(frame);
+    hierarchy.m_Hierarchy->PreRender();
+    EXPECT_EQ(listener->m_Told, (std::vector<float>{15.0f, 16.0f}));
+    EXPECT_FLOAT_EQ(after->GetTransformation().m[12], 12.0f);
+}
+
 TEST(SceneVisibility, FollowsTheNearestVisibleAncestorAcrossPlainNodes)
 {
     SHierarchyHolder hierarchy;
