@@ -3391,10 +3391,14 @@ def attic_feather(size):
 
 
 def attic_key(size):
-    """An old iron key with a cloverleaf bow and a heavy bit."""
+    """An old iron key with a cloverleaf bow and a heavy bit, lying across the middle of a square picture: the
+    search list's card stretches each item's picture to the card on each axis, so a picture the shape of the
+    key alone would come out twice as tall there as the key on the floor (the rag's and the feather's are
+    square too)."""
     from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (size, size // 2), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    band = Image.new("RGBA", (size, size // 2), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(band)
     s = size / 48.0
     iron, dark, light = (120, 120, 130, 255), (50, 50, 60, 255), (190, 190, 200, 255)
     for cx, cy in ((8, 8), (8, 16), (14, 12)):
@@ -3404,6 +3408,7 @@ def attic_key(size):
     draw.rectangle((34 * s, 14 * s, 38 * s, 21 * s), fill=iron, outline=dark)
     draw.rectangle((40 * s, 14 * s, 44 * s, 19 * s), fill=iron, outline=dark)
     draw.line([(18 * s, 11 * s), (42 * s, 11 * s)], fill=light)
+    image.paste(band, (0, size // 4))
     return image
 
 

@@ -8,6 +8,7 @@
 #include "tests/support/DemoDriver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,6 +35,7 @@ struct SObject
 {
     std::string m_Name;
     std::string m_Class;
+    std::string m_Guid;
     std::map<std::string, std::string> m_Properties;
     SObject* m_Parent = nullptr;
     std::vector<std::unique_ptr<SObject>> m_Children;
@@ -47,7 +49,7 @@ std::unique_ptr<SObject> ReadObjects(const std::filesystem::path& file)
     auto root = std::make_unique<SObject>();
     root->m_Name = file.filename().string();
     SObject* current = root.get();
-    const std::regex open("<OBJECT NAME=\"([^\"]*)\" CLASSNAME=\"([^\"]*)\"");
+    const std::regex open("<OBJECT NAME=\"([^\"]*)\" CLASSNAME=\"([^\"]*)\"(?: GUID=\"([^\"]*)\")?");
     const std::regex property("<PROPERTY NAME=\"([^\"]*)\">(.*)</PROPERTY>");
     std::istringstream lines(ReadFile(file));
     for (std::string line; std::getline(lines, line);)
@@ -58,6 +60,7 @@ std::unique_ptr<SObject> ReadObjects(const std::filesystem::path& file)
             auto child = std::make_unique<SObject>();
             child->m_Name = found[1];
             child->m_Class = found[2];
+            child->m_Guid = found[3];
             child->m_Parent = current;
             SObject* next = child.get();
             current->m_Children.push_back(std::move(child));
@@ -164,6 +167,22 @@ bool ScreenRect(const SObject& object, SRect& area)
     y -= scaleY * pivotY;
     area = SRect{x, y, x + scaleX * std::stof(width->second), y + scaleY * std::stof(height->second)};
     return true;
+}
+
+// A picture's width and height from its PNG header; zeros when the file is missing or no PNG.
+std::pair<float, float> PictureSize(const std::string& name)
+{
+    const std::string bytes = ReadFile(DemoArtFolder() / name);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0)
+        return {0.0f, 0.0f};
+    const auto word = [&](size_t at)
+    {
+        uint32_t value = 0;
+        for (size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return static_cast<float>(value);
+    };
+    return {word(16), word(20)};
 }
 
 // The HUD's buttons and compass, which stand over every room and scene, with their areas on the screen.
@@ -455,4 +474,66 @@ TEST(DemoContent, NoExitOfARoomLiesUnderAPictureDrawnOverIt)
     }
     EXPECT_GE(exits, 15u);
 }
+
+// The search list's card stretches an item's picture to the card on each axis, and a pickup on the floor shows
+// its item's picture in its own box: a picture of another shape than the card comes out squashed or drawn out
+// there (the attic's iron key, a picture twice as wide as high, stood on its card twice as tall as on the
+// floor). Each search item's picture has about the card's shape, and each pickup showing one about its shape.
+TEST(DemoContent, EverySearchItemKeepsItsShapeOnItsCardAndOnTheFloor)
+{
+    const auto aspect = [](float width, float height) { return height > 0.0f ? width / height : 0.0f; };
+    const auto alike = [](float a, float b) { return b > 0.0f && a / b > 0.85f && a / b < 1.18f; };
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    float card = 0.0f;
+    EachObject(*hud,
+               [&](const SObject& list)
+               {
+                   if (list.m_Class != "CIHOSInventory")
+                       return;
+                   EachObject(list,
+                              [&](const SObject& slot)
+                              {
+                                  if (slot.m_Guid == list.m_Properties.at("Slot Template"))
+                                      card = aspect(std::stof(slot.m_Properties.at("|General|Graphics.Width")),
+                                                    std::stof(slot.m_Properties.at("|General|Graphics.Height")));
+                              });
+               });
+    ASSERT_GT(card, 0.0f) << "the search list's card template";
+
+    size_t items = 0, pickups = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        std::map<std::string, float> shapes;
+        EachObject(*root,
+                   [&](const SObject& item)
+                   {
+                       const auto texture = item.m_Properties.find("Default Texture Name");
+                       if (item.m_Class != "CIHOSItemDef" || texture == item.m_Properties.end())
+                           return;
+                       ++items;
+                       const auto [width, height] = PictureSize(texture->second);
+                       shapes[item.m_Guid] = aspect(width, height);
+                       EXPECT_TRUE(alike(shapes[item.m_Guid], card))
+                           << file.filename().string() << ": " << item.Path() << "'s " << texture->second << " ("
+                           << width << " x " << height << ") on a card of shape " << card;
+                   });
+        EachObject(*root,
+                   [&](const SObject& pickup)
+                   {
+                       const auto definition = pickup.m_Properties.find("Definition");
+                       SRect area;
+                       if (pickup.m_Class != "CItemV2Pickup" || definition == pickup.m_Properties.end() ||
+                           shapes.count(definition->second) == 0 || !ScreenRect(pickup, area))
+                           return;
+                       ++pickups;
+                       EXPECT_TRUE(alike(aspect(area.m_Right - area.m_Left, area.m_Bottom - area.m_Top),
+                                         shapes[definition->second]))
+                           << file.filename().string() << ": " << pickup.Path() << " is not its picture's shape";
+                   });
+    }
+    EXPECT_GE(items, 3u);
+    EXPECT_GE(pickups, 3u);
+}
+
 } // namespace Tovra::Test
