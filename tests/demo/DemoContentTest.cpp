@@ -536,4 +536,42 @@ TEST(DemoContent, EverySearchItemKeepsItsShapeOnItsCardAndOnTheFloor)
     EXPECT_GE(pickups, 3u);
 }
 
+// A cut-scene's black bars frame it over the HUD: the HUD draws its children in order, so whatever comes after
+// the bars is drawn over them (the tool ring, the guide and the collectibles' count in the top bar, the
+// inventory's tray and the diary's button in the bottom one stood on the bars through the ending). Nothing the
+// HUD draws after its bars may lie within them, but the cut-scene's own skip button.
+TEST(DemoContent, NothingOfTheHUDIsDrawnOverTheCutscenesBlackBars)
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    std::vector<const SObject*> drawn;
+    EachObject(*hud, [&](const SObject& object) { drawn.push_back(&object); });
+    const auto named = [&](const std::string& name)
+    {
+        return std::find_if(drawn.begin(), drawn.end(), [&](const SObject* o) { return o->m_Name == name; });
+    };
+    const auto bars = named("Blackbars");
+    ASSERT_NE(bars, drawn.end());
+    std::vector<SRect> barAreas;
+    for (const SObject* bar : {*named("TopBar"), *named("BottomBar")})
+    {
+        SRect area;
+        ASSERT_TRUE(ScreenRect(*bar, area));
+        barAreas.push_back(area);
+    }
+    const auto within = [](const SObject& object, const std::string& name)
+    {
+        for (const SObject* at = &object; at; at = at->m_Parent)
+            if (at->m_Name == name)
+                return true;
+        return false;
+    };
+    for (auto later = bars + 1; later != drawn.end(); ++later)
+    {
+        SRect area;
+        if (within(**later, "Blackbars") || within(**later, "CutsceneSkipButton") || !ScreenRect(**later, area))
+            continue;
+        for (const SRect& bar : barAreas)
+            EXPECT_EQ(Overlap(area, bar).Area(), 0.0f) << (*later)->Path() << " is drawn over a black bar";
+    }
+}
 } // namespace Tovra::Test
