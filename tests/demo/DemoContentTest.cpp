@@ -574,4 +574,38 @@ TEST(DemoContent, NothingOfTheHUDIsDrawnOverTheCutscenesBlackBars)
             EXPECT_EQ(Overlap(area, bar).Area(), 0.0f) << (*later)->Path() << " is drawn over a black bar";
     }
 }
+
+// A close-up opens from what it shows: a zoom switcher that wears the picture of another object of its room
+// stands there as that object (the hall's desk close-up, a desk top with its key and drawer, opened from the
+// landscape on the wall, which no player would try). Such a switcher is drawn in a picture of its own or none.
+TEST(DemoContent, NoCloseUpOpensFromAPictureOfSomethingElse)
+{
+    size_t switchers = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        std::map<std::string, std::vector<const SObject*>> wearing;
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       const auto texture = object.m_Properties.find("Texture Name");
+                       if (texture != object.m_Properties.end())
+                           wearing[texture->second].push_back(&object);
+                   });
+        EachObject(*root,
+                   [&](const SObject& zoom)
+                   {
+                       if (zoom.m_Class != "CZoomSwitcher")
+                           return;
+                       ++switchers;
+                       const auto texture = zoom.m_Properties.find("Texture Name");
+                       if (texture == zoom.m_Properties.end())
+                           return;
+                       for (const SObject* other : wearing[texture->second])
+                           EXPECT_EQ(other, &zoom) << file.filename().string() << ": " << zoom.Path() << " wears "
+                                                   << texture->second << " as " << other->Path() << " does";
+                   });
+    }
+    EXPECT_GE(switchers, 2u);
+}
 } // namespace Tovra::Test

@@ -21,8 +21,8 @@ constexpr const char* kHintButton = "cd \"3735928559:80:0:0:0:0:0:0:0:0:1\"\n";
 constexpr const char* kNeedle = "cd \"3735928559:80:0:0:0:0:0:0:0:0:11\"\n";
 // The hint button's middle (hud.xml puts the 68 x 68 button at 946, 626).
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
-// The desk picture, the key on its close-up (as the HUD's test takes it).
-constexpr float kDeskX = 200.0f, kDeskY = 175.0f;
+// The hall table, which opens the desk close-up, and the key on its close-up (as the HUD's test takes them).
+constexpr float kDeskX = 625.0f, kDeskY = 450.0f;
 constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
 // The taken key as the HUD's panel presents it (128 x 48 from the panel's corner at 448, 300).
 constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;
@@ -91,12 +91,12 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
 
     // The clock's hint leaves the button usable; the desk's recharges it; a door never uses it up.
     EXPECT_EQ(Values(out, "No Input"), (std::vector<std::string>{"0", "1", "0"})) << out;
-    // The needle starts up, turns up and left toward the desk (200, 175) from the compass at (910, 656),
+    // The needle starts up, turns up and left toward the table (625, 450) from the compass at (910, 656),
     // and back up toward the door (820 to 990 wide, from 180 down).
     const std::vector<std::string> turns = Values(out, "Rotation");
     ASSERT_EQ(turns.size(), 4u) << out;
     EXPECT_NEAR(std::stof(turns[0]), 0.0f, 0.3f);
-    EXPECT_NEAR(std::stof(turns[2]), -0.98f, 0.2f) << "toward the desk";
+    EXPECT_NEAR(std::stof(turns[2]), -0.94f, 0.2f) << "toward the desk";
     EXPECT_NEAR(std::stof(turns[3]), -0.1f, 0.3f) << "toward the door";
     EXPECT_EQ(ErrorLine(out), "");
 }

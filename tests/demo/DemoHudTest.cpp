@@ -30,8 +30,8 @@ constexpr const char* kWindowLine = "cd \"3735928559:5:0:0:0:0:0:0:0:8:1\"\n";
 // The door (170 x 340 at 820, 180); a spot on the wall beside the door.
 constexpr float kHudDoorX = 900.0f, kHudDoorY = 350.0f;
 constexpr float kHudWallX = 700.0f, kHudWallY = 350.0f;
-// The desk picture and the key on its close-up.
-constexpr float kHudDeskX = 200.0f, kHudDeskY = 175.0f;
+// The hall table, which opens the desk close-up, and the key on the close-up.
+constexpr float kHudDeskX = 625.0f, kHudDeskY = 450.0f;
 constexpr float kHudKeyX = 526.0f, kHudKeyY = 378.0f;
 // The presented key: the panel's slot takes the key's size (128 x 48) from the panel's corner at (448, 300).
 constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;

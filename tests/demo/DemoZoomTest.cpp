@@ -18,9 +18,9 @@ namespace
 {
 // Location A's intro timer, whose cut-scene would take the input, is stopped first.
 constexpr const char* kLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\n";
-// The desk picture (100, 100, 200 x 150); the drawer and the key on the desk close-up (400 x 300 at 312, 234);
-// the letter on the hall's picture; a spot on the dark veil beside the card.
-constexpr float kDeskX = 200.0f, kDeskY = 175.0f;
+// The hall table where the desk key lies (150 x 60 at 550, 420); the drawer and the key on the desk close-up
+// (400 x 300 at 312, 234); the letter on the hall's picture; a spot on the dark veil beside the card.
+constexpr float kDeskX = 625.0f, kDeskY = 450.0f;
 constexpr float kDrawerX = 512.0f, kDrawerY = 469.0f;
 constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
 constexpr float kNoteX = 362.0f, kNoteY = 224.0f;
