@@ -96,8 +96,8 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
     return count;
 }
 
-// The head of an object's record, up to and with its count of children.
-bool BeginObjectRecord(CGameSaver& saver, CHierarchyObject& object, uint32_t childCount, bool leaf)
+// The head of an object's record and the object's own record, up to its count of children.
+[[gnu::always_inline]] inline bool BeginObjectHeadAndRecord(CGameSaver& saver, CHierarchyObject& object, bool leaf)
 {
     const CClassTypeInfo* type = object.GetTypeInfo().get();
     const uint32_t number = type != nullptr ? static_cast<uint32_t>(type->GetUniqueNumber()) : 0;
@@ -114,48 +114,90 @@ bool BeginObjectRecord(CGameSaver& saver, CHierarchyObject& object, uint32_t chi
         saver.Write(flags);
     }
     object.Save(saver);
+    return true;
+}
+
+// The head of an object's record, up to and with its count of children.
+[[gnu::always_inline]] inline bool BeginObjectRecord(CGameSaver& saver, CHierarchyObject& object, uint32_t childCount,
+                                                     bool leaf)
+{
+    if (!BeginObjectHeadAndRecord(saver, object, leaf))
+        return false;
     saver.WriteCompact(childCount);
     return true;
 }
 
-// The record of an object prepared for the save and kept in it, with everything below it; its identifier and
-// theirs are added to guids in the records' order.
-void SaveObjectListingGuids(CGameSaver& saver, CHierarchyObject& object, std::vector<SListedGuid>& guids,
-                            std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+// The records of a hierarchy written in one walk, the identifiers of the objects kept listed in the records'
+// order. The walk's lists are members rather than arguments handed down: the list of identifiers is the
+// thread's own, and a walk that took it as an argument had it looked up again in every call.
+class CRecordWalk
 {
-    SListedGuid& listed = guids.emplace_back();
-    std::memcpy(listed.m_Bytes, &object.GetGuid(), kGuidBytes);
-    // The children are prepared before the record counts them: one converting itself may leave its own
-    // children out, and a child left out is skipped with everything below it. The children's lines are
-    // asked for a few places ahead, as objects lie apart in memory.
-    const std::vector<CHierarchyObject*>& children = object.GetChildren();
-    const size_t size = children.size();
-    for (size_t i = 0; i < std::min(kSiblingsFetchedAhead, size); ++i)
-        FetchWalkedLines(children[i]);
-    uint32_t childCount = 0;
-    for (size_t i = 0; i < size; ++i)
+public:
+    CRecordWalk(CGameSaver& saver, std::vector<SListedGuid>& guids,
+                std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+        : m_Saver(saver), m_Guids(guids), m_LeftOut(leftOut)
     {
-        if (i + kSiblingsFetchedAhead < size)
-            FetchWalkedLines(children[i + kSiblingsFetchedAhead]);
-        children[i]->PrepareBinarySave(leftOut);
-        if ((children[i]->GetFlags() & kObjectLeftOutOfStream) == 0)
-            ++childCount;
     }
-    if (!BeginObjectRecord(saver, object, childCount, childCount == 0))
-        return;
-    // The list is read by index, not copied: only the children counted above are written, even if a
-    // record changed the list.
-    uint32_t written = 0;
-    for (size_t i = 0; written < childCount && i < children.size(); ++i)
+
+    // The record of an object prepared for the save and kept in it, with everything below it.
+    void Write(CHierarchyObject& object)
     {
-        CHierarchyObject& child = *children[i];
-        if ((child.GetFlags() & kObjectLeftOutOfStream) != 0)
-            continue;
-        SaveObjectListingGuids(saver, child, guids, leftOut);
-        ++written;
+        ListGuid(object);
+        // The children are prepared before the record counts them: one converting itself may leave its own
+        // children out, and a child left out is skipped with everything below it. The children's lines are
+        // asked for a few places ahead, as objects lie apart in memory.
+        const std::vector<CHierarchyObject*>& children = object.GetChildren();
+        const size_t size = children.size();
+        for (size_t i = 0; i < std::min(kSiblingsFetchedAhead, size); ++i)
+            FetchWalkedLines(children[i]);
+        uint32_t childCount = 0;
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (i + kSiblingsFetchedAhead < size)
+                FetchWalkedLines(children[i + kSiblingsFetchedAhead]);
+            children[i]->PrepareBinarySave(m_LeftOut);
+            if ((children[i]->GetFlags() & kObjectLeftOutOfStream) == 0)
+                ++childCount;
+        }
+        if (!BeginObjectRecord(m_Saver, object, childCount, childCount == 0))
+            return;
+        // The list is read by index, not copied: only the children counted above are written, even if a
+        // record changed the list. Most objects of a scene have no children: theirs is written here, without
+        // the steps a subtree takes.
+        uint32_t written = 0;
+        for (size_t i = 0; written < childCount && i < children.size(); ++i)
+        {
+            CHierarchyObject& child = *children[i];
+            if ((child.GetFlags() & kObjectLeftOutOfStream) != 0)
+                continue;
+            if (child.GetChildren().empty())
+                WriteLeaf(child);
+            else
+                Write(child);
+            ++written;
+        }
+        m_Saver.EndChunk();
     }
-    saver.EndChunk();
-}
+
+private:
+    // Write for an object without children.
+    [[gnu::always_inline]] void WriteLeaf(CHierarchyObject& object)
+    {
+        ListGuid(object);
+        if (BeginObjectHeadAndRecord(m_Saver, object, true))
+            m_Saver.EndShortChunkWithByte(0);
+    }
+
+    [[gnu::always_inline]] void ListGuid(const CHierarchyObject& object)
+    {
+        SListedGuid& listed = m_Guids.emplace_back();
+        std::memcpy(listed.m_Bytes, &object.GetGuid(), kGuidBytes);
+    }
+
+    CGameSaver& m_Saver;
+    std::vector<SListedGuid>& m_Guids;
+    std::vector<std::shared_ptr<CHierarchyObject>>& m_LeftOut;
+};
 
 // The identifiers of the hierarchy a thread is saving, kept for the thread's life: a save lists them
 // without allocating once the list has grown to the size of its largest map.
@@ -214,7 +256,7 @@ void CHierarchy::WriteBinary(CGameSaver& saver, std::vector<std::shared_ptr<CHie
         guids.clear();
         root->PrepareBinarySave(leftOut);
         if ((root->GetFlags() & kObjectLeftOutOfStream) == 0)
-            SaveObjectListingGuids(saver, *root, guids, leftOut);
+            CRecordWalk(saver, guids, leftOut).Write(*root);
         count = static_cast<uint32_t>(guids.size());
         if (!saver.ResizeRoom(roomPosition, room, count * kGuidBytes) ||
             !saver.WriteBytesAtPos(guids.data(), count * kGuidBytes, roomPosition))

@@ -111,6 +111,31 @@ public:
         EndChunkSlow();
     }
 
+    // WriteCompact of a value below 0x80 and then EndChunk of a short chunk, with one check where the two
+    // make theirs each: the record of an object without children ends so, and most objects of a scene
+    // have none. Anything else takes those two steps.
+    [[gnu::always_inline]] void EndShortChunkWithByte(uint8_t value)
+    {
+        if (m_Memory != nullptr && m_Depth > 1 && value <= 0x7F && m_Written < m_Capacity) [[likely]]
+        {
+            SChunk& chunk = m_Chunks[m_Depth - 1];
+            if (chunk.m_Short && chunk.m_Size < kShortChunkLimit && chunk.m_HeaderPosition <= m_Written &&
+                3 <= m_Written - chunk.m_HeaderPosition) [[likely]]
+            {
+                m_Buffer[m_Written++] = value;
+                ++m_Total;
+                const uint32_t size = chunk.m_Size + 1;
+                const uint32_t header = HeaderByte(chunk) | (size << 8);
+                std::memcpy(m_Buffer + chunk.m_HeaderPosition, &header, 3);
+                --m_Depth;
+                m_Chunks[m_Depth - 1].m_Size += size;
+                return;
+            }
+        }
+        WriteCompact(value);
+        EndChunk();
+    }
+
     // A whole chunk of a few bytes, its header and size already in them, inside the open chunk of a memory
     // stream, as BeginChunk, the bytes after the header and EndChunk would put it: most objects' records are
     // the same few bytes, and the three steps cost more than those bytes. The chunk is given at the start of

@@ -247,23 +247,13 @@ bool CRttiClass::Save(CGameSaver& saver)
     {
         return false;
     }
-    const CSavedFieldList fields(*this, *type);
-    // Counted here and written below without a list of their own: a record is saved for every object. The
-    // list is the object's own and is walked by its plain links, taking no reference to each trigger.
-    const CTrigger* const triggers = m_pTriggers ? m_pTriggers->GetHead() : nullptr;
-    uint32_t triggerCount = 0;
-    for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
-    {
-        triggerCount += trigger->GetCount() > 0 ? 1 : 0;
-    }
-    const bool customData = HasCustomData(true);
     // Most objects of a scene keep every field at its class default, connect no event and keep no data of
     // their own: their record is a few fixed bytes, the empty counts, the word of flag fields when it is not
-    // zero and the empty custom block, put in as one piece.
-    if (fields.GetCount() == 0 && triggerCount == 0 && !customData)
+    // zero and the empty custom block, put in as one piece. Both forms are given in a piece of the same
+    // width, so the copy is one of fixed length.
+    const auto appendDefaults = [this, &saver]() __attribute__((always_inline))
     {
         constexpr uint8_t kHeader = kObjectRecordId | (kObjectRecordVersion << 4);
-        // Both forms are given in a piece of the same width, so the copy is one of fixed length.
         uint8_t record[CGameSaver::kAppendedChunkWidth] = {kHeader, 7, 0, 0, 0, 0, 0};
         uint32_t length = 7;
         if (m_BoolFields != 0)
@@ -273,53 +263,74 @@ bool CRttiClass::Save(CGameSaver& saver)
             std::memcpy(record + 6, &m_BoolFields, 4);
             length = 11;
         }
-        if (saver.TryAppendChunk(record, length))
+        return saver.TryAppendChunk(record, length);
+    };
+    // An object of a class without saved fields and without events is asked nothing more: the general way
+    // below gathers its fields into a list and counts its events first, in a frame of its own, which cost
+    // more than the record it writes.
+    if (type->GetSerializedFields().empty() && m_pTriggers == nullptr && !HasCustomData(true) && appendDefaults())
+    {
+        return !saver.HasFailed();
+    }
+    return [&]() __attribute__((noinline))
+    {
+        const CSavedFieldList fields(*this, *type);
+        // Counted here and written below without a list of their own: a record is saved for every object.
+        // The list is the object's own and is walked by its plain links, taking no reference to each trigger.
+        const CTrigger* const triggers = m_pTriggers ? m_pTriggers->GetHead() : nullptr;
+        uint32_t triggerCount = 0;
+        for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
+        {
+            triggerCount += trigger->GetCount() > 0 ? 1 : 0;
+        }
+        const bool customData = HasCustomData(true);
+        if (fields.GetCount() == 0 && triggerCount == 0 && !customData && appendDefaults())
         {
             return !saver.HasFailed();
         }
-    }
-    if (!saver.BeginChunk(kObjectRecordId, kObjectRecordVersion, false))
-    {
-        return false;
-    }
-    saver.WriteCompact(fields.GetCount());
-    saver.WriteCompact((m_BoolFields != 0 ? 1u : 0u) + 2u * triggerCount);
-    if (m_BoolFields != 0)
-    {
-        saver.Write(m_BoolFields);
-    }
-    // A saver that writes memory in place takes each field straight where it goes, asked inline: through
-    // SaveField, whose buffered way for other streams is set up in its frame, each call cost more than the
-    // entry it wrote.
-    for (uint32_t i = 0; i < fields.GetCount(); ++i)
-    {
-        if (saver.WritesMemoryInPlace())
+        if (!saver.BeginChunk(kObjectRecordId, kObjectRecordVersion, false))
         {
-            saver.WriteFieldEntry(fields[i], *this);
+            return false;
+        }
+        saver.WriteCompact(fields.GetCount());
+        saver.WriteCompact((m_BoolFields != 0 ? 1u : 0u) + 2u * triggerCount);
+        if (m_BoolFields != 0)
+        {
+            saver.Write(m_BoolFields);
+        }
+        // A saver that writes memory in place takes each field straight where it goes, asked inline:
+        // through SaveField, whose buffered way for other streams is set up in its frame, each call cost
+        // more than the entry it wrote.
+        for (uint32_t i = 0; i < fields.GetCount(); ++i)
+        {
+            if (saver.WritesMemoryInPlace())
+            {
+                saver.WriteFieldEntry(fields[i], *this);
+            }
+            else
+            {
+                SaveField(saver, fields[i]);
+            }
+        }
+        for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
+        {
+            if (trigger->GetCount() > 0)
+            {
+                saver.WriteTriggerDefRef(trigger->GetDefinition().get());
+                trigger->SaveBinary(saver);
+            }
+        }
+        if (customData)
+        {
+            SaveCustomDataBlock(saver);
         }
         else
         {
-            SaveField(saver, fields[i]);
+            saver.Write(static_cast<uint8_t>(0));
         }
-    }
-    for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
-    {
-        if (trigger->GetCount() > 0)
-        {
-            saver.WriteTriggerDefRef(trigger->GetDefinition().get());
-            trigger->SaveBinary(saver);
-        }
-    }
-    if (customData)
-    {
-        SaveCustomDataBlock(saver);
-    }
-    else
-    {
-        saver.Write(static_cast<uint8_t>(0));
-    }
-    saver.EndChunk();
-    return !saver.HasFailed();
+        saver.EndChunk();
+        return !saver.HasFailed();
+    }();
 }
 
 bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
