@@ -328,10 +328,14 @@ public:
         m_WrittenOn.push_back(GetCurrentThreadId());
         return true;
     }
-    void Placed(const uint8_t* bytes, uint32_t size) override
+    void Placed(const SByteSpan* pieces, uint32_t count, uint32_t size) override
     {
         ++m_Placings;
-        m_Placed.assign(bytes, bytes + size);
+        m_Placed.clear();
+        for (uint32_t i = 0; i < count; ++i)
+            m_Placed.insert(m_Placed.end(), pieces[i].m_Bytes, pieces[i].m_Bytes + pieces[i].m_Size);
+        m_PlacedSize = size;
+        m_PlacedPieces = count;
         m_PlacedOn = GetCurrentThreadId();
     }
 
@@ -342,6 +346,8 @@ public:
     int m_Placings = 0;
     std::vector<uint8_t> m_Written;
     std::vector<uint8_t> m_Placed;
+    uint32_t m_PlacedSize = 0;
+    uint32_t m_PlacedPieces = 0;
     // The threads of the writes taken, and of the whole.
     std::vector<uint32_t> m_WrittenOn;
     uint32_t m_PlacedOn = 0;
@@ -401,6 +407,67 @@ TEST(CompressedStream, ASinkTakesTheContainersBytesInOrderAndTheWholeOnceAllLieI
         EXPECT_EQ(sink.m_WritesAfterRefusal, 0) << refusal.refuseFrom << ", " << refusal.threads;
     }
     SetParallelThreadLimit(0);
+}
+
+// A container that goes to its sink alone is the container of the joined bytes in the sink's writes and in
+// the whole it is handed, on any number of threads and in a room kept from one container to the next; its
+// blocks stay where they were compressed, so a container of several blocks is handed over in pieces. A write
+// refused is the last one asked for, and the whole is still handed over.
+TEST(CompressedStream, AContainerSunkWithoutItsCloseUpIsTheContainerOfTheJoinedBytes)
+{
+    constexpr uint32_t kBlock = kCompressedStreamBlockSize;
+    std::vector<uint8_t> noise(3 * kBlock + 77);
+    std::mt19937 random(9);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random() % 5 == 0 ? random() : 'y');
+    const std::vector<uint8_t> large = SampleData(7 * kBlock + 4321);
+    const std::vector<uint8_t> small = SampleData(3000);
+    const std::vector<uint8_t> empty;
+    std::shared_ptr<IStream> room = MemoryStream::Create("room");
+    for (const std::vector<uint8_t>* data :
+         std::vector<const std::vector<uint8_t>*>{&large, &small, &noise, &empty, &large})
+    {
+        // Three spans: a short one, one that ends inside a block and the rest.
+        const auto size = static_cast<uint32_t>(data->size());
+        const uint32_t first = std::min(size, 100u);
+        const uint32_t second = std::min(size - first, kBlock / 3);
+        const SByteSpan spans[] = {{data->data(), first},
+                                   {data->data() + first, second},
+                                   {data->data() + first + second, size - first - second}};
+        const std::vector<uint8_t> expected = Bytes(*CompressSpans(spans, 3, "plain"));
+        for (uint32_t limit : {1u, 2u, 8u})
+        {
+            SetParallelThreadLimit(limit);
+            CRecordingSink sink;
+            const bool made = CompressSpansToSink(spans, 3, *room, sink);
+            SetParallelThreadLimit(0);
+            ASSERT_TRUE(made) << size << " bytes, " << limit << " threads";
+            EXPECT_EQ(sink.m_Written, expected) << size << " bytes, " << limit << " threads";
+            EXPECT_EQ(sink.m_Placings, 1) << size << " bytes, " << limit << " threads";
+            EXPECT_EQ(sink.m_Placed, expected) << size << " bytes, " << limit << " threads";
+            EXPECT_EQ(sink.m_PlacedSize, expected.size()) << size << " bytes, " << limit << " threads";
+            if (size > 2 * kBlock)
+                EXPECT_GT(sink.m_PlacedPieces, 2u) << size << " bytes, " << limit << " threads";
+        }
+    }
+    const SByteSpan whole{large.data(), static_cast<uint32_t>(large.size())};
+    const std::vector<uint8_t> expected = Bytes(*CompressSpans(&whole, 1, "plain"));
+    for (const auto& [refuseFrom, threads] : {std::pair{0, 1u}, {0, 8u}, {1, 1u}, {1, 8u}, {5, 1u}})
+    {
+        SetParallelThreadLimit(threads);
+        CRecordingSink sink(refuseFrom);
+        const bool made = CompressSpansToSink(&whole, 1, *room, sink);
+        SetParallelThreadLimit(0);
+        EXPECT_TRUE(made) << refuseFrom << ", " << threads;
+        EXPECT_TRUE(sink.m_Refused) << refuseFrom << ", " << threads;
+        EXPECT_EQ(sink.m_WritesAfterRefusal, 0) << refuseFrom << ", " << threads;
+        EXPECT_EQ(sink.m_Placed, expected) << refuseFrom << ", " << threads;
+    }
+
+    Tovra::Test::CHiddenDataStream notInMemory;
+    CRecordingSink sink;
+    EXPECT_FALSE(CompressSpansToSink(&whole, 1, notInMemory, sink));
+    EXPECT_EQ(sink.m_Writes + sink.m_Placings, 0);
 }
 
 // A container of one block has nothing to run beside its block: it is made and handed to the sink on the

@@ -374,8 +374,8 @@ TEST(PackageFormat, AFileWrittenAsItIsMadeGivesThePackageOfTheSameFileAddedWhole
 {
     // A container compressed straight into the package (its entry written once its size is known, entry and
     // bytes hashed once they all lie in memory) is the package of the finished container added as a file:
-    // the same bytes up to the trailer, whose hash the loader's check accepts; on one thread and several
-    // (where the container, of megabytes, is hashed with a helper).
+    // the same bytes up to the trailer, whose hash the loader's check accepts; on one thread and several, and
+    // with the container's blocks handed over as pieces where they were compressed.
     CScratchFolder scratch("made_as_written");
     CTestEnvironment environment;
     CFileSystem fileSystem(&environment);
@@ -400,25 +400,34 @@ TEST(PackageFormat, AFileWrittenAsItIsMadeGivesThePackageOfTheSameFileAddedWhole
     const std::string expected = ReadFile(scratch.Path() / "Whole.nlo");
     ASSERT_GT(expected.size(), 1000u + kTrailerSize);
 
+    // Sunk from a container closed up into one run, and from one whose blocks stay where they were
+    // compressed and come in pieces.
     ASSERT_GT(container->GetSize(), 64u * 1024);
-    for (const uint32_t threads : {1u, 2u, 4u})
+    std::shared_ptr<IStream> room = MemoryStream::Create("room");
+    const struct
+    {
+        uint32_t threads;
+        bool inPieces;
+    } forms[] = {{1, false}, {2, false}, {4, false}, {1, true}, {2, true}, {4, true}};
+    for (const auto& [threads, inPieces] : forms)
     {
         SetParallelThreadLimit(threads);
         auto made = fileSystem.CreatePackage("Made", scratch.Path().string() + "/");
         ASSERT_TRUE(made->AddFile(hudStream()));
         ICompressedSink* sink = made->BeginFile("sub/Save.bin");
         ASSERT_TRUE(sink);
-        EXPECT_TRUE(CompressSpans(spans, 2, "sunk", sink));
+        EXPECT_TRUE(inPieces ? CompressSpansToSink(spans, 2, *room, *sink)
+                             : CompressSpans(spans, 2, "sunk", sink) != nullptr);
         EXPECT_TRUE(made->EndFile());
         EXPECT_TRUE(made->SavePackage());
         SetParallelThreadLimit(0);
         const std::string bytes = ReadFile(scratch.Path() / "Made.nlo");
-        ASSERT_EQ(bytes.size(), expected.size()) << threads << " threads";
+        ASSERT_EQ(bytes.size(), expected.size()) << threads << " threads, pieces " << inPieces;
         EXPECT_TRUE(
             bytes.compare(0, bytes.size() - kTrailerSize, expected, 0, expected.size() - kTrailerSize) == 0)
-            << threads << " threads";
+            << threads << " threads, pieces " << inPieces;
         auto loaded = LoadPackage(scratch.Path() / "Made", true);
-        ASSERT_TRUE(loaded->loaded) << threads << " threads";
+        ASSERT_TRUE(loaded->loaded) << threads << " threads, pieces " << inPieces;
         EXPECT_EQ(ReadEntry(loaded->map.Find("hud.xml")), hud);
         const std::string stored = ReadEntry(loaded->map.Find("save.bin"));
         EXPECT_TRUE(stored ==
@@ -442,7 +451,8 @@ TEST(PackageFormat, AFileBegunButNotTakenWholeLeavesNoPackage)
          [&](IPackageFactory& factory, ICompressedSink& sink)
          {
              sink.Write(bytes, 50);
-             sink.Placed(bytes, 100);
+             const SByteSpan whole{bytes, 100};
+             sink.Placed(&whole, 1, 100);
              return factory.EndFile();
          }},
         {"never handed over whole",

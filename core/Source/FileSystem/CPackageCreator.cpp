@@ -313,6 +313,7 @@ ICompressedSink* CPackageCreator::BeginFile(const std::string& name)
     }
     m_FileEntryAt = m_Output->GetSize();
     m_FileWritten = 0;
+    m_PieceFill = 0;
     m_FileWriteFailed = false;
     m_FilePlaced = false;
     m_FilePlacedSize = 0;
@@ -333,7 +334,7 @@ bool CPackageCreator::Write(const uint8_t* bytes, uint32_t count)
         m_FileWriteFailed = true;
         return false;
     }
-    if (!WriteStoredCopy(bytes, count))
+    if (!WriteGathered(bytes, count))
     {
         m_FileWriteFailed = true;
         return false;
@@ -342,7 +343,40 @@ bool CPackageCreator::Write(const uint8_t* bytes, uint32_t count)
     return true;
 }
 
-void CPackageCreator::Placed(const uint8_t* bytes, uint32_t size)
+bool CPackageCreator::WriteGathered(const uint8_t* bytes, uint32_t count)
+{
+    if (m_Piece.size() < kPieceSize)
+        m_Piece.resize(kPieceSize);
+    while (count > 0)
+    {
+        const uint32_t taken = std::min(count, kPieceSize - m_PieceFill);
+        if (m_Scrambled)
+            PackageFormat::ScrambleInto(m_Piece.data() + m_PieceFill, bytes, taken);
+        else
+            std::memcpy(m_Piece.data() + m_PieceFill, bytes, taken);
+        m_PieceFill += taken;
+        bytes += taken;
+        count -= taken;
+        if (m_PieceFill == kPieceSize && !FlushGathered())
+            return false;
+    }
+    return true;
+}
+
+bool CPackageCreator::FlushGathered()
+{
+    const uint32_t count = m_PieceFill;
+    m_PieceFill = 0;
+    if (count == 0)
+        return true;
+    if (!m_Output || m_Output->Write(m_Piece.data(), count) != count)
+        return false;
+    // Each piece starts on its way to the disk once written, as in WriteStoredCopy.
+    m_Output->StartWriteBack();
+    return true;
+}
+
+void CPackageCreator::Placed(const SByteSpan* pieces, uint32_t count, uint32_t size)
 {
     const uint64_t offset = static_cast<uint64_t>(m_FileEntryAt) + PackageFormat::kEntrySize;
     if (offset + size + PackageFormat::kTrailerSize > UINT32_MAX)
@@ -352,7 +386,8 @@ void CPackageCreator::Placed(const uint8_t* bytes, uint32_t size)
     {
         PackageFormat::Scramble(m_FileEntry, sizeof m_FileEntry);
         m_Hash.Feed(m_FileEntry, sizeof m_FileEntry);
-        m_Hash.FeedScrambled(bytes, size);
+        for (uint32_t i = 0; i < count; ++i)
+            m_Hash.FeedScrambled(pieces[i].m_Bytes, pieces[i].m_Size);
     }
     m_FilePlacedSize = size;
     m_FilePlaced = true;
@@ -365,6 +400,9 @@ bool CPackageCreator::EndFile()
     m_FileOpen = false;
     if (!m_Output)
         return false;
+    // What the sink's last writes left in the piece goes to the disk before the entry is put in place.
+    if (!m_FileWriteFailed && !FlushGathered())
+        m_FileWriteFailed = true;
     // The stream seeks by signed offsets.
     const uint64_t end = static_cast<uint64_t>(m_FileEntryAt) + PackageFormat::kEntrySize + m_FileWritten;
     const bool whole = !m_FileWriteFailed && m_FilePlaced && m_FileWritten == m_FilePlacedSize;

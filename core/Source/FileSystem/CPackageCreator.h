@@ -59,7 +59,11 @@ private:
     bool WriteDirectoryLayout();
     // The sink of a file begun with BeginFile: its bytes written as they come, then hashed with its entry.
     bool Write(const uint8_t* bytes, uint32_t count) override;
-    void Placed(const uint8_t* bytes, uint32_t size) override;
+    void Placed(const SByteSpan* pieces, uint32_t count, uint32_t size) override;
+    // The sink's bytes as stored, gathered in the piece and sent on to the disk a whole piece at a time: a
+    // container's blocks come one by one, each shorter than a piece; Flush sends what the piece holds.
+    bool WriteGathered(const uint8_t* bytes, uint32_t count);
+    bool FlushGathered();
 
     CFileSystem* m_FileSystem;
     bool m_Scrambled;
@@ -70,8 +74,10 @@ private:
     // waits for the owner's products), which is not.
     PackageFormat::CPackageHash m_Hash;
     std::shared_ptr<CAtomicFileStream> m_Output;
-    // The piece of a file's content being scrambled, kept for the next file.
+    // The piece of a file's content being scrambled, kept for the next file, and how much of it a sink's
+    // bytes fill.
     std::vector<uint8_t> m_Piece;
+    uint32_t m_PieceFill = 0;
     // The file begun with BeginFile: where its entry's room lies, what the sink has written of it and what
     // it handed over whole (with the entry then hashed).
     bool m_FileOpen = false;

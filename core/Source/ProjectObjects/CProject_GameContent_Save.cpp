@@ -121,7 +121,8 @@ void CProject_GameContent::SetSaveInterruptHook(bool (*hook)(int32_t stage))
 
 struct CProject_GameContent::SSaveBuffers
 {
-    // The save's own stream, one stream per map (in the order of the maps saved) and the container.
+    // The save's own stream, one stream per map (in the order of the maps saved) and the room the container's
+    // blocks are compressed in.
     std::shared_ptr<IStream> m_Stream;
     std::vector<std::shared_ptr<IStream>> m_Maps;
     std::shared_ptr<IStream> m_Container;
@@ -395,15 +396,17 @@ bool CProject_GameContent::WriteSaveWith(const SSaveTarget& target, SSaveBuffers
                     mapsEnd += part.m_Stream->GetSize();
                 }
                 spans.push_back({memory->GetData() + mapsEnd, memory->GetSize() - mapsEnd});
-                // The compressed blocks go into the package as they are closed up, and its hash runs once
-                // they are all in place, while the last ones are still being written.
+                // The compressed blocks go into the package as they become ready, where they were compressed
+                // (they are never closed up into one run: the package is their only reader), and its hash
+                // runs once they are all in place, while the last ones are still being written.
                 ICompressedSink* sink = packageOpened ? package->BeginFile(entryName) : nullptr;
                 packageOpened = sink != nullptr;
                 streamedIntoPackage = true;
                 if (!buffers.m_Container)
                     buffers.m_Container = MemoryStream::Create(entryName.c_str());
-                if (CompressSpansInto(spans.data(), static_cast<uint32_t>(spans.size()), *buffers.m_Container,
-                                      sink))
+                const auto count = static_cast<uint32_t>(spans.size());
+                if (sink != nullptr ? CompressSpansToSink(spans.data(), count, *buffers.m_Container, *sink)
+                                    : CompressSpansInto(spans.data(), count, *buffers.m_Container))
                     compressed = buffers.m_Container;
             }
             else if (memory->Seek(0, SEEK_ORIGIN_BEGIN))

@@ -178,8 +178,11 @@ private:
 // in order, never one before the block ahead of it has left (whose slot it may cover): one thread at a time
 // moves what has become ready, and a thread that finishes a block while another moves leaves it to that one.
 // A sink gets what has been moved, in order, from one thread at a time; one part more waits for the last
-// move and hands the sink the whole container while the last blocks may still be being passed on.
-bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination, ICompressedSink* sink)
+// move and hands the sink the whole container while the last blocks may still be being passed on. Without
+// the close-up (a container that goes to the sink alone) the blocks stay in their slots and the sink gets
+// them one by one, in order, as they become ready, and the whole as the header and the blocks in their slots.
+bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination, ICompressedSink* sink,
+                           bool closeUp)
 {
     const std::vector<CSpanSource::SBlock>& table = source.GetBlocks();
     const auto blocks = static_cast<uint32_t>(table.size());
@@ -210,6 +213,8 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
     // The end of the bytes in their final place, and of those the sink has taken (the header first).
     uint32_t movedEnd = start;
     uint32_t written = start;
+    // Without the close-up: the blocks the sink has taken.
+    uint32_t writtenBlocks = 0;
     // The blocks a thread has begun; the sink's writes wait until every block has.
     std::atomic<uint32_t> started{0};
     const bool deferWrites = GetParallelThreadCount() > 1;
@@ -223,8 +228,20 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
             const bool whole = moved == blocks;
             const uint32_t size = end;
             lock.unlock();
-            if (whole)
-                sink->Placed(bytes, size);
+            if (!whole)
+                return;
+            if (closeUp)
+            {
+                const SByteSpan piece{bytes, size};
+                sink->Placed(&piece, 1, size);
+                return;
+            }
+            std::vector<SByteSpan> pieces;
+            pieces.reserve(blocks + 1);
+            pieces.push_back({bytes, start});
+            for (uint32_t next = 0; next < blocks; ++next)
+                pieces.push_back({bytes + start + slots[next], sizes[next]});
+            sink->Placed(pieces.data(), static_cast<uint32_t>(pieces.size()), size);
             return;
         }
         started.fetch_add(1, std::memory_order_relaxed);
@@ -252,7 +269,7 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
                 const uint32_t last = placed;
                 const uint32_t lastEnd = end;
                 lock.unlock();
-                for (uint32_t next = first, into = to; next < last; into += sizes[next++])
+                for (uint32_t next = first, into = to; closeUp && next < last; into += sizes[next++])
                 {
                     const uint8_t* from = bytes + start + slots[next];
                     if (bytes + into != from)
@@ -274,7 +291,7 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
         // The sink's writes are slow next to the moves: one thread at a time passes on what has
         // been moved, while others keep moving what becomes ready.
         writing = true;
-        while (written < movedEnd)
+        while (closeUp && written < movedEnd)
         {
             const uint32_t from = written;
             const uint32_t to = movedEnd;
@@ -282,6 +299,16 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
             sinkTakes = sinkTakes && sink->Write(bytes + from, to - from);
             lock.lock();
             written = to;
+        }
+        while (!closeUp && writtenBlocks < moved)
+        {
+            const uint32_t from = writtenBlocks;
+            const uint32_t to = moved;
+            lock.unlock();
+            for (uint32_t next = from; next < to; ++next)
+                sinkTakes = sinkTakes && sink->Write(bytes + start + slots[next], sizes[next]);
+            lock.lock();
+            writtenBlocks = to;
         }
         writing = false;
     };
@@ -298,7 +325,7 @@ bool CompressBlocksInParts(const CSpanSource& source, MemoryStream& destination,
         RunInParts(sink != nullptr ? blocks + 1 : blocks, part);
     }
     // A sink that refused bytes knows it: the container itself is whole.
-    return placed == blocks && destination.CommitAppend(end);
+    return placed == blocks && (!closeUp || destination.CommitAppend(end));
 }
 
 // Room for the worst case of the container of total bytes (a small source has one small block): the
@@ -354,12 +381,33 @@ bool CompressSpansInto(const SByteSpan* spans, uint32_t count, IStream& destinat
     auto* memory = dynamic_cast<MemoryStream*>(&destination);
     if (memory == nullptr || !memory->SetSize(0) || !WriteContainerHeader(*memory, total))
         return false;
-    if (total > 0 ? !CompressBlocksInParts(source, *memory, sink)
+    if (total > 0 ? !CompressBlocksInParts(source, *memory, sink, true)
                   : sink != nullptr && !sink->Write(memory->GetData(), memory->GetSize()))
         return false;
     if (total == 0 && sink != nullptr)
-        sink->Placed(memory->GetData(), memory->GetSize());
+    {
+        const SByteSpan piece{memory->GetData(), memory->GetSize()};
+        sink->Placed(&piece, 1, piece.m_Size);
+    }
     return memory->Seek(0, SEEK_ORIGIN_BEGIN);
+}
+
+bool CompressSpansToSink(const SByteSpan* spans, uint32_t count, IStream& room, ICompressedSink& sink)
+{
+    const CSpanSource source(spans, count);
+    if (source.GetTotal() > UINT32_MAX - kContainerHeaderSize)
+        return false;
+    const auto total = static_cast<uint32_t>(source.GetTotal());
+    auto* memory = dynamic_cast<MemoryStream*>(&room);
+    if (memory == nullptr || !memory->SetSize(0) || !WriteContainerHeader(*memory, total))
+        return false;
+    if (total > 0)
+        return CompressBlocksInParts(source, *memory, &sink, false);
+    const SByteSpan piece{memory->GetData(), memory->GetSize()};
+    if (!sink.Write(piece.m_Bytes, piece.m_Size))
+        return false;
+    sink.Placed(&piece, 1, piece.m_Size);
+    return true;
 }
 
 std::shared_ptr<IStream> DecompressStream(IStream* source, const char* name)
@@ -407,7 +455,7 @@ bool CompressStreamTo(IStream* source, IStream* destination)
         total > kCompressedStreamBlockSize)
     {
         const SByteSpan whole{source->GetData(), total};
-        if (!CompressBlocksInParts(CSpanSource(&whole, 1), *memory, nullptr) ||
+        if (!CompressBlocksInParts(CSpanSource(&whole, 1), *memory, nullptr, true) ||
             !source->Seek(static_cast<int32_t>(total), SEEK_ORIGIN_BEGIN))
             return false;
     }

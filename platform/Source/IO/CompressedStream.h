@@ -30,15 +30,16 @@ struct SByteSpan
 };
 // Takes a container's bytes while it is being made, so that they can go on (to a file) before the last
 // block is done. Write gets every byte once, in order, one call at a time; Placed gets the whole container
-// once all of it lies in memory, on another thread while Writes may still run. After a refused Write no
-// other is asked for (the container is made all the same, and Placed still called); Placed is not called
-// when the container cannot be made.
+// of size bytes once all of it lies in memory, as count pieces that follow each other in the container (one
+// piece when the container is one run of bytes), on another thread while Writes may still run. After a
+// refused Write no other is asked for (the container is made all the same, and Placed still called); Placed
+// is not called when the container cannot be made.
 class ICompressedSink
 {
 public:
     virtual ~ICompressedSink() = default;
     virtual bool Write(const uint8_t* bytes, uint32_t count) = 0;
-    virtual void Placed(const uint8_t* bytes, uint32_t size) = 0;
+    virtual void Placed(const SByteSpan* pieces, uint32_t count, uint32_t size) = 0;
 };
 // The container of the spans' bytes one after another, made without joining them: its blocks are of the
 // container's size, except that in a stream of more than one block a block holding 16 KB or more ends where a
@@ -54,6 +55,11 @@ std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, c
 // too when the destination is not a memory stream.
 bool CompressSpansInto(const SByteSpan* spans, uint32_t count, IStream& destination,
                        ICompressedSink* sink = nullptr);
+// The same container handed to the sink alone: its blocks stay where they were compressed, in room the caller
+// keeps in a memory stream (whose bytes are then unspecified), and go to the sink as pieces without being
+// closed up into one run first. False on failure (the sink's Placed then not called); false too when the
+// room is not a memory stream.
+bool CompressSpansToSink(const SByteSpan* spans, uint32_t count, IStream& room, ICompressedSink& sink);
 // A container whose blocks do not decompress to exactly the sizes they state, or do not add up to the stated
 // total, fails; the destination may then hold part of the data.
 bool DecompressStreamTo(IStream* source, IStream* destination);
