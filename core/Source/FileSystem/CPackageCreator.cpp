@@ -27,6 +27,11 @@ constexpr size_t kMaxStoredNameLength = PackageFormat::kNameFieldSize - 1;
 // A file's content passes through the creator in pieces of this size (they stay in the processor's cache
 // between scrambling, hashing and writing).
 constexpr uint32_t kPieceSize = 256 * 1024;
+// A file begun with BeginFile starts on its way to the disk each time this much more of it is written: the
+// disk works while the rest is made, and the sync at the end waits for little more than the last of it. Each
+// start is a write-back of its own, whose blocks the file system allocates apart: started at every piece, a
+// large save's 13 starts cost some 3 % of its processor time.
+constexpr uint32_t kWriteBackBytes = 1024 * 1024;
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
@@ -314,6 +319,7 @@ ICompressedSink* CPackageCreator::BeginFile(const std::string& name)
     m_FileEntryAt = m_Output->GetSize();
     m_FileWritten = 0;
     m_PieceFill = 0;
+    m_UnstartedBytes = 0;
     m_FileWriteFailed = false;
     m_FilePlaced = false;
     m_FilePlacedSize = 0;
@@ -371,8 +377,12 @@ bool CPackageCreator::FlushGathered()
         return true;
     if (!m_Output || m_Output->Write(m_Piece.data(), count) != count)
         return false;
-    // Each piece starts on its way to the disk once written, as in WriteStoredCopy.
-    m_Output->StartWriteBack();
+    m_UnstartedBytes += count;
+    if (m_UnstartedBytes >= kWriteBackBytes)
+    {
+        m_UnstartedBytes = 0;
+        m_Output->StartWriteBack();
+    }
     return true;
 }
 

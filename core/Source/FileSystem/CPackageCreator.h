@@ -74,10 +74,11 @@ private:
     // waits for the owner's products), which is not.
     PackageFormat::CPackageHash m_Hash;
     std::shared_ptr<CAtomicFileStream> m_Output;
-    // The piece of a file's content being scrambled, kept for the next file, and how much of it a sink's
-    // bytes fill.
+    // The piece of a file's content being scrambled, kept for the next file, how much of it a sink's bytes
+    // fill, and what the sink wrote since its file last started on its way to the disk.
     std::vector<uint8_t> m_Piece;
     uint32_t m_PieceFill = 0;
+    uint32_t m_UnstartedBytes = 0;
     // The file begun with BeginFile: where its entry's room lies, what the sink has written of it and what
     // it handed over whole (with the entry then hashed).
     bool m_FileOpen = false;
