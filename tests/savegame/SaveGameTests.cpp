@@ -80,6 +80,23 @@ bool CSaveMark::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+// Puts its state in order as its record is about to be written: its stamp, a saved field, counts the times.
+class CSavePreparer : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CSavePreparer, CHierarchyObject)
+
+public:
+    void PrepareRecord() override { m_Stamp = ++m_Preparations; }
+    int32_t m_Stamp = 0;
+    int32_t m_Preparations = 0;
+};
+TV_RTTI_IMPLEMENT(CSavePreparer, 0)
+bool CSavePreparer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Stamp", &CSavePreparer::m_Stamp));
+    return true;
+}
+
 // Notes the threads the maps it lies in were saved on.
 class CSaveThreadProbe : public CHierarchyObject
 {
@@ -959,8 +976,8 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
 // connected event and no data of its own, is put in as one piece; a stream that does not show its bytes takes
 // the general writer for every value. The same map gives the same bytes both ways: objects at their defaults
 // (scene objects without fields and 2-D objects with many), a field changed, the word of flag fields, an
-// editor-hidden object, a connected event on the root, groups nested inside each other, and names about the
-// longest a record's head holds in one byte.
+// editor-hidden object, a connected event on the root and on objects without children, an event no longer
+// connected, groups nested inside each other, and names about the longest a record's head holds in one byte.
 TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
 {
     m_Content->LoadGame(false);
@@ -984,6 +1001,15 @@ TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
         auto drawn = map->CreateObject<CHierarchyObject2D>("Drawn" + std::to_string(i), group);
         if (i % 4 == 0)
             drawn->SetPosition(vec2{static_cast<float>(i), 2.0f});
+        // Objects without children whose events are connected, and whose event was connected and is not
+        // any more (the object keeps its events' list, with no connection in it).
+        if (i % 6 == 1)
+            ASSERT_TRUE(drawn->ConnectTriggerTo("OnFlightFinished", counter.get(), "Count"));
+        if (i % 6 == 4)
+        {
+            ASSERT_TRUE(drawn->ConnectTriggerTo("OnFlightUpdate", counter.get(), "Count"));
+            ASSERT_TRUE(drawn->DisconnectTriggerFrom("OnFlightUpdate", counter.get(), "Count"));
+        }
     }
     // A name's length fits the head's one byte up to 127; longer names take the general writer's form.
     for (const size_t length : {0, 127, 128, 300})
@@ -1018,6 +1044,38 @@ TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
         EXPECT_EQ(bytes[writer].size(), bytes[kHidden].size()) << writer;
         EXPECT_TRUE(bytes[writer] == bytes[kHidden]) << writer;
     }
+}
+
+// An object puts its state in order once before its record is written, and what it set is in the record,
+// whether the record is put in whole (an object without children, in memory) or written after its head and
+// before its children: the bytes are those of the general writer, which asks for the record after.
+TEST_F(SaveGame, AnObjectPreparesItselfOnceBeforeItsRecordWhicheverWayItIsWritten)
+{
+    m_Content->LoadGame(false);
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+    ASSERT_TRUE(map && map->GetRoot());
+    auto leaf = map->CreateObject<CSavePreparer>("Leaf", map->GetRoot());
+    auto parent = map->CreateObject<CSavePreparer>("Parent", map->GetRoot());
+    map->CreateObject<CHierarchyObject>("Child", parent);
+    std::string bytes[2];
+    for (const bool inMemory : {true, false})
+    {
+        for (CSavePreparer* object : {leaf.get(), parent.get()})
+            object->m_Stamp = object->m_Preparations = 0;
+        std::shared_ptr<IStream> memory = MemoryStream::CreateWithCapacity(1 << 20);
+        auto hidden = std::make_shared<CHiddenDataStream>();
+        auto saver = std::make_shared<CGameSaver>();
+        ASSERT_TRUE(saver->Init(StreamWriter::Create(inMemory ? memory : std::shared_ptr<IStream>(hidden), false)));
+        ASSERT_EQ(saver->WritesMemoryInPlace(), inMemory);
+        map->SaveBinary(saver);
+        ASSERT_TRUE(saver->Finish()) << inMemory;
+        EXPECT_EQ(leaf->m_Preparations, 1) << inMemory;
+        EXPECT_EQ(parent->m_Preparations, 1) << inMemory;
+        bytes[inMemory] = inMemory ? std::string(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize())
+                                   : hidden->Bytes();
+    }
+    // The general writer asks for the record after the object prepared itself: the stamps are in its bytes.
+    EXPECT_TRUE(bytes[0] == bytes[1]);
 }
 
 // A save takes up the memory of the save before it (the save's stream, one stream per map, the compressed

@@ -96,8 +96,8 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
     return count;
 }
 
-// The head of an object's record and the object's own record, up to its count of children.
-[[gnu::always_inline]] inline bool BeginObjectHeadAndRecord(CGameSaver& saver, CHierarchyObject& object, bool leaf)
+// The head of an object's record, up to the object's own record.
+[[gnu::always_inline]] inline bool BeginObjectHead(CGameSaver& saver, CHierarchyObject& object, bool leaf)
 {
     const CClassTypeInfo* type = object.GetTypeInfo().get();
     const uint32_t number = type != nullptr ? static_cast<uint32_t>(type->GetUniqueNumber()) : 0;
@@ -113,7 +113,6 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
         saver.WriteGuid(object.GetGuid());
         saver.Write(flags);
     }
-    object.Save(saver);
     return true;
 }
 
@@ -121,8 +120,9 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
 [[gnu::always_inline]] inline bool BeginObjectRecord(CGameSaver& saver, CHierarchyObject& object, uint32_t childCount,
                                                      bool leaf)
 {
-    if (!BeginObjectHeadAndRecord(saver, object, leaf))
+    if (!BeginObjectHead(saver, object, leaf))
         return false;
+    object.Save(saver);
     saver.WriteCompact(childCount);
     return true;
 }
@@ -180,12 +180,26 @@ public:
     }
 
 private:
-    // Write for an object without children.
+    // Write for an object without children: an object whose record is the record of defaults is put in
+    // whole, as one piece.
     [[gnu::always_inline]] void WriteLeaf(CHierarchyObject& object)
     {
         ListGuid(object);
-        if (BeginObjectHeadAndRecord(m_Saver, object, true))
+        object.PrepareRecord();
+        const CClassTypeInfo* type = object.GetTypeInfo().get();
+        uint8_t record[CGameSaver::kAppendedChunkWidth] = {};
+        uint32_t length = 0;
+        if (type != nullptr && object.GetDefaultsRecord(*type, record, length) &&
+            m_Saver.TryPutLeafObject(kHierarchyObjectChunkId, kHierarchyFormVersion, type,
+                                     static_cast<uint32_t>(type->GetUniqueNumber()), object.GetName(),
+                                     &object.GetGuid(), object.IsEditorHidden() ? kEditorHiddenBit : 0, record,
+                                     length))
+            return;
+        if (BeginObjectHead(m_Saver, object, true))
+        {
+            object.WriteRecord(m_Saver);
             m_Saver.EndShortChunkWithByte(0);
+        }
     }
 
     [[gnu::always_inline]] void ListGuid(const CHierarchyObject& object)

@@ -190,6 +190,47 @@ public:
         return false;
     }
 
+    // The whole record of an object without children, closed: the head TryBeginObjectHead puts (in a short
+    // chunk), the object's own record as TryAppendChunk takes it and a count of no children, with one check of
+    // the room where those steps and EndChunk make theirs each. Most objects of a scene have no children and
+    // the record of defaults. False, with nothing written, where one of the steps would take its general way.
+    [[gnu::always_inline]] bool TryPutLeafObject(uint8_t id, uint8_t version, const CClassTypeInfo* type,
+                                                 uint32_t number, std::string_view name, const void* guid,
+                                                 uint8_t flags, const uint8_t (&record)[kAppendedChunkWidth],
+                                                 uint32_t recordLength)
+    {
+        constexpr uint32_t kFixedRoom = 4 + COMPACT_UINT_MAX_LENGTH + 1 + 16 + 1 + kAppendedChunkWidth + 1;
+        if (m_Memory != nullptr && m_Depth > 0 && m_OuterDepth + m_Depth + 1 < kMaxChunkDepth &&
+            type != nullptr && number < m_Classes.size() && name.size() <= 0x7F &&
+            recordLength <= kAppendedChunkWidth && kFixedRoom + name.size() <= m_Capacity - m_Written) [[likely]]
+        {
+            uint8_t* at = m_Buffer + m_Written;
+            m_Classes[number] = type;
+            uint32_t length = 3 + EncodeCompactUInt(number, at + 3);
+            const auto nameLength = static_cast<uint32_t>(name.size());
+            at[length] = static_cast<uint8_t>(nameLength);
+            std::memcpy(at + length + 1, name.data(), nameLength);
+            length += nameLength + 1;
+            std::memcpy(at + length, guid, 16);
+            length += 16;
+            at[length++] = flags;
+            std::memcpy(at + length, record, kAppendedChunkWidth);
+            length += recordLength;
+            at[length++] = 0;
+            SChunk leaf;
+            leaf.m_Id = id & 0x0F;
+            leaf.m_Version = version & 0x07;
+            leaf.m_Short = true;
+            const uint32_t header = HeaderByte(leaf) | (length << 8);
+            std::memcpy(at, &header, 3);
+            m_Written += length;
+            AddWritten(length);
+            m_ChunkCount += 2;
+            return true;
+        }
+        return false;
+    }
+
     // The fixed-width writers are inline: a hierarchy's records are mostly made of them.
     uint32_t Write(uint8_t value) { return m_Writer ? Counted(Put(&value, 1), 1) : 0; }
     uint32_t Write(uint32_t value) { return m_Writer ? Counted(Put(&value, 4), 4) : 0; }

@@ -124,7 +124,17 @@ public:
     bool GetMatchingFunctions(const CTrigger* trigger, std::vector<std::string>& names) const;
 
     // ---- Object stream (current record, chunk 4 version 2).
-    virtual bool Save(CGameSaver& saver);
+    // PrepareRecord, then the record. Not virtual: a save's walk takes the record of most objects from
+    // GetDefaultsRecord without calling it, so what a class does before its record is written goes into
+    // PrepareRecord, which both ways call.
+    bool Save(CGameSaver& saver);
+    virtual void PrepareRecord() {}
+    // The record Save writes after PrepareRecord, for a caller that asked the object to prepare itself.
+    bool WriteRecord(CGameSaver& saver);
+    // Whether the record is the record of defaults (every field at its class default, no event connected, no
+    // data of the object's own), and then its length and bytes, at the start of 16 bytes (the rest left as
+    // they were); asks nothing of the object beyond it.
+    bool GetDefaultsRecord(const CClassTypeInfo& type, uint8_t (&record)[16], uint32_t& length);
     virtual bool Load(CGameLoader& loader, const CGuidReplacer* replacer);
     // ---- Older self-describing record on a plain stream; count grows by the bytes written or consumed.
     virtual bool SaveLegacy(IStreamWriter& writer, uint32_t& count);

@@ -242,33 +242,63 @@ bool CRttiClass::SaveCustomDataBlock(CGameSaver& saver)
 
 bool CRttiClass::Save(CGameSaver& saver)
 {
+    PrepareRecord();
+    return WriteRecord(saver);
+}
+
+bool CRttiClass::GetDefaultsRecord(const CClassTypeInfo& type, uint8_t (&record)[16], uint32_t& length)
+{
+    static_assert(sizeof record == CGameSaver::kAppendedChunkWidth, "the piece TryAppendChunk takes");
+    for (const CClassField* field : type.GetSerializedFields())
+    {
+        if ((field->GetFlags() & kFieldAlwaysSaved) != 0 || !field->IsDefault(this))
+        {
+            return false;
+        }
+    }
+    // The list is the object's own and is walked by its plain links, taking no reference to each trigger.
+    for (const CTrigger* trigger = m_pTriggers ? m_pTriggers->GetHead() : nullptr; trigger != nullptr;
+         trigger = trigger->GetNext().get())
+    {
+        if (trigger->GetCount() > 0)
+        {
+            return false;
+        }
+    }
+    if (HasCustomData(true))
+    {
+        return false;
+    }
+    // The empty counts, the word of flag fields when it is not zero and the empty custom block.
+    constexpr uint8_t kHeader = kObjectRecordId | (kObjectRecordVersion << 4);
+    const uint8_t plain[7] = {kHeader, 7, 0, 0, 0, 0, 0};
+    std::memcpy(record, plain, sizeof plain);
+    length = 7;
+    if (m_BoolFields != 0)
+    {
+        record[1] = 11;
+        record[5] = 1;
+        std::memcpy(record + 6, &m_BoolFields, 4);
+        record[10] = 0;
+        length = 11;
+    }
+    return true;
+}
+
+bool CRttiClass::WriteRecord(CGameSaver& saver)
+{
     const auto& type = GetTypeInfo();
     if (!type || !saver.IsInitialized())
     {
         return false;
     }
     // Most objects of a scene keep every field at its class default, connect no event and keep no data of
-    // their own: their record is a few fixed bytes, the empty counts, the word of flag fields when it is not
-    // zero and the empty custom block, put in as one piece. Both forms are given in a piece of the same
-    // width, so the copy is one of fixed length.
-    const auto appendDefaults = [this, &saver]() __attribute__((always_inline))
-    {
-        constexpr uint8_t kHeader = kObjectRecordId | (kObjectRecordVersion << 4);
-        uint8_t record[CGameSaver::kAppendedChunkWidth] = {kHeader, 7, 0, 0, 0, 0, 0};
-        uint32_t length = 7;
-        if (m_BoolFields != 0)
-        {
-            record[1] = 11;
-            record[5] = 1;
-            std::memcpy(record + 6, &m_BoolFields, 4);
-            length = 11;
-        }
-        return saver.TryAppendChunk(record, length);
-    };
-    // An object of a class without saved fields and without events is asked nothing more: the general way
-    // below gathers its fields into a list and counts its events first, in a frame of its own, which cost
-    // more than the record it writes.
-    if (type->GetSerializedFields().empty() && m_pTriggers == nullptr && !HasCustomData(true) && appendDefaults())
+    // their own: their record is a few fixed bytes, put in as one piece. The general way below gathers the
+    // fields into a list and counts the events first, in a frame of its own, which cost more than the record
+    // of defaults it would write.
+    uint8_t record[CGameSaver::kAppendedChunkWidth] = {};
+    uint32_t length = 0;
+    if (GetDefaultsRecord(*type, record, length) && saver.TryAppendChunk(record, length))
     {
         return !saver.HasFailed();
     }
@@ -276,7 +306,6 @@ bool CRttiClass::Save(CGameSaver& saver)
     {
         const CSavedFieldList fields(*this, *type);
         // Counted here and written below without a list of their own: a record is saved for every object.
-        // The list is the object's own and is walked by its plain links, taking no reference to each trigger.
         const CTrigger* const triggers = m_pTriggers ? m_pTriggers->GetHead() : nullptr;
         uint32_t triggerCount = 0;
         for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
@@ -284,10 +313,6 @@ bool CRttiClass::Save(CGameSaver& saver)
             triggerCount += trigger->GetCount() > 0 ? 1 : 0;
         }
         const bool customData = HasCustomData(true);
-        if (fields.GetCount() == 0 && triggerCount == 0 && !customData && appendDefaults())
-        {
-            return !saver.HasFailed();
-        }
         if (!saver.BeginChunk(kObjectRecordId, kObjectRecordVersion, false))
         {
             return false;

@@ -400,10 +400,10 @@ const std::vector<float>& CBasicAchievement::GetStartTimes()
     return m_StartTimes;
 }
 
-bool CBasicAchievement::Save(CGameSaver& saver)
+void CBasicAchievement::PrepareRecord()
 {
     PutWindowInOrder();
-    return CAchievement::Save(saver);
+    CAchievement::PrepareRecord();
 }
 
 bool CBasicAchievement::SaveLegacy(IStreamWriter& writer, uint32_t& count)

@@ -32,7 +32,7 @@ public:
     void OnPropertyChange(const CClassField* field) override;
     void OnLoad() override;
     // The start times are saved in the window's order, newest first, whatever slot the ring has reached.
-    bool Save(CGameSaver& saver) override;
+    void PrepareRecord() override;
     bool SaveLegacy(IStreamWriter& writer, uint32_t& count) override;
     void SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type) override;
 
