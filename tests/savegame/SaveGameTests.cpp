@@ -1011,9 +1011,15 @@ TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
             ASSERT_TRUE(drawn->DisconnectTriggerFrom("OnFlightUpdate", counter.get(), "Count"));
         }
     }
-    // A name's length fits the head's one byte up to 127; longer names take the general writer's form.
-    for (const size_t length : {0, 127, 128, 300})
-        map->CreateObject<CHierarchyObject>(std::string(length, 'n'), length % 2 == 0 ? group : inner);
+    // A name's length fits the head's one byte up to 127; longer names take the general writer's form. The
+    // short ones, of every way a head copies a name, have no two characters alike in a row.
+    for (const size_t length : {0, 1, 2, 3, 4, 7, 8, 9, 15, 16, 17, 127, 128, 300})
+    {
+        std::string name(length, 'n');
+        for (size_t i = 0; i < length; ++i)
+            name[i] = static_cast<char>('a' + (i * 7 + length) % 26);
+        map->CreateObject<CHierarchyObject>(name, length % 2 == 0 ? group : inner);
+    }
     // A memory stream that grows as it is written leaves little room ahead of most records, which then take
     // the general writer as well; a save's stream has its room set aside, as this one.
     enum EWriter

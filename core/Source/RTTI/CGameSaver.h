@@ -179,7 +179,7 @@ public:
             length += EncodeCompactUInt(number, at + length);
             const auto nameLength = static_cast<uint32_t>(name.size());
             at[length] = static_cast<uint8_t>(nameLength);
-            std::memcpy(at + length + 1, name.data(), nameLength);
+            CopyName(at + length + 1, name.data(), nameLength);
             length += nameLength + 1;
             std::memcpy(at + length, guid, 16);
             length += 16;
@@ -209,7 +209,7 @@ public:
             uint32_t length = 3 + EncodeCompactUInt(number, at + 3);
             const auto nameLength = static_cast<uint32_t>(name.size());
             at[length] = static_cast<uint8_t>(nameLength);
-            std::memcpy(at + length + 1, name.data(), nameLength);
+            CopyName(at + length + 1, name.data(), nameLength);
             length += nameLength + 1;
             std::memcpy(at + length, guid, 16);
             length += 16;
@@ -352,6 +352,39 @@ private:
         uint32_t m_Size = 0;
         uint32_t m_HeaderPosition = 0;
     };
+    // A name of a record's head, most of them shorter than 16 bytes: copied by two moves of fixed length that
+    // may overlap, where a call of the library's copy for a length known only here cost more than the name.
+    [[gnu::always_inline]] static void CopyName(uint8_t* to, const char* from, uint32_t count)
+    {
+        if (count >= 8 && count <= 16)
+        {
+            uint64_t first = 0;
+            uint64_t last = 0;
+            std::memcpy(&first, from, 8);
+            std::memcpy(&last, from + count - 8, 8);
+            std::memcpy(to, &first, 8);
+            std::memcpy(to + count - 8, &last, 8);
+        }
+        else if (count >= 4 && count < 8)
+        {
+            uint32_t first = 0;
+            uint32_t last = 0;
+            std::memcpy(&first, from, 4);
+            std::memcpy(&last, from + count - 4, 4);
+            std::memcpy(to, &first, 4);
+            std::memcpy(to + count - 4, &last, 4);
+        }
+        else if (count > 0 && count < 4)
+        {
+            to[0] = static_cast<uint8_t>(from[0]);
+            to[count / 2] = static_cast<uint8_t>(from[count / 2]);
+            to[count - 1] = static_cast<uint8_t>(from[count - 1]);
+        }
+        else if (count > 16)
+        {
+            std::memcpy(to, from, count);
+        }
+    }
     // Adds bytes just put to the open chunk and the total; a short write fails the save. The helpers of
     // every value are forced inline: the engine is compiled in large batches, in which the compiler stops
     // inlining long before it reaches them.
