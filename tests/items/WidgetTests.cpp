@@ -412,4 +412,58 @@ TEST(ItemV2Widget, AStateThatFallsBackToTheSameAppearanceKeepsTheCopy)
     EXPECT_EQ(copy->GetParentPtr(), nullptr) << "the old copy is destroyed";
     EXPECT_EQ(TextureShown(*widget), "lamp_held.png");
 }
+// Selecting a state shows its own preset's appearance, or the default one for a state without a preset:
+// a widget already showing the appearance the state comes to keeps its copy (placed, shown and fitted
+// again), as every pick-up's widget does when it is refilled on entering a location; a kept copy lit up by a
+// highlighter loses its glow, as a new copy would come without one; any other appearance is copied anew.
+TEST(ItemV2Widget, SelectingAStateKeepsTheCopyOfTheAppearanceItAlreadyShows)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    EditFieldText(*lamp, "Default Texture Name", "lamp.png");
+    auto slotPreset = s.h.Make<CItemAppearancePreset>("Appearances_InSlot", lamp);
+    EditFieldText(*slotPreset, "AppearanceState", std::to_string(CItemV2Def::kStateInSlot));
+    EditFieldText(*slotPreset, "TextureName", "lamp_slot.png");
+    auto home = s.Owner("Home");
+    std::shared_ptr<CItemV2Instance> item = lamp->CreateInstance();
+    std::shared_ptr<CItemV2Widget> widget = item->GetWidget(true);
+    ASSERT_NE(widget, nullptr);
+    std::shared_ptr<CItemV2Appearance> first = widget->GetAppearance();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(home->InsertInstance(item, false));
+    ASSERT_EQ(home->GetItemWidget(), widget);
+    EXPECT_EQ(widget->GetAppearance(), first) << "the owner's state shows the default the widget came with";
+    EXPECT_EQ(TextureShown(*widget), "lamp.png");
+    EXPECT_EQ(ChildrenCalled(*widget, first->GetName()), 1u);
+
+    widget->SetWidth(40.0f);
+    widget->SetHeight(20.0f);
+    first->SetVisible(false);
+    first->SetPosition(vec2{7.0f, 9.0f});
+    const vec2 fitted{first->GetWidth() != 0.0f ? 40.0f / first->GetWidth() : 1.0f,
+                      first->GetHeight() != 0.0f ? 20.0f / first->GetHeight() : 1.0f};
+    ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateCarried, true));
+    EXPECT_EQ(widget->GetAppearance(), first) << "the state falls back to the default shown already";
+    EXPECT_TRUE(first->IsVisible());
+    EXPECT_EQ(first->GetPosition(), (vec2{0.0f, 0.0f}));
+    EXPECT_EQ(first->GetScale(), fitted);
+    EXPECT_FALSE(widget->SelectAppearance(CItemV2Def::kStateHelpPicture, false)) << "no preset, no fallback";
+    EXPECT_EQ(widget->GetAppearance(), first);
+
+    ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateInSlot, true));
+    EXPECT_EQ(TextureShown(*widget), "lamp_slot.png");
+    EXPECT_EQ(first->GetParentPtr(), nullptr) << "the default's copy is destroyed";
+    std::shared_ptr<CItemV2Appearance> slot = widget->GetAppearance();
+    ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateInOwner, true));
+    EXPECT_EQ(TextureShown(*widget), "lamp.png") << "back to the default, copied from it again";
+    EXPECT_EQ(slot->GetParentPtr(), nullptr);
+
+    std::shared_ptr<CItemV2Appearance> lit = widget->GetAppearance();
+    lit->StartHighlight(true);
+    ASSERT_TRUE(lit->HasHighlighter());
+    ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateCarried, true));
+    EXPECT_EQ(widget->GetAppearance(), lit) << "the same appearance, kept";
+    EXPECT_FALSE(widget->GetAppearance()->HasHighlighter()) << "its glow ended";
+    EXPECT_EQ(TextureShown(*widget), "lamp.png");
+}
 } // namespace Tovra::Test
