@@ -149,6 +149,44 @@ TEST(ObjectStream, ADictionaryThisProgramWroteFillsTablesSizedOnce)
     EXPECT_EQ(loaded->m_Level, 3);
 }
 
+// A location's switch opens two maps: a stream opened after another on the same thread fills the tables the
+// last loader left instead of taking blocks of its own, and finds none of the last stream's entries in
+// them. The retyped field of the second stream resolves to nothing, although the first stream resolved the
+// same number to the field.
+TEST(ObjectStream, ALoaderFillsTheTablesTheLastOneLeftAndSeesNoneOfItsEntries)
+{
+    auto source = MakeObject<CBigSwitch>("source");
+    source->m_Level = 5;
+    source->m_Note = "note";
+    const std::string bytes = SaveObjects({source.get()});
+    std::string retyped = bytes;
+    const int32_t levelType = CSwitch::GetStaticTypeInfo()->FindField("Level")->GetTypeId();
+    Replace(retyped, std::string("\x05Level") + static_cast<char>(levelType), "\x05Level\x09");
+    ASSERT_NE(retyped, bytes);
+
+    auto first = MakeObject<CBigSwitch>("first");
+    ASSERT_TRUE(LoadAll(bytes, {first.get()}));
+    EXPECT_EQ(first->m_Level, 5);
+    long made = 0;
+    {
+        std::shared_ptr<IStreamReader> reader = ReaderOn(bytes);
+        CGameLoader loader;
+        ::Tovra::Test::CAllocationCount count;
+        ASSERT_TRUE(loader.InitLoader(reader));
+        made = count.Made();
+    }
+    EXPECT_EQ(made, 0) << "the tables are the last loader's";
+
+    auto second = MakeObject<CBigSwitch>("second");
+    CCapturedLog log;
+    ASSERT_TRUE(LoadAll(retyped, {second.get()}));
+    EXPECT_EQ(second->m_Level, 1) << "the retyped field is not the last stream's";
+    EXPECT_EQ(second->m_Note, "note");
+    auto third = MakeObject<CBigSwitch>("third");
+    ASSERT_TRUE(LoadAll(bytes, {third.get()}));
+    EXPECT_EQ(third->m_Level, 5);
+}
+
 TEST(ObjectStream, CompactIntegersTakeTheirWidths)
 {
     const struct

@@ -239,11 +239,59 @@ void CGameLoader::STable<T>::Set(uint32_t number, const std::shared_ptr<T>& entr
     m_Entries[number] = entry;
 }
 
+namespace
+{
+// The array of the thread's last loader, each entry empty.
+template <class T>
+std::vector<std::shared_ptr<T>>& SpareDense()
+{
+    thread_local std::vector<std::shared_ptr<T>> spare;
+    return spare;
+}
+} // namespace
+
+template <class T>
+void CGameLoader::STable<T>::Reserve(uint32_t count, uint32_t programNumbers)
+{
+    std::vector<std::shared_ptr<T>>& spare = SpareDense<T>();
+    if (m_Dense.empty() && !spare.empty())
+    {
+        m_Dense = std::move(spare);
+        spare.clear();
+    }
+    if (count > 0 && m_Size <= programNumbers + 1 && m_Size <= kDenseLimit)
+    {
+        if (m_Dense.size() < m_Size)
+            m_Dense.resize(m_Size);
+    }
+    else
+    {
+        m_Dense.reserve(count < kDenseLimit ? count : kDenseLimit);
+    }
+}
+
+template <class T>
+void CGameLoader::STable<T>::Release()
+{
+    for (std::shared_ptr<T>& entry : m_Dense)
+        entry.reset();
+    m_Entries.clear();
+    m_Size = 0;
+    std::vector<std::shared_ptr<T>>& spare = SpareDense<T>();
+    if (m_Dense.size() > spare.size())
+        spare = std::move(m_Dense);
+    m_Dense.clear();
+}
+
 // The inline class reference asks the table for the numbers outside its dense part.
 template struct CGameLoader::STable<CClassTypeInfo>;
 
 CGameLoader::~CGameLoader()
 {
+    m_Classes.Release();
+    m_TriggerDefs.Release();
+    m_Fields.Release();
+    m_Functions.Release();
     // Whoever reads the stream on finds it where the loader stopped.
     if (m_Bytes != nullptr && m_Stream)
     {
@@ -517,11 +565,11 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     m_Cursor = 0;
     m_Depth = 0;
     m_Failed = false;
-    m_Classes = {};
-    m_TriggerDefs = {};
+    m_Classes.Release();
+    m_TriggerDefs.Release();
     m_TriggerNames.clear();
-    m_Fields = {};
-    m_Functions = {};
+    m_Fields.Release();
+    m_Functions.Release();
     const uint32_t streamSize = m_Stream->GetSize();
     m_BodyEnd = streamSize;
     m_Limit = streamSize;

@@ -178,13 +178,12 @@ private:
         // where room for the listed count was outgrown and moved again and again at every stream open. A
         // larger stated size (another program's or a damaged stream) decides no allocation: the room is then
         // the count's (bounded by the bytes that hold the entries), and the array grows to the numbers met.
-        void Reserve(uint32_t count, uint32_t programNumbers)
-        {
-            if (count > 0 && m_Size <= programNumbers + 1 && m_Size <= kDenseLimit)
-                m_Dense.resize(m_Size);
-            else
-                m_Dense.reserve(count < kDenseLimit ? count : kDenseLimit);
-        }
+        // The array is the one the thread's last loader left, when there is one.
+        void Reserve(uint32_t count, uint32_t programNumbers);
+        // Empties the table and leaves its array to the thread's next loader: a location's switch opens two
+        // maps, and each array of the program's numbers was a fresh block, zeroed page by page as it was
+        // touched, then given back.
+        void Release();
     };
     // The end of the current chunk, or of the body outside them: kept as chunks open and close, since
     // every read asks it.
