@@ -241,23 +241,39 @@ void CGameLoader::STable<T>::Set(uint32_t number, const std::shared_ptr<T>& entr
 
 namespace
 {
-// The array of the thread's last loader, each entry empty.
+// The array of the thread's last loader, each entry empty. A loader made or ended while the thread's own
+// objects are being destroyed at its end finds the arrays gone and keeps to its own; the mark lies outside
+// them, as a store into an object in its own destructor may be dropped.
+thread_local bool t_SpareDenseGone = false;
+
 template <class T>
-std::vector<std::shared_ptr<T>>& SpareDense()
+struct SSpareDense
 {
-    thread_local std::vector<std::shared_ptr<T>> spare;
-    return spare;
+    std::vector<std::shared_ptr<T>> m_Dense;
+    ~SSpareDense()
+    {
+        t_SpareDenseGone = true;
+    }
+};
+
+template <class T>
+std::vector<std::shared_ptr<T>>* SpareDense()
+{
+    if (t_SpareDenseGone)
+        return nullptr;
+    thread_local SSpareDense<T> spare;
+    return &spare.m_Dense;
 }
 } // namespace
 
 template <class T>
 void CGameLoader::STable<T>::Reserve(uint32_t count, uint32_t programNumbers)
 {
-    std::vector<std::shared_ptr<T>>& spare = SpareDense<T>();
-    if (m_Dense.empty() && !spare.empty())
+    std::vector<std::shared_ptr<T>>* spare = SpareDense<T>();
+    if (m_Dense.empty() && spare != nullptr && !spare->empty())
     {
-        m_Dense = std::move(spare);
-        spare.clear();
+        m_Dense = std::move(*spare);
+        spare->clear();
     }
     if (count > 0 && m_Size <= programNumbers + 1 && m_Size <= kDenseLimit)
     {
@@ -277,9 +293,9 @@ void CGameLoader::STable<T>::Release()
         entry.reset();
     m_Entries.clear();
     m_Size = 0;
-    std::vector<std::shared_ptr<T>>& spare = SpareDense<T>();
-    if (m_Dense.size() > spare.size())
-        spare = std::move(m_Dense);
+    std::vector<std::shared_ptr<T>>* spare = SpareDense<T>();
+    if (spare != nullptr && m_Dense.size() > spare->size())
+        *spare = std::move(m_Dense);
     m_Dense.clear();
 }
 
