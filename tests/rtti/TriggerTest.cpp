@@ -73,6 +73,25 @@ bool CMeddler::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+// A target whose class registers a "Show" of its own over its base's and a second "Show" that takes a count.
+class CLoudSwitch : public CSwitch
+{
+    TV_RTTI_CLASS(CLoudSwitch, CSwitch)
+public:
+    void ShowLoudly() { ++m_Loud; }
+    void ShowCount(int32_t count) { m_Counted += count; }
+    int m_Loud = 0;
+    int32_t m_Counted = 0;
+};
+
+TV_RTTI_IMPLEMENT(CLoudSwitch, 0)
+bool CLoudSwitch::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Show", &CLoudSwitch::ShowLoudly));
+    type->AddFunction(CreateFunction("Show", &CLoudSwitch::ShowCount));
+    return true;
+}
+
 TEST(Trigger, FiringAnswersTheDocumentedCodes)
 {
     auto source = MakeObject<CSwitch>("source");
@@ -175,6 +194,34 @@ TEST(Trigger, UniqueConnectAddsOnceAndDisconnectRemovesTheInstance)
     EXPECT_TRUE(source->DisconnectTriggerFrom("OnShow", target.get(), "Show"));
     EXPECT_FALSE(source->DisconnectTriggerFrom("OnShow", target.get(), "Show"));
     EXPECT_EQ(source->FireTrigger("OnShow"), 3);
+}
+
+// The function bound is the one of the event's signature that the target's class finds by the name: its own
+// over its base's, and of two of the name the one that fits; a unique connect knows it again.
+TEST(Trigger, ConnectBindsTheFunctionTheTargetsClassFindsForTheSignature)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto target = MakeObject<CLoudSwitch>("target");
+    for (const char* event : {"OnShow", "OnCount"})
+    {
+        SCOPED_TRACE(event);
+        EXPECT_TRUE(source->ConnectUniqueTriggerTo(event, target.get(), "Show"));
+        EXPECT_TRUE(source->ConnectUniqueTriggerTo(event, target.get(), "Show"));
+        std::shared_ptr<CTrigger> trigger = source->FindTrigger(event);
+        ASSERT_TRUE(trigger);
+        ASSERT_EQ(trigger->GetCount(), 1u);
+        EXPECT_EQ(trigger->GetAt(0)->GetFunctionDef(),
+                  target->FindFunction("Show", trigger->GetDefinition()->GetFunctionType()));
+    }
+    EXPECT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(target->m_Loud, 2);
+    EXPECT_EQ(target->m_Shows, 0);
+    auto* count = dynamic_cast<CTriggerImpl<void(int32_t)>*>(source->FindTrigger("OnCount").get());
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->FireWith(SEventCallInfo{source}, 5), 1);
+    EXPECT_EQ(target->m_Counted, 5);
+    EXPECT_EQ(target->m_Loud, 2);
 }
 
 TEST(Trigger, HandlerThatRewiresTheTriggerDoesNotBreakTheWalk)

@@ -311,6 +311,22 @@ bool CTrigger::Connect(CRttiClass* target, const std::string& functionName)
     return true;
 }
 
+bool CTrigger::Connect(CRttiClass* target, CFunctionDef& function)
+{
+    if (target == nullptr)
+    {
+        return false;
+    }
+    FunctionBase connection(GetFunctionType());
+    if (!function.BindCaller(&connection, target->GetGuid()))
+    {
+        return false;
+    }
+    PrepareChange();
+    m_Connections.push_back(connection);
+    return true;
+}
+
 bool CTrigger::CopyFrom(const CTrigger* other, bool clearFirst)
 {
     std::shared_ptr<CFunctionType> own = GetFunctionType();
@@ -842,10 +858,10 @@ bool CTriggersList::Connect(const std::shared_ptr<CTriggerDef>& definition, CRtt
                 }
             }
         }
-        return instance->Connect(target, functionName);
+        return instance->Connect(target, *function);
     }
     std::shared_ptr<CTrigger> created = definition->CreateTrigger();
-    if (!created || !created->Connect(target, functionName))
+    if (!created || !created->Connect(target, *function))
     {
         return false;
     }

@@ -51,6 +51,9 @@ public:
     bool AddFunction(const FunctionBase& function);
     // Binds target's function of that name into a new connection at the end.
     bool Connect(CRttiClass* target, const std::string& functionName);
+    // The same for a function already found in target's class for this event's signature: a connect that
+    // has looked it up (to refuse a missing one, or to find an existing connection) binds it as it is.
+    bool Connect(CRttiClass* target, CFunctionDef& function);
     bool CopyFrom(const CTrigger* other, bool clearFirst);
     bool IsConnected(const CRttiClass* target, const std::string& functionName) const
     {
