@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Include/RTTI/TriggerDefImpl.h"
 #include "TimelineTestSupport.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Objects/CTimer.h"
@@ -31,7 +32,49 @@ struct STimerFixture
     std::shared_ptr<CTimelineTarget> target;
     std::shared_ptr<CTimer> timer;
 };
+// A timer class that defines an "OnTimer" of its own over the timer's, as a game's class may.
+class CShadowingTimer : public CTimer
+{
+    TV_RTTI_CLASS(CShadowingTimer, CTimer)
+};
+
+TV_RTTI_IMPLEMENT(CShadowingTimer, 0)
+bool CShadowingTimer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddTrigger(CreateTrigger<>("OnTimer"));
+    return true;
+}
 } // namespace
+
+// A start, an expiry and a stop each reach the connections of their own event, in connection order, for
+// both timer classes and for a class whose "OnTimer" is its own: the one a connect by name finds.
+TEST(Timer, EachEventReachesItsOwnConnectionsInOrder)
+{
+    const CClassTypeInfo* classes[] = {CTimer::GetStaticTypeInfoPtr(), CModifier::GetStaticTypeInfoPtr(),
+                                       CShadowingTimer::GetStaticTypeInfoPtr()};
+    for (const CClassTypeInfo* type : classes)
+    {
+        SCOPED_TRACE(std::string(type->GetName()));
+        STimelineHierarchy h;
+        auto timer = DynamicCast<CTimer>(h->CreateObject("Timer", type->GetClassSelf(), nullptr));
+        ASSERT_TRUE(timer);
+        for (const char* event : {"OnStart", "OnTimer", "OnStop"})
+        {
+            for (const std::string suffix : {"1", "2"})
+            {
+                auto target = h.Make<CTimelineTarget>(event + suffix);
+                ASSERT_TRUE(timer->ConnectTriggerTo(event, target.get(), "Ticked"));
+            }
+        }
+        Journal().clear();
+        timer->SetInterval(1.0f);
+        timer->StartTimer();
+        timer->Update(1.0f);
+        timer->StopTimer();
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"OnStart1.Ticked", "OnStart2.Ticked", "OnTimer1.Ticked",
+                                                       "OnTimer2.Ticked", "OnStop1.Ticked", "OnStop2.Ticked"}));
+    }
+}
 
 TEST(Timer, FiresInTheUpdateThatUsesUpItsTime)
 {

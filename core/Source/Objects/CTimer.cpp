@@ -1,5 +1,8 @@
 #include "core/Source/Objects/CTimer.h"
 
+#include <iterator>
+#include <string>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
@@ -28,11 +31,50 @@ bool CTimer::IsInDataOnlyHierarchy() const
     return m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1();
 }
 
-void CTimer::Raise(const char* event)
+namespace
 {
+const char* const kTimerEventNames[] = {"OnStart", "OnStop", "OnTimer"};
+
+// A class's definitions of the timer's events as its look-up by name found them, and its number of events
+// then: events are only ever added to a class, so while the number stays, so do the answers.
+struct STimerEventSlots
+{
+    const CClassTypeInfo* m_Type = nullptr;
+    uint32_t m_TriggerCount = 0;
+    const CTriggerDef* m_Events[std::size(kTimerEventNames)] = {};
+};
+
+STimerEventSlots ResolveTimerEvents(const CClassTypeInfo* type)
+{
+    STimerEventSlots slots;
+    if (type == nullptr)
+        return slots;
+    slots.m_Type = type;
+    slots.m_TriggerCount = type->GetTriggerCount();
+    for (uint32_t event = 0; event < std::size(kTimerEventNames); ++event)
+        slots.m_Events[event] = type->FindTrigger(kTimerEventNames[event]).get();
+    return slots;
+}
+} // namespace
+
+void CTimer::Raise(ETimerEvent event)
+{
+    // Every start, stop and expiry of a timer comes here, most from objects' named timers: the two timer
+    // classes find their events once. Another class (one that may define an event of the same name over
+    // these) or a class given events since is asked by name.
+    static const STimerEventSlots timerSlots = ResolveTimerEvents(CTimer::GetStaticTypeInfoPtr());
+    static const STimerEventSlots modifierSlots = ResolveTimerEvents(CModifier::GetStaticTypeInfoPtr());
+    static const std::string names[] = {kTimerEventNames[0], kTimerEventNames[1], kTimerEventNames[2]};
+    const CClassTypeInfo* type = GetTypeInfo().get();
+    const STimerEventSlots* slots = type == timerSlots.m_Type      ? &timerSlots
+                                    : type == modifierSlots.m_Type ? &modifierSlots
+                                                                   : nullptr;
     ++m_RaiseDepth;
-    FireTrigger(event);
-    FireActions(event);
+    if (slots != nullptr && type->GetTriggerCount() == slots->m_TriggerCount)
+        FireFoundTrigger(slots->m_Events[event]);
+    else
+        FireTrigger(names[event]);
+    FireActions(names[event]);
     --m_RaiseDepth;
 }
 
@@ -75,7 +117,7 @@ bool CTimer::Start(bool reset)
     m_RepeatLeft = m_RepeatCount;
     m_TimeLeft = DrawPeriod();
     if (!IsInDataOnlyHierarchy())
-        Raise("OnStart");
+        Raise(kEventStart);
     return true;
 }
 
@@ -83,7 +125,7 @@ bool CTimer::Stop()
 {
     m_Active = false;
     if (!IsInDataOnlyHierarchy())
-        Raise("OnStop");
+        Raise(kEventStop);
     return true;
 }
 
@@ -105,7 +147,7 @@ void CTimer::Update(float frameTime)
     if (m_TimeLeft > 0.0f)
         return;
     std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
-    Raise("OnTimer");
+    Raise(kEventTimer);
     OnProgress(1.0f);
     m_Active = false;
     if (!m_Looped)
@@ -138,7 +180,7 @@ void CTimer::FastForward()
         return;
     std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
     TV_LOG_WARNING(1, "FF for timer %s", GetPath().c_str());
-    Raise("OnTimer");
+    Raise(kEventTimer);
     OnProgress(1.0f);
     m_Active = false;
     if (m_RepeatCount != 0 && m_RepeatLeft != 0)
@@ -183,16 +225,15 @@ bool CTimer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "TimerPaused", &CTimer::m_Paused)) | FieldFlags(0x1);
     type->AddField(CreateField("", "Use Fast Forward", &CTimer::m_UseFastForward));
     type->AddField(CreateField("", "Auto Delete", &CTimer::m_AutoDelete)) | FieldFlags(0x1);
-    for (const char* name : {"OnStart", "OnStop", "OnTimer"})
+    for (const char* name : kTimerEventNames)
     {
         type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
     }
     type->AddFunction(CreateFunction("StartTimer", &CTimer::StartTimer));
     type->AddFunction(CreateFunction("StopTimer", &CTimer::StopTimer));
-    type->AddTrigger(CreateTrigger<>("OnStart"));
-    type->AddTrigger(CreateTrigger<>("OnStop"));
-    type->AddTrigger(CreateTrigger<>("OnTimer"));
+    for (const char* name : kTimerEventNames)
+        type->AddTrigger(CreateTrigger<>(name));
     return true;
 }
 

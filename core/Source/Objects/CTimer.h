@@ -54,7 +54,13 @@ public:
 protected:
     // A data-only hierarchy keeps timers inert.
     bool IsInDataOnlyHierarchy() const;
-    void Raise(const char* event);
+    enum ETimerEvent : uint32_t
+    {
+        kEventStart,
+        kEventStop,
+        kEventTimer
+    };
+    void Raise(ETimerEvent event);
     // 1 - time left / period; a period of 0 or less counts as finished.
     float Progress() const;
     float DrawPeriod() const;

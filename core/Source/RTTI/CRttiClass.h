@@ -100,6 +100,9 @@ public:
     // Firing answers 1 (something called), 2 (connected, nothing valid), 3 (no instance), 4 (too few args).
     int32_t FireTrigger(const std::string& name);
     int32_t FireTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    // Fires the instance of a definition that this object's class finds by the event's name, for a caller
+    // that has found it once and knows the class's events have not changed since: the answers of the above.
+    int32_t FireFoundTrigger(const CTriggerDef* definition);
     bool ConnectTriggerTo(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
                           const std::string& functionName, bool report = true);
     bool ConnectTriggerTo(const std::string& triggerName, CRttiClass* target, const std::string& functionName,

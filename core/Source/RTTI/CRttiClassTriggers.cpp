@@ -60,7 +60,13 @@ int32_t CRttiClass::FireTrigger(const std::string& name)
     // without an instance of any event there is no name to look up.
     if (!m_pTriggers)
         return kFireNoTrigger;
-    std::shared_ptr<CTrigger> instance = FindTrigger(name);
+    const auto& type = GetTypeInfo();
+    return type ? FireFoundTrigger(type->FindTrigger(name).get()) : kFireNoTrigger;
+}
+
+int32_t CRttiClass::FireFoundTrigger(const CTriggerDef* definition)
+{
+    std::shared_ptr<CTrigger> instance = FindTrigger(definition);
     if (!instance)
     {
         return kFireNoTrigger;
