@@ -10,6 +10,7 @@
 #include "core/Source/GameObjects/Actions/CTimerActions.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "tests/support/AllocationCounter.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
@@ -74,6 +75,36 @@ TEST(Timer, EachEventReachesItsOwnConnectionsInOrder)
         EXPECT_EQ(Journal(), (std::vector<std::string>{"OnStart1.Ticked", "OnStart2.Ticked", "OnTimer1.Ticked",
                                                        "OnTimer2.Ticked", "OnStop1.Ticked", "OnStop2.Ticked"}));
     }
+}
+
+// An object restarts its named timer at every step of a chain of phases: the stop of the running one takes
+// no block of its own, so a restart costs what a start of a free name does.
+TEST(Timer, RestartingANamedTimerCostsNoMoreBlocksThanStartingOne)
+{
+    STimelineHierarchy h;
+    auto target = h.Make<CTimelineTarget>("Target");
+    target->StartTimer("Warm", "Ticked", 1.0f, true);
+    target->StopTimer("Warm");
+    std::vector<long> starts;
+    std::vector<long> restarts;
+    for (int round = 0; round < 3; ++round)
+    {
+        target->StopTimer("Free");
+        {
+            const CAllocationCount allocations;
+            target->StartTimer("Free", "Ticked", 1.0f, true);
+            starts.push_back(allocations.Made());
+        }
+        const CAllocationCount allocations;
+        target->StartTimer("Free", "Ticked", 1.0f, true);
+        restarts.push_back(allocations.Made());
+    }
+    EXPECT_EQ(restarts, starts);
+    ASSERT_EQ(target->GetChildCount(), 1u);
+    EXPECT_EQ(target->GetChildPtr(0)->GetName(), "Timers_Free");
+    Journal().clear();
+    h->Update(1.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
 }
 
 TEST(Timer, FiresInTheUpdateThatUsesUpItsTime)

@@ -287,11 +287,13 @@ bool CHierarchyObject::CheckConditions(const std::string& listName, bool require
 
 namespace
 {
-// The timers of one name among an object's list members, held: stopping one may end another.
+// The timers of one name among an object's list members, held: stopping one may end another. There is
+// nearly always one at most (a start stops its name's timer first), and it is held without a heap block.
 struct STimerSearch
 {
     std::string_view m_Name;
-    std::vector<std::shared_ptr<CTimer>> m_Found;
+    std::shared_ptr<CTimer> m_First;
+    std::vector<std::shared_ptr<CTimer>> m_More;
 };
 
 bool IsTimerNamed(const std::string& name, std::string_view timerName)
@@ -300,42 +302,53 @@ bool IsTimerNamed(const std::string& name, std::string_view timerName)
     return name.size() == prefix + timerName.size() && name.compare(0, prefix, kTimerPrefix) == 0 &&
            name.compare(prefix, std::string::npos, timerName.data(), timerName.size()) == 0;
 }
+
+void StopAndRelease(const std::shared_ptr<CTimer>& timer)
+{
+    timer->StopTimer();
+    CHierarchy* hierarchy = timer->GetHierarchyPtr();
+    if (hierarchy == nullptr)
+        return;
+    // The stopped timer gives its name up at once: the one started in its place takes the name itself (not
+    // a numbered one that a later stop of the name would miss), and an object restarting a timer many times
+    // in a frame keeps one. During the frame's update the hierarchy only takes it off the list until the
+    // walk is over. Outside the update a timer inside one of its own events is still in use by it, and
+    // waits for the next frame.
+    if (timer->IsRaising() && !hierarchy->IsUpdating())
+        hierarchy->DestroyObjectLater(timer);
+    else
+        hierarchy->DestroyObject(timer);
+}
 } // namespace
 
 // Asked before every start of a timer and of every widget's highlight: it looks at the list in place and
-// takes a heap block only for a timer it found.
+// takes a heap block only for a second timer of the name.
 void CHierarchyObject::StopTimer(const std::string& timerName)
 {
+    // The list field is the hierarchy object's own, so every object's class has it: no look-up by name.
     const CClassTypeInfo* timerType = CTimer::GetStaticTypeInfoPtr();
-    if (m_Children.empty() || timerType == nullptr || !GetTypeInfo()->FindField(kTimersField))
+    if (m_Children.empty() || timerType == nullptr)
         return;
-    STimerSearch search{timerName, {}};
+    STimerSearch search{timerName, {}, {}};
     VisitObjectGroup(
         *this, kTimersField, timerType,
         [](CHierarchyObject& member, void* context)
         {
             auto& found = *static_cast<STimerSearch*>(context);
-            if (IsTimerNamed(member.GetName(), found.m_Name))
-                found.m_Found.push_back(member.GetSelfAs<CTimer>());
+            if (!IsTimerNamed(member.GetName(), found.m_Name))
+                return;
+            if (!found.m_First)
+                found.m_First = member.GetSelfAs<CTimer>();
+            else
+                found.m_More.push_back(member.GetSelfAs<CTimer>());
         },
         &search);
-    for (const std::shared_ptr<CTimer>& timer : search.m_Found)
+    if (search.m_First)
+        StopAndRelease(search.m_First);
+    for (const std::shared_ptr<CTimer>& timer : search.m_More)
     {
-        if (!timer)
-            continue;
-        timer->StopTimer();
-        CHierarchy* hierarchy = timer->GetHierarchyPtr();
-        if (hierarchy == nullptr)
-            continue;
-        // The stopped timer gives its name up at once: the one started in its place takes the name itself
-        // (not a numbered one that a later stop of the name would miss), and an object restarting a timer
-        // many times in a frame keeps one. During the frame's update the hierarchy only takes it off the
-        // list until the walk is over. Outside the update a timer inside one of its own events is still in
-        // use by it, and waits for the next frame.
-        if (timer->IsRaising() && !hierarchy->IsUpdating())
-            hierarchy->DestroyObjectLater(timer);
-        else
-            hierarchy->DestroyObject(timer);
+        if (timer)
+            StopAndRelease(timer);
     }
 }
 
