@@ -364,7 +364,7 @@ void CHierarchyObject::StartTimer(const std::string& timerName, const std::strin
         kTimerPrefix + timerName, CTimer::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
     if (!timer)
         return;
-    if (!timer->ConnectUniqueTriggerTo("OnTimer", this, functionName))
+    if (!timer->ConnectExpiryTo(this, functionName))
     {
         m_pHierarchy->DestroyObject(timer);
         return;

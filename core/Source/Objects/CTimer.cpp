@@ -41,7 +41,7 @@ struct STimerEventSlots
 {
     const CClassTypeInfo* m_Type = nullptr;
     uint32_t m_TriggerCount = 0;
-    const CTriggerDef* m_Events[std::size(kTimerEventNames)] = {};
+    std::shared_ptr<CTriggerDef> m_Events[std::size(kTimerEventNames)];
 };
 
 STimerEventSlots ResolveTimerEvents(const CClassTypeInfo* type)
@@ -52,29 +52,49 @@ STimerEventSlots ResolveTimerEvents(const CClassTypeInfo* type)
     slots.m_Type = type;
     slots.m_TriggerCount = type->GetTriggerCount();
     for (uint32_t event = 0; event < std::size(kTimerEventNames); ++event)
-        slots.m_Events[event] = type->FindTrigger(kTimerEventNames[event]).get();
+        slots.m_Events[event] = type->FindTrigger(kTimerEventNames[event]);
     return slots;
+}
+
+const std::string& TimerEventName(uint32_t event)
+{
+    static const std::string names[] = {kTimerEventNames[0], kTimerEventNames[1], kTimerEventNames[2]};
+    return names[event];
 }
 } // namespace
 
-void CTimer::Raise(ETimerEvent event)
+// Every start, stop and expiry of a timer raises an event, and every named timer connects its expiry: the
+// two timer classes find their events once. Another class (one that may define an event of the same name
+// over these) or a class given events since is asked by name.
+const std::shared_ptr<CTriggerDef>* CTimer::FoundEvent(ETimerEvent event) const
 {
-    // Every start, stop and expiry of a timer comes here, most from objects' named timers: the two timer
-    // classes find their events once. Another class (one that may define an event of the same name over
-    // these) or a class given events since is asked by name.
     static const STimerEventSlots timerSlots = ResolveTimerEvents(CTimer::GetStaticTypeInfoPtr());
     static const STimerEventSlots modifierSlots = ResolveTimerEvents(CModifier::GetStaticTypeInfoPtr());
-    static const std::string names[] = {kTimerEventNames[0], kTimerEventNames[1], kTimerEventNames[2]};
     const CClassTypeInfo* type = GetTypeInfo().get();
     const STimerEventSlots* slots = type == timerSlots.m_Type      ? &timerSlots
                                     : type == modifierSlots.m_Type ? &modifierSlots
                                                                    : nullptr;
+    if (slots == nullptr || !slots->m_Events[event] || type->GetTriggerCount() != slots->m_TriggerCount)
+        return nullptr;
+    return &slots->m_Events[event];
+}
+
+bool CTimer::ConnectExpiryTo(CRttiClass* target, const std::string& functionName)
+{
+    const std::shared_ptr<CTriggerDef>* expiry = target != nullptr ? FoundEvent(kEventTimer) : nullptr;
+    if (expiry == nullptr)
+        return ConnectUniqueTriggerTo(TimerEventName(kEventTimer), target, functionName);
+    return ConnectUniqueTriggerTo(*expiry, target, functionName);
+}
+
+void CTimer::Raise(ETimerEvent event)
+{
     ++m_RaiseDepth;
-    if (slots != nullptr && type->GetTriggerCount() == slots->m_TriggerCount)
-        FireFoundTrigger(slots->m_Events[event]);
+    if (const std::shared_ptr<CTriggerDef>* definition = FoundEvent(event))
+        FireFoundTrigger(definition->get());
     else
-        FireTrigger(names[event]);
-    FireActions(names[event]);
+        FireTrigger(TimerEventName(event));
+    FireActions(TimerEventName(event));
     --m_RaiseDepth;
 }
 

@@ -29,6 +29,8 @@ public:
     bool Stop();
     // Holds an active, counting timer; false otherwise.
     bool PauseTimer();
+    // Connects "OnTimer" to target's function once (a unique connect).
+    bool ConnectExpiryTo(CRttiClass* target, const std::string& functionName);
 
     void SetInterval(float seconds) { m_Interval = seconds; }
     float GetInterval() const { return m_Interval; }
@@ -61,6 +63,9 @@ protected:
         kEventTimer
     };
     void Raise(ETimerEvent event);
+    // The definition this timer's class finds by the event's name, kept from an earlier look-up; null where
+    // the class has to be asked.
+    const std::shared_ptr<CTriggerDef>* FoundEvent(ETimerEvent event) const;
     // 1 - time left / period; a period of 0 or less counts as finished.
     float Progress() const;
     float DrawPeriod() const;
