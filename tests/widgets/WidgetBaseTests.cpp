@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "WidgetsTestSupport.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -484,6 +485,55 @@ TEST(WidgetHighlight, EndsRepeatedInOneFrameKeepOneTimerEachAndAStartAfterThemHo
     f.holder->Update(0.3f);
     EXPECT_TRUE(widget->HasHighlighter());
     EXPECT_TRUE(child->HasHighlighter()) << "an end from before the start ran out";
+}
+
+// An end asked for again before a frame (a grab's press, then its release) keeps the ending timer that would
+// only be started anew to end at the same moment, and still takes the period's draw from the shared random
+// sequence; once the fall has moved, or another child came after the timer, the timer is started anew,
+// last among the children, and the highlight ends when the fall does either way.
+TEST(WidgetHighlight, AnEndAgainBeforeAFrameKeepsTheTimerThatWouldEndAtTheSameMoment)
+{
+    SWidgetFixture f;
+    auto scene = Make<CBaseScene2D>(*f.holder.m_Hierarchy, "Scene", nullptr);
+    auto widget = f.MakeProbe("Probe", scene);
+    auto child = f.MakeProbe("Child", widget);
+    widget->StartHighlight(true);
+    for (int i = 0; i < 5; ++i)
+        f.holder->Update(0.05f);
+    widget->EndHighlighter(false);
+    const std::shared_ptr<CHierarchyObject> first = widget->FindChild("Timers_EndingHighlighter");
+    const std::shared_ptr<CHierarchyObject> childFirst = child->FindChild("Timers_EndingHighlighter");
+    ASSERT_TRUE(first && childFirst);
+
+    NiloSrand(7);
+    widget->EndHighlighter(false);
+    const int32_t next = NiloRand();
+    NiloSrand(7);
+    NiloRand();
+    NiloRand();
+    EXPECT_EQ(next, NiloRand()) << "the widget's and the child's kept timers each take their draw";
+    EXPECT_EQ(widget->FindChild("Timers_EndingHighlighter"), first);
+    EXPECT_EQ(child->FindChild("Timers_EndingHighlighter"), childFirst);
+
+    // Another timer after the ending one: a new ending timer would stand last, so one is started.
+    widget->StartTimer("Other", "HighlighterEnded", 5.0f, true);
+    widget->EndHighlighter(false);
+    const std::shared_ptr<CHierarchyObject> second = widget->FindChild("Timers_EndingHighlighter");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(widget->GetChildPtr(widget->GetChildCount() - 1), second.get());
+    widget->StopTimer("Other");
+
+    // A frame later the fall has moved on: the end is timed anew from the strength left.
+    f.holder->Update(0.05f);
+    widget->EndHighlighter(false);
+    EXPECT_NE(widget->FindChild("Timers_EndingHighlighter"), second);
+    f.holder->Update(0.14f);
+    EXPECT_TRUE(widget->HasHighlighter());
+    EXPECT_TRUE(child->HasHighlighter());
+    f.holder->Update(0.02f);
+    EXPECT_FALSE(widget->HasHighlighter());
+    EXPECT_FALSE(child->HasHighlighter());
 }
 
 // Each highlighter records the whole visible subtree, and each recorded widget highlights its own again: in

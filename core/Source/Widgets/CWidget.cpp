@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyDialog.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CHitmapImage.h"
+#include "core/Source/Objects/CTimer.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
@@ -406,6 +409,8 @@ uint32_t g_StartPass = 0;
 uint32_t g_StartDepth = 0;
 uint32_t g_FallPass = 0;
 uint32_t g_FallDepth = 0;
+// The object StartTimer makes for the ending timer.
+constexpr std::string_view kEndingHighlighterTimerObject = "Timers_EndingHighlighter";
 } // namespace
 
 void CWidget::StartHighlight(bool animateWidget)
@@ -479,7 +484,34 @@ void CWidget::EndHighlighter(bool atOnce)
     if (!m_Highlighter)
         return;
     m_Highlighter->StartFalling();
-    StartTimer(kEndingHighlighterTimer, "HighlighterEnded", GetHighlighterEndingTime(), true);
+    const float seconds = GetHighlighterEndingTime();
+    if (KeepsEndingTimer(seconds))
+        return;
+    StartTimer(kEndingHighlighterTimer, "HighlighterEnded", seconds, true);
+    // A started timer is the object's last child, named after the timer; a start that made none leaves
+    // another object last.
+    CHierarchyObject* last = GetChildCount() > 0 ? GetChildPtr(GetChildCount() - 1) : nullptr;
+    const bool started = last != nullptr && last->IsKindOf(CTimer::GetStaticTypeInfoPtr()) &&
+                         last->GetName() == kEndingHighlighterTimerObject;
+    m_Highlighter->SetEndingTimer(started ? last->GetSelfAs<CTimer>() : nullptr);
+}
+
+bool CWidget::KeepsEndingTimer(float seconds)
+{
+    // An end asked for again before anything moved (a grab's press and its release, each end of a gesture
+    // over an item still falling from the last) would stop the timer and start one in its place that ends
+    // at the same moment: the same period, counted from the same time, standing last among the children as
+    // the new one would. Each stop and start made and destroyed a timer object. The period the new timer
+    // would draw is still taken from the shared sequence, so every later draw stays where it was.
+    std::shared_ptr<CTimer> timer = m_Highlighter->GetEndingTimer();
+    if (!timer || timer->GetParentPtr() != this || m_pHierarchy == nullptr || m_pHierarchy->IsUpdating())
+        return false;
+    const float period = seconds < 0.001f ? 0.001f : seconds;
+    if (GetChildPtr(GetChildCount() - 1) != timer.get() || !timer->IsActive() || timer->IsTimerPaused() ||
+        timer->IsRaising() || timer->GetInterval() != period || timer->GetTimeLeft() != period)
+        return false;
+    NiloRand();
+    return true;
 }
 
 void CWidget::HighlighterEnded()

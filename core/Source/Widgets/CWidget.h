@@ -236,6 +236,8 @@ protected:
     int32_t FireWidgetEventWith(uint32_t event, A argument);
     const SWidgetEventTable& GetWidgetEvents();
     void UpdateFadeAndHighlight(float frameTime);
+    // Whether the ending timer already running would only be started anew to end at the same moment.
+    bool KeepsEndingTimer(float seconds);
 
     // What a hit test reads, beside the 2-D object's size and inverse transformation that lie just before.
     vec2 m_ActiveAreaOffset{0.0f, 0.0f};

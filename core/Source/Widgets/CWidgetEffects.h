@@ -11,6 +11,7 @@
 
 namespace Tovra
 {
+class CTimer;
 class CWidget;
 class IGfxObject2D;
 
@@ -78,6 +79,10 @@ public:
     void ClearChildren() { m_Children.clear(); }
     void AddChild(const std::shared_ptr<CWidget>& child) { m_Children.push_back(child); }
     const std::vector<std::weak_ptr<CWidget>>& GetChildren() const { return m_Children; }
+    // The timer the widget started for the end of the fall, so that an end asked for again can tell
+    // whether that timer would be started anew the same.
+    void SetEndingTimer(const std::shared_ptr<CTimer>& timer) { m_EndingTimer = timer; }
+    std::shared_ptr<CTimer> GetEndingTimer() const { return m_EndingTimer.lock(); }
 
     float GetStrength() const { return m_Strength; }
     float GetMaximumStrength() const { return m_MaximumStrength; }
@@ -93,6 +98,7 @@ public:
 private:
     std::weak_ptr<CWidget> m_Widget;
     std::vector<std::weak_ptr<CWidget>> m_Children;
+    std::weak_ptr<CTimer> m_EndingTimer;
     std::string m_TextureName;
     std::shared_ptr<IGfxObject2D> m_Overlays[3];
     float m_Strength = 1.0f;
