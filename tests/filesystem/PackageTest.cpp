@@ -678,6 +678,18 @@ TEST(PackageFormat, AWrittenPackageIsTrustedOnlyWhileItIsUnchanged)
         EXPECT_EQ(fresh.CheckPackage(prefix + "Save", freshExists), row.m_Intact) << row.m_What;
         EXPECT_EQ(exists, freshExists) << row.m_What;
     }
+    // Deleted through the file system, under the name it was written by.
+    auto factory = fileSystem.CreatePackage("Save", prefix);
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(std::string(600, 'y').data(), 600, true, true,
+                                                              "slot.bin")));
+    ASSERT_TRUE(factory->SavePackage());
+    bool exists = false;
+    ASSERT_TRUE(fileSystem.CheckPackage(prefix + "Save", exists));
+    EXPECT_TRUE(fileSystem.DeletePackage(prefix + "Save"));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "Save.nlo"));
+    EXPECT_FALSE(fileSystem.CheckPackage(prefix + "Save", exists));
+    EXPECT_FALSE(exists);
+    EXPECT_FALSE(fileSystem.DeletePackage(prefix + "Save")) << "nothing left to delete";
 }
 
 TEST(PackageFormat, PlainPackagesCarryTheMarkerWords)

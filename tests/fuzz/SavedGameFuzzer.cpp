@@ -85,23 +85,15 @@ struct SSaveWorld
     // The content starts anew, with no save package mounted or on disk. The game mounts a save under the
     // player's folder as the profiles name it, not as the disk does: removed under the disk's name, the
     // package stayed mounted (its loader, file and names) until the next input's load let it go, and
-    // libFuzzer scanned for a leak after every input that loaded a save. Checked once its file is gone, the
-    // package a save wrote leaves the file system's record of it too; a file that was not there (the backup
-    // of every input that did not save) has none to leave, and a record kept for nothing is the one the next
-    // write at that name replaces.
+    // libFuzzer scanned for a leak after every input that loaded a save. Deleted through the file system, the
+    // package a save wrote leaves its record there too.
     void Reset()
     {
         m_Content->WaitForAsyncTask();
         m_Content->UnloadGame();
         const std::string mounted = m_Profiles->GetProfileDirectory();
-        for (size_t i = 0; i < std::size(kSaves); ++i)
-        {
-            Files()->RemovePackage(mounted + kSaves[i]);
-            if (std::remove(m_SaveFiles[i].c_str()) != 0)
-                continue;
-            bool exists = false;
-            Files()->CheckPackage(mounted + kSaves[i], exists);
-        }
+        for (const char* save : kSaves)
+            Files()->DeletePackage(mounted + save);
     }
     void Play()
     {
@@ -120,12 +112,11 @@ struct SSaveWorld
     std::shared_ptr<CProject_GameContent> m_Content;
     std::vector<std::shared_ptr<CProject_Location>> m_Nodes;
     std::shared_ptr<CProfileManager> m_Profiles;
-    // The player's folder and its two save files as the disk names them, made once: every input removes
-    // the files and writes one.
+    // The player's folder and its save file as the disk names them, made once: an input may write the file.
     const std::filesystem::path m_Folder =
         std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Saves" / "CE" / "profile";
     const std::string m_FolderSlash = m_Folder.string() + "/";
-    const std::string m_SaveFiles[2] = {m_FolderSlash + kSaves[0] + ".nlo", m_FolderSlash + kSaves[1] + ".nlo"};
+    const std::string m_SaveFile = m_FolderSlash + kSaves[0] + ".nlo";
 };
 
 SSaveWorld& World()
@@ -201,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::error_code error;
         std::filesystem::create_directories(world.Folder(), error);
         // Through the C library: a C++ file stream builds its locale and buffer for every file.
-        if (std::FILE* file = std::fopen(world.m_SaveFiles[0].c_str(), "wb"))
+        if (std::FILE* file = std::fopen(world.m_SaveFile.c_str(), "wb"))
         {
             std::fwrite(data + 1, 1, size - 1, file);
             std::fclose(file);

@@ -998,7 +998,11 @@ bool CFileSystem::DoCopyFile(const std::string& source, const std::string& targe
 bool CFileSystem::DeletePackage(const std::string& folder)
 {
     RemovePackage(folder);
-    return DeleteFileIn("", PackageFileName(folder));
+    const std::string path = PackageFileName(folder);
+    // The record of a package this process wrote goes with its file: only a later check that found the
+    // file gone dropped it, and the deleting caller had to run one for that.
+    TakeWrittenPackage(path);
+    return DeleteFileIn("", path);
 }
 
 bool CFileSystem::RenamePackage(const std::string& oldFolder, const std::string& newFolder)
