@@ -608,4 +608,45 @@ TEST(DemoContent, NoCloseUpOpensFromAPictureOfSomethingElse)
     }
     EXPECT_GE(switchers, 2u);
 }
+
+// A room's words are part of its picture: they stand on the screen above the HUD's bar and clear of the
+// comment strip along the top, which would cover them whenever a comment shows. The library's shelf labels
+// once stood in the strip beside the room's title, where they read as menu tabs and went under the comment, and
+// the harbour's firefly count reached into it beside the HUD's tool ring.
+TEST(DemoContent, EveryLabelOfARoomStandsOnTheScreenClearOfTheCommentStrip)
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    SRect comment, bar;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == "CComment")
+                       ScreenRect(object, comment);
+                   else if (object.m_Name == "HUDBar")
+                       ScreenRect(object, bar);
+               });
+    ASSERT_GT(comment.Area(), 0.0f);
+    ASSERT_GT(bar.Area(), 0.0f);
+    size_t checked = 0;
+    for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
+                             "study.xml", "studydesk.xml", "attic.xml"})
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       SRect area;
+                       if (object.m_Class != "CLabel" || !ScreenRect(object, area))
+                           return;
+                       ++checked;
+                       EXPECT_EQ(Overlap(area, comment).Area(), 0.0f)
+                           << room << ": " << object.Path() << " reaches into the comment strip";
+                       EXPECT_GE(area.m_Top, 0.0f) << room << ": " << object.Path();
+                       EXPECT_LE(area.m_Bottom, bar.m_Top) << room << ": " << object.Path();
+                       EXPECT_GE(area.m_Left, 0.0f) << room << ": " << object.Path();
+                       EXPECT_LE(area.m_Right, 1024.0f) << room << ": " << object.Path();
+                   });
+    }
+    EXPECT_GE(checked, 5u);
+}
 } // namespace Tovra::Test

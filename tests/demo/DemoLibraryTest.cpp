@@ -108,9 +108,10 @@ TEST(DemoLibrary, TheLightningAndTheCandleFadeAlikeInTwoRunsOfOneSeed)
               std::vector<float>(alphas[0].begin() + 160, alphas[0].end()));
 }
 
-// The notice board's two-paragraph text and the shelf of three labels spaced by their container: the driver
-// reads where they are, knocks the middle label aside, and hiding and showing the shelf spaces it across
-// again (400 wide holds three labels of 108 with gaps of 19; the height it keeps).
+// The notice board's two-paragraph text and the bookcase's three shelf labels spaced by their container: the
+// driver reads where they are, knocks the middle label aside, and hiding and showing the container spaces it
+// down the bookcase again (844 high holds three labels of 36 with gaps of 184, one a shelf; across, it keeps
+// its place).
 TEST(DemoLibrary, TheShelfSpacesItsThreeLabelsAndTheNoticeTextSitsOnTheBoard)
 {
     const std::string label = "cd \"3735928559:5:0:0:0:0:0:0:0:0:";
@@ -128,7 +129,7 @@ TEST(DemoLibrary, TheShelfSpacesItsThreeLabelsAndTheNoticeTextSitsOnTheBoard)
     const std::regex line("getp: value of 'Transformation.Position'= '([^']*)'");
     for (std::sregex_iterator it(run.m_Output.begin(), run.m_Output.end(), line), end; it != end; ++it)
         positions.push_back((*it)[1]);
-    EXPECT_EQ(positions, (std::vector<std::string>{"218:102", "19:2", "0:0", "146:0", "273:2"}))
+    EXPECT_EQ(positions, (std::vector<std::string>{"218:102", "0:184", "0:0", "0:404", "0:624"}))
         << run.m_Output;
 }
 } // namespace
