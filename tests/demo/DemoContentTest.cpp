@@ -649,4 +649,62 @@ TEST(DemoContent, EveryLabelOfARoomStandsOnTheScreenClearOfTheCommentStrip)
     }
     EXPECT_GE(checked, 5u);
 }
+
+// An item handed to the player waits in the HUD's panel for a click. Shown at its own size with its name in
+// cream letters straight over the room, the matchbox was a small thing among the study's desk clutter, easy to
+// take for part of the room: every item the panel can present stands on a dark backing drawn under it, which
+// holds the item at its size and the name below it, and is no smaller than a close-up's pickup.
+TEST(DemoContent, AnItemPresentedToThePlayerStandsOnABackingThatHoldsItAndItsName)
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    const SObject* panel = nullptr;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == "CNewObjectPanel")
+                       panel = &object;
+               });
+    ASSERT_NE(panel, nullptr);
+    const SObject* slot = nullptr;
+    const SObject* name = nullptr;
+    const SObject* backing = nullptr;
+    for (const std::unique_ptr<SObject>& child : panel->m_Children)
+    {
+        if (child->m_Guid == panel->m_Properties.at("Item slot"))
+            slot = child.get();
+        else if (child->m_Guid == panel->m_Properties.at("Item name label"))
+            name = child.get();
+        else if (!slot && child->m_Properties.count("Texture Name") != 0)
+            backing = child.get();
+    }
+    ASSERT_NE(slot, nullptr);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(backing, nullptr) << "no picture is drawn under the presented item";
+    SRect under, label;
+    ASSERT_TRUE(ScreenRect(*backing, under));
+    ASSERT_TRUE(ScreenRect(*name, label));
+    const std::pair<float, float> slotAt = Pair(*slot, "Transformation.Position", 0.0f);
+    const std::pair<float, float> panelAt = Pair(*panel, "Transformation.Position", 0.0f);
+    const float left = panelAt.first + slotAt.first, top = panelAt.second + slotAt.second;
+    EXPECT_LE(under.m_Top, label.m_Top);
+    EXPECT_GE(under.m_Bottom, label.m_Bottom);
+    size_t items = 0;
+    EachObject(*hud,
+               [&](const SObject& item)
+               {
+                   const auto collectable = item.m_Properties.find("Collectable");
+                   if (item.m_Class != "CItem" || collectable == item.m_Properties.end() || collectable->second != "1")
+                       return;
+                   ++items;
+                   const float width = std::stof(item.m_Properties.at("|General|Graphics.Width"));
+                   const float height = std::stof(item.m_Properties.at("|General|Graphics.Height"));
+                   // The panel gives its slot the item's size; the slot's corner keeps its place.
+                   const SRect shown{left, top, left + width, top + height};
+                   EXPECT_GE(std::max(width, height), 96.0f) << item.m_Name << " is presented too small to see";
+                   EXPECT_EQ(Overlap(shown, under).Area(), shown.Area())
+                       << item.m_Name << " reaches past its backing";
+                   EXPECT_LE(shown.m_Bottom, label.m_Top) << item.m_Name << " is drawn over its name";
+               });
+    EXPECT_GE(items, 2u);
+}
 } // namespace Tovra::Test
