@@ -707,4 +707,52 @@ TEST(DemoContent, AnItemPresentedToThePlayerStandsOnABackingThatHoldsItAndItsNam
                });
     EXPECT_GE(items, 2u);
 }
+
+// The ending's ferry comes in along the water and moors at the quay: every picture it then overlaps, but for
+// the sky and the sea behind it, stands on the quay and is drawn after it. Drawn last, it once sailed over the
+// owl and the FERRY sign as if they stood in the water.
+TEST(DemoContent, TheMooredFerryLiesBehindWhatStandsOnTheQuay)
+{
+    const std::unique_ptr<SObject> harbour = ReadObjects(DemoArtFolder() / "harbour.xml");
+    std::vector<const SObject*> drawn;
+    const SObject* ferry = nullptr;
+    const SObject* glide = nullptr;
+    EachObject(*harbour,
+               [&](const SObject& object)
+               {
+                   if (object.m_Properties.count("Texture Name") != 0)
+                       drawn.push_back(&object);
+                   if (object.m_Name == "Ferry")
+                       ferry = &object;
+               });
+    ASSERT_NE(ferry, nullptr);
+    EachObject(*harbour,
+               [&](const SObject& object)
+               {
+                   const auto target = object.m_Properties.find("Object");
+                   const auto property = object.m_Properties.find("Property");
+                   if (object.m_Class == "CTrack" && target != object.m_Properties.end() &&
+                       target->second == ferry->m_Guid && property != object.m_Properties.end() &&
+                       property->second == "Transformation.Position")
+                       glide = &object;
+               });
+    ASSERT_NE(glide, nullptr);
+    ASSERT_FALSE(glide->m_Children.empty());
+    const auto [x, y] = Pair(*glide->m_Children.back(), "Position", 0.0f);
+    const SRect moored{x, y, x + std::stof(ferry->m_Properties.at("|General|Graphics.Width")),
+                       y + std::stof(ferry->m_Properties.at("|General|Graphics.Height"))};
+    const auto ferryAt = std::find(drawn.begin(), drawn.end(), ferry);
+    size_t inFront = 0;
+    for (auto it = drawn.begin(); it != drawn.end(); ++it)
+    {
+        SRect area;
+        const SObject& object = **it;
+        if (&object == ferry || object.m_Name == "HarbourBackground" || object.m_Class == "CFluidSurface" ||
+            !ScreenRect(object, area) || Overlap(area, moored).Area() <= 0.0f)
+            continue;
+        EXPECT_GT(it, ferryAt) << object.Path() << " is drawn behind the moored ferry";
+        ++inFront;
+    }
+    EXPECT_GE(inFront, 2u);
+}
 } // namespace Tovra::Test

@@ -720,9 +720,9 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}, {660, 180}, {800, 500}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
         {"gallery", "gallery_background.png", 0, 0, {{100, 620}, {950, 300}, {300, 460}}},
-        // Beside the HUD's pieces, nothing of the room: the floor left of the compass and the wall between the
-        // shelf's last label and the Skip button.
-        {"library", "locationb_background.png", 0, 0, {{100, 300}, {1000, 300}, {250, 690}, {840, 590}, {878, 45}}},
+        // Beside the HUD's pieces, nothing of the room: the books between two shelf plates, the floor left of
+        // the compass and the wall between the room's title and the Skip button.
+        {"library", "locationb_background.png", 0, 0, {{100, 250}, {1000, 300}, {250, 690}, {840, 590}, {878, 45}}},
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {60, 480}}},
         // The sky right of the map button, clear of the firefly count, which stands right of the HUD's icons.
         {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}, {47, 40}}},
