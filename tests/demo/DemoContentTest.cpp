@@ -708,10 +708,11 @@ TEST(DemoContent, AnItemPresentedToThePlayerStandsOnABackingThatHoldsItAndItsNam
     EXPECT_GE(items, 2u);
 }
 
-// The ending's ferry comes in along the water and moors at the quay: every picture it then overlaps, but for
-// the sky and the sea behind it, stands on the quay and is drawn after it. Drawn last, it once sailed over the
-// owl and the FERRY sign as if they stood in the water.
-TEST(DemoContent, TheMooredFerryLiesBehindWhatStandsOnTheQuay)
+// The ending's ferry comes in from the right along the water: what stands on the quay on its way (the owl, the
+// FERRY sign) is drawn after it, as the water is behind them; drawn last, it once sailed over them as if they
+// stood in the water. Where it moors nothing but the one who rides it covers it, so the ending's picture shows
+// the ferry whole.
+TEST(DemoContent, TheFerrySailsBehindWhatStandsOnTheQuayAndMoorsInTheOpen)
 {
     const std::unique_ptr<SObject> harbour = ReadObjects(DemoArtFolder() / "harbour.xml");
     std::vector<const SObject*> drawn;
@@ -737,22 +738,29 @@ TEST(DemoContent, TheMooredFerryLiesBehindWhatStandsOnTheQuay)
                        glide = &object;
                });
     ASSERT_NE(glide, nullptr);
-    ASSERT_FALSE(glide->m_Children.empty());
+    ASSERT_GE(glide->m_Children.size(), 2u);
+    const float width = std::stof(ferry->m_Properties.at("|General|Graphics.Width"));
+    const float height = std::stof(ferry->m_Properties.at("|General|Graphics.Height"));
+    const auto [fromX, fromY] = Pair(*glide->m_Children.front(), "Position", 0.0f);
     const auto [x, y] = Pair(*glide->m_Children.back(), "Position", 0.0f);
-    const SRect moored{x, y, x + std::stof(ferry->m_Properties.at("|General|Graphics.Width")),
-                       y + std::stof(ferry->m_Properties.at("|General|Graphics.Height"))};
+    const SRect moored{x, y, x + width, y + height};
+    const SRect path{std::min(fromX, x), std::min(fromY, y), std::max(fromX, x) + width, std::max(fromY, y) + height};
     const auto ferryAt = std::find(drawn.begin(), drawn.end(), ferry);
-    size_t inFront = 0;
+    size_t passed = 0;
     for (auto it = drawn.begin(); it != drawn.end(); ++it)
     {
         SRect area;
         const SObject& object = **it;
         if (&object == ferry || object.m_Name == "HarbourBackground" || object.m_Class == "CFluidSurface" ||
-            !ScreenRect(object, area) || Overlap(area, moored).Area() <= 0.0f)
+            !ScreenRect(object, area) || Overlap(area, path).Area() <= 0.0f)
             continue;
-        EXPECT_GT(it, ferryAt) << object.Path() << " is drawn behind the moored ferry";
-        ++inFront;
+        ++passed;
+        EXPECT_GT(it, ferryAt) << object.Path() << " is drawn behind the ferry on its way in";
+        // Grandfather rides it; the rowing boat floats on the water's probe, which holds it left of the
+        // mooring, not where the file first puts it.
+        if (object.m_Name != "Grandfather" && object.m_Name != "Boat")
+            EXPECT_EQ(Overlap(area, moored).Area(), 0.0f) << object.Path() << " covers the moored ferry";
     }
-    EXPECT_GE(inFront, 2u);
+    EXPECT_GE(passed, 3u);
 }
 } // namespace Tovra::Test

@@ -732,7 +732,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
-        {"ferry", "harbour_ferry.png", 620, 330, {{740, 390}, {774, 375}, {700, 440}}},
+        {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
         {"the-end", "dialog_the_end.png", 440, 300, {{480, 560}, {880, 560}, {680, 308}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
