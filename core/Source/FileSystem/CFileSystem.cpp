@@ -1032,26 +1032,18 @@ void CFileSystem::NoteWrittenPackage(const std::string& path)
 
 bool CFileSystem::TakeWrittenPackage(const std::string& path)
 {
-    std::string resolved;
-    if (!ResolveLocationPath(path, 0, resolved))
-        return false;
-    SFileStamp noted;
-    {
-        std::lock_guard<std::mutex> lock(m_WrittenLock);
-        auto found = m_WrittenPackages.find(resolved);
-        if (found == m_WrittenPackages.end())
-            return false;
-        noted = found->second;
-        m_WrittenPackages.erase(found);
-    }
-    SFileStamp now;
-    return GetFileStamp(resolved, now) && now == noted;
+    return CompareWrittenPackage(path, true);
 }
 
 bool CFileSystem::IsWrittenPackageUnchanged(const std::string& path)
 {
     // The record stays as it is while the file does: taken and noted again, each check resolved the path
     // four times, asked the disk twice and made the record anew.
+    return CompareWrittenPackage(path, false);
+}
+
+bool CFileSystem::CompareWrittenPackage(const std::string& path, bool take)
+{
     std::string resolved;
     if (!ResolveLocationPath(path, 0, resolved))
         return false;
@@ -1062,10 +1054,14 @@ bool CFileSystem::IsWrittenPackageUnchanged(const std::string& path)
         if (found == m_WrittenPackages.end())
             return false;
         noted = found->second;
+        if (take)
+            m_WrittenPackages.erase(found);
     }
     SFileStamp now;
     if (GetFileStamp(resolved, now) && now == noted)
         return true;
+    if (take)
+        return false;
     std::lock_guard<std::mutex> lock(m_WrittenLock);
     auto found = m_WrittenPackages.find(resolved);
     if (found != m_WrittenPackages.end() && found->second == noted)

@@ -127,6 +127,8 @@ private:
     // Whether the package NoteWrittenPackage noted at the path is still the version written; the record of
     // one that changed is dropped.
     bool IsWrittenPackageUnchanged(const std::string& path);
+    // Both of those: take drops the record whatever the file is now, a check only the record of one that changed.
+    bool CompareWrittenPackage(const std::string& path, bool take);
     bool GetSettingString(const char* name, std::string& value);
     bool GetSettingBool(const char* name, bool& value);
 

@@ -41,40 +41,49 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneThrough(const std::shared_ptr
     return CloneFromSavedBinary(SaveForBinaryCloning(source, parent), parent, params);
 }
 
+namespace
+{
+// A source saved under the parent its copy goes to would have the copy meet its name while the copy loads:
+// it is saved under a passing name and given its own back.
+template <class Save>
+auto SaveUnderPassingName(const std::shared_ptr<CHierarchyObject>& source,
+                          const std::shared_ptr<CHierarchyObject>& parent, Save save)
+{
+    const std::string oldName = source->GetName();
+    bool renamed = false;
+    if (source->GetParentPtr() == parent.get())
+        renamed = source->Rename(oldName + HierarchyFileNames::kClonedSuffix) && source->GetName() != oldName;
+    auto saved = save();
+    if (renamed)
+        source->Rename(oldName);
+    return saved;
+}
+} // namespace
+
 std::shared_ptr<IStream> CHierarchy::SaveForBinaryCloning(const std::shared_ptr<CHierarchyObject>& source,
                                                           const std::shared_ptr<CHierarchyObject>& parent)
 {
     if (!source || !parent || !parent->GetHierarchy() || !source->GetHierarchy())
         return {};
-    const std::string oldName = source->GetName();
-    bool renamed = false;
-    if (source->GetParentPtr() == parent.get())
-        renamed = source->Rename(oldName + HierarchyFileNames::kClonedSuffix) && source->GetName() != oldName;
-    std::shared_ptr<IStream> memory = MemoryStream::Create("clone");
-    if (std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory, false))
-        SaveStream(writer, source);
-    if (renamed)
-        source->Rename(oldName);
-    return memory;
+    return SaveUnderPassingName(source, parent, [&] {
+        std::shared_ptr<IStream> memory = MemoryStream::Create("clone");
+        if (std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory, false))
+            SaveStream(writer, source);
+        return memory;
+    });
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSavedBinary(const std::shared_ptr<IStream>& saved,
                                                                    const std::shared_ptr<CHierarchyObject>& parent,
                                                                    SHierarchyLoadParams* params)
 {
-    if (!saved || !parent)
+    if (!saved)
         return {};
-    // The copy is created by the hierarchy that owns the new parent: its registry must hold the objects.
-    std::shared_ptr<CHierarchy> target = parent->GetHierarchy();
-    if (!target)
-        return {};
-    const uint32_t childCountBefore = parent->GetChildCount();
-    SHierarchyLoadParams prepared;
-    prepared.m_KeepReplacer = params != nullptr && params->m_KeepReplacer;
-    // Each load reads the saved form from its start and leaves it open for the next copy.
-    if (saved->Seek(0, SEEK_ORIGIN_BEGIN))
-        target->LoadStreamObjects(StreamReader::Create(saved, false), parent, &prepared);
-    return FinishClone(parent, childCountBefore, prepared, params);
+    return LoadClone(parent, params, [&](CHierarchy& target, SHierarchyLoadParams& prepared) {
+        // Each load reads the saved form from its start and leaves it open for the next copy.
+        if (saved->Seek(0, SEEK_ORIGIN_BEGIN))
+            target.LoadStreamObjects(StreamReader::Create(saved, false), parent, &prepared);
+    });
 }
 
 std::shared_ptr<IXMLNode> CHierarchy::SaveForCloning(const std::shared_ptr<CHierarchyObject>& source,
@@ -85,22 +94,31 @@ std::shared_ptr<IXMLNode> CHierarchy::SaveForCloning(const std::shared_ptr<CHier
     std::shared_ptr<CHierarchy> sourceHierarchy = source->GetHierarchy();
     if (!sourceHierarchy)
         return {};
-    const std::string oldName = source->GetName();
-    bool renamed = false;
-    if (source->GetParentPtr() == parent.get())
-        renamed = source->Rename(oldName + HierarchyFileNames::kClonedSuffix) && source->GetName() != oldName;
-    std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
-    sourceHierarchy->SaveToNode(node, source, true);
-    if (renamed)
-        source->Rename(oldName);
-    return node;
+    return SaveUnderPassingName(source, parent, [&] {
+        std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
+        sourceHierarchy->SaveToNode(node, source, true);
+        return node;
+    });
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSaved(const std::shared_ptr<IXMLNode>& saved,
                                                              const std::shared_ptr<CHierarchyObject>& parent,
                                                              SHierarchyLoadParams* params)
 {
-    if (!saved || !parent)
+    if (!saved)
+        return {};
+    return LoadClone(parent, params, [&](CHierarchy& target, SHierarchyLoadParams& prepared) {
+        // The load reads the saved form and changes nothing in it: a replacer made per load gives every copy
+        // identifiers of its own.
+        target.LoadFromNode(saved, parent, &prepared);
+    });
+}
+
+template <class Load>
+std::shared_ptr<CHierarchyObject> CHierarchy::LoadClone(const std::shared_ptr<CHierarchyObject>& parent,
+                                                        SHierarchyLoadParams* params, Load load)
+{
+    if (!parent)
         return {};
     // The copy is created by the hierarchy that owns the new parent: its registry must hold the objects.
     std::shared_ptr<CHierarchy> target = parent->GetHierarchy();
@@ -109,9 +127,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSaved(const std::shared_p
     const uint32_t childCountBefore = parent->GetChildCount();
     SHierarchyLoadParams prepared;
     prepared.m_KeepReplacer = params != nullptr && params->m_KeepReplacer;
-    // The load reads the saved form and changes nothing in it: a replacer made per load gives every copy
-    // identifiers of its own.
-    target->LoadFromNode(saved, parent, &prepared);
+    load(*target, prepared);
     return FinishClone(parent, childCountBefore, prepared, params);
 }
 

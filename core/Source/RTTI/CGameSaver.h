@@ -158,6 +158,23 @@ public:
         return false;
     }
 
+    // The fields of an object's head after its chunk header: class number, name, 16 GUID bytes and flag byte,
+    // at a place the caller has checked the room of; the bytes put.
+    [[gnu::always_inline]] uint32_t PutObjectHeadFields(uint8_t* at, const CClassTypeInfo* type, uint32_t number,
+                                                        std::string_view name, const void* guid, uint8_t flags)
+    {
+        m_Classes[number] = type;
+        uint32_t length = EncodeCompactUInt(number, at);
+        const auto nameLength = static_cast<uint32_t>(name.size());
+        at[length] = static_cast<uint8_t>(nameLength);
+        CopyName(at + length + 1, name.data(), nameLength);
+        length += nameLength + 1;
+        std::memcpy(at + length, guid, 16);
+        length += 16;
+        at[length++] = flags;
+        return length;
+    }
+
     // The head of an object's record as BeginChunk and the writes of its class reference, name, 16 GUID bytes
     // and flag byte would put it, with one check of the room where each of those checks its own: every
     // object's record begins so. False, with nothing written, where one of them would take its general way
@@ -175,15 +192,7 @@ public:
             uint32_t length = 0;
             SChunk& chunk = PlaceChunkHeader(id, version, shortSize, length);
             uint8_t* at = m_Buffer + m_Written;
-            m_Classes[number] = type;
-            length += EncodeCompactUInt(number, at + length);
-            const auto nameLength = static_cast<uint32_t>(name.size());
-            at[length] = static_cast<uint8_t>(nameLength);
-            CopyName(at + length + 1, name.data(), nameLength);
-            length += nameLength + 1;
-            std::memcpy(at + length, guid, 16);
-            length += 16;
-            at[length++] = flags;
+            length += PutObjectHeadFields(at + length, type, number, name, guid, flags);
             OpenPlacedChunk(chunk, length);
             return true;
         }
@@ -205,15 +214,7 @@ public:
             recordLength <= kAppendedChunkWidth && kFixedRoom + name.size() <= m_Capacity - m_Written) [[likely]]
         {
             uint8_t* at = m_Buffer + m_Written;
-            m_Classes[number] = type;
-            uint32_t length = 3 + EncodeCompactUInt(number, at + 3);
-            const auto nameLength = static_cast<uint32_t>(name.size());
-            at[length] = static_cast<uint8_t>(nameLength);
-            CopyName(at + length + 1, name.data(), nameLength);
-            length += nameLength + 1;
-            std::memcpy(at + length, guid, 16);
-            length += 16;
-            at[length++] = flags;
+            uint32_t length = 3 + PutObjectHeadFields(at + 3, type, number, name, guid, flags);
             std::memcpy(at + length, record, kAppendedChunkWidth);
             length += recordLength;
             at[length++] = 0;
