@@ -3526,7 +3526,7 @@ INVENTORY_PICTURES = {
     "inventory_bar.png": inventory_bar,
     "inventory_slot.png": inventory_slot,
     "inventory_handle.png": inventory_handle,
-    "matchbox.png": lambda: inventory_matchbox(64, 40),
+    "matchbox.png": lambda: inventory_matchbox(128, 80),
     "matchbox_icon.png": lambda: inventory_matchbox(64, 44),
     "study_key.png": lambda: study_key(44, 20),
     "study_key_icon.png": lambda: study_key(64, 29),

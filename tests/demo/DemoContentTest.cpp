@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -573,6 +574,36 @@ TEST(DemoContent, NothingOfTheHUDIsDrawnOverTheCutscenesBlackBars)
         for (const SRect& bar : barAreas)
             EXPECT_EQ(Overlap(area, bar).Area(), 0.0f) << (*later)->Path() << " is drawn over a black bar";
     }
+    // A picture the HUD shows in play goes under a bar whole: the tool ring and the diary's pin once stuck
+    // out a few pixels below and above the bars, slivers over the ending's picture. What shows only at times,
+    // a comment, the map or a conversation's panel, is not shown while a cut-scene runs; the pin is, whenever
+    // the diary has a new page. Past the screen's edge nothing is seen.
+    const auto shown = [](const SObject& object)
+    {
+        if (object.m_Name == "DiaryNoticeMark")
+            return true;
+        for (const SObject* at = &object; at; at = at->m_Parent)
+        {
+            if (at->m_Class == "CChatPanel")
+                return false;
+            const auto visible = at->m_Properties.find("|General|Graphics.Visible");
+            if (visible != at->m_Properties.end() && visible->second == "0")
+                return false;
+        }
+        return object.m_Properties.count("Texture Name") != 0;
+    };
+    for (auto earlier = drawn.begin(); earlier != bars; ++earlier)
+    {
+        SRect area;
+        if (!shown(**earlier) || !ScreenRect(**earlier, area))
+            continue;
+        area = Overlap(area, SRect{0.0f, 0.0f, 1024.0f, 768.0f});
+        for (const SRect& bar : barAreas)
+            if (Overlap(area, bar).Area() > 0.0f)
+                EXPECT_TRUE(area.m_Top >= bar.m_Top && area.m_Bottom <= bar.m_Bottom)
+                    << (*earlier)->Path() << " (" << area.m_Top << ".." << area.m_Bottom
+                    << ") sticks out from under the black bar " << bar.m_Top << ".." << bar.m_Bottom;
+    }
 }
 
 // A close-up opens from what it shows: a zoom switcher that wears the picture of another object of its room
@@ -704,6 +735,10 @@ TEST(DemoContent, AnItemPresentedToThePlayerStandsOnABackingThatHoldsItAndItsNam
                    EXPECT_EQ(Overlap(shown, under).Area(), shown.Area())
                        << item.m_Name << " reaches past its backing";
                    EXPECT_LE(shown.m_Bottom, label.m_Top) << item.m_Name << " is drawn over its name";
+                   // Shown larger than its picture, the item comes out blurred in the middle of the screen.
+                   const auto [pictureWidth, pictureHeight] = PictureSize(item.m_Properties.at("Texture Name"));
+                   EXPECT_GE(pictureWidth, width) << item.m_Name << "'s picture is blown up to be presented";
+                   EXPECT_GE(pictureHeight, height) << item.m_Name << "'s picture is blown up to be presented";
                });
     EXPECT_GE(items, 2u);
 }
@@ -762,5 +797,56 @@ TEST(DemoContent, TheFerrySailsBehindWhatStandsOnTheQuayAndMoorsInTheOpen)
             EXPECT_EQ(Overlap(area, moored).Area(), 0.0f) << object.Path() << " covers the moored ferry";
     }
     EXPECT_GE(passed, 3u);
+}
+
+
+// A scene's later search lies out of sight until it starts: the finds of the study desk's picture search lay on
+// the desk during its first search, where they did nothing when clicked. Each find of a search after a scene's
+// first is hidden and shown by its search's start.
+TEST(DemoContent, ALaterSearchsFindsShowOnlyOnceItStarts)
+{
+    size_t later = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        std::map<std::string, std::vector<const SObject*>> byScene;
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       if (object.m_Class == "CHOInstance")
+                           byScene[object.m_Properties.count("HO Scene Root") ? object.m_Properties.at("HO Scene Root")
+                                                                               : ""]
+                               .push_back(&object);
+                   });
+        for (auto& [scene, searches] : byScene)
+        {
+            const auto order = [](const SObject* search)
+            { return std::stoi(search->m_Properties.count("Order Number") ? search->m_Properties.at("Order Number") : "0"); };
+            std::sort(searches.begin(), searches.end(),
+                      [&](const SObject* a, const SObject* b) { return order(a) < order(b); });
+            for (size_t i = 1; i < searches.size(); ++i)
+            {
+                std::set<std::string> shownOnStart;
+                for (const std::unique_ptr<SObject>& child : searches[i]->m_Children)
+                    if (child->m_Class == "CShowAction" && child->m_Name.rfind("OnHOStart_", 0) == 0 &&
+                        child->m_Properties.count("Target"))
+                        shownOnStart.insert(child->m_Properties.at("Target"));
+                for (const std::unique_ptr<SObject>& find : searches[i]->m_Children)
+                {
+                    if (!find->m_Properties.count("Texture Name"))
+                        continue;
+                    ++later;
+                    const auto visible = find->m_Properties.find("|General|Graphics.Visible");
+                    EXPECT_TRUE(visible != find->m_Properties.end() && visible->second == "0")
+                        << file.filename().string() << ": " << find->Path() << " lies in sight before "
+                        << searches[i]->m_Name << " starts";
+                    EXPECT_EQ(shownOnStart.count(find->m_Guid), 1u)
+                        << file.filename().string() << ": " << find->Path() << " is not shown when "
+                        << searches[i]->m_Name << " starts";
+                }
+            }
+        }
+    }
+    EXPECT_GE(later, 4u);
 }
 } // namespace Tovra::Test
