@@ -23,6 +23,7 @@ constexpr const char* kListArea = "cd \"3735928559:75:0:0:0:0:0:0:0:0:32\"\n";
 constexpr const char* kSonarPicture = "cd \"3735928559:75:0:0:0:0:0:0:0:0:54\"\n";
 constexpr const char* kShelfScene = "cd \"3735928559:75:0:0:0:0:0:0:0:1:1\"\n";
 constexpr const char* kShelfFinalImage = "cd \"3735928559:75:0:0:0:0:0:0:0:1:2\"\n";
+constexpr const char* kShelfTornHalf = "cd \"3735928559:75:0:0:0:0:0:0:0:1:60\"\n";
 
 // The field's name as a pattern: group paths hold "|" and names ".".
 std::string FieldPattern(const std::string& field)
@@ -83,7 +84,9 @@ std::string PrintedValue(const std::string& output, const std::string& field)
 
 TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
 {
-    const std::string walk = PlaythroughTo("Study from the desk") + "@+1 console " + kDeskScene +
+    const std::string walk = PlaythroughTo("Desk") + "@+1 console " + kShelfTornHalf +
+                             "@+1 console getp \"|General|Graphics\" Visible\n" +
+                             PlaythroughBetween("Desk", "Study from the desk") + "@+1 console " + kDeskScene +
                              "@+1 console getp FoundItems\n";
     const SDriverRun run =
         RunDemoDriver(InputScriptArguments("desk-scene.input", walk), std::string(), "desk-scene-run");
@@ -108,6 +111,8 @@ TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
     EXPECT_NE(run.m_Output.find("Achievement \"Desk\": Possible -> Completed"), std::string::npos);
     EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "3") << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Ho Item: Trying to pick item which can not be picked"), std::string::npos);
+    // The next scene's pieces lie hidden during this one: they once lay on the desk, doing nothing.
+    EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "0") << run.m_Output;
 }
 
 // In the desk at "Advanced": the found watch's name turns "Found items color" while the others keep theirs;
