@@ -403,11 +403,12 @@ private:
     std::shared_ptr<CHierarchyObject> CloneThrough(const std::shared_ptr<CHierarchyObject>& source,
                                                    const std::shared_ptr<CHierarchyObject>& parent,
                                                    SHierarchyLoadParams* params, bool binary);
-    // A clone's load of a saved form under the parent, by the hierarchy that owns the parent (Load: the load
-    // itself, given that hierarchy and the load's parameters), then FinishClone.
-    template <class Load>
+    // A clone's load of a saved form under the parent, by the hierarchy that owns the parent (LoadInto: the
+    // load itself, given that hierarchy and the load's parameters), then FinishClone. The parameter is not
+    // named Load: in the definition outside the class the member functions of that name would hide it.
+    template <class LoadInto>
     std::shared_ptr<CHierarchyObject> LoadClone(const std::shared_ptr<CHierarchyObject>& parent,
-                                                SHierarchyLoadParams* params, Load load);
+                                                SHierarchyLoadParams* params, LoadInto load);
     // The copy a clone's load added under the parent, entered into the location when this hierarchy is in one.
     std::shared_ptr<CHierarchyObject> FinishClone(const std::shared_ptr<CHierarchyObject>& parent,
                                                   uint32_t childCountBefore, const SHierarchyLoadParams& prepared,

@@ -114,9 +114,9 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSaved(const std::shared_p
     });
 }
 
-template <class Load>
+template <class LoadInto>
 std::shared_ptr<CHierarchyObject> CHierarchy::LoadClone(const std::shared_ptr<CHierarchyObject>& parent,
-                                                        SHierarchyLoadParams* params, Load load)
+                                                        SHierarchyLoadParams* params, LoadInto load)
 {
     if (!parent)
         return {};
