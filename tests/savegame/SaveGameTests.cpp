@@ -1052,6 +1052,76 @@ TEST_F(SaveGame, AMapWrittenInMemoryHasTheBytesOfTheGeneralWriter)
     }
 }
 
+// The identifiers ahead of a map's records go into room set aside for as many as the map's last save had,
+// filled as the records are written, and the room is fitted to the count afterwards. Whether the map has
+// grown past the room (the rest listed after it), kept its count, or shrunk to far less (the room cut by
+// more than the records after it), the bytes are those of the general writer. The stream grows from a little
+// room, so its memory moves while the room is being filled.
+TEST_F(SaveGame, AMapsIdentifiersFillTheRoomOfItsLastSaveWhicheverWayItsCountChanged)
+{
+    m_Content->LoadGame(false);
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+    ASSERT_TRUE(map && map->GetRoot());
+    const std::shared_ptr<CHierarchyObject> root = map->GetRoot();
+    auto group = map->CreateObject<CHierarchyObject>("Group", root);
+    std::vector<std::shared_ptr<CHierarchyObject>> added;
+    int named = 0;
+    const auto add = [&](int count) {
+        for (int i = 0; i < count; ++i, ++named)
+        {
+            // Some objects have a child of their own, so that both ways of writing a record list identifiers.
+            auto object = map->CreateObject<CHierarchyObject>("Object" + std::to_string(named),
+                                                              named % 2 == 0 ? root : group);
+            if (named % 9 == 0)
+                map->CreateObject<CHierarchyObject>("Child" + std::to_string(named), object);
+            added.push_back(object);
+        }
+    };
+    const auto remove = [&](size_t count) {
+        for (size_t i = 0; i < count; ++i)
+        {
+            map->DestroyObject(added.back());
+            added.pop_back();
+        }
+    };
+    const struct
+    {
+        const char* m_Step;
+        std::function<void()> m_Change;
+    } steps[] = {
+        {"first save", [&] { add(200); }},
+        {"count kept", [] {}},
+        {"grown past the room", [&] { add(700); }},
+        {"shrunk to far less", [&] { remove(880); }},
+        {"grown from a small room", [&] { add(40); }},
+        {"emptied but the root", [&] {
+             remove(added.size());
+             map->DestroyObject(group);
+         }},
+    };
+    for (const auto& step : steps)
+    {
+        step.m_Change();
+        std::string bytes[2];
+        for (const bool inMemory : {false, true})
+        {
+            std::shared_ptr<IStream> memory = MemoryStream::Create();
+            auto hidden = std::make_shared<CHiddenDataStream>();
+            auto saver = std::make_shared<CGameSaver>();
+            ASSERT_TRUE(
+                saver->Init(StreamWriter::Create(inMemory ? memory : std::shared_ptr<IStream>(hidden), false)));
+            ASSERT_EQ(saver->WritesMemoryInPlace(), inMemory);
+            map->SaveBinary(saver);
+            ASSERT_TRUE(saver->Finish()) << step.m_Step;
+            bytes[inMemory] = inMemory ? std::string(reinterpret_cast<const char*>(memory->GetData()),
+                                                     memory->GetSize())
+                                       : hidden->Bytes();
+        }
+        EXPECT_EQ(bytes[1].size(), bytes[0].size()) << step.m_Step;
+        EXPECT_TRUE(bytes[1] == bytes[0]) << step.m_Step;
+    }
+}
+
 // An object puts its state in order once before its record is written, and what it set is in the record,
 // whether the record is put in whole (an object without children, in memory) or written after its head and
 // before its children: the bytes are those of the general writer, which asks for the record after.

@@ -127,17 +127,22 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
     return true;
 }
 
-// The records of a hierarchy written in one walk, the identifiers of the objects kept listed in the records'
-// order. The walk's lists are members rather than arguments handed down: the list of identifiers is the
-// thread's own, and a walk that took it as an argument had it looked up again in every call.
+// The records of a hierarchy written in one walk, the identifiers of the objects listed in the records'
+// order: as many as the room set aside ahead of the records holds go straight into it, the rest into a list
+// the room takes once it is fitted. The walk's lists are members rather than arguments handed down: the
+// list of identifiers beyond the room is the thread's own, and a walk that took it as an argument had it
+// looked up again in every call.
 class CRecordWalk
 {
 public:
-    CRecordWalk(CGameSaver& saver, std::vector<SListedGuid>& guids,
+    CRecordWalk(CGameSaver& saver, uint32_t roomPosition, uint32_t roomEntries, std::vector<SListedGuid>& beyond,
                 std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
-        : m_Saver(saver), m_Guids(guids), m_LeftOut(leftOut)
+        : m_Saver(saver), m_RoomPosition(roomPosition), m_RoomEntries(roomEntries), m_Beyond(beyond),
+          m_LeftOut(leftOut)
     {
     }
+
+    uint32_t GetListedCount() const { return m_Listed; }
 
     // The record of an object prepared for the save and kept in it, with everything below it.
     void Write(CHierarchyObject& object)
@@ -204,17 +209,22 @@ private:
 
     [[gnu::always_inline]] void ListGuid(const CHierarchyObject& object)
     {
-        SListedGuid& listed = m_Guids.emplace_back();
-        std::memcpy(listed.m_Bytes, &object.GetGuid(), kGuidBytes);
+        uint8_t* at = m_Listed < m_RoomEntries ? m_Saver.RoomAt(m_RoomPosition + m_Listed * kGuidBytes)
+                                               : m_Beyond.emplace_back().m_Bytes;
+        std::memcpy(at, &object.GetGuid(), kGuidBytes);
+        ++m_Listed;
     }
 
     CGameSaver& m_Saver;
-    std::vector<SListedGuid>& m_Guids;
+    const uint32_t m_RoomPosition;
+    const uint32_t m_RoomEntries;
+    uint32_t m_Listed = 0;
+    std::vector<SListedGuid>& m_Beyond;
     std::vector<std::shared_ptr<CHierarchyObject>>& m_LeftOut;
 };
 
-// The identifiers of the hierarchy a thread is saving, kept for the thread's life: a save lists them
-// without allocating once the list has grown to the size of its largest map.
+// The identifiers of the hierarchy a thread is saving beyond the room its last save left, kept for the
+// thread's life: a save lists them without allocating once the list has grown to its largest growth.
 std::vector<SListedGuid>& SavedGuidList()
 {
     thread_local std::vector<SListedGuid> guids;
@@ -260,20 +270,25 @@ void CHierarchy::WriteBinary(CGameSaver& saver, std::vector<std::shared_ptr<CHie
     {
         // One walk writes the records and gathers the identifiers, which go ahead of them into room set
         // aside for as many as the last save had: a second walk waited on every object's memory again. The
-        // room is fitted afterwards, the records moving with it only when the count changed.
+        // walk fills the room itself, so it is not zeroed first; entries it leaves unwritten are cut off
+        // when the room is fitted afterwards, the records moving with it only when the count changed.
         const uint32_t roomPosition = saver.GetPosition();
-        const uint32_t room = m_LastSavedObjectCount * kGuidBytes;
-        if (!saver.ResizeRoom(roomPosition, 0, room))
+        const uint32_t roomEntries = m_LastSavedObjectCount;
+        const uint32_t room = roomEntries * kGuidBytes;
+        if (!saver.ResizeRoom(roomPosition, 0, room, false))
             return;
         saver.Write(1u);
-        std::vector<SListedGuid>& guids = SavedGuidList();
-        guids.clear();
+        std::vector<SListedGuid>& beyond = SavedGuidList();
+        beyond.clear();
         root->PrepareBinarySave(leftOut);
+        CRecordWalk walk(saver, roomPosition, roomEntries, beyond, leftOut);
         if ((root->GetFlags() & kObjectLeftOutOfStream) == 0)
-            CRecordWalk(saver, guids, leftOut).Write(*root);
-        count = static_cast<uint32_t>(guids.size());
-        if (!saver.ResizeRoom(roomPosition, room, count * kGuidBytes) ||
-            !saver.WriteBytesAtPos(guids.data(), count * kGuidBytes, roomPosition))
+            walk.Write(*root);
+        count = walk.GetListedCount();
+        if (!saver.ResizeRoom(roomPosition, room, count * kGuidBytes, false) ||
+            (!beyond.empty() &&
+             !saver.WriteBytesAtPos(beyond.data(), static_cast<uint32_t>(beyond.size()) * kGuidBytes,
+                                    roomPosition + room)))
             return;
         m_LastSavedObjectCount = count;
     }

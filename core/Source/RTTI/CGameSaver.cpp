@@ -651,7 +651,7 @@ bool CGameSaver::WriteBytesAtPos(const void* data, uint32_t count, uint32_t posi
     return count == 0 || PatchAt(data, count, position);
 }
 
-bool CGameSaver::ResizeRoom(uint32_t position, uint32_t size, uint32_t newSize)
+bool CGameSaver::ResizeRoom(uint32_t position, uint32_t size, uint32_t newSize, bool zeroed)
 {
     if (m_Memory == nullptr || m_Depth == 0)
     {
@@ -684,7 +684,8 @@ bool CGameSaver::ResizeRoom(uint32_t position, uint32_t size, uint32_t newSize)
             m_Capacity = capacity;
         }
         std::memmove(m_Buffer + position + newSize, m_Buffer + position + size, tail);
-        std::memset(m_Buffer + position + size, 0, extra);
+        if (zeroed)
+            std::memset(m_Buffer + position + size, 0, extra);
         m_Written += extra;
         AddWritten(extra);
         return true;

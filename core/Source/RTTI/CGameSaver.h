@@ -297,9 +297,13 @@ public:
     // A list whose length is known only once what follows it is written (a hierarchy's identifiers ahead of
     // its records, both gathered in one walk) is given room at a guess: the room of size bytes at position,
     // inside the current chunk, becomes newSize bytes, what follows it moving up or down and the chunk's size
-    // with it; bytes it gains are zero until written. Only on a saver that writes memory in place
-    // (WritesMemoryInPlace); false (and the save failed) when the room is not within the current chunk.
-    bool ResizeRoom(uint32_t position, uint32_t size, uint32_t newSize);
+    // with it; bytes it gains are zero until written, or left for the caller to write when not zeroed. Only
+    // on a saver that writes memory in place (WritesMemoryInPlace); false (and the save failed) when the room
+    // is not within the current chunk.
+    bool ResizeRoom(uint32_t position, uint32_t size, uint32_t newSize, bool zeroed = true);
+    // The bytes at position, written earlier, for a list filled into its room as it is gathered. Valid until
+    // the next write, which may move the stream's memory: taken again for every entry.
+    [[gnu::always_inline]] uint8_t* RoomAt(uint32_t position) { return m_Buffer + position; }
     bool WritesMemoryInPlace() const { return m_Memory != nullptr; }
     uint32_t WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth);
 
