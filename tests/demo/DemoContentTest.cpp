@@ -87,6 +87,15 @@ void EachObject(const SObject& object, Visit visit)
     }
 }
 
+// Every object below the root in the order its hierarchy draws it: a parent before its children, siblings in
+// the file's order.
+std::vector<const SObject*> InDrawOrder(const SObject& root)
+{
+    std::vector<const SObject*> drawn;
+    EachObject(root, [&](const SObject& object) { drawn.push_back(&object); });
+    return drawn;
+}
+
 std::vector<std::filesystem::path> ContentFiles()
 {
     std::vector<std::filesystem::path> files;
@@ -363,8 +372,7 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsComment)
 TEST(DemoContent, TheLibraryWindowsLineShowsOnTheZoomedScreen)
 {
     const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / "locationb.xml");
-    std::vector<const SObject*> drawn;
-    EachObject(*root, [&](const SObject& object) { drawn.push_back(&object); });
+    const std::vector<const SObject*> drawn = InDrawOrder(*root);
     const auto named = [&](const std::string& name)
     {
         const auto found = std::find_if(drawn.begin(), drawn.end(), [&](const SObject* o) { return o->m_Name == name; });
@@ -453,8 +461,7 @@ TEST(DemoContent, NoExitOfARoomLiesUnderAPictureDrawnOverIt)
                              "study.xml", "studydesk.xml", "attic.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
-        std::vector<const SObject*> drawn;
-        EachObject(*root, [&](const SObject& object) { drawn.push_back(&object); });
+        const std::vector<const SObject*> drawn = InDrawOrder(*root);
         for (size_t i = 0; i < drawn.size(); ++i)
         {
             SRect exit;
@@ -544,8 +551,7 @@ TEST(DemoContent, EverySearchItemKeepsItsShapeOnItsCardAndOnTheFloor)
 TEST(DemoContent, NothingOfTheHUDIsDrawnOverTheCutscenesBlackBars)
 {
     const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
-    std::vector<const SObject*> drawn;
-    EachObject(*hud, [&](const SObject& object) { drawn.push_back(&object); });
+    const std::vector<const SObject*> drawn = InDrawOrder(*hud);
     const auto named = [&](const std::string& name)
     {
         return std::find_if(drawn.begin(), drawn.end(), [&](const SObject* o) { return o->m_Name == name; });
