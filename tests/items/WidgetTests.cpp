@@ -1,7 +1,7 @@
 // The item widget of the second item system in the hand: dropped on nothing it reports a failed use and
-// flies home unless its definition forbids the flight, a grab ended by a failed-use tap, a grab kept open by
-// a tap on a zoom's close button, a press that ends a finger's grab and its glow, and an owner whose speed
-// would never bring it home.
+// flies home unless its definition forbids the flight, a replaced flight gone at once, a grab ended by a
+// failed-use tap, a grab kept open by a tap on a zoom's close button, a press that ends a finger's grab and
+// its glow, and an owner whose speed would never bring it home.
 #include <cmath>
 #include <limits>
 
@@ -159,6 +159,69 @@ TEST(ItemV2Widget, NoDropAnimationBringsItHomeAtOnceWithoutAFlight)
     EXPECT_EQ(ChildrenCalled(*widget, "__Flight"), 0u);
     EXPECT_FALSE(widget->IsReturning());
     EXPECT_EQ(widget->GetPosition(), shelf->GetDockPoint());
+    EXPECT_EQ(FiredEvents(log), std::vector<std::string>{"OnItemWidgetAnimationEnd"});
+}
+
+// Dropped into an inventory, whose insert starts a flight, an item without a drop animation still lands at
+// once: the insert's flight goes with the return that ended, and nothing moves the docked item afterwards.
+TEST(ItemV2Widget, NoDropAnimationIntoAnInventoryLandsAtOnceAndStaysDocked)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    EditFieldText(*lamp, "No Drop Animation", "1");
+    auto shelf = s.Holding("Shelf", lamp);
+    std::shared_ptr<CItemV2Widget> widget = shelf->GetItemWidget();
+    std::shared_ptr<CItemV2Instance> instance = shelf->GetItemInstance();
+    std::shared_ptr<CItemV2InvSlot> slot = s.slots[0];
+    s.h.ProbeEvent(slot, "OnItemWidgetAnimationEnd");
+    CCapturedLog log;
+    SDragGestureEventInfo gesture = MouseDrag(vec2{310.0f, 310.0f});
+    widget->DragStart(gesture);
+    gesture.position = vec2{600.0f, 400.0f};
+    gesture.dropTarget = s.inventory;
+    widget->DragEnd(gesture);
+    ASSERT_EQ(slot->GetItemInstance(), instance);
+    ASSERT_EQ(widget->GetParent(), slot);
+    EXPECT_FALSE(widget->IsReturning());
+    EXPECT_TRUE(widget->IsEnabled());
+    EXPECT_EQ(ChildrenCalled(*widget, "__Flight"), 0u);
+    for (int frame = 0; frame < 5; ++frame)
+        s.h->Update(0.02f);
+    EXPECT_EQ(widget->GetPosition(), slot->GetDockPoint());
+    EXPECT_EQ(widget->GetWidth(), slot->GetWidth());
+    EXPECT_EQ(widget->GetScale(), (vec2{1.0f, 1.0f}));
+    EXPECT_EQ(FiredEvents(log), std::vector<std::string>{"OnItemWidgetAnimationEnd"}) << "landed once";
+}
+
+// A flight that a new one replaces is destroyed there and then, not at the end of the frame: it takes no
+// further step with the widget, and only the new flight's arrival ends the return.
+TEST(ItemV2Widget, AReplacedFlightIsGoneAtOnceAndMovesTheWidgetNoMore)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    auto home = s.Owner<CSpeedItemOwner>("Home");
+    std::shared_ptr<CItemV2Instance> instance = lamp->CreateInstance();
+    std::shared_ptr<CItemV2Widget> widget = instance->GetWidget(true);
+    ASSERT_NE(widget, nullptr);
+    widget->SetPosition(vec2{500.0f, 100.0f});
+    widget->SetRotation(45.0f);
+    ASSERT_TRUE(home->InsertInstance(instance, true));
+    const std::weak_ptr<CItemV2CurveFlight> first = widget->GetFlight();
+    ASSERT_FALSE(first.expired());
+    s.h->Update(0.1f);
+    ASSERT_GT(widget->GetRotation(), 1.0f) << "the first flight is still turning the widget";
+    s.h.ProbeEvent(home, "OnItemWidgetAnimationEnd");
+    CCapturedLog log;
+    // The new flight arrives as it starts, so any turn in the next frame could only be the old one's.
+    home->m_Speed = 0.0f;
+    widget->StartFlight();
+    EXPECT_TRUE(first.expired());
+    EXPECT_EQ(ChildrenCalled(*widget, "__Flight"), 1u);
+    const float rotation = widget->GetRotation();
+    s.h->Update(0.1f);
+    EXPECT_EQ(widget->GetRotation(), rotation);
+    EXPECT_FALSE(widget->IsReturning());
+    EXPECT_EQ(ChildrenCalled(*widget, "__Flight"), 0u);
     EXPECT_EQ(FiredEvents(log), std::vector<std::string>{"OnItemWidgetAnimationEnd"});
 }
 

@@ -986,7 +986,6 @@ void CItemV2Widget::Update(float frameTime)
     std::shared_ptr<CItemV2CurveFlight> flight = m_Flight.lock();
     if (flight && !flight->IsFinished())
         return;
-    DropFlight();
     FinishReturn();
 }
 
@@ -1002,16 +1001,18 @@ void CItemV2Widget::FastForward()
         return;
     if (std::shared_ptr<CItemV2CurveFlight> flight = m_Flight.lock())
         flight->Finish();
-    DropFlight();
     FinishReturn();
 }
 
 void CItemV2Widget::DropFlight()
 {
+    // Destroyed, not handed to the end of the frame: a replaced flight left in the tree until then took one
+    // more step along its old path, and the last step of a short one left its scale and size on the widget.
+    // During the hierarchy's update walk the destruction takes it out of the tree at once all the same.
     if (std::shared_ptr<CItemV2CurveFlight> flight = m_Flight.lock())
     {
         if (CHierarchy* hierarchy = GetHierarchyPtr())
-            hierarchy->DestroyObjectLater(flight);
+            hierarchy->DestroyObject(flight);
     }
     m_Flight.reset();
 }
@@ -1064,7 +1065,10 @@ void CItemV2Widget::StartFlight()
 void CItemV2Widget::FinishReturn()
 {
     m_Returning = false;
-    m_Flight.reset();
+    // A return ended at once while an insert flight still ran (an item dropped into an inventory whose
+    // definition has no drop animation) would leave that flight moving the docked item, input on, along
+    // its old path; and nothing would ever take it out of the tree.
+    DropFlight();
     SetEnabled(true);
     if (std::shared_ptr<CItemV2Owner> owner = GetOwner())
         owner->OnItemWidgetAnimationEnd(GetSelfAs<CItemV2Widget>());
