@@ -225,6 +225,53 @@ TEST(ItemV2Widget, AReplacedFlightIsGoneAtOnceAndMovesTheWidgetNoMore)
     EXPECT_EQ(FiredEvents(log), std::vector<std::string>{"OnItemWidgetAnimationEnd"});
 }
 
+// The appearance follows the widget's size however its sides change: a flight's steps and the dock change
+// both together, a script one alone; after each the appearance's scale and the hotspot are those a fit of
+// their own would give.
+TEST(ItemV2Widget, TheAppearanceStaysFittedWhileAFlightAndTheDockResizeTheWidget)
+{
+    SItemsScene s;
+    auto lamp = s.Definition("Lamp");
+    EditFieldText(*lamp, "Default Texture Name", "lamp.png");
+    // Each side fitted on its own, so a fit that missed one shows.
+    EditFieldText(*lamp, "Fixed Aspect Ratio", "0");
+    auto home = s.Owner<CSpeedItemOwner>("Home");
+    home->m_Speed = 600.0f;
+    std::shared_ptr<CItemV2Instance> instance = lamp->CreateInstance();
+    std::shared_ptr<CItemV2Widget> widget = instance->GetWidget(true);
+    ASSERT_NE(widget, nullptr);
+    std::shared_ptr<CItemV2Appearance> appearance = widget->GetAppearance();
+    ASSERT_NE(appearance, nullptr);
+    appearance->SetWidth(10.0f);
+    appearance->SetHeight(5.0f);
+    appearance->SetHotspotOffset(vec2{2.0f, 1.0f});
+    widget->SetPosition(vec2{500.0f, 400.0f});
+    widget->SetWidth(20.0f);
+    widget->SetHeight(30.0f);
+    auto expectFitted = [&](const std::string& when)
+    {
+        EXPECT_EQ(appearance->GetScale(), (vec2{widget->GetWidth() / 10.0f, widget->GetHeight() / 5.0f}))
+            << when;
+        const vec2 hotspot = widget->GetCurrentHotspot();
+        widget->FitAppearance();
+        EXPECT_EQ(widget->GetCurrentHotspot(), hotspot) << when;
+    };
+    ASSERT_TRUE(home->InsertInstance(instance, true));
+    ASSERT_TRUE(widget->IsReturning());
+    int steps = 0;
+    for (; steps < 100 && widget->IsReturning(); ++steps)
+    {
+        s.h->Update(0.05f);
+        expectFitted("step " + std::to_string(steps));
+    }
+    EXPECT_GT(steps, 2) << "the flight took a few steps";
+    ASSERT_FALSE(widget->IsReturning());
+    EXPECT_EQ(widget->GetWidth(), home->GetWidth()) << "docked";
+    expectFitted("docked");
+    widget->SetHeight(45.0f);
+    expectFitted("one side alone");
+}
+
 TEST(ItemV2Widget, AGrabEndedByAFailedUseTapEndsAtOnce)
 {
     SItemsScene s;

@@ -382,8 +382,7 @@ void CItemV2Owner::OnItemWidgetAnimationEnd(const std::shared_ptr<CItemV2Widget>
     {
         widget->SetAppearanceVisible(true);
         widget->SetScale(vec2{1.0f, 1.0f});
-        widget->SetWidth(GetWidth());
-        widget->SetHeight(GetHeight());
+        widget->Resize(GetWidth(), GetHeight());
         widget->SetActiveAreaOffset(GetActiveAreaOffset());
         widget->SelectAppearance(GetAppearanceState(), true);
         widget->SetPosition(GetDockPoint());
@@ -963,6 +962,29 @@ void CItemV2Widget::OnPropertyChange(const CClassField* field)
 {
     CWidget::OnPropertyChange(field);
     if (s_WidthField.Is(field) || s_HeightField.Is(field))
+    {
+        if (m_FitHeld)
+            m_FitMissed = true;
+        else
+            FitAppearance();
+    }
+}
+
+void CItemV2Widget::Resize(float width, float height)
+{
+    if (m_FitHeld)
+    {
+        // Inside another resize, which fits at its end.
+        SetWidth(width);
+        SetHeight(height);
+        return;
+    }
+    m_FitHeld = true;
+    m_FitMissed = false;
+    SetWidth(width);
+    SetHeight(height);
+    m_FitHeld = false;
+    if (m_FitMissed)
         FitAppearance();
 }
 

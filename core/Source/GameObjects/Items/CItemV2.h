@@ -251,6 +251,9 @@ public:
     virtual void SetAllowGrab(bool allow) { m_AllowGrab = allow; }
     virtual void SetAllowClick(bool allow) { m_AllowClick = allow; }
     virtual void FitAppearance();
+    // Both sides at once, with the appearance fitted once to the two: a flight's every step and a dock
+    // change both, and the fit to the first alone was overwritten by the second.
+    void Resize(float width, float height);
     virtual void KeepInsideScreen();
     // The item used on the object: a dry run for its progress, then for real; the owner hears the result.
     virtual bool UseOnTarget(const std::shared_ptr<CWidget>& target, const SGestureEventInfo& gesture);
@@ -327,6 +330,9 @@ private:
     bool m_HoverApplied = false;
     bool m_Dragging = false;
     bool m_Grabbing = false;
+    // While a resize runs, a side's change notes that the appearance wants its fit.
+    bool m_FitHeld = false;
+    bool m_FitMissed = false;
 };
 } // namespace Tovra
 

@@ -228,7 +228,7 @@ void CItemV2CurveFlight::ApplyProgress(float progress)
     const float e = (std::sin(pi * x - pi / 2.0f) + 1.0f) / 2.0f;
     widget->SetScale(m_StartScale + (m_DestScale - m_StartScale) * e);
     widget->SetRotation(m_StartRotation + e * (m_DestRotation - m_StartRotation));
-    widget->SetWidth(m_StartWidth + e * (m_DestWidth - m_StartWidth));
-    widget->SetHeight(m_StartHeight + e * (m_DestHeight - m_StartHeight));
+    widget->Resize(m_StartWidth + e * (m_DestWidth - m_StartWidth),
+                   m_StartHeight + e * (m_DestHeight - m_StartHeight));
 }
 } // namespace Tovra
