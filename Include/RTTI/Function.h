@@ -22,7 +22,9 @@ namespace Tovra
 {
 class CRttiClass;
 
-// Shared by every callable that copies a connection; the count is not atomic (main thread only).
+// Shared by every callable that copies a connection; the count is not atomic (main thread only). A caller
+// made uncounted lives for the whole run and is shared by callables of every thread: its count is never
+// written, so loader threads may take and drop it at the same time.
 class CallerBase
 {
 public:
@@ -39,18 +41,32 @@ public:
     virtual bool HasFunction() const = 0;
     virtual void Call(uint64_t count, void* const* args) = 0;
 
-    void AddRef() { ++m_UseCount; }
+    void AddRef()
+    {
+        if (m_Counted)
+        {
+            ++m_UseCount;
+        }
+    }
     void Release()
     {
-        if (--m_UseCount <= 0)
+        if (m_Counted && --m_UseCount <= 0)
         {
             delete this;
         }
     }
     int32_t GetUseCount() const { return m_UseCount; }
 
+protected:
+    struct SUncounted
+    {
+    };
+    explicit CallerBase(SUncounted /*tag*/) : m_Counted(false) {}
+
 private:
     int32_t m_UseCount = 0;
+    // Set only at construction, so reading it from several threads is safe.
+    const bool m_Counted = true;
 };
 
 // The typed half of a function definition: calls the function and hands its result back unchanged. The
@@ -175,10 +191,15 @@ public:
     }
 };
 
-// The caller of an unbound callable: never valid, its calls do nothing.
+// The caller of an unbound callable: never valid, its calls do nothing. It holds no state, so every unbound
+// callable shares one (Shared): a callable is made unbound and bound at once for every connection and every
+// callable field of every object, and its own null caller was a heap block thrown away at the bind.
 class CNullCaller : public CallerBase
 {
 public:
+    CNullCaller() = default;
+    static CNullCaller& Shared();
+
     std::shared_ptr<CFunctionDef> GetFunctionDef() const override { return {}; }
     std::shared_ptr<CFunctionType> GetFunctionType() const override { return {}; }
     const NILO_GUID* GetTargetGuid() const override { return &kNullGuid; }
@@ -186,6 +207,9 @@ public:
     bool IsValid() const override { return false; }
     bool HasFunction() const override { return false; }
     void Call(uint64_t /*count*/, void* const* /*args*/) override {}
+
+private:
+    explicit CNullCaller(SUncounted tag) : CallerBase(tag) {}
 };
 
 template <class Sig>

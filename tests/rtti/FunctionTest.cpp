@@ -6,6 +6,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::RttiTest
 {
@@ -271,6 +272,80 @@ TEST(BoundCallable, CopiesShareTheCallerAndResetDropsIt)
     EXPECT_FALSE(callable.IsValid());
     EXPECT_TRUE(copy.IsValid());
     EXPECT_EQ(copy.GetCaller(false)->GetUseCount(), 1);
+}
+
+// A callable is made unbound and bound at once for every connection: the unbound state takes no block of its
+// own, a bind takes only its caller's, and going back to unbound gives that one up and takes none.
+TEST(BoundCallable, OnlyABoundCallerTakesABlock)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    const std::shared_ptr<CFunctionDef> show = Find("Show");
+    // Each signature's record is made at its first use, once for the run.
+    Function<void()> warm;
+    Function<bool()> warmOther;
+    long made = 0;
+    {
+        const ::Tovra::Test::CAllocationCount allocations;
+        Function<void()> callable;
+        Function<bool()> other;
+        Function<void()> copy = callable;
+        copy = warm;
+        made = allocations.Made();
+    }
+    EXPECT_EQ(made, 0) << "unbound callables and their copies";
+    Function<void()> callable;
+    {
+        const ::Tovra::Test::CAllocationCount allocations;
+        ASSERT_TRUE(show->BindCaller(&callable, lamp->GetGuid()));
+        made = allocations.Made();
+    }
+    EXPECT_EQ(made, 1) << "a bind";
+    {
+        const ::Tovra::Test::CAllocationCount allocations;
+        callable.Reset();
+        Function<void()> copy = callable;
+        made = allocations.Made();
+    }
+    EXPECT_EQ(made, 0) << "a reset";
+    EXPECT_FALSE(callable.IsValid());
+    EXPECT_FALSE(callable.GetCaller(false));
+    EXPECT_EQ(callable.GetFunctionName(), "");
+    EXPECT_EQ(callable.GetTargetGuid(), kNullGuid);
+}
+
+// Loader threads make objects, and with them their callable fields, while the main thread makes its own:
+// every unbound callable of every thread shares one caller, which no thread may count or delete. Many
+// rounds of taking and dropping it at once, then a call through it, must leave it whole (a counted caller
+// would be freed by the first thread to drop it to zero, which the sanitizer builds report).
+TEST(BoundCallable, UnboundCallablesOfSeveralThreadsShareTheirCallerSafely)
+{
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 2000;
+    std::vector<std::thread> threads;
+    std::vector<int> valid(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&valid, t]
+            {
+                for (int round = 0; round < kRounds; ++round)
+                {
+                    Function<void()> callable;
+                    Function<void()> copy = callable;
+                    Function<int32_t(int32_t)> typed;
+                    copy = callable;
+                    copy.Reset();
+                    valid[t] += callable.IsValid() || copy.IsValid() || typed.IsValid();
+                    valid[t] += typed.Call(SEventCallInfo{}, 5) != 0;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(valid, std::vector<int>(kThreads, 0));
+    Function<int32_t(int32_t)> after;
+    EXPECT_EQ(after.Call(SEventCallInfo{}, 7), 0);
+    EXPECT_FALSE(after.IsValid());
 }
 
 TEST(BoundCallable, CallsWithTypedArguments)

@@ -71,8 +71,15 @@ void CFunctionCaller::Call(uint64_t count, void* const* args)
     }
 }
 
+CNullCaller& CNullCaller::Shared()
+{
+    // Never destroyed: callables held by objects that end after the statics still release it at exit.
+    static CNullCaller* const s_Caller = new CNullCaller(SUncounted{});
+    return *s_Caller;
+}
+
 FunctionBase::FunctionBase(std::shared_ptr<CFunctionType> signature)
-    : m_pCaller(new CNullCaller()), m_Signature(std::move(signature))
+    : m_pCaller(&CNullCaller::Shared()), m_Signature(std::move(signature))
 {
     m_pCaller->AddRef();
 }
@@ -130,7 +137,7 @@ bool FunctionBase::SetCaller(CallerBase* caller)
             return false;
         }
     }
-    CallerBase* next = caller != nullptr ? caller : new CNullCaller();
+    CallerBase* next = caller != nullptr ? caller : &CNullCaller::Shared();
     next->AddRef();
     m_pCaller->Release();
     m_pCaller = next;
