@@ -10,6 +10,7 @@
 
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CTriggersList.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/NiloGuid.h"
 
@@ -20,7 +21,6 @@ class CGameSaver;
 class CGuidReplacer;
 class CObjectRegistry;
 class CTrigger;
-class CTriggersList;
 class FunctionBase;
 class IStreamReader;
 class IStreamWriter;
@@ -202,7 +202,8 @@ protected:
     NILO_GUID m_Guid;
     // Backs the class's flag fields, one bit each; saved and loaded as a whole.
     uint32_t m_BoolFields = 0;
-    std::shared_ptr<CTriggersList> m_pTriggers;
+    // In place: a timer's start, a connection from a map, made it a heap block of its own for each object.
+    CTriggersList m_Triggers;
     uint32_t m_Flags = 0;
 
 private:
@@ -214,7 +215,7 @@ private:
     static constexpr uint32_t kNoRegistryEntry = UINT32_MAX;
     uint32_t m_RegistryEntry = kNoRegistryEntry;
 
-    CTriggersList& Triggers();
+    CTriggersList& Triggers() { return m_Triggers; }
     bool CheckTriggerDefinition(const std::shared_ptr<CTriggerDef>& definition, const CRttiClass* target,
                                 bool report) const;
     bool LoadLegacyField(const CClassTypeInfo& type, IStreamReader& reader, uint32_t size, uint32_t& count);

@@ -257,7 +257,7 @@ bool CRttiClass::GetDefaultsRecord(const CClassTypeInfo& type, uint8_t (&record)
         }
     }
     // The list is the object's own and is walked by its plain links, taking no reference to each trigger.
-    for (const CTrigger* trigger = m_pTriggers ? m_pTriggers->GetHead() : nullptr; trigger != nullptr;
+    for (const CTrigger* trigger = m_Triggers.GetHead(); trigger != nullptr;
          trigger = trigger->GetNext().get())
     {
         if (trigger->GetCount() > 0)
@@ -306,7 +306,7 @@ bool CRttiClass::WriteRecord(CGameSaver& saver)
     {
         const CSavedFieldList fields(*this, *type);
         // Counted here and written below without a list of their own: a record is saved for every object.
-        const CTrigger* const triggers = m_pTriggers ? m_pTriggers->GetHead() : nullptr;
+        const CTrigger* const triggers = m_Triggers.GetHead();
         uint32_t triggerCount = 0;
         for (const CTrigger* trigger = triggers; trigger != nullptr; trigger = trigger->GetNext().get())
         {

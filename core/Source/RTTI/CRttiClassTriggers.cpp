@@ -7,18 +7,9 @@
 
 namespace Tovra
 {
-CTriggersList& CRttiClass::Triggers()
-{
-    if (!m_pTriggers)
-    {
-        m_pTriggers = std::make_shared<CTriggersList>();
-    }
-    return *m_pTriggers;
-}
-
 std::shared_ptr<CTrigger> CRttiClass::FindTrigger(const CTriggerDef* definition) const
 {
-    return m_pTriggers && definition != nullptr ? m_pTriggers->Find(definition) : std::shared_ptr<CTrigger>();
+    return definition != nullptr ? m_Triggers.Find(definition) : std::shared_ptr<CTrigger>();
 }
 
 std::shared_ptr<CTrigger> CRttiClass::FindTrigger(const std::string& name) const
@@ -46,19 +37,19 @@ std::shared_ptr<CTrigger> CRttiClass::GetTrigger(const std::string& name)
 
 uint32_t CRttiClass::GetTriggerCount() const
 {
-    return m_pTriggers ? m_pTriggers->GetCount() : 0;
+    return m_Triggers.GetCount();
 }
 
 std::shared_ptr<CTrigger> CRttiClass::GetTriggerAt(uint32_t index) const
 {
-    return m_pTriggers ? m_pTriggers->GetAt(index) : std::shared_ptr<CTrigger>();
+    return m_Triggers.GetAt(index);
 }
 
 int32_t CRttiClass::FireTrigger(const std::string& name)
 {
     // Most objects fire events nothing is connected to (a flight reports each frame it moves its object):
     // without an instance of any event there is no name to look up.
-    if (!m_pTriggers)
+    if (m_Triggers.GetHead() == nullptr)
         return kFireNoTrigger;
     const auto& type = GetTypeInfo();
     return type ? FireFoundTrigger(type->FindTrigger(name).get()) : kFireNoTrigger;
@@ -173,13 +164,13 @@ bool CRttiClass::DisconnectTriggerFrom(const std::string& triggerName, CRttiClas
 {
     const auto& type = GetTypeInfo();
     std::shared_ptr<CTriggerDef> definition = type ? type->FindTrigger(triggerName) : nullptr;
-    return definition && m_pTriggers && m_pTriggers->Disconnect(definition, target, functionName);
+    return definition && m_Triggers.Disconnect(definition, target, functionName);
 }
 
 bool CRttiClass::RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition)
 {
     std::shared_ptr<CTrigger> instance = FindTrigger(definition.get());
-    return instance && m_pTriggers->Remove(instance.get());
+    return instance && m_Triggers.Remove(instance.get());
 }
 
 bool CRttiClass::BindFunction(const std::string& functionName, FunctionBase& connection)

@@ -810,6 +810,11 @@ std::shared_ptr<CTrigger> CTriggersList::GetAt(uint32_t index) const
     return instance;
 }
 
+std::shared_ptr<CTrigger> CTriggersList::GetNext(const CTrigger* instance) const
+{
+    return instance != nullptr ? instance->GetNext() : std::shared_ptr<CTrigger>();
+}
+
 uint32_t CTriggersList::GetCount() const
 {
     uint32_t count = 0;

@@ -1,7 +1,7 @@
 #pragma once
-// The per-object instance of one event (a trigger) with its connections in connection order, and the list of
-// an object's instances (newest first). Instances exist only for events something was connected to; each
-// saves and loads its connections in the standalone binary, XML and object-stream forms.
+// The per-object instance of one event (a trigger) with its connections in connection order. Instances
+// exist only for events something was connected to; each saves and loads its connections in the standalone
+// binary, XML and object-stream forms.
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "Include/RTTI/Function.h"
 #include "core/Source/RTTI/CTriggerDef.h"
+#include "core/Source/RTTI/CTriggersList.h"
 
 namespace Tovra
 {
@@ -126,32 +127,4 @@ bool SkipTriggerRecord(IStreamReader& reader, uint32_t& count);
 bool ParseSignatureText(const std::string& text, std::string& className, std::string& functionName,
                         std::shared_ptr<CFunctionType>& type);
 
-class CTriggersList
-{
-public:
-    bool ConnectTo(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
-                   const std::string& functionName);
-    bool ConnectUniqueTo(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
-                         const std::string& functionName);
-    bool Disconnect(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
-                    const std::string& functionName);
-    std::shared_ptr<CTrigger> Find(const CTriggerDef* definition) const;
-    std::shared_ptr<CTrigger> FindByName(const std::string& name) const;
-    std::shared_ptr<CTrigger> GetOrCreate(const std::shared_ptr<CTriggerDef>& definition);
-    bool Remove(const CTrigger* instance);
-    std::shared_ptr<CTrigger> GetAt(uint32_t index) const;
-    // The first instance, without a reference: for walks of the list by its links while its owner holds it.
-    const CTrigger* GetHead() const { return m_Head.get(); }
-    uint32_t GetCount() const;
-    std::shared_ptr<CTrigger> GetNext(const CTrigger* instance) const
-    {
-        return instance != nullptr ? instance->GetNext() : std::shared_ptr<CTrigger>();
-    }
-
-private:
-    bool Connect(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
-                 const std::string& functionName, bool unique);
-
-    std::shared_ptr<CTrigger> m_Head;
-};
 } // namespace Tovra
