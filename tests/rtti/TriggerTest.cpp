@@ -5,6 +5,7 @@
 #include "core/Source/RTTI/CTrigger.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::RttiTest
 {
@@ -222,6 +223,54 @@ TEST(Trigger, ConnectBindsTheFunctionTheTargetsClassFindsForTheSignature)
     EXPECT_EQ(count->FireWith(SEventCallInfo{source}, 5), 1);
     EXPECT_EQ(target->m_Counted, 5);
     EXPECT_EQ(target->m_Loud, 2);
+}
+
+// An event's first connection is held inside its instance: connecting it takes the instance and the
+// connection's caller, nothing for the list. The list grows past it, shrinks and fills again in order.
+TEST(Trigger, AnInstanceHoldsItsFirstConnectionAndGrowsPastItInOrder)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto first = MakeObject<CSwitch>("first");
+    auto second = MakeObject<CSwitch>("second");
+    auto third = MakeObject<CSwitch>("third");
+    // The class's look-up tables are made at its first connect, once for the run.
+    auto warm = MakeObject<CSwitch>("warm");
+    ASSERT_TRUE(warm->ConnectTriggerTo("OnShow", first.get(), "Show"));
+    {
+        const ::Tovra::Test::CAllocationCount allocations;
+        ASSERT_TRUE(source->ConnectTriggerTo("OnShow", first.get(), "Show"));
+        EXPECT_EQ(allocations.Made(), 2);
+    }
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", second.get(), "OnEvent"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", third.get(), "Show"));
+    std::shared_ptr<CTrigger> trigger = source->FindTrigger("OnShow");
+    ASSERT_TRUE(trigger);
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ((std::vector<int>{first->m_Shows, second->m_Events, third->m_Shows}), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(trigger->FindConnection(third.get(), "Show"), 2);
+
+    ASSERT_TRUE(trigger->RemoveAt(0));
+    EXPECT_EQ(trigger->FindConnection(third.get(), "Show"), 1);
+    ASSERT_TRUE(trigger->RemoveAt(0));
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ((std::vector<int>{first->m_Shows, second->m_Events, third->m_Shows}), (std::vector<int>{1, 1, 2}));
+
+    trigger->Clear();
+    EXPECT_EQ(source->FireTrigger("OnShow"), 2);
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", second.get(), "Show"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", first.get(), "Show"));
+    EXPECT_EQ(trigger->FindConnection(second.get(), "Show"), 0);
+    EXPECT_EQ(trigger->FindConnection(first.get(), "Show"), 1);
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ((std::vector<int>{first->m_Shows, second->m_Shows, third->m_Shows}), (std::vector<int>{2, 1, 2}));
+
+    // Another object's instance takes copies of both, in their order.
+    auto other = MakeObject<CSwitch>("other");
+    std::shared_ptr<CTrigger> hide = other->GetTrigger("OnHide");
+    ASSERT_TRUE(hide && hide->CopyFrom(trigger.get(), true));
+    EXPECT_EQ(hide->FindConnection(first.get(), "Show"), 1);
+    EXPECT_EQ(other->FireTrigger("OnHide"), 1);
+    EXPECT_EQ((std::vector<int>{first->m_Shows, second->m_Shows}), (std::vector<int>{3, 2}));
 }
 
 TEST(Trigger, HandlerThatRewiresTheTriggerDoesNotBreakTheWalk)

@@ -215,11 +215,31 @@ bool ParseSignatureText(const std::string& text, std::string& className, std::st
 struct CTrigger::SFiring
 {
     SFiring* m_Next = nullptr;
-    std::vector<FunctionBase> m_Copy;
+    ConnectionList m_Copy{std::pmr::new_delete_resource()};
     bool m_Copied = false;
     // The trigger went away during the walk: its list of walks is not put back.
     bool m_Orphaned = false;
 };
+
+void* CTrigger::CFirstConnectionSlot::do_allocate(size_t bytes, size_t alignment)
+{
+    if (!m_InUse && bytes <= sizeof m_Slot && alignment <= alignof(FunctionBase))
+    {
+        m_InUse = true;
+        return m_Slot;
+    }
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+}
+
+void CTrigger::CFirstConnectionSlot::do_deallocate(void* block, size_t bytes, size_t alignment)
+{
+    if (block == m_Slot)
+    {
+        m_InUse = false;
+        return;
+    }
+    std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
+}
 
 CTrigger::CTrigger(std::shared_ptr<CTriggerDef> definition) : m_Definition(std::move(definition))
 {
@@ -339,7 +359,7 @@ bool CTrigger::CopyFrom(const CTrigger* other, bool clearFirst)
     {
         Clear();
     }
-    const std::vector<FunctionBase> copies = other->m_Connections;
+    const std::vector<FunctionBase> copies(other->m_Connections.begin(), other->m_Connections.end());
     PrepareChange();
     m_Connections.insert(m_Connections.end(), copies.begin(), copies.end());
     return !copies.empty();
@@ -414,7 +434,7 @@ int32_t CTrigger::Call(uint64_t count, void* const* args)
     bool called = false;
     for (size_t i = 0;; ++i)
     {
-        std::vector<FunctionBase>& connections = firing.m_Copied ? firing.m_Copy : m_Connections;
+        ConnectionList& connections = firing.m_Copied ? firing.m_Copy : m_Connections;
         if (i >= connections.size())
             break;
         FunctionBase& connection = connections[i];

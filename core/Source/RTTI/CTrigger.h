@@ -3,8 +3,10 @@
 // exist only for events something was connected to; each saves and loads its connections in the standalone
 // binary, XML and object-stream forms.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,20 @@ public:
     void SetNext(const std::shared_ptr<CTrigger>& next) { m_Next = next; }
 
 private:
+    // Hands the connection list its first block from inside the trigger: most instances hold one connection
+    // (every timer's expiry, most connections a map makes), and that list was a heap block of its own. A list
+    // that grows past it takes its blocks from the heap as before and gives the slot back.
+    class CFirstConnectionSlot final : public std::pmr::memory_resource
+    {
+        void* do_allocate(size_t bytes, size_t alignment) override;
+        void do_deallocate(void* block, size_t bytes, size_t alignment) override;
+        bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+
+        alignas(FunctionBase) unsigned char m_Slot[sizeof(FunctionBase)];
+        bool m_InUse = false;
+    };
+    using ConnectionList = std::pmr::vector<FunctionBase>;
+
     // A walk of Call over the connections, on its caller's stack.
     struct SFiring;
     // Gives every walk in progress a copy of the connections as they are, before they change.
@@ -96,7 +112,8 @@ private:
 
     std::shared_ptr<CTriggerDef> m_Definition;
     std::shared_ptr<CTrigger> m_Next;
-    std::vector<FunctionBase> m_Connections;
+    CFirstConnectionSlot m_FirstConnection;
+    ConnectionList m_Connections{&m_FirstConnection};
     // The walks in progress, innermost first.
     SFiring* m_pFirings = nullptr;
 };
