@@ -78,33 +78,50 @@ TEST(Timer, EachEventReachesItsOwnConnectionsInOrder)
 }
 
 // An object restarts its named timer at every step of a chain of phases: the stop of the running one takes
-// no block of its own, so a restart costs what a start of a free name does.
-TEST(Timer, RestartingANamedTimerCostsNoMoreBlocksThanStartingOne)
+// no block of its own, so a restart costs what a start of a free name does. A start takes three: the timer,
+// the instance of its expiry event and the connection's caller. A name too long for a string's own room adds
+// only the timer's copy of it.
+TEST(Timer, StartingANamedTimerTakesTheTimerItsEventAndItsCaller)
 {
-    STimelineHierarchy h;
-    auto target = h.Make<CTimelineTarget>("Target");
-    target->StartTimer("Warm", "Ticked", 1.0f, true);
-    target->StopTimer("Warm");
-    std::vector<long> starts;
-    std::vector<long> restarts;
-    for (int round = 0; round < 3; ++round)
+    const struct
     {
-        target->StopTimer("Free");
+        const char* m_Name;
+        long m_Blocks;
+    } cases[] = {
+        {"Free", 3},
+        {"AfterHideTimer", 4},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        STimelineHierarchy h;
+        auto target = h.Make<CTimelineTarget>("Target");
+        // A first start of a name this long takes what is kept for the run.
+        const std::string warm = std::string("Warm") + row.m_Name;
+        target->StartTimer(warm, "Ticked", 1.0f, true);
+        target->StopTimer(warm);
+        std::vector<long> starts;
+        std::vector<long> restarts;
+        for (int round = 0; round < 3; ++round)
         {
+            target->StopTimer(row.m_Name);
+            {
+                const CAllocationCount allocations;
+                target->StartTimer(row.m_Name, "Ticked", 1.0f, true);
+                starts.push_back(allocations.Made());
+            }
             const CAllocationCount allocations;
-            target->StartTimer("Free", "Ticked", 1.0f, true);
-            starts.push_back(allocations.Made());
+            target->StartTimer(row.m_Name, "Ticked", 1.0f, true);
+            restarts.push_back(allocations.Made());
         }
-        const CAllocationCount allocations;
-        target->StartTimer("Free", "Ticked", 1.0f, true);
-        restarts.push_back(allocations.Made());
+        EXPECT_EQ(starts, std::vector<long>(3, row.m_Blocks));
+        EXPECT_EQ(restarts, starts);
+        ASSERT_EQ(target->GetChildCount(), 1u);
+        EXPECT_EQ(target->GetChildPtr(0)->GetName(), std::string("Timers_") + row.m_Name);
+        Journal().clear();
+        h->Update(1.0f);
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
     }
-    EXPECT_EQ(restarts, starts);
-    ASSERT_EQ(target->GetChildCount(), 1u);
-    EXPECT_EQ(target->GetChildPtr(0)->GetName(), "Timers_Free");
-    Journal().clear();
-    h->Update(1.0f);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
 }
 
 TEST(Timer, FiresInTheUpdateThatUsesUpItsTime)

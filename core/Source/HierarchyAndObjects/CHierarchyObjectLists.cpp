@@ -303,6 +303,44 @@ bool IsTimerNamed(const std::string& name, std::string_view timerName)
            name.compare(prefix, std::string::npos, timerName.data(), timerName.size()) == 0;
 }
 
+// A timer's full name, built in a buffer its thread keeps: the timers objects restart at every phase have
+// names past a string's own room ("Timers_AfterHideTimer"), and building each in a string of its own took a
+// heap block per start only for the timer to copy it. A name asked for while the buffer is in use (a timer
+// started while another is being made) is built in a string of its own.
+class CTimerName
+{
+public:
+    explicit CTimerName(const std::string& timerName)
+    {
+        thread_local SBuffer t_Buffer;
+        if (t_Buffer.m_InUse)
+        {
+            m_Own.assign(kTimerPrefix).append(timerName);
+            return;
+        }
+        m_pBuffer = &t_Buffer;
+        m_pBuffer->m_InUse = true;
+        m_pBuffer->m_Text.assign(kTimerPrefix).append(timerName);
+    }
+    ~CTimerName()
+    {
+        if (m_pBuffer != nullptr)
+            m_pBuffer->m_InUse = false;
+    }
+    CTimerName(const CTimerName&) = delete;
+    CTimerName& operator=(const CTimerName&) = delete;
+    const std::string& Get() const { return m_pBuffer != nullptr ? m_pBuffer->m_Text : m_Own; }
+
+private:
+    struct SBuffer
+    {
+        std::string m_Text;
+        bool m_InUse = false;
+    };
+    SBuffer* m_pBuffer = nullptr;
+    std::string m_Own;
+};
+
 void StopAndRelease(const std::shared_ptr<CTimer>& timer)
 {
     timer->StopTimer();
@@ -361,7 +399,7 @@ void CHierarchyObject::StartTimer(const std::string& timerName, const std::strin
     if (seconds < 0.001f)
         seconds = 0.001f;
     std::shared_ptr<CTimer> timer = DynamicCast<CTimer>(m_pHierarchy->CreateObject(
-        kTimerPrefix + timerName, CTimer::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
+        CTimerName(timerName).Get(), CTimer::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
     if (!timer)
         return;
     if (!timer->ConnectExpiryTo(this, functionName))
@@ -381,7 +419,7 @@ std::shared_ptr<CModifier> CHierarchyObject::CreateModifierTimer(const std::stri
         return {};
     StopTimer(timerName);
     std::shared_ptr<CModifier> modifier = DynamicCast<CModifier>(m_pHierarchy->CreateObject(
-        kTimerPrefix + timerName, CModifier::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
+        CTimerName(timerName).Get(), CModifier::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
     if (!modifier)
         return {};
     modifier->SetInterval(seconds);
