@@ -149,25 +149,48 @@ uint32_t HashOfName(std::string_view name)
     return hash;
 }
 
-// The field the name gives: its full name, its name after the last group, else one picked by the hash.
-std::shared_ptr<IProperty> FieldNamed(CHierarchyObject& object, const SFieldNames& names,
-                                      std::string_view name)
+// The index of the field the name gives: its full name, its name after the last group, else one picked by
+// the hash.
+uint32_t FieldIndexNamed(const SFieldNames& names, std::string_view name)
 {
-    if (names.m_Count == 0)
-        return nullptr;
     const size_t dot = name.find_last_of('.');
     const std::string_view last = dot == std::string_view::npos ? name : name.substr(dot + 1);
     // The hash only for a name that names no field: it walks the name a character at a time, each one a
     // callback in a fuzz build.
-    uint32_t index = 0;
     if (const auto full = names.m_Full.find(name); full != names.m_Full.end())
-        index = full->second;
-    else if (const auto named = names.m_Short.find(last); named != names.m_Short.end())
-        index = named->second;
-    else
-        index = static_cast<uint32_t>(HashOfName(name) % names.m_Count);
-    return object.GetProperty(index);
+        return full->second;
+    if (const auto named = names.m_Short.find(last); named != names.m_Short.end())
+        return named->second;
+    return static_cast<uint32_t>(HashOfName(name) % names.m_Count);
 }
+
+// The current widget's properties, each made at its first line: an object makes a new property each time
+// it is asked for one, and scripts set a few fields again and again. A property only names its object and
+// field (it keeps neither alive), so the one made first stands for every later one of the field.
+class CWidgetProperties
+{
+public:
+    void Reset(const std::shared_ptr<CHierarchyObject>& widget, const SFieldNames& names)
+    {
+        m_Widget = widget;
+        m_pNames = &names;
+        m_Properties.assign(names.m_Count, nullptr);
+    }
+    std::shared_ptr<IProperty> Named(std::string_view name)
+    {
+        if (!m_Widget || m_Properties.empty())
+            return nullptr;
+        std::shared_ptr<IProperty>& property = m_Properties[FieldIndexNamed(*m_pNames, name)];
+        if (!property)
+            property = m_Widget->GetProperty(static_cast<uint32_t>(&property - m_Properties.data()));
+        return property;
+    }
+
+private:
+    std::shared_ptr<CHierarchyObject> m_Widget;
+    const SFieldNames* m_pNames = nullptr;
+    std::vector<std::shared_ptr<IProperty>> m_Properties;
+};
 
 // The demo's fonts and small pictures, copied into the fuzz root's content folder before the root starts.
 void PrepareContent()
@@ -303,9 +326,8 @@ void RunScript(const uint8_t* data, size_t size)
     if (!parent)
         return;
     std::shared_ptr<CHierarchyObject> first;
-    std::shared_ptr<CHierarchyObject> current;
-    // The current widget's field names, looked up when it is made rather than for each of its lines.
-    const SFieldNames* currentNames = nullptr;
+    // The last widget made, with its field names looked up when it was made rather than for each of its lines.
+    CWidgetProperties current;
     size_t widgets = 0;
     size_t frames = 0;
     bool loaded = false;
@@ -332,22 +354,19 @@ void RunScript(const uint8_t* data, size_t size)
                 scene->CreateObject("Widget" + std::to_string(widgets), type, first ? first : parent);
             // An abstract class makes nothing; the lines after it go to the last widget made.
             if (made)
-            {
-                current = made;
-                currentNames = &FieldNamesOf(*made);
-            }
+                current.Reset(made, FieldNamesOf(*made));
             if (made && !first)
                 first = made;
             if (made && loaded)
                 made->LoadResources();
         }
-        else if (current)
+        else
         {
             // The value is the rest of the line, read in place.
             const size_t equals = line.find('=');
             const char* value = equals == std::string::npos ? "" : line.c_str() + equals + 1;
             const std::string_view name = std::string_view(line).substr(0, equals);
-            if (std::shared_ptr<IProperty> property = FieldNamed(*current, *currentNames, name))
+            if (std::shared_ptr<IProperty> property = current.Named(name))
                 property->SetValueFromText(value);
         }
     }
