@@ -565,6 +565,10 @@ TEST(DemoContent, NothingOfTheHUDIsDrawnOverTheCutscenesBlackBars)
         ASSERT_TRUE(ScreenRect(*bar, area));
         barAreas.push_back(area);
     }
+    // The letterbox frames the picture evenly: a top bar deeper than the bottom one looks like a mistake.
+    EXPECT_EQ(barAreas[0].m_Bottom - barAreas[0].m_Top, barAreas[1].m_Bottom - barAreas[1].m_Top)
+        << "the black bars are " << barAreas[0].m_Bottom - barAreas[0].m_Top << " and "
+        << barAreas[1].m_Bottom - barAreas[1].m_Top << " px deep";
     const auto within = [](const SObject& object, const std::string& name)
     {
         for (const SObject* at = &object; at; at = at->m_Parent)
@@ -854,5 +858,122 @@ TEST(DemoContent, ALaterSearchsFindsShowOnlyOnceItStarts)
         }
     }
     EXPECT_GE(later, 4u);
+}
+
+namespace
+{
+// The title font's advance for each letter and its line height, from the description the game ships
+// (a 284-byte header, then per letter its code and ten 16-bit metrics, the sixth the advance, and four floats).
+struct SFontMetrics
+{
+    std::map<char, float> m_Advance;
+    float m_LineHeight = 0.0f;
+
+    float Width(const std::string& text) const
+    {
+        float width = 0.0f;
+        for (char letter : text)
+        {
+            const auto found = m_Advance.find(letter);
+            width += found == m_Advance.end() ? 0.0f : found->second;
+        }
+        return width;
+    }
+
+    // The lines a label of that width breaks the text into, a word at a time.
+    size_t Lines(const std::string& text, float width) const
+    {
+        std::istringstream words(text);
+        size_t lines = 0;
+        std::string line;
+        for (std::string word; words >> word;)
+        {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && Width(longer) > width)
+            {
+                ++lines;
+                line = word;
+            }
+            else
+                line = longer;
+        }
+        return lines + (line.empty() ? 0 : 1);
+    }
+};
+
+SFontMetrics TitleFont()
+{
+    SFontMetrics font;
+    const std::string bytes = ReadFile(DemoArtFolder() / "DEMO_TTF_32.desc");
+    const auto number = [&](size_t at, size_t size)
+    {
+        int64_t value = 0;
+        for (size_t i = size; i-- > 0;)
+            value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return size == 2 ? static_cast<int64_t>(static_cast<int16_t>(value)) : value;
+    };
+    constexpr size_t kHeader = 284, kEntry = 4 + 10 * 2 + 4 * 4;
+    if (bytes.size() < kHeader)
+        return font;
+    font.m_LineHeight = static_cast<float>(number(268, 2));
+    const auto count = static_cast<size_t>(number(0, 4));
+    for (size_t i = 0; i < count && kHeader + (i + 1) * kEntry <= bytes.size(); ++i)
+    {
+        const size_t at = kHeader + i * kEntry;
+        font.m_Advance[static_cast<char>(number(at, 4))] = static_cast<float>(number(at + 4 + 5 * 2, 2));
+    }
+    return font;
+}
+} // namespace
+
+// The hover text beside the pointer names what lies under it, so it must be read whole wherever the pointer
+// is. It once hung down from a box one line deep, and a name that broke into two lines ("Back to the
+// library" over a room's back arrow, an item's name over the bar) ran its second line under the HUD's bar
+// and tray, which were drawn over it. Every hover text the content names, broken at the label's width, fits
+// the label's height, its lines stand on the box's bottom (a longer text grows up from beside the pointer, not
+// down), and nothing of the HUD but the cut-scene's bars and skip button is drawn over the label.
+TEST(DemoContent, EveryHoverTextFitsItsLabelAndNothingOfTheHUDCoversIt)
+{
+    const SFontMetrics font = TitleFont();
+    ASSERT_GT(font.m_LineHeight, 20.0f) << "the title font's description is readable";
+    ASSERT_GT(font.Width("Back to the library"), 200.0f);
+
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    const std::vector<const SObject*> drawn = InDrawOrder(*hud);
+    const auto named = [&](const std::string& name)
+    {
+        return std::find_if(drawn.begin(), drawn.end(), [&](const SObject* o) { return o->m_Name == name; });
+    };
+    const auto label = named("CursorContextLabel");
+    const auto bars = named("Blackbars");
+    ASSERT_NE(label, drawn.end());
+    ASSERT_NE(bars, drawn.end());
+    SRect box;
+    for (auto later = label + 1; later != bars; ++later)
+        EXPECT_FALSE(ScreenRect(**later, box)) << (*later)->Path() << " is drawn over the hover text";
+    ASSERT_TRUE(ScreenRect(**label, box));
+    EXPECT_EQ((*label)->m_Properties.at("Vertical Align"), "3") << "the lines stand on the box's bottom";
+
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    std::set<std::string> texts;
+    for (const std::filesystem::path& file : ContentFiles())
+        EachObject(*ReadObjects(file),
+                   [&](const SObject& object)
+                   {
+                       for (const auto& [name, value] : object.m_Properties)
+                           if (EndsWith(name, "Cursor Context Text") || EndsWith(name, "Context String") ||
+                               name == "Item name" || name == "Item Name")
+                           {
+                               const auto wording = dictionary.find(value);
+                               texts.insert(wording == dictionary.end() ? value : wording->second);
+                           }
+                   });
+    EXPECT_GT(texts.size(), 20u);
+    for (const std::string& text : texts)
+    {
+        const size_t lines = font.Lines(text, box.m_Right - box.m_Left);
+        EXPECT_LE(static_cast<float>(lines) * font.m_LineHeight, box.m_Bottom - box.m_Top)
+            << "\"" << text << "\" breaks into " << lines << " lines, deeper than the hover text's box";
+    }
 }
 } // namespace Tovra::Test

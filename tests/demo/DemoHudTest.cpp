@@ -35,6 +35,8 @@ constexpr float kHudDeskX = 625.0f, kHudDeskY = 450.0f;
 constexpr float kHudKeyX = 526.0f, kHudKeyY = 378.0f;
 // The presented key: the panel's slot takes the key's size (128 x 48) from the panel's corner at (448, 300).
 constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;
+// The hover text's label: three lines deep, its lines standing on its bottom beside the pointer.
+constexpr float kLabelWidth = 340.0f, kLabelHeight = 120.0f;
 
 std::vector<std::string> HudValues(const std::string& output, const std::string& field)
 {
@@ -82,17 +84,16 @@ TEST(DemoHud, TheOpenedDoorNamesTheLibraryLeftOfThePointerWhileHovered)
     ASSERT_EQ(place.size(), 1u) << out;
     const float x = std::stof(place[0].substr(0, place[0].find(':')));
     const float y = std::stof(place[0].substr(place[0].find(':') + 1));
-    EXPECT_LE(x + 260.0f, kHudDoorX) << "the text ends left of the pointer";
-    EXPECT_GT(x, kHudDoorX - 400.0f) << "and stands beside it";
-    EXPECT_GT(y, kHudDoorY - 120.0f);
-    EXPECT_LT(y, kHudDoorY + 60.0f);
+    EXPECT_LE(x + kLabelWidth, kHudDoorX) << "the text ends left of the pointer";
+    EXPECT_GT(x + kLabelWidth, kHudDoorX - 80.0f) << "and stands beside it";
+    EXPECT_GT(y + kLabelHeight, kHudDoorY - 60.0f) << "its line, on the label's bottom, beside the pointer";
+    EXPECT_LT(y + kLabelHeight, kHudDoorY + 60.0f);
 }
 
 TEST(DemoHud, NearTheEdgesTheHoverTextKeepsOnTheScreenAndGoesWhileThePointerIsOutside)
 {
-    // The Menu button (112 x 44 at 900, 716) and the text's label (260 x 40).
+    // The Menu button (112 x 44 at 900, 716).
     constexpr float kBottomY = 758.0f;
-    constexpr float kLabelWidth = 260.0f, kLabelHeight = 40.0f;
     const std::string read = std::string("@+5 console getp Transformation Position\n") +
                              "@+1 console getp \"|General|Graphics\" Visible\n";
     const std::string steps = std::string("@+30 mouse_move 940 720\n@+5 console ") + kCursorText + read +
