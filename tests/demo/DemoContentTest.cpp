@@ -976,4 +976,62 @@ TEST(DemoContent, EveryHoverTextFitsItsLabelAndNothingOfTheHUDCoversIt)
             << "\"" << text << "\" breaks into " << lines << " lines, deeper than the hover text's box";
     }
 }
+
+// A tutorial's arrow says "this one": it must run from its text to its target over nothing else. The gallery's
+// once ran from above the butler's head down across his face, so that it seemed to point at him and not at
+// the bell beside him. From its anchor's middle to where it meets its target, the arrow's line crosses no
+// other picture of its room (the room's background aside) and no character standing there.
+TEST(DemoContent, ATutorialsArrowRunsToItsTargetOverNothingElse)
+{
+    size_t arrows = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        std::map<std::string, const SObject*> byGuid;
+        EachObject(*root, [&](const SObject& object) { byGuid[object.m_Guid] = &object; });
+        EachObject(
+            *root,
+            [&](const SObject& arrow)
+            {
+                if (arrow.m_Class != "CTutorialArrow")
+                    return;
+                ++arrows;
+                const auto anchor = byGuid.find(arrow.m_Properties.at("Widgets.Anchor"));
+                const auto target = byGuid.find(arrow.m_Properties.at("Widgets.Target"));
+                ASSERT_NE(anchor, byGuid.end()) << arrow.Path();
+                ASSERT_NE(target, byGuid.end()) << arrow.Path();
+                SRect from, to;
+                ASSERT_TRUE(ScreenRect(*anchor->second, from));
+                ASSERT_TRUE(ScreenRect(*target->second, to));
+                const float x0 = (from.m_Left + from.m_Right) / 2, y0 = (from.m_Top + from.m_Bottom) / 2;
+                const float x1 = (to.m_Left + to.m_Right) / 2, y1 = (to.m_Top + to.m_Bottom) / 2;
+                const auto inside = [](const SRect& r, float x, float y)
+                { return x > r.m_Left && x < r.m_Right && y > r.m_Top && y < r.m_Bottom; };
+                EachObject(*root,
+                           [&](const SObject& other)
+                           {
+                               SRect area;
+                               const bool picture = other.m_Properties.count("Texture Name") != 0 ||
+                                                    other.m_Class == "CGraphCharacter";
+                               if (!picture || &other == target->second || !ScreenRect(other, area) ||
+                                   area.Area() >= 1024.0f * 768.0f / 2)
+                                   return;
+                               for (int step = 0; step <= 100; ++step)
+                               {
+                                   const float x = x0 + (x1 - x0) * static_cast<float>(step) / 100;
+                                   const float y = y0 + (y1 - y0) * static_cast<float>(step) / 100;
+                                   if (inside(to, x, y))
+                                       break;
+                                   if (inside(area, x, y))
+                                   {
+                                       ADD_FAILURE() << arrow.Path() << " crosses " << other.Path() << " at " << x
+                                                     << ":" << y << " on its way to " << target->second->m_Name;
+                                       break;
+                                   }
+                               }
+                           });
+            });
+    }
+    EXPECT_GE(arrows, 1u);
+}
 } // namespace Tovra::Test
