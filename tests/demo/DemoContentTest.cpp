@@ -1034,4 +1034,36 @@ TEST(DemoContent, ATutorialsArrowRunsToItsTargetOverNothingElse)
     }
     EXPECT_GE(arrows, 1u);
 }
+
+// A room's picture that wears an item's own icon reads as that item lying there: a player tries to take it.
+// The hall's lever once showed the brass key's card on the floor, a picture without input that no click
+// took and nothing used. Such a picture is the item itself, something the player can pick up.
+TEST(DemoContent, AnItemsIconLiesInARoomOnlyAsThatItem)
+{
+    std::set<std::string> icons;
+    for (const std::filesystem::path& file : ContentFiles())
+        EachObject(*ReadObjects(file),
+                   [&](const SObject& object)
+                   {
+                       const auto icon = object.m_Properties.find("Graphics.Icon Image");
+                       if (icon != object.m_Properties.end())
+                           icons.insert(icon->second);
+                   });
+    ASSERT_GE(icons.size(), 3u);
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        if (file.filename() == "hud.xml")
+            continue;
+        EachObject(*ReadObjects(file),
+                   [&](const SObject& object)
+                   {
+                       const auto texture = object.m_Properties.find("Texture Name");
+                       if (texture == object.m_Properties.end() || icons.count(texture->second) == 0)
+                           return;
+                       EXPECT_NE(object.m_Class.find("Item"), std::string::npos)
+                           << object.Path() << " (" << object.m_Class << ") wears the icon " << texture->second
+                           << " of an item and is none";
+                   });
+    }
+}
 } // namespace Tovra::Test

@@ -1,5 +1,5 @@
 // The hall's lever end to end: the player clicks "Play" and then the lever; the lever's list opens the door
-// (an active element going from "Closed" to "Open"), fades the hidden key in and, after a delay, fires a
+// (an active element going from "Closed" to "Open") and, after a delay, fires a
 // once-only custom action that tints the lever, logs "door opened" and counts a step of the game's
 // progress. A second click on the lever opens nothing new and logs nothing more.
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ std::vector<std::string> DoorStates(const std::string& output)
 }
 } // namespace
 
-TEST(DemoHall, TheLeverOpensTheDoorShowsTheKeyAndLogsOnce)
+TEST(DemoHall, TheLeverOpensTheDoorAndLogsOnce)
 {
     // The console runs a line a frame: the door is read before the lever's click and well after it, while
     // the hall is still the current location.

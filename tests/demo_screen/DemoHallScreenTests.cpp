@@ -1,5 +1,5 @@
-// The hall's hidden key under Xvfb: the player clicks "Play" and then the lever, whose list fades the key in
-// on the floor; once the fade is over the key's light card stands out from the wooden floor it hid on.
+// The hall's lever under Xvfb: the player clicks "Play" and then the lever, which opens the big door; once it
+// has swung open, the dark passage behind it shows where the closed door's panels stood.
 
 
 #include <cstdint>
@@ -26,7 +26,7 @@ SHallShot ReadHallShot(const std::filesystem::path& path)
 }
 } // namespace
 
-TEST(DemoHallScreen, PullingTheLeverRevealsTheKey)
+TEST(DemoHallScreen, PullingTheLeverOpensTheDoor)
 {
     if (XDisplayPrefix().empty())
         GTEST_SKIP() << "no X display and no Xvfb";
@@ -46,7 +46,8 @@ TEST(DemoHallScreen, PullingTheLeverRevealsTheKey)
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
     const SHallShot hall = ReadHallShot(shot);
     ASSERT_EQ(hall.m_Width, 1024) << run.m_Output;
-    // The key's card (locationa.xml: 60 x 80 at 600, 560) against the floor to its left.
-    EXPECT_GT(hall.MeanBrightness(605, 565, 655, 635), hall.MeanBrightness(535, 565, 585, 635) + 150);
+    // The doorway (locationa.xml: the door 170 x 340 at 820, 180) against the wall above the table: the
+    // closed door's panels are about as bright as the wall, the passage behind the open door much darker.
+    EXPECT_LT(hall.MeanBrightness(880, 220, 960, 420), hall.MeanBrightness(760, 120, 800, 200) - 20);
 }
 } // namespace Tovra::Test
