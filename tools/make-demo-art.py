@@ -18,6 +18,9 @@ PICTURES = {
     "splash_white.png": (8, 8, [(0, 0, 8, 8, (255, 255, 255, 255))]),
     # The texture a dialog's screen background is tinted from.
     "_whiteTex.png": (8, 8, [(0, 0, 8, 8, (255, 255, 255, 255))]),
+    # The strip behind each line of the hover text: dark, so that the light text reads over the parchment of
+    # the map, the diary's pages and the harbour's sky as over the dark rooms (the label fades it).
+    "hover_backing.png": (8, 8, [(0, 0, 8, 8, (40, 24, 12, 255))]),
 }
 
 # The demo's font "DemoTitle": a static font generated at 32 from DejaVu Sans Bold, every printable ASCII

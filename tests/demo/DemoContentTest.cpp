@@ -931,7 +931,8 @@ SFontMetrics TitleFont()
 // library" over a room's back arrow, an item's name over the bar) ran its second line under the HUD's bar
 // and tray, which were drawn over it. Every hover text the content names, broken at the label's width, fits
 // the label's height, its lines stand on the box's bottom (a longer text grows up from beside the pointer, not
-// down), and nothing of the HUD but the cut-scene's bars and skip button is drawn over the label.
+// down), each line stands on a strip of its own, and nothing of the HUD but the cut-scene's bars and skip
+// button is drawn over the label.
 TEST(DemoContent, EveryHoverTextFitsItsLabelAndNothingOfTheHUDCoversIt)
 {
     const SFontMetrics font = TitleFont();
@@ -953,6 +954,11 @@ TEST(DemoContent, EveryHoverTextFitsItsLabelAndNothingOfTheHUDCoversIt)
         EXPECT_FALSE(ScreenRect(**later, box)) << (*later)->Path() << " is drawn over the hover text";
     ASSERT_TRUE(ScreenRect(**label, box));
     EXPECT_EQ((*label)->m_Properties.at("Vertical Align"), "3") << "the lines stand on the box's bottom";
+    // The text is light; over the map's parchment or the diary's pages it read only on a dark strip of its own.
+    const auto backing = (*label)->m_Properties.find("Background Texture");
+    ASSERT_NE(backing, (*label)->m_Properties.end()) << "the hover text has no backing";
+    EXPECT_GT(PictureSize(backing->second).first, 0.0f) << backing->second;
+    EXPECT_EQ((*label)->m_Properties.count("Background per text line"), 1u) << "a strip behind each line";
 
     const std::map<std::string, std::string> dictionary = Dictionary();
     std::set<std::string> texts;

@@ -37,6 +37,8 @@ constexpr float kHudKeyX = 526.0f, kHudKeyY = 378.0f;
 constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;
 // The hover text's label: three lines deep, its lines standing on its bottom beside the pointer.
 constexpr float kLabelWidth = 340.0f, kLabelHeight = 120.0f;
+// The dark strip behind each line reaches this far past the line, above and below.
+constexpr float kBackingY = 2.0f;
 
 std::vector<std::string> HudValues(const std::string& output, const std::string& field)
 {
@@ -127,9 +129,9 @@ TEST(DemoHud, NearTheEdgesTheHoverTextKeepsOnTheScreenAndGoesWhileThePointerIsOu
     EXPECT_LE(xs[0] + kLabelWidth, 940.0f);
     EXPECT_GT(xs[0] + kLabelWidth, 940.0f - 80.0f);
     EXPECT_LT(ys[0] + kLabelHeight, 768.0f);
-    // Near the bottom it is held on the screen, its bottom on the screen's.
+    // Near the bottom it is held on the screen, the strip behind its last line on the screen's bottom.
     for (size_t i = 1; i < 4; ++i)
-        EXPECT_FLOAT_EQ(ys[i] + kLabelHeight, 768.0f) << i;
+        EXPECT_FLOAT_EQ(ys[i] + kLabelHeight + kBackingY, 768.0f) << i;
     // Near the right edge it moves away from it, a text's width and more further left than beside the pointer,
     // and stays there while the pointer goes back less than the margin.
     const float beside = 1010.0f - (940.0f - xs[0]);
