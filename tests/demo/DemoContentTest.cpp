@@ -1072,4 +1072,35 @@ TEST(DemoContent, AnItemsIconLiesInARoomOnlyAsThatItem)
                    });
     }
 }
+
+// A button's caption is written on its picture: one wider than the button sticks out past both its ends and
+// reads as text floating over a smaller button (the extras' "Achievements", 255 px on a 220 px button). Every
+// button's caption in the title font, at the button's scale, keeps a margin inside its width.
+TEST(DemoContent, EveryButtonsCaptionFitsOnTheButton)
+{
+    constexpr float kMargin = 12.0f;
+    const SFontMetrics font = TitleFont();
+    ASSERT_GT(font.m_LineHeight, 20.0f);
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    size_t buttons = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+        EachObject(*ReadObjects(file),
+                   [&](const SObject& button)
+                   {
+                       const auto caption = button.m_Properties.find("Graphics.Caption");
+                       SRect area;
+                       if (button.m_Class.find("Button") == std::string::npos ||
+                           caption == button.m_Properties.end() || !ScreenRect(button, area))
+                           return;
+                       ++buttons;
+                       const auto wording = dictionary.find(caption->second);
+                       const std::string text = wording == dictionary.end() ? caption->second : wording->second;
+                       const float scale = Pair(button, "Transformation.Scale", 1.0f).first;
+                       const float width = (area.m_Right - area.m_Left) / scale;
+                       EXPECT_LE(font.Width(text) + 2 * kMargin, width)
+                           << button.Path() << ": \"" << text << "\" is " << font.Width(text) << " px on a "
+                           << width << " px button";
+                   });
+    EXPECT_GT(buttons, 15u);
+}
 } // namespace Tovra::Test
