@@ -1,7 +1,7 @@
 // The diary end to end: in the hall the player picks up grandfather's letter, which unlocks the notes' second
-// page, and the HUD's diary button shows its notice; a click on the button opens the diary ("Diary open")
-// at the notes tab, on the new page (the page number reads "3 / 3"); a click on the diary's panel closes it
-// ("Diary close") and the diary is hidden again. Its two tabs are buttons with captions that a click
+// page and says so in the HUD's comment, and the HUD's diary button shows its notice; a click on the button
+// opens the diary ("Diary open") at the notes tab, on the new page (the page number reads "3 / 3"); a click on
+// the diary's panel closes it ("Diary close") and the diary is hidden again. Its two tabs are buttons with captions that a click
 // switches between.
 #include <gtest/gtest.h>
 
@@ -44,7 +44,8 @@ TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt
     // take, and falls between the button's click and the panel's.
     const std::string console = std::string(static_cast<size_t>(kLetterFrame + 39), '\n') +
                                 "cd \"3735928559:89:0:0:0:0:0:0:0:0:52\"\n" +
-                                "getp \"Caption\"\n" + std::string(40, '\n') +
+                                "getp \"Caption\"\n" + kCdHudComment + "getp \"|General|Graphics\" Visible\n" +
+                                "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n" + "getp Caption\n" + std::string(36, '\n') +
                                 "cd \"3735928559:89:0:0:0:0:0:0:0:0:10\"\n" + "getp \"|General|Graphics.Visible\"\n";
     std::ofstream("diary.console") << console;
     const std::string clicks = StartNewGameLines() + ClickLines(kLetterX, kLetterY, kLetterFrame) +
@@ -68,6 +69,13 @@ TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt
     EXPECT_LT(opened, page);
     EXPECT_LT(page, closed);
     EXPECT_LT(closed, hidden);
+    // Taking the letter says where it went, for a player who would otherwise see it vanish from the floor.
+    EXPECT_NE(run.m_Output.find("getp: value of '|General|Graphics.Visible'= '1'"), std::string::npos)
+        << "the remark is on screen\n"
+        << run.m_Output;
+    EXPECT_NE(run.m_Output.find("getp: value of 'Caption'= 'demo_letter_read'"), std::string::npos)
+        << "the comment shows the letter's remark, by its dictionary key\n"
+        << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound Diary open"), 1u);
     EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound Diary close"), 1u);
     const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
