@@ -1457,9 +1457,10 @@ def library_stone(width, height, colour, seed):
     return image
 
 
-def hall_clock():
+def hall_clock(midnight=False):
     """120 x 200: the hall's wall clock, a wooden case lit from the top left with a brass-rimmed dial, its
-    hands at ten to twelve and a pendulum behind a glass door."""
+    hands at ten o'clock (or, once the player has set it, both at twelve) and a pendulum behind a glass
+    door."""
     import math
     from PIL import Image, ImageDraw
     image = Image.new("RGBA", (120, 200), (0, 0, 0, 0))
@@ -1473,8 +1474,8 @@ def hall_clock():
         inner, outer = (28, 34) if hour % 3 else (24, 34)
         draw.line([(60 + inner * math.sin(angle), 86 - inner * math.cos(angle)),
                    (60 + outer * math.sin(angle), 86 - outer * math.cos(angle))], fill=(40, 30, 20), width=2)
-    draw.line([(60, 86), (60 + 18 * math.sin(-math.pi / 3), 86 - 18 * math.cos(-math.pi / 3))],
-              fill=(30, 20, 10), width=4)
+    hour = 0.0 if midnight else -math.pi / 3
+    draw.line([(60, 86), (60 + 18 * math.sin(hour), 86 - 18 * math.cos(hour))], fill=(30, 20, 10), width=4)
     draw.line([(60, 86), (60, 58)], fill=(30, 20, 10), width=3)
     draw.ellipse((56, 82, 64, 90), fill=(200, 160, 60), outline=(60, 40, 10))
     scene_shaded_box(draw, (30, 136, 90, 188), (70, 44, 22), (30, 18, 6), radius=3, bevel=3)
@@ -1606,6 +1607,7 @@ SCENE_PICTURES = {
     "library_strip_middle.png": lambda: library_strip(1),
     "library_strip_right.png": lambda: library_strip(2),
     "hall_clock.png": hall_clock,
+    "hall_clock_midnight.png": lambda: hall_clock(midnight=True),
 }
 
 

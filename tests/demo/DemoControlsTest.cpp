@@ -21,6 +21,7 @@ namespace
 {
 constexpr const char* kSlider = "cd \"3735928559:4:0:0:0:0:0:0:0:0:111\"\n";
 constexpr const char* kKnob = "cd \"3735928559:4:0:0:0:0:0:0:0:0:112\"\n";
+constexpr const char* kMidnightFace = "cd \"3735928559:4:0:0:0:0:0:0:0:62:8\"\n";
 constexpr const char* kLampBar = "cd \"3735928559:33:0:0:0:0:0:0:0:0:60\"\n";
 constexpr const char* kLampGlow = "cd \"3735928559:33:0:0:0:0:0:0:0:0:11\"\n";
 
@@ -101,7 +102,7 @@ TEST(DemoControls, SliderClickGlidesTheKnobToTheNotchClickedAndMidnightSetsTheCl
         const char* m_Knob;
         bool m_Sets;
     } cases[] = {
-        // The slider lies at (700, 236), 200 high.
+        // The slider lies at (700, 236), 200 high. Set, the clock's face shows midnight, both hands up.
         {"the middle third", 336.0f, "1", "0:100", false},
         {"the last third", 406.0f, "2", "0:200", true},
     };
@@ -110,7 +111,8 @@ TEST(DemoControls, SliderClickGlidesTheKnobToTheNotchClickedAndMidnightSetsTheCl
         SCOPED_TRACE(row.m_Where);
         const std::string input = StartNewGameLines() + ClickLines(724.0f, row.m_Y, 40 + kNewGameFrames);
         const std::string script =
-            Blank(52 + kNewGameFrames) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n";
+            Blank(52 + kNewGameFrames) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n" +
+            kMidnightFace + "getp \"|General|Graphics\" Visible\n";
         const std::string file = "controls-slider.console";
         std::ofstream(file) << script;
         const SDriverRun run =
@@ -130,6 +132,11 @@ TEST(DemoControls, SliderClickGlidesTheKnobToTheNotchClickedAndMidnightSetsTheCl
         EXPECT_EQ(run.m_Output.find("MG1 OnFinished: the hall clock is set") != std::string::npos, row.m_Sets)
             << run.m_Output;
         EXPECT_EQ(run.m_Output.find("ShowDialog: WellDoneDialog") != std::string::npos, row.m_Sets) << run.m_Output;
+        EXPECT_NE(run.m_Output.find(std::string("getp: value of '|General|Graphics.Visible'= '") +
+                                    (row.m_Sets ? "1" : "0") + "'"),
+                  std::string::npos)
+            << "the face at midnight shows once the clock is set\n"
+            << run.m_Output;
         EXPECT_EQ(run.m_Output.find("Skipping MG"), std::string::npos) << run.m_Output;
     }
 }
