@@ -1707,15 +1707,30 @@ def harbour_pupil():
 
 
 def harbour_bell(pressed):
-    """A round brass button with a bell on it, raised at rest and sunk when pressed."""
+    """96 x 96: the quay's ship's bell, brass, hanging from an iron arm on a short wooden post; pressed, it
+    swings out to the right, its clapper striking its rim."""
     from PIL import Image, ImageDraw
     image = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    rim, face = ((120, 90, 30), (170, 130, 50)) if pressed else ((200, 160, 60), (230, 190, 80))
-    draw.ellipse((4, 4, 92, 92), fill=rim, outline=(60, 40, 10), width=3)
-    draw.ellipse((12 + pressed * 3, 12 + pressed * 3, 84, 84), fill=face)
-    draw.polygon([(48, 26), (64, 62), (32, 62)], fill=(110, 75, 20), outline=(50, 30, 5))
-    draw.ellipse((42, 60, 54, 72), fill=(110, 75, 20), outline=(50, 30, 5))
+    draw.rectangle((8, 6, 20, 95), fill=(96, 64, 34), outline=(44, 26, 10), width=2)
+    draw.rectangle((10, 8, 13, 93), fill=(124, 86, 46))
+    draw.rectangle((14, 8, 72, 14), fill=(70, 70, 78), outline=(30, 30, 36))
+    draw.ellipse((5, 2, 23, 12), fill=(70, 70, 78), outline=(30, 30, 36))
+    bell = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    bell_draw = ImageDraw.Draw(bell)
+    bell_draw.rectangle((54, 14, 58, 22), fill=(70, 70, 78))
+    rim, face, shine = ((150, 112, 40), (196, 150, 56), (240, 208, 120))
+    bell_draw.polygon([(46, 26), (66, 26), (76, 70), (36, 70)], fill=face, outline=(90, 60, 15))
+    bell_draw.ellipse((44, 18, 68, 36), fill=face, outline=(90, 60, 15))
+    bell_draw.rectangle((45, 26, 67, 34), fill=face)
+    bell_draw.line([(48, 28), (42, 66)], fill=shine, width=3)
+    bell_draw.ellipse((32, 64, 80, 76), fill=rim, outline=(90, 60, 15))
+    clapper_x = 62 if pressed else 56
+    bell_draw.line([(56, 66), (clapper_x, 78)], fill=(60, 44, 20), width=2)
+    bell_draw.ellipse((clapper_x - 5, 76, clapper_x + 5, 86), fill=(120, 88, 30), outline=(60, 40, 10))
+    if pressed:
+        bell = bell.rotate(18, resample=Image.BICUBIC, center=(56, 16))
+    image.alpha_composite(bell)
     return image
 
 
