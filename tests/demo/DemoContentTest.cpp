@@ -1103,4 +1103,54 @@ TEST(DemoContent, EveryButtonsCaptionFitsOnTheButton)
                    });
     EXPECT_GT(buttons, 15u);
 }
+
+// An achievement's notice slides in over the room with the achievement's name; alone, "Lever" or "Desk" on a
+// card reads as a sign of the room, not as something the player has earned. The notice's scenario holds,
+// beside the label the name goes into, a label that says it is an achievement.
+TEST(DemoContent, AnAchievementsNoticeSaysItIsOne)
+{
+    const std::unique_ptr<SObject> achievements = ReadObjects(DemoArtFolder() / "achievements.xml");
+    std::string scenario, title;
+    EachObject(*achievements,
+               [&](const SObject& object)
+               {
+                   const auto found = object.m_Properties.find("Achievement Presentation.Scenario");
+                   if (found != object.m_Properties.end())
+                       scenario = found->second;
+                   const auto label = object.m_Properties.find("Achievement Presentation.Title Label");
+                   if (label != object.m_Properties.end())
+                       title = label->second;
+               });
+    ASSERT_FALSE(scenario.empty());
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    size_t titles = 0;
+    std::vector<std::string> other;
+    EachObject(*hud,
+               [&](const SObject& notice)
+               {
+                   if (notice.m_Guid != scenario)
+                       return;
+                   EachObject(notice,
+                              [&](const SObject& label)
+                              {
+                                  if (label.m_Class != "CLabel")
+                                      return;
+                                  if (label.m_Guid == title)
+                                  {
+                                      ++titles;
+                                      return;
+                                  }
+                                  const auto caption = label.m_Properties.find("Caption");
+                                  if (caption == label.m_Properties.end())
+                                      return;
+                                  const auto wording = dictionary.find(caption->second);
+                                  other.push_back(wording == dictionary.end() ? caption->second : wording->second);
+                              });
+               });
+    EXPECT_EQ(titles, 1u) << "the name's label is in the notice";
+    EXPECT_TRUE(std::any_of(other.begin(), other.end(),
+                            [](const std::string& text) { return text.find("Achievement") != std::string::npos; }))
+        << "the notice shows the achievement's name alone";
+}
 } // namespace Tovra::Test
