@@ -1706,6 +1706,35 @@ def harbour_pupil():
     return image
 
 
+def harbour_lamp_post():
+    """24 x 344: the iron post the harbour lantern hangs from, standing on the quay's edge: a round shaft
+    lit from the left, a collar near the top and a foot plate bolted to the stones."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (24, 344), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((6, 2, 18, 330), fill=(48, 50, 58), outline=(20, 20, 26))
+    draw.rectangle((8, 4, 10, 328), fill=(96, 100, 112))
+    draw.rectangle((3, 14, 21, 22), fill=(60, 62, 72), outline=(20, 20, 26))
+    draw.rectangle((0, 328, 23, 343), fill=(60, 62, 72), outline=(20, 20, 26))
+    for x in (4, 19):
+        draw.ellipse((x - 2, 333, x + 2, 337), fill=(130, 130, 140))
+    return image
+
+
+def harbour_lamp_arm():
+    """76 x 36: the post's arm over the water, a curled iron bracket ending in the hook the lantern's ring
+    hangs on."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (76, 36), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((4, 6, 70, 13), fill=(48, 50, 58), outline=(20, 20, 26))
+    draw.line([(6, 8), (68, 8)], fill=(96, 100, 112), width=2)
+    draw.arc((4, 12, 30, 34), 180, 300, fill=(48, 50, 58), width=4)
+    draw.line([(62, 13), (62, 30)], fill=(48, 50, 58), width=3)
+    draw.arc((56, 26, 68, 35), 0, 180, fill=(48, 50, 58), width=3)
+    return image
+
+
 def harbour_bell(pressed):
     """96 x 96: the quay's ship's bell, brass, hanging from an iron arm on a short wooden post; pressed, it
     swings out to the right, its clapper striking its rim."""
@@ -1742,6 +1771,8 @@ SCENE_PICTURES.update({
     "harbour_sign.png": harbour_sign,
     "harbour_owl.png": harbour_owl,
     "harbour_pupil.png": harbour_pupil,
+    "harbour_lamp_post.png": harbour_lamp_post,
+    "harbour_lamp_arm.png": harbour_lamp_arm,
     "harbour_bell_out.png": lambda: harbour_bell(False),
     "harbour_bell_press.png": lambda: harbour_bell(True),
 })

@@ -1153,4 +1153,40 @@ TEST(DemoContent, AnAchievementsNoticeSaysItIsOne)
                             [](const std::string& text) { return text.find("Achievement") != std::string::npos; }))
         << "the notice shows the achievement's name alone";
 }
+
+// What a waver sways hangs from something: the harbour's lantern, the one the whole story is about, once swung
+// in the open sky over the water, hanging from nothing. Each object a waver moves has a picture of its room,
+// drawn before it, that reaches into its top edge (the hook it hangs from).
+TEST(DemoContent, WhatSwaysHangsFromSomething)
+{
+    size_t swaying = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        const std::vector<const SObject*> drawn = InDrawOrder(*root);
+        EachObject(*root,
+                   [&](const SObject& element)
+                   {
+                       if (element.m_Class != "CWaverElement")
+                           return;
+                       const auto target = std::find_if(drawn.begin(), drawn.end(), [&](const SObject* o)
+                                                        { return o->m_Guid == element.m_Properties.at("Object"); });
+                       ASSERT_NE(target, drawn.end()) << element.Path();
+                       ++swaying;
+                       SRect hung;
+                       ASSERT_TRUE(ScreenRect(**target, hung));
+                       const SRect top{hung.m_Left, hung.m_Top, hung.m_Right, hung.m_Top + 4.0f};
+                       bool held = false;
+                       for (auto earlier = drawn.begin(); earlier != target; ++earlier)
+                       {
+                           SRect area;
+                           if ((*earlier)->m_Properties.count("Texture Name") != 0 && ScreenRect(**earlier, area) &&
+                               area.Area() < 1024.0f * 768.0f / 2 && Overlap(area, top).Area() > 0.0f)
+                               held = true;
+                       }
+                       EXPECT_TRUE(held) << (*target)->Path() << " sways from nothing";
+                   });
+    }
+    EXPECT_GE(swaying, 1u);
+}
 } // namespace Tovra::Test
