@@ -1189,4 +1189,38 @@ TEST(DemoContent, WhatSwaysHangsFromSomething)
     }
     EXPECT_GE(swaying, 1u);
 }
+
+// A sign is read: the harbour's whirlpool once turned over the end of the FERRY sign, hiding its arrow.
+// Nothing a room draws after one of its signs (a picture whose file names it a sign) lies over it.
+TEST(DemoContent, NothingIsDrawnOverASign)
+{
+    size_t signs = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        const std::vector<const SObject*> drawn = InDrawOrder(*root);
+        for (auto sign = drawn.begin(); sign != drawn.end(); ++sign)
+        {
+            const auto texture = (*sign)->m_Properties.find("Texture Name");
+            SRect area;
+            if (texture == (*sign)->m_Properties.end() || texture->second.find("_sign") == std::string::npos ||
+                !ScreenRect(**sign, area))
+                continue;
+            ++signs;
+            for (auto later = sign + 1; later != drawn.end(); ++later)
+            {
+                SRect over;
+                if ((*later)->m_Parent == *sign || !ScreenRect(**later, over) ||
+                    ((*later)->m_Properties.count("Texture Name") == 0 && (*later)->m_Class != "CDeformableImage"))
+                    continue;
+                const auto hidden = (*later)->m_Properties.find("|General|Graphics.Visible");
+                if (hidden != (*later)->m_Properties.end() && hidden->second == "0")
+                    continue;
+                EXPECT_EQ(Overlap(area, over).Area(), 0.0f)
+                    << (*later)->Path() << " is drawn over the sign " << (*sign)->Path();
+            }
+        }
+    }
+    EXPECT_GE(signs, 2u);
+}
 } // namespace Tovra::Test
