@@ -19,6 +19,7 @@ namespace DemoHint
 {
 constexpr const char* kHintButton = "cd \"3735928559:80:0:0:0:0:0:0:0:0:1\"\n";
 constexpr const char* kNeedle = "cd \"3735928559:80:0:0:0:0:0:0:0:0:11\"\n";
+constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n";
 // The hint button's middle (hud.xml puts the 68 x 68 button at 946, 626).
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 // The hall table, which opens the desk close-up, and the key on its close-up (as the HUD's test takes them).
@@ -60,7 +61,8 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     // lever opens the door, the key is taken (and taken from the HUD's panel that presents it), and once the
     // button has recharged the door is the hint.
     const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
-                             "@+1 console getp Transformation Rotation\n" + hint + ClickAfter(kSkipX, kSkipY, 200) +
+                             "@+1 console getp Transformation Rotation\n" + hint + "@+1 console " + kCommentLabel +
+                             "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 200) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) + "@+60\n" +
                              hint + ClickAfter(kLeverX, kLeverY, 30) + ClickAfter(kDeskX, kDeskY, 100) +
                              ClickAfter(kKeyX, kKeyY, 60) + ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) +
@@ -89,6 +91,8 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), handled), std::sregex_iterator()), 3)
         << out;
 
+    // A minigame's hint shows no sparkle: the clock's says in a comment what to do with it.
+    EXPECT_EQ(Values(out, "Caption"), (std::vector<std::string>{"demo_hint_clock"})) << out;
     // The clock's hint leaves the button usable; the desk's recharges it; a door never uses it up.
     EXPECT_EQ(Values(out, "No Input"), (std::vector<std::string>{"0", "1", "0"})) << out;
     // The needle starts up, turns up and left toward the table (625, 450) from the compass at (910, 656),
