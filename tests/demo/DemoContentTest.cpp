@@ -1223,4 +1223,35 @@ TEST(DemoContent, NothingIsDrawnOverASign)
     }
     EXPECT_GE(signs, 2u);
 }
+
+// A label's text stays inside its box: the help pages' two lines once ran down out of a box one line and a
+// half deep, onto the page number under them ("rooms hide." over "1 / 3"). Every label with a caption and a
+// height, its text broken at the label's width in the title font, has the lines' depth inside its height.
+TEST(DemoContent, EveryLabelsTextFitsItsBox)
+{
+    const SFontMetrics font = TitleFont();
+    ASSERT_GT(font.m_LineHeight, 20.0f);
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    size_t labels = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+        EachObject(*ReadObjects(file),
+                   [&](const SObject& label)
+                   {
+                       const auto caption = label.m_Properties.find("Caption");
+                       const auto width = label.m_Properties.find("|General|Graphics.Width");
+                       const auto height = label.m_Properties.find("|General|Graphics.Height");
+                       if (label.m_Class.find("Label") == std::string::npos || caption == label.m_Properties.end() ||
+                           width == label.m_Properties.end() || height == label.m_Properties.end())
+                           return;
+                       ++labels;
+                       const auto wording = dictionary.find(caption->second);
+                       const std::string text = wording == dictionary.end() ? caption->second : wording->second;
+                       const size_t lines = font.Lines(text, std::stof(width->second));
+                       EXPECT_LE(static_cast<float>(lines) * font.m_LineHeight, std::stof(height->second) + 2.0f)
+                           << label.Path() << ": \"" << text << "\" takes " << lines << " lines, "
+                           << static_cast<float>(lines) * font.m_LineHeight << " px in a box " << height->second
+                           << " deep";
+                   });
+    EXPECT_GT(labels, 20u);
+}
 } // namespace Tovra::Test
