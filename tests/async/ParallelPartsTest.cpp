@@ -154,4 +154,45 @@ TEST(ParallelParts, ASmallCallWakesOnlyTheHelpersItSeats)
     EXPECT_LE(sleeps, 3u * kCalls) << sleeps << " sleeps of the helpers in " << kCalls << " calls";
     SetParallelProcessorCount(0);
 }
+// A cap binds the calls of the thread that holds it, the lower of two nested caps wins, and it ends with its
+// scope; another thread's calls meanwhile keep every thread they may have.
+TEST(ParallelParts, AThreadsCapBindsOnlyItsOwnCallsAndEndsWithItsScope)
+{
+    SetParallelThreadLimit(0);
+    SetParallelProcessorCount(kMaxParallelThreads);
+    // The threads that ran parts of a call whose parts last long enough for every helper to join.
+    const auto threadsOfACall = []
+    {
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        RunInParts(32,
+                   [&](uint32_t)
+                   {
+                       std::this_thread::sleep_for(std::chrono::microseconds(500));
+                       std::lock_guard<std::mutex> guard(lock);
+                       threads.insert(std::this_thread::get_id());
+                   });
+        return threads.size();
+    };
+    {
+        const CParallelThreadCap cap(2);
+        EXPECT_EQ(GetParallelThreadCount(), 2u);
+        EXPECT_LE(threadsOfACall(), 2u);
+        {
+            const CParallelThreadCap wider(5);
+            EXPECT_EQ(GetParallelThreadCount(), 2u) << "a wider cap inside does not lift the outer one";
+            const CParallelThreadCap narrower(1);
+            EXPECT_EQ(GetParallelThreadCount(), 1u);
+            EXPECT_EQ(threadsOfACall(), 1u);
+        }
+        EXPECT_EQ(GetParallelThreadCount(), 2u) << "the inner caps end with their scope";
+        const CParallelThreadCap none(0);
+        EXPECT_EQ(GetParallelThreadCount(), 2u) << "a cap of 0 caps nothing";
+        uint32_t elsewhere = 0;
+        std::thread([&] { elsewhere = GetParallelThreadCount(); }).join();
+        EXPECT_EQ(elsewhere, kMaxParallelThreads);
+    }
+    EXPECT_EQ(GetParallelThreadCount(), kMaxParallelThreads);
+    SetParallelProcessorCount(0);
+}
 } // namespace Tovra

@@ -63,6 +63,10 @@ constexpr uint32_t kFirstSaveRoom = 64 * 1024;
 constexpr uint64_t kFirstMapRoom = 16 * 1024;
 // The threads a save's maps are written on at most (beside the one that opens the package).
 constexpr size_t kMapWalkers = 4;
+// The threads a save runs on at most, its own among them. The walk waits on its objects' memory and the
+// blocks stream through the cache: on more threads each part takes longer, so that past two the save
+// gained nothing on the clock (the sync of the file bounds it) and cost a quarter more processor time.
+constexpr uint32_t kSaveThreads = 2;
 // Kept save memory is let go of when a save's stream is less than this fraction of the largest it served.
 constexpr uint32_t kKeptSaveShrink = 4;
 
@@ -217,6 +221,7 @@ bool CProject_GameContent::SaveGame(bool deferred)
 
 bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 {
+    const CParallelThreadCap threads(kSaveThreads);
     std::shared_ptr<SSaveBuffers> buffers = TakeSaveBuffers();
     const bool saved = WriteSaveWith(target, *buffers);
     KeepSaveBuffers(std::move(buffers));

@@ -19,6 +19,8 @@ std::atomic<uint32_t> g_ProcessorCount{0};
 // Set while a thread runs parts: parts of parts stay on it rather than waiting for threads busy with their
 // parents.
 thread_local bool t_InParts = false;
+// The cap of the innermost CParallelThreadCap the thread holds; 0 when it holds none.
+thread_local uint32_t t_ThreadCap = 0;
 
 uint32_t ProcessorCount()
 {
@@ -150,7 +152,19 @@ uint32_t GetParallelThreadCount()
 {
     const uint32_t limit = g_ThreadLimit.load(std::memory_order_relaxed);
     const uint32_t count = std::min(ProcessorCount(), kMaxParallelThreads);
-    return limit > 0 ? std::min(count, limit) : count;
+    const uint32_t limited = limit > 0 ? std::min(count, limit) : count;
+    return t_ThreadCap > 0 ? std::min(limited, t_ThreadCap) : limited;
+}
+
+CParallelThreadCap::CParallelThreadCap(uint32_t threads) : m_Previous(t_ThreadCap)
+{
+    if (threads > 0 && (t_ThreadCap == 0 || threads < t_ThreadCap))
+        t_ThreadCap = threads;
+}
+
+CParallelThreadCap::~CParallelThreadCap()
+{
+    t_ThreadCap = m_Previous;
 }
 
 void SetParallelThreadLimit(uint32_t limit)
