@@ -144,10 +144,17 @@ public:
 
     uint32_t GetListedCount() const { return m_Listed; }
 
-    // The record of an object prepared for the save and kept in it, with everything below it.
-    void Write(CHierarchyObject& object)
+    // The record of an object prepared for the save and kept in it, with everything below it. next is the
+    // sibling walked after it, if any: its children are asked for while this object's are written, so
+    // that its own short loop over them does not wait on each (objects lie apart in memory, and that loop
+    // outruns its look-ahead).
+    void Write(CHierarchyObject& object, const CHierarchyObject* next = nullptr)
     {
         ListGuid(object);
+        const std::vector<CHierarchyObject*>* nextChildren = next != nullptr ? &next->GetChildren() : nullptr;
+        const size_t nextSize = nextChildren != nullptr ? nextChildren->size() : 0;
+        for (size_t at = 0; at < nextSize * sizeof(CHierarchyObject*); at += 64)
+            __builtin_prefetch(reinterpret_cast<const char*>(nextChildren->data()) + at);
         // The children are prepared before the record counts them: one converting itself may leave its own
         // children out, and a child left out is skipped with everything below it. The children's lines are
         // asked for a few places ahead, as objects lie apart in memory.
@@ -172,13 +179,15 @@ public:
         uint32_t written = 0;
         for (size_t i = 0; written < childCount && i < children.size(); ++i)
         {
+            if (i < nextSize)
+                FetchWalkedLines((*nextChildren)[i]);
             CHierarchyObject& child = *children[i];
             if ((child.GetFlags() & kObjectLeftOutOfStream) != 0)
                 continue;
             if (child.GetChildren().empty())
                 WriteLeaf(child);
             else
-                Write(child);
+                Write(child, i + 1 < children.size() ? children[i + 1] : nullptr);
             ++written;
         }
         m_Saver.EndChunk();
