@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
@@ -269,19 +273,28 @@ bool CRttiClass::GetDefaultsRecord(const CClassTypeInfo& type, uint8_t (&record)
     {
         return false;
     }
-    // The empty counts, the word of flag fields when it is not zero and the empty custom block.
-    constexpr uint8_t kHeader = kObjectRecordId | (kObjectRecordVersion << 4);
-    const uint8_t plain[7] = {kHeader, 7, 0, 0, 0, 0, 0};
-    std::memcpy(record, plain, sizeof plain);
+    // The empty counts, the word of flag fields when it is not zero and the empty custom block: the record's
+    // bytes in order from the lowest, its size field (byte 1) its length.
+    constexpr uint64_t kHeader = kObjectRecordId | (kObjectRecordVersion << 4);
+    uint64_t low = kHeader | (7u << 8);
+    uint64_t high = 0;
     length = 7;
     if (m_BoolFields != 0)
     {
-        record[1] = 11;
-        record[5] = 1;
-        std::memcpy(record + 6, &m_BoolFields, 4);
-        record[10] = 0;
+        low = kHeader | (11u << 8) | (uint64_t{1} << 40) | (static_cast<uint64_t>(m_BoolFields & 0xFFFF) << 48);
+        high = m_BoolFields >> 16;
         length = 11;
     }
+    // The caller reads the 16 bytes at once right after: written at once, the read takes them from the
+    // store on its way to the cache. Built of smaller writes, the read waited for each to land first, which
+    // cost a save of many objects more than the rest of their records.
+#if defined(__x86_64__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(record),
+                     _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)));
+#else
+    std::memcpy(record, &low, 8);
+    std::memcpy(record + 8, &high, 8);
+#endif
     return true;
 }
 
