@@ -63,10 +63,13 @@ constexpr uint32_t kFirstSaveRoom = 64 * 1024;
 constexpr uint64_t kFirstMapRoom = 16 * 1024;
 // The threads a save's maps are written on at most (beside the one that opens the package).
 constexpr size_t kMapWalkers = 4;
-// The threads a save runs on at most, its own among them. The walk waits on its objects' memory and the
-// blocks stream through the cache: on more threads each part takes longer, so that past two the save
-// gained nothing on the clock (the sync of the file bounds it) and cost a quarter more processor time.
-constexpr uint32_t kSaveThreads = 2;
+// The threads a save runs on at most, its own among them. Its parts hand each other their bytes (the maps'
+// streams to the blocks, the blocks to the hash and the writes): on one thread those stay in its caches,
+// on several they cross between cores. On a machine with cores to spare, eight threads cost the save about
+// half as much processor time again as one, and two about a seventh more, for a clock a quarter to a third
+// shorter, and the quieter the machine the more they cost. The save runs beside the game, whose frames want
+// the processor more than the save wants the clock.
+constexpr uint32_t kSaveThreads = 1;
 // Kept save memory is let go of when a save's stream is less than this fraction of the largest it served.
 constexpr uint32_t kKeptSaveShrink = 4;
 
