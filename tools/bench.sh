@@ -195,8 +195,8 @@ for name, run in runs.items():
         if case in ("SaveGame", "SmallSave"):
             # The engine's save syncs the file and its folder to the disk, as both bare sides do: the wait for
             # the disk shows in clock time only. Its processor time is that of every thread of the process
-            # (the save writes its maps and blocks on several), the clock's is not. Beside them, the engine
-            # against the LZ4 pass alone.
+            # (the save lets go of the backup it replaced on a thread of its own), the clock's is not. Beside
+            # them, the engine against the LZ4 pass alone.
             unit = run.get("time_unit", "ms")
             print(f"  {case + ' (processor)':24s} {run['cpu_time'] / bare['cpu_time']:8.2f}x"
                   f"   {run['cpu_time']:.1f} {unit} of processor time on all its threads, {run['real_time']:.1f}"

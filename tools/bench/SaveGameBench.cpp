@@ -9,9 +9,11 @@
 // many plain objects as the content has, in trees of the same shape, walked and written as records of the
 // engine's layout with memcpy, and then the package's part over the bytes it wrote. The
 // load's bare side decompresses and then creates as many plain C++ objects with their fields set. Counters:
-// the package's size on disk and the uncompressed stream's size. The engine writes the maps and compresses
-// the blocks on several threads (TOVRA_BENCH_THREADS=1 keeps it on one): tools/bench.sh prints the
-// processor-time ratio beside the clock one, the processor time being that of every thread of the process.
+// the package's size on disk and the uncompressed stream's size. The engine's save runs on its own thread
+// and lets go of the backup it replaced on another: tools/bench.sh prints the processor-time ratio beside
+// the clock one, the processor time being that of every thread of the process (TOVRA_BENCH_THREADS caps the
+// threads of the process's other parallel work). "SaveGameThreads" says where each side's processor time
+// goes, thread by thread.
 // "SaveGamePaired" times the engine's save and the bare one in alternating rounds, so that both meet the same
 // moment of a shared machine, and "SaveGameRecordsPaired" the engine's against the one that writes records.
 // SmallSave is the save of a content of 2 maps with 1,000 objects each, less than one block of the container,
@@ -23,6 +25,7 @@
 #include <lz4.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -31,6 +34,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -576,6 +581,146 @@ void SaveGamePaired(benchmark::State& state)
     SetParallelThreadLimit(0);
 }
 
+// Where the processor time of a save goes, thread by thread: the run time the scheduler counted for each
+// thread of the process (/proc/self/task/*/schedstat) and its user and system split (stat, in the clock's
+// ticks, so only roughly), over rounds of two engine saves and two bare ones, as SaveGamePaired. Each side's
+// time on the main thread and on the others together, and its page faults, are counters, a save each;
+// every thread's own figures go to standard error. Work a side leaves running on another thread when its
+// turn ends (the engine's release of the backup it replaced) counts in the turn that follows.
+struct SThreadTimes
+{
+    double m_RunMs = 0.0;
+    double m_UserMs = 0.0;
+    double m_SystemMs = 0.0;
+    uint64_t m_Switches = 0;
+};
+
+std::map<int, SThreadTimes> ReadThreadTimes()
+{
+    std::map<int, SThreadTimes> times;
+    const double tick = 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", error))
+    {
+        const int tid = std::atoi(entry.path().filename().c_str());
+        SThreadTimes& thread = times[tid];
+        std::ifstream schedstat(entry.path() / "schedstat");
+        uint64_t runNs = 0, waitNs = 0, slices = 0;
+        schedstat >> runNs >> waitNs >> slices;
+        thread.m_RunMs = static_cast<double>(runNs) * 1e-6;
+        thread.m_Switches = slices;
+        std::ifstream statFile(entry.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        // Fields 3 to 13, then utime and stime.
+        for (int i = 3; i <= 13; ++i)
+            fields >> field;
+        double user = 0, system = 0;
+        fields >> user >> system;
+        thread.m_UserMs = user * tick;
+        thread.m_SystemMs = system * tick;
+    }
+    return times;
+}
+
+void AddThreadTimes(std::map<int, SThreadTimes>& sum, const std::map<int, SThreadTimes>& before,
+                    const std::map<int, SThreadTimes>& after)
+{
+    for (const auto& [tid, late] : after)
+    {
+        const auto early = before.find(tid);
+        const SThreadTimes start = early == before.end() ? SThreadTimes{} : early->second;
+        SThreadTimes& into = sum[tid];
+        into.m_RunMs += late.m_RunMs - start.m_RunMs;
+        into.m_UserMs += late.m_UserMs - start.m_UserMs;
+        into.m_SystemMs += late.m_SystemMs - start.m_SystemMs;
+        into.m_Switches += late.m_Switches - start.m_Switches;
+    }
+}
+
+void SaveGameThreads(benchmark::State& state)
+{
+    if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
+        SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
+    CSaveScope scope(kLargeSave);
+    if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+    {
+        state.SkipWithError("no save stream");
+        return;
+    }
+    CBarePackageSave bare(scope.StreamBytes());
+    const int mainThread = static_cast<int>(::gettid());
+    std::map<int, SThreadTimes> engine;
+    std::map<int, SThreadTimes> bareSide;
+    rusage engineUsage{};
+    rusage bareUsage{};
+    int saves = 0;
+    for (auto _ : state)
+    {
+        for (int side = 0; side < 2; ++side)
+        {
+            const bool engineSide = (side == 0) == (saves % 2 == 0);
+            rusage usageBefore{};
+            getrusage(RUSAGE_SELF, &usageBefore);
+            const std::map<int, SThreadTimes> before = ReadThreadTimes();
+            for (int i = 0; i < 2; ++i)
+            {
+                if (!(engineSide ? scope.m_Content->SaveGame(false) : bare.Save()))
+                {
+                    state.SkipWithError("a side could not save");
+                    return;
+                }
+            }
+            const std::map<int, SThreadTimes> after = ReadThreadTimes();
+            rusage usageAfter{};
+            getrusage(RUSAGE_SELF, &usageAfter);
+            // The first round touches both sides' memory for the first time and is left out.
+            if (saves == 0)
+                continue;
+            AddThreadTimes(engineSide ? engine : bareSide, before, after);
+            rusage& usage = engineSide ? engineUsage : bareUsage;
+            usage.ru_minflt += usageAfter.ru_minflt - usageBefore.ru_minflt;
+            usage.ru_nvcsw += usageAfter.ru_nvcsw - usageBefore.ru_nvcsw;
+            usage.ru_nivcsw += usageAfter.ru_nivcsw - usageBefore.ru_nivcsw;
+        }
+        saves += 2;
+    }
+    SetParallelThreadLimit(0);
+    // Saves a side, in the rounds counted.
+    saves -= 2;
+    if (saves <= 0)
+    {
+        state.SkipWithError("the probe needs two rounds at least");
+        return;
+    }
+    const auto report = [&](const char* side, const std::map<int, SThreadTimes>& times, const rusage& usage)
+    {
+        double main = 0.0, others = 0.0;
+        for (const auto& [tid, thread] : times)
+        {
+            if (thread.m_RunMs <= 0.0)
+                continue;
+            (tid == mainThread ? main : others) += thread.m_RunMs / saves;
+            std::fprintf(stderr, "%s thread %d%s: %.3f ms a save (user %.2f, system %.2f by ticks), %.1f slices\n",
+                         side, tid, tid == mainThread ? " (main)" : "", thread.m_RunMs / saves,
+                         thread.m_UserMs / saves, thread.m_SystemMs / saves,
+                         static_cast<double>(thread.m_Switches) / saves);
+        }
+        std::fprintf(stderr, "%s: main %.3f ms, others %.3f ms, faults %.1f, voluntary %.1f, involuntary %.1f a save\n",
+                     side, main, others, static_cast<double>(usage.ru_minflt) / saves,
+                     static_cast<double>(usage.ru_nvcsw) / saves, static_cast<double>(usage.ru_nivcsw) / saves);
+        state.counters[std::string(side) + "_main_ms"] = main;
+        state.counters[std::string(side) + "_others_ms"] = others;
+        state.counters[std::string(side) + "_faults"] = static_cast<double>(usage.ru_minflt) / saves;
+    };
+    report("engine", engine, engineUsage);
+    report("bare", bareSide, bareUsage);
+}
+
 // SaveGamePaired against the bare side that also walks and writes a plain tree's records.
 void SaveGameRecordsPaired(benchmark::State& state)
 {
@@ -682,8 +827,8 @@ void LoadGameBare(benchmark::State& state)
 }
 } // namespace
 
-// The engine's save writes its maps and compresses its blocks on several threads: the processor time of
-// the whole process is what it costs, not that of the thread that waits for them.
+// The processor time of the whole process is what the engine's save costs: it lets go of the backup it
+// replaced on a thread of its own.
 BENCHMARK_CAPTURE(SaveEngine, large, kLargeSave)
     ->Name("SaveGame/engine")
     ->Unit(benchmark::kMillisecond)
@@ -702,6 +847,7 @@ BENCHMARK_CAPTURE(SaveCompressionBare, large, kLargeSave)
     ->MeasureProcessCPUTime();
 // 21 rounds (20 counted) of two saves a side: about 3 s.
 BENCHMARK(SaveGamePaired)->Name("SaveGamePaired")->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(SaveGameThreads)->Name("SaveGameThreads")->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK(SaveGameRecordsPaired)->Name("SaveGameRecordsPaired")->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK_CAPTURE(SaveEngine, small, kSmallSave)
     ->Name("SmallSave/engine")
