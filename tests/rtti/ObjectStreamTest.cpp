@@ -876,6 +876,21 @@ TEST(ObjectStream, ARecordOfDefaultsPutInOnePieceHasTheBytesOfTheGeneralWriter)
         {
             EXPECT_EQ(Hex(inPlace.substr(16, (record.size() + 1) / 3)), record) << row.m_What;
         }
+        // Asked directly, the record comes at the start of the 16 bytes and leaves those after it as they
+        // were; an object without the fixed record is told so.
+        uint8_t piece[CGameSaver::kAppendedChunkWidth];
+        std::memset(piece, 0xA5, sizeof piece);
+        uint32_t length = 0;
+        const auto* type = object->GetTypeInfo().get();
+        ASSERT_NE(type, nullptr);
+        ASSERT_EQ(object->GetDefaultsRecord(*type, piece, length), !record.empty()) << row.m_What;
+        if (!record.empty())
+        {
+            ASSERT_EQ(length, (record.size() + 1) / 3) << row.m_What;
+            EXPECT_EQ(Hex(std::string(reinterpret_cast<const char*>(piece), length)), record) << row.m_What;
+            for (uint32_t i = length; i < sizeof piece; ++i)
+                EXPECT_EQ(piece[i], 0xA5) << row.m_What << ", byte " << i;
+        }
 
         CGameLoader loader;
         ASSERT_TRUE(loader.InitLoader(ReaderOn(inPlace))) << row.m_What;

@@ -274,15 +274,21 @@ bool CRttiClass::GetDefaultsRecord(const CClassTypeInfo& type, uint8_t (&record)
         return false;
     }
     // The empty counts, the word of flag fields when it is not zero and the empty custom block: the record's
-    // bytes in order from the lowest, its size field (byte 1) its length.
+    // bytes in order from the lowest, the bytes after it as they were.
     constexpr uint64_t kHeader = kObjectRecordId | (kObjectRecordVersion << 4);
-    uint64_t low = kHeader | (7u << 8);
+    uint64_t low = 0;
     uint64_t high = 0;
-    length = 7;
-    if (m_BoolFields != 0)
+    std::memcpy(&low, record, 8);
+    std::memcpy(&high, record + 8, 8);
+    if (m_BoolFields == 0)
+    {
+        low = kHeader | (7u << 8) | (low & 0xFF00000000000000u);
+        length = 7;
+    }
+    else
     {
         low = kHeader | (11u << 8) | (uint64_t{1} << 40) | (static_cast<uint64_t>(m_BoolFields & 0xFFFF) << 48);
-        high = m_BoolFields >> 16;
+        high = (m_BoolFields >> 16) | (high & 0xFFFFFFFFFF000000u);
         length = 11;
     }
     // The caller reads the 16 bytes at once right after: written at once, the read takes them from the
