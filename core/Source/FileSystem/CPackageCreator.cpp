@@ -41,8 +41,10 @@ bool EndsWith(const std::string& text, const std::string& suffix)
 
 uint32_t RandomHashStart()
 {
-    std::random_device device;
-    return std::uniform_int_distribution<uint32_t>(0, PackageFormat::kHashKeyLength - 1)(device);
+    // Seeded once a thread: asking the system's source for each package cost a small save more than the
+    // draw is worth.
+    thread_local std::minstd_rand engine(std::random_device{}());
+    return std::uniform_int_distribution<uint32_t>(0, PackageFormat::kHashKeyLength - 1)(engine);
 }
 } // namespace
 
@@ -79,16 +81,15 @@ bool CPackageCreator::WriteScrambled(void* bytes, uint32_t count)
 
 bool CPackageCreator::WriteStoredCopy(const uint8_t* bytes, uint32_t count)
 {
-    if (m_Piece.size() < std::min(count, kPieceSize))
-        m_Piece.resize(std::min(count, kPieceSize));
+    uint8_t* const room = PieceWithRoom(std::min(count, kPieceSize));
     for (uint32_t done = 0; done < count;)
     {
         const uint32_t piece = std::min(count - done, kPieceSize);
         if (m_Scrambled)
-            PackageFormat::ScrambleInto(m_Piece.data(), bytes + done, piece);
+            PackageFormat::ScrambleInto(room, bytes + done, piece);
         else
-            std::memcpy(m_Piece.data(), bytes + done, piece);
-        if (!m_Output || m_Output->Write(m_Piece.data(), piece) != piece)
+            std::memcpy(room, bytes + done, piece);
+        if (!m_Output || m_Output->Write(room, piece) != piece)
             return false;
         // Each piece starts on its way to the disk once written: the disk works while the rest is made and
         // written, and the sync at the end waits for little more than the last piece.
@@ -96,6 +97,16 @@ bool CPackageCreator::WriteStoredCopy(const uint8_t* bytes, uint32_t count)
         done += piece;
     }
     return true;
+}
+
+uint8_t* CPackageCreator::PieceWithRoom(uint32_t size)
+{
+    if (m_PieceSize < size)
+    {
+        m_Piece = std::make_unique_for_overwrite<uint8_t[]>(size);
+        m_PieceSize = size;
+    }
+    return m_Piece.get();
 }
 
 bool CPackageCreator::WriteTrailer()
@@ -128,7 +139,7 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
     const uint8_t* bytes = source->GetData();
     if (bytes == nullptr && !source->Seek(0, SEEK_ORIGIN_BEGIN))
         return false;
-    m_Piece.resize(std::min(info.size, kPieceSize));
+    uint8_t* const room = PieceWithRoom(std::min(info.size, kPieceSize));
     if (bytes != nullptr && m_Scrambled && info.size > kPieceSize)
     {
         // The hash is one chain through every byte and the writes do not wait for it: it runs over the source
@@ -151,14 +162,14 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
         const uint32_t count = std::min(info.size - done, kPieceSize);
         if (bytes != nullptr)
         {
-            std::memcpy(m_Piece.data(), bytes + done, count);
+            std::memcpy(room, bytes + done, count);
         }
-        else if (source->Read(m_Piece.data(), count) != count)
+        else if (source->Read(room, count) != count)
         {
             TV_LOG_ERROR(1, "PackageCreator: can not read file: %s", info.name.c_str());
             return false;
         }
-        if (!WriteScrambled(m_Piece.data(), count))
+        if (!WriteScrambled(room, count))
             return false;
         done += count;
     }
@@ -351,15 +362,14 @@ bool CPackageCreator::Write(const uint8_t* bytes, uint32_t count)
 
 bool CPackageCreator::WriteGathered(const uint8_t* bytes, uint32_t count)
 {
-    if (m_Piece.size() < kPieceSize)
-        m_Piece.resize(kPieceSize);
+    uint8_t* const room = PieceWithRoom(kPieceSize);
     while (count > 0)
     {
         const uint32_t taken = std::min(count, kPieceSize - m_PieceFill);
         if (m_Scrambled)
-            PackageFormat::ScrambleInto(m_Piece.data() + m_PieceFill, bytes, taken);
+            PackageFormat::ScrambleInto(room + m_PieceFill, bytes, taken);
         else
-            std::memcpy(m_Piece.data() + m_PieceFill, bytes, taken);
+            std::memcpy(room + m_PieceFill, bytes, taken);
         m_PieceFill += taken;
         bytes += taken;
         count -= taken;
@@ -375,7 +385,7 @@ bool CPackageCreator::FlushGathered()
     m_PieceFill = 0;
     if (count == 0)
         return true;
-    if (!m_Output || m_Output->Write(m_Piece.data(), count) != count)
+    if (!m_Output || m_Output->Write(m_Piece.get(), count) != count)
         return false;
     m_UnstartedBytes += count;
     if (m_UnstartedBytes >= kWriteBackBytes)

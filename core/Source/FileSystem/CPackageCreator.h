@@ -64,6 +64,8 @@ private:
     // container's blocks come one by one, each shorter than a piece; Flush sends what the piece holds.
     bool WriteGathered(const uint8_t* bytes, uint32_t count);
     bool FlushGathered();
+    // The piece with room for size bytes at least, its content undefined.
+    uint8_t* PieceWithRoom(uint32_t size);
 
     CFileSystem* m_FileSystem;
     bool m_Scrambled;
@@ -75,8 +77,11 @@ private:
     PackageFormat::CPackageHash m_Hash;
     std::shared_ptr<CAtomicFileStream> m_Output;
     // The piece of a file's content being scrambled, kept for the next file, how much of it a sink's bytes
-    // fill, and what the sink wrote since its file last started on its way to the disk.
-    std::vector<uint8_t> m_Piece;
+    // fill, and what the sink wrote since its file last started on its way to the disk. Every byte of the
+    // piece is written before it is used: it is not cleared (each save makes a creator, and clearing a
+    // whole piece cost a small save's a fortieth of its processor time).
+    std::unique_ptr<uint8_t[]> m_Piece;
+    uint32_t m_PieceSize = 0;
     uint32_t m_PieceFill = 0;
     uint32_t m_UnstartedBytes = 0;
     // The file begun with BeginFile: where its entry's room lies, what the sink has written of it and what
