@@ -925,8 +925,9 @@ TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)
     EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
 }
 
-// The maps are written on several threads and put together in map order: the saved bytes are those of a
-// save on one thread, with maps of different sizes and classes (each adds its own to the dictionary).
+// The maps are written as parts (on as many threads as the save allows) and put together in map order: the
+// saved bytes are those of a save on one thread, with maps of different sizes and classes (each adds its
+// own to the dictionary).
 TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
 {
     ASSERT_TRUE(PlayAndSave(5));
@@ -1208,6 +1209,39 @@ TEST_F(SaveGame, ASaveWritesTheSameBytesWhateverTheSaveBeforeItLeftInItsMemory)
         EXPECT_TRUE(kept.second == fresh.second) << what;
         EXPECT_TRUE(kept.first == fresh.first) << what << ": the containers";
     }
+}
+
+// A save of several blocks runs on the thread that asks for it too, whatever threads the process's other
+// parallel work may have: on more, its parts handed each other their bytes across cores, which cost more
+// processor time than the clock it saved. The previous save, the maps and the compression all stay there.
+TEST_F(SaveGame, ASaveOfSeveralBlocksRunsOnTheThreadThatAsksForIt)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    for (int map = 0; map < 3; ++map)
+    {
+        std::shared_ptr<CHierarchy> hierarchy = m_Content->GetHierarchyOfNode(m_Nodes[map].get());
+        ASSERT_TRUE(hierarchy);
+        for (int i = 0; i < 60; ++i)
+        {
+            auto mark = std::static_pointer_cast<CSaveMark>(hierarchy->CreateObject(
+                "Extra" + std::to_string(i), CSaveMark::GetStaticTypeInfo(), hierarchy->GetRoot()));
+            mark->m_Payload.assign(4000, static_cast<char>('a' + (i + map) % 26));
+        }
+        ASSERT_TRUE(
+            hierarchy->CreateObject("Probe", CSaveThreadProbe::GetStaticTypeInfo(), hierarchy->GetRoot()));
+    }
+    SetParallelProcessorCount(kMaxParallelThreads);
+    for (int save = 0; save < 2; ++save)
+    {
+        CSaveThreadProbe::Threads().clear();
+        SetParallelThreadLimit(kMaxParallelThreads);
+        const bool saved = m_Content->SaveGame(false);
+        SetParallelThreadLimit(0);
+        ASSERT_TRUE(saved) << "save " << save;
+        EXPECT_EQ(CSaveThreadProbe::Threads(), std::set<uint32_t>{GetCurrentThreadId()}) << "save " << save;
+    }
+    SetParallelProcessorCount(0);
+    EXPECT_GT(SavedStream().second.size(), 2 * kCompressedStreamBlockSize);
 }
 
 // A save that was below one block of the container the last time is done on the thread that asks for it,
