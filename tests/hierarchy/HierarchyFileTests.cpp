@@ -716,6 +716,35 @@ TEST(HierarchyXmlLoad, LoadsBinaryTwinWhenPresentAndGivesTheSameTree)
     }
 }
 
+// A location's switch reads the same map again and again: its second load takes what the first resolved
+// of the map's dictionary, names looked up nowhere, and gives the same tree.
+TEST(HierarchyBinaryLoad, ASecondLoadOfTheSameMapResolvesNoNameAndGivesTheSameTree)
+{
+    std::string xml;
+    std::string binary;
+    std::string original;
+    {
+        STree tree("again");
+        xml = SaveXml(*tree);
+        binary = SaveBinaryCopy(*tree);
+        original = DumpTree(*tree);
+    }
+    SContentFile xmlFile("again.nilomap", xml);
+    SContentFile binaryFile("again.nilobin", binary);
+    for (int load = 0; load < 2; ++load)
+    {
+        const uint64_t before = CGameLoader::GetResolvedDictionaryCount();
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+        CCapturedLog log;
+        hierarchy->Load("again.nilomap", true);
+        EXPECT_TRUE(log.HasLine("Force loading from bin: again.nilobin"));
+        EXPECT_EQ(DumpTree(*hierarchy), original) << load;
+        if (load > 0)
+            EXPECT_EQ(CGameLoader::GetResolvedDictionaryCount(), before);
+        hierarchy->Finalize();
+    }
+}
+
 TEST(HierarchyXmlLoad, MissingFileIsLoggedAndLeavesTheTreeAlone)
 {
     CCapturedLog log;

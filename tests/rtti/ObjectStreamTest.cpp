@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
@@ -185,6 +187,101 @@ TEST(ObjectStream, ALoaderFillsTheTablesTheLastOneLeftAndSeesNoneOfItsEntries)
     auto third = MakeObject<CBigSwitch>("third");
     ASSERT_TRUE(LoadAll(bytes, {third.get()}));
     EXPECT_EQ(third->m_Level, 5);
+}
+
+// A map is opened again and again (a location's switch goes there and back): a stream whose dictionary has
+// the bytes of one the thread resolved takes its tables as they were, until the registry changes. What the
+// dictionary refused it reports at every open, and loaders open on the same bytes or inside one another read
+// their own streams' numbers.
+TEST(ObjectStream, ADictionaryResolvedBeforeIsTakenAsItWasUntilTheRegistryChanges)
+{
+    auto source = MakeObject<CBigSwitch>("source");
+    source->m_Level = 7;
+    source->m_Note = "kept note";
+    source->m_Tags = {"a", "b"};
+    const std::string bytes = SaveObjects({source.get()});
+    std::string retyped = bytes;
+    const int32_t levelType = CSwitch::GetStaticTypeInfo()->FindField("Level")->GetTypeId();
+    Replace(retyped, std::string("\x05Level") + static_cast<char>(levelType), "\x05Level\x09");
+    const auto load = [](const std::string& stream, int32_t level, const std::string& note)
+    {
+        auto object = MakeObject<CBigSwitch>("loaded");
+        ASSERT_TRUE(LoadAll(stream, {object.get()}));
+        EXPECT_EQ(object->m_Level, level);
+        EXPECT_EQ(object->m_Note, note);
+        EXPECT_EQ(object->m_Tags, (std::vector<std::string>{"a", "b"}));
+    };
+    const auto resolvedBy = [](const std::function<void()>& loads)
+    {
+        const uint64_t before = CGameLoader::GetResolvedDictionaryCount();
+        loads();
+        return CGameLoader::GetResolvedDictionaryCount() - before;
+    };
+    const std::string refusal = "Field Level for class CSwitch can't be loaded - incompatible types";
+
+    load(bytes, 7, "kept note");
+    EXPECT_EQ(resolvedBy([&] { load(bytes, 7, "kept note"); }), 0u);
+    {
+        CCapturedLog log;
+        EXPECT_LE(resolvedBy([&] { load(retyped, 1, "kept note"); }), 1u);
+        EXPECT_EQ(resolvedBy([&] { load(retyped, 1, "kept note"); }), 0u);
+        EXPECT_EQ(log.Count(refusal), 2) << "the refusal is said at every open";
+    }
+    EXPECT_EQ(resolvedBy([&] { load(bytes, 7, "kept note"); }), 0u) << "both streams' dictionaries are kept";
+
+    // Loaders open at once, one inside the other's life, each on its own stream's tables.
+    EXPECT_EQ(resolvedBy(
+                  [&]
+                  {
+                      CGameLoader outer;
+                      ASSERT_TRUE(outer.InitLoader(ReaderOn(bytes)));
+                      {
+                          CGameLoader inner;
+                          ASSERT_TRUE(inner.InitLoader(ReaderOn(retyped)));
+                          auto second = MakeObject<CBigSwitch>("second");
+                          ASSERT_TRUE(second->Load(inner, nullptr));
+                          EXPECT_EQ(second->m_Level, 1);
+                      }
+                      auto first = MakeObject<CBigSwitch>("first");
+                      ASSERT_TRUE(first->Load(outer, nullptr));
+                      EXPECT_EQ(first->m_Level, 7);
+                  }),
+              0u);
+
+    ChangeTypeRegistry();
+    EXPECT_EQ(resolvedBy([&] { load(bytes, 7, "kept note"); }), 1u)
+        << "resolved against the changed registry";
+    EXPECT_EQ(resolvedBy([&] { load(bytes, 7, "kept note"); }), 0u);
+
+    // A stream that only lies behind calls (a file's) is resolved at every open.
+    EXPECT_EQ(resolvedBy(
+                  [&]
+                  {
+                      CGameLoader loader;
+                      ASSERT_TRUE(loader.InitLoader(HiddenReaderOn(bytes)));
+                  }),
+              1u);
+}
+
+// Whatever may change what a look-up by name answers changes the registry's generation.
+TEST(ObjectStream, AddingOrTakingBackAMemberChangesTheRegistryGeneration)
+{
+    const std::shared_ptr<CClassTypeInfo> type = CTimerBox::GetStaticTypeInfo();
+    uint64_t generation = GetTypeRegistryGeneration();
+    const auto changed = [&generation]()
+    {
+        const uint64_t now = GetTypeRegistryGeneration();
+        const bool differs = now != generation;
+        generation = now;
+        return differs;
+    };
+    std::shared_ptr<CFunctionDef> added = type->AddFunction(CreateFunction("TickLater", &CTimerBox::Tick));
+    ASSERT_TRUE(added);
+    EXPECT_TRUE(changed()) << "added";
+    EXPECT_TRUE(type->RemoveFunction(added));
+    EXPECT_TRUE(changed()) << "taken back";
+    EXPECT_FALSE(type->FindFunction("TickLater"));
+    EXPECT_FALSE(changed()) << "a look-up changes nothing";
 }
 
 TEST(ObjectStream, CompactIntegersTakeTheirWidths)

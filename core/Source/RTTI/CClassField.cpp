@@ -5,6 +5,7 @@
 #include "Include/RTTI/Variant.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/MemberNameIndex.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
@@ -181,6 +182,7 @@ bool CClassField::Init()
 
 void CClassField::ApplyFlags(uint32_t flags)
 {
+    ChangeTypeRegistry();
     if (m_TypeId == kTypeIdString)
     {
         int32_t textKind = 0;

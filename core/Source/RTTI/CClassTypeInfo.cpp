@@ -9,6 +9,7 @@
 
 #include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
 
@@ -689,6 +690,7 @@ bool CClassTypeInfo::DefaultsHoldNow()
 
 std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
 {
+    ChangeTypeRegistry();
     EnsureMembersBeforeAdding();
     SMembers& members = ChangeMembers();
     if (!field || !field->InitField())
@@ -756,6 +758,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<CFunctionDef>& function)
 {
+    ChangeTypeRegistry();
     EnsureMembersBeforeAdding();
     SMembers& members = ChangeMembers();
     if (!function || !function->InitDef())
@@ -788,6 +791,7 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
 std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_ptr<CFunctionDef>& function,
                                                            size_t position)
 {
+    ChangeTypeRegistry();
     EnsureMembers();
     SMembers& members = ChangeMembers();
     if (!function || !function->InitDef())
@@ -836,6 +840,7 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
 
 bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& function)
 {
+    ChangeTypeRegistry();
     EnsureMembers();
     SMembers& members = ChangeMembers();
     auto own = std::find(members.m_OwnFunctions.begin(), members.m_OwnFunctions.end(), function);
@@ -874,6 +879,7 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
 
 size_t CClassTypeInfo::RemoveFunctions(const std::vector<std::shared_ptr<CFunctionDef>>& functions)
 {
+    ChangeTypeRegistry();
     EnsureMembers();
     SMembers& members = ChangeMembers();
     std::vector<const CFunctionDef*> leaving;
@@ -979,6 +985,7 @@ void CClassTypeInfo::LinkOverloads(const std::string& name)
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CTriggerDef>& trigger)
 {
+    ChangeTypeRegistry();
     EnsureMembersBeforeAdding();
     SMembers& members = ChangeMembers();
     if (!trigger || !trigger->InitType())

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTriggerDef.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/IO/BaseStream.h"
 #include "platform/Source/IO/BaseStreamReader.h"
 #include "platform/Source/IO/CompactUInt.h"
@@ -289,6 +292,9 @@ void CGameLoader::STable<T>::Reserve(uint32_t count, uint32_t programNumbers)
 template <class T>
 void CGameLoader::STable<T>::Release()
 {
+    m_Size = 0;
+    if (m_Dense.capacity() == 0 && m_Entries.empty())
+        return;
     for (std::shared_ptr<T>& entry : m_Dense)
         entry.reset();
     m_Entries.clear();
@@ -302,12 +308,129 @@ void CGameLoader::STable<T>::Release()
 // The inline class reference asks the table for the numbers outside its dense part.
 template struct CGameLoader::STable<CClassTypeInfo>;
 
-CGameLoader::~CGameLoader()
+void CGameLoader::SDictionary::Release()
 {
     m_Classes.Release();
     m_TriggerDefs.Release();
+    m_TriggerNames.clear();
     m_Fields.Release();
     m_Functions.Release();
+    m_Refused.clear();
+}
+
+const CGameLoader::SDictionary& CGameLoader::NoDictionary()
+{
+    // Never destroyed: a loader may end after the statics.
+    static const SDictionary* const s_None = new SDictionary();
+    return *s_None;
+}
+
+namespace
+{
+// The dictionaries a thread resolved last, the most recent first: a location's switch opens its map and
+// goes back to the one it came from, and each appearance an item shows is a copy of a template through a
+// stream of its own.
+constexpr size_t kKeptDictionaries = 4;
+thread_local bool t_KeptDictionariesGone = false;
+thread_local uint64_t t_ResolvedDictionaries = 0;
+
+template <class Dictionary>
+struct SKeptDictionaries
+{
+    std::shared_ptr<const Dictionary> m_Entries[kKeptDictionaries];
+    ~SKeptDictionaries() { t_KeptDictionariesGone = true; }
+};
+
+template <class Dictionary>
+SKeptDictionaries<Dictionary>* KeptDictionaries()
+{
+    if (t_KeptDictionariesGone)
+        return nullptr;
+    thread_local SKeptDictionaries<Dictionary> kept;
+    return &kept;
+}
+
+size_t HashBytes(const uint8_t* bytes, uint32_t size)
+{
+    return std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(bytes), size));
+}
+} // namespace
+
+uint64_t CGameLoader::GetResolvedDictionaryCount()
+{
+    return t_ResolvedDictionaries;
+}
+
+bool CGameLoader::TakeKeptDictionary(const uint8_t* bytes, uint32_t size)
+{
+    SKeptDictionaries<SDictionary>* kept = KeptDictionaries<SDictionary>();
+    if (kept == nullptr)
+        return false;
+    const uint64_t generation = GetTypeRegistryGeneration();
+    for (size_t i = 0; i < kKeptDictionaries; ++i)
+    {
+        const std::shared_ptr<const SDictionary>& entry = kept->m_Entries[i];
+        if (!entry)
+            break;
+        if (entry->m_Generation != generation)
+        {
+            // Resolved against another registry: none kept before it holds either.
+            for (size_t j = i; j < kKeptDictionaries; ++j)
+                kept->m_Entries[j].reset();
+            break;
+        }
+        if (entry->m_Bytes.size() == size && std::memcmp(entry->m_Bytes.data(), bytes, size) == 0)
+        {
+            m_Kept = entry;
+            m_Tables = m_Kept.get();
+            std::rotate(kept->m_Entries, kept->m_Entries + i, kept->m_Entries + i + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CGameLoader::KeepDictionary()
+{
+    const uint32_t size = m_DictionarySize;
+    m_DictionarySize = 0;
+    if (size == 0 || m_Tables != &m_Own || m_Bytes == nullptr || !m_Stream || m_DictionaryStart > m_Size ||
+        size > m_Size - m_DictionaryStart)
+        return;
+    // The stream is shared with whoever made it: moved or resized since, or with other bytes, it no longer
+    // says what the tables hold.
+    if (m_Stream->GetData() != m_Bytes || m_Stream->GetSize() != m_Size)
+        return;
+    const uint8_t* bytes = m_Bytes + m_DictionaryStart;
+    if (HashBytes(bytes, size) != m_DictionaryHash || m_DictionaryGeneration != GetTypeRegistryGeneration())
+        return;
+    SKeptDictionaries<SDictionary>* kept = KeptDictionaries<SDictionary>();
+    if (kept == nullptr)
+        return;
+    // A loader opened inside another on the same bytes resolved them too.
+    for (const std::shared_ptr<const SDictionary>& entry : kept->m_Entries)
+    {
+        if (entry && entry->m_Generation == m_DictionaryGeneration && entry->m_Bytes.size() == size &&
+            std::memcmp(entry->m_Bytes.data(), bytes, size) == 0)
+            return;
+    }
+    // The oldest goes first, so its arrays are there for the next dictionary resolved.
+    kept->m_Entries[kKeptDictionaries - 1].reset();
+    auto entry = std::make_shared<SDictionary>(std::move(m_Own));
+    entry->m_Bytes.assign(bytes, bytes + size);
+    entry->m_Generation = m_DictionaryGeneration;
+    std::rotate(kept->m_Entries, kept->m_Entries + kKeptDictionaries - 1,
+                kept->m_Entries + kKeptDictionaries);
+    kept->m_Entries[0] = std::move(entry);
+    m_Tables = &NoDictionary();
+}
+
+CGameLoader::~CGameLoader()
+{
+    KeepDictionary();
+    m_Tables = &NoDictionary();
+    m_Kept.reset();
+    m_Own.Release();
     // Whoever reads the stream on finds it where the loader stopped.
     if (m_Bytes != nullptr && m_Stream)
     {
@@ -443,7 +566,14 @@ bool CGameLoader::ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t
     return true;
 }
 
-bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize)
+void CGameLoader::ReportRefusedField(const SRefusedField& refused)
+{
+    TV_LOG_WARNING(0, "Field %s for class %s can't be loaded - incompatible types %d!=%d",
+                   refused.m_Name.c_str(), refused.m_ClassName.c_str(), refused.m_SavedType,
+                   refused.m_OwnType);
+}
+
+bool CGameLoader::ReadDictionary(SDictionary& into, uint32_t dictionaryPosition, uint32_t streamSize)
 {
     if (!SeekTo(dictionaryPosition))
     {
@@ -456,18 +586,18 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
     uint32_t classNumber = 0;
     std::string name;
 
-    if (!ReadSectionHead(count, m_Classes.m_Size, streamSize))
+    if (!ReadSectionHead(count, into.m_Classes.m_Size, streamSize))
     {
         return false;
     }
-    m_Classes.Reserve(count, GetTypeNumberCount());
+    into.m_Classes.Reserve(count, GetTypeNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadStringBounded(name, streamSize))
         {
             return false;
         }
-        if (number >= m_Classes.m_Size)
+        if (number >= into.m_Classes.m_Size)
         {
             Fail("a class number lies outside its table");
             return false;
@@ -475,15 +605,15 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         std::shared_ptr<CTypeInfo> type = registry != nullptr ? registry->FindType(name) : nullptr;
         if (type && type->IsClass())
         {
-            m_Classes.Set(number, std::static_pointer_cast<CClassTypeInfo>(type));
+            into.m_Classes.Set(number, std::static_pointer_cast<CClassTypeInfo>(type));
         }
     }
 
-    if (!ReadSectionHead(count, m_TriggerDefs.m_Size, streamSize))
+    if (!ReadSectionHead(count, into.m_TriggerDefs.m_Size, streamSize))
     {
         return false;
     }
-    m_TriggerDefs.Reserve(count, GetTriggerNumberCount());
+    into.m_TriggerDefs.Reserve(count, GetTriggerNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||
@@ -491,26 +621,26 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         {
             return false;
         }
-        if (number >= m_TriggerDefs.m_Size)
+        if (number >= into.m_TriggerDefs.m_Size)
         {
             Fail("a trigger number lies outside its table");
             return false;
         }
-        m_TriggerNames[number] = name;
-        if (std::shared_ptr<CClassTypeInfo> owner = m_Classes.Get(classNumber))
+        into.m_TriggerNames[number] = name;
+        if (std::shared_ptr<CClassTypeInfo> owner = into.m_Classes.Get(classNumber))
         {
             if (std::shared_ptr<CTriggerDef> definition = owner->FindTrigger(name))
             {
-                m_TriggerDefs.Set(number, definition);
+                into.m_TriggerDefs.Set(number, definition);
             }
         }
     }
 
-    if (!ReadSectionHead(count, m_Fields.m_Size, streamSize))
+    if (!ReadSectionHead(count, into.m_Fields.m_Size, streamSize))
     {
         return false;
     }
-    m_Fields.Reserve(count, GetFieldNumberCount());
+    into.m_Fields.Reserve(count, GetFieldNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         uint32_t typeId = 0;
@@ -519,12 +649,12 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         {
             return false;
         }
-        if (number >= m_Fields.m_Size)
+        if (number >= into.m_Fields.m_Size)
         {
             Fail("a field number lies outside its table");
             return false;
         }
-        std::shared_ptr<CClassTypeInfo> owner = m_Classes.Get(classNumber);
+        std::shared_ptr<CClassTypeInfo> owner = into.m_Classes.Get(classNumber);
         std::shared_ptr<CClassField> field = owner ? owner->FindField(name) : nullptr;
         if (!field || (field->GetFlags() & kFieldNotSerializedMask) != 0)
         {
@@ -532,19 +662,19 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         }
         if (static_cast<int32_t>(typeId) != field->GetTypeId())
         {
-            TV_LOG_WARNING(0, "Field %s for class %s can't be loaded - incompatible types %d!=%d",
-                           name.c_str(), owner->GetName().data(), static_cast<int32_t>(typeId),
-                           field->GetTypeId());
+            into.m_Refused.push_back(
+                {name, std::string(owner->GetName()), static_cast<int32_t>(typeId), field->GetTypeId()});
+            ReportRefusedField(into.m_Refused.back());
             continue;
         }
-        m_Fields.Set(number, field);
+        into.m_Fields.Set(number, field);
     }
 
-    if (!ReadSectionHead(count, m_Functions.m_Size, streamSize))
+    if (!ReadSectionHead(count, into.m_Functions.m_Size, streamSize))
     {
         return false;
     }
-    m_Functions.Reserve(count, GetFunctionNumberCount());
+    into.m_Functions.Reserve(count, GetFunctionNumberCount());
     for (uint32_t i = 0; i < count; ++i)
     {
         if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||
@@ -552,16 +682,16 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         {
             return false;
         }
-        if (number >= m_Functions.m_Size)
+        if (number >= into.m_Functions.m_Size)
         {
             Fail("a function number lies outside its table");
             return false;
         }
-        if (std::shared_ptr<CClassTypeInfo> owner = m_Classes.Get(classNumber))
+        if (std::shared_ptr<CClassTypeInfo> owner = into.m_Classes.Get(classNumber))
         {
             if (std::shared_ptr<CFunctionDef> function = owner->FindFunctionById(name))
             {
-                m_Functions.Set(number, function);
+                into.m_Functions.Set(number, function);
             }
         }
     }
@@ -581,11 +711,10 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     m_Cursor = 0;
     m_Depth = 0;
     m_Failed = false;
-    m_Classes.Release();
-    m_TriggerDefs.Release();
-    m_TriggerNames.clear();
-    m_Fields.Release();
-    m_Functions.Release();
+    m_Tables = &NoDictionary();
+    m_Kept.reset();
+    m_Own.Release();
+    m_DictionarySize = 0;
     const uint32_t streamSize = m_Stream->GetSize();
     m_BodyEnd = streamSize;
     m_Limit = streamSize;
@@ -605,13 +734,34 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
         Fail("the dictionary position is outside the stream");
         ok = false;
     }
-    ok = ok && ReadDictionary(dictionaryPosition, streamSize);
+    if (ok && m_Bytes != nullptr &&
+        TakeKeptDictionary(m_Bytes + dictionaryPosition, streamSize - dictionaryPosition))
+    {
+        // What the dictionary said when it was resolved, it says again.
+        for (const SRefusedField& refused : m_Tables->m_Refused)
+            ReportRefusedField(refused);
+    }
+    else if (ok)
+    {
+        const uint64_t generation = GetTypeRegistryGeneration();
+        ok = ReadDictionary(m_Own, dictionaryPosition, streamSize);
+        m_Tables = &m_Own;
+        ++t_ResolvedDictionaries;
+        if (ok && m_Bytes != nullptr)
+        {
+            m_DictionaryStart = dictionaryPosition;
+            m_DictionarySize = streamSize - dictionaryPosition;
+            m_DictionaryHash = HashBytes(m_Bytes + dictionaryPosition, m_DictionarySize);
+            m_DictionaryGeneration = generation;
+        }
+    }
     if (!ok)
     {
         m_Reader.reset();
         m_Stream.reset();
         m_Bytes = nullptr;
         m_Failed = true;
+        m_DictionarySize = 0;
         return false;
     }
     m_BodyEnd = dictionaryPosition;
@@ -692,7 +842,7 @@ bool CGameLoader::ReadBytes(void* data, uint32_t count)
 const std::shared_ptr<CClassField>& CGameLoader::ReadFieldRef()
 {
     uint32_t number = 0;
-    return m_Fields.Get(ReadCompact(number) ? number : UINT32_MAX);
+    return m_Tables->m_Fields.Get(ReadCompact(number) ? number : UINT32_MAX);
 }
 
 [[gnu::hot]] bool CGameLoader::ReadFieldHead(const CClassField*& field, uint32_t& length)
@@ -710,7 +860,7 @@ const std::shared_ptr<CClassField>& CGameLoader::ReadFieldRef()
         Fail("a field value runs past the end of its record");
         return false;
     }
-    field = m_Fields.Get(number).get();
+    field = m_Tables->m_Fields.Get(number).get();
     return true;
 }
 
@@ -721,11 +871,11 @@ std::shared_ptr<CTriggerDef> CGameLoader::ReadTriggerDefRef(std::string* savedNa
     {
         return {};
     }
-    std::shared_ptr<CTriggerDef> definition = m_TriggerDefs.Get(number);
+    std::shared_ptr<CTriggerDef> definition = m_Tables->m_TriggerDefs.Get(number);
     if (!definition && savedName != nullptr)
     {
-        auto found = m_TriggerNames.find(number);
-        *savedName = found != m_TriggerNames.end() ? found->second : std::string();
+        auto found = m_Tables->m_TriggerNames.find(number);
+        *savedName = found != m_Tables->m_TriggerNames.end() ? found->second : std::string();
     }
     return definition;
 }
@@ -733,7 +883,7 @@ std::shared_ptr<CTriggerDef> CGameLoader::ReadTriggerDefRef(std::string* savedNa
 std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
 {
     uint32_t number = 0;
-    return ReadCompact(number) ? m_Functions.Get(number) : nullptr;
+    return ReadCompact(number) ? m_Tables->m_Functions.Get(number) : nullptr;
 }
 
 [[gnu::hot]] bool CGameLoader::LoadFieldEntry(CRttiClass& object, const CClassTypeInfo* type)
@@ -754,7 +904,7 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
             length <= room - numberWidth - lengthWidth)
         {
             m_Cursor += numberWidth + lengthWidth;
-            const CClassField* field = m_Fields.Find(number);
+            const CClassField* field = m_Tables->m_Fields.Find(number);
             if (field == nullptr || type == nullptr || !type->IsKindOf(field->GetClassTypeInfoPtr()))
             {
                 m_Cursor += length;

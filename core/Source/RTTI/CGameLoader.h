@@ -104,8 +104,8 @@ public:
     {
         uint32_t number = 0;
         if (ReadCompact(number)) [[likely]]
-            return m_Classes.At(number);
-        return m_Classes.Get(UINT32_MAX);
+            return m_Tables->m_Classes.At(number);
+        return m_Tables->m_Classes.Get(UINT32_MAX);
     }
     [[gnu::always_inline]] const std::shared_ptr<CClassTypeInfo>& ReadClass() { return ReadClassRef(); }
     const std::shared_ptr<CClassField>& ReadFieldRef();
@@ -143,6 +143,9 @@ public:
     void Fail(const char* reason);
     bool HasFailed() const { return m_Failed; }
     uint32_t GetDepth() const { return m_Depth; }
+    // How many dictionaries this thread's loaders have resolved by name so far; one a loader took as it was
+    // kept from an earlier stream is not counted.
+    static uint64_t GetResolvedDictionaryCount();
 
 private:
     struct SChunk
@@ -183,6 +186,39 @@ private:
         // Empties the table and leaves its array to the thread's next loader: a location's switch opens two
         // maps, and each array of the program's numbers was a fresh block, zeroed page by page as it was
         // touched, then given back.
+        void Release();
+    };
+    // A field the stream lists whose saved type is not this program's: refused, and said so at every open.
+    struct SRefusedField
+    {
+        std::string m_Name;
+        std::string m_ClassName;
+        int32_t m_SavedType = 0;
+        int32_t m_OwnType = 0;
+    };
+    // What a dictionary resolves to against the registry. It depends on nothing but the dictionary's bytes
+    // (from its position to the end of the stream) and the registry, so a thread keeps the last few it
+    // resolved, with those bytes and the registry's generation, and a stream whose dictionary has the same
+    // bytes takes them as they are: a location's switch opens the same two maps again and again, and each
+    // open looked every class, field, trigger and function up by name and emptied tables the size of the
+    // program's numbers afterwards.
+    struct SDictionary
+    {
+        STable<CClassTypeInfo> m_Classes;
+        STable<CTriggerDef> m_TriggerDefs;
+        std::unordered_map<uint32_t, std::string> m_TriggerNames;
+        STable<CClassField> m_Fields;
+        STable<CFunctionDef> m_Functions;
+        std::vector<SRefusedField> m_Refused;
+        // Set only in a thread's kept dictionaries.
+        std::vector<uint8_t> m_Bytes;
+        uint64_t m_Generation = 0;
+
+        SDictionary() = default;
+        SDictionary(SDictionary&&) = default;
+        SDictionary& operator=(SDictionary&&) = default;
+        ~SDictionary() { Release(); }
+        // Empties the tables, leaving their arrays to the thread's next loader.
         void Release();
     };
     // The end of the current chunk, or of the body outside them: kept as chunks open and close, since
@@ -234,7 +270,13 @@ private:
     }
     bool BeginChunkChecked(uint8_t id, uint8_t& version);
     bool EndChunkChecked();
-    bool ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize);
+    bool ReadDictionary(SDictionary& into, uint32_t dictionaryPosition, uint32_t streamSize);
+    // The thread's kept dictionary of these bytes, resolved while the registry was as it is; else false.
+    bool TakeKeptDictionary(const uint8_t* bytes, uint32_t size);
+    // Gives the dictionary this loader resolved to the thread's kept ones, if its stream keeps the bytes.
+    void KeepDictionary();
+    static const SDictionary& NoDictionary();
+    static void ReportRefusedField(const SRefusedField& refused);
     bool ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t limit);
     // Inline for the usual integer of a few bytes in memory, forced so in the engine's large compilation
     // batches; the rest goes the checked way.
@@ -298,11 +340,16 @@ private:
     uint32_t m_BodyEnd = 0;
     uint32_t m_Limit = 0;
     bool m_Failed = false;
-    STable<CClassTypeInfo> m_Classes;
-    STable<CTriggerDef> m_TriggerDefs;
-    std::unordered_map<uint32_t, std::string> m_TriggerNames;
-    STable<CClassField> m_Fields;
-    STable<CFunctionDef> m_Functions;
+    // The tables every read goes through: the loader's own, resolved from its stream, or a kept dictionary.
+    const SDictionary* m_Tables = &NoDictionary();
+    SDictionary m_Own;
+    std::shared_ptr<const SDictionary> m_Kept;
+    // Where the dictionary of a stream in memory lies, and a hash of its bytes then, for KeepDictionary;
+    // a size of 0 when it is not to be kept.
+    uint32_t m_DictionaryStart = 0;
+    uint32_t m_DictionarySize = 0;
+    size_t m_DictionaryHash = 0;
+    uint64_t m_DictionaryGeneration = 0;
     // Made on first use at each nesting level and reused for every later value.
     std::vector<SBoundedView> m_Views;
     uint32_t m_ViewDepth = 0;

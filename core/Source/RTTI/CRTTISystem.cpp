@@ -1,12 +1,14 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 
 #include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CRTTISystemExec.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
 
@@ -88,6 +90,21 @@ std::unique_ptr<CConsoleCommands>& RegistryCommands()
     return *commands;
 }
 } // namespace
+
+namespace
+{
+std::atomic<uint64_t> g_TypeRegistryGeneration{1};
+} // namespace
+
+uint64_t GetTypeRegistryGeneration()
+{
+    return g_TypeRegistryGeneration.load(std::memory_order_acquire);
+}
+
+void ChangeTypeRegistry()
+{
+    g_TypeRegistryGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 CRTTISystem::CRTTISystem() = default;
 
@@ -232,6 +249,7 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
     }
     type->m_Registered = true;
     m_Types.push_back(type);
+    ChangeTypeRegistry();
     return true;
 }
 
@@ -273,6 +291,7 @@ bool CRTTISystem::UnregisterType(const std::shared_ptr<CTypeInfo>& type)
     {
         m_TypeIndex.ErasePlace(static_cast<uint32_t>(listed - m_Types.begin()));
     }
+    ChangeTypeRegistry();
 
     std::vector<std::shared_ptr<CTypeInfo>> children;
     for (CTypeInfo* child = type->m_FirstChild; child != nullptr; child = child->m_NextSibling)
