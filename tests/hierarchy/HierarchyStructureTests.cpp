@@ -845,6 +845,57 @@ TEST(HierarchyWalk, VisitsInPreOrderAndSkipsChildrenOnRequest)
                                                    "A2.UnloadResources", "B.UnloadResources"}));
 }
 
+// A visit may change the tree. The walk lists an object's children when the object's turn comes: a child
+// made later under an object already visited waits for the next walk, one made under an object still to
+// come is visited, and an object destroyed before its turn (or a visited one that destroys itself) is passed
+// over without being touched.
+TEST(HierarchyWalk, VisitsTheChildrenEachObjectHadWhenItsTurnCame)
+{
+    SHierarchyHolder hierarchy;
+    CHierarchy& tree = *hierarchy.m_Hierarchy;
+    std::shared_ptr<CHierarchyObject> a = Make(tree, "A", nullptr);
+    std::shared_ptr<CHierarchyObject> a1 = Make(tree, "A1", a);
+    Make(tree, "A2", a);
+    std::shared_ptr<CHierarchyObject> b = Make(tree, "B", nullptr);
+    Make(tree, "B1", b);
+    std::shared_ptr<CHierarchyObject> c = Make(tree, "C", nullptr);
+    std::vector<std::string> names;
+    {
+        CHierarchyIterator walk(hierarchy->GetRoot());
+        for (std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); object; object = walk.GetCurrent())
+        {
+            names.push_back(object->GetName());
+            if (object == a)
+            {
+                tree.DestroyObject(b);
+                b.reset();
+                Make(tree, "A3", a);
+                Make(tree, "C1", c);
+            }
+            else if (object == a1)
+            {
+                a1.reset();
+                tree.DestroyObject(object);
+            }
+            object.reset();
+            walk.Advance();
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"root", "A", "A1", "A2", "C", "C1"}));
+
+    // Leaving out the children of the object just visited, when they were listed.
+    names.clear();
+    for (CHierarchyIterator walk(hierarchy->GetRoot()); auto object = walk.GetCurrent(); walk.Advance())
+    {
+        names.push_back(object->GetName());
+        if (object == a)
+            EXPECT_TRUE(walk.SkipChildren());
+        else if (object->GetChildCount() == 0)
+            EXPECT_FALSE(walk.SkipChildren());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"root", "A", "C", "C1"}));
+}
+
 TEST(HierarchyLife, FinalizeTwiceLogsAndClearsTheTree)
 {
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);

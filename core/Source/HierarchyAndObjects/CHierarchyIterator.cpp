@@ -8,9 +8,20 @@ void CHierarchyIterator::Start(const std::shared_ptr<CHierarchyObject>& start)
 {
     m_Pending.clear();
     m_Pending.reserve(128);
-    m_Current = start;
+    // The start is held as it was given, whatever its own pointer says.
+    m_Current = SPending{start.get(), std::weak_ptr<CRttiClass>(start)};
     if (start)
         PushChildren(*start);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyIterator::GetCurrent() const
+{
+    // The pointer is the object's whenever the lock succeeds: the object is alive, and it is the one whose
+    // weak pointer was taken.
+    std::shared_ptr<CRttiClass> self = m_Current.m_Self.lock();
+    if (!self)
+        return {};
+    return std::shared_ptr<CHierarchyObject>(std::move(self), m_Current.m_Object);
 }
 
 void CHierarchyIterator::PushChildren(const CHierarchyObject& object)
@@ -19,7 +30,7 @@ void CHierarchyIterator::PushChildren(const CHierarchyObject& object)
     for (uint32_t i = object.GetChildCount(); i > 0; --i)
     {
         if (CHierarchyObject* child = object.GetChildPtr(i - 1))
-            m_Pending.push_back(child->GetSelfAs<CHierarchyObject>());
+            m_Pending.push_back(SPending{child, child->GetWeakSelf()});
     }
 }
 
@@ -27,27 +38,30 @@ void CHierarchyIterator::Advance()
 {
     while (!m_Pending.empty())
     {
-        std::shared_ptr<CHierarchyObject> next = m_Pending.back().lock();
+        SPending next = std::move(m_Pending.back());
         m_Pending.pop_back();
-        if (next)
+        // A pending object whose pointer expired is gone; the lock keeps one still owned while its
+        // children are listed.
+        if (const std::shared_ptr<CRttiClass> alive = next.m_Self.lock())
         {
-            m_Current = next;
-            PushChildren(*next);
+            m_Current = std::move(next);
+            PushChildren(*m_Current.m_Object);
             return;
         }
     }
-    m_Current.reset();
+    m_Current = SPending{};
 }
 
 bool CHierarchyIterator::SkipChildren()
 {
-    std::shared_ptr<CHierarchyObject> current = m_Current.lock();
+    std::shared_ptr<CHierarchyObject> current = GetCurrent();
     if (!current || current->GetChildCount() == 0)
         return false;
     CHierarchyObject* lastChild = current->GetChildPtr(current->GetChildCount() - 1);
     for (size_t i = m_Pending.size(); i > 0; --i)
     {
-        if (m_Pending[i - 1].lock().get() == lastChild)
+        const SPending& pending = m_Pending[i - 1];
+        if (pending.m_Object == lastChild && !pending.m_Self.expired())
         {
             m_Pending.erase(m_Pending.begin() + static_cast<std::ptrdiff_t>(i - 1), m_Pending.end());
             return true;

@@ -9,6 +9,7 @@
 namespace Tovra
 {
 class CHierarchyObject;
+class CRttiClass;
 
 class CHierarchyIterator
 {
@@ -17,16 +18,23 @@ public:
     explicit CHierarchyIterator(const std::shared_ptr<CHierarchyObject>& start) { Start(start); }
 
     void Start(const std::shared_ptr<CHierarchyObject>& start);
-    std::shared_ptr<CHierarchyObject> GetCurrent() const { return m_Current.lock(); }
+    std::shared_ptr<CHierarchyObject> GetCurrent() const;
     void Advance();
     // Right after the current object was visited: leaves its children out of the walk. False when the
     // current object is gone or has no child.
     bool SkipChildren();
 
 private:
+    // An object to visit and its own weak pointer: a copy of that is the one reference a pending object
+    // takes, where a weak pointer made from a shared one took three and a checked downcast.
+    struct SPending
+    {
+        CHierarchyObject* m_Object = nullptr;
+        std::weak_ptr<CRttiClass> m_Self;
+    };
     void PushChildren(const CHierarchyObject& object);
 
-    std::weak_ptr<CHierarchyObject> m_Current;
-    std::vector<std::weak_ptr<CHierarchyObject>> m_Pending;
+    SPending m_Current;
+    std::vector<SPending> m_Pending;
 };
 } // namespace Tovra

@@ -172,6 +172,8 @@ public:
     std::shared_ptr<CRttiClass> GetSelf() const { return m_Self.lock(); }
     // Whether a shared pointer still owns the object, without taking a reference (per-frame walks).
     bool IsSelfAlive() const { return !m_Self.expired(); }
+    // The object's own weak pointer: a walk that holds many copies takes no reference of the object for each.
+    const std::weak_ptr<CRttiClass>& GetWeakSelf() const { return m_Self; }
     template <class T>
     std::shared_ptr<T> GetSelfAs() const
     {
