@@ -393,6 +393,38 @@ TEST_F(LogSinks, ConfigWordsSwitchSinksInOrder)
     EXPECT_EQ(MakeLogger(nullptr, false)->GetSinkFlags(), uint32_t(LogSinkConsole));
 }
 
+// What skips work for an unread log asks IsLogRead: it must follow every change of the process's logger that
+// decides whether a line reaches anything, and no other logger's.
+TEST_F(LogSinks, IsLogReadFollowsTheProcessLoggersSinksAndOutputs)
+{
+    Internal::ResetLogger();
+    EXPECT_TRUE(IsLogRead()) << "no logger made yet: its configuration is not known";
+    const auto logger = MakeLogger("-all", false);
+    EXPECT_FALSE(IsLogRead());
+    const auto output = std::make_shared<CRecordingOutput>();
+    logger->AddCustomOutput(output);
+    EXPECT_TRUE(IsLogRead());
+    logger->RemoveCustomOutput(output);
+    EXPECT_FALSE(IsLogRead());
+    logger->SetSinkFlags(LogSinkStdout);
+    EXPECT_TRUE(IsLogRead());
+    logger->SetSinkFlags(0);
+    EXPECT_FALSE(IsLogRead());
+    logger->ApplyLogConfig("+stream");
+    EXPECT_TRUE(IsLogRead());
+    logger->ApplyLogConfig("-stream");
+    EXPECT_FALSE(IsLogRead());
+
+    Internal::ResetLogger();
+    EXPECT_TRUE(IsLogRead());
+    const auto next = MakeLogger("+file", false);
+    EXPECT_TRUE(IsLogRead());
+    next->SetSinkFlags(0);
+    logger->SetSinkFlags(LogSinkAll);
+    logger->AddCustomOutput(output);
+    EXPECT_FALSE(IsLogRead()) << "a logger that is no longer the process's reads nothing of what is logged";
+}
+
 TEST_F(LogSinks, StdoutAndStreamsReceiveTheLineWithoutItsLocation)
 {
     const auto logger = MakeLogger("+stdout +stream", false);

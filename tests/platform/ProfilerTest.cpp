@@ -398,4 +398,46 @@ TEST_F(ProfilerReport, ScopeMacroPairsBeginAndEndOnTheSingleton)
     EXPECT_TRUE(sawOuter);
     EXPECT_TRUE(sawInner);
 }
+
+// The report is read only in the log: a scope records while something reads it, and every scope that began a
+// sample ends it, however the readers change in between, so the report shows no stack error.
+TEST_F(ProfilerReport, ScopesRecordOnlyWhileTheLogIsRead)
+{
+    const std::shared_ptr<LoggerImpl> logger = GetLogger();
+    ProfilerDetails::ProcessProfiler().ReportImpl();
+    m_Collector->lines.clear();
+    const auto unread = [&]
+    {
+        logger->SetSinkFlags(0);
+        logger->RemoveCustomOutput(m_Collector);
+        ASSERT_FALSE(IsLogRead());
+    };
+    unread();
+    {
+        TV_PROFILE_SCOPE("Unread scope");
+    }
+    {
+        TV_PROFILE_SCOPE("Opened unread");
+        logger->AddCustomOutput(m_Collector);
+        TV_PROFILE_SCOPE("Opened read");
+    }
+    {
+        TV_PROFILE_SCOPE("Read then left");
+        unread();
+    }
+    logger->AddCustomOutput(m_Collector);
+    ProfilerDetails::ProcessProfiler().ReportImpl();
+
+    const std::vector<std::string> messages = m_Collector->Messages();
+    ASSERT_FALSE(messages.empty());
+    std::vector<std::string> treeLines;
+    for (const SLogLine& line : m_Collector->lines)
+    {
+        EXPECT_EQ(line.message.find("stack error"), std::string::npos) << line.message;
+        EXPECT_EQ(line.message.find("nread"), std::string::npos) << line.message;
+        if (line.function == "ProfilerDetails::SampleNode::Report")
+            treeLines.push_back(line.message.substr(0, line.message.find("  ")));
+    }
+    EXPECT_EQ(treeLines, (std::vector<std::string>{"Opened read", "Read then left"}));
+}
 } // namespace Tovra::Test

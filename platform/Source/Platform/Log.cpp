@@ -11,6 +11,11 @@
 
 namespace Tovra
 {
+namespace Internal
+{
+std::atomic<bool> g_LogRead{true};
+} // namespace Internal
+
 namespace
 {
 void Write(int32_t level, const char* file, int32_t line, LoggerImpl::SFunction function, int32_t verbosity,

@@ -111,6 +111,10 @@ void ReleaseLoggerAtExit()
     std::shared_ptr<LoggerImpl> released;
     ScopedLock lock(LoggerCreationLock());
     released.swap(g_Logger);
+    if (released)
+        released->SetProcessLogger(false);
+    // A line logged later makes a logger anew, which reads its configuration then.
+    Internal::g_LogRead.store(true, std::memory_order_relaxed);
 }
 
 // Run before every fork. It never waits for the stream: a thread that holds it (writing to a pipe nobody
@@ -203,6 +207,27 @@ bool LoggerImpl::SetLogFileName(const char* name)
     return true;
 }
 
+void LoggerImpl::SetSinkFlags(uint32_t flags)
+{
+    m_SinkFlags = flags;
+    PublishReaders();
+}
+
+void LoggerImpl::SetProcessLogger(bool isProcessLogger)
+{
+    ScopedLock lock(m_Lock);
+    m_IsProcessLogger = isProcessLogger;
+    PublishReaders();
+}
+
+void LoggerImpl::PublishReaders()
+{
+    // Custom outputs receive every line whatever the flags; a stream sink without a stream yet still counts,
+    // as one may be added before anything would be read.
+    if (m_IsProcessLogger)
+        Internal::g_LogRead.store(m_SinkFlags != 0 || !m_CustomOutputs.empty(), std::memory_order_relaxed);
+}
+
 void LoggerImpl::ReadLogConfig()
 {
     const char* value = std::getenv("TV_LOG_CONFIG");
@@ -238,6 +263,7 @@ void LoggerImpl::ApplyLogConfig(const char* text)
             break;
         }
     }
+    PublishReaders();
 }
 
 void LoggerImpl::AddOutputStream(IStreamWriter* stream)
@@ -259,6 +285,7 @@ void LoggerImpl::AddCustomOutput(const std::shared_ptr<ILogCustomOutput>& output
     ScopedLock lock(m_Lock);
     if (output && std::find(m_CustomOutputs.begin(), m_CustomOutputs.end(), output) == m_CustomOutputs.end())
         m_CustomOutputs.push_back(output);
+    PublishReaders();
 }
 
 void LoggerImpl::RemoveCustomOutput(const std::shared_ptr<ILogCustomOutput>& output)
@@ -266,6 +293,7 @@ void LoggerImpl::RemoveCustomOutput(const std::shared_ptr<ILogCustomOutput>& out
     ScopedLock lock(m_Lock);
     m_CustomOutputs.erase(std::remove(m_CustomOutputs.begin(), m_CustomOutputs.end(), output),
                           m_CustomOutputs.end());
+    PublishReaders();
 }
 
 void LoggerImpl::SetTickSource(TickSource source, uint32_t startTick)
@@ -731,6 +759,7 @@ std::shared_ptr<LoggerImpl> GetLogger()
     if (!g_Logger)
     {
         g_Logger = std::make_shared<LoggerImpl>();
+        g_Logger->SetProcessLogger(true);
         if (!g_ExitReleaseRegistered)
         {
             g_ExitReleaseRegistered = true;
@@ -749,6 +778,10 @@ void ResetLogger()
     std::shared_ptr<LoggerImpl> released;
     ScopedLock lock(LoggerCreationLock());
     released.swap(g_Logger);
+    if (released)
+        released->SetProcessLogger(false);
+    // The next logger reads its configuration when it is made.
+    g_LogRead.store(true, std::memory_order_relaxed);
     g_TextFileMayOpen = true;
     g_HtmlFileMayOpen = true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/LogRead.h"
 #include "platform/Source/Threads/CriticalSection.h"
 
 namespace Tovra
@@ -110,7 +111,7 @@ public:
     // Switches sinks by the words of a TV_LOG_CONFIG value ("+file -html +all"...).
     void ApplyLogConfig(const char* text);
     uint32_t GetSinkFlags() const { return m_SinkFlags; }
-    void SetSinkFlags(uint32_t flags) { m_SinkFlags = flags; }
+    void SetSinkFlags(uint32_t flags);
 
     // Refused (false) once either file is open; a null name counts as "".
     bool SetLogFileName(const char* name);
@@ -123,6 +124,10 @@ public:
     void RemoveOutputStream(IStreamWriter* stream);
     void AddCustomOutput(const std::shared_ptr<ILogCustomOutput>& output);
     void RemoveCustomOutput(const std::shared_ptr<ILogCustomOutput>& output);
+
+    // Made the process's logger (by GetLogger) or no longer it (ResetLogger): while it is, every change of
+    // its sinks or outputs is told to IsLogRead.
+    void SetProcessLogger(bool isProcessLogger);
 
     // Replaces the clock and the start tick, so tests can place a message at a known time.
     void SetTickSource(TickSource source, uint32_t startTick);
@@ -138,6 +143,7 @@ public:
 
 private:
     void ReadLogConfig();
+    void PublishReaders();
     void DispatchMessage(int32_t level, const char* file, int32_t line, SFunction function, int32_t verbosity,
                          const char* message);
     // Whether a sink that is on shows or receives the function's name.
@@ -158,6 +164,7 @@ private:
     char m_HtmlFilePath[260] = {};
     CriticalSection m_Lock;
     uint32_t m_SinkFlags = 0;
+    bool m_IsProcessLogger = false;
     std::string m_Line;
     // Asked once, at the first line for standard output: -1 until then.
     int m_StdoutIsTerminal = -1;

@@ -2,7 +2,9 @@
 // A hierarchical instrumenting profiler: code brackets a phase with ProfilerBeginSample and
 // ProfilerEndSample (or one TV_PROFILE_SCOPE), and each thread gets a tree of named nodes with hit counts
 // and accumulated time. At shutdown ProfilerImpl::ReportImpl logs every thread's call tree and a flat
-// table per name, then starts over.
+// table per name, then starts over. The report is only ever read in the log, so a scope records only while
+// the log is read (IsLogRead): a scope opened while nothing reads it is not recorded, nor ended, even when a
+// reader comes before its end, and one opened while the log is read is ended even when the reader has gone.
 
 #include <cstdint>
 #include <map>
@@ -10,20 +12,35 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/Source/Platform/LogRead.h"
+
 namespace Tovra
 {
 // Names are cut to 127 characters.
 void ProfilerBeginSample(const char* name);
 void ProfilerEndSample();
 
-// Begins a sample for the lifetime of the object, so every exit path of the scope ends it.
+// Begins a sample for the lifetime of the object, so every exit path of the scope ends it. Where nothing
+// reads the log, a sample's lock, name hash and node search were paid at every scope for a report no one
+// sees.
 class CProfilerScope
 {
 public:
-    explicit CProfilerScope(const char* name) { ProfilerBeginSample(name); }
-    ~CProfilerScope() { ProfilerEndSample(); }
+    explicit CProfilerScope(const char* name) : m_Recorded(IsLogRead())
+    {
+        if (m_Recorded)
+            ProfilerBeginSample(name);
+    }
+    ~CProfilerScope()
+    {
+        if (m_Recorded)
+            ProfilerEndSample();
+    }
     CProfilerScope(const CProfilerScope&) = delete;
     CProfilerScope& operator=(const CProfilerScope&) = delete;
+
+private:
+    const bool m_Recorded;
 };
 
 #define TV_PROFILE_CONCAT_INNER(a, b) a##b
