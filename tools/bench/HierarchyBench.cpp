@@ -23,6 +23,13 @@
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchPairing.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define TV_BENCH_TOGGLE_COLLECT() CALLGRIND_TOGGLE_COLLECT
+#else
+#define TV_BENCH_TOGGLE_COLLECT() ((void)0)
+#endif
+
 namespace Tovra::Bench
 {
 namespace
@@ -338,6 +345,35 @@ void HierarchyFrameBare(benchmark::State& state, int count)
     SetPerObject(state, count);
 }
 
+// A fixed count of steady frames on a tree built and walked before, the same number of object visits at both
+// sizes, for a cache model that counts lines rather than a clock shared with other tenants: under
+//   valgrind --tool=callgrind --cache-sim=yes --LL=524288,8,64 --collect-atstart=no
+// only the steady frames are counted (the build and the first frames warm the model's caches uncounted).
+// Outside valgrind the toggles do nothing and the case is one more timing of whole frames.
+void HierarchyFrameSteady(benchmark::State& state, int count)
+{
+    CEngineScope engine;
+    if (!engine.IsStarted())
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    SSceneTree tree(count);
+    if (!tree.Complete())
+    {
+        state.SkipWithError("the scene objects were not all created");
+        return;
+    }
+    // Both positions once, so that every moved object has been through a move before the counted frames.
+    EngineFrame(tree);
+    EngineFrame(tree);
+    TV_BENCH_TOGGLE_COLLECT();
+    for (auto _ : state)
+        EngineFrame(tree);
+    TV_BENCH_TOGGLE_COLLECT();
+    SetPerObject(state, count);
+}
+
 // The machine's speed changes from one second to the next with its other tenants, so the two sizes are timed
 // in the same rounds: ten frames of the 10,000-object tree, then one of the 100,000-object tree, each by the
 // process's processor time. bench.sh prints the median of the rounds' own ratios (the least of each side
@@ -419,6 +455,15 @@ BENCHMARK_CAPTURE(HierarchyFrameEngine, , kLargeFrameCount)
 BENCHMARK_CAPTURE(HierarchyFrameBare, , kLargeFrameCount)
     ->Name("HierarchyFrame100k/bare")
     ->Unit(benchmark::kMicrosecond);
+// Two million object visits at each size (an even count of frames, so both positions as often).
+BENCHMARK_CAPTURE(HierarchyFrameSteady, , kSmallFrameCount)
+    ->Name("HierarchyFrameSteady10k")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(HierarchyFrameSteady, , kLargeFrameCount)
+    ->Name("HierarchyFrameSteady100k")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20);
 // Forty rounds (thirty-nine counted), a few tenths of a second each side.
 BENCHMARK(HierarchyFrameGrowthEngine)
     ->Name("HierarchyFrameGrowth")
