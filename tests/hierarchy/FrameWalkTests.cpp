@@ -138,6 +138,29 @@ bool CWalkedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 
+// Moves the sibling it is given in each of its updates: a change the parent's walk meets after it has
+// started, ahead of where it is.
+class CSiblingMover : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CSiblingMover, CHierarchyObject2D)
+public:
+    void Update(float frameTime) override
+    {
+        CHierarchyObject2D::Update(frameTime);
+        if (m_pTarget != nullptr)
+            m_pTarget->SetPosition(vec2{static_cast<float>(++m_Moves % 2), 1.0f});
+    }
+    CHierarchyObject2D* m_pTarget = nullptr;
+    int m_Moves = 0;
+};
+
+TV_RTTI_IMPLEMENT(CSiblingMover, 0)
+
+bool CSiblingMover::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 // The tree as the test built and edited it: each object's children in the order they were made, moved up
 // or down, or moved under it.
 struct STreeModel
@@ -337,6 +360,25 @@ public:
         m_Holder.m_Hierarchy->DestroyObject(object);
     }
 
+    // A parent of a dozen still children under a group, more than a parent keeps of its busy children.
+    void MakeStillDozen()
+    {
+        CHierarchy& hierarchy = *m_Holder.m_Hierarchy;
+        m_Dozen = Make<CWalkedObject>(hierarchy, "dozen", m_Groups[6]);
+        ASSERT_TRUE(m_Dozen);
+        m_Model.Add(m_Groups[6].get(), m_Dozen.get());
+        for (int i = 0; i < 12; ++i)
+        {
+            auto child = Make<CWalkedObject>(hierarchy, "dozen" + std::to_string(i), m_Dozen);
+            ASSERT_TRUE(child);
+            m_Model.Add(m_Dozen.get(), child.get());
+        }
+    }
+    CHierarchyObject2D& DozenChild(size_t index)
+    {
+        return *m_Model.ChildrenOf(m_Dozen.get()).at(index)->GetAs2D();
+    }
+
     std::shared_ptr<CHierarchyObject2D> Pick2D()
     {
         for (;;)
@@ -353,6 +395,7 @@ public:
     SHierarchyHolder m_Holder{"FrameWalk"};
     std::mt19937 m_Random{20261228};
     std::vector<std::shared_ptr<CHierarchyObject>> m_Groups;
+    std::shared_ptr<CHierarchyObject> m_Dozen;
     STreeModel m_Model;
     int m_Made = 0;
 };
@@ -469,6 +512,55 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
          }},
         {"a render order set from outside",
          [](CFrameWalkTest& test) { test.Pick2D()->SetRenderOrder(99999); }},
+        // A parent keeps the few children that changed since its last walks; these are the edits that
+        // leave it more than it keeps, or change the list it kept them by.
+        {"a parent of a dozen still children made", [](CFrameWalkTest& test) { test.MakeStillDozen(); }},
+        {"every one of the dozen moved",
+         [](CFrameWalkTest& test)
+         {
+             for (size_t i = 0; i < 12; ++i)
+                 test.DozenChild(i).SetPosition(vec2{1.0f, static_cast<float>(i)});
+         }},
+        {"two of the dozen moved, the last one first",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(11).SetPosition(vec2{2.0f, 0.0f});
+             test.DozenChild(3).SetPosition(vec2{2.0f, 0.0f});
+         }},
+        {"one of the dozen moved, then it and its neighbour changed places",
+         [](CFrameWalkTest& test)
+         {
+             CHierarchyObject2D& moved = test.DozenChild(4);
+             moved.SetPosition(vec2{3.0f, 0.0f});
+             ASSERT_TRUE(test.m_Dozen->MoveChildDown(&moved));
+             test.m_Model.Step(&moved, 1);
+         }},
+        {"one of the dozen moved, then one before it destroyed",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(8).SetPosition(vec2{4.0f, 0.0f});
+             test.Destroy(test.DozenChild(2).GetSelfAs<CHierarchyObject>());
+         }},
+        {"one of the dozen moved, then a child appended to them",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(0).SetPosition(vec2{5.0f, 0.0f});
+             auto made = Make<CWalkedObject>(*test.m_Holder.m_Hierarchy, "dozen-appended", test.m_Dozen);
+             ASSERT_TRUE(made);
+             test.m_Model.Add(test.m_Dozen.get(), made.get());
+         }},
+        {"one of the dozen moves a later one in each of its updates",
+         [](CFrameWalkTest& test)
+         {
+             auto mover = Make<CSiblingMover>(*test.m_Holder.m_Hierarchy, "dozen-mover", test.m_Dozen);
+             ASSERT_TRUE(mover);
+             test.m_Model.Add(test.m_Dozen.get(), mover.get());
+             ASSERT_TRUE(test.m_Dozen->MoveChildUp(mover.get()));
+             test.m_Model.Step(mover.get(), -1);
+             // Settled before the frames: its first update would otherwise visit the target in any case.
+             test.RunFrameAndCheck("with the mover's target not chosen yet");
+             mover->m_pTarget = &test.DozenChild(test.m_Model.ChildrenOf(test.m_Dozen.get()).size() - 1);
+         }},
     };
     RunFrameAndCheck("first frame");
     RunFrameAndCheck("second frame");
@@ -593,5 +685,95 @@ TEST(ChildIdleBitsTest, FollowTheirChildrenThroughEdits)
     for (auto& flag : flags)
         flag = {false, false};
     check("after clearing all");
+}
+} // namespace Tovra::Test::FrameWalk
+
+namespace Tovra::Test::FrameWalk
+{
+// The busy children a parent keeps beside its bits: in list order whatever order they changed in, each once,
+// and given up (the walks read the list) as soon as one more changed than fit or the bits say more are busy.
+TEST(ChildFrameBusyTest, KeepsItsFewBusyChildrenInListOrderOrNone)
+{
+    constexpr size_t kChildren = 130;
+    std::vector<CHierarchyObject*> children;
+    std::vector<CHierarchyObject> objects(kChildren);
+    for (CHierarchyObject& object : objects)
+        children.push_back(&object);
+    SChildFrame frame;
+    for (size_t i = 0; i < kChildren; ++i)
+        frame.m_Idle.Append(i);
+    const auto settle = [&](const std::vector<size_t>& busy)
+    {
+        for (size_t i = 0; i < kChildren; ++i)
+        {
+            const bool idle = std::find(busy.begin(), busy.end(), i) == busy.end();
+            if (idle)
+            {
+                frame.m_Idle.Set(SChildIdleBits::kUpdate, i);
+                frame.m_Idle.Set(SChildIdleBits::kRender, i);
+            }
+            else
+                frame.m_Idle.ResetBoth(i);
+        }
+    };
+    const auto kept = [&]
+    {
+        std::vector<size_t> slots;
+        for (size_t at = 0; at < frame.m_BusyCount; ++at)
+        {
+            EXPECT_EQ(frame.m_Busy[at], children[frame.m_BusySlots[at]]) << "kept at " << at;
+            slots.push_back(frame.m_BusySlots[at]);
+        }
+        return slots;
+    };
+
+    // Counted from the bits once a walk is over: the word ends and the list's last child are where a mask
+    // goes wrong.
+    settle({0, 63, 64, 129});
+    frame.CollectBusy(children);
+    ASSERT_TRUE(frame.m_BusyKnown);
+    EXPECT_EQ(kept(), (std::vector<size_t>{0, 63, 64, 129}));
+
+    // Noted as they change, in any order, once each.
+    settle({});
+    frame.CollectBusy(children);
+    EXPECT_TRUE(frame.m_BusyKnown);
+    EXPECT_TRUE(kept().empty()) << "children both walks pass by are dropped";
+    const size_t noted[] = {70, 5, 128, 70, 6, 0, 5};
+    for (size_t slot : noted)
+    {
+        frame.m_Idle.ResetBoth(slot);
+        frame.NoteBusy(slot, children[slot]);
+    }
+    EXPECT_EQ(kept(), (std::vector<size_t>{0, 5, 6, 70, 128}));
+    // The next busy child of each walk from a place on, passing by those that walk no longer visits.
+    frame.m_Idle.Set(SChildIdleBits::kUpdate, 5);
+    EXPECT_EQ(frame.m_BusySlots[frame.NextKeptBusy(SChildIdleBits::kUpdate, 1)], 6u);
+    EXPECT_EQ(frame.m_BusySlots[frame.NextKeptBusy(SChildIdleBits::kRender, 1)], 5u);
+    EXPECT_EQ(frame.NextKeptBusy(SChildIdleBits::kUpdate, 129), frame.m_BusyCount);
+    EXPECT_EQ(frame.KeptAt(70), children[70]);
+    EXPECT_EQ(frame.KeptAt(71), nullptr);
+
+    // One more than fit: none is trusted until the bits are counted again, and they say too many.
+    for (size_t slot = 20; frame.m_BusyKnown; ++slot)
+    {
+        ASSERT_LE(slot, 20 + SChildFrame::kBusyCapacity) << "kept more than it holds";
+        frame.m_Idle.ResetBoth(slot);
+        frame.NoteBusy(slot, children[slot]);
+    }
+    EXPECT_EQ(frame.KeptAt(70), nullptr);
+    frame.CollectBusy(children);
+    EXPECT_FALSE(frame.m_BusyKnown);
+
+    // Exactly as many as fit are kept again; a change of places gives them up.
+    std::vector<size_t> full;
+    for (size_t i = 0; i < SChildFrame::kBusyCapacity; ++i)
+        full.push_back(16 * i + 1);
+    settle(full);
+    frame.CollectBusy(children);
+    ASSERT_TRUE(frame.m_BusyKnown);
+    EXPECT_EQ(kept(), full);
+    frame.MovePlaces();
+    EXPECT_FALSE(frame.m_BusyKnown);
 }
 } // namespace Tovra::Test::FrameWalk

@@ -473,6 +473,48 @@ void SChildIdleBits::Swap(size_t first, size_t second)
     }
 }
 
+void SChildFrame::CollectBusy(const std::vector<CHierarchyObject*>& children)
+{
+    if (m_BusyKnown)
+    {
+        size_t kept = 0;
+        for (size_t at = 0; at < m_BusyCount; ++at)
+        {
+            const size_t slot = m_BusySlots[at];
+            if (m_Idle.Test(SChildIdleBits::kUpdate, slot) && m_Idle.Test(SChildIdleBits::kRender, slot))
+                continue;
+            m_BusySlots[kept] = m_BusySlots[at];
+            m_Busy[kept] = m_Busy[at];
+            ++kept;
+        }
+        m_BusyCount = static_cast<uint8_t>(kept);
+        return;
+    }
+    const size_t count = children.size();
+    const size_t words = (count + 63) >> 6;
+    if (count > UINT32_MAX || 2 * words > m_Idle.m_Words.size())
+        return;
+    m_BusyCount = 0;
+    for (size_t word = 0; word < words; ++word)
+    {
+        uint64_t busy = ~(m_Idle.m_Words[2 * word + SChildIdleBits::kUpdate] &
+                          m_Idle.m_Words[2 * word + SChildIdleBits::kRender]);
+        if (const size_t rest = count - 64 * word; rest < 64)
+            busy &= (uint64_t{1} << rest) - 1;
+        for (; busy != 0; busy &= busy - 1)
+        {
+            // Too many to keep: the walks read the list, and the next walk over it counts again.
+            if (m_BusyCount == kBusyCapacity)
+                return;
+            const size_t slot = 64 * word + static_cast<size_t>(__builtin_ctzll(busy));
+            m_BusySlots[m_BusyCount] = static_cast<uint32_t>(slot);
+            m_Busy[m_BusyCount] = children[slot];
+            ++m_BusyCount;
+        }
+    }
+    m_BusyKnown = true;
+}
+
 [[gnu::hot]] void CHierarchyObject::SetParent(CHierarchyObject* parent)
 {
     m_pParent = parent;
@@ -518,6 +560,8 @@ void CopyChildrenForWalk(const std::vector<CHierarchyObject*>& children, SChildI
     }
     frame.m_Entries.emplace_back();
     frame.m_Idle.Append(m_Children.size() - 1);
+    // A load appends children by the thousand: they are counted from the bits by the next walk instead.
+    frame.m_BusyKnown = false;
     // The new child is visited, and the subtree takes other draw orders.
     ClearFrameIdle();
     if (m_pNameIndex)
@@ -824,28 +868,50 @@ private:
     // Unknown until a child is visited: a walk that passes every child by leaves the record's as it was.
     int seen = -1;
     CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kUpdate, reach);
+    // The few busy children the record keeps are all fetched at once; the list is not read for them.
+    if (skipIdle && frame->m_BusyKnown)
+    {
+        for (size_t at = frame->NextKeptBusy(SChildIdleBits::kUpdate, 0); at < frame->m_BusyCount; ++at)
+            FetchForVisit(frame->m_Busy[at], reach);
+    }
     while (walk->m_Cursor < walk->m_End)
     {
         // Leaves that did nothing in their last update and have not changed since are passed by unread: in
         // a large scene most objects are such, and reading each one is a miss to memory. Until the list
-        // changes the bits stay in step with it (any edit copies the list into the walk first).
+        // changes the bits stay in step with it (any edit copies the list into the walk first). A visit may
+        // clear a later sibling's bits, so the next busy child is looked for again after each.
+        CHierarchyObject* kept = nullptr;
         if (skipIdle && !walk->m_Copied)
         {
-            walk->m_Cursor = frame->m_Idle.NextBusy(SChildIdleBits::kUpdate, walk->m_Cursor, walk->m_End);
+            if (frame->m_BusyKnown)
+            {
+                const size_t at = frame->NextKeptBusy(SChildIdleBits::kUpdate, walk->m_Cursor);
+                walk->m_Cursor = at < frame->m_BusyCount ? std::min<size_t>(frame->m_BusySlots[at], walk->m_End)
+                                                         : walk->m_End;
+                if (at < frame->m_BusyCount)
+                    kept = frame->m_Busy[at];
+            }
+            else
+            {
+                walk->m_Cursor = frame->m_Idle.NextBusy(SChildIdleBits::kUpdate, walk->m_Cursor, walk->m_End);
+            }
             if (walk->m_Cursor == walk->m_End)
                 break;
         }
         const size_t cursor = walk->m_Cursor;
         // Until the list changes, the children it holds are alive: any removal copies the list (with shared
         // pointers) into the walk first.
-        CHierarchyObject* child = walk->m_Copied ? walk->m_Snapshot[cursor].get() : m_Children[cursor];
+        CHierarchyObject* child = walk->m_Copied ? walk->m_Snapshot[cursor].get()
+                                  : kept != nullptr ? kept
+                                                    : m_Children[cursor];
         // A load's closing walk reaches objects made long enough ago to have left the cache, and a leaf's
         // visit is too short to hide a miss behind: the children a few visits on are fetched.
         if (!walk->m_Copied)
         {
             if (skipIdle)
             {
-                fetcher.Visiting(cursor);
+                if (kept == nullptr)
+                    fetcher.Visiting(cursor);
             }
             else if (constexpr size_t kFetchAhead = 4; cursor + kFetchAhead < m_Children.size())
             {
@@ -881,8 +947,12 @@ private:
         m_ChildrenUpdateIdle = !walk->m_Copied && ChildFrameInStep() != nullptr &&
                                m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kUpdate, m_Children.size());
     // Other walks call other functions, through the table or not: only the frame's own tell what it reads.
-    if (SChildFrame* after = ChildFrameInStep(); after != nullptr && skipIdle && seen >= 0)
-        after->m_ChildrenSeen[SChildIdleBits::kUpdate] = static_cast<uint8_t>(seen);
+    if (SChildFrame* after = ChildFrameInStep(); after != nullptr && skipIdle)
+    {
+        if (seen >= 0)
+            after->m_ChildrenSeen[SChildIdleBits::kUpdate] = static_cast<uint8_t>(seen);
+        after->CollectBusy(m_Children);
+    }
     m_pIterationGuard = outer;
     walk->m_Snapshot.clear();
     hierarchy->ReleaseIteration();
@@ -1035,7 +1105,11 @@ size_t CHierarchyObject::FindFrameSlot()
             return;
         object->m_FrameIdleNoted = false;
         if (const size_t slot = object->FindFrameSlot(); slot != SIZE_MAX)
-            object->m_pParent->m_pChildFrame->m_Idle.ResetBoth(slot);
+        {
+            SChildFrame& frame = *object->m_pParent->m_pChildFrame;
+            frame.m_Idle.ResetBoth(slot);
+            frame.NoteBusy(slot, object);
+        }
     }
 }
 
@@ -1112,6 +1186,11 @@ private:
     // Unknown until a child is visited: a walk that passes every child by leaves the record's as it was.
     int seen = -1;
     CVisitFetcher fetcher(m_Children, m_pChildFrame, SChildIdleBits::kRender, reach);
+    if (const SChildFrame* frame = m_pChildFrame.get(); frame->m_BusyKnown)
+    {
+        for (size_t at = frame->NextKeptBusy(SChildIdleBits::kRender, 0); at < frame->m_BusyCount; ++at)
+            FetchForVisit(frame->m_Busy[at], reach);
+    }
     // The list may change under a child's pre-render; each step looks at it again.
     for (size_t i = 0; i < m_Children.size(); ++i)
     {
@@ -1134,16 +1213,21 @@ private:
             }
         }
         orders.Hand();
+        CHierarchyObject* child = entered ? frame->KeptAt(i) : nullptr;
         if (entered)
         {
-            fetcher.Visiting(i);
+            if (child == nullptr)
+                fetcher.Visiting(i);
             // Set again only when this visit records the orders it takes, so that no idle child keeps
             // another walk's orders.
             frame->m_Idle.Reset(SChildIdleBits::kRender, i);
         }
-        CHierarchyObject* child = m_Children[i];
+        if (child == nullptr)
+            child = m_Children[i];
         const bool record = entered && child->MayIdleForRender();
         const int32_t first = record ? orders.Peek() : 0;
+        // No list anywhere changed meanwhile: the child is where it was, without a read of the list.
+        const uint32_t listStamp = GetChildListStamp();
         // A class that keeps the scene's pre-render is called without its table: in a large scene that is
         // one line less of each object the walk visits.
         if (!record)
@@ -1155,15 +1239,20 @@ private:
         orders.Forget();
         // The child's pre-render may have replaced the record, or taken the child from the list.
         frame = ChildFrameInStep();
-        const bool stayed = i < m_Children.size() && m_Children[i] == child;
+        const bool stayed =
+            GetChildListStamp() == listStamp || (i < m_Children.size() && m_Children[i] == child);
         if (stayed)
             seen = std::max(seen, 0) | (child->m_pAs2D != nullptr ? SChildFrame::kSeen2D : 0) |
                    (!record ? SChildFrame::kSeenTable : 0);
-        if (!record || !stayed || frame == nullptr || !child->IsIdleForRender())
+        if (!stayed || frame == nullptr)
             continue;
-        const int64_t taken = static_cast<int64_t>(orders.Peek()) - first;
-        if (taken < 0 || taken > UINT16_MAX)
+        const int64_t taken = record ? static_cast<int64_t>(orders.Peek()) - first : -1;
+        if (!record || !child->IsIdleForRender() || taken < 0 || taken > UINT16_MAX)
+        {
+            // A child passed by as idle until its run no longer fitted is busy now as well.
+            frame->NoteBusy(i, child);
             continue;
+        }
         SChildFrameEntry& entry = frame->m_Entries[i];
         entry.m_FirstOrder = first;
         entry.m_OrderCount = static_cast<uint16_t>(taken);
@@ -1175,8 +1264,12 @@ private:
     orders.Hand();
     m_ChildrenRenderIdle = ChildFrameInStep() != nullptr &&
                            m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kRender, m_Children.size());
-    if (SChildFrame* after = ChildFrameInStep(); after != nullptr && seen >= 0)
-        after->m_ChildrenSeen[SChildIdleBits::kRender] = static_cast<uint8_t>(seen);
+    if (SChildFrame* after = ChildFrameInStep(); after != nullptr)
+    {
+        if (seen >= 0)
+            after->m_ChildrenSeen[SChildIdleBits::kRender] = static_cast<uint8_t>(seen);
+        after->CollectBusy(m_Children);
+    }
 }
 
 void CHierarchyObject::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse)

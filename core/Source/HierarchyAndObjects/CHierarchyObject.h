@@ -143,7 +143,59 @@ struct SChildFrame
         // A child's remembered stamp could match again once the count wraps: no bit may then stand on it.
         if (++m_PlaceStamp == 0)
             m_Idle.ResetAll();
+        m_BusyKnown = false;
     }
+
+    // The child at slot has a clear bit now: it joins the busy children kept here, or, when they are full,
+    // the walks read the list again.
+    void NoteBusy(size_t slot, CHierarchyObject* child)
+    {
+        if (!m_BusyKnown)
+            return;
+        size_t at = m_BusyCount;
+        while (at > 0 && m_BusySlots[at - 1] >= slot)
+        {
+            if (m_BusySlots[at - 1] == slot)
+                return;
+            --at;
+        }
+        if (m_BusyCount == kBusyCapacity || slot > UINT32_MAX)
+        {
+            m_BusyKnown = false;
+            return;
+        }
+        for (size_t move = m_BusyCount; move > at; --move)
+        {
+            m_BusySlots[move] = m_BusySlots[move - 1];
+            m_Busy[move] = m_Busy[move - 1];
+        }
+        m_BusySlots[at] = static_cast<uint32_t>(slot);
+        m_Busy[at] = child;
+        ++m_BusyCount;
+    }
+    // The first kept child from slot "from" on whose bit of the walk is clear: its place in the kept
+    // children, or m_BusyCount when none is left. Only while m_BusyKnown.
+    size_t NextKeptBusy(SChildIdleBits::EWalk walk, size_t from) const
+    {
+        size_t at = 0;
+        while (at < m_BusyCount && (m_BusySlots[at] < from || m_Idle.Test(walk, m_BusySlots[at])))
+            ++at;
+        return at;
+    }
+    // The kept child at slot, or null (not kept, or nothing known).
+    CHierarchyObject* KeptAt(size_t slot) const
+    {
+        if (m_BusyKnown)
+        {
+            for (size_t at = 0; at < m_BusyCount; ++at)
+                if (m_BusySlots[at] == slot)
+                    return m_Busy[at];
+        }
+        return nullptr;
+    }
+    // After a walk over the list in step with it: the kept children are made good again from the bits when
+    // they fit, and those both walks now pass by are dropped.
+    void CollectBusy(const std::vector<CHierarchyObject*>& children);
 
     // Entry for entry with the child list.
     std::vector<SChildFrameEntry> m_Entries;
@@ -162,6 +214,16 @@ struct SChildFrame
         kSeenAll = kSeen2D | kSeenTable | kSeenCounts,
     };
     uint8_t m_ChildrenSeen[2] = {kSeenAll, kSeenAll};
+
+    // The children with a clear bit of either walk, in list order, when they are few and known: a walk then
+    // reaches the ones it visits without reading the list's lines, which in a large scene are a miss each
+    // for a child that moved. Known from a walk that went over the whole list until a change of places, a
+    // child appended, or more busy children than fit; every bit cleared meanwhile notes its child here.
+    static constexpr size_t kBusyCapacity = 8;
+    bool m_BusyKnown = false;
+    uint8_t m_BusyCount = 0;
+    uint32_t m_BusySlots[kBusyCapacity] = {};
+    CHierarchyObject* m_Busy[kBusyCapacity] = {};
 };
 
 // As an IGfxOwner it is the object its drawables follow.
