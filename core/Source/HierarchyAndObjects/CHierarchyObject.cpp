@@ -951,7 +951,9 @@ private:
     {
         if (seen >= 0)
             after->m_ChildrenSeen[SChildIdleBits::kUpdate] = static_cast<uint8_t>(seen);
-        after->CollectBusy(m_Children);
+        // Counted after the update, which goes by them; those it left idle are dropped after the pre-render.
+        if (!after->m_BusyKnown)
+            after->CollectBusy(m_Children);
     }
     m_pIterationGuard = outer;
     walk->m_Snapshot.clear();
@@ -1268,7 +1270,8 @@ private:
     {
         if (seen >= 0)
             after->m_ChildrenSeen[SChildIdleBits::kRender] = static_cast<uint8_t>(seen);
-        after->CollectBusy(m_Children);
+        if (after->m_BusyKnown && after->m_BusyCount != 0)
+            after->CollectBusy(m_Children);
     }
 }
 

@@ -193,8 +193,8 @@ struct SChildFrame
         }
         return nullptr;
     }
-    // After a walk over the list in step with it: the kept children are made good again from the bits when
-    // they fit, and those both walks now pass by are dropped.
+    // After a walk over the list in step with it: kept children both walks now pass by are dropped, or,
+    // when none are known, they are counted from the bits and kept if they fit.
     void CollectBusy(const std::vector<CHierarchyObject*>& children);
 
     // Entry for entry with the child list.
@@ -215,10 +215,11 @@ struct SChildFrame
     };
     uint8_t m_ChildrenSeen[2] = {kSeenAll, kSeenAll};
 
-    // The children with a clear bit of either walk, in list order, when they are few and known: a walk then
-    // reaches the ones it visits without reading the list's lines, which in a large scene are a miss each
-    // for a child that moved. Known from a walk that went over the whole list until a change of places, a
-    // child appended, or more busy children than fit; every bit cleared meanwhile notes its child here.
+    // The children with a clear bit, in list order, when they are few and known: a walk then reaches the
+    // ones it visits without reading the list's lines, which in a large scene are a miss each for a child
+    // that moved. Known from a walk that went over the whole list until a change of places, a child
+    // appended, or more busy children than fit. The update goes by them alone, so every update bit cleared
+    // meanwhile notes its child here; the pre-render goes by its bits and only takes the pointers.
     static constexpr size_t kBusyCapacity = 8;
     bool m_BusyKnown = false;
     uint8_t m_BusyCount = 0;
