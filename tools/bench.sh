@@ -18,6 +18,37 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRA_BENCH=ON -DTOVRA_TESTS=OFF \
   -DTOVRA_SANITIZE=OFF >/dev/null
+# --cache-model: only the hierarchy's steady frames, under valgrind's cache model with a last level of the
+# size of a core's own second level here (512 KiB): the data lines an object visit misses at 10,000 and at
+# 100,000 objects, counted rather than timed, so that two builds compare on a loaded machine. The counts per
+# function are in build/bench/cache-model-<size>.out (callgrind_annotate --show=DLmr,DLmw,Ir --sort=DLmr).
+if [[ "${1:-}" == "--cache-model" ]]; then
+  cmake --build "$build" ${TOVRA_JOBS:+-j "$TOVRA_JOBS"} --target tovra_bench
+  for size in 10k 100k; do
+    out="$build/cache-model-$size.out"
+    valgrind --tool=callgrind --cache-sim=yes --LL=524288,8,64 --collect-atstart=no --callgrind-out-file="$out" \
+      "$build/tovra_bench" --benchmark_filter="^HierarchyFrameSteady$size/" >/dev/null 2>&1
+    python3 - "$out" "$size" <<'PY'
+import sys
+path, size = sys.argv[1], sys.argv[2]
+events = totals = None
+for line in open(path):
+    if line.startswith("events:"):
+        events = line.split()[1:]
+    elif line.startswith(("summary:", "totals:")):
+        totals = [int(x) for x in line.split()[1:]]
+if not events or not totals:
+    sys.exit(f"no counts in {path}")
+count = dict(zip(events, totals))
+# Both cases visit two million objects (200 frames of 10,000, 20 of 100,000).
+visits = 2_000_000
+print(f"HierarchyFrameSteady{size:5s} {count['Ir'] / visits:7.2f} instructions, "
+      f"{(count['D1mr'] + count['D1mw']) / visits:.3f} first-level and "
+      f"{(count['DLmr'] + count['DLmw']) / visits:.3f} last-level data misses an object visit")
+PY
+  done
+  exit 0
+fi
 cmake --build "$build" ${TOVRA_JOBS:+-j "$TOVRA_JOBS"} --target tovra_bench tovra-run tovra-startup-baseline tovra-startup-baseline-linked tovra-first-frame-baseline tovra_demo_content tovra_system_movie
 
 # The OpenGL benchmarks need an X display: without one, a private Xvfb serves this run (Mesa's software
