@@ -324,7 +324,19 @@ public:
                     << when << ": " << object->GetName() << " kept stale caches";
         }
 
+        // A move between the walks is the pre-render's to work out.
+        if (m_MovesBetweenWalks > 0)
+        {
+            --m_MovesBetweenWalks;
+            DozenChild(5).SetPosition(vec2{static_cast<float>(m_MovesBetweenWalks), 9.0f});
+        }
         hierarchy.PreRender();
+        for (CHierarchyObject* object : objects)
+        {
+            if (auto* frameObject = dynamic_cast<CWalkedObject*>(object))
+                ASSERT_FALSE(frameObject->IsStale())
+                    << when << ": " << object->GetName() << " kept stale caches past the pre-render";
+        }
         expected.Number(*hierarchy.GetRoot());
         for (const auto& [object, order] : expected.m_ObjectOrders)
             ASSERT_EQ(object->GetRenderOrder(), order) << when << ": " << object->GetName();
@@ -396,6 +408,8 @@ public:
     std::mt19937 m_Random{20261228};
     std::vector<std::shared_ptr<CHierarchyObject>> m_Groups;
     std::shared_ptr<CHierarchyObject> m_Dozen;
+    // Frames still to come whose update is followed by a move of one of the dozen before their pre-render.
+    int m_MovesBetweenWalks = 0;
     STreeModel m_Model;
     int m_Made = 0;
 };
@@ -526,6 +540,15 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
          {
              test.DozenChild(11).SetPosition(vec2{2.0f, 0.0f});
              test.DozenChild(3).SetPosition(vec2{2.0f, 0.0f});
+         }},
+        {"one of the dozen moved after two updates, before their pre-renders",
+         [](CFrameWalkTest& test) { test.m_MovesBetweenWalks = 2; }},
+        {"one of the dozen moved, then given a drawable",
+         [](CFrameWalkTest& test)
+         {
+             CHierarchyObject2D& moved = test.DozenChild(6);
+             moved.SetPosition(vec2{6.0f, 6.0f});
+             moved.AddCustom2D();
          }},
         {"one of the dozen moved, then it and its neighbour changed places",
          [](CFrameWalkTest& test)

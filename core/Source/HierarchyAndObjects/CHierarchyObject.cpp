@@ -520,6 +520,7 @@ void SChildFrame::CollectBusy(const std::vector<CHierarchyObject*>& children)
     m_pParent = parent;
     // Bits another parent kept of it are no business of the new one's, which starts with it not idle.
     m_FrameIdleNoted = false;
+    m_RenderClearedForCaches = false;
 }
 
 namespace
@@ -935,6 +936,12 @@ private:
             if (skipIdle && !walk->m_Copied && child->IsIdleForUpdate())
             {
                 frame->m_Idle.Set(SChildIdleBits::kUpdate, cursor);
+                // Its orders are those the pre-render recorded while no child changed places (the stamp),
+                // and nothing but the caches this visit worked out has changed since.
+                if (child->m_RenderClearedForCaches && child->m_FrameSlotStamp == frame->m_PlaceStamp &&
+                    child->IsIdleForRender())
+                    frame->m_Idle.Set(SChildIdleBits::kRender, cursor);
+                child->m_RenderClearedForCaches = false;
                 child->m_FrameSlot = static_cast<uint32_t>(cursor);
                 child->m_FrameSlotStamp = frame->m_PlaceStamp;
                 child->m_FrameIdleNoted = true;
@@ -1095,8 +1102,10 @@ size_t CHierarchyObject::FindFrameSlot()
     return slot;
 }
 
-[[gnu::hot]] void CHierarchyObject::ClearFrameIdle()
+[[gnu::hot]] void CHierarchyObject::ClearFrameIdle(bool cachesOnly)
 {
+    if (!cachesOnly)
+        m_RenderClearedForCaches = false;
     // An ancestor passed by whole stands for this object too: each one the walks would pass by is told, up to
     // the first they visit (whose parent has no idle entry of it, nor, then, any ancestor above).
     for (CHierarchyObject* object = this; object != nullptr; object = object->m_pParent)
@@ -1109,6 +1118,10 @@ size_t CHierarchyObject::FindFrameSlot()
         if (const size_t slot = object->FindFrameSlot(); slot != SIZE_MAX)
         {
             SChildFrame& frame = *object->m_pParent->m_pChildFrame;
+            // Only an object the pre-render has left idle: one it is to visit anyway keeps its visit.
+            if (object == this && cachesOnly)
+                m_RenderClearedForCaches = 2 * (slot >> 6) < frame.m_Idle.m_Words.size() &&
+                                           frame.m_Idle.Test(SChildIdleBits::kRender, slot);
             frame.m_Idle.ResetBoth(slot);
             frame.NoteBusy(slot, object);
         }
@@ -1175,7 +1188,11 @@ private:
     if (renderer == nullptr || ChildFrameInStep() == nullptr)
     {
         for (size_t i = 0; i < m_Children.size(); ++i)
+        {
+            // Orders taken without the entries: no update may trust those the entries hold.
+            m_Children[i]->m_RenderClearedForCaches = false;
             m_Children[i]->RefreshRenderState();
+        }
         return;
     }
     CDrawOrderCursor orders(*renderer);
@@ -1226,6 +1243,7 @@ private:
         }
         if (child == nullptr)
             child = m_Children[i];
+        child->m_RenderClearedForCaches = false;
         const bool record = entered && child->MayIdleForRender();
         const int32_t first = record ? orders.Peek() : 0;
         // No list anywhere changed meanwhile: the child is where it was, without a read of the list.

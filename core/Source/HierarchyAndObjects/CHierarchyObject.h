@@ -442,8 +442,9 @@ protected:
     using ChildVisitor = void (*)(CHierarchyObject& child, void* context);
     void WalkChildrenForUpdate(ChildVisitor visit, void* context);
     void QueueAchievementEvent(SAchievementEvent& event, float time) const;
-    // The object has changed in a way a frame's walks must see: its parent visits it again in both.
-    void ClearFrameIdle();
+    // The object has changed in a way a frame's walks must see: its parent visits it again in both. Caches
+    // alone marked (cachesOnly) leave the next update free to say the pre-render need not visit it.
+    void ClearFrameIdle(bool cachesOnly = false);
 
     // What a frame's walks read of an object they visit comes last, so that it lies together with a 2-D
     // object's own (which its class puts first): the rest are read by names, loads and edits.
@@ -469,7 +470,11 @@ private:
     uint32_t m_FrameSlot = 0;
     uint32_t m_FrameSlotStamp = 0;
     // Whether the parent's bits may say idle (cleared with them).
-    bool m_FrameIdleNoted = false;
+    bool m_FrameIdleNoted : 1 = false;
+    // Whether, since the pre-render last passed the object by (or recorded it), only its caches were marked
+    // (a move, a turn, a new scale or colour): once the update has worked them out again, the pre-render
+    // would take the same orders for it and set nothing new, so the update may leave it idle for both.
+    bool m_RenderClearedForCaches : 1 = false;
     // Whether the last walk of each kind found every child's bit idle (cleared with any change below).
     bool m_ChildrenUpdateIdle = false;
     bool m_ChildrenRenderIdle = false;

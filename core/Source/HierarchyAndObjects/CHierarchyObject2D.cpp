@@ -447,7 +447,7 @@ void CHierarchyObject2D::MarkCaches(uint32_t mask)
         }
     };
     SMarker::Mark(*this, mask);
-    ClearFrameIdle();
+    ClearFrameIdle(true);
     for (CHierarchyObject* child : m_Children)
         MarkSubtree(*child, mask);
 }
