@@ -550,6 +550,23 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
              moved.SetPosition(vec2{6.0f, 6.0f});
              moved.AddCustom2D();
          }},
+        {"the one of the dozen with a drawable moved, then its drawables removed",
+         [](CFrameWalkTest& test)
+         {
+             CHierarchyObject2D& moved = test.DozenChild(6);
+             moved.SetPosition(vec2{7.0f, 6.0f});
+             moved.RemoveAllGfx();
+         }},
+        {"an order set from outside on one of the dozen, then an update, then a move",
+         [](CFrameWalkTest& test)
+         {
+             CHierarchyObject2D& moved = test.DozenChild(9);
+             moved.SetRenderOrder(99999);
+             // An update with no pre-render after it, as when a frame is only stepped: the move that follows
+             // leaves the orders set from outside to the next pre-render.
+             test.m_Holder.m_Hierarchy->Update(1.0f / 60.0f);
+             moved.SetPosition(vec2{8.0f, 6.0f});
+         }},
         {"one of the dozen moved, then it and its neighbour changed places",
          [](CFrameWalkTest& test)
          {
