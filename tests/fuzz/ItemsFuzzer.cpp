@@ -1,14 +1,21 @@
-// The second item system from arbitrary bytes read as a hierarchy XML document: the location is entered,
-// pick-ups spawn and are collected, definitions make instances, every widget is tapped, dragged and
-// grabbed (one kind of grab a pair, in turn) onto nothing and a few owners and inventories, owners
-// redefine and hand their items to the inventories, the inventories snap, make their slot templates and
-// take items; then a second of game time passes in frames that end, as the game's do, with the deferred
-// destruction, and every instance is ended. Nothing may crash, no count of suppressed sounds stays raised,
-// and once the hierarchy is gone no instance of it is left in the process-wide list.
+// The second item system from arbitrary bytes: a hierarchy XML document, then, after a mark the XML reader
+// never sees, a short programme that chooses what is done with it. The location is entered; then each
+// operation of the programme (at most 24, and at most 24 frames in all) acts on one object of a list the
+// operand picks, or on every one: definitions make instances, owners spawn, redefine, collect, hand their
+// items over and are switched, instances move between owners and show their widgets, widgets are tapped,
+// dragged and grabbed (with the kind and device the operand names) onto nothing, an owner or an inventory,
+// start flights and are fast-forwarded, inventories snap, make their slot templates and take items, the
+// searches start, fill, leave, come back, take cheats and finish, the open logics move, and game time passes
+// in frames that end, as the game's do, with the deferred destruction. A document without a programme runs
+// a short one that does each of these once. Every instance is ended at the end. Nothing may crash, no count
+// of suppressed sounds stays raised, and once the hierarchy is gone no instance of it is left in the
+// process-wide list.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <string>
@@ -54,9 +61,6 @@ std::vector<std::shared_ptr<T>> AllOf(CHierarchy& hierarchy)
     CollectAll(hierarchy, found);
     return found;
 }
-
-// The targets, beside nothing, that each widget is dragged and grabbed onto.
-constexpr size_t kTargetsPerWidget = 3;
 
 // The game time before the widgets are fast-forwarded and after, and the most frames that share each span
 // after its first.
@@ -167,174 +171,429 @@ void GrabOnto(CItemV2Widget& widget, const std::shared_ptr<CWidget>& target, int
         widget.GrabCancel(grab);
 }
 
-void Exercise(CHierarchy& hierarchy, size_t inputSize)
+// What an input's programme asks for, one byte an operation (the byte modulo the count) and then its
+// operands, a byte each; a programme that ends inside an operation reads the rest as zeros.
+enum EOperation : uint8_t
+{
+    kDefine,   // definition, count: instances made (1 to 3), the default and every state's appearance
+    kSpawn,    // owner: spawns, sizes itself, names its dock point
+    kRedefine, // owner, definition
+    kCollect,  // owner, flag
+    kHand,     // owner, flag: hands its item to the inventory
+    kToggle,   // owner: turned off or on, then on
+    kMove,     // instance, owner, flags: handed over by its owner, or put in when it has none
+    kShow,     // instance: its widget made
+    kSnap,     // inventory: snaps to its objects, makes its slot template
+    kTap,      // widget: the gestures it expects, the pointer in, a click, the pointer out
+    kDrag,     // widget, target, device
+    kGrab,     // widget, target, kind and device
+    kFly,      // widget: a flight started, the appearance refreshed
+    kStock,    // inventory, instance, flag: asked and made to take it, its items and slots listed
+    kSearch,   // search: started, cheated, left, entered, started again
+    kList,     // search list: filled, and every listed definition added
+    kOpen,     // open logic: closed, opened in time, a progress that is no number, a remote drag
+    kFrames,   // count and span: a short frame, then the count (1 to 8) sharing the rest of the span
+    kForward,  // widget: fast-forwarded
+    kFinish,   // search: finished
+    kEnter,    // object of the document, or every one: enters the location
+    kOperationCount
+};
+
+// The programme follows the document after this mark, which the XML reader never sees. libFuzzer learns it
+// from the search for it, so documents without one grow programmes.
+constexpr char kProgrammeMark[] = "\n<!--items programme-->\n";
+constexpr size_t kProgrammeMarkSize = sizeof kProgrammeMark - 1;
+
+// An index operand of this value picks every object of its list, one after the other.
+constexpr uint8_t kEvery = 0xFF;
+
+// An input runs at most this many operations and frames: past them a longer programme finds little but
+// costs in proportion.
+constexpr size_t kMostOperations = 24;
+constexpr size_t kMostFramesPerInput = 24;
+// Each drag or grab makes a flight and a highlighter timer, objects of their own: the most an input makes.
+constexpr size_t kMostGestures = 48;
+
+// An input without a programme enters the location with every object and then touches every other operation
+// once, with the first objects of each list, gestures onto the first owners, and both spans of frames
+// around a fast-forward.
+constexpr uint8_t kDefaultProgramme[] = {
+    kEnter,  kEvery, kDefine,  0,      2,       kSpawn, 0,       kRedefine, 0,     0, kCollect, 0,
+    1,       kHand,  0,        0,      kToggle, 0,      kMove,   0,         0,     3, kShow,    0,
+    kSnap,   0,      kTap,     0,      kDrag,   0,      1,       0,         kGrab, 0, 2,        1,
+    kFly,    0,      kStock,   0,      0,       1,      kSearch, 0,         kList, 0, kOpen,    0,
+    kFrames, 3,      kForward, kEvery, kFrames, 10,     kFinish, 0};
+
+class CProgramme
+{
+public:
+    CProgramme(const uint8_t* data, size_t size) : m_At(data), m_End(data + size) {}
+    bool IsDone() const { return m_At == m_End; }
+    uint8_t Next() { return m_At == m_End ? 0 : *m_At++; }
+
+private:
+    const uint8_t* m_At;
+    const uint8_t* m_End;
+};
+
+// The lists the operations pick from. Instances and widgets come and go with the operations; they are
+// gathered again, in one walk, only when an operation that may have made some is followed by one that
+// picks from them: a walk after every operation would cost more than most operations.
+class CPlay
+{
+public:
+    explicit CPlay(CHierarchy& hierarchy) : m_Hierarchy(hierarchy) {}
+
+    void Start()
+    {
+        CollectAll(m_Hierarchy, m_All, m_Definitions, m_Owners, m_Inventories, m_Instances, m_Widgets,
+                   m_Searches, m_Lists, m_Listed, m_Logics);
+        KeepTargets();
+    }
+    void MarkStale() { m_Stale = true; }
+    // Content makes the definitions, searches and open logics, and no operation makes more of them: those
+    // are gathered once. Instances, widgets and owners (an inventory's slots) are what operations make.
+    template <class T>
+    std::vector<std::shared_ptr<T>>& Fresh(std::vector<std::shared_ptr<T>>& list)
+    {
+        if (m_Stale)
+        {
+            m_Owners.clear();
+            m_Inventories.clear();
+            m_Instances.clear();
+            m_Widgets.clear();
+            CollectAll(m_Hierarchy, m_Owners, m_Inventories, m_Instances, m_Widgets);
+            KeepTargets();
+        }
+        return list;
+    }
+
+    void Run(CProgramme& programme);
+
+private:
+    void Frames(uint8_t choice);
+    void KeepTargets()
+    {
+        m_Targets.assign(1, nullptr);
+        m_Targets.insert(m_Targets.end(), m_Owners.begin(), m_Owners.end());
+        m_Targets.insert(m_Targets.end(), m_Inventories.begin(), m_Inventories.end());
+        m_Stale = false;
+    }
+
+    CHierarchy& m_Hierarchy;
+    bool m_Stale = true;
+    size_t m_FramesLeft = kMostFramesPerInput;
+    size_t m_GesturesLeft = kMostGestures;
+    // Which target the next widget of a gesture of every widget onto every target meets.
+    size_t m_Turn = 0;
+    // What the document made, for the entering of the location.
+    std::vector<std::shared_ptr<CHierarchyObject>> m_All;
+    std::vector<std::shared_ptr<CItemV2Def>> m_Definitions;
+    std::vector<std::shared_ptr<CItemV2Owner>> m_Owners;
+    std::vector<std::shared_ptr<CItemV2Inventory>> m_Inventories;
+    std::vector<std::shared_ptr<CItemV2Instance>> m_Instances;
+    std::vector<std::shared_ptr<CItemV2Widget>> m_Widgets;
+    std::vector<std::shared_ptr<CIHOSInstance>> m_Searches;
+    std::vector<std::shared_ptr<CIHOSInventory>> m_Lists;
+    std::vector<std::shared_ptr<CIHOSItemDef>> m_Listed;
+    std::vector<std::shared_ptr<CInventoryOpenLogic>> m_Logics;
+    // Nothing, the owners and the inventories, in that order.
+    std::vector<std::shared_ptr<CWidget>> m_Targets;
+};
+
+// The picked object of the list, or every one with kEvery, that is still in play; a null target is the
+// drop onto nothing and always in play.
+template <class T, class TAct>
+void ForPicked(const std::vector<std::shared_ptr<T>>& list, uint8_t pick, TAct&& act)
+{
+    if (list.empty())
+        return;
+    const size_t first = pick == kEvery ? 0 : pick % list.size();
+    const size_t last = pick == kEvery ? list.size() : first + 1;
+    for (size_t i = first; i < last; ++i)
+    {
+        if (!list[i] || InPlay(*list[i]))
+            act(list[i]);
+    }
+}
+
+void CPlay::Frames(uint8_t choice)
+{
+    // The short first frame and the later ones count alike against the input's frames.
+    if (m_FramesLeft < 2)
+        return;
+    const size_t later = std::min<size_t>(1 + choice % kMostFrames, m_FramesLeft - 1);
+    m_FramesLeft -= later + 1;
+    RunFrames(m_Hierarchy, (choice >> 3) % 2 == 0 ? kFirstSpan : kSecondSpan, later);
+}
+
+void CPlay::Run(CProgramme& programme)
+{
+    for (size_t done = 0; done < kMostOperations && !programme.IsDone(); ++done)
+    {
+        const uint8_t operation = programme.Next() % kOperationCount;
+        switch (operation)
+        {
+        case kDefine:
+        {
+            const uint8_t pick = programme.Next();
+            const int count = 1 + programme.Next() % 3;
+            ForPicked(m_Definitions, pick,
+                      [count](const std::shared_ptr<CItemV2Def>& definition)
+                      {
+                          for (int i = 0; i < count; ++i)
+                              definition->CreateInstance();
+                          definition->GetDefaultAppearance();
+                          for (int32_t state = -1; state < 6; ++state)
+                              definition->GetAppearance(state, state % 2 == 0);
+                      });
+            MarkStale();
+            break;
+        }
+        case kSpawn:
+            ForPicked(Fresh(m_Owners), programme.Next(),
+                      [](const std::shared_ptr<CItemV2Owner>& owner)
+                      {
+                          owner->SpawnItemInstance();
+                          owner->UpdateOwnerSize();
+                          owner->GetDockPoint();
+                      });
+            MarkStale();
+            break;
+        case kRedefine:
+        {
+            const uint8_t pick = programme.Next();
+            const uint8_t definition = programme.Next();
+            if (!m_Definitions.empty())
+            {
+                const std::shared_ptr<CItemV2Def>& with = m_Definitions[definition % m_Definitions.size()];
+                ForPicked(Fresh(m_Owners), pick,
+                          [&with](const std::shared_ptr<CItemV2Owner>& owner) { owner->RedefineItem(with); });
+            }
+            MarkStale();
+            break;
+        }
+        case kCollect:
+        {
+            const uint8_t pick = programme.Next();
+            const bool flag = programme.Next() % 2 != 0;
+            ForPicked(Fresh(m_Owners), pick,
+                      [flag](const std::shared_ptr<CItemV2Owner>& owner) { owner->Collect(flag); });
+            MarkStale();
+            break;
+        }
+        case kHand:
+        {
+            const uint8_t pick = programme.Next();
+            const bool flag = programme.Next() % 2 != 0;
+            ForPicked(Fresh(m_Owners), pick,
+                      [flag](const std::shared_ptr<CItemV2Owner>& owner)
+                      { owner->TransferToInventory(flag); });
+            MarkStale();
+            break;
+        }
+        case kToggle:
+            ForPicked(Fresh(m_Owners), programme.Next(),
+                      [](const std::shared_ptr<CItemV2Owner>& owner)
+                      {
+                          owner->SetActive(!owner->IsActive());
+                          owner->SetActive(true);
+                      });
+            break;
+        case kMove:
+        {
+            const uint8_t pick = programme.Next();
+            const uint8_t to = programme.Next();
+            const uint8_t flags = programme.Next();
+            ForPicked(Fresh(m_Instances), pick,
+                      [&](const std::shared_ptr<CItemV2Instance>& instance)
+                      {
+                          ForPicked(m_Owners, to,
+                                    [&](const std::shared_ptr<CItemV2Owner>& target)
+                                    {
+                                        std::shared_ptr<CItemV2Owner> owner = instance->GetOwner();
+                                        if (!InPlay(*instance))
+                                            return;
+                                        if (owner && InPlay(*owner))
+                                            owner->TransferInstanceTo(instance, target, (flags & 1) != 0,
+                                                                      (flags & 2) != 0);
+                                        else if (!owner)
+                                            target->InsertInstance(instance, (flags & 1) != 0);
+                                    });
+                      });
+            MarkStale();
+            break;
+        }
+        case kShow:
+            ForPicked(Fresh(m_Instances), programme.Next(),
+                      [](const std::shared_ptr<CItemV2Instance>& instance) { instance->GetWidget(true); });
+            MarkStale();
+            break;
+        case kSnap:
+            ForPicked(Fresh(m_Inventories), programme.Next(),
+                      [](const std::shared_ptr<CItemV2Inventory>& inventory)
+                      {
+                          inventory->SnapToObjects();
+                          inventory->GetSlotTemplate();
+                      });
+            MarkStale();
+            break;
+        case kTap:
+            ForPicked(Fresh(m_Widgets), programme.Next(),
+                      [](const std::shared_ptr<CItemV2Widget>& widget)
+                      {
+                          std::set<int32_t> gestures;
+                          widget->GetExpectedGestures(gestures);
+                          widget->FireMouseEnter(nullptr, vec2{});
+                          widget->FireClickEvents(CLICK_LEFT, vec2{});
+                          widget->FireMouseLeave(nullptr, vec2{});
+                      });
+            break;
+        case kDrag:
+        case kGrab:
+        {
+            const bool grab = operation == kGrab;
+            const uint8_t pick = programme.Next();
+            const uint8_t onto = programme.Next();
+            const uint8_t how = programme.Next();
+            const int32_t device = (how & 4) == 0 ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH;
+            auto gesture =
+                [&](const std::shared_ptr<CItemV2Widget>& widget, const std::shared_ptr<CWidget>& target)
+            {
+                // Input stops reaching a widget its own reactions destroyed.
+                if (m_GesturesLeft == 0 || !InPlay(*widget) || (target && !InPlay(*target)))
+                    return;
+                --m_GesturesLeft;
+                if (grab)
+                    GrabOnto(*widget, target, how & 3, device);
+                else
+                    DragOnto(*widget, target, device);
+            };
+            const std::vector<std::shared_ptr<CItemV2Widget>>& widgets = Fresh(m_Widgets);
+            if (pick == kEvery && onto == kEvery)
+            {
+                // Each widget onto the next target in turn, so gestures grow with the widgets, not with
+                // widgets times targets, while successive gestures meet every pair.
+                ForPicked(widgets, pick,
+                          [&](const std::shared_ptr<CItemV2Widget>& widget)
+                          { gesture(widget, m_Targets[m_Turn++ % m_Targets.size()]); });
+                break;
+            }
+            ForPicked(widgets, pick,
+                      [&](const std::shared_ptr<CItemV2Widget>& widget) {
+                          ForPicked(m_Targets, onto,
+                                    [&](const std::shared_ptr<CWidget>& target) { gesture(widget, target); });
+                      });
+            break;
+        }
+        case kFly:
+            ForPicked(Fresh(m_Widgets), programme.Next(),
+                      [](const std::shared_ptr<CItemV2Widget>& widget)
+                      {
+                          widget->StartFlight();
+                          if (InPlay(*widget))
+                              widget->RefreshAppearance();
+                      });
+            break;
+        case kStock:
+        {
+            const uint8_t pick = programme.Next();
+            const uint8_t take = programme.Next();
+            const bool flag = programme.Next() % 2 != 0;
+            // One list for every inventory: what the first ones take in comes to the next operation.
+            const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Fresh(m_Instances);
+            ForPicked(m_Inventories, pick,
+                      [&](const std::shared_ptr<CItemV2Inventory>& inventory)
+                      {
+                          ForPicked(instances, take,
+                                    [&](const std::shared_ptr<CItemV2Instance>& instance)
+                                    {
+                                        if (!InPlay(*inventory))
+                                            return;
+                                        inventory->CanInsertItemInstance(instance);
+                                        inventory->PickItemInstance(instance, flag);
+                                    });
+                          if (!InPlay(*inventory))
+                              return;
+                          std::vector<std::shared_ptr<CItemV2Instance>> held;
+                          inventory->CollectItemInstances(held);
+                          for (const std::shared_ptr<CItemV2Def>& definition : m_Definitions)
+                              inventory->FindSlotByDefinition(definition);
+                      });
+            MarkStale();
+            break;
+        }
+        case kSearch:
+            ForPicked(m_Searches, programme.Next(),
+                      [](const std::shared_ptr<CIHOSInstance>& search)
+                      {
+                          search->TryStartInstance();
+                          search->ExecuteCheat("ho");
+                          std::vector<std::shared_ptr<CItemV2Instance>> found;
+                          search->CollectSlotItems(found);
+                          search->LeaveLocation();
+                          search->CollectSlotItems(found);
+                          search->EnterLocation();
+                          search->DoStartInstance();
+                      });
+            MarkStale();
+            break;
+        case kList:
+            ForPicked(m_Lists, programme.Next(),
+                      [this](const std::shared_ptr<CIHOSInventory>& list)
+                      {
+                          list->FillIHOSList();
+                          for (const std::shared_ptr<CIHOSItemDef>& definition : m_Listed)
+                          {
+                              if (InPlay(*list) && InPlay(*definition))
+                                  list->AddDefinitionToList(definition);
+                          }
+                      });
+            MarkStale();
+            break;
+        case kOpen:
+            ForPicked(m_Logics, programme.Next(),
+                      [](const std::shared_ptr<CInventoryOpenLogic>& logic)
+                      {
+                          SDragGestureEventInfo drag;
+                          logic->Close();
+                          logic->TimedOpen();
+                          logic->SetOpenProgress(std::numeric_limits<float>::quiet_NaN());
+                          logic->RemoteDragStart(&drag, nullptr);
+                          logic->RemoteDragEnd(&drag, nullptr);
+                      });
+            break;
+        case kFrames:
+            Frames(programme.Next());
+            MarkStale();
+            break;
+        case kForward:
+            ForPicked(Fresh(m_Widgets), programme.Next(),
+                      [](const std::shared_ptr<CItemV2Widget>& widget) { widget->FastForward(); });
+            break;
+        case kFinish:
+            ForPicked(m_Searches, programme.Next(),
+                      [](const std::shared_ptr<CIHOSInstance>& search) { search->FinishInstance(); });
+            break;
+        case kEnter:
+            ForPicked(m_All, programme.Next(),
+                      [](const std::shared_ptr<CHierarchyObject>& object) { object->EnterLocation(); });
+            MarkStale();
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Exercise(CHierarchy& hierarchy, const uint8_t* programme, size_t size)
 {
     hierarchy.SetProject(FrameProject());
-    std::vector<std::shared_ptr<CHierarchyObject>> all;
-    std::vector<std::shared_ptr<CItemV2Def>> definitions;
-    std::vector<std::shared_ptr<CItemV2Owner>> owners;
-    CollectAll(hierarchy, all, definitions, owners);
-    for (const std::shared_ptr<CHierarchyObject>& object : all)
-        object->EnterLocation();
-    for (const std::shared_ptr<CItemV2Def>& definition : definitions)
-    {
-        for (int i = 0; i < 3; ++i)
-            definition->CreateInstance();
-        definition->GetDefaultAppearance();
-        for (int32_t state = -1; state < 6; ++state)
-            definition->GetAppearance(state, state % 2 == 0);
-    }
-    for (const std::shared_ptr<CItemV2Owner>& owner : owners)
-    {
-        if (!InPlay(*owner))
-            continue;
-        owner->SpawnItemInstance();
-        owner->UpdateOwnerSize();
-        owner->GetDockPoint();
-        if (!definitions.empty())
-            owner->RedefineItem(definitions.front());
-        owner->Collect(true);
-        owner->TransferToInventory(false);
-        owner->SetActive(!owner->IsActive());
-        owner->SetActive(true);
-    }
-    for (const std::shared_ptr<CItemV2Instance>& instance : AllOf<CItemV2Instance>(hierarchy))
-    {
-        for (const std::shared_ptr<CItemV2Owner>& target : owners)
-        {
-            std::shared_ptr<CItemV2Owner> owner = instance->GetOwner();
-            if (!InPlay(*instance) || !InPlay(*target))
-                continue;
-            if (owner && InPlay(*owner))
-                owner->TransferInstanceTo(instance, target, true, true);
-            else if (!owner)
-                target->InsertInstance(instance, true);
-        }
-        if (InPlay(*instance))
-            instance->GetWidget(true);
-    }
-    std::vector<std::shared_ptr<CWidget>> targets{nullptr};
-    for (const std::shared_ptr<CItemV2Owner>& owner : owners)
-    {
-        if (InPlay(*owner))
-            targets.push_back(owner);
-    }
-    for (const std::shared_ptr<CItemV2Inventory>& inventory : AllOf<CItemV2Inventory>(hierarchy))
-    {
-        if (!InPlay(*inventory))
-            continue;
-        inventory->SnapToObjects();
-        inventory->GetSlotTemplate();
-        targets.push_back(inventory);
-    }
-    // Each widget is dragged onto nothing and onto a few of the targets, and grabbed onto each of those with
-    // one kind of grab. Which targets and which kinds take turns along the widgets from a start the input's
-    // length chooses, so every widget meets every target and every kind over the inputs, while an input costs
-    // gestures in proportion to its widgets, not to widgets times targets: each gesture clones an appearance
-    // and starts a highlighter timer, objects of their own, and a dozen widgets and targets took some three
-    // hundred gestures.
-    int32_t turn = static_cast<int32_t>(inputSize % 4);
-    const size_t others = targets.size() - 1;
-    size_t nextTarget = others > 0 ? inputSize % others : 0;
-    for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
-    {
-        if (!InPlay(*widget))
-            continue;
-        std::set<int32_t> gestures;
-        widget->GetExpectedGestures(gestures);
-        widget->FireMouseEnter(nullptr, vec2{});
-        widget->FireClickEvents(CLICK_LEFT, vec2{});
-        widget->FireMouseLeave(nullptr, vec2{});
-        for (size_t i = 0; i <= std::min(kTargetsPerWidget, others); ++i)
-        {
-            if (!InPlay(*widget))
-                break;
-            const std::shared_ptr<CWidget>& target = i == 0 ? targets.front() : targets[1 + nextTarget++ % others];
-            DragOnto(*widget, target, target ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
-            const int32_t kind = turn++ % 4;
-            GrabOnto(*widget, target, kind, kind % 2 == 0 ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH);
-        }
-        if (!InPlay(*widget))
-            continue;
-        widget->StartFlight();
-        widget->RefreshAppearance();
-    }
-    std::vector<std::shared_ptr<CItemV2Inventory>> inventories;
-    std::vector<std::shared_ptr<CItemV2Instance>> instances;
-    std::vector<std::shared_ptr<CIHOSInstance>> searches;
-    std::vector<std::shared_ptr<CIHOSInventory>> lists;
-    std::vector<std::shared_ptr<CIHOSItemDef>> listed;
-    std::vector<std::shared_ptr<CInventoryOpenLogic>> logics;
-    CollectAll(hierarchy, inventories, instances, searches, lists, listed, logics);
-    for (const std::shared_ptr<CItemV2Inventory>& inventory : inventories)
-    {
-        if (!InPlay(*inventory))
-            continue;
-        for (const std::shared_ptr<CItemV2Instance>& instance : instances)
-        {
-            if (!InPlay(*instance))
-                continue;
-            inventory->CanInsertItemInstance(instance);
-            inventory->PickItemInstance(instance, true);
-        }
-        std::vector<std::shared_ptr<CItemV2Instance>> held;
-        inventory->CollectItemInstances(held);
-        for (const std::shared_ptr<CItemV2Def>& definition : definitions)
-            inventory->FindSlotByDefinition(definition);
-    }
-    // The searches start, fill, leave, come back, take cheats and finish; the open logics move.
-    for (const std::shared_ptr<CIHOSInstance>& search : searches)
-    {
-        if (!InPlay(*search))
-            continue;
-        search->TryStartInstance();
-        search->ExecuteCheat("ho");
-        std::vector<std::shared_ptr<CItemV2Instance>> found;
-        search->CollectSlotItems(found);
-        search->LeaveLocation();
-        search->CollectSlotItems(found);
-        search->EnterLocation();
-        search->DoStartInstance();
-    }
-    for (const std::shared_ptr<CIHOSInventory>& list : lists)
-    {
-        if (!InPlay(*list))
-            continue;
-        list->FillIHOSList();
-        for (const std::shared_ptr<CIHOSItemDef>& definition : listed)
-        {
-            if (InPlay(*definition))
-                list->AddDefinitionToList(definition);
-        }
-    }
-    for (const std::shared_ptr<CInventoryOpenLogic>& logic : logics)
-    {
-        if (!InPlay(*logic))
-            continue;
-        SDragGestureEventInfo drag;
-        logic->Close();
-        logic->TimedOpen();
-        logic->SetOpenProgress(std::numeric_limits<float>::quiet_NaN());
-        logic->RemoteDragStart(&drag, nullptr);
-        logic->RemoteDragEnd(&drag, nullptr);
-    }
-    // Half a second of flights and highlights, the widgets fast-forwarded, and half a second more, each span
-    // in frames whose count the input's length chooses after a first short frame, as a game's is: every
-    // flight and highlighter timer still starts, moves and runs out, while an input does not walk its
-    // hierarchy thirty times.
-    const size_t frames = 1 + inputSize % kMostFrames;
-    RunFrames(hierarchy, kFirstSpan, frames);
-    for (const std::shared_ptr<CItemV2Widget>& widget : AllOf<CItemV2Widget>(hierarchy))
-    {
-        if (InPlay(*widget))
-            widget->FastForward();
-    }
-    RunFrames(hierarchy, kSecondSpan, frames);
-    for (const std::shared_ptr<CIHOSInstance>& search : searches)
-    {
-        if (InPlay(*search))
-            search->FinishInstance();
-    }
+    CPlay play(hierarchy);
+    play.Start();
+    CProgramme steps = programme != nullptr ? CProgramme(programme, size)
+                                            : CProgramme(kDefaultProgramme, sizeof kDefaultProgramme);
+    play.Run(steps);
     CItemV2Instance::ClearSelection();
     CItemV2Instance::SetCarried(nullptr);
     for (const std::shared_ptr<CItemV2Instance>& instance : AllOf<CItemV2Instance>(hierarchy))
@@ -345,16 +604,47 @@ void Exercise(CHierarchy& hierarchy, size_t inputSize)
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
-    return {ItemsXmlSeed()};
+    const std::string document = ItemsXmlSeed();
+    auto with = [&document](std::initializer_list<uint8_t> programme)
+    { return document + kProgrammeMark + std::string(programme.begin(), programme.end()); };
+    const uint8_t every = kEvery;
+    // Each programme takes every object through a part of what the items do, so that together they reach
+    // from the start what every object through everything reaches, while an input grown from one costs a
+    // part of that.
+    return {
+        document,
+        // The items among their owners: made, spawned, redefined, collected, handed over, moved and taken.
+        with({kEnter,   every, kDefine, every, 2,       kSpawn, every,    kRedefine, every,   0,
+              kCollect, every, 1,       kHand, every,   0,      kToggle,  every,     kMove,   every,
+              every,    3,     kShow,   every, kSnap,   every,  kTap,     every,     kFly,    every,
+              kStock,   every, every,   1,     kFrames, 7,      kForward, every,     kFrames, 8 | 7}),
+        // Drags and two kinds of grab, each widget onto the next target in turn.
+        with({kEnter, every, kShow, every, kSnap, every, kDrag,   every, every,    0,     kGrab,   every,
+              every,  0,     kGrab, every, every, 1 | 4, kFrames, 7,     kForward, every, kFrames, 8 | 7}),
+        // The other kinds of grab, the other device of each, after the owners took the first definition.
+        with({kEnter, every, kDefine, every, 0,        kRedefine, every,   0,     kShow, every,
+              kSnap,  every, kDrag,   every, every,    4,         kGrab,   every, every, 2,
+              kGrab,  every, every,   3 | 4, kGrab,    every,     every,   4,     kGrab, every,
+              every,  1,     kFrames, 1,     kForward, every,     kFrames, 8 | 1}),
+        // The searches, their lists and the open logics, and the other flags of the owners and inventories.
+        with({kEnter, every, kSearch, every, kList,   every, kOpen,   every, kCollect, every,
+              0,      kHand, every,   1,     kMove,   every, every,   0,     kStock,   every,
+              every,  0,     kFrames, 3,     kFinish, every, kSearch, every, kFrames,  8 | 3}),
+    };
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const size_t instancesBefore = CItemV2Instance::GetLiveInstanceCount();
-    if (!Fuzz::RunHierarchyInput(data, size, "items",
-                                 [size](CHierarchy& items)
+    const void* mark = memmem(data, size, kProgrammeMark, kProgrammeMarkSize);
+    const size_t documentSize =
+        mark != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(mark) - data) : size;
+    const uint8_t* programme = mark != nullptr ? data + documentSize + kProgrammeMarkSize : nullptr;
+    const size_t programmeSize = mark != nullptr ? size - documentSize - kProgrammeMarkSize : 0;
+    if (!Fuzz::RunHierarchyInput(data, documentSize, "items",
+                                 [programme, programmeSize](CHierarchy& items)
                                  {
-                                     Exercise(items, size);
+                                     Exercise(items, programme, programmeSize);
                                      TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0,
                                                    "the item sounds stayed suppressed");
                                  }))
