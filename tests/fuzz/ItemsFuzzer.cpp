@@ -222,7 +222,7 @@ constexpr uint8_t kDefaultProgramme[] = {
     1,       kHand,  0,        0,      kToggle, 0,      kMove,   0,         0,     3, kShow,    0,
     kSnap,   0,      kTap,     0,      kDrag,   0,      1,       0,         kGrab, 0, 2,        1,
     kFly,    0,      kStock,   0,      0,       1,      kSearch, 0,         kList, 0, kOpen,    0,
-    kFrames, 3,      kForward, kEvery, kFrames, 10,     kFinish, 0};
+    kFrames, 1,      kForward, kEvery, kFrames, 9,      kFinish, 0};
 
 class CProgramme
 {
@@ -236,9 +236,11 @@ private:
     const uint8_t* m_End;
 };
 
-// The lists the operations pick from. Instances and widgets come and go with the operations; they are
-// gathered again, in one walk, only when an operation that may have made some is followed by one that
-// picks from them: a walk after every operation would cost more than most operations.
+// The lists the operations pick from. Content makes the definitions, searches and open logics, and no
+// operation makes more of them: those are gathered once. Instances and widgets come and go with nearly every
+// operation, owners (a search's cells) with a few; each group is gathered again only when an operation that
+// may have changed it is followed by one that picks from it, and both in one walk when both are stale: a walk
+// after every operation cost a twentieth of an input.
 class CPlay
 {
 public:
@@ -249,24 +251,18 @@ public:
         CollectAll(m_Hierarchy, m_All, m_Definitions, m_Owners, m_Inventories, m_Instances, m_Widgets,
                    m_Searches, m_Lists, m_Listed, m_Logics);
         KeepTargets();
+        m_ItemsStale = false;
     }
-    void MarkStale() { m_Stale = true; }
-    // Content makes the definitions, searches and open logics, and no operation makes more of them: those
-    // are gathered once. Instances, widgets and owners (an inventory's slots) are what operations make.
-    template <class T>
-    std::vector<std::shared_ptr<T>>& Fresh(std::vector<std::shared_ptr<T>>& list)
+    void MarkItemsStale() { m_ItemsStale = true; }
+    void MarkStale() { m_ItemsStale = m_OwnersStale = true; }
+    std::vector<std::shared_ptr<CItemV2Owner>>& Owners() { return Fresh(m_OwnersStale, m_Owners); }
+    std::vector<std::shared_ptr<CItemV2Inventory>>& Inventories()
     {
-        if (m_Stale)
-        {
-            m_Owners.clear();
-            m_Inventories.clear();
-            m_Instances.clear();
-            m_Widgets.clear();
-            CollectAll(m_Hierarchy, m_Owners, m_Inventories, m_Instances, m_Widgets);
-            KeepTargets();
-        }
-        return list;
+        return Fresh(m_OwnersStale, m_Inventories);
     }
+    std::vector<std::shared_ptr<CWidget>>& Targets() { return Fresh(m_OwnersStale, m_Targets); }
+    std::vector<std::shared_ptr<CItemV2Instance>>& Instances() { return Fresh(m_ItemsStale, m_Instances); }
+    std::vector<std::shared_ptr<CItemV2Widget>>& Widgets() { return Fresh(m_ItemsStale, m_Widgets); }
 
     void Run(CProgramme& programme);
 
@@ -277,14 +273,41 @@ private:
         m_Targets.assign(1, nullptr);
         m_Targets.insert(m_Targets.end(), m_Owners.begin(), m_Owners.end());
         m_Targets.insert(m_Targets.end(), m_Inventories.begin(), m_Inventories.end());
-        m_Stale = false;
+        m_OwnersStale = false;
+    }
+    template <class T>
+    std::vector<std::shared_ptr<T>>& Fresh(bool stale, std::vector<std::shared_ptr<T>>& list)
+    {
+        if (!stale)
+            return list;
+        if (m_ItemsStale)
+        {
+            m_Instances.clear();
+            m_Widgets.clear();
+        }
+        if (m_OwnersStale)
+        {
+            m_Owners.clear();
+            m_Inventories.clear();
+        }
+        if (m_ItemsStale && m_OwnersStale)
+            CollectAll(m_Hierarchy, m_Instances, m_Widgets, m_Owners, m_Inventories);
+        else if (m_ItemsStale)
+            CollectAll(m_Hierarchy, m_Instances, m_Widgets);
+        else
+            CollectAll(m_Hierarchy, m_Owners, m_Inventories);
+        if (m_OwnersStale)
+            KeepTargets();
+        m_ItemsStale = false;
+        return list;
     }
 
     CHierarchy& m_Hierarchy;
-    bool m_Stale = true;
+    bool m_ItemsStale = true;
+    bool m_OwnersStale = true;
     size_t m_FramesLeft = kMostFramesPerInput;
     size_t m_GesturesLeft = kMostGestures;
-    // Which target the next widget of a gesture of every widget onto every target meets.
+    // Which of the second list the next of an every-with-every pairing meets.
     size_t m_Turn = 0;
     // What the document made, for the entering of the location.
     std::vector<std::shared_ptr<CHierarchyObject>> m_All;
@@ -317,6 +340,34 @@ void ForPicked(const std::vector<std::shared_ptr<T>>& list, uint8_t pick, TAct&&
     }
 }
 
+// The picked pairs of the two lists. Every one of the first with every one of the second takes each of the
+// first with the next of the second in turn: the work grows with the lists, not with their product, while
+// successive operations meet every pair. Both of a pair are in play when they meet, since an earlier pair's
+// reactions may destroy either.
+template <class TFirst, class TSecond, class TAct>
+void ForPair(const std::vector<std::shared_ptr<TFirst>>& first, uint8_t pickFirst,
+             const std::vector<std::shared_ptr<TSecond>>& second, uint8_t pickSecond, size_t& turn,
+             TAct&& act)
+{
+    if (second.empty())
+        return;
+    auto meet = [&act](const std::shared_ptr<TFirst>& one, const std::shared_ptr<TSecond>& other)
+    {
+        if (InPlay(*one) && (!other || InPlay(*other)))
+            act(one, other);
+    };
+    if (pickFirst == kEvery && pickSecond == kEvery)
+    {
+        ForPicked(first, kEvery,
+                  [&](const std::shared_ptr<TFirst>& one) { meet(one, second[turn++ % second.size()]); });
+        return;
+    }
+    ForPicked(
+        first, pickFirst,
+        [&](const std::shared_ptr<TFirst>& one)
+        { ForPicked(second, pickSecond, [&](const std::shared_ptr<TSecond>& other) { meet(one, other); }); });
+}
+
 void CPlay::Frames(uint8_t choice)
 {
     // The short first frame and the later ones count alike against the input's frames.
@@ -347,18 +398,18 @@ void CPlay::Run(CProgramme& programme)
                           for (int32_t state = -1; state < 6; ++state)
                               definition->GetAppearance(state, state % 2 == 0);
                       });
-            MarkStale();
+            MarkItemsStale();
             break;
         }
         case kSpawn:
-            ForPicked(Fresh(m_Owners), programme.Next(),
+            ForPicked(Owners(), programme.Next(),
                       [](const std::shared_ptr<CItemV2Owner>& owner)
                       {
                           owner->SpawnItemInstance();
                           owner->UpdateOwnerSize();
                           owner->GetDockPoint();
                       });
-            MarkStale();
+            MarkItemsStale();
             break;
         case kRedefine:
         {
@@ -367,33 +418,33 @@ void CPlay::Run(CProgramme& programme)
             if (!m_Definitions.empty())
             {
                 const std::shared_ptr<CItemV2Def>& with = m_Definitions[definition % m_Definitions.size()];
-                ForPicked(Fresh(m_Owners), pick,
+                ForPicked(Owners(), pick,
                           [&with](const std::shared_ptr<CItemV2Owner>& owner) { owner->RedefineItem(with); });
             }
-            MarkStale();
+            MarkItemsStale();
             break;
         }
         case kCollect:
         {
             const uint8_t pick = programme.Next();
             const bool flag = programme.Next() % 2 != 0;
-            ForPicked(Fresh(m_Owners), pick,
+            ForPicked(Owners(), pick,
                       [flag](const std::shared_ptr<CItemV2Owner>& owner) { owner->Collect(flag); });
-            MarkStale();
+            MarkItemsStale();
             break;
         }
         case kHand:
         {
             const uint8_t pick = programme.Next();
             const bool flag = programme.Next() % 2 != 0;
-            ForPicked(Fresh(m_Owners), pick,
+            ForPicked(Owners(), pick,
                       [flag](const std::shared_ptr<CItemV2Owner>& owner)
                       { owner->TransferToInventory(flag); });
-            MarkStale();
+            MarkItemsStale();
             break;
         }
         case kToggle:
-            ForPicked(Fresh(m_Owners), programme.Next(),
+            ForPicked(Owners(), programme.Next(),
                       [](const std::shared_ptr<CItemV2Owner>& owner)
                       {
                           owner->SetActive(!owner->IsActive());
@@ -405,32 +456,27 @@ void CPlay::Run(CProgramme& programme)
             const uint8_t pick = programme.Next();
             const uint8_t to = programme.Next();
             const uint8_t flags = programme.Next();
-            ForPicked(Fresh(m_Instances), pick,
-                      [&](const std::shared_ptr<CItemV2Instance>& instance)
-                      {
-                          ForPicked(m_Owners, to,
-                                    [&](const std::shared_ptr<CItemV2Owner>& target)
-                                    {
-                                        std::shared_ptr<CItemV2Owner> owner = instance->GetOwner();
-                                        if (!InPlay(*instance))
-                                            return;
-                                        if (owner && InPlay(*owner))
-                                            owner->TransferInstanceTo(instance, target, (flags & 1) != 0,
-                                                                      (flags & 2) != 0);
-                                        else if (!owner)
-                                            target->InsertInstance(instance, (flags & 1) != 0);
-                                    });
-                      });
-            MarkStale();
+            const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Instances();
+            ForPair(instances, pick, Owners(), to, m_Turn,
+                    [flags](const std::shared_ptr<CItemV2Instance>& instance,
+                            const std::shared_ptr<CItemV2Owner>& target)
+                    {
+                        std::shared_ptr<CItemV2Owner> owner = instance->GetOwner();
+                        if (owner && InPlay(*owner))
+                            owner->TransferInstanceTo(instance, target, (flags & 1) != 0, (flags & 2) != 0);
+                        else if (!owner)
+                            target->InsertInstance(instance, (flags & 1) != 0);
+                    });
+            MarkItemsStale();
             break;
         }
         case kShow:
-            ForPicked(Fresh(m_Instances), programme.Next(),
+            ForPicked(Instances(), programme.Next(),
                       [](const std::shared_ptr<CItemV2Instance>& instance) { instance->GetWidget(true); });
-            MarkStale();
+            MarkItemsStale();
             break;
         case kSnap:
-            ForPicked(Fresh(m_Inventories), programme.Next(),
+            ForPicked(Inventories(), programme.Next(),
                       [](const std::shared_ptr<CItemV2Inventory>& inventory)
                       {
                           inventory->SnapToObjects();
@@ -439,7 +485,7 @@ void CPlay::Run(CProgramme& programme)
             MarkStale();
             break;
         case kTap:
-            ForPicked(Fresh(m_Widgets), programme.Next(),
+            ForPicked(Widgets(), programme.Next(),
                       [](const std::shared_ptr<CItemV2Widget>& widget)
                       {
                           std::set<int32_t> gestures;
@@ -460,8 +506,7 @@ void CPlay::Run(CProgramme& programme)
             auto gesture =
                 [&](const std::shared_ptr<CItemV2Widget>& widget, const std::shared_ptr<CWidget>& target)
             {
-                // Input stops reaching a widget its own reactions destroyed.
-                if (m_GesturesLeft == 0 || !InPlay(*widget) || (target && !InPlay(*target)))
+                if (m_GesturesLeft == 0)
                     return;
                 --m_GesturesLeft;
                 if (grab)
@@ -469,25 +514,12 @@ void CPlay::Run(CProgramme& programme)
                 else
                     DragOnto(*widget, target, device);
             };
-            const std::vector<std::shared_ptr<CItemV2Widget>>& widgets = Fresh(m_Widgets);
-            if (pick == kEvery && onto == kEvery)
-            {
-                // Each widget onto the next target in turn, so gestures grow with the widgets, not with
-                // widgets times targets, while successive gestures meet every pair.
-                ForPicked(widgets, pick,
-                          [&](const std::shared_ptr<CItemV2Widget>& widget)
-                          { gesture(widget, m_Targets[m_Turn++ % m_Targets.size()]); });
-                break;
-            }
-            ForPicked(widgets, pick,
-                      [&](const std::shared_ptr<CItemV2Widget>& widget) {
-                          ForPicked(m_Targets, onto,
-                                    [&](const std::shared_ptr<CWidget>& target) { gesture(widget, target); });
-                      });
+            const std::vector<std::shared_ptr<CItemV2Widget>>& widgets = Widgets();
+            ForPair(widgets, pick, Targets(), onto, m_Turn, gesture);
             break;
         }
         case kFly:
-            ForPicked(Fresh(m_Widgets), programme.Next(),
+            ForPicked(Widgets(), programme.Next(),
                       [](const std::shared_ptr<CItemV2Widget>& widget)
                       {
                           widget->StartFlight();
@@ -501,26 +533,24 @@ void CPlay::Run(CProgramme& programme)
             const uint8_t take = programme.Next();
             const bool flag = programme.Next() % 2 != 0;
             // One list for every inventory: what the first ones take in comes to the next operation.
-            const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Fresh(m_Instances);
-            ForPicked(m_Inventories, pick,
-                      [&](const std::shared_ptr<CItemV2Inventory>& inventory)
+            const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Instances();
+            const std::vector<std::shared_ptr<CItemV2Inventory>>& inventories = Inventories();
+            ForPair(inventories, pick, instances, take, m_Turn,
+                    [flag](const std::shared_ptr<CItemV2Inventory>& inventory,
+                           const std::shared_ptr<CItemV2Instance>& instance)
+                    {
+                        inventory->CanInsertItemInstance(instance);
+                        inventory->PickItemInstance(instance, flag);
+                    });
+            ForPicked(inventories, pick,
+                      [this](const std::shared_ptr<CItemV2Inventory>& inventory)
                       {
-                          ForPicked(instances, take,
-                                    [&](const std::shared_ptr<CItemV2Instance>& instance)
-                                    {
-                                        if (!InPlay(*inventory))
-                                            return;
-                                        inventory->CanInsertItemInstance(instance);
-                                        inventory->PickItemInstance(instance, flag);
-                                    });
-                          if (!InPlay(*inventory))
-                              return;
                           std::vector<std::shared_ptr<CItemV2Instance>> held;
                           inventory->CollectItemInstances(held);
                           for (const std::shared_ptr<CItemV2Def>& definition : m_Definitions)
                               inventory->FindSlotByDefinition(definition);
                       });
-            MarkStale();
+            MarkItemsStale();
             break;
         }
         case kSearch:
@@ -568,7 +598,7 @@ void CPlay::Run(CProgramme& programme)
             MarkStale();
             break;
         case kForward:
-            ForPicked(Fresh(m_Widgets), programme.Next(),
+            ForPicked(Widgets(), programme.Next(),
                       [](const std::shared_ptr<CItemV2Widget>& widget) { widget->FastForward(); });
             break;
         case kFinish:
@@ -617,10 +647,10 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
         with({kEnter,   every, kDefine, every, 2,       kSpawn, every,    kRedefine, every,   0,
               kCollect, every, 1,       kHand, every,   0,      kToggle,  every,     kMove,   every,
               every,    3,     kShow,   every, kSnap,   every,  kTap,     every,     kFly,    every,
-              kStock,   every, every,   1,     kFrames, 7,      kForward, every,     kFrames, 8 | 7}),
+              kStock,   every, every,   1,     kFrames, 1,      kForward, every,     kFrames, 8 | 2}),
         // Drags and two kinds of grab, each widget onto the next target in turn.
         with({kEnter, every, kShow, every, kSnap, every, kDrag,   every, every,    0,     kGrab,   every,
-              every,  0,     kGrab, every, every, 1 | 4, kFrames, 7,     kForward, every, kFrames, 8 | 7}),
+              every,  0,     kGrab, every, every, 1 | 4, kFrames, 2,     kForward, every, kFrames, 8 | 1}),
         // The other kinds of grab, the other device of each, after the owners took the first definition.
         with({kEnter, every, kDefine, every, 0,        kRedefine, every,   0,     kShow, every,
               kSnap,  every, kDrag,   every, every,    4,         kGrab,   every, every, 2,
