@@ -12,7 +12,9 @@
 
 namespace Tovra::Fuzz
 {
-inline std::string ItemsXmlSeed()
+// Without the searches (whose start at entering makes a layout of cells and fills it) the document is the
+// items and their owners alone, for seeds that exercise those at less cost.
+inline std::string ItemsXmlSeed(bool withSearches = true)
 {
     auto property = [](const std::string& name, const std::string& value)
     { return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>"; };
@@ -122,6 +124,10 @@ inline std::string ItemsXmlSeed()
     items += object("Wanted", "CIHOSItemSlot",
                     property("Definition", coin) + property("Help Appearance", gone) +
                         property("Inventory", gone));
+    if (!withSearches)
+        return "<HIERARCHY>" +
+               object("Root", "CHierarchyRoot", "", object("Scene", "CBaseScene2D", "", items)) +
+               "</HIERARCHY>";
     items += object("Search", "CIHOSInstance", property("Running", "1"));
     // Searches asking for lists below nothing and past every bound, whose items and layouts are not there.
     // The running search asks for a few cells: clamped to the most a layout makes, every input grown from it

@@ -635,31 +635,35 @@ void Exercise(CHierarchy& hierarchy, const uint8_t* programme, size_t size)
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
     const std::string document = ItemsXmlSeed();
-    auto with = [&document](std::initializer_list<uint8_t> programme)
-    { return document + kProgrammeMark + std::string(programme.begin(), programme.end()); };
+    const std::string items = ItemsXmlSeed(false);
+    auto with = [](const std::string& text, std::initializer_list<uint8_t> programme)
+    { return text + kProgrammeMark + std::string(programme.begin(), programme.end()); };
     const uint8_t every = kEvery;
     // Each programme takes every object through a part of what the items do, so that together they reach
     // from the start what every object through everything reaches, while an input grown from one costs a
-    // part of that.
+    // part of that. Where the searches take no part, the document leaves them out: their start at entering
+    // was a fifth of an input.
     return {
         document,
         // The items among their owners: made, spawned, redefined, collected, handed over, moved and taken.
-        with({kEnter,   every, kDefine, every, 2,       kSpawn, every,    kRedefine, every,   0,
-              kCollect, every, 1,       kHand, every,   0,      kToggle,  every,     kMove,   every,
-              every,    3,     kShow,   every, kSnap,   every,  kTap,     every,     kFly,    every,
-              kStock,   every, every,   1,     kFrames, 1,      kForward, every,     kFrames, 8 | 2}),
-        // Drags and two kinds of grab, each widget onto the next target in turn.
-        with({kEnter, every, kShow, every, kSnap, every, kDrag,   every, every,    0,     kGrab,   every,
+        with(items, {kEnter,   every, kDefine, every, 2,       kSpawn, every,    kRedefine, every,   0,
+                     kCollect, every, 1,       kHand, every,   0,      kToggle,  every,     kMove,   every,
+                     every,    3,     kShow,   every, kSnap,   every,  kTap,     every,     kFly,    every,
+                     kStock,   every, every,   1,     kFrames, 1,      kForward, every,     kFrames, 8 | 2}),
+        // Drags and two kinds of grab, each widget onto the next target in turn, the searches' cells among
+        // them.
+        with(document,
+             {kEnter, every, kShow, every, kSnap, every, kDrag,   every, every,    0,     kGrab,   every,
               every,  0,     kGrab, every, every, 1 | 4, kFrames, 2,     kForward, every, kFrames, 8 | 1}),
         // The other kinds of grab, the other device of each, after the owners took the first definition.
-        with({kEnter, every, kDefine, every, 0,        kRedefine, every,   0,     kShow, every,
-              kSnap,  every, kDrag,   every, every,    4,         kGrab,   every, every, 2,
-              kGrab,  every, every,   3 | 4, kGrab,    every,     every,   4,     kGrab, every,
-              every,  1,     kFrames, 1,     kForward, every,     kFrames, 8 | 1}),
+        with(items, {kEnter, every, kDefine, every, 0,        kRedefine, every,   0,     kShow, every,
+                     kSnap,  every, kDrag,   every, every,    4,         kGrab,   every, every, 2,
+                     kGrab,  every, every,   3 | 4, kGrab,    every,     every,   4,     kGrab, every,
+                     every,  1,     kFrames, 1,     kForward, every,     kFrames, 8 | 1}),
         // The searches, their lists and the open logics, and the other flags of the owners and inventories.
-        with({kEnter, every, kSearch, every, kList,   every, kOpen,   every, kCollect, every,
-              0,      kHand, every,   1,     kMove,   every, every,   0,     kStock,   every,
-              every,  0,     kFrames, 3,     kFinish, every, kSearch, every, kFrames,  8 | 3}),
+        with(document, {kEnter, every, kSearch, every, kList,   every, kOpen,   every, kCollect, every,
+                        0,      kHand, every,   1,     kMove,   every, every,   0,     kStock,   every,
+                        every,  0,     kFrames, 3,     kFinish, every, kSearch, every, kFrames,  8 | 3}),
     };
 }
 
