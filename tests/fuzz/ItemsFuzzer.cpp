@@ -1,15 +1,15 @@
 // The second item system from arbitrary bytes: a hierarchy XML document, then, after a mark the XML reader
-// never sees, a short programme that chooses what is done with it. The location is entered; then each
-// operation of the programme (at most 24, and at most 24 frames in all) acts on one object of a list the
-// operand picks, or on every one: definitions make instances, owners spawn, redefine, collect, hand their
-// items over and are switched, instances move between owners and show their widgets, widgets are tapped,
-// dragged and grabbed (with the kind and device the operand names) onto nothing, an owner or an inventory,
-// start flights and are fast-forwarded, inventories snap, make their slot templates and take items, the
-// searches start, fill, leave, come back, take cheats and finish, the open logics move, and game time passes
-// in frames that end, as the game's do, with the deferred destruction. A document without a programme runs
-// a short one that does each of these once. Every instance is ended at the end. Nothing may crash, no count
-// of suppressed sounds stays raised, and once the hierarchy is gone no instance of it is left in the
-// process-wide list.
+// never sees, a short programme that chooses what is done with it. Each operation of the programme (at
+// most 24, with at most 48 gestures and 24 frames in all) acts on one object of a list the operand picks,
+// or on every one: objects enter the location, definitions make instances, owners spawn, redefine,
+// collect, hand their items over and are switched, instances move between owners and show their widgets,
+// widgets are tapped, dragged and grabbed (with the kind and device the operand names) onto nothing, an
+// owner or an inventory, start flights and are fast-forwarded, inventories snap, make their slot templates
+// and take items, the searches start, fill, leave, come back, take cheats and finish, the open logics
+// move, and game time passes in frames that end, as the game's do, with the deferred destruction. A
+// document without a programme runs a short one that does each of these once. Every instance is ended at
+// the end. Nothing may crash, no count of suppressed sounds stays raised, and once the hierarchy is gone no
+// instance of it is left in the process-wide list.
 
 #include <algorithm>
 #include <cstddef>
@@ -218,11 +218,11 @@ constexpr size_t kMostGestures = 48;
 // once, with the first objects of each list, gestures onto the first owners, and both spans of frames
 // around a fast-forward.
 constexpr uint8_t kDefaultProgramme[] = {
-    kEnter,  kEvery, kDefine,  0,      2,       kSpawn, 0,       kRedefine, 0,     0, kCollect, 0,
+    kEnter,  kEvery, kDefine,  0,      0,       kSpawn, 0,       kRedefine, 0,     0, kCollect, 0,
     1,       kHand,  0,        0,      kToggle, 0,      kMove,   0,         0,     3, kShow,    0,
     kSnap,   0,      kTap,     0,      kDrag,   0,      1,       0,         kGrab, 0, 2,        1,
     kFly,    0,      kStock,   0,      0,       1,      kSearch, 0,         kList, 0, kOpen,    0,
-    kFrames, 1,      kForward, kEvery, kFrames, 9,      kFinish, 0};
+    kFrames, 0,      kForward, kEvery, kFrames, 8,      kFinish, 0};
 
 class CProgramme
 {
@@ -239,8 +239,8 @@ private:
 // The lists the operations pick from. Content makes the definitions, searches and open logics, and no
 // operation makes more of them: those are gathered once. Instances and widgets come and go with nearly every
 // operation, owners (a search's cells) with a few; each group is gathered again only when an operation that
-// may have changed it is followed by one that picks from it, and both in one walk when both are stale: a walk
-// after every operation cost a twentieth of an input.
+// may have changed it is followed by one that picks from it, and both in one walk when both are stale: with
+// every group gathered after nearly every operation, the walks were a twentieth of an input.
 class CPlay
 {
 public:
