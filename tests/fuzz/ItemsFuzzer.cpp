@@ -212,7 +212,7 @@ constexpr uint8_t kEvery = 0xFF;
 constexpr size_t kMostOperations = 24;
 constexpr size_t kMostFramesPerInput = 24;
 // Each drag or grab makes a flight and a highlighter timer, objects of their own: the most an input makes.
-constexpr size_t kMostGestures = 48;
+constexpr size_t kMostGestures = 96;
 
 // An input without a programme enters the location with every object and then touches every other operation
 // once, with the first objects of each list, gestures onto the first owners, and both spans of frames
@@ -307,7 +307,7 @@ private:
     bool m_OwnersStale = true;
     size_t m_FramesLeft = kMostFramesPerInput;
     size_t m_GesturesLeft = kMostGestures;
-    // Which of the second list the next of an every-with-every pairing meets.
+    // Which target the next widget of a gesture of every widget onto every target meets.
     size_t m_Turn = 0;
     // What the document made, for the entering of the location.
     std::vector<std::shared_ptr<CHierarchyObject>> m_All;
@@ -340,13 +340,15 @@ void ForPicked(const std::vector<std::shared_ptr<T>>& list, uint8_t pick, TAct&&
     }
 }
 
-// The picked pairs of the two lists. Every one of the first with every one of the second takes each of the
-// first with the next of the second in turn: the work grows with the lists, not with their product, while
-// successive operations meet every pair. Both of a pair are in play when they meet, since an earlier pair's
-// reactions may destroy either.
+// The picked pairs of the two lists. With a turn, every one of the first with every one of the second takes
+// each of the first with the next of the second in turn: the work grows with the lists, not with their
+// product, while successive operations meet every pair (the gestures, each of which makes objects of its
+// own). Without one it takes every pair (the moves and the inventories' takes, which the slots' events of
+// an inventory need: an instance that meets one owner in turn seldom meets a slot). Both of a pair are in
+// play when they meet, since an earlier pair's reactions may destroy either.
 template <class TFirst, class TSecond, class TAct>
 void ForPair(const std::vector<std::shared_ptr<TFirst>>& first, uint8_t pickFirst,
-             const std::vector<std::shared_ptr<TSecond>>& second, uint8_t pickSecond, size_t& turn,
+             const std::vector<std::shared_ptr<TSecond>>& second, uint8_t pickSecond, size_t* turn,
              TAct&& act)
 {
     if (second.empty())
@@ -356,10 +358,10 @@ void ForPair(const std::vector<std::shared_ptr<TFirst>>& first, uint8_t pickFirs
         if (InPlay(*one) && (!other || InPlay(*other)))
             act(one, other);
     };
-    if (pickFirst == kEvery && pickSecond == kEvery)
+    if (turn != nullptr && pickFirst == kEvery && pickSecond == kEvery)
     {
         ForPicked(first, kEvery,
-                  [&](const std::shared_ptr<TFirst>& one) { meet(one, second[turn++ % second.size()]); });
+                  [&](const std::shared_ptr<TFirst>& one) { meet(one, second[(*turn)++ % second.size()]); });
         return;
     }
     ForPicked(
@@ -457,7 +459,7 @@ void CPlay::Run(CProgramme& programme)
             const uint8_t to = programme.Next();
             const uint8_t flags = programme.Next();
             const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Instances();
-            ForPair(instances, pick, Owners(), to, m_Turn,
+            ForPair(instances, pick, Owners(), to, nullptr,
                     [flags](const std::shared_ptr<CItemV2Instance>& instance,
                             const std::shared_ptr<CItemV2Owner>& target)
                     {
@@ -515,7 +517,7 @@ void CPlay::Run(CProgramme& programme)
                     DragOnto(*widget, target, device);
             };
             const std::vector<std::shared_ptr<CItemV2Widget>>& widgets = Widgets();
-            ForPair(widgets, pick, Targets(), onto, m_Turn, gesture);
+            ForPair(widgets, pick, Targets(), onto, &m_Turn, gesture);
             break;
         }
         case kFly:
@@ -535,7 +537,7 @@ void CPlay::Run(CProgramme& programme)
             // One list for every inventory: what the first ones take in comes to the next operation.
             const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Instances();
             const std::vector<std::shared_ptr<CItemV2Inventory>>& inventories = Inventories();
-            ForPair(inventories, pick, instances, take, m_Turn,
+            ForPair(inventories, pick, instances, take, nullptr,
                     [flag](const std::shared_ptr<CItemV2Inventory>& inventory,
                            const std::shared_ptr<CItemV2Instance>& instance)
                     {
@@ -645,25 +647,32 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     // was a fifth of an input.
     return {
         document,
-        // The items among their owners: made, spawned, redefined, collected, handed over, moved and taken.
-        with(items, {kEnter,   every, kDefine, every, 2,       kSpawn, every,    kRedefine, every,   0,
-                     kCollect, every, 1,       kHand, every,   0,      kToggle,  every,     kMove,   every,
-                     every,    3,     kShow,   every, kSnap,   every,  kTap,     every,     kFly,    every,
-                     kStock,   every, every,   1,     kFrames, 1,      kForward, every,     kFrames, 8 | 2}),
+        // The items among their owners: made, spawned, redefined, collected, handed over, moved and taken,
+        // and dragged and grabbed from there, the slots of an inventory among them.
+        with(items, {kEnter,   every, kDefine, every, 2,        kSpawn, every,   kRedefine, every, 0,
+                     kCollect, every, 1,       kHand, every,    0,      kToggle, every,     kMove, every,
+                     every,    3,     kShow,   every, kSnap,    every,  kTap,    every,     kFly,  every,
+                     kStock,   every, every,   1,     kDrag,    every,  every,   0,         kGrab, every,
+                     every,    1 | 4, kFrames, 1,     kForward, every,  kFrames, 8 | 2}),
         // Drags and two kinds of grab, each widget onto the next target in turn, the searches' cells among
-        // them.
-        with(document,
-             {kEnter, every, kShow, every, kSnap, every, kDrag,   every, every,    0,     kGrab,   every,
-              every,  0,     kGrab, every, every, 1 | 4, kFrames, 2,     kForward, every, kFrames, 8 | 1}),
+        // them, after the owners spawned and were switched on (a pickup gives its item only when active).
+        with(document, {kEnter, every, kSpawn, every, kToggle, every, kShow,    every, kSnap,   every,
+                        kTap,   every, kDrag,  every, every,   0,     kGrab,    every, every,   0,
+                        kGrab,  every, every,  1 | 4, kFrames, 2,     kForward, every, kFrames, 8 | 1}),
         // The other kinds of grab, the other device of each, after the owners took the first definition.
         with(items, {kEnter, every, kDefine, every, 0,        kRedefine, every,   0,     kShow, every,
                      kSnap,  every, kDrag,   every, every,    4,         kGrab,   every, every, 2,
                      kGrab,  every, every,   3 | 4, kGrab,    every,     every,   4,     kGrab, every,
                      every,  1,     kFrames, 1,     kForward, every,     kFrames, 8 | 1}),
-        // The searches, their lists and the open logics, and the other flags of the owners and inventories.
-        with(document, {kEnter, every, kSearch, every, kList,   every, kOpen,   every, kCollect, every,
-                        0,      kHand, every,   1,     kMove,   every, every,   0,     kStock,   every,
-                        every,  0,     kFrames, 3,     kFinish, every, kSearch, every, kFrames,  8 | 3}),
+        // The searches, their lists and the open logics, and the other flags of the owners and inventories;
+        // then the items handed through every owner, the search's cells and pickups among them, and tapped
+        // and dragged from the last.
+        with(document,
+             {kEnter,  every, kSearch, every, kList,   every, kOpen,   every,  kCollect, every, 0,
+              kHand,   every, 1,       kMove, every,   every, 0,       kStock, every,    every, 0,
+              kMove,   every, every,   3,     kTap,    every, kDrag,   every,  every,    4,     kGrab,
+              every,   every, 2,       kDrag, every,   every, 0,       kGrab,  every,    every, 3 | 4,
+              kFrames, 3,     kFinish, every, kSearch, every, kFrames, 8 | 3}),
     };
 }
 
