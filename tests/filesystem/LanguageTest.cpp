@@ -4,7 +4,9 @@
 #include "core/Source/FileSystem/CPackageCreator.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace Tovra::Test
@@ -144,6 +146,90 @@ TEST_F(LanguageTest, SwitchingLanguageRebuildsTheMap)
     fileSystem->SetLanguage("fr");
     EXPECT_TRUE(log.Has("Selected language: fr"));
     EXPECT_EQ(ReadAll(fileSystem->OpenStream("greeting.txt")), "Bonjour");
+}
+
+// A language naming the folders of the last scan keeps the map: the disk is not read again, which a file put
+// there behind the file system's back shows (the file list is the map's, read without a refresh). Anything
+// that went through the file system and may have changed what a scan finds, a folder list of the new
+// language that differs, a setting the scan reads, or auto-refresh reads it again.
+TEST_F(LanguageTest, SwitchingToALanguageOfTheSameFoldersScansAgainOnlyAfterAChange)
+{
+    CLocaleEnvironment locale("de_DE.UTF-8");
+    auto fileSystem = Start();
+    const std::string game = (Root() / "Game").string();
+    std::string witness;
+    int witnesses = 0;
+    const auto putBehindItsBack = [&]
+    {
+        witness = "behind" + std::to_string(++witnesses);
+        WriteFile(Root() / "Game" / witness, "b");
+    };
+    const auto inMap = [&](const std::string& name)
+    {
+        std::vector<std::string> names;
+        fileSystem->GetFileList(names);
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const char* const sameFolders[] = {"es", "it"};
+    int switches = 0;
+    const auto switchToSameFolders = [&] { fileSystem->SetLanguage(sameFolders[switches++ % 2]); };
+
+    fileSystem->SetLanguage("it"); // Game_de is left: a scan
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("greeting.txt")), "neutral");
+    const struct
+    {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"a file written", [&] { fileSystem->WriteStream("written.txt", game, 0)->Write("w", 1); }},
+        {"a folder made", [&] { fileSystem->CreateDirectory(game + "/made"); }},
+        {"a file renamed", [&] { fileSystem->RenameFile(game + "/written.txt", game + "/renamed.txt"); }},
+        {"a file copied", [&] { fileSystem->CopyFile("renamed.txt", game + "/copied.txt"); }},
+        {"a file deleted", [&] { fileSystem->DeleteFile(game + "/copied.txt"); }},
+        {"a package mount tried", [&] { fileSystem->AddPackage(game + "/none", false); }},
+        {"a search folder added", [&] { fileSystem->AddSearchDir((Root() / "Game_fr").string(), false); }},
+        {"auto-refresh on", [&] { fileSystem->SetAutoRefresh(true); }},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.change);
+        putBehindItsBack();
+        switchToSameFolders();
+        EXPECT_FALSE(inMap(witness)) << "no change: the map is kept";
+        row.make();
+        switchToSameFolders();
+        EXPECT_TRUE(inMap(witness));
+    }
+    EXPECT_TRUE(inMap("renamed.txt"));
+    EXPECT_FALSE(inMap("copied.txt"));
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("greeting.txt")), "Bonjour") << "the added folder was scanned";
+
+    // Auto-refresh on: files may change behind the file system's back, so every switch scans.
+    putBehindItsBack();
+    switchToSameFolders();
+    EXPECT_TRUE(inMap(witness));
+    fileSystem->SetAutoRefresh(false);
+
+    m_Environment.Set("FileSystem.OnlyPacks", "1");
+    switchToSameFolders();
+    EXPECT_EQ(fileSystem->GetFileCount(), 0u) << "only packages, and there are none";
+    m_Environment.Set("FileSystem.OnlyPacks", "0");
+    switchToSameFolders();
+    EXPECT_TRUE(fileSystem->FileExists("greeting.txt"));
+
+    // A language of other folders scans, and one of the same folders after it keeps that map.
+    fileSystem->RemoveSearchDir((Root() / "Game_fr").string(), false);
+    putBehindItsBack();
+    fileSystem->SetLanguage("de");
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("greeting.txt")), "Hallo");
+    EXPECT_TRUE(inMap(witness));
+    const std::string localised = fileSystem->GetFullPath("greeting.txt");
+    fs::remove(Root() / "Game_de" / "greeting.txt");
+    fileSystem->SetLanguage("de");
+    EXPECT_EQ(fileSystem->GetFullPath("greeting.txt"), localised);
+    std::vector<std::string> dirs;
+    fileSystem->GetSearchDirs(dirs);
+    EXPECT_EQ(dirs, (std::vector<std::string>{game, (Root() / "Game_de").string()}));
 }
 
 TEST_F(LanguageTest, FolderAndPackageOfOneLanguageAreListedTwice)

@@ -149,7 +149,8 @@ bool CFileSystem::IsEditorModeOn() const
     return m_Environment && m_Environment->IsEditorMode();
 }
 
-bool CFileSystem::IsContentNameAllowed(const std::string& name, const char* kind, bool absoluteAllowed) const
+bool CFileSystem::IsContentNameAllowed(const std::string& name, const char* kind, bool absoluteAllowed,
+                                       bool logRefusal) const
 {
     std::string slashed = name;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
@@ -157,7 +158,9 @@ bool CFileSystem::IsContentNameAllowed(const std::string& name, const char* kind
     if (IsEditorModeOn() ||
         ((absoluteAllowed || !IsAbsolutePath(slashed)) && !ClimbsOut(slashed) && slashed.find(':') == std::string::npos))
         return true;
-    TV_LOG_ERROR(1, "Refusing content %s name \"%s\": it leads outside the content folders", kind, name.c_str());
+    if (logRefusal)
+        TV_LOG_ERROR(1, "Refusing content %s name \"%s\": it leads outside the content folders", kind,
+                     name.c_str());
     return false;
 }
 
@@ -184,9 +187,74 @@ bool CFileSystem::IsLoadedPackage(const std::string& folder) const
     return m_Packages.find(folder) != m_Packages.end();
 }
 
+std::vector<std::string> CFileSystem::ListSearchDirs(const std::string& rootPrefix, bool& fromLoadInfo,
+                                                     bool logRefusals)
+{
+    const bool loadInfoLoaded = m_Environment && m_Environment->IsLoadInfoLoaded();
+    const std::vector<std::string> infoPackages =
+        loadInfoLoaded ? m_Environment->GetLoadInfoPackages() : std::vector<std::string>();
+    std::vector<std::string> folders;
+    fromLoadInfo = loadInfoLoaded && !infoPackages.empty();
+    if (fromLoadInfo)
+    {
+        for (const std::string& name : infoPackages)
+        {
+            if (IsContentNameAllowed(name, "package", false, logRefusals))
+                folders.push_back(rootPrefix + name);
+        }
+        for (const std::string& name : m_Environment->GetLoadInfoLocPackages())
+        {
+            if (IsContentNameAllowed(name, "package", false, logRefusals))
+                folders.push_back(rootPrefix + name + "_" + m_Language);
+        }
+        return folders;
+    }
+    const std::string suffix =
+        m_LowResource ? FileSystemNames::kLowResSuffix : FileSystemNames::kHighResSuffix;
+    std::vector<std::string> candidates;
+    for (const std::string& root : m_RootPaths)
+    {
+        candidates.push_back(root);
+        candidates.push_back(root + suffix);
+        candidates.push_back(root + "_" + m_Language);
+        candidates.push_back(root + suffix + "_" + m_Language);
+    }
+    candidates.insert(candidates.end(), m_ExtraDirs.begin(), m_ExtraDirs.end());
+    for (const std::string& candidate : candidates)
+    {
+        std::string resolved;
+        if (ResolveWritePath(candidate, resolved) && DirectoryExists(resolved))
+            folders.push_back(candidate);
+    }
+    return folders;
+}
+
+CFileSystem::SScanInputs CFileSystem::CurrentScanInputs(bool forDuplicatesReport)
+{
+    SScanInputs inputs;
+    inputs.m_NoPacks = m_Environment && m_Environment->IsEditorMode();
+    GetSettingBool(FileSystemNames::kSettingNoPacks, inputs.m_NoPacks);
+    GetSettingBool(FileSystemNames::kSettingOnlyPacks, inputs.m_OnlyPacks);
+    if (forDuplicatesReport)
+        inputs.m_NoPacks = true;
+    bool fromLoadInfo = false;
+    inputs.m_Folders = ListSearchDirs(GetRootPrefix(), fromLoadInfo, false);
+    return inputs;
+}
+
+bool CFileSystem::ScanWouldFindTheMap()
+{
+    ScopedLock lock(m_MapLock);
+    return m_ScannedChanges && *m_ScannedChanges == m_Changes.load(std::memory_order_relaxed) &&
+           !m_AutoRefresh && CurrentScanInputs(false) == m_ScannedInputs;
+}
+
 bool CFileSystem::SearchRootDirs()
 {
     ScopedLock lock(m_MapLock);
+    // Taken first: a change another thread makes while this scan runs may be missed by it.
+    const uint64_t changesAtStart = m_Changes.load(std::memory_order_relaxed);
+    m_ScannedChanges.reset();
     bool noPacks = m_Environment && m_Environment->IsEditorMode();
     GetSettingBool(FileSystemNames::kSettingNoPacks, noPacks);
     bool onlyPacks = false;
@@ -202,7 +270,7 @@ bool CFileSystem::SearchRootDirs()
     if (!noPacks)
     {
         TV_LOG_INFO(0, "Loading packages:");
-        if (AddPackage(rootPrefix + FileSystemNames::kMainFolder, false))
+        if (MountPackage(rootPrefix + FileSystemNames::kMainFolder, false))
         {
             TV_LOG_INFO(0, "Main package loaded: %s", PackageFileName(FileSystemNames::kMainFolder).c_str());
             if (m_Environment && FindInMap(FileSystemNames::kLoadInfoFile))
@@ -223,41 +291,14 @@ bool CFileSystem::SearchRootDirs()
     PickLanguage();
 
     const bool loadInfoLoaded = m_Environment && m_Environment->IsLoadInfoLoaded();
-    const std::vector<std::string> infoPackages =
-        loadInfoLoaded ? m_Environment->GetLoadInfoPackages() : std::vector<std::string>();
-    if (loadInfoLoaded && !infoPackages.empty())
+    bool fromLoadInfo = false;
+    std::vector<std::string> kept = ListSearchDirs(rootPrefix, fromLoadInfo, true);
+    if (fromLoadInfo)
     {
-        m_SearchDirs.clear();
-        for (const std::string& name : infoPackages)
-        {
-            if (IsContentNameAllowed(name, "package", false))
-                m_SearchDirs.push_back(rootPrefix + name);
-        }
-        for (const std::string& name : m_Environment->GetLoadInfoLocPackages())
-        {
-            if (IsContentNameAllowed(name, "package", false))
-                m_SearchDirs.push_back(rootPrefix + name + "_" + m_Language);
-        }
+        m_SearchDirs = std::move(kept);
     }
     else
     {
-        std::vector<std::string> candidates;
-        for (const std::string& root : m_RootPaths)
-        {
-            candidates.push_back(root);
-            candidates.push_back(root + suffix);
-            candidates.push_back(root + "_" + m_Language);
-            candidates.push_back(root + suffix + "_" + m_Language);
-        }
-        candidates.insert(candidates.end(), m_ExtraDirs.begin(), m_ExtraDirs.end());
-
-        std::vector<std::string> kept;
-        for (const std::string& candidate : candidates)
-        {
-            std::string resolved;
-            if (ResolveWritePath(candidate, resolved) && DirectoryExists(resolved))
-                kept.push_back(candidate);
-        }
         if (kept != m_SearchDirs)
         {
             bool heading = false;
@@ -289,7 +330,7 @@ bool CFileSystem::SearchRootDirs()
         TV_LOG_INFO(0, "Loading packages:");
         for (const std::string& dir : m_SearchDirs)
         {
-            if (!IsLoadedPackage(dir) && AddPackage(dir, false))
+            if (!IsLoadedPackage(dir) && MountPackage(dir, false))
                 TV_LOG_INFO(0, "  %s", PackageFileName(BareNameWithoutExtension(dir)).c_str());
         }
         if (onlyPacks || m_CheckObligatory)
@@ -347,6 +388,8 @@ bool CFileSystem::SearchRootDirs()
     }
 
     m_AutoRefresh = savedAutoRefresh;
+    m_ScannedInputs = {m_SearchDirs, noPacks, onlyPacks};
+    m_ScannedChanges = changesAtStart;
     return true;
 }
 
@@ -443,6 +486,12 @@ void CFileSystem::Refresh(const std::shared_ptr<IStreamWriter>& duplicatesReport
 
 bool CFileSystem::AddPackage(const std::string& folder, bool checkIntegrity)
 {
+    const CChangeNote note(*this);
+    return MountPackage(folder, checkIntegrity);
+}
+
+bool CFileSystem::MountPackage(const std::string& folder, bool checkIntegrity)
+{
     auto loader = std::make_shared<CPackageLoader>(folder, ArePackagesScrambled());
     ScopedLock lock(m_MapLock);
     if (!loader->TryToLoadPackage(m_FileMap, checkIntegrity))
@@ -453,6 +502,7 @@ bool CFileSystem::AddPackage(const std::string& folder, bool checkIntegrity)
 
 bool CFileSystem::RemovePackage(const std::string& folder)
 {
+    const CChangeNote note(*this);
     ScopedLock lock(m_MapLock);
     const auto found = m_Packages.find(folder);
     if (found == m_Packages.end())
@@ -738,6 +788,7 @@ void CFileSystem::FindFilesByExtensions(const std::vector<std::string>& extensio
 std::shared_ptr<IStreamWriter> CFileSystem::WriteStream(const std::string& name, const std::string& folder,
                                                         uint32_t flags)
 {
+    const CChangeNote note(*this);
     // Names are bare file names; one that climbs out of its folder could overwrite anything.
     if (name.empty() || ClimbsOut(name))
     {
@@ -895,6 +946,7 @@ CFileSystem::WriteStreamOutsideRootDirs(const std::string& name, const std::stri
 
 bool CFileSystem::CreateDirectory(const std::string& path)
 {
+    const CChangeNote note(*this);
     std::string resolved;
     return ResolveWritePath(path, resolved) && CreateDirectoryPath(resolved);
 }
@@ -906,28 +958,33 @@ bool CFileSystem::CreateDirectoryInSearchDir(const std::string& path)
 
 bool CFileSystem::DeleteFile(const std::string& path)
 {
+    const CChangeNote note(*this);
     return DeleteFileAt(path);
 }
 
 bool CFileSystem::DeleteFileIn(const std::string& folder, const std::string& name)
 {
+    const CChangeNote note(*this);
     return DeleteFileAt(folder + name);
 }
 
 bool CFileSystem::DeleteDirectory(const std::string& path)
 {
+    const CChangeNote note(*this);
     std::string resolved;
     return ResolveWritePath(path, resolved) && DeleteDirectoryTree(resolved, true);
 }
 
 bool CFileSystem::ClearDirectory(const std::string& path)
 {
+    const CChangeNote note(*this);
     std::string resolved;
     return ResolveWritePath(path, resolved) && DeleteDirectoryTree(resolved, false);
 }
 
 bool CFileSystem::RenameFile(const std::string& oldPath, const std::string& newPath)
 {
+    const CChangeNote note(*this);
     std::string resolvedOld;
     std::string resolvedNew;
     return ResolveWritePath(oldPath, resolvedOld) && ResolveWritePath(newPath, resolvedNew) &&
@@ -942,6 +999,7 @@ bool CFileSystem::SyncFolder(const std::string& folder)
 
 bool CFileSystem::CopyFile(const std::string& source, const std::string& target)
 {
+    const CChangeNote note(*this);
     std::string resolved;
     if (!ResolveWritePath(target, resolved))
     {
@@ -953,11 +1011,13 @@ bool CFileSystem::CopyFile(const std::string& source, const std::string& target)
 
 bool CFileSystem::CopyToDesktop(const std::string& source, const std::string& targetName)
 {
+    const CChangeNote note(*this);
     return DoCopyFile(source, WideToUtf8(GetDesktopFolder()) + (targetName.empty() ? source : targetName), true);
 }
 
 bool CFileSystem::CopyToDocuments(const std::string& source, const std::string& targetName)
 {
+    const CChangeNote note(*this);
     return DoCopyFile(source, WideToUtf8(GetDocumentsFolder()) + (targetName.empty() ? source : targetName),
                       true);
 }
@@ -997,6 +1057,7 @@ bool CFileSystem::DoCopyFile(const std::string& source, const std::string& targe
 
 bool CFileSystem::DeletePackage(const std::string& folder)
 {
+    const CChangeNote note(*this);
     RemovePackage(folder);
     const std::string path = PackageFileName(folder);
     // The record of a package this process wrote goes with its file: only a later check that found the
@@ -1007,6 +1068,7 @@ bool CFileSystem::DeletePackage(const std::string& folder)
 
 bool CFileSystem::RenamePackage(const std::string& oldFolder, const std::string& newFolder)
 {
+    const CChangeNote note(*this);
     RemovePackage(oldFolder);
     const std::string oldPath = PackageFileName(oldFolder);
     const std::string newPath = PackageFileName(newFolder);
@@ -1022,6 +1084,7 @@ bool CFileSystem::RenamePackage(const std::string& oldFolder, const std::string&
 
 void CFileSystem::NoteWrittenPackage(const std::string& path)
 {
+    const CChangeNote note(*this);
     std::string resolved;
     SFileStamp stamp;
     if (!ResolveLocationPath(path, 0, resolved) || !GetFileStamp(resolved, stamp))
@@ -1071,6 +1134,7 @@ bool CFileSystem::CompareWrittenPackage(const std::string& path, bool take)
 
 bool CFileSystem::CopyPackage(const std::string& sourceFolder, const std::string& targetFolder)
 {
+    const CChangeNote note(*this);
     const std::string target = PackageFileName(targetFolder);
     std::string resolved;
     if (!ResolveWritePath(target, resolved))

@@ -7,9 +7,11 @@
 // refresh; package streams keep what they read alive across a refresh.
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,7 +98,40 @@ public:
     const std::vector<std::string>& GetIgnoredFolderNames() const { return m_IgnoredFolderNames; }
 
 private:
+    // What a scan of the search folders depends on besides what is on the disk.
+    struct SScanInputs
+    {
+        std::vector<std::string> m_Folders;
+        bool m_NoPacks = false;
+        bool m_OnlyPacks = false;
+        bool operator==(const SScanInputs&) const = default;
+    };
+
     bool SearchRootDirs();
+    // The search folders for the current language and settings; fromLoadInfo tells whether the load info
+    // named them. Refused names are logged only where logRefusals is set.
+    std::vector<std::string> ListSearchDirs(const std::string& rootPrefix, bool& fromLoadInfo,
+                                            bool logRefusals);
+    SScanInputs CurrentScanInputs(bool forDuplicatesReport);
+    // Whether a scan now would find what the map holds: the last one succeeded under the same inputs, and
+    // nothing since went through this file system that can change the disk or the mounted packages. Files
+    // changed behind its back are found only by a refresh, or a lookup's where auto-refresh is on.
+    bool ScanWouldFindTheMap();
+    void NoteChange() { m_Changes.fetch_add(1, std::memory_order_relaxed); }
+    // Made first by every call that may write, remove or mount content: the change counts when the call
+    // returns, so a scan that read the disk before the call was done does not pass for one that saw it.
+    class CChangeNote
+    {
+    public:
+        explicit CChangeNote(CFileSystem& fileSystem) : m_FileSystem(fileSystem) {}
+        ~CChangeNote() { m_FileSystem.NoteChange(); }
+        CChangeNote(const CChangeNote&) = delete;
+        CChangeNote& operator=(const CChangeNote&) = delete;
+
+    private:
+        CFileSystem& m_FileSystem;
+    };
+    bool MountPackage(const std::string& folder, bool checkIntegrity);
     void AddFilesFromDir(const std::string& folder);
     void FillLanguageList(const std::string& rootPrefix);
     void PickLanguage();
@@ -106,7 +141,8 @@ private:
     // Names from content (package lists, hierarchy, template, sound and image references) stay inside the
     // content folders: an absolute or climbing name is refused with a log line, except in editor mode.
     bool IsEditorModeOn() const;
-    bool IsContentNameAllowed(const std::string& name, const char* kind, bool absoluteAllowed) const;
+    bool IsContentNameAllowed(const std::string& name, const char* kind, bool absoluteAllowed,
+                              bool logRefusal = true) const;
     bool IsInsideContentRoots(const std::string& resolvedPath);
     // Looks the name up, refreshing once on a miss while auto-refresh is on.
     std::shared_ptr<SFileMapEntry> Lookup(const std::string& name);
@@ -151,6 +187,10 @@ private:
     std::vector<std::string> m_Languages;
     std::string m_ProjectFile;
     std::shared_ptr<IStreamWriter> m_DuplicatesReport;
+    // Counted by NoteChange; the count a successful scan started at, and what it depended on.
+    std::atomic<uint64_t> m_Changes{0};
+    std::optional<uint64_t> m_ScannedChanges;
+    SScanInputs m_ScannedInputs;
     // Packages this process wrote, by resolved path, with the stamp each had when last seen intact.
     std::mutex m_WrittenLock;
     std::map<std::string, SFileStamp> m_WrittenPackages;

@@ -136,12 +136,18 @@ void CFileSystem::PickLanguage()
 
 void CFileSystem::SetLanguage(const std::string& code)
 {
+    bool rescan = true;
     {
         ScopedLock lock(m_MapLock);
         m_Language = code;
+        // A language whose folders are those of the last scan changes nothing in the map, unless the disk or
+        // the mounted packages changed since; a game switching back and forth (the font script's tour of the
+        // languages, a player trying them out) read every folder and package index again each time.
+        rescan = !ScanWouldFindTheMap();
     }
     TV_LOG_INFO(0, "Selected language: %s", code.c_str());
-    Refresh(nullptr);
+    if (rescan)
+        Refresh(nullptr);
 }
 
 std::string CFileSystem::GetLanguage()

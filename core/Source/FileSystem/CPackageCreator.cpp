@@ -561,6 +561,7 @@ bool CPackageCreator::CanAddToPackage(const std::string& fileName)
 void CFileSystem::CreatePackages(const std::string& languages, bool base, bool highResolution,
                                  bool lowResolution)
 {
+    const CChangeNote note(*this);
     std::vector<std::string> codes;
     if (languages.empty())
     {
@@ -605,6 +606,7 @@ void CFileSystem::CreatePackages(const std::string& languages, bool base, bool h
 std::shared_ptr<IPackageFactory> CFileSystem::CreatePackage(const std::string& name,
                                                             const std::string& folderPrefix)
 {
+    const CChangeNote note(*this);
     auto creator = std::make_shared<CPackageCreator>(this);
     creator->OpenStreamed(name, folderPrefix);
     return creator;
