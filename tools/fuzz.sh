@@ -49,8 +49,20 @@ fi
 if (( $# > 0 )); then shift; fi
 minimum=500
 
+# The standard library's code compiled into our units goes uninstrumented (see tools/fuzz-coverage-ignore.txt).
+# Neither ninja nor ccache knows that the objects depend on the list, so the build takes a copy of its entries
+# named after their checksum: an edited entry changes the compile commands and ninja rebuilds, an edited
+# comment changes nothing. ccache hashes the copy's contents instead of its path, so that clones in other
+# folders still share the cache.
+mkdir -p "$build"
+ignore_entries=$(grep -v -e '^#' -e '^[[:space:]]*$' "$root/tools/fuzz-coverage-ignore.txt")
+ignore_copy="$build/coverage-ignore-$(cksum <<<"$ignore_entries" | cut -d ' ' -f 1).txt"
+[[ -f "$ignore_copy" ]] || printf '%s\n' "$ignore_entries" >"$ignore_copy"
+export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:+$CCACHE_IGNOREOPTIONS }-fsanitize-coverage-ignorelist=*"
+export CCACHE_EXTRAFILES="$ignore_copy${CCACHE_EXTRAFILES:+:$CCACHE_EXTRAFILES}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON \
-  -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+  -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$ignore_copy" >/dev/null
 cmake --build "$build" -j "${TOVRA_JOBS:-4}" --target "${names[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}"
