@@ -187,8 +187,11 @@ TEST(ParticleSimulation, CurvesScaleTheStartValuesByTheNormalisedAge)
     emitter.m_Color.m_UseCurve = true;
     const std::shared_ptr<ICurve> fade = Spline({{0.0f, 1.0f}, {1.0f, 0.0f}});
     const std::shared_ptr<ICurve> boost = Spline({{0.0f, 2.0f}});
+    // A table asked for with fewer than two samples is empty, and a lookup in it reads 0.
+    const std::shared_ptr<ICurve> emptied = Spline({{0.0f, 1.0f}, {1.0f, 1.0f}});
+    emptied->BuildSampleTable(1);
     // An empty slot (a file whose mask lacks its bit) is a factor of 1.
-    emitter.m_Color.m_Curves = {boost, nullptr, fade, fade};
+    emitter.m_Color.m_Curves = {boost, nullptr, fade, emptied};
     emitter.m_Size.m_UseCurve = true;
     emitter.m_Size.m_Curves = {fade, nullptr};
     SRun run(HeldEffect("sim/curves", {emitter}));
@@ -200,6 +203,7 @@ TEST(ParticleSimulation, CurvesScaleTheStartValuesByTheNormalisedAge)
     EXPECT_FLOAT_EQ(drawn.r, 1.0f) << "clamped";
     EXPECT_FLOAT_EQ(drawn.g, 0.8f);
     EXPECT_NEAR(drawn.b, 0.8f * fade->SampleTable(t), 1e-5f);
+    EXPECT_EQ(drawn.a, 0.0f);
     EXPECT_NEAR(drawn.width, 10.0f * fade->SampleTable(t), 1e-4f);
     EXPECT_FLOAT_EQ(drawn.height, 10.0f);
 }

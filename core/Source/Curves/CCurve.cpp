@@ -21,25 +21,7 @@ float CCurve::Sample(float) const
 
 float CCurve::SampleTable(float x) const
 {
-    const size_t count = m_Table.size();
-    // An empty table (a count below 2 was asked for) has nothing to read.
-    if (count == 0)
-        return 0.0f;
-    if (static_cast<double>(m_MinX) + static_cast<double>(0.001f) >= static_cast<double>(x))
-        return m_Table.front();
-    if (x >= m_MaxX - 0.001f)
-        return m_Table.back();
-    const float offset = x - m_MinX;
-    const float position = static_cast<float>(static_cast<double>(count - 1) * static_cast<double>(offset) /
-                                              static_cast<double>(m_MaxX - m_MinX));
-    // A stale or stored range (max below min) or a NaN puts the position outside the table: the ends hold.
-    if (!(position > 0.0f))
-        return m_Table.front();
-    if (!(position < static_cast<float>(count - 1)))
-        return m_Table.back();
-    const auto index = static_cast<size_t>(position);
-    const float fraction = position - static_cast<float>(index);
-    return (1.0f - fraction) * m_Table[index] + fraction * m_Table[index + 1];
+    return GetTableView().Sample(x);
 }
 
 void CCurve::BuildSampleTable(int32_t count)

@@ -35,6 +35,42 @@ public:
 
     const std::vector<float>& GetSampleTable() const { return m_Table; }
 
+    // What a table lookup reads, taken once by a caller that looks the same curve up many times in a row
+    // (an emitter's curves over all its particles): each lookup is then no call through the interface.
+    // It points into the table, so it holds only until the table is rebuilt.
+    struct STableView
+    {
+        const float* m_Table = nullptr;
+        size_t m_Count = 0;
+        float m_MinX = 0.0f;
+        float m_MaxX = 1.0f;
+
+        float Sample(float x) const
+        {
+            // An empty table (a count below 2 was asked for) has nothing to read.
+            if (m_Count == 0)
+                return 0.0f;
+            if (static_cast<double>(m_MinX) + static_cast<double>(0.001f) >= static_cast<double>(x))
+                return m_Table[0];
+            if (x >= m_MaxX - 0.001f)
+                return m_Table[m_Count - 1];
+            const float offset = x - m_MinX;
+            const float position = static_cast<float>(static_cast<double>(m_Count - 1) *
+                                                      static_cast<double>(offset) /
+                                                      static_cast<double>(m_MaxX - m_MinX));
+            // A stale or stored range (max below min) or a NaN puts the position outside the table: the
+            // ends hold.
+            if (!(position > 0.0f))
+                return m_Table[0];
+            if (!(position < static_cast<float>(m_Count - 1)))
+                return m_Table[m_Count - 1];
+            const auto index = static_cast<size_t>(position);
+            const float fraction = position - static_cast<float>(index);
+            return (1.0f - fraction) * m_Table[index] + fraction * m_Table[index + 1];
+        }
+    };
+    STableView GetTableView() const { return {m_Table.data(), m_Table.size(), m_MinX, m_MaxX}; }
+
 protected:
     // Where a search for the previous table point ended, and that point.
     struct SSampleCursor

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/Source/Base/NiloRandom.h"
+#include "core/Source/Curves/CCurve.h"
 #include "core/Source/Curves/ICurve.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -28,12 +29,45 @@ float ParticleLength(float x, float y)
     return std::sqrt(x * x + y * y);
 }
 
-// The factor a curve slot gives at the normalised age; an empty slot (a file whose mask lacks the bit) is
-// a constant 1.
-float ParticleCurveFactor(const std::shared_ptr<ICurve>& curve, float t)
+// One curve slot of an emitter as its particle loop reads it: the slot's sample table is taken once per
+// update, so no particle calls through the curve's interface, and a slot without a table costs one test.
+class CParticleCurveSlot
 {
-    return curve ? curve->SampleTable(t) : 1.0f;
-}
+public:
+    explicit CParticleCurveSlot(const std::shared_ptr<ICurve>& curve)
+    {
+        // An empty slot (a file whose mask lacks the bit) is a constant 1.
+        if (!curve)
+            return;
+        if (const auto* table = dynamic_cast<const CCurve*>(curve.get()))
+        {
+            m_Table = table->GetTableView();
+            // What a lookup in an empty table answers.
+            if (m_Table.m_Count == 0)
+            {
+                m_Table.m_Table = nullptr;
+                m_Constant = 0.0f;
+            }
+        }
+        else
+        {
+            m_Other = curve.get();
+        }
+    }
+
+    float At(float t) const
+    {
+        if (m_Table.m_Table != nullptr)
+            return m_Table.Sample(t);
+        return m_Other != nullptr ? m_Other->SampleTable(t) : m_Constant;
+    }
+
+private:
+    CCurve::STableView m_Table;
+    // A curve of another kind, looked up through its interface.
+    const ICurve* m_Other = nullptr;
+    float m_Constant = 1.0f;
+};
 
 // The displacement of the origin expressed in the transform's own axes: the row vector times the inverse of
 // the upper 3 x 3 part. A singular transform has no axes to express it in.
@@ -303,43 +337,59 @@ void CParticleSimulation::RunEffectStep(const CEffectInstance2D& effect, SEffect
 void CParticleSimulation::UpdateParticles(const SEmitterDescriptor& emitter, SEmitterState& state, float dt)
 {
     const size_t count = state.m_Sim.size();
+    if (count == 0)
+        return;
+    const bool colorCurve = emitter.m_Color.m_UseCurve;
+    const bool sizeCurve = emitter.m_Size.m_UseCurve;
+    const bool rotationCurve = emitter.m_RotationSpeed.m_UseCurve;
+    const bool gravityCurve = emitter.m_Gravity.m_UseCurve;
+    const bool dampingCurve = emitter.m_DumpForce.m_UseCurve;
+    const bool perAxis = emitter.m_PerAxis;
+    const auto& colors = emitter.m_Color.m_Curves;
+    const CParticleCurveSlot red(colors[0]), green(colors[1]), blue(colors[2]), alpha(colors[3]);
+    const CParticleCurveSlot width(emitter.m_Size.m_Curves[0]), height(emitter.m_Size.m_Curves[1]);
+    const CParticleCurveSlot rotation(emitter.m_RotationSpeed.m_Curves[0]);
+    const CParticleCurveSlot gravityX(emitter.m_Gravity.m_Curves[0]), gravityY(emitter.m_Gravity.m_Curves[1]);
+    const CParticleCurveSlot dampingX(emitter.m_DumpForce.m_Curves[0]);
+    const CParticleCurveSlot dampingY(emitter.m_DumpForce.m_Curves[1]);
+    SParticleSimRecord* sims = state.m_Sim.data();
+    SGfxParticle* renders = state.m_Render.data();
     size_t kept = 0;
     for (size_t r = 0; r < count; ++r)
     {
-        SParticleSimRecord& sim = state.m_Sim[r];
-        SGfxParticle& render = state.m_Render[r];
+        SParticleSimRecord& sim = sims[r];
+        SGfxParticle& render = renders[r];
         sim.m_Age += dt;
         // Dies in the sub-step its age reaches its life; a life that is no number dies at once too.
         if (!(sim.m_Age < sim.m_Life))
             continue;
         const float t = sim.m_Age / sim.m_Life;
-        if (emitter.m_Color.m_UseCurve)
+        if (colorCurve)
         {
-            const auto& curves = emitter.m_Color.m_Curves;
-            render.r = std::clamp(sim.m_StartColor.r * ParticleCurveFactor(curves[0], t), 0.0f, 1.0f);
-            render.g = std::clamp(sim.m_StartColor.g * ParticleCurveFactor(curves[1], t), 0.0f, 1.0f);
-            render.b = std::clamp(sim.m_StartColor.b * ParticleCurveFactor(curves[2], t), 0.0f, 1.0f);
-            render.a = std::clamp(sim.m_StartColor.a * ParticleCurveFactor(curves[3], t), 0.0f, 1.0f);
+            render.r = std::clamp(sim.m_StartColor.r * red.At(t), 0.0f, 1.0f);
+            render.g = std::clamp(sim.m_StartColor.g * green.At(t), 0.0f, 1.0f);
+            render.b = std::clamp(sim.m_StartColor.b * blue.At(t), 0.0f, 1.0f);
+            render.a = std::clamp(sim.m_StartColor.a * alpha.At(t), 0.0f, 1.0f);
         }
-        if (emitter.m_Size.m_UseCurve)
+        if (sizeCurve)
         {
-            render.width = ParticleCurveFactor(emitter.m_Size.m_Curves[0], t) * sim.m_StartSize.x;
-            render.height = ParticleCurveFactor(emitter.m_Size.m_Curves[1], t) * sim.m_StartSize.y;
+            render.width = width.At(t) * sim.m_StartSize.x;
+            render.height = height.At(t) * sim.m_StartSize.y;
         }
         float rotationSpeed = sim.m_StartRotationSpeed;
-        if (emitter.m_RotationSpeed.m_UseCurve)
-            rotationSpeed *= ParticleCurveFactor(emitter.m_RotationSpeed.m_Curves[0], t);
+        if (rotationCurve)
+            rotationSpeed *= rotation.At(t);
         vec2 gravity = sim.m_Gravity;
-        if (emitter.m_Gravity.m_UseCurve)
+        if (gravityCurve)
         {
-            gravity.x *= ParticleCurveFactor(emitter.m_Gravity.m_Curves[0], t);
-            gravity.y *= ParticleCurveFactor(emitter.m_Gravity.m_Curves[1], t);
+            gravity.x *= gravityX.At(t);
+            gravity.y *= gravityY.At(t);
         }
         vec2 damping = sim.m_DumpForce;
-        if (emitter.m_DumpForce.m_UseCurve)
+        if (dampingCurve)
         {
-            damping.x *= ParticleCurveFactor(emitter.m_DumpForce.m_Curves[0], t);
-            damping.y *= ParticleCurveFactor(emitter.m_DumpForce.m_Curves[1], t);
+            damping.x *= dampingX.At(t);
+            damping.y *= dampingY.At(t);
         }
         vec3& velocity = sim.m_Velocity;
         velocity.x += gravity.x * dt;
@@ -349,7 +399,7 @@ void CParticleSimulation::UpdateParticles(const SEmitterDescriptor& emitter, SEm
         const float speedX = std::fabs(velocity.x);
         const float speedY = std::fabs(velocity.y);
         vec2 cut = reduce;
-        if (!emitter.m_PerAxis)
+        if (!perAxis)
         {
             const vec2 along = ParticleUnit(speedX, speedY);
             const float amount = ParticleLength(reduce.x, reduce.y);
@@ -365,8 +415,8 @@ void CParticleSimulation::UpdateParticles(const SEmitterDescriptor& emitter, SEm
         render.unused += velocity.z * dt;
         if (kept != r)
         {
-            state.m_Sim[kept] = sim;
-            state.m_Render[kept] = render;
+            sims[kept] = sim;
+            renders[kept] = render;
         }
         ++kept;
     }
@@ -416,6 +466,15 @@ void CParticleSimulation::SpawnParticles(const SEmitterDescriptor& emitter, SEmi
     const float rotation = emitter.m_Rotation;
     const float cosR = std::cos(rotation);
     const float sinR = std::sin(rotation);
+    // One growth for the batch rather than the doublings its appends would make one by one (each a copy of
+    // every record so far), still geometric so that a run of small batches does not grow by each.
+    const size_t needed = state.m_Sim.size() + count;
+    if (needed > state.m_Sim.capacity())
+    {
+        const size_t grown = std::max(needed, 2 * state.m_Sim.capacity());
+        state.m_Sim.reserve(grown);
+        state.m_Render.reserve(grown);
+    }
     for (uint32_t i = 0; i < count; ++i)
     {
         vec2 offset = ParticleShapeOffset(emitter, genMap);
