@@ -354,15 +354,16 @@ void CParticleSimulation::UpdateParticles(const SEmitterDescriptor& emitter, SEm
     const CParticleCurveSlot dampingY(emitter.m_DumpForce.m_Curves[1]);
     SParticleSimRecord* sims = state.m_Sim.data();
     SGfxParticle* renders = state.m_Render.data();
+    // Each particle is worked on as a copy and stored at its new place: a dead one is simply not stored.
     size_t kept = 0;
     for (size_t r = 0; r < count; ++r)
     {
-        SParticleSimRecord& sim = sims[r];
-        SGfxParticle& render = renders[r];
+        SParticleSimRecord sim = sims[r];
         sim.m_Age += dt;
         // Dies in the sub-step its age reaches its life; a life that is no number dies at once too.
         if (!(sim.m_Age < sim.m_Life))
             continue;
+        SGfxParticle render = renders[r];
         const float t = sim.m_Age / sim.m_Life;
         if (colorCurve)
         {
@@ -413,11 +414,8 @@ void CParticleSimulation::UpdateParticles(const SEmitterDescriptor& emitter, SEm
         render.x += velocity.x * dt;
         render.y += velocity.y * dt;
         render.unused += velocity.z * dt;
-        if (kept != r)
-        {
-            sims[kept] = sim;
-            renders[kept] = render;
-        }
+        sims[kept] = sim;
+        renders[kept] = render;
         ++kept;
     }
     state.m_Sim.resize(kept);
