@@ -1,10 +1,11 @@
 // Particle effect files, both kinds, chosen by the input's first byte. Even: the game's binary effect file
-// (".tovraeffect", every version) opened by name through the effect manager, then played for 1 to 50 steps
-// (bits 1 to 3 of the first byte; fewer, down to two, where they could make more than 100,000 particles) with
-// its curves, shapes and GenMap: a damaged file leaves an effect without emitters, never a huge allocation or
-// a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy and the curve
-// blocks of its emitters and particles; a damaged file is refused or loads what it holds, and what loads is a
-// consistent tree that can be written again.
+// (".tovraeffect", every version) opened by name through the effect manager, fast-forwarded to its start
+// offset, then played for 1 to 50 steps (bits 1 to 3 of the first byte) with its curves, shapes and GenMap;
+// where that could make and move more than 25,000 particles, the play is shorter (down to two steps) and
+// then starts without the fast-forward. A damaged file leaves an effect without emitters, never a huge
+// allocation or a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy
+// and the curve blocks of its emitters and particles; a damaged file is refused or loads what it holds, and
+// what loads is a consistent tree that can be written again.
 
 #include <algorithm>
 #include <cmath>
@@ -83,26 +84,90 @@ int PlayStepsOf(uint8_t first)
     return kPlaySteps[(first >> 1) & 7];
 }
 
-// Particles an effect can make in one step at most: an emitter makes no more than its rate gives in a step
-// (and one more from the part carried over), nor more than its cap, and an exploding one its whole cap.
-double MostSpawnsInAStep(const CEffectInstance2D& effect)
+// The particle work of an input's run, counted in particles made and particles moved by a sub-step (each
+// moved particle reads up to eleven curves). An emitter makes no more in a sub-step than its rate gives
+// (and one more from the part carried over), nor more than its cap; an exploding one makes its whole cap
+// once. It holds no more than its cap, nor more than it made over the sub-steps its longest-lived particle
+// lasts.
+class CParticleWork
 {
-    double most = 0.0;
-    for (const SEmitterDescriptor& emitter : effect.m_Emitters)
+public:
+    explicit CParticleWork(const CEffectInstance2D& effect)
     {
-        const double cap = std::clamp(emitter.m_MaxParticles, 0, CParticleSimulation::kMaxParticles);
-        const double perStep = std::fabs(static_cast<double>(emitter.m_ParticleFrequency)) *
-                               static_cast<double>(CParticleSimulation::kSubStep);
-        const double rate = perStep + 1.0;
-        most += emitter.m_ExplodeOnStart || !(rate < cap) ? cap : rate;
+        for (const SEmitterDescriptor& emitter : effect.m_Emitters)
+        {
+            // A cap below one still lets the first sub-step of an emission make its one particle.
+            const double cap =
+                std::max(1, std::clamp(emitter.m_MaxParticles, 0, CParticleSimulation::kMaxParticles));
+            const double rate = std::fabs(static_cast<double>(emitter.m_ParticleFrequency)) *
+                                    static_cast<double>(CParticleSimulation::kSubStep) +
+                                1.0;
+            const double life = LongestLifeInSubSteps(emitter);
+            if (emitter.m_ExplodeOnStart)
+                m_Emitters.push_back({cap, cap, life, true});
+            else
+                m_Emitters.push_back({std::min(cap, rate), std::min(cap, rate * life), life, false});
+        }
     }
-    return most;
-}
 
-// Particles an input's play makes at most, past its first two steps. An effect that fills its emitters to
-// the cap in every step (particles of no life die in the step that made them) repeats the same spawning and
-// deaths in each further step: two steps reach the cap, and the 50 steps of a long play took seconds.
-constexpr double kMostSpawns = 100000.0;
+    // Over the first n sub-steps of a run.
+    double Over(double n) const
+    {
+        double work = 0.0;
+        for (const SEmitter& emitter : m_Emitters)
+        {
+            if (emitter.m_Explodes)
+            {
+                work += emitter.m_Made + emitter.m_MostHeld * std::min(n, emitter.m_Life);
+                continue;
+            }
+            // What it holds grows by what a sub-step makes until it reaches the most it can hold.
+            const double rising = std::min(n, std::floor(emitter.m_MostHeld / emitter.m_Made));
+            work += emitter.m_Made * n + emitter.m_Made * rising * (rising + 1.0) / 2.0 +
+                    emitter.m_MostHeld * (n - rising);
+        }
+        return work;
+    }
+
+private:
+    struct SEmitter
+    {
+        double m_Made;
+        double m_MostHeld;
+        double m_Life;
+        bool m_Explodes;
+    };
+
+    static double LongestLifeInSubSteps(const SEmitterDescriptor& emitter)
+    {
+        const SEffectParamFloat& life = emitter.m_LifeTime;
+        const double longest = life.m_UseRandom ? std::max(std::fabs(static_cast<double>(life.m_Min)),
+                                                           std::fabs(static_cast<double>(life.m_Max)))
+                                                : static_cast<double>(life.m_Value);
+        // A life that is no number, or one of more sub-steps than any run has, bounds nothing.
+        if (!(longest < 1e4))
+            return 1e6;
+        return std::max(1.0, std::ceil(longest / static_cast<double>(CParticleSimulation::kSubStep)) + 1.0);
+    }
+
+    std::vector<SEmitter> m_Emitters;
+};
+
+// The particle work an input's run does at most, past the fewest steps it always plays. An effect that fills
+// its emitters to the cap repeats the same making, moving and deaths in each further sub-step: the 50 steps
+// of a long play, or the hundreds of sub-steps a start offset of seconds runs at once, took seconds.
+constexpr double kMostWork = 25000.0;
+constexpr int kFewestSteps = 2;
+
+// Sub-steps the run's fast-forward to the effect's start offset takes (a frame runs at most this many).
+double FastForwardSubSteps(const CEffectInstance2D& effect)
+{
+    const double offset = static_cast<double>(effect.m_OffsetStartTime);
+    if (!(offset > 0.0))
+        return 0.0;
+    return std::min(static_cast<double>(CParticleSimulation::kMaxSubSteps),
+                    std::ceil(offset / static_cast<double>(CParticleSimulation::kSubStep)));
+}
 
 void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
 {
@@ -114,13 +179,20 @@ void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
     std::shared_ptr<CEffectInstance2D> effect = manager->GetEffect(kEffectFile, true);
     TV_FUZZ_CHECK(effect, "an effect file's name always gives an effect");
     TV_FUZZ_CHECK(effect->GetEmitterCount() <= CEffectFileReader::kMaxEmitters, "at most 1,024 emitters");
-    const double spawns = MostSpawnsInAStep(*effect);
-    if (spawns * steps > kMostSpawns)
-        steps = std::max(2, static_cast<int>(kMostSpawns / spawns));
+    const CParticleWork work(*effect);
+    // An effect object plays its effect from the start offset only when it is set to ("Offset Start"); an
+    // effect whose fast-forward alone would pass the bound plays as one that is not.
+    double forward = FastForwardSubSteps(*effect);
+    const bool fastForward = work.Over(forward + kFewestSteps) <= kMostWork;
+    if (!fastForward)
+        forward = 0.0;
+    while (steps > kFewestSteps && work.Over(forward + steps) > kMostWork)
+        steps = std::max(kFewestSteps, steps / 2);
     SEffectRunState state;
     matrix4 transform;
     CParticleSimulation::RestartRunState(*effect, state, transform);
-    CParticleSimulation::FastForwardToOffset(*effect, state, transform);
+    if (fastForward)
+        CParticleSimulation::FastForwardToOffset(*effect, state, transform);
     for (int step = 0; step < steps; ++step)
     {
         transform.m[12] += 3.0f;
