@@ -1,7 +1,7 @@
 // Particle effect files, both kinds, chosen by the input's first byte. Even: the game's binary effect file
 // (".tovraeffect", every version) opened by name through the effect manager, fast-forwarded to its start
 // offset, then played for 1 to 50 steps (bits 1 to 3 of the first byte) with its curves, shapes and GenMap;
-// where that could make and move more than 25,000 particles, the play is shorter (down to two steps) and
+// where that could make and move more than 25,000 particles, the play is shorter (down to one step) and
 // then starts without the fast-forward. A damaged file leaves an effect without emitters, never a huge
 // allocation or a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy
 // and the curve blocks of its emitters and particles; a damaged file is refused or loads what it holds, and
@@ -153,11 +153,12 @@ private:
     std::vector<SEmitter> m_Emitters;
 };
 
-// The particle work an input's run does at most, past the fewest steps it always plays. An effect that fills
-// its emitters to the cap repeats the same making, moving and deaths in each further sub-step: the 50 steps
-// of a long play, or the hundreds of sub-steps a start offset of seconds runs at once, took seconds.
+// The particle work an input's run does at most, past the one step it always plays. One step already makes,
+// moves and kills up to an emitter's whole cap, and an effect at its cap repeats the same in each further
+// sub-step: the 50 steps of a long play, or the hundreds of sub-steps a start offset of seconds runs at
+// once, took seconds.
 constexpr double kMostWork = 25000.0;
-constexpr int kFewestSteps = 2;
+constexpr int kFewestSteps = 1;
 
 // Sub-steps the run's fast-forward to the effect's start offset takes (a frame runs at most this many).
 double FastForwardSubSteps(const CEffectInstance2D& effect)
