@@ -1,11 +1,12 @@
 // Particle effect files, both kinds, chosen by the input's first byte. Even: the game's binary effect file
 // (".tovraeffect", every version) opened by name through the effect manager, fast-forwarded to its start
-// offset, then played for 1 to 50 steps (bits 1 to 3 of the first byte) with its curves, shapes and GenMap;
-// where that could make and move more than 25,000 particles, the play is shorter (down to one step) and
-// then starts without the fast-forward. A damaged file leaves an effect without emitters, never a huge
-// allocation or a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy
-// and the curve blocks of its emitters and particles; a damaged file is refused or loads what it holds, and
-// what loads is a consistent tree that can be written again.
+// offset, then played for 1 to 50 steps (bits 1 to 3 of the first byte) with its curves, shapes and GenMap,
+// and its particles collapsed toward a point; where that could make and move more than 25,000 particles, the
+// play is shorter (down to one step), then starts without the fast-forward and ends without the collapse. A
+// damaged file leaves an effect without emitters, never a huge allocation or a hang. Odd: the editor's effect
+// file, any bytes read as the XML length, the effect hierarchy and the curve blocks of its emitters and
+// particles; a damaged file is refused or loads what it holds, and what loads is a consistent tree that can be
+// written again.
 
 #include <algorithm>
 #include <cmath>
@@ -205,7 +206,10 @@ void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
                           "an emitter's particles stay within the cap");
         }
     }
-    CParticleSimulation::CollapseParticles(*effect, state, vec2{}, vec2{}, 0.0f, 0.5f);
+    // A collapse moves every particle once more; past the bound the effect ends as one that is never
+    // collapsed.
+    if (work.Over(forward + steps + 1) <= kMostWork)
+        CParticleSimulation::CollapseParticles(*effect, state, vec2{}, vec2{}, 0.0f, 0.5f);
 }
 
 void LoadEditorEffect(const uint8_t* data, size_t size)
