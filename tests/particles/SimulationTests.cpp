@@ -106,6 +106,28 @@ TEST(ParticleSimulation, AnExplosionOfBillionsIsCappedAtAHundredThousand)
     EXPECT_EQ(run.Count(), static_cast<size_t>(CParticleSimulation::kMaxParticles));
 }
 
+TEST(ParticleSimulation, AWholeEffectHoldsAHundredThousandAndEachEmissionStillStartsWithOne)
+{
+    SEmitterDescriptor shortBurst = Still(0.1f);
+    shortBurst.m_ExplodeOnStart = true;
+    shortBurst.m_MaxParticles = 60000;
+    SEmitterDescriptor burst = shortBurst;
+    burst.m_LifeTime = SEffectParamFloat::Of(10.0f);
+    SEmitterDescriptor stream = Still();
+    stream.m_ParticleFrequency = 1e7f;
+    stream.m_MaxParticles = 60000;
+    SRun run(HeldEffect("sim/crowd", {shortBurst, burst, stream}));
+    run.Step(0.05f);
+    EXPECT_EQ(run.Count(0), 60000u);
+    EXPECT_EQ(run.Count(1), 40000u);
+    EXPECT_EQ(run.Count(2), 1u) << "the first sub-step of an emission makes one without room";
+    // The short burst dies in the second sub-step, and an emitter after it takes the room in that sub-step.
+    run.Step(0.05f);
+    EXPECT_EQ(run.Count(0), 0u);
+    EXPECT_EQ(run.Count(1), 40000u);
+    EXPECT_EQ(run.Count(2), 60000u);
+}
+
 TEST(ParticleSimulation, AnEndlessEmitterKeepsTheEffectAliveUntilItsEmittersStop)
 {
     for (const float duration : {0.0f, -1.0f})

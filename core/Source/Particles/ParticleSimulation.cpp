@@ -279,6 +279,9 @@ void CParticleSimulation::RunEffectStep(const CEffectInstance2D& effect, SEffect
     bool hitmapLooked = false;
     bool stillAlive = false;
     const size_t count = std::min(state.m_Emitters.size(), effect.m_Emitters.size());
+    int64_t effectLive = 0;
+    for (size_t i = 0; i < count; ++i)
+        effectLive += static_cast<int64_t>(state.m_Emitters[i].m_Sim.size());
     for (size_t i = 0; i < count; ++i)
     {
         const SEmitterDescriptor& emitter = effect.m_Emitters[i];
@@ -318,7 +321,8 @@ void CParticleSimulation::RunEffectStep(const CEffectInstance2D& effect, SEffect
         const float whole = std::trunc(emitterState.m_Accumulator);
         emitterState.m_Accumulator -= whole;
         const int64_t live = static_cast<int64_t>(emitterState.m_Sim.size());
-        const int64_t room = std::max<int64_t>(0, static_cast<int64_t>(maxParticles) - live);
+        const int64_t room = std::max<int64_t>(
+            0, std::min(static_cast<int64_t>(maxParticles) - live, kMaxEffectParticles - effectLive));
         // Only a number of particles the room holds is ever asked for; a damaged rate gives none.
         int64_t n = whole > 0.0f ? std::min<int64_t>(room, whole < 1e9f ? static_cast<int64_t>(whole) : room) : 0;
         if (emitting && !wasActive)
@@ -327,6 +331,7 @@ void CParticleSimulation::RunEffectStep(const CEffectInstance2D& effect, SEffect
             SpawnParticles(emitter, emitterState, static_cast<uint32_t>(n), genMap, displacement, frameTime,
                            transform);
         UpdateParticles(emitter, emitterState, dt);
+        effectLive += static_cast<int64_t>(emitterState.m_Sim.size()) - live;
         if (!emitterState.m_Sim.empty() || (notExpired && !state.m_EmittersStopped))
             stillAlive = true;
     }

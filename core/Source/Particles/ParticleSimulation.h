@@ -75,6 +75,10 @@ public:
     static constexpr uint32_t kMaxSubSteps = 200;
     // Live particles of one emitter never exceed this, whatever "Max Particles" asks.
     static constexpr int32_t kMaxParticles = 100000;
+    // Nor do those of a whole effect, beyond the one particle that the first sub-step of each emitter's
+    // emission makes without room: a damaged file of a thousand emitters at the cap asked for a hundred
+    // million, gigabytes of records and seconds of every frame.
+    static constexpr int32_t kMaxEffectParticles = kMaxParticles;
 
     static void ResetRunState(const CEffectInstance2D& effect, SEffectRunState& state, const matrix4& transform);
     static void RestartRunState(const CEffectInstance2D& effect, SEffectRunState& state, const matrix4& transform);
