@@ -589,6 +589,84 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
              ASSERT_TRUE(made);
              test.m_Model.Add(test.m_Dozen.get(), made.get());
          }},
+        // A move alone below a parent leaves the parent as idle for the pre-render as it was once the
+        // update is over; these are the edits that must still have the pre-render visit it.
+        {"one of the dozen moved, then another given a drawable",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(1).SetPosition(vec2{1.0f, 2.0f});
+             test.DozenChild(10).AddCustom2D();
+         }},
+        {"one of the dozen moved, then another's drawables removed",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(2).SetPosition(vec2{2.0f, 2.0f});
+             test.DozenChild(10).RemoveAllGfx();
+         }},
+        {"one of the dozen moved, then another hidden",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(3).SetPosition(vec2{3.0f, 2.0f});
+             test.DozenChild(7).Hide();
+         }},
+        {"one of the dozen moved, then an order set from outside on another",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(4).SetPosition(vec2{4.0f, 2.0f});
+             test.DozenChild(8).SetRenderOrder(99999);
+         }},
+        {"one of the dozen moved before the update and another before the pre-render",
+         [](CFrameWalkTest& test)
+         {
+             test.DozenChild(1).SetPosition(vec2{5.0f, 2.0f});
+             test.m_MovesBetweenWalks = 1;
+         }},
+        {"one of the dozen moved, then it and the one after it changed places",
+         [](CFrameWalkTest& test)
+         {
+             CHierarchyObject2D& moved = test.DozenChild(2);
+             moved.SetPosition(vec2{6.0f, 2.0f});
+             ASSERT_TRUE(test.m_Dozen->MoveChildDown(&moved));
+             test.m_Model.Step(&moved, 1);
+         }},
+        {"the dozen moved", [](CFrameWalkTest& test) { test.m_Dozen->GetAs2D()->SetPosition(vec2{3.0f, 3.0f}); }},
+        {"the dozen moved, then an order set from outside on it",
+         [](CFrameWalkTest& test)
+         {
+             test.m_Dozen->GetAs2D()->SetPosition(vec2{4.0f, 3.0f});
+             test.m_Dozen->GetAs2D()->SetRenderOrder(99999);
+         }},
+        {"the dozen moved, then one of them hidden",
+         [](CFrameWalkTest& test)
+         {
+             test.m_Dozen->GetAs2D()->SetPosition(vec2{5.0f, 3.0f});
+             test.DozenChild(9).Hide();
+         }},
+        {"the dozen moved, then one of them destroyed",
+         [](CFrameWalkTest& test)
+         {
+             test.m_Dozen->GetAs2D()->SetPosition(vec2{6.0f, 3.0f});
+             test.Destroy(test.DozenChild(0).GetSelfAs<CHierarchyObject>());
+         }},
+        {"the dozen moved before the update and one of them before the pre-render",
+         [](CFrameWalkTest& test)
+         {
+             test.m_Dozen->GetAs2D()->SetPosition(vec2{7.0f, 3.0f});
+             test.m_MovesBetweenWalks = 1;
+         }},
+        // A drawable leaves its object busy in every update: these come last among the dozen's edits.
+        {"the dozen's parent moved, then one of the dozen given a drawable",
+         [](CFrameWalkTest& test)
+         {
+             test.m_Groups[6]->GetAs2D()->SetPosition(vec2{2.0f, 5.0f});
+             test.DozenChild(3).AddCustom2D();
+         }},
+        {"the dozen moved, then given a drawable itself",
+         [](CFrameWalkTest& test)
+         {
+             test.m_Dozen->GetAs2D()->SetPosition(vec2{6.0f, 3.0f});
+             test.m_Dozen->GetAs2D()->AddCustom2D();
+         }},
         {"one of the dozen moves a later one in each of its updates",
          [](CFrameWalkTest& test)
          {

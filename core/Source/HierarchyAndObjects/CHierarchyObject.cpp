@@ -951,8 +951,17 @@ private:
     }
     // Read from the entries once the walk is over: a child changed by a later sibling has cleared its own.
     if (skipIdle)
+    {
         m_ChildrenUpdateIdle = !walk->m_Copied && ChildFrameInStep() != nullptr &&
                                m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kUpdate, m_Children.size());
+        // Only caches changed below since the pre-render last passed this object by: once every child is
+        // left idle for it again, their entries are those its last visit recorded, and so is this object's
+        // own in its parent, which may then leave it idle for the pre-render too. A moved child otherwise
+        // had the pre-render visit each of its ancestors and read their records for nothing.
+        if (m_ChildrenUpdateIdle && m_RenderClearedForCaches &&
+            m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kRender, m_Children.size()))
+            m_ChildrenRenderIdle = true;
+    }
     // Other walks call other functions, through the table or not: only the frame's own tell what it reads.
     if (SChildFrame* after = ChildFrameInStep(); after != nullptr && skipIdle)
     {
@@ -960,6 +969,9 @@ private:
             after->m_ChildrenSeen[SChildIdleBits::kUpdate] = static_cast<uint8_t>(seen);
         // Counted after the update, which goes by them; those it left idle are dropped after the pre-render.
         if (!after->m_BusyKnown)
+            after->CollectBusy(m_Children);
+        // A pre-render that passes this object by would not drop them.
+        else if (m_ChildrenUpdateIdle && m_ChildrenRenderIdle && after->m_BusyCount != 0)
             after->CollectBusy(m_Children);
     }
     m_pIterationGuard = outer;
@@ -1104,12 +1116,13 @@ size_t CHierarchyObject::FindFrameSlot()
 
 [[gnu::hot]] void CHierarchyObject::ClearFrameIdle(bool cachesOnly)
 {
-    if (!cachesOnly)
-        m_RenderClearedForCaches = false;
     // An ancestor passed by whole stands for this object too: each one the walks would pass by is told, up to
     // the first they visit (whose parent has no idle entry of it, nor, then, any ancestor above).
     for (CHierarchyObject* object = this; object != nullptr; object = object->m_pParent)
     {
+        // Any other change below has the pre-render visit every ancestor up to here.
+        if (!cachesOnly)
+            object->m_RenderClearedForCaches = false;
         object->m_ChildrenUpdateIdle = false;
         object->m_ChildrenRenderIdle = false;
         if (!object->m_FrameIdleNoted)
@@ -1118,10 +1131,11 @@ size_t CHierarchyObject::FindFrameSlot()
         if (const size_t slot = object->FindFrameSlot(); slot != SIZE_MAX)
         {
             SChildFrame& frame = *object->m_pParent->m_pChildFrame;
-            // Only an object the pre-render has left idle: one it is to visit anyway keeps its visit.
-            if (object == this && cachesOnly)
-                m_RenderClearedForCaches = 2 * (slot >> 6) < frame.m_Idle.m_Words.size() &&
-                                           frame.m_Idle.Test(SChildIdleBits::kRender, slot);
+            // Only an object the pre-render has left idle: one it is to visit anyway keeps its visit. An
+            // ancestor is told as well, since its subtree changed no more than this object did.
+            if (cachesOnly)
+                object->m_RenderClearedForCaches = 2 * (slot >> 6) < frame.m_Idle.m_Words.size() &&
+                                                   frame.m_Idle.Test(SChildIdleBits::kRender, slot);
             frame.m_Idle.ResetBoth(slot);
             frame.NoteBusy(slot, object);
         }
@@ -1184,6 +1198,8 @@ private:
 {
     if (m_Children.empty())
         return;
+    // The children's entries are this walk's from here on, whoever called it, not those the mark vouched for.
+    m_RenderClearedForCaches = false;
     IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
     if (renderer == nullptr || ChildFrameInStep() == nullptr)
     {

@@ -471,9 +471,10 @@ private:
     uint32_t m_FrameSlotStamp = 0;
     // Whether the parent's bits may say idle (cleared with them).
     bool m_FrameIdleNoted : 1 = false;
-    // Whether, since the pre-render last passed the object by (or recorded it), only its caches were marked
-    // (a move, a turn, a new scale or colour): once the update has worked them out again, the pre-render
-    // would take the same orders for it and set nothing new, so the update may leave it idle for both.
+    // Whether, since the pre-render last passed the object by (or recorded it), only caches were marked, its
+    // own or those of objects below it (a move, a turn, a new scale or colour): once the update has worked
+    // them out again and left every child idle for both walks, the pre-render would take the same orders for
+    // it and set nothing new, so the update may leave it idle for both.
     bool m_RenderClearedForCaches : 1 = false;
     // Whether the last walk of each kind found every child's bit idle (cleared with any change below).
     bool m_ChildrenUpdateIdle = false;
