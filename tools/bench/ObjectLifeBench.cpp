@@ -1,0 +1,161 @@
+// Making and ending scene objects through the hierarchy, as a room's switch, a timer's start and stop or a
+// gesture's flight do: small objects (the plain hierarchy object's class) made under one parent with names
+// of their own, then destroyed. Two shapes: a batch (64 made, then destroyed in the order they were made, as
+// a room's objects go) and one at a time (made and destroyed at once, as a timer per gesture). The bare
+// side takes and gives back a heap block of the object's size (counts included) and keeps the parent's list
+// of children the same way, so the line tells what the hierarchy adds to the heap's own cost per object.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "tools/bench/BenchEngineScope.h"
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr int kBatch = 64;
+
+std::vector<std::string> ObjectNames(int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i)
+        names.push_back("object" + std::to_string(i));
+    return names;
+}
+
+struct SObjectLifeScene
+{
+    SObjectLifeScene() : m_Hierarchy(CHierarchy::Create(false, false))
+    {
+        m_Hierarchy->SetName("Bench");
+        m_Parent = m_Hierarchy->CreateObject<CHierarchyObject>("parent", nullptr);
+    }
+    ~SObjectLifeScene()
+    {
+        m_Parent.reset();
+        if (m_Hierarchy->IsInitialized())
+            m_Hierarchy->Finalize();
+    }
+    SObjectLifeScene(const SObjectLifeScene&) = delete;
+    SObjectLifeScene& operator=(const SObjectLifeScene&) = delete;
+
+    CBenchEngineScope m_Engine{"tovra_bench_object_life"};
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CHierarchyObject> m_Parent;
+    const std::vector<std::string> m_Names = ObjectNames(kBatch);
+};
+
+void ObjectLifeBatchEngine(benchmark::State& state)
+{
+    SObjectLifeScene scene;
+    if (!scene.m_Engine.IsStarted() || !scene.m_Parent)
+    {
+        state.SkipWithError("the scene was not made");
+        return;
+    }
+    const std::shared_ptr<CClassTypeInfo>& type = CHierarchyObject::GetStaticTypeInfo();
+    std::vector<std::shared_ptr<CHierarchyObject>> made(kBatch);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+            made[i] = scene.m_Hierarchy->CreateObject(scene.m_Names[i], type, scene.m_Parent);
+        for (int i = 0; i < kBatch; ++i)
+        {
+            scene.m_Hierarchy->DestroyObject(made[i]);
+            made[i].reset();
+        }
+    }
+    if (scene.m_Parent->GetChildCount() != 0)
+        state.SkipWithError("objects were left under the parent");
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void ObjectLifeOneEngine(benchmark::State& state)
+{
+    SObjectLifeScene scene;
+    if (!scene.m_Engine.IsStarted() || !scene.m_Parent)
+    {
+        state.SkipWithError("the scene was not made");
+        return;
+    }
+    const std::shared_ptr<CClassTypeInfo>& type = CHierarchyObject::GetStaticTypeInfo();
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            std::shared_ptr<CHierarchyObject> object =
+                scene.m_Hierarchy->CreateObject(scene.m_Names[i], type, scene.m_Parent);
+            scene.m_Hierarchy->DestroyObject(object);
+        }
+    }
+    if (scene.m_Parent->GetChildCount() != 0)
+        state.SkipWithError("objects were left under the parent");
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+// The size of the engine's block: the object rounded up as its class's creation rounds it, and the counts.
+size_t BareBlockSize()
+{
+    return (sizeof(CHierarchyObject) + 63) / 64 * 64 + 32;
+}
+
+void* BareMake(size_t size)
+{
+    void* block = ::operator new(size);
+    std::memset(block, 0, size);
+    return block;
+}
+
+void ObjectLifeBatchBare(benchmark::State& state)
+{
+    const size_t size = BareBlockSize();
+    std::vector<void*> children;
+    children.reserve(kBatch);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+            children.push_back(BareMake(size));
+        for (int i = 0; i < kBatch; ++i)
+        {
+            void* block = children.front();
+            children.erase(children.begin());
+            ::operator delete(block);
+        }
+        benchmark::DoNotOptimize(children.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+
+void ObjectLifeOneBare(benchmark::State& state)
+{
+    const size_t size = BareBlockSize();
+    std::vector<void*> children;
+    children.reserve(kBatch);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kBatch; ++i)
+        {
+            children.push_back(BareMake(size));
+            benchmark::DoNotOptimize(children.data());
+            void* block = children.back();
+            children.pop_back();
+            ::operator delete(block);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+}
+} // namespace
+
+BENCHMARK(ObjectLifeBatchEngine)->Name("ObjectLifeBatch/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ObjectLifeBatchBare)->Name("ObjectLifeBatch/bare")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ObjectLifeOneEngine)->Name("ObjectLifeOne/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(ObjectLifeOneBare)->Name("ObjectLifeOne/bare")->Unit(benchmark::kMicrosecond);
+} // namespace Tovra::Bench
