@@ -12,6 +12,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/ObjectArena.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/QuietEditorListener.h"
 #include "tests/support/SceneEnvironment.h"
 
@@ -894,6 +895,61 @@ TEST(HierarchyWalk, VisitsTheChildrenEachObjectHadWhenItsTurnCame)
             EXPECT_FALSE(walk.SkipChildren());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"root", "A", "C", "C1"}));
+}
+
+// Timers, flights and highlights are made and ended all through play, a room's objects at every switch: once
+// the parent's and the hierarchy's lists have room, an object costs the heap its own block (object and counts
+// in one) and, for a name past the string's own room, the name's; its end gives them back and takes none.
+TEST(HierarchyLife, AnObjectMadeAndEndedUnderAParentTakesOnlyItsOwnBlocks)
+{
+    struct SCase
+    {
+        const char* label;
+        std::shared_ptr<CClassTypeInfo> type;
+        size_t count;
+        std::string name;
+        long blocksEach;
+    };
+    const SCase cases[] = {
+        {"one plain object", CHierarchyObject::GetStaticTypeInfo(), 1, "timer", 1},
+        {"one visible object", CHierarchyObject2D::GetStaticTypeInfo(), 1, "flight", 1},
+        {"a batch past the width a parent indexes its names from", CHierarchyObject::GetStaticTypeInfo(), 64,
+         "object", 1},
+        {"one object with a long name", CHierarchyObject::GetStaticTypeInfo(), 1, "highlight_of_the_lantern",
+         2},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.label);
+        SHierarchyHolder hierarchy;
+        const std::shared_ptr<CHierarchyObject> parent =
+            Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Parent", nullptr);
+        std::vector<std::string> names;
+        for (size_t i = 0; i < row.count; ++i)
+            names.push_back(row.count == 1 ? row.name : row.name + std::to_string(i));
+        std::vector<std::shared_ptr<CHierarchyObject>> made(row.count);
+        // The first round gives the lists their room; the second is what play pays again and again.
+        for (int round = 0; round < 2; ++round)
+        {
+            const CAllocationCount blocks;
+            for (size_t i = 0; i < row.count; ++i)
+                made[i] = hierarchy->CreateObject(names[i], row.type, parent);
+            const long afterMaking = blocks.Made();
+            for (std::shared_ptr<CHierarchyObject>& object : made)
+            {
+                ASSERT_TRUE(object);
+                EXPECT_EQ(object->GetParentPtr(), parent.get());
+                hierarchy->DestroyObject(object);
+                object.reset();
+            }
+            if (round == 1)
+            {
+                EXPECT_EQ(afterMaking, static_cast<long>(row.count) * row.blocksEach);
+                EXPECT_EQ(blocks.Made(), afterMaking);
+            }
+            EXPECT_EQ(parent->GetChildCount(), 0u);
+        }
+    }
 }
 
 TEST(HierarchyLife, FinalizeTwiceLogsAndClearsTheTree)
