@@ -292,6 +292,7 @@ class CGestureListInput final : public IHierarchyInput
 public:
     void ResetState(bool) override {}
     std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() const override { return m_Manager; }
+    IWidgetsInputManager* GetWidgetsInputManagerPtr() const override { return m_Manager.get(); }
     bool WasLastInside() const override { return true; }
     bool WasKeyPressed(int32_t) const override { return false; }
 

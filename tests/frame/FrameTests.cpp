@@ -111,6 +111,7 @@ public:
         m_KeptModifiers = keep;
     }
     std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() const override { return nullptr; }
+    IWidgetsInputManager* GetWidgetsInputManagerPtr() const override { return nullptr; }
     bool WasLastInside() const override { return true; }
     bool WasKeyPressed(int32_t key) const override { return key == 87 && m_F6; }
 

@@ -610,10 +610,11 @@ void CHierarchy::DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& obj
 void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
                                  bool alreadyDetached)
 {
-    std::shared_ptr<IWidgetsInputManager> manager;
-    if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
-        manager = input->GetWidgetsInputManager();
-    DoDestroyTree(object, unregister, alreadyDetached, manager.get(), EditorDispatcher());
+    // Without references taken: most destructions are of one object, and the input service and its manager
+    // stay as they are for the root's whole run; no object's end installs another.
+    IHierarchyInput* input = GetHierarchyInputPtr();
+    DoDestroyTree(object, unregister, alreadyDetached,
+                  input != nullptr ? input->GetWidgetsInputManagerPtr() : nullptr, EditorDispatcher());
 }
 
 [[gnu::hot]] void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, bool unregister,

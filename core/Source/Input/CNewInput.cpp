@@ -75,6 +75,7 @@ public:
     }
     std::shared_ptr<ILowLevelInputSource> GetLowLevelSource() const override { return m_Source.lock(); }
     std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() const override { return m_Manager; }
+    IWidgetsInputManager* GetWidgetsInputManagerPtr() const override { return m_Manager.get(); }
     void Reset() override
     {
         m_State.Reset(false);

@@ -32,6 +32,14 @@ std::shared_ptr<IHierarchyInput> GetHierarchyInput()
     return services.m_Environment != nullptr ? services.m_Input : nullptr;
 }
 
+IHierarchyInput* GetHierarchyInputPtr()
+{
+    const SSceneServices& services = SceneServices();
+    if (services.m_HierarchyInput)
+        return services.m_HierarchyInput.get();
+    return services.m_Environment != nullptr ? services.m_Input.get() : nullptr;
+}
+
 std::shared_ptr<IHierarchyCursor> GetHierarchyCursor()
 {
     const SSceneServices& services = SceneServices();

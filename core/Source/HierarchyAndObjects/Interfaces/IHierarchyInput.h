@@ -134,6 +134,9 @@ public:
     // sequences, and the widgets input manager's state.
     virtual void ResetState(bool keepModifiers) = 0;
     virtual std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() const = 0;
+    // The same manager without a reference taken: the input keeps one manager for its whole life, and every
+    // destroyed object is told to it, most of them one at a time.
+    virtual IWidgetsInputManager* GetWidgetsInputManagerPtr() const = 0;
     // Whether the last position the positions transformer mapped lay inside its inside area (the game area).
     virtual bool WasLastInside() const = 0;
     // Whether the key (an engine key code) went down since the last input update.
@@ -150,5 +153,7 @@ public:
 
 // The input service and cursor in these forms (the scene services' entries); empty when none is installed.
 std::shared_ptr<IHierarchyInput> GetHierarchyInput();
+// The same input without a reference taken; valid while the service stays installed.
+IHierarchyInput* GetHierarchyInputPtr();
 std::shared_ptr<IHierarchyCursor> GetHierarchyCursor();
 } // namespace Tovra
