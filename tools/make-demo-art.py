@@ -1566,6 +1566,17 @@ def library_strip(index):
     return library_strip_picture().crop((index * 60, 0, index * 60 + 60, 120))
 
 
+def library_book(colour, leaning):
+    """48 x 80: a loose book of the bookcase puzzle, upright at the right of its box or leaning over to the left
+    on its bottom corner; the board it stands on is the picture's bottom edge."""
+    from PIL import Image, ImageDraw
+    book = Image.new("RGBA", (48, 80), (0, 0, 0, 0))
+    scene_book(ImageDraw.Draw(book), (24, 6, 46, 79), colour)
+    if not leaning:
+        return book
+    # It pivots on its bottom-left corner, so its foot stays on the board and its top stays in the box.
+    return book.rotate(15, resample=Image.BICUBIC, center=(24, 79))
+
 SCENE_PICTURES = {
     "menu_background.png": scene_menu_background,
     "menu_picture.png": scene_menu_picture,
@@ -1606,6 +1617,18 @@ SCENE_PICTURES = {
     "library_strip_left.png": lambda: library_strip(0),
     "library_strip_middle.png": lambda: library_strip(1),
     "library_strip_right.png": lambda: library_strip(2),
+    "library_book_upper1.png": lambda: library_book((150, 40, 40), False),
+    "library_book_upper1_leaning.png": lambda: library_book((150, 40, 40), True),
+    "library_book_upper2.png": lambda: library_book((40, 80, 140), False),
+    "library_book_upper2_leaning.png": lambda: library_book((40, 80, 140), True),
+    "library_book_upper3.png": lambda: library_book((50, 120, 60), False),
+    "library_book_upper3_leaning.png": lambda: library_book((50, 120, 60), True),
+    "library_book_lower1.png": lambda: library_book((160, 130, 50), False),
+    "library_book_lower1_leaning.png": lambda: library_book((160, 130, 50), True),
+    "library_book_lower2.png": lambda: library_book((120, 60, 120), False),
+    "library_book_lower2_leaning.png": lambda: library_book((120, 60, 120), True),
+    "library_book_lower3.png": lambda: library_book((40, 110, 120), False),
+    "library_book_lower3_leaning.png": lambda: library_book((40, 110, 120), True),
     "hall_clock.png": hall_clock,
     "hall_clock_midnight.png": lambda: hall_clock(midnight=True),
 }

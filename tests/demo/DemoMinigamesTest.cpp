@@ -44,6 +44,35 @@ std::string QuarterTurnLines(int after)
     return lines;
 }
 
+// The bookcase's six loose books (locationb.xml), the upper shelf's left to right and then the lower one's, and
+// where a player clicks each one's spine.
+const char* const kBookIds[] = {"3735928559:5:0:0:0:0:0:0:0:64:1", "3735928559:5:0:0:0:0:0:0:0:64:2",
+                                "3735928559:5:0:0:0:0:0:0:0:64:3", "3735928559:5:0:0:0:0:0:0:0:64:4",
+                                "3735928559:5:0:0:0:0:0:0:0:64:5", "3735928559:5:0:0:0:0:0:0:0:64:6"};
+constexpr float kBookX[] = {65.0f, 113.0f, 161.0f};
+constexpr float kUpperBookY = 262.0f, kLowerBookY = 372.0f;
+
+std::string BookStateReads(int after)
+{
+    std::vector<std::string> commands;
+    for (const char* id : kBookIds)
+    {
+        commands.push_back(std::string("cd \"") + id + "\"");
+        commands.push_back("getp Logic m_CurState");
+    }
+    return ConsoleAfter(commands, after);
+}
+
+// The states the reads found, in the books' order, "L" for a leaning book and "U" for an upright one.
+std::string BookStates(const std::string& out)
+{
+    const std::regex reading("getp: value of 'Logic.m_CurState'= '([^']*)'");
+    std::string states;
+    for (std::sregex_iterator at(out.begin(), out.end(), reading), end; at != end; ++at)
+        states += (*at)[1] == "Leaning" ? "L" : (*at)[1] == "Default" ? "U" : "?";
+    return states;
+}
+
 SDriverRun Walk(const std::string& walk, const std::string& name, int extra)
 {
     return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extra) +
@@ -119,11 +148,13 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSa
     EXPECT_EQ(shown[1], "1") << "well done within 1.1 s\n" << out;
     EXPECT_NE(out.find("CabinetRings OnFinished"), std::string::npos) << out;
 }
-TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcase)
+TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcaseAndStandsEveryBookUp)
 {
-    const std::string walk =
-        PlaythroughTo("Library") + ClickAfter(kSkipX, kSkipY, 260) + ClickAfter(kSkipOKX, kSkipOKY, 30);
-    const SDriverRun run = Walk(walk, "minigames-bookcase-skip", 40);
+    // After the skip a click on a book of each shelf: the shelves stay tidy.
+    const std::string walk = PlaythroughTo("Library") + ClickAfter(kSkipX, kSkipY, 260) +
+                             ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kBookX[1], kUpperBookY, 40) +
+                             ClickAfter(kBookX[0], kLowerBookY, 20) + BookStateReads(20);
+    const SDriverRun run = Walk(walk, "minigames-bookcase-skip", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     const size_t skipped = out.find("Skipping MG Bookcase");
@@ -131,5 +162,62 @@ TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcase)
     EXPECT_NE(out.find("Skipping MG UpperShelves", skipped), std::string::npos) << "the running shelf\n" << out;
     EXPECT_EQ(out.find("Starting 'CBaseMinigame' minigame on hierarchy", skipped), std::string::npos)
         << "the second shelf is not started by a default skip\n" << out;
+    EXPECT_NE(out.find("Bookcase OnFinished", skipped), std::string::npos) << out;
+    EXPECT_EQ(BookStates(out), "UUUUUU") << out;
+}
+
+// The bookcase is a puzzle of two shelves, each of three loose books: a click stands a leaning book up or
+// tips an upright one over, and knocks over or stands up its neighbours with it; a shelf is done when its
+// three books stand. The upper shelf starts with its left book leaning, the lower one with both its outer
+// books leaning, and the lower shelf's books do not move before the upper shelf is done.
+TEST(DemoMinigames, TheBookcasesBooksKnockTheirNeighboursAndTheShelvesStoodUpInTurnFinishIt)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        std::vector<std::pair<int, bool>> m_Clicks; // a book of the upper shelf (0..2) or of the lower one
+        const char* m_States;
+        bool m_Finished;
+    };
+    const SCase cases[] = {
+        {"untouched", {}, "LUULUL", false},
+        {"the upper shelf's left book stands and knocks the middle one over", {{0, true}}, "ULULUL", false},
+        {"the upper shelf's middle book moves all three", {{1, true}}, "ULLLUL", false},
+        {"the lower shelf waits for the top one", {{0, false}, {2, false}}, "LUULUL", false},
+        {"the upper shelf done, the lower one's left book moves two", {{1, true}, {2, true}, {0, false}}, "UUUULL",
+         false},
+        // The playthrough's own way: both shelves stood up, the bookcase is finished.
+        {"both shelves done", {{1, true}, {2, true}, {0, false}, {2, false}}, "UUUUUU", true},
+    };
+    for (const SCase& test : cases)
+    {
+        std::string walk = PlaythroughTo("Library");
+        for (const auto& [book, upper] : test.m_Clicks)
+            walk += ClickAfter(kBookX[book], upper ? kUpperBookY : kLowerBookY, 20);
+        walk += BookStateReads(20);
+        const SDriverRun run = Walk(walk, "minigames-books", 5);
+        ASSERT_EQ(run.m_ExitCode, 0) << test.m_Name << "\n" << run.m_Output;
+        const std::string& out = run.m_Output;
+        EXPECT_EQ(BookStates(out), test.m_States) << test.m_Name << "\n" << out;
+        EXPECT_EQ(out.find("Bookcase OnFinished") != std::string::npos, test.m_Finished) << test.m_Name << "\n" << out;
+        EXPECT_EQ(out.find("Skipping MG"), std::string::npos) << test.m_Name;
+        EXPECT_EQ(FirstErrorLine(out), "") << test.m_Name;
+    }
+}
+
+// The playthrough stands the books up as a player would, and the bookcase ends solved, not skipped, before the
+// player leaves the library.
+TEST(DemoMinigames, ThePlaythroughSolvesTheBookcaseInTheLibrary)
+{
+    const SDriverRun run = Walk(PlaythroughTo("Workshop"), "minigames-bookcase-playthrough", 5);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.LocationB", "Finish Minigame from \"UpperShelves\"",
+                                        "Start Minigame from \"LowerShelves\"", "Finish Minigame from \"LowerShelves\"",
+                                        "Finish Minigame from \"Bookcase\"", "Bookcase OnFinished",
+                                        "Entering map demo.Standard.Workshop"}),
+              "")
+        << out;
+    EXPECT_EQ(out.find("Skipping MG Bookcase"), std::string::npos) << out;
 }
 } // namespace Tovra::Test::DemoMinigames
