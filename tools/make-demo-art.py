@@ -1643,7 +1643,8 @@ def harbour_background():
     image = Image.new("RGB", (1024, 768))
     draw = ImageDraw.Draw(image)
     scene_vertical_gradient(draw, (0, 0, 1024, 360), (250, 170, 90), (90, 60, 120))
-    draw.ellipse((700, 230, 820, 350), fill=(255, 210, 120))
+    # Low over the water between the lantern and the owl, clear of the notice board on the right.
+    draw.ellipse((430, 220, 530, 320), fill=(255, 210, 120))
     scene_vertical_gradient(draw, (0, 360, 1024, 520), (40, 60, 100), (15, 25, 50))
     for y in range(372, 520, 14):
         for x in range((y * 7) % 40, 1024, 80):
@@ -1689,6 +1690,39 @@ def harbour_painting():
     draw.line([(90, 40), (90, 100)], fill=(60, 35, 15), width=3)
     draw.polygon([(92, 42), (130, 92), (92, 92)], fill=(245, 240, 225), outline=(120, 110, 90))
     draw.polygon([(88, 48), (60, 92), (88, 92)], fill=(235, 230, 210), outline=(120, 110, 90))
+    return image
+
+
+def harbour_easel():
+    """200 x 250: a painter's easel standing on the quay, its feet on the picture's bottom edge; the painting
+    (180 x 140) rests on its ledge, over (10, 0)-(190, 140)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (200, 250), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    wood, dark = (120, 80, 40), (50, 30, 12)
+    # The mast behind the painting and the two front legs splayed out from under the ledge.
+    draw.rectangle((95, 0, 105, 160), fill=wood, outline=dark)
+    draw.polygon([(26, 150), (40, 150), (14, 249), (0, 249)], fill=wood, outline=dark)
+    draw.polygon([(160, 150), (174, 150), (200, 249), (186, 249)], fill=wood, outline=dark)
+    draw.rectangle((0, 138, 199, 150), fill=(140, 95, 48), outline=dark)
+    return image
+
+
+def harbour_notice_board():
+    """280 x 440: the harbour's notice board, a planked board on two posts that stand on the quay (the picture's
+    bottom edge); the chart's frame (240 x 180) hangs on it at (20, 20)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (280, 440), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    dark = (45, 30, 15)
+    for post in (24, 240):
+        draw.rectangle((post, 200, post + 16, 439), fill=(90, 60, 30), outline=dark)
+        draw.rectangle((post - 4, 428, post + 20, 439), fill=(70, 70, 74), outline=(30, 30, 32))
+    for plank in range(5):
+        top = plank * 44
+        shade = 125 + (plank % 2) * 12
+        draw.rectangle((0, top, 279, top + 43), fill=(shade, shade * 3 // 4, shade // 2), outline=dark)
+    draw.rectangle((0, 0, 279, 219), outline=dark, width=3)
     return image
 
 
@@ -1791,6 +1825,8 @@ SCENE_PICTURES.update({
     "harbour_chest_closed.png": lambda: harbour_chest(False),
     "harbour_chest_open.png": lambda: harbour_chest(True),
     "harbour_painting.png": harbour_painting,
+    "harbour_easel.png": harbour_easel,
+    "harbour_notice_board.png": harbour_notice_board,
     "harbour_sign.png": harbour_sign,
     "harbour_owl.png": harbour_owl,
     "harbour_pupil.png": harbour_pupil,

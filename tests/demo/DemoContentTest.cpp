@@ -1190,6 +1190,38 @@ TEST(DemoContent, WhatSwaysHangsFromSomething)
     EXPECT_GE(swaying, 1u);
 }
 
+// Nothing of the harbour hangs in its open sky: its painting and its framed chart once did, over the sea with
+// nothing behind them. A picture of the quay stands when it reaches down onto the quay (below the painted
+// quay's edge), or when it lies on a picture drawn before it that stands; every picture the harbour shows
+// wholly above the water must stand, but for the fireflies, which fly.
+TEST(DemoContent, NothingOfTheHarbourHangsInTheOpenSky)
+{
+    // harbour_background.png: the sky down to 360, the water from there, the quay from 520.
+    constexpr float kWaterTop = 360.0f, kQuayTop = 520.0f;
+    const std::unique_ptr<SObject> harbour = ReadObjects(DemoArtFolder() / "harbour.xml");
+    std::vector<SRect> standing;
+    size_t inTheSky = 0;
+    for (const SObject* object : InDrawOrder(*harbour))
+    {
+        SRect area;
+        const bool picture = object->m_Properties.count("Texture Name") != 0 || object->m_Class == "CFrame";
+        const auto visible = object->m_Properties.find("|General|Graphics.Visible");
+        if (!picture || object->m_Name == "HarbourBackground" || object->m_Class == "CMorphingObject" ||
+            (visible != object->m_Properties.end() && visible->second == "0") || !ScreenRect(*object, area))
+            continue;
+        const bool onSomething = std::any_of(standing.begin(), standing.end(), [&](const SRect& under)
+                                             { return Overlap(under, area).Area() > 0.0f; });
+        if (area.m_Bottom > kQuayTop || onSomething)
+            standing.push_back(area);
+        if (area.m_Bottom <= kWaterTop)
+        {
+            ++inTheSky;
+            EXPECT_TRUE(onSomething) << object->Path() << " hangs in the open sky";
+        }
+    }
+    EXPECT_GE(inTheSky, 3u);
+}
+
 // A sign is read: the harbour's whirlpool once turned over the end of the FERRY sign, hiding its arrow.
 // Nothing a room draws after one of its signs (a picture whose file names it a sign) lies over it.
 TEST(DemoContent, NothingIsDrawnOverASign)

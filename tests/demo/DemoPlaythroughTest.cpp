@@ -724,14 +724,15 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // the compass and the wall between the room's title and the Skip button.
         {"library", "locationb_background.png", 0, 0, {{100, 250}, {1000, 300}, {250, 690}, {840, 590}, {878, 45}}},
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {60, 480}}},
-        // The sky right of the map button, clear of the firefly count, which stands right of the HUD's icons.
-        {"harbour", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}, {900, 300}, {47, 40}}},
+        // The sky right of the map button, clear of the firefly count, which stands right of the HUD's icons;
+        // the quay between the lantern's post and the chest; the sky right of the notice board.
+        {"harbour", "harbour_background.png", 0, 0, {{330, 640}, {560, 40}, {990, 300}, {47, 40}}},
         {"map", "map_parchment.png", 212, 150, {{420, 250}, {267, 205}, {600, 260}}},
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
-        {"harbour-again", "harbour_background.png", 0, 0, {{100, 600}, {560, 40}}},
+        {"harbour-again", "harbour_background.png", 0, 0, {{330, 640}, {560, 40}}},
         {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
         {"the-end", "dialog_the_end.png", 440, 300, {{480, 560}, {880, 560}, {680, 308}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
