@@ -233,6 +233,32 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
         EXPECT_GT(withMusic[i], 200) << "music in B (block " << i << ")";
 }
 
+// The main menu has a song of its own, from the first start on: it plays there, gives way to the game's song
+// in the hall, and comes back when the player returns to the menu, while the game's playlist never plays it.
+TEST(DemoSound, TheMainMenuPlaysItsOwnSongAndTheGameItsOwn)
+{
+    const std::string walk = Tovra::Test::PlaythroughTo("Main menu");
+    const Tovra::Test::SDriverRun run =
+        RunDemoDriver("--frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 60) +
+                          Tovra::Test::InputScriptArguments("menu-song.input", walk),
+                      std::string(), "userdata-menu-song");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(Tovra::Test::FirstMissingInOrder(
+                  out, {"Entering map demo.MainMenu", "SetPlaylist to ... MenuPlaylist", "Play on song music_menu.ogg",
+                        "Entering map demo.Standard.LocationA", "SetPlaylist to ... GamePlaylist",
+                        "Play on song music_game.ogg", "Entering map demo.MainMenu", "SetPlaylist to ... MenuPlaylist",
+                        "Play on song music_menu.ogg"}),
+              "")
+        << out;
+    const size_t game = out.find("SetPlaylist to ... GamePlaylist");
+    const size_t back = out.find("SetPlaylist to ... MenuPlaylist", game);
+    ASSERT_NE(back, std::string::npos) << out;
+    EXPECT_EQ(out.substr(game, back - game).find("MenuSong"), std::string::npos)
+        << "the game's playlist plays the menu's song\n"
+        << out;
+}
+
 // The driver steps the sound by its frame clock: the game song (6.4 s, its playlist fading out over the last
 // second) hands over to the next one 5.4 s of game time after it started, in every run, and not when the
 // sound card's thread has played that much in wall time, which a busy machine reaches early in the game's
@@ -259,8 +285,9 @@ TEST(DemoSound, TheSongHandsOverAtItsEndInTheDriversGameTime)
             return -1;
         return (minutes * 60 + seconds) * 100 + hundredths;
     };
-    const int started = hundredthsAt("Song Play ... OK vol : ");
-    const int handedOver = hundredthsAt("Next Song MenuSong");
+    // The game's playlist holds its one song, which follows itself.
+    const int started = hundredthsAt("(GameSong)");
+    const int handedOver = hundredthsAt("Next Song GameSong");
     ASSERT_GE(started, 0) << run.m_Output;
     ASSERT_GE(handedOver, 0) << run.m_Output;
     // Within the frame the hand-over falls in, and the rounding of both times.
