@@ -451,6 +451,8 @@ def workshop_background():
     image.paste(porthole, ((left + right - porthole.width) // 2, top + 58), porthole)
     draw.ellipse((right - 32, top + 150, right - 14, top + 168), fill=(60, 60, 66), outline=(20, 20, 24),
                  width=2)
+    # The room's name across the top of the wall, between the bell and the tool drawer's rail.
+    scene_text(draw, (580, 40), "The Workshop", scene_font(40, bold=True), (250, 235, 205), anchor="mm")
     return image
 
 

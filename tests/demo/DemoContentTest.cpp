@@ -1193,7 +1193,8 @@ TEST(DemoContent, WhatSwaysHangsFromSomething)
 // Nothing of the harbour hangs in its open sky: its painting and its framed chart once did, over the sea with
 // nothing behind them. A picture of the quay stands when it reaches down onto the quay (below the painted
 // quay's edge), or when it lies on a picture drawn before it that stands; every picture the harbour shows
-// wholly above the water must stand, but for the fireflies, which fly.
+// wholly above the water must stand, but for the fireflies, which fly, and the picture of one beside their
+// count, which is no thing of the quay.
 TEST(DemoContent, NothingOfTheHarbourHangsInTheOpenSky)
 {
     // harbour_background.png: the sky down to 360, the water from there, the quay from 520.
@@ -1206,7 +1207,9 @@ TEST(DemoContent, NothingOfTheHarbourHangsInTheOpenSky)
         SRect area;
         const bool picture = object->m_Properties.count("Texture Name") != 0 || object->m_Class == "CFrame";
         const auto visible = object->m_Properties.find("|General|Graphics.Visible");
+        const auto texture = object->m_Properties.find("Texture Name");
         if (!picture || object->m_Name == "HarbourBackground" || object->m_Class == "CMorphingObject" ||
+            (texture != object->m_Properties.end() && texture->second == "firefly.png") ||
             (visible != object->m_Properties.end() && visible->second == "0") || !ScreenRect(*object, area))
             continue;
         const bool onSomething = std::any_of(standing.begin(), standing.end(), [&](const SRect& under)
@@ -1220,6 +1223,48 @@ TEST(DemoContent, NothingOfTheHarbourHangsInTheOpenSky)
         }
     }
     EXPECT_GE(inTheSky, 3u);
+}
+
+// A collectible's count says what it counts: the harbour's "0/3" once stood alone in the sky. Beside every
+// label that counts out of a total ("n/m") a picture of the thing counted stands (the same picture as the
+// things to catch, which fly about, while it keeps still), within a few pixels of the label's box.
+TEST(DemoContent, ACountOfThingsToCatchShowsTheirPictureBesideIt)
+{
+    const std::regex count("[0-9]+/[0-9]+");
+    size_t counts = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        std::vector<const SObject*> pictures, catches;
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       if (object.m_Properties.count("Texture Name") == 0)
+                           return;
+                       (object.m_Class == "CMorphingObject" ? catches : pictures).push_back(&object);
+                   });
+        EachObject(*root,
+                   [&](const SObject& label)
+                   {
+                       const auto caption = label.m_Properties.find("Caption");
+                       SRect box;
+                       if (label.m_Class != "CLabel" || caption == label.m_Properties.end() ||
+                           !std::regex_match(caption->second, count) || !ScreenRect(label, box))
+                           return;
+                       ++counts;
+                       const SRect near{box.m_Left - 8.0f, box.m_Top, box.m_Right + 8.0f, box.m_Bottom};
+                       const bool shown = std::any_of(pictures.begin(), pictures.end(), [&](const SObject* picture)
+                       {
+                           SRect area;
+                           return ScreenRect(*picture, area) && Overlap(area, near).Area() > 0.0f &&
+                                  std::any_of(catches.begin(), catches.end(), [&](const SObject* thing)
+                                              { return thing->m_Properties.at("Texture Name") ==
+                                                       picture->m_Properties.at("Texture Name"); });
+                       });
+                       EXPECT_TRUE(shown) << label.Path() << " counts with no picture of what it counts";
+                   });
+    }
+    EXPECT_GE(counts, 1u);
 }
 
 // A sign is read: the harbour's whirlpool once turned over the end of the FERRY sign, hiding its arrow.

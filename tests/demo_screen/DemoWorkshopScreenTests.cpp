@@ -123,6 +123,13 @@ TEST(DemoWorkshopScreen, TheCurtainSwaysTheHoseStartsTheFountainAndTheCellarDoor
         << "the doorway is darker than the leaf";
     // Far from everything that moves the floor stays as it was.
     EXPECT_EQ(shot[0].Brightness(900, 680), shot[170].Brightness(900, 680));
+    // The room's name stands across the top of its wall, as every other room's does: right of the
+    // achievement notice, which may be sliding down over its middle, its last letters are light on the planks.
+    int lettering = 0;
+    for (int y = 22; y < 58; ++y)
+        for (int x = 600; x < 720; ++x)
+            lettering += shot[0].Brightness(x, y) > 600 ? 1 : 0;
+    EXPECT_GT(lettering, 300) << "the workshop's title";
 
     const SWorkshopRun second = RunWorkshop(folder, "second");
     for (const int frame : kWorkshopShots)
