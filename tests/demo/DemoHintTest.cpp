@@ -104,6 +104,24 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_NEAR(std::stof(turns[3]), -0.1f, 0.3f) << "toward the door";
     EXPECT_EQ(ErrorLine(out), "");
 }
+// In the library the bookcase's puzzle runs: a hint there says in a comment how its books behave, where a
+// minigame's hint would otherwise show nothing.
+TEST(DemoHint, TheButtonExplainsTheBookcasesBooksInTheLibrary)
+{
+    using namespace DemoHint;
+    // The playthrough's hint in the hall was the clock's, which leaves the button usable.
+    const std::string walk = PlaythroughTo("Library") + ClickAfter(kHintX, kHintY, 60) + "@+10 console " +
+                             kCommentLabel + "@+1 console getp Caption\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("hint-bookcase.input", walk),
+                                         std::string(), "hint-bookcase-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_NE(out.find("Found Hint On Minigame: Bookcase"), std::string::npos) << out;
+    EXPECT_EQ(Values(out, "Caption"), (std::vector<std::string>{"demo_hint_bookcase"})) << out;
+    EXPECT_EQ(ErrorLine(out), "");
+}
+
 // The difficulty chosen for the new game sets how long the button recharges after a hint that uses it up:
 // 20, 40 and 60 seconds ("Hint load time" and the advanced and expert ones in hud.xml). In the desk's scene a
 // hint on a thing to find uses it up; half that time on, the bar under the button (64 wide when full) is half
