@@ -85,8 +85,8 @@ void CurveSampleExactBare(benchmark::State& state)
 {
     CCatmulRomSpline& curve = BenchCurve();
     std::vector<vec2> knots;
-    for (uint32_t i = 0; i < curve.GetKnotCount(); ++i)
-        knots.push_back(curve.GetKnot(i));
+    for (int32_t i = 0; i < curve.GetKnotCount(); ++i)
+        knots.push_back(curve.GetKnot(static_cast<uint32_t>(i)));
     const size_t count = knots.size();
     for (auto _ : state)
     {

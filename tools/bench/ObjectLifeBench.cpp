@@ -45,6 +45,23 @@ struct SObjectLifeScene
             m_Hierarchy->Finalize();
     }
     SObjectLifeScene(const SObjectLifeScene&) = delete;
+
+    bool Ready(benchmark::State& state) const
+    {
+        if (m_Engine.IsStarted() && m_Parent)
+            return true;
+        state.SkipWithError("the scene was not made");
+        return false;
+    }
+
+    // Every object made in the run is gone again, or the run timed something else.
+    void Finish(benchmark::State& state) const
+    {
+        if (m_Parent->GetChildCount() != 0)
+            state.SkipWithError("objects were left under the parent");
+        state.SetItemsProcessed(state.iterations() * kBatch);
+    }
+
     SObjectLifeScene& operator=(const SObjectLifeScene&) = delete;
 
     CBenchEngineScope m_Engine{"tovra_bench_object_life"};
@@ -56,11 +73,8 @@ struct SObjectLifeScene
 void ObjectLifeBatchEngine(benchmark::State& state)
 {
     SObjectLifeScene scene;
-    if (!scene.m_Engine.IsStarted() || !scene.m_Parent)
-    {
-        state.SkipWithError("the scene was not made");
+    if (!scene.Ready(state))
         return;
-    }
     const std::shared_ptr<CClassTypeInfo>& type = CHierarchyObject::GetStaticTypeInfo();
     std::vector<std::shared_ptr<CHierarchyObject>> made(kBatch);
     for (auto _ : state)
@@ -73,19 +87,14 @@ void ObjectLifeBatchEngine(benchmark::State& state)
             made[i].reset();
         }
     }
-    if (scene.m_Parent->GetChildCount() != 0)
-        state.SkipWithError("objects were left under the parent");
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    scene.Finish(state);
 }
 
 void ObjectLifeOneEngine(benchmark::State& state)
 {
     SObjectLifeScene scene;
-    if (!scene.m_Engine.IsStarted() || !scene.m_Parent)
-    {
-        state.SkipWithError("the scene was not made");
+    if (!scene.Ready(state))
         return;
-    }
     const std::shared_ptr<CClassTypeInfo>& type = CHierarchyObject::GetStaticTypeInfo();
     for (auto _ : state)
     {
@@ -96,9 +105,7 @@ void ObjectLifeOneEngine(benchmark::State& state)
             scene.m_Hierarchy->DestroyObject(object);
         }
     }
-    if (scene.m_Parent->GetChildCount() != 0)
-        state.SkipWithError("objects were left under the parent");
-    state.SetItemsProcessed(state.iterations() * kBatch);
+    scene.Finish(state);
 }
 
 // The size of the engine's block: the object rounded up as its class's creation rounds it, and the counts.

@@ -182,11 +182,16 @@ void SetSizeCounters(benchmark::State& state, const CSaveScope& scope, size_t st
     state.counters["objects"] = scope.m_Shape.m_Maps * scope.m_Shape.m_ObjectsPerMap;
 }
 
-void SaveEngine(benchmark::State& state, SSaveShape shape)
+// TOVRA_BENCH_THREADS=1 measures the save on one thread, to compare against.
+void ApplyBenchThreadLimit()
 {
-    // TOVRA_BENCH_THREADS=1 measures the save on one thread, to compare against.
     if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
         SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
+}
+
+void SaveEngine(benchmark::State& state, SSaveShape shape)
+{
+    ApplyBenchThreadLimit();
     CSaveScope scope(shape);
     if (!scope.m_Started)
     {
@@ -560,20 +565,25 @@ void SaveBare(benchmark::State& state, SSaveShape shape)
     state.counters["stream_bytes"] = static_cast<double>(bare.GetStreamSize());
 }
 
+// The bare side copies the stream a first save left, so a case starts only once there is one.
+bool FirstSaveMade(benchmark::State& state, CSaveScope& scope)
+{
+    if (scope.m_Started && scope.m_Content->SaveGame(false))
+        return true;
+    state.SkipWithError("no save stream");
+    return false;
+}
+
 // The two sides of SaveGame run their repetitions seconds apart, and the machine's speed changes between
 // them when other work shares it. Here each round times two saves of the engine and then two bare ones (the
 // order swapped each round), by the processor time of the whole process and by the clock; the figures are
 // the medians of the rounds' own ratios.
 void SaveGamePaired(benchmark::State& state)
 {
-    if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
-        SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
+    ApplyBenchThreadLimit();
     CSaveScope scope(kLargeSave);
-    if (!scope.m_Started || !scope.m_Content->SaveGame(false))
-    {
-        state.SkipWithError("no save stream");
+    if (!FirstSaveMade(state, scope))
         return;
-    }
     CBarePackageSave bare(scope.StreamBytes());
     MeasurePaired(
         state, 2, [&] { return scope.m_Content->SaveGame(false); }, [&] { return bare.Save(); },
@@ -644,14 +654,10 @@ void AddThreadTimes(std::map<int, SThreadTimes>& sum, const std::map<int, SThrea
 
 void SaveGameThreads(benchmark::State& state)
 {
-    if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
-        SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
+    ApplyBenchThreadLimit();
     CSaveScope scope(kLargeSave);
-    if (!scope.m_Started || !scope.m_Content->SaveGame(false))
-    {
-        state.SkipWithError("no save stream");
+    if (!FirstSaveMade(state, scope))
         return;
-    }
     CBarePackageSave bare(scope.StreamBytes());
     const int mainThread = static_cast<int>(::gettid());
     std::map<int, SThreadTimes> engine;
@@ -724,8 +730,7 @@ void SaveGameThreads(benchmark::State& state)
 // SaveGamePaired against the bare side that also walks and writes a plain tree's records.
 void SaveGameRecordsPaired(benchmark::State& state)
 {
-    if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
-        SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
+    ApplyBenchThreadLimit();
     CSaveScope scope(kLargeSave);
     CBareRecordsSave bare(kLargeSave);
     if (!scope.m_Started || !scope.m_Content->SaveGame(false) || !bare.Prepare())
