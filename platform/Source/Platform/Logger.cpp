@@ -209,6 +209,7 @@ bool LoggerImpl::SetLogFileName(const char* name)
 
 void LoggerImpl::SetSinkFlags(uint32_t flags)
 {
+    ScopedLock lock(m_Lock);
     m_SinkFlags = flags;
     PublishReaders();
 }
@@ -222,6 +223,8 @@ void LoggerImpl::SetProcessLogger(bool isProcessLogger)
 
 void LoggerImpl::PublishReaders()
 {
+    // Under the lock: another thread may be adding or removing an output while the flags change.
+    ScopedLock lock(m_Lock);
     // Custom outputs receive every line whatever the flags; a stream sink without a stream yet still counts,
     // as one may be added before anything would be read.
     if (m_IsProcessLogger)
