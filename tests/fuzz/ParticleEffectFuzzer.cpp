@@ -2,11 +2,16 @@
 // (".tovraeffect", every version) opened by name through the effect manager, fast-forwarded to its start
 // offset, then played for 1 to 50 steps (bits 1 to 3 of the first byte) with its curves, shapes and GenMap,
 // and its particles collapsed toward a point; where that could make and move more than 25,000 particles, the
-// play is shorter (down to one step), then starts without the fast-forward and ends without the collapse. A
-// damaged file leaves an effect without emitters, never a huge allocation or a hang. Odd: the editor's effect
-// file, any bytes read as the XML length, the effect hierarchy and the curve blocks of its emitters and
-// particles; a damaged file is refused or loads what it holds, and what loads is a consistent tree that can be
-// written again.
+// play is shorter (down to one step), then starts without the fast-forward and ends without the collapse.
+// Between the load and the play, the "Max Particles" of every emitter that could hold more is lowered to
+// 2,000, or to its equal share of 8,000 for the whole effect where that is less, in the record the loader
+// filled (SEmitterDescriptor::m_MaxParticles), which is the one the simulation reads its cap from: a burst at
+// the engine's own cap of 100,000 took a tenth of a second, and spawning stopped at the cap and the burst are
+// the same code at a few thousand. The engine's cap of a whole effect no longer fills here; its own tests
+// hold it. A damaged file leaves an effect without emitters, never a huge allocation or a hang. Odd: the
+// editor's effect file, any bytes read as the XML length, the effect hierarchy and the curve blocks of its
+// emitters and particles; a damaged file is refused or loads what it holds, and what loads is a consistent
+// tree that can be written again.
 
 #include <algorithm>
 #include <cmath>
@@ -97,18 +102,22 @@ public:
     {
         for (const SEmitterDescriptor& emitter : effect.m_Emitters)
         {
-            // A cap below one still lets the first sub-step of an emission make its one particle.
-            const double cap =
-                std::max(1, std::clamp(emitter.m_MaxParticles, 0, CParticleSimulation::kMaxParticles));
-            const double rate = std::fabs(static_cast<double>(emitter.m_ParticleFrequency)) *
-                                    static_cast<double>(CParticleSimulation::kSubStep) +
-                                1.0;
+            const double cap = CapOf(emitter);
             const double life = LongestLifeInSubSteps(emitter);
             if (emitter.m_ExplodeOnStart)
                 m_Emitters.push_back({cap, cap, life, true});
             else
-                m_Emitters.push_back({std::min(cap, rate), std::min(cap, rate * life), life, false});
+                m_Emitters.push_back({std::min(cap, RateOf(emitter)), MostHeld(emitter), life, false});
         }
+    }
+
+    // The most particles the emitter holds at once in any run.
+    static double MostHeld(const SEmitterDescriptor& emitter)
+    {
+        const double cap = CapOf(emitter);
+        if (emitter.m_ExplodeOnStart)
+            return cap;
+        return std::min(cap, RateOf(emitter) * LongestLifeInSubSteps(emitter));
     }
 
     // Over the first n sub-steps of a run.
@@ -139,6 +148,19 @@ private:
         bool m_Explodes;
     };
 
+    static double CapOf(const SEmitterDescriptor& emitter)
+    {
+        // A cap below one still lets the first sub-step of an emission make its one particle.
+        return std::max(1, std::clamp(emitter.m_MaxParticles, 0, CParticleSimulation::kMaxParticles));
+    }
+
+    static double RateOf(const SEmitterDescriptor& emitter)
+    {
+        return std::fabs(static_cast<double>(emitter.m_ParticleFrequency)) *
+                   static_cast<double>(CParticleSimulation::kSubStep) +
+               1.0;
+    }
+
     static double LongestLifeInSubSteps(const SEmitterDescriptor& emitter)
     {
         const SEffectParamFloat& life = emitter.m_LifeTime;
@@ -161,6 +183,28 @@ private:
 constexpr double kMostWork = 25000.0;
 constexpr int kFewestSteps = 1;
 
+// The most particles an emitter of an input holds, and all its emitters together. The first step is played
+// whatever the work bound says, and at the engine's cap its burst alone was a hundred times the work of a
+// light input; a file of many emitters bursts them all in that step.
+constexpr int32_t kMostParticles = 2000;
+constexpr int32_t kMostEffectParticles = 8000;
+
+// Only the cap of an emitter that could hold more is lowered: one whose rate and life keep it below the
+// bound keeps its own cap, so that a cap above the engine's 100,000 still reaches the engine's clamp, at no
+// cost.
+void LowerParticleCaps(CEffectInstance2D& effect)
+{
+    if (effect.m_Emitters.empty())
+        return;
+    const int32_t share = kMostEffectParticles / static_cast<int32_t>(effect.m_Emitters.size());
+    const int32_t most = std::min(kMostParticles, share);
+    for (SEmitterDescriptor& emitter : effect.m_Emitters)
+    {
+        if (CParticleWork::MostHeld(emitter) > static_cast<double>(most))
+            emitter.m_MaxParticles = most;
+    }
+}
+
 // Sub-steps the run's fast-forward to the effect's start offset takes (a frame runs at most this many).
 double FastForwardSubSteps(const CEffectInstance2D& effect)
 {
@@ -181,6 +225,7 @@ void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
     std::shared_ptr<CEffectInstance2D> effect = manager->GetEffect(kEffectFile, true);
     TV_FUZZ_CHECK(effect, "an effect file's name always gives an effect");
     TV_FUZZ_CHECK(effect->GetEmitterCount() <= CEffectFileReader::kMaxEmitters, "at most 1,024 emitters");
+    LowerParticleCaps(*effect);
     const CParticleWork work(*effect);
     // An effect object plays its effect from the start offset only when it is set to ("Offset Start"); an
     // effect whose fast-forward alone would pass the bound plays as one that is not.
@@ -199,11 +244,17 @@ void PlayBinaryEffect(const uint8_t* data, size_t size, int steps)
     {
         transform.m[12] += 3.0f;
         CParticleSimulation::StepEffect(*effect, state, transform, 0.05f);
-        for (const SEmitterState& emitter : state.m_Emitters)
+        TV_FUZZ_CHECK(state.m_Emitters.size() == effect->m_Emitters.size(), "a state for every emitter");
+        for (size_t i = 0; i < state.m_Emitters.size(); ++i)
         {
+            const SEmitterState& emitter = state.m_Emitters[i];
             TV_FUZZ_CHECK(emitter.m_Render.size() == emitter.m_Sim.size(), "records stay parallel");
-            TV_FUZZ_CHECK(emitter.m_Sim.size() <= static_cast<size_t>(CParticleSimulation::kMaxParticles),
-                          "an emitter's particles stay within the cap");
+            // The cap holds beyond the particle an emission starts with even without room, which two
+            // sub-steps can both start when one ends exactly at the emitter's start offset.
+            const int32_t cap =
+                std::clamp(effect->m_Emitters[i].m_MaxParticles, 0, CParticleSimulation::kMaxParticles);
+            TV_FUZZ_CHECK(emitter.m_Sim.size() <= static_cast<size_t>(cap) + 2,
+                          "an emitter's particles stay within its cap");
         }
     }
     // A collapse moves every particle once more; past the bound the effect ends as one that is never
