@@ -19,7 +19,9 @@
 # which holds the engine root's content and settings and the player's files the target writes (profiles,
 # saves), without the disk flush; the folder is removed after the run. libFuzzer's entropic scheduling is
 # off (-entropic=0): with the whole engine instrumented, its bookkeeping of how often each feature was seen
-# took most of every run's time; an "-entropic=1" given here turns it on again.
+# took most of every run's time; an "-entropic=1" given here turns it on again. Nor does a run look for
+# other processes' finds in its corpus folder (-reload=0): one process fuzzes a target here, and the look,
+# every second, read the folder's listing and took several percent of a run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
@@ -97,7 +99,7 @@ for name in "${names[@]}"; do
   # waited for are the target's own processor time, all its threads, exactly as the kernel counted it.
   started=$(date +%s.%N)
   (cd "$work/run" && { TOVRA_FUZZ_USERDATA="$work/userdata" TOVRA_FUZZ_SEED_DIR="$corpus" \
-    "$build/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=4096 -entropic=0 \
+    "$build/fuzz_$name" -max_total_time="$seconds" -rss_limit_mb=4096 -entropic=0 -reload=0 \
     -artifact_prefix="$crashes/" "$@" "$corpus" "${seed_dirs[@]}" >"$log" 2>&1 && echo 0 >"$work/status" ||
     echo $? >"$work/status"; times >"$work/times"; })
   ended=$(date +%s.%N)
