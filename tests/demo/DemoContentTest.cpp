@@ -1331,4 +1331,42 @@ TEST(DemoContent, EveryLabelsTextFitsItsBox)
                    });
     EXPECT_GT(labels, 20u);
 }
+
+// A remark stands in the HUD's comment strip, which is two lines deep: the hall clock's hint ran to a third
+// line below the strip, light letters over the window, and the bookcase's hint did the same over the room's
+// title. Every text a room or the HUD hands the comment, broken at the comment label's width, fits its depth.
+TEST(DemoContent, EveryRemarkFitsTheHUDsCommentStrip)
+{
+    const SFontMetrics font = TitleFont();
+    ASSERT_GT(font.m_LineHeight, 20.0f);
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    const SObject* label = nullptr;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   if (object.m_Name == "CommentLabel" && object.m_Parent && object.m_Parent->m_Class == "CComment")
+                       label = &object;
+               });
+    ASSERT_NE(label, nullptr);
+    const float width = std::stof(label->m_Properties.at("|General|Graphics.Width"));
+    const float height = std::stof(label->m_Properties.at("|General|Graphics.Height"));
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    size_t remarks = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+        EachObject(*ReadObjects(file),
+                   [&](const SObject& action)
+                   {
+                       const auto comment = action.m_Properties.find("Comment");
+                       if (action.m_Class != "CInvokeCommentAction" || comment == action.m_Properties.end())
+                           return;
+                       ++remarks;
+                       const auto wording = dictionary.find(comment->second);
+                       const std::string text = wording == dictionary.end() ? comment->second : wording->second;
+                       const size_t lines = font.Lines(text, width);
+                       EXPECT_LE(static_cast<float>(lines) * font.m_LineHeight, height)
+                           << file.filename().string() << ": " << action.Path() << ": \"" << text << "\" takes "
+                           << lines << " lines in a strip " << height << " deep";
+                   });
+    EXPECT_GE(remarks, 6u);
+}
 } // namespace Tovra::Test
