@@ -307,7 +307,8 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
                        const bool clicked = EndsWith(object.m_Class, "Switcher") ||
                                             EndsWith(object.m_Class, "Button") ||
                                             EndsWith(object.m_Class, "ActiveElement") ||
-                                            EndsWith(object.m_Class, "Pickup") || object.m_Class == "CMinigameObject";
+                                            EndsWith(object.m_Class, "Pickup") || object.m_Class == "CMinigameObject" ||
+                                            object.m_Class == "CMorphingObject";
                        SRect area;
                        if (!clicked || !ScreenRect(object, area) || area.Area() <= 0.0f)
                            return;
@@ -352,7 +353,8 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsComment)
                                             EndsWith(object.m_Class, "Button") ||
                                             EndsWith(object.m_Class, "ActiveElement") ||
                                             EndsWith(object.m_Class, "Pickup") ||
-                                            object.m_Class == "CMinigameObject" || clickActions;
+                                            object.m_Class == "CMinigameObject" ||
+                                            object.m_Class == "CMorphingObject" || clickActions;
                        SRect area;
                        if (!clicked || !ScreenRect(object, area) || area.Area() <= 0.0f)
                            return;
@@ -1227,7 +1229,8 @@ TEST(DemoContent, NothingOfTheHarbourHangsInTheOpenSky)
 
 // A collectible's count says what it counts: the harbour's "0/3" once stood alone in the sky. Beside every
 // label that counts out of a total ("n/m") a picture of the thing counted stands (the same picture as the
-// things to catch, which fly about, while it keeps still), within a few pixels of the label's box.
+// things to catch, which fly about, while it keeps still), within a few pixels of the label's box. No thing
+// to catch starts on the count or that picture: the first firefly once blinked right on the "0/3".
 TEST(DemoContent, ACountOfThingsToCatchShowsTheirPictureBesideIt)
 {
     const std::regex count("[0-9]+/[0-9]+");
@@ -1253,15 +1256,30 @@ TEST(DemoContent, ACountOfThingsToCatchShowsTheirPictureBesideIt)
                            return;
                        ++counts;
                        const SRect near{box.m_Left - 8.0f, box.m_Top, box.m_Right + 8.0f, box.m_Bottom};
-                       const bool shown = std::any_of(pictures.begin(), pictures.end(), [&](const SObject* picture)
+                       SRect counted = box;
+                       bool shown = false;
+                       for (const SObject* picture : pictures)
                        {
                            SRect area;
-                           return ScreenRect(*picture, area) && Overlap(area, near).Area() > 0.0f &&
-                                  std::any_of(catches.begin(), catches.end(), [&](const SObject* thing)
-                                              { return thing->m_Properties.at("Texture Name") ==
-                                                       picture->m_Properties.at("Texture Name"); });
-                       });
+                           if (!ScreenRect(*picture, area) || Overlap(area, near).Area() <= 0.0f ||
+                               std::none_of(catches.begin(), catches.end(), [&](const SObject* thing)
+                                            { return thing->m_Properties.at("Texture Name") ==
+                                                     picture->m_Properties.at("Texture Name"); }))
+                               continue;
+                           shown = true;
+                           counted = SRect{std::min(counted.m_Left, area.m_Left), std::min(counted.m_Top, area.m_Top),
+                                           std::max(counted.m_Right, area.m_Right),
+                                           std::max(counted.m_Bottom, area.m_Bottom)};
+                       }
                        EXPECT_TRUE(shown) << label.Path() << " counts with no picture of what it counts";
+                       // A thing to catch that starts on its count passes for the count's own picture.
+                       for (const SObject* thing : catches)
+                       {
+                           SRect area;
+                           if (ScreenRect(*thing, area))
+                               EXPECT_EQ(Overlap(area, counted).Area(), 0.0f)
+                                   << thing->Path() << " starts on the count " << label.Path() << " or its picture";
+                       }
                    });
     }
     EXPECT_GE(counts, 1u);
