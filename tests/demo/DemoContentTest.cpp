@@ -1387,4 +1387,105 @@ TEST(DemoContent, EveryRemarkFitsTheHUDsCommentStrip)
                    });
     EXPECT_GE(remarks, 6u);
 }
+// A line of text needs air before what stands beside it: the achievements page's "All of them" ran into the
+// bar beside it. Where a label's caption is one line, nothing of its parent's that begins to the right of the
+// text's start, on its row, begins less than a few pixels after the text's end.
+TEST(DemoContent, ALineOfTextKeepsClearOfWhatStandsBesideIt)
+{
+    constexpr float kAir = 8.0f;
+    const SFontMetrics font = TitleFont();
+    ASSERT_GT(font.m_LineHeight, 20.0f);
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    size_t labels = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+        EachObject(*ReadObjects(file),
+                   [&](const SObject& label)
+                   {
+                       const auto caption = label.m_Properties.find("Caption");
+                       SRect box;
+                       if (label.m_Class.find("Label") == std::string::npos || caption == label.m_Properties.end() ||
+                           !label.m_Parent || !ScreenRect(label, box))
+                           return;
+                       const auto wording = dictionary.find(caption->second);
+                       const std::string text = wording == dictionary.end() ? caption->second : wording->second;
+                       const float scale = (box.m_Right - box.m_Left) /
+                                           std::stof(label.m_Properties.at("|General|Graphics.Width"));
+                       const float width = font.Width(text) * scale;
+                       if (font.Lines(text, (box.m_Right - box.m_Left) / scale) != 1)
+                           return;
+                       const auto align = label.m_Properties.find("Horizontal Align");
+                       const std::string how = align == label.m_Properties.end() ? "0" : align->second;
+                       const float left = how == "1"   ? box.m_Right - width
+                                          : how == "2" ? (box.m_Left + box.m_Right - width) / 2.0f
+                                                       : box.m_Left;
+                       const float right = left + width;
+                       for (const std::unique_ptr<SObject>& other : label.m_Parent->m_Children)
+                       {
+                           SRect area;
+                           if (other.get() == &label || !ScreenRect(*other, area) || area.Area() <= 0.0f ||
+                               area.m_Left <= left || area.m_Left >= right + kAir)
+                               continue;
+                           const float shared = std::min(area.m_Bottom, box.m_Bottom) - std::max(area.m_Top, box.m_Top);
+                           if (shared < std::min(area.m_Bottom - area.m_Top, box.m_Bottom - box.m_Top) / 2.0f)
+                               continue;
+                           ADD_FAILURE() << file.filename().string() << ": " << label.Path() << "'s \"" << text
+                                         << "\" ends at " << right << ", and " << other->m_Name << " begins at "
+                                         << area.m_Left;
+                       }
+                       ++labels;
+                   });
+    EXPECT_GE(labels, 15u);
+}
+// An achievement's name alone ("Lever", "Desk", "Finished") does not tell a player how to earn it. Every row of
+// the achievements page shows, below the name, the achievement's own description, within the row: above the
+// next row and inside the page's frame.
+TEST(DemoContent, TheAchievementsPageSaysHowEachIsEarned)
+{
+    std::map<std::string, std::string> descriptions;
+    EachObject(*ReadObjects(DemoArtFolder() / "achievements.xml"),
+               [&](const SObject& achievement)
+               {
+                   const auto how = achievement.m_Properties.find("Description.Description");
+                   if (how != achievement.m_Properties.end())
+                       descriptions[achievement.m_Guid] = how->second;
+               });
+    ASSERT_EQ(descriptions.size(), 5u);
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    const std::unique_ptr<SObject> menu = ReadObjects(DemoArtFolder() / "mainmenu.xml");
+    std::vector<const SObject*> panels;
+    EachObject(*menu,
+               [&](const SObject& panel)
+               {
+                   if (EndsWith(panel.m_Class, "ItemPanel") && panel.m_Properties.count("Achievement"))
+                       panels.push_back(&panel);
+               });
+    ASSERT_EQ(panels.size(), descriptions.size());
+    for (const SObject* panel : panels)
+    {
+        const std::string& how = descriptions[panel->m_Properties.at("Achievement")];
+        SRect row;
+        ASSERT_TRUE(ScreenRect(*panel, row));
+        const SObject* said = nullptr;
+        for (const std::unique_ptr<SObject>& child : panel->m_Children)
+        {
+            const auto caption = child->m_Properties.find("Caption");
+            if (caption == child->m_Properties.end())
+                continue;
+            const auto wording = dictionary.find(caption->second);
+            if ((wording == dictionary.end() ? caption->second : wording->second) == how)
+                said = child.get();
+        }
+        ASSERT_NE(said, nullptr) << panel->m_Name << " does not say \"" << how << "\"";
+        SRect box;
+        ASSERT_TRUE(ScreenRect(*said, box));
+        EXPECT_GE(box.m_Left, row.m_Left) << said->Path();
+        EXPECT_LE(box.m_Right, 1024.0f - 40.0f) << said->Path() << " runs over the page's frame";
+        for (const SObject* other : panels)
+        {
+            SRect next;
+            if (other != panel && ScreenRect(*other, next) && next.m_Top > row.m_Top)
+                EXPECT_LE(box.m_Bottom, next.m_Top) << said->Path() << " runs into " << other->m_Name;
+        }
+    }
+}
 } // namespace Tovra::Test
