@@ -3,14 +3,16 @@
 
 - click.wav: a 16-bit mono button click of 60 ms;
 - wind_loop.ogg: 8 s of stereo wind that loops without a seam;
+- waves_loop.ogg: 8 s of stereo surf, two waves breaking and running back, that loops without a seam;
 - music_menu.ogg and music_game.ogg: two 8-second stereo music loops (Ogg Vorbis through oggenc, package
   vorbis-tools, with a fixed stream serial number);
 - voice_intro.wav: a 16-bit mono murmur of 0.9 s, the voice-over of location B's intro comment;
 - thunder.wav: 1.5 s of distant mono thunder, location B's ambience as the player enters;
 - the sound scripts that play them: click.snd and button_over.snd (the mechanics sounds "Button_Click" and
-  "Button_Over"), wind.snd (the looping ambient wind of locations A and B) and demo_b_intro.snd (the voice
-  named after the intro comment's text entry) and thunder.snd. `--scripts` writes only these; `--voice`
-  writes the scripts, the voice and the thunder only.
+  "Button_Over"), wind.snd (the looping ambient wind of locations A and B), waves.snd (the harbour's surf)
+  and demo_b_intro.snd (the voice named after the intro comment's text entry) and thunder.snd. `--scripts`
+  writes only these; `--voice` writes the scripts, the voice and the thunder only; `--waves` the scripts and
+  the surf only.
 
 Run it only to change them; the build packs the committed files.
 """
@@ -128,6 +130,31 @@ def wind():
     return crossfade_loop(frames, fade)
 
 
+def waves():
+    """Surf: every four seconds a wave swells, breaks with a bright hiss and runs back down the stones."""
+    seconds = 8
+    fade = RATE // 2
+    period = 4.0
+    noise = (Noise(31), Noise(47))
+    low = [0.0, 0.0]
+    bright = [0.0, 0.0]
+    frames = []
+    for i in range(RATE * seconds + fade):
+        t = i / RATE
+        # The two channels break a little apart, as waves along a quay do.
+        frame = []
+        for c in range(2):
+            phase = ((t + 0.35 * c) % period) / period
+            swell = phase / 0.3 if phase < 0.3 else math.exp(-(phase - 0.3) * 4.0)
+            sample = noise[c].next()
+            low[c] += 0.015 * (sample - low[c])
+            bright[c] += 0.2 * (sample - bright[c])
+            crash = swell ** 3
+            frame.append(low[c] * (1.2 + 2.6 * swell) + 0.22 * (bright[c] - low[c]) * crash)
+        frames.append(tuple(frame))
+    return crossfade_loop(frames, fade)
+
+
 def note_frequency(semitones_from_a4):
     return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
 
@@ -170,6 +197,9 @@ SCRIPTS = {
     # The wind follows the ambient master volume and fades out over half a second when its location ends it.
     "wind.snd": '<Sound Ambient="1" Looped="1" ForcedEndTime="0.5">'
                 '<CSample><CSampleFile FileName="wind_loop.ogg" Looped="1" FadeInTime="0.25"/></CSample></Sound>\n',
+    # The harbour's surf, an ambient like the wind.
+    "waves.snd": '<Sound Ambient="1" Looped="1" ForcedEndTime="0.5">'
+                 '<CSample><CSampleFile FileName="waves_loop.ogg" Looped="1" FadeInTime="0.25"/></CSample></Sound>\n',
     # A comment's voice-over is the script named after its text entry.
     "demo_b_intro.snd": '<Sound><CSample><CSampleFile FileName="voice_intro.wav"/></CSample></Sound>\n',
     # Location B's ambience: one roll of thunder as the player comes in, cut short when the player leaves.
@@ -188,12 +218,16 @@ def main():
     write_scripts()
     if "--scripts" in sys.argv:
         return
+    if "--waves" in sys.argv:
+        write_vorbis(os.path.join(GAME, "waves_loop.ogg"), waves(), 3004)
+        return
     write_wave(os.path.join(GAME, "voice_intro.wav"), 1, voice())
     write_wave(os.path.join(GAME, "thunder.wav"), 1, thunder())
     if "--voice" in sys.argv:
         return
     write_wave(os.path.join(GAME, "click.wav"), 1, click())
     write_vorbis(os.path.join(GAME, "wind_loop.ogg"), wind(), 3001)
+    write_vorbis(os.path.join(GAME, "waves_loop.ogg"), waves(), 3004)
     # The menu: calm, in A minor; the game: brighter, in C major.
     write_vorbis(os.path.join(GAME, "music_menu.ogg"),
                  music([0, None, 3, 7, 5, None, 3, 0, -2, None, 0, 3, 2, None, -2, None],

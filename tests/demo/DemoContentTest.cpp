@@ -1488,4 +1488,36 @@ TEST(DemoContent, TheAchievementsPageSaysHowEachIsEarned)
         }
     }
 }
+// The harbour sounds of the sea: its ambience once looped the hall's wind under the name "Waves". Of the
+// sample files the harbour's ambient sounds play, one is played by no room of the house.
+TEST(DemoContent, TheHarbourPlaysTheSeaThatNoRoomOfTheHousePlays)
+{
+    const std::regex sample("FileName=\"([^\"]+)\"");
+    const auto samples = [&](const char* room)
+    {
+        std::set<std::string> files;
+        EachObject(*ReadObjects(DemoArtFolder() / room),
+                   [&](const SObject& ambient)
+                   {
+                       const auto sound = ambient.m_Properties.find("Sound");
+                       if (ambient.m_Class != "CAmbientSound" || sound == ambient.m_Properties.end())
+                           return;
+                       const std::string script = ReadFile(DemoArtFolder() / sound->second);
+                       EXPECT_FALSE(script.empty()) << room << ": " << ambient.Path() << " plays no script";
+                       for (auto it = std::sregex_iterator(script.begin(), script.end(), sample);
+                            it != std::sregex_iterator(); ++it)
+                           files.insert((*it)[1]);
+                   });
+        return files;
+    };
+    const std::set<std::string> harbour = samples("harbour.xml");
+    ASSERT_FALSE(harbour.empty());
+    std::set<std::string> house;
+    for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "study.xml",
+                             "studydesk.xml", "attic.xml"})
+        house.merge(samples(room));
+    EXPECT_FALSE(house.empty()) << "the hall's wind";
+    EXPECT_TRUE(std::any_of(harbour.begin(), harbour.end(), [&](const std::string& file) { return !house.count(file); }))
+        << "the harbour plays only what the house plays";
+}
 } // namespace Tovra::Test
