@@ -167,6 +167,19 @@ TEST(DemoHiddenObject, TheShelfFinishesAfterItsFourPiecesAndTheFinale)
     EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "1") << "the final image stays";
 }
 
+// The shelf's list shows two empty picture frames and no words: as the scene starts, a remark in the HUD's
+// comment says what to look for, the halves of two torn pictures.
+TEST(DemoHiddenObject, TheShelfSaysAtItsStartWhatToLookFor)
+{
+    const std::string walk = PlaythroughTo("Shelf") + "@+1 console cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n" +
+                             "@+1 console getp Caption\n";
+    const SDriverRun run =
+        RunDemoDriver(InputScriptArguments("shelf-start.input", walk), std::string(), "shelf-start-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Shelf"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(PrintedValue(run.m_Output, "Caption"), "demo_shelf_start") << run.m_Output;
+}
+
 // The survey's content folder (tests/data/ho_survey) lays a survey over the demo's desk scene: each item the
 // player clicks opens its dialog instead of being found, and each answer writes one line of the survey log in
 // the working folder ("SL_demo_<seconds>.csv": location, item, button), after which the item is found.
