@@ -168,16 +168,20 @@ TEST(DemoHiddenObject, TheShelfFinishesAfterItsFourPiecesAndTheFinale)
 }
 
 // The shelf's list shows two empty picture frames and no words: as the scene starts, a remark in the HUD's
-// comment says what to look for, the halves of two torn pictures.
+// comment says what to look for, the halves of two torn pictures, and it stands on the screen while the player
+// looks at the desk. (The scene first starts as the desk's search ends and the player is sent back to the
+// study, whose switch puts the comment away: the remark must come again when the player opens the desk.)
 TEST(DemoHiddenObject, TheShelfSaysAtItsStartWhatToLookFor)
 {
-    const std::string walk = PlaythroughTo("Shelf") + "@+1 console cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n" +
-                             "@+1 console getp Caption\n";
+    const std::string walk = PlaythroughTo("Shelf") + "@+20 console cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n" +
+                             "@+1 console getp Caption\n@+1 console cd \"3735928559:6:0:0:0:0:0:0:0:0:106\"\n" +
+                             "@+1 console getp \"|General|Graphics\" Visible\n";
     const SDriverRun run =
         RunDemoDriver(InputScriptArguments("shelf-start.input", walk), std::string(), "shelf-start-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Shelf"), std::string::npos) << run.m_Output;
     EXPECT_EQ(PrintedValue(run.m_Output, "Caption"), "demo_shelf_start") << run.m_Output;
+    EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "1") << "the remark is on the screen";
 }
 
 // The survey's content folder (tests/data/ho_survey) lays a survey over the demo's desk scene: each item the
