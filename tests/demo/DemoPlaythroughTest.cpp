@@ -812,6 +812,20 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
                 EXPECT_NEAR(seen[channel], drawn[channel], 4) << point[0] << "," << point[1] << " channel " << channel;
         }
     }
+    // The library's remark stands in the comment's strip over the room's painted title: left of the remark's
+    // second line, where only the title's "The" lies under the strip, the strip is one even dark colour. Its
+    // backing once let a tenth of the title through, a grey "The Library" behind the remark's words.
+    const SPicture library = ReadPng(folder / "library.png");
+    ASSERT_EQ(library.m_Width, 1024);
+    int darkest = 3 * 255, brightest = 0;
+    for (int32_t y = 46; y < 66; ++y)
+        for (int32_t x = 240; x < 335; ++x)
+        {
+            darkest = std::min(darkest, library.Brightness(x, y));
+            brightest = std::max(brightest, library.Brightness(x, y));
+        }
+    EXPECT_LT(brightest, 200) << "the comment's strip is up over the library's title";
+    EXPECT_LE(brightest - darkest, 12) << "the library's title shows through the comment's strip";
 }
 } // namespace
 } // namespace Tovra::Test
