@@ -122,6 +122,33 @@ TEST(DemoHint, TheButtonExplainsTheBookcasesBooksInTheLibrary)
     EXPECT_EQ(ErrorLine(out), "");
 }
 
+// At the harbour, first come, a hint leads on to what the game holds and not to a toy: the workshop's hose
+// (on the tap it only starts the fountain) once drew the harbour's hint back to the workshop, away from the
+// house's rooms still to search. Neither there nor in the workshop does a hint fall on the hose.
+TEST(DemoHint, AtTheHarbourAndInTheWorkshopTheHintLeadsOnAndNotToTheHose)
+{
+    using namespace DemoHint;
+    for (const char* place : {"Harbour", "Workshop"})
+    {
+        SCOPED_TRACE(place);
+        const std::string walk = PlaythroughTo(place) + ClickAfter(kHintX, kHintY, 40) + "@+30\n";
+        const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                                 InputScriptArguments("hint-hose.input", walk),
+                                             std::string(), "hint-hose-run");
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const std::string& out = run.m_Output;
+        const size_t entered = out.find(std::string("Entering map demo.Standard.") + place);
+        ASSERT_NE(entered, std::string::npos) << out;
+        const size_t used = out.find("Use Hint from \"HintSystem\"", entered);
+        ASSERT_NE(used, std::string::npos) << "the hint finds something to show\n" << out;
+        const size_t found = out.rfind("Found Hint", used);
+        ASSERT_NE(found, std::string::npos) << out;
+        EXPECT_GT(found, entered) << out;
+        EXPECT_EQ(out.find("Found Hint Use Object: Hose", entered), std::string::npos) << out;
+        EXPECT_EQ(ErrorLine(out), "");
+    }
+}
+
 // The difficulty chosen for the new game sets how long the button recharges after a hint that uses it up:
 // 20, 40 and 60 seconds ("Hint load time" and the advanced and expert ones in hud.xml). In the desk's scene a
 // hint on a thing to find uses it up; half that time on, the bar under the button (64 wide when full) is half
