@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "HierarchyTestSupport.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
@@ -950,6 +952,78 @@ TEST(HierarchyLife, AnObjectMadeAndEndedUnderAParentTakesOnlyItsOwnBlocks)
             EXPECT_EQ(parent->GetChildCount(), 0u);
         }
     }
+}
+
+// Loader threads make objects while the game makes and ends its own: every thread's objects are made and
+// ended whole, under parents of their own in one hierarchy, and the class's counts, the hierarchy's list of
+// the objects it owns and the stamp of child lists count every thread's changes, none lost to another's.
+TEST(HierarchyLife, ObjectsMadeAndEndedOnSeveralThreadsAtOnceLeaveTheHierarchyWhole)
+{
+    constexpr int kThreads = 4;
+    constexpr int kMade = 600;
+    SHierarchyHolder hierarchy("Threads");
+    std::vector<std::shared_ptr<CHierarchyObject>> parents;
+    for (int t = 0; t < kThreads; ++t)
+        parents.push_back(Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Parent" + std::to_string(t), nullptr));
+    const std::shared_ptr<CClassTypeInfo>& type = CHierarchyObject::GetStaticTypeInfo();
+    const uint32_t total = type->GetTotalInstances();
+    const uint32_t live = type->GetLiveInstances();
+    const uint32_t objects = hierarchy->GetObjectCount();
+    const uint32_t stamp = GetChildListStamp();
+    std::vector<std::vector<std::shared_ptr<CHierarchyObject>>> kept(kThreads);
+    std::atomic<int> waiting{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]()
+            {
+                // All start together, so that their creations overlap.
+                waiting.fetch_sub(1);
+                while (waiting.load() > 0)
+                {
+                }
+                for (int i = 0; i < kMade; ++i)
+                {
+                    std::shared_ptr<CHierarchyObject> object =
+                        hierarchy->CreateObject("object" + std::to_string(i), type, parents[t]);
+                    // Every other one ends at once, as a timer does; the rest stay, as a room's objects.
+                    if (i % 2 == 0)
+                        hierarchy->DestroyObject(object);
+                    else
+                        kept[t].push_back(std::move(object));
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    constexpr int kKept = kMade / 2;
+    EXPECT_EQ(type->GetTotalInstances(), total + kThreads * kMade);
+    EXPECT_EQ(type->GetLiveInstances(), live + kThreads * kKept);
+    EXPECT_EQ(hierarchy->GetObjectCount(), objects + kThreads * kKept);
+    // Each made object joined a list and each ended one left it: every change was a stamp of its own.
+    EXPECT_GE(GetChildListStamp() - stamp, static_cast<uint32_t>(kThreads * (kMade + kMade / 2)));
+    for (int t = 0; t < kThreads; ++t)
+    {
+        SCOPED_TRACE(t);
+        ASSERT_EQ(parents[t]->GetChildCount(), static_cast<uint32_t>(kKept));
+        for (int i = 0; i < kKept; ++i)
+        {
+            const std::shared_ptr<CHierarchyObject>& object = kept[t][i];
+            ASSERT_TRUE(object);
+            EXPECT_EQ(parents[t]->GetChild(i), object);
+            EXPECT_EQ(object->GetName(), "object" + std::to_string(2 * i + 1));
+            EXPECT_EQ(hierarchy->FindObjectByGuid(object->GetGuid()), object);
+        }
+    }
+    for (std::vector<std::shared_ptr<CHierarchyObject>>& list : kept)
+    {
+        for (std::shared_ptr<CHierarchyObject>& object : list)
+            hierarchy->DestroyObject(object);
+        list.clear();
+    }
+    EXPECT_EQ(type->GetLiveInstances(), live);
+    EXPECT_EQ(hierarchy->GetObjectCount(), objects);
 }
 
 TEST(HierarchyLife, FinalizeTwiceLogsAndClearsTheTree)

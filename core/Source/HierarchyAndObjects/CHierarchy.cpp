@@ -426,7 +426,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
                                                              const std::shared_ptr<CHierarchyObject>& parent,
                                                              bool loading)
 {
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     std::shared_ptr<CClassTypeInfo> classType = FindTypeInfo(className);
     if (classType)
         return DoCreateObject(guid, name, classType, parent, loading);
@@ -446,7 +446,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
                                                              const std::shared_ptr<CHierarchyObject>& parent,
                                                              bool loading)
 {
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     return CreateUnderStructureLock(guid, name, classType, parent, loading);
 }
 
@@ -589,7 +589,7 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object)
 {
     if (!object || object->m_pHierarchy != this)
         return;
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     if (m_Updating)
     {
         if (IsPendingDestruction(object->GetGuid()))
@@ -776,7 +776,7 @@ bool CHierarchy::MoveObjectInHierarchy(const std::shared_ptr<CHierarchyObject>& 
 {
     if (!object)
         return false;
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     if (RefuseCycle(*object, newParent.get()))
         return false;
     if (newParent && newParent->FindChildPtr(object->GetName()) != nullptr)
@@ -956,7 +956,7 @@ CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, c
             object->RemChild(0);
     }
     {
-        ScopedLock lock(GetHierarchyStructureLock());
+        const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
         DoDestroyObject(object, false, false);
     }
     replacement->Rename(object->GetName());

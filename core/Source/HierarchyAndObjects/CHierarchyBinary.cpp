@@ -402,7 +402,7 @@ void CHierarchy::SaveToStream(SHierarchySaveTarget* target)
 void CHierarchy::LoadBinary(const std::shared_ptr<IStreamReader>& reader, bool clear,
                             SHierarchyLoadParams* params)
 {
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     if (clear)
         Clear();
     TV_PROFILE_SCOPE("Load v2");
@@ -494,7 +494,7 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
     {
         // Every created object joins its parent's list: the list lock is taken once for the records, not
         // once per object. The registry's is not held over them: each record claims and fills its entry.
-        ScopedLock structure(GetHierarchyStructureLock());
+        const std::lock_guard<CRecursiveLock> structure(GetHierarchyStructureLock());
         const std::lock_guard<CRecursiveLock> lists(GetHierarchyChildListLock());
         if (parent)
         {

@@ -266,7 +266,7 @@ void CHierarchy::Load(const std::string& path, const std::shared_ptr<CHierarchyO
 void CHierarchy::LoadHierarchyFromNode(const std::shared_ptr<IXMLNode>& node, bool clear,
                                        SHierarchyLoadParams* params)
 {
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     if (clear)
         Clear();
     LoadFromNode(node, nullptr, params);
@@ -275,7 +275,7 @@ void CHierarchy::LoadHierarchyFromNode(const std::shared_ptr<IXMLNode>& node, bo
 bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
                               const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadParams* params)
 {
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     if (!node)
         return true;
     // As a binary load's: the objects lie in the order they are made, not scattered between the document's

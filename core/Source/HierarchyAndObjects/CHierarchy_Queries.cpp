@@ -84,7 +84,7 @@ CHierarchy::FindObjectsOfType(const std::shared_ptr<CClassTypeInfo>& type)
     auto collection = std::make_shared<CHierarchyObjectCollection>();
     if (!type)
         return collection;
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     WalkTree(*this,
              [&](const std::shared_ptr<CHierarchyObject>& object)
              {
@@ -100,7 +100,7 @@ CHierarchy::FindObjectsOfTypes(const std::vector<std::shared_ptr<CClassTypeInfo>
     auto collection = std::make_shared<CHierarchyObjectCollection>();
     if (types.empty())
         return collection;
-    ScopedLock lock(GetHierarchyStructureLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     WalkTree(*this,
              [&](const std::shared_ptr<CHierarchyObject>& object)
              {

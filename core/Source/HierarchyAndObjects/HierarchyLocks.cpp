@@ -3,9 +3,9 @@
 namespace Tovra
 {
 // Function-local statics: hierarchies may be finalised during static destruction of other objects.
-CriticalSection& GetHierarchyStructureLock()
+[[gnu::hot]] CRecursiveLock& GetHierarchyStructureLock()
 {
-    static CriticalSection* s_Lock = new CriticalSection();
+    static CRecursiveLock* s_Lock = new CRecursiveLock();
     return *s_Lock;
 }
 

@@ -7,8 +7,11 @@
 
 namespace Tovra
 {
-// Object creation and class lookup, loads, object queries, destruction, moves within a hierarchy.
-CriticalSection& GetHierarchyStructureLock();
+// Object creation and class lookup, loads, object queries, destruction, moves within a hierarchy. Every
+// object made or ended takes it, most often on a thread that holds it already or that no other wants it
+// from, so it is the lock whose uncontended hold costs two locked instructions (hold it with
+// std::lock_guard).
+CRecursiveLock& GetHierarchyStructureLock();
 // PreRender and Render.
 CriticalSection& GetHierarchyRenderLock();
 // The whole update including the deferred destructions.
