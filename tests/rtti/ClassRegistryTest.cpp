@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,39 @@ TEST(ClassRegistry, CountsInstancesAndRefusesClassesThatAreNotCreatable)
     EXPECT_TRUE(locked->EnsureMembers());
     EXPECT_TRUE(locked->IsInitialized());
     EXPECT_TRUE(locked->FindField("Code"));
+}
+
+// Loader threads make objects as the game does: the made and the live counts of a class that several threads
+// make and end at once each count every creation and every end once.
+TEST(ClassRegistry, InstancesMadeAndEndedOnSeveralThreadsAreEachCountedOnce)
+{
+    constexpr int kThreads = 4;
+    constexpr int kMade = 2000;
+    auto lamp = CLamp::GetStaticTypeInfo();
+    const uint32_t total = lamp->GetTotalInstances();
+    const uint32_t live = lamp->GetLiveInstances();
+    std::vector<std::vector<std::shared_ptr<CRttiClass>>> kept(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]()
+            {
+                for (int i = 0; i < kMade; ++i)
+                {
+                    std::shared_ptr<CRttiClass> lit = lamp->CreateInstance(NewNiloGuid(), "lamp");
+                    if (i % 4 == 0)
+                        kept[t].push_back(std::move(lit));
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(lamp->GetTotalInstances(), total + kThreads * kMade);
+    EXPECT_EQ(lamp->GetLiveInstances(), live + kThreads * kMade / 4);
+    kept.clear();
+    EXPECT_EQ(lamp->GetLiveInstances(), live);
+    EXPECT_EQ(lamp->GetTotalInstances(), total + kThreads * kMade);
 }
 
 // A created object and its reference counts are one heap block (a load makes thousands); a weak reference

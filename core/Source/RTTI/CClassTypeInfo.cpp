@@ -179,7 +179,7 @@ bool CClassTypeInfo::PrepareDefaults(uint32_t scratchSize)
         {
             return false;
         }
-        m_TotalInstances.fetch_add(1, std::memory_order_relaxed);
+        m_Instances.fetch_add(uint64_t{1} << kTotalInstancesShift, std::memory_order_relaxed);
     }
     else if (m_Placement == nullptr)
     {
@@ -605,12 +605,13 @@ void CClassTypeInfo::DestroyScratchInstance(CRttiClass* instance, const std::sha
     EnsureMembers();
     // Counted before the object exists, so that its constructor already sees itself among the live ones; a
     // create function that makes nothing takes its count back, or the class would look alive for ever.
-    m_TotalInstances.fetch_add(1, std::memory_order_relaxed);
-    m_LiveInstances.fetch_add(1, std::memory_order_relaxed);
+    m_Instances.fetch_add(kOneMadeAndLive, std::memory_order_relaxed);
     std::shared_ptr<CRttiClass> created = m_Create(guid, name);
     if (!created)
     {
-        m_TotalInstances.fetch_sub(1, std::memory_order_relaxed);
+        // The live half is given back as any end gives it: an uncounted object's end on another thread may
+        // have taken this creation's count already.
+        m_Instances.fetch_sub(uint64_t{1} << kTotalInstancesShift, std::memory_order_relaxed);
         DecrementLiveCount();
     }
     return created;
@@ -618,8 +619,11 @@ void CClassTypeInfo::DestroyScratchInstance(CRttiClass* instance, const std::sha
 
 void CClassTypeInfo::DecrementLiveCount()
 {
-    uint32_t live = m_LiveInstances.load(std::memory_order_relaxed);
-    while (live > 0 && !m_LiveInstances.compare_exchange_weak(live, live - 1, std::memory_order_relaxed))
+    // A large class's defaults instance, made by its create function, was counted as made but not as alive,
+    // and its end comes here too: the live half stops at 0 rather than borrow from the total.
+    uint64_t counts = m_Instances.load(std::memory_order_relaxed);
+    while ((counts & kLiveInstancesMask) != 0 &&
+           !m_Instances.compare_exchange_weak(counts, counts - 1, std::memory_order_relaxed))
     {
     }
 }

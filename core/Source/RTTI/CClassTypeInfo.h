@@ -178,8 +178,14 @@ public:
         EnsureMembers();
         return Members().m_ConsoleAlias;
     }
-    uint32_t GetTotalInstances() const { return m_TotalInstances.load(std::memory_order_relaxed); }
-    uint32_t GetLiveInstances() const { return m_LiveInstances.load(std::memory_order_relaxed); }
+    uint32_t GetTotalInstances() const
+    {
+        return static_cast<uint32_t>(m_Instances.load(std::memory_order_relaxed) >> kTotalInstancesShift);
+    }
+    uint32_t GetLiveInstances() const
+    {
+        return static_cast<uint32_t>(m_Instances.load(std::memory_order_relaxed) & kLiveInstancesMask);
+    }
     void DecrementLiveCount();
     bool CanCreate() const { return m_Create != nullptr && (m_ClassFlags & kClassNotCreatable) == 0; }
 
@@ -262,9 +268,15 @@ private:
     bool m_MembersBuilding = false;
     uint8_t m_BitContainerSlots[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     uint32_t m_ClassFlags;
-    // Counted by whichever thread makes or ends an object: the loader threads make them too.
-    std::atomic<uint32_t> m_TotalInstances{0};
-    std::atomic<uint32_t> m_LiveInstances{0};
+    // Counted by whichever thread makes or ends an object: the loader threads make them too. The objects
+    // made so far in the upper half, those alive in the lower, so that a creation counts both with one
+    // locked instruction. The live count never reaches the upper half (it cannot pass the objects that fit
+    // in memory, and it never goes below 0); the total wraps off the top of the word as a count of its own
+    // would.
+    static constexpr unsigned kTotalInstancesShift = 32;
+    static constexpr uint64_t kLiveInstancesMask = 0xFFFFFFFFu;
+    static constexpr uint64_t kOneMadeAndLive = (uint64_t{1} << kTotalInstancesShift) + 1;
+    std::atomic<uint64_t> m_Instances{0};
     const SClassRoutines* m_Routines;
     ClassCreateFunction m_Create;
     ClassPlacementFunction m_Placement;
