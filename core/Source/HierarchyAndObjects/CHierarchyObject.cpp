@@ -582,7 +582,7 @@ void CopyChildrenForWalk(const std::vector<CHierarchyObject*>& children, SChildI
         for (CHierarchyObject* listed : m_Children)
             IndexChildName(*m_pNameIndex, listed);
     }
-    ChangeChildListStamp();
+    ChangeChildListStampUnderListLock();
 }
 
 void CHierarchyObject::RemChild(uint32_t index)
@@ -608,7 +608,7 @@ void CHierarchyObject::RemChild(uint32_t index)
         frame->MovePlaces();
     }
     ClearFrameIdle();
-    ChangeChildListStamp();
+    ChangeChildListStampUnderListLock();
 }
 
 void CHierarchyObject::RemChildObject(CHierarchyObject* child)
@@ -628,7 +628,7 @@ std::vector<CHierarchyObject*> CHierarchyObject::DetachAllChildren()
     children.swap(m_Children);
     m_pChildFrame.reset();
     ClearFrameIdle();
-    ChangeChildListStamp();
+    ChangeChildListStampUnderListLock();
     return children;
 }
 
@@ -641,7 +641,7 @@ bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
     std::swap(m_Children[index], m_Children[index - 1]);
     SwapFrameEntries(m_pChildFrame.get(), static_cast<size_t>(index), static_cast<size_t>(index - 1));
     ClearFrameIdle();
-    ChangeChildListStamp();
+    ChangeChildListStampUnderListLock();
     return true;
 }
 
@@ -654,7 +654,7 @@ bool CHierarchyObject::MoveChildDown(CHierarchyObject* child)
     std::swap(m_Children[index], m_Children[index + 1]);
     SwapFrameEntries(m_pChildFrame.get(), static_cast<size_t>(index), static_cast<size_t>(index + 1));
     ClearFrameIdle();
-    ChangeChildListStamp();
+    ChangeChildListStampUnderListLock();
     return true;
 }
 

@@ -1,18 +1,27 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
 std::atomic<uint32_t> ChildListStampDetail::g_Stamp{1};
 
-[[gnu::hot]] void ChangeChildListStamp()
+[[gnu::hot]] void ChangeChildListStampUnderListLock()
 {
-    // Skips 0 when the counter wraps.
+    // Skips 0 when the counter wraps. Readers do not take the lock: the store publishes the change before it.
     std::atomic<uint32_t>& stamp = ChildListStampDetail::g_Stamp;
-    if (stamp.fetch_add(1, std::memory_order_acq_rel) + 1 == 0)
-        stamp.fetch_add(1, std::memory_order_acq_rel);
+    uint32_t next = stamp.load(std::memory_order_relaxed) + 1;
+    if (next == 0)
+        next = 1;
+    stamp.store(next, std::memory_order_release);
+}
+
+void ChangeChildListStamp()
+{
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
+    ChangeChildListStampUnderListLock();
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObjectCollection::GetAt(uint32_t index) const

@@ -53,5 +53,9 @@ inline uint32_t GetChildListStamp()
 {
     return ChildListStampDetail::g_Stamp.load(std::memory_order_acquire);
 }
+// Changes are made under the child-list lock, which orders them, so that a change is a plain store rather
+// than a locked operation: every object made and every object ended changes it.
 void ChangeChildListStamp();
+// For a caller that holds the child-list lock already, as every edit of a list does.
+void ChangeChildListStampUnderListLock();
 } // namespace Tovra
