@@ -63,7 +63,8 @@ private:
     size_t m_Offset = 0;
 };
 
-// Runs the destruction the objects ask for at the end of each frame, as the project does.
+// Runs the destruction the objects ask for at the end of each frame, as the project does. One for the run:
+// each frame hands it a few timers, and lists made anew for every frame and input took blocks for them.
 class CFrameProject final : public IHierarchyProject
 {
 public:
@@ -75,9 +76,9 @@ public:
     void RegisterMechanicsSound(const std::string&) override {}
     void EndFrame()
     {
-        std::vector<std::weak_ptr<CHierarchyObject>> later;
-        later.swap(m_Later);
-        for (const std::weak_ptr<CHierarchyObject>& entry : later)
+        // A destruction may ask for another: it waits for the next frame, as it did in a list of its own.
+        m_Ending.swap(m_Later);
+        for (const std::weak_ptr<CHierarchyObject>& entry : m_Ending)
         {
             std::shared_ptr<CHierarchyObject> object = entry.lock();
             if (!object)
@@ -85,23 +86,46 @@ public:
             if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
                 hierarchy->DestroyObject(object);
         }
+        m_Ending.clear();
     }
+    void Forget() { m_Later.clear(); }
 
+private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_Later;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Ending;
 };
 
-std::string TimeText(float value)
+// The document is written into one buffer kept for the run: built of joined temporaries it took a hundred
+// blocks an input.
+void AppendTime(std::string& text, float value)
 {
     if (std::isnan(value))
-        return "nan";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
+    {
+        text += "nan";
+        return;
+    }
+    char digits[64];
+    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
+    text.append(digits, static_cast<size_t>(length));
 }
 
-std::string Property(const std::string& name, const std::string& value)
+void AppendInt(std::string& text, int32_t value)
 {
-    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%d", value);
+    text.append(digits, static_cast<size_t>(length));
+}
+
+void OpenProperty(std::string& text, const char* name)
+{
+    text += "<PROPERTY NAME=\"";
+    text += name;
+    text += "\">";
+}
+
+void CloseProperty(std::string& text)
+{
+    text += "</PROPERTY>";
 }
 
 void CheckTimers(const CHierarchyObject& object)
@@ -148,34 +172,62 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int32_t s_Group = 0;
     const int32_t group = ++s_Group;
 
-    auto project = std::make_shared<CFrameProject>();
+    static const std::shared_ptr<CFrameProject> s_Project = std::make_shared<CFrameProject>();
+    CFrameProject& project = *s_Project;
+    project.Forget();
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
-    hierarchy->SetProject(project);
+    hierarchy->SetProject(s_Project);
     auto top = hierarchy->CreateObject<CHierarchyRoot>("harbour", nullptr);
-    std::string text = "<HIERARCHY>";
+    static std::string s_Text = []
+    {
+        std::string text;
+        text.reserve(4096);
+        return text;
+    }();
+    std::string& text = s_Text;
+    text.assign("<HIERARCHY>");
     const int count = 1 + in.Byte() % 5;
     // Chosen once: a draw each time round could pass every object by and leave the group without a manager.
     const int managerAt = in.Byte() % count;
     for (int i = 0; i < count; ++i)
     {
-        std::string schema = Property("Group ID", std::to_string(group));
+        text += "<OBJECT CLASSNAME=\"CMorphingObject\" NAME=\"Firefly";
+        AppendInt(text, i);
+        text += "\"><SCHEMA>";
+        OpenProperty(text, "Group ID");
+        AppendInt(text, group);
+        CloseProperty(text);
         for (const char* field : {"Fading time", "Min hidden time", "Max hidden time", "Min showed time",
                                   "Max showed time"})
-            schema += Property(field, TimeText(in.Time()));
-        schema += Property("Use simple fading", std::to_string(in.Byte() & 1));
-        schema += Property("Collected", std::to_string((in.Byte() & 7) == 0 ? 1 : 0));
-        text += "<OBJECT CLASSNAME=\"CMorphingObject\" NAME=\"Firefly" + std::to_string(i) + "\"><SCHEMA>" + schema +
-                "</SCHEMA></OBJECT>";
+        {
+            OpenProperty(text, field);
+            AppendTime(text, in.Time());
+            CloseProperty(text);
+        }
+        OpenProperty(text, "Use simple fading");
+        AppendInt(text, in.Byte() & 1);
+        CloseProperty(text);
+        OpenProperty(text, "Collected");
+        AppendInt(text, (in.Byte() & 7) == 0 ? 1 : 0);
+        CloseProperty(text);
+        text += "</SCHEMA></OBJECT>";
         // The manager loads among its objects, before or after them.
         if (i == managerAt)
-            text += "<OBJECT CLASSNAME=\"CMorphingObjectsManager\" NAME=\"Manager\"><SCHEMA>" +
-                    Property("Group ID", std::to_string(group)) + "</SCHEMA></OBJECT>";
+        {
+            text += "<OBJECT CLASSNAME=\"CMorphingObjectsManager\" NAME=\"Manager\"><SCHEMA>";
+            OpenProperty(text, "Group ID");
+            AppendInt(text, group);
+            CloseProperty(text);
+            text += "</SCHEMA></OBJECT>";
+        }
     }
     text += "</HIERARCHY>";
     std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
     node->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "morphing");
     hierarchy->LoadFromNode(node, top, nullptr);
-    std::vector<std::shared_ptr<CMorphingObject>> objects;
+    // Kept for the run with its room; emptied before the input returns, where the list used to go.
+    static std::vector<std::shared_ptr<CMorphingObject>> s_Objects;
+    std::vector<std::shared_ptr<CMorphingObject>>& objects = s_Objects;
     for (uint32_t i = 0; i < top->GetChildCount(); ++i)
     {
         if (auto object = DynamicCast<CMorphingObject>(top->GetChildPtr(i)->GetSelf()))
@@ -216,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         hierarchy->Update(static_cast<float>(in.Byte() % 40) * kFrameStep);
-        project->EndFrame();
+        project.EndFrame();
         for (const std::shared_ptr<CMorphingObject>& each : objects)
             CheckTimers(*each);
         if (manager)
@@ -225,5 +277,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     hierarchy->Finalize();
     TV_FUZZ_CHECK(CMorphingObjectsManager::GetGroupCount(group) == 0, "a destroyed object is still counted");
+    objects.clear();
     return 0;
 }
