@@ -811,6 +811,49 @@ TEST(HierarchyDestruction, DeferredDestructionsRunDeepestFirst)
     EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 2u);
 }
 
+// Timers stopped during an update are destroyed at its end, every frame: deeper objects first, those of one
+// depth the last asked first, and once the arrays the frame keeps and sorts them in have room (the list of
+// requests trades places with a kept one, so two frames give both theirs) the bookkeeping takes no heap block
+// of its own. The objects asked for lie outside the subtree being walked, whose walk would take a copy of
+// its list.
+TEST(HierarchyDestruction, AFrameOfDeferredDestructionsRunsInOrderWithoutBlocksOfItsOwn)
+{
+    SHierarchyHolder hierarchy;
+    std::vector<std::shared_ptr<CJournalObject>> askers;
+    for (const char* name : {"A0", "A1", "A2", "A3", "A4", "A5"})
+        askers.push_back(std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, name, nullptr)));
+    std::shared_ptr<CHierarchyObject> store = Make(*hierarchy.m_Hierarchy, "Store", nullptr);
+    SOrderListener listener;
+    std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
+    Journal().reserve(256);
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        std::vector<std::weak_ptr<CHierarchyObject>> doomed;
+        for (const char* name : {"T0", "T1", "T2", "T3", "T4"})
+            doomed.push_back(Make(*hierarchy.m_Hierarchy, name, store));
+        doomed.push_back(Make(*hierarchy.m_Hierarchy, "Deep", doomed[2].lock()));
+        for (size_t i = 0; i < askers.size(); ++i)
+            askers[i]->m_DestroyOnUpdate = doomed[i].lock();
+        Journal().clear();
+        const CAllocationCount blocks;
+        hierarchy->Update(0.0f);
+        const long taken = blocks.Made();
+        EXPECT_EQ(DestroyedInJournal(), (std::vector<std::string>{"destroyed Deep", "destroyed T4", "destroyed T3",
+                                                                  "destroyed T2", "destroyed T1", "destroyed T0"}));
+        for (const std::shared_ptr<CJournalObject>& asker : askers)
+        {
+            EXPECT_EQ(asker->m_DestroyOnUpdate->GetHierarchyPtr(), nullptr);
+            asker->m_DestroyOnUpdate.reset();
+        }
+        for (const std::weak_ptr<CHierarchyObject>& object : doomed)
+            EXPECT_TRUE(object.expired());
+        EXPECT_EQ(store->GetChildCount(), 0u);
+        if (round > 1)
+            EXPECT_EQ(taken, 0);
+    }
+}
+
 TEST(HierarchyUpdate, ChildrenAddedDuringTheWalkWaitForTheNextFrame)
 {
     SHierarchyHolder hierarchy;

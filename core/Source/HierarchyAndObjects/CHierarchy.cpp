@@ -704,14 +704,64 @@ void CHierarchy::DetachFromParent(CHierarchyObject* parent, CHierarchyObject* ob
     }
 }
 
+namespace
+{
+using SDepthOrder = std::vector<std::pair<uint32_t, NILO_GUID>>;
+
+// The arrays a frame's destructions are sorted in, kept by the thread: timers stopped during an update ask
+// for theirs every frame, and arrays made anew for each frame took three or four heap blocks (the request
+// list, the order, the sort's buffer). A destruction that runs another hierarchy's update meanwhile finds
+// them in use and takes arrays of its own.
+struct SPendingSpares
+{
+    std::vector<NILO_GUID> m_Requests;
+    SDepthOrder m_ByDepth;
+    bool m_InUse = false;
+};
+
+[[gnu::tls_model("initial-exec")]] thread_local SPendingSpares t_PendingSpares;
+
+// Stable, so that requests of one depth are carried out in the order made. Frames ask for a few at a time,
+// which an insertion sorts in place; the library's stable sort takes a buffer for them.
+void SortByDepth(SDepthOrder& byDepth)
+{
+    constexpr size_t kSortedInPlace = 32;
+    if (byDepth.size() > kSortedInPlace)
+    {
+        std::stable_sort(byDepth.begin(), byDepth.end(),
+                         [](const auto& first, const auto& second) { return first.first < second.first; });
+        return;
+    }
+    for (size_t i = 1; i < byDepth.size(); ++i)
+    {
+        const std::pair<uint32_t, NILO_GUID> moving = byDepth[i];
+        size_t place = i;
+        while (place > 0 && moving.first < byDepth[place - 1].first)
+        {
+            byDepth[place] = byDepth[place - 1];
+            --place;
+        }
+        byDepth[place] = moving;
+    }
+}
+} // namespace
+
 void CHierarchy::CarryOutPendingDestructions()
 {
-    // A snapshot: requests made from here on are handled at once, because updating is clear.
-    std::vector<NILO_GUID> pending = std::move(m_PendingDestruction);
-    m_PendingDestruction.clear();
-    if (pending.empty())
+    if (m_PendingDestruction.empty())
         return;
-    std::vector<std::pair<uint32_t, NILO_GUID>> byDepth;
+    SPendingSpares& spares = t_PendingSpares;
+    const bool ownArrays = spares.m_InUse;
+    std::vector<NILO_GUID> localRequests;
+    SDepthOrder localByDepth;
+    std::vector<NILO_GUID>& pending = ownArrays ? localRequests : spares.m_Requests;
+    SDepthOrder& byDepth = ownArrays ? localByDepth : spares.m_ByDepth;
+    spares.m_InUse = true;
+    // A snapshot: requests made from here on are handled at once, because updating is clear. The requests
+    // swap places with the kept array, emptied, whose room takes the next frame's.
+    pending.clear();
+    pending.swap(m_PendingDestruction);
+    byDepth.clear();
     byDepth.reserve(pending.size());
     for (const NILO_GUID& guid : pending)
     {
@@ -724,11 +774,10 @@ void CHierarchy::CarryOutPendingDestructions()
         }
         byDepth.emplace_back(depth, guid);
     }
-    std::stable_sort(byDepth.begin(), byDepth.end(),
-                     [](const auto& first, const auto& second) { return first.first < second.first; });
+    SortByDepth(byDepth);
     for (size_t i = byDepth.size(); i > 0; --i)
     {
-        const NILO_GUID& guid = byDepth[i - 1].second;
+        const NILO_GUID guid = byDepth[i - 1].second;
         std::shared_ptr<CHierarchyObject> object = AsObject(CObjectRegistry::Get().FindObjectByGuid(guid));
         if (!object)
             continue;
@@ -737,6 +786,8 @@ void CHierarchy::CarryOutPendingDestructions()
         else if (object->m_pHierarchy != nullptr)
             object->m_pHierarchy->DestroyObject(object);
     }
+    if (!ownArrays)
+        spares.m_InUse = false;
 }
 
 // ---- Moves ---------------------------------------------------------------------------------------------
