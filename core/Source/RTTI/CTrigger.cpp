@@ -337,13 +337,16 @@ bool CTrigger::Connect(CRttiClass* target, CFunctionDef& function)
     {
         return false;
     }
-    FunctionBase connection(GetFunctionType());
+    // Bound where it stays: every started timer connects so, and a connection bound aside and copied in took
+    // a second count of its caller and its signature. A refused bind takes it out again; walks in progress
+    // keep the list as it was either way.
+    PrepareChange();
+    FunctionBase& connection = m_Connections.emplace_back(GetFunctionType());
     if (!function.BindCaller(&connection, target->GetGuid()))
     {
+        m_Connections.pop_back();
         return false;
     }
-    PrepareChange();
-    m_Connections.push_back(connection);
     return true;
 }
 
