@@ -35,6 +35,21 @@ bool CRewirer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+// A target whose class gains and loses a function of a name it has while connections are made to it.
+class CRetuned : public CSwitch
+{
+    TV_RTTI_CLASS(CRetuned, CSwitch)
+public:
+    void Shout() { ++m_Shouts; }
+    int m_Shouts = 0;
+};
+
+TV_RTTI_IMPLEMENT(CRetuned, 0)
+bool CRetuned::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
 // A target whose handler changes the calling trigger from inside its walk: it fires the trigger again (once),
 // clears it, or lets the trigger's owner go.
 class CMeddler : public CSwitch
@@ -223,6 +238,38 @@ TEST(Trigger, ConnectBindsTheFunctionTheTargetsClassFindsForTheSignature)
     EXPECT_EQ(count->FireWith(SEventCallInfo{source}, 5), 1);
     EXPECT_EQ(target->m_Counted, 5);
     EXPECT_EQ(target->m_Loud, 2);
+}
+
+// Connects remember the function they found for a class, a name and a signature; a function of that name
+// given to the class or taken back must be what the next connect binds, as a look-up would answer.
+TEST(Trigger, AConnectBindsWhatTheTargetsClassHasNowAfterItGainsOrLosesAFunction)
+{
+    auto target = MakeObject<CRetuned>("target");
+    const std::shared_ptr<CClassTypeInfo>& type = CRetuned::GetStaticTypeInfo();
+    struct SStep
+    {
+        const char* label;
+        int shows;
+        int shouts;
+    };
+    std::shared_ptr<CFunctionDef> shout;
+    const SStep steps[] = {{"the base's function", 1, 0},
+                           {"again, as found before", 2, 0},
+                           {"the class's own of the name", 2, 1},
+                           {"the base's again once that is taken back", 3, 1}};
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        SCOPED_TRACE(steps[i].label);
+        if (i == 2)
+            shout = type->AddFunction(CreateFunction("Show", &CRetuned::Shout));
+        if (i == 3)
+            ASSERT_TRUE(type->RemoveFunction(shout));
+        auto source = MakeObject<CSwitch>("source");
+        ASSERT_TRUE(source->ConnectUniqueTriggerTo("OnShow", target.get(), "Show"));
+        EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+        EXPECT_EQ(target->m_Shows, steps[i].shows);
+        EXPECT_EQ(target->m_Shouts, steps[i].shouts);
+    }
 }
 
 // An event's first connection is held inside its instance: connecting it takes the instance and the

@@ -9,6 +9,7 @@
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -848,6 +849,60 @@ uint32_t CTriggersList::GetCount() const
     return count;
 }
 
+namespace
+{
+// The functions connects found last, by the target's class, the name and the event's signature: objects
+// connect the same few again and again (every started timer connects its expiry to one of a few functions of
+// its owner), and each connect looked the name up again. An answer holds while the type registry's count
+// stays: a function added, inserted or taken back changes it, and with it what a look-up may answer. Each
+// thread keeps its own (loaders connect too); an entry keeps its name's room when another takes its place.
+struct SFoundFunction
+{
+    const CClassTypeInfo* m_Type = nullptr;
+    const CFunctionType* m_Signature = nullptr;
+    uint64_t m_Generation = 0;
+    std::string m_Name;
+    std::shared_ptr<CFunctionDef> m_Function;
+};
+
+struct SFoundFunctions
+{
+    // A morphing object cycles through three; a few more for the other objects of a frame.
+    static constexpr size_t kEntries = 6;
+    SFoundFunction m_Entries[kEntries];
+    size_t m_Next = 0;
+};
+
+[[gnu::tls_model("initial-exec")]] thread_local SFoundFunctions t_FoundFunctions;
+
+std::shared_ptr<CFunctionDef> FindFunctionToConnect(const CClassTypeInfo& type, const std::string& name,
+                                                    const std::shared_ptr<CFunctionType>& signature)
+{
+    SFoundFunctions& found = t_FoundFunctions;
+    const uint64_t generation = GetTypeRegistryGeneration();
+    for (const SFoundFunction& entry : found.m_Entries)
+    {
+        if (entry.m_Type == &type && entry.m_Signature == signature.get() && entry.m_Generation == generation &&
+            entry.m_Name == name)
+        {
+            return entry.m_Function;
+        }
+    }
+    std::shared_ptr<CFunctionDef> function = type.FindFunction(name, signature);
+    if (function)
+    {
+        SFoundFunction& entry = found.m_Entries[found.m_Next];
+        found.m_Next = (found.m_Next + 1) % SFoundFunctions::kEntries;
+        entry.m_Type = &type;
+        entry.m_Signature = signature.get();
+        entry.m_Generation = generation;
+        entry.m_Name.assign(name);
+        entry.m_Function = function;
+    }
+    return function;
+}
+} // namespace
+
 bool CTriggersList::Connect(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
                             const std::string& functionName, bool unique)
 {
@@ -857,7 +912,7 @@ bool CTriggersList::Connect(const std::shared_ptr<CTriggerDef>& definition, CRtt
     }
     const std::shared_ptr<CClassTypeInfo>& targetClass = target->GetTypeInfo();
     std::shared_ptr<CFunctionDef> function =
-        targetClass ? targetClass->FindFunction(functionName, definition->GetFunctionType()) : nullptr;
+        targetClass ? FindFunctionToConnect(*targetClass, functionName, definition->GetFunctionType()) : nullptr;
     if (!function)
     {
         if (unique)
