@@ -748,6 +748,58 @@ TEST(SceneTimers, NamedTimerRunsFiresAndIsDiscarded)
     EXPECT_FLOAT_EQ(restarted->GetInterval(), 0.001f);
 }
 
+// A stop takes the timers of the name from the whole "Timers" list: the children of a child named "Timers"
+// and the children beside it named after the list. A timer of another name, a member of the name that is no
+// timer, and a timer whose name runs on from "Timers" without the underscore are left as they were.
+TEST(SceneTimers, AStopEndsTheTimersOfItsNameInTheListAndNothingElse)
+{
+    SHierarchyHolder hierarchy;
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    const std::shared_ptr<CClassTypeInfo>& timerType = CTimer::GetStaticTypeInfo();
+    auto container = Make(*hierarchy.m_Hierarchy, "Timers", owner);
+    struct SMember
+    {
+        const char* name;
+        bool timer;
+        bool inContainer;
+        bool stopped;
+    };
+    const SMember members[] = {
+        {"Timers_blink", true, true, true},   {"Timers_other", true, true, false},
+        {"Timers_blink", true, false, true},  {"Timers_blinking", true, false, false},
+        {"Timersblink", true, false, false},  {"Timers_blink", false, false, false},
+        {"Timers_blin", true, false, false},
+    };
+    std::vector<std::weak_ptr<CHierarchyObject>> made;
+    for (const SMember& member : members)
+    {
+        std::shared_ptr<CHierarchyObject> object =
+            hierarchy->CreateObject("made", member.timer ? timerType : CHierarchyObject::GetStaticTypeInfo(),
+                                    member.inContainer ? container : owner);
+        ASSERT_TRUE(object);
+        // Named afterwards: a creation would give a name its parent has already a number.
+        object->SetName(member.name);
+        if (auto timer = DynamicCast<CTimer>(object))
+            timer->StartTimer();
+        made.push_back(object);
+    }
+    owner->StopTimer("blink");
+    for (size_t i = 0; i < std::size(members); ++i)
+    {
+        SCOPED_TRACE(i);
+        std::shared_ptr<CHierarchyObject> object = made[i].lock();
+        if (members[i].stopped)
+        {
+            EXPECT_TRUE(!object || object->GetHierarchyPtr() == nullptr) << "a stopped timer is discarded";
+            continue;
+        }
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetHierarchyPtr(), hierarchy.m_Hierarchy.get());
+        if (auto timer = DynamicCast<CTimer>(object))
+            EXPECT_TRUE(timer->IsActive());
+    }
+}
+
 namespace
 {
 size_t CountTicks(const std::string& owner)

@@ -360,7 +360,10 @@ void StopAndRelease(const std::shared_ptr<CTimer>& timer)
 } // namespace
 
 // Asked before every start of a timer and of every widget's highlight: it looks at the list in place and
-// takes a heap block only for a second timer of the name.
+// takes a heap block only for a second timer of the name. The list's members are those of the "Timers" group
+// (the container's children, then the children named "Timers_" and more); of them only those named
+// "Timers_" and the name count, so the whole name is compared first, its length before anything, and the
+// class is asked only of a member of that name.
 void CHierarchyObject::StopTimer(const std::string& timerName)
 {
     // The list field is the hierarchy object's own, so every object's class has it: no look-up by name.
@@ -368,19 +371,22 @@ void CHierarchyObject::StopTimer(const std::string& timerName)
     if (m_Children.empty() || timerType == nullptr)
         return;
     STimerSearch search{timerName, {}, {}};
-    VisitObjectGroup(
-        *this, kTimersField, timerType,
-        [](CHierarchyObject& member, void* context)
-        {
-            auto& found = *static_cast<STimerSearch*>(context);
-            if (!IsTimerNamed(member.GetName(), found.m_Name))
-                return;
-            if (!found.m_First)
-                found.m_First = member.GetSelfAs<CTimer>();
-            else
-                found.m_More.push_back(member.GetSelfAs<CTimer>());
-        },
-        &search);
+    const auto consider = [&search, timerType](CHierarchyObject* member)
+    {
+        if (member == nullptr || !IsTimerNamed(member->GetName(), search.m_Name) || !member->IsKindOf(timerType))
+            return;
+        if (!search.m_First)
+            search.m_First = member->GetSelfAs<CTimer>();
+        else
+            search.m_More.push_back(member->GetSelfAs<CTimer>());
+    };
+    if (CHierarchyObject* container = FindChildPtr(kTimersField))
+    {
+        for (uint32_t i = 0; i < container->GetChildCount(); ++i)
+            consider(container->GetChildPtr(i));
+    }
+    for (uint32_t i = 0; i < GetChildCount(); ++i)
+        consider(GetChildPtr(i));
     if (search.m_First)
         StopAndRelease(search.m_First);
     for (const std::shared_ptr<CTimer>& timer : search.m_More)
