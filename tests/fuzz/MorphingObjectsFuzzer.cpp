@@ -128,12 +128,18 @@ void CloseProperty(std::string& text)
     text += "</PROPERTY>";
 }
 
+// Asked of every object after every frame: the class records answer what a timer is, where the language's
+// cast compared the names of the types the libraries each hold.
 void CheckTimers(const CHierarchyObject& object)
 {
+    const CClassTypeInfo* timerType = CTimer::GetStaticTypeInfoPtr();
     for (uint32_t i = 0; i < object.GetChildCount(); ++i)
     {
-        auto* timer = dynamic_cast<CTimer*>(object.GetChildPtr(i));
-        if (timer == nullptr || !timer->IsActive())
+        CHierarchyObject* child = object.GetChildPtr(i);
+        if (child == nullptr || !child->IsKindOf(timerType))
+            continue;
+        auto* timer = static_cast<CTimer*>(child);
+        if (!timer->IsActive())
             continue;
         const float interval = timer->GetInterval();
         TV_FUZZ_CHECK(std::isfinite(interval) && interval > 0.0f && interval <= kLongestTimer,
