@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "newrenderer/Source/Interfaces/2D/CGfxChart2D.h"
 #include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
@@ -64,6 +65,83 @@ TEST_F(MeshTest, BuildingDefinesTheMeshAndTheFirstPreRenderUploadsIt)
     EXPECT_TRUE(mesh->EndUpdate());
     EXPECT_EQ(mesh->GetMesh().positions.size(), 3u);
     EXPECT_EQ(mesh->GetMesh().indices, (std::vector<uint16_t>{2, 1, 2}));
+}
+
+// What the index range holds, read back from its buffer.
+std::vector<uint16_t> IndicesInRange(const CGfxMesh2DBase& mesh)
+{
+    const auto& range = mesh.GetIndexRange();
+    if (!range.IsValid())
+        return {};
+    const std::shared_ptr<cIndexBuffer> buffer = range.GetBuffer();
+    const uint16_t* first =
+        buffer->Lock16(static_cast<uint32_t>(range.offset), static_cast<uint32_t>(range.count));
+    std::vector<uint16_t> indices;
+    if (first != nullptr)
+        indices.assign(first, first + range.count);
+    buffer->Unlock();
+    return indices;
+}
+
+// An upload after an update of the vertices alone leaves the index range as it is; every other change
+// reaches it, rebased on wherever the vertices lie then. A second mesh takes the vertices after the first,
+// so that the rebuild of the first with a vertex more moves it.
+TEST_F(MeshTest, TheIndexRangeHoldsTheRebasedTrianglesAfterEveryKindOfChange)
+{
+    auto other = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    auto build = [](CGfxCustom2D& target, int vertices)
+    {
+        target.Begin(1);
+        for (int vertex = 0; vertex < vertices; ++vertex)
+            target.AddVertex(static_cast<float>(vertex), 0.0f);
+        target.AddTriangle(0, 1, 2);
+        target.AddTriangle(2, 1, 0);
+        target.End();
+    };
+    build(*mesh, 3);
+    mesh->PreRender(lowLevel.get());
+    build(*other, 3);
+    other->PreRender(lowLevel.get());
+    struct SStep
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<uint16_t> indices;
+    };
+    const SStep steps[] = {
+        {"vertices moved",
+         [&] { mesh->BeginUpdate(), mesh->AddVertex(9.0f, 9.0f), mesh->EndUpdate(); },
+         {0, 1, 2, 2, 1, 0}},
+        {"triangles rewritten by an update",
+         [&] { mesh->BeginUpdate(), mesh->AddTriangle(1, 2, 0), mesh->EndUpdate(); },
+         {1, 2, 0, 2, 1, 0}},
+        {"the same indices written again",
+         [&] { mesh->BeginUpdate(), mesh->AddTriangle(1, 2, 0), mesh->EndUpdate(); },
+         {1, 2, 0, 2, 1, 0}},
+        {"built again with a vertex more", [&] { build(*mesh, 4); }, {0, 1, 2, 2, 1, 0}},
+        {"buffers given back and restored",
+         [&]
+         {
+             mesh->ReleaseBuffers();
+             mesh->BeginUpdate(), mesh->EndUpdate();
+         },
+         {0, 1, 2, 2, 1, 0}},
+    };
+    std::vector<int32_t> bases;
+    for (const SStep& step : steps)
+    {
+        step.change();
+        mesh->PreRender(lowLevel.get());
+        const auto base = static_cast<uint16_t>(mesh->GetVertexRange().offset);
+        bases.push_back(base);
+        std::vector<uint16_t> expected = step.indices;
+        for (uint16_t& index : expected)
+            index = static_cast<uint16_t>(index + base);
+        EXPECT_EQ(IndicesInRange(*mesh), expected) << step.what;
+        EXPECT_EQ(mesh->GetWrittenIndices(), expected) << step.what;
+    }
+    EXPECT_NE(bases[2], bases[3]) << "the rebuild moved the vertices past the other mesh's";
 }
 
 TEST_F(MeshTest, LineListsAndMismatchedColoursFollowTheirRules)

@@ -33,20 +33,7 @@ std::string CGfxImage::GetAlphaName(const std::string& name)
 
 vec2& CGfxImage::TransformUV(vec2& out, const vec2& in)
 {
-    const float width = m_UVRect[2] - m_UVRect[0];
-    const float height = m_UVRect[3] - m_UVRect[1];
-    const float x = in.x;
-    const float y = in.y;
-    if (m_Rotated)
-    {
-        out.x = m_UVRect[0] + (1.0f - y) * width;
-        out.y = m_UVRect[1] + x * height;
-    }
-    else
-    {
-        out.x = m_UVRect[0] + x * width;
-        out.y = m_UVRect[1] + y * height;
-    }
+    out = GetUVMapping().Map(in.x, in.y);
     return out;
 }
 
@@ -95,8 +82,7 @@ bool CGfxImage::Init(const std::string& name)
     m_Name = name;
 
     const std::shared_ptr<IGfxResourceEnvironment> environment = GetGfxResourceEnvironment();
-    const std::shared_ptr<INiloAtlasManager> atlases =
-        environment ? environment->GetAtlasManager() : nullptr;
+    const std::shared_ptr<INiloAtlasManager> atlases = environment ? environment->GetAtlasManager() : nullptr;
     if (atlases && atlases->GetTextureInfo(name, &m_Name, m_UVRect, &m_Rotated, &m_TextureWidth,
                                            &m_TextureHeight, &m_Width, &m_Height))
     {

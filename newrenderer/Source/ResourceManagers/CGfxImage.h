@@ -60,6 +60,28 @@ public:
     bool IsFromAtlas() const { return m_FromAtlas; }
     bool HasAlpha() const { return m_HasAlpha; }
     const float* GetUVRect() const { return m_UVRect; }
+    // TransformUV's mapping, read once by a caller that maps every vertex of a mesh with the same image: a
+    // virtual call and a test of the pointer for each coordinate were over a quarter of a large mesh's
+    // rebuild.
+    struct SUVMapping
+    {
+        float left;
+        float top;
+        float width;
+        float height;
+        bool rotated;
+        vec2 Map(float x, float y) const
+        {
+            if (rotated)
+                return vec2{left + (1.0f - y) * width, top + x * height};
+            return vec2{left + x * width, top + y * height};
+        }
+    };
+    SUVMapping GetUVMapping() const
+    {
+        return SUVMapping{m_UVRect[0], m_UVRect[1], m_UVRect[2] - m_UVRect[0], m_UVRect[3] - m_UVRect[1],
+                          m_Rotated};
+    }
 
     // "door.png" gives "door_alpha.png"; a name without a dot gets "_alpha" appended.
     static std::string GetAlphaName(const std::string& name);

@@ -20,12 +20,25 @@ color Multiply(const color& a, const color& b)
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-vec2 MapUV(const std::shared_ptr<CGfxImage>& image, float u, float v)
+// An image's coordinate mapping for a whole rebuild; without an image the coordinates pass as they are.
+struct SMeshUVs
 {
-    vec2 uv{u, v};
-    if (image)
-        image->TransformUV(uv, vec2{u, v});
-    return uv;
+    explicit SMeshUVs(const CGfxImage* image)
+        : mapping(image ? image->GetUVMapping() : CGfxImage::SUVMapping{}), mapped(image != nullptr)
+    {
+    }
+    vec2 Map(float u, float v) const { return mapped ? mapping.Map(u, v) : vec2{u, v}; }
+
+    CGfxImage::SUVMapping mapping;
+    bool mapped;
+};
+
+// The scratch holding at least this many bytes, grown only when too small.
+std::vector<uint8_t>& ScratchOf(size_t bytes)
+{
+    if (t_Scratch.size() < bytes)
+        t_Scratch.assign(bytes, 0);
+    return t_Scratch;
 }
 
 std::shared_ptr<CGfxImage> Capture(const std::string& name)
@@ -104,18 +117,33 @@ bool CGfxMesh2DBase::Upload(uint32_t vertexType, uint32_t stride, const std::vec
         m_VertexRange.GetVertexDef()->GetVertexType() != vertexType)
         m_VertexRange.Alloc(vertexType, count);
     const auto indexCount = static_cast<int32_t>(m_Mesh.indices.size());
+    bool indexRangeMade = false;
     if (indexCount > 0 && (!m_IndexRange.IsValid() || m_IndexRange.count != indexCount))
+    {
         m_IndexRange.Alloc(indexCount, false);
+        indexRangeMade = true;
+    }
     if (!m_VertexRange.IsValid())
         return false;
     (void)stride;
     const auto base = static_cast<uint16_t>(m_VertexRange.offset);
-    m_WrittenIndices = m_Mesh.indices;
-    for (uint16_t& index : m_WrittenIndices)
-        index = static_cast<uint16_t>(index + base);
     m_VertexRange.Write(0, static_cast<uint32_t>(count), vertices.data());
-    if (m_IndexRange.IsValid() && indexCount > 0)
-        m_IndexRange.Write(0, static_cast<uint32_t>(indexCount), m_WrittenIndices.data());
+    // A mesh that moves its vertices every frame keeps its triangles: the range still holds them, rebased
+    // on the same first vertex, unless it was made anew or the indices were edited since.
+    const bool indicesWritten = m_IndicesWritten && !indexRangeMade &&
+                                m_WrittenIndexEdits == m_Mesh.indexEdits && m_WrittenIndexBase == base;
+    if (!indicesWritten)
+    {
+        m_WrittenIndices = m_Mesh.indices;
+        for (uint16_t& index : m_WrittenIndices)
+            index = static_cast<uint16_t>(index + base);
+        m_IndicesWritten = false;
+        if (m_IndexRange.IsValid() && indexCount > 0)
+            m_IndicesWritten =
+                m_IndexRange.Write(0, static_cast<uint32_t>(indexCount), m_WrittenIndices.data());
+        m_WrittenIndexEdits = m_Mesh.indexEdits;
+        m_WrittenIndexBase = base;
+    }
     m_Mesh.dirty = false;
     return true;
 }
@@ -181,24 +209,23 @@ bool CGfxCustom2D::RebuildBuffers()
         return false;
     const size_t count = m_Mesh.positions.size();
     constexpr size_t kStride = 32;
-    if (t_Scratch.size() < count * kStride)
-        t_Scratch.assign(count * kStride, 0);
+    std::vector<uint8_t>& vertices = ScratchOf(count * kStride);
+    const SMeshUVs firstUVs(m_Image.get());
+    const SMeshUVs secondUVs(m_SecondImage.get());
     for (size_t vertex = 0; vertex < count; ++vertex)
     {
         const vec3& position = m_Mesh.positions[vertex];
         const uint32_t packed = ColorToARGB(Multiply(m_Mesh.colours[vertex], m_Color));
-        const vec2 first = MapUV(m_Image, m_Mesh.texCoords[vertex * 2], m_Mesh.texCoords[vertex * 2 + 1]);
-        const vec2 second =
-            MapUV(m_SecondImage, m_Mesh.texCoords2[vertex * 2], m_Mesh.texCoords2[vertex * 2 + 1]);
-        uint8_t* out = t_Scratch.data() + vertex * kStride;
+        const vec2 first = firstUVs.Map(m_Mesh.texCoords[vertex * 2], m_Mesh.texCoords[vertex * 2 + 1]);
+        const vec2 second = secondUVs.Map(m_Mesh.texCoords2[vertex * 2], m_Mesh.texCoords2[vertex * 2 + 1]);
+        uint8_t* out = vertices.data() + vertex * kStride;
         const float floats[3] = {position.x, position.y, position.z};
         std::memcpy(out, floats, 12);
         std::memcpy(out + 12, &packed, 4);
         const float uvs[4] = {first.x, first.y, second.x, second.y};
         std::memcpy(out + 16, uvs, 16);
     }
-    std::vector<uint8_t> vertices(t_Scratch.begin(),
-                                  t_Scratch.begin() + static_cast<std::ptrdiff_t>(count * kStride));
+    // The scratch goes to the range as it is: a copy of it was a heap block and a pass over every vertex.
     return Upload(kVertexTypePositionColorTexture2, kStride, vertices);
 }
 
@@ -482,13 +509,14 @@ bool CGfxAnimatedCustom2D::RebuildBuffers()
     const rect frame = m_AnimatedElement ? m_AnimatedElement->GetCurrentUV() : rect{0.0f, 0.0f, 1.0f, 1.0f};
     const float frameWidth = frame.right - frame.left;
     const float frameHeight = frame.bottom - frame.top;
-    std::vector<uint8_t> vertices(count * kStride);
+    std::vector<uint8_t>& vertices = ScratchOf(count * kStride);
+    const SMeshUVs mapping(image.get());
     for (size_t vertex = 0; vertex < count; ++vertex)
     {
         const vec3& position = m_Mesh.positions[vertex];
         const uint32_t packed = ColorToARGB(Multiply(m_Mesh.colours[vertex], m_Color));
-        const vec2 uv = MapUV(image, frame.left + m_Mesh.texCoords[vertex * 2] * frameWidth,
-                              frame.top + m_Mesh.texCoords[vertex * 2 + 1] * frameHeight);
+        const vec2 uv = mapping.Map(frame.left + m_Mesh.texCoords[vertex * 2] * frameWidth,
+                                    frame.top + m_Mesh.texCoords[vertex * 2 + 1] * frameHeight);
         uint8_t* out = vertices.data() + vertex * kStride;
         const float floats[3] = {position.x, position.y, position.z};
         std::memcpy(out, floats, 12);

@@ -69,6 +69,10 @@ protected:
     CGfxVertexBufferManager::SBufferRange m_VertexRange;
     CGfxIndexBufferManager::SBufferRange m_IndexRange;
     std::vector<uint16_t> m_WrittenIndices;
+    // What the index range holds: the indices of this edit count, rebased on this first vertex.
+    bool m_IndicesWritten = false;
+    uint32_t m_WrittenIndexEdits = 0;
+    uint16_t m_WrittenIndexBase = 0;
 };
 
 class CGfxCustom2D : public CGfxMesh2DBase, public IGfxCustom2D

@@ -53,7 +53,10 @@ void SGfxMeshBuilder::Reserve(int32_t type, uint32_t vertexCount, uint32_t primi
     if (hasSecondSet && texCoords2.size() < vertexCount * 2u)
         texCoords2.resize(vertexCount * 2u, 0.0f);
     if (indices.size() < indexCount)
+    {
         indices.resize(indexCount, 0);
+        ++indexEdits;
+    }
 }
 
 void SGfxMeshBuilder::ClearArrays()
@@ -64,6 +67,7 @@ void SGfxMeshBuilder::ClearArrays()
     texCoords.clear();
     texCoords2.clear();
     primitiveCount = 0;
+    ++indexEdits;
 }
 
 void SGfxMeshBuilder::AddVertex(const vec3& position)
@@ -119,6 +123,7 @@ void SGfxMeshBuilder::RecountPrimitives()
 
 void SGfxMeshBuilder::AddIndex(uint16_t index)
 {
+    ++indexEdits;
     if (building)
     {
         indices.push_back(index);
@@ -130,6 +135,7 @@ void SGfxMeshBuilder::AddIndex(uint16_t index)
 
 void SGfxMeshBuilder::AddTriangle(uint16_t a, uint16_t b, uint16_t c)
 {
+    ++indexEdits;
     if (building)
     {
         indices.push_back(a);

@@ -53,5 +53,8 @@ struct SGfxMeshBuilder
     uint32_t texCoordCursor = 0;
     uint32_t texCoord2Cursor = 0;
     uint32_t primitiveCount = 0;
+    // Counts the changes to the indices (a build, a clear, a resize, an index written): an upload that
+    // finds the count it wrote last leaves the index range alone.
+    uint32_t indexEdits = 0;
 };
 } // namespace Tovra
