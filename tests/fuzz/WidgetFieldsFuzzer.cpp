@@ -20,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Source/GameObjects/Effects/CFluidSurface.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
@@ -47,6 +48,11 @@ constexpr int kFramesAtTheEnd = 1;
 // lines or more, which took a third of the run's time and reached nothing a dozen frames do not. With the
 // frame at the end, a script still runs up to the nineteen it could when three ended it.
 constexpr size_t kMostFrames = 18;
+// A water surface's grid side at most. Its frame costs a vertex's waves, reflection and upload for every
+// point, so a side of 256 (the most a surface takes) made one frame 70 ms: the dozen inputs of a kept corpus
+// that set it so took a third of reading it. Above 64 the surface takes its scratch grid from the heap
+// instead of its own buffer; 80 still reaches that, and no other code of the surface depends on the size.
+constexpr int32_t kMostGridSegments = 80;
 // Pictures of the demo up to this size go into the content: buttons, frames, small icons.
 constexpr uintmax_t kMaxPictureBytes = 4096;
 
@@ -173,8 +179,17 @@ public:
     void Reset(const std::shared_ptr<CHierarchyObject>& widget, const SFieldNames& names)
     {
         m_Widget = widget;
+        m_pFluid = dynamic_cast<CFluidSurface*>(widget.get());
         m_pNames = &names;
         m_Properties.assign(names.m_Count, nullptr);
+    }
+    // A water surface's grid back within kMostGridSegments a side, after a line that set it larger.
+    void BoundGrid() const
+    {
+        if (m_pFluid != nullptr &&
+            (m_pFluid->GetSegmentsX() > kMostGridSegments || m_pFluid->GetSegmentsY() > kMostGridSegments))
+            m_pFluid->SetSegments(std::min(m_pFluid->GetSegmentsX(), kMostGridSegments),
+                                  std::min(m_pFluid->GetSegmentsY(), kMostGridSegments));
     }
     std::shared_ptr<IProperty> Named(std::string_view name)
     {
@@ -188,6 +203,7 @@ public:
 
 private:
     std::shared_ptr<CHierarchyObject> m_Widget;
+    CFluidSurface* m_pFluid = nullptr;
     const SFieldNames* m_pNames = nullptr;
     std::vector<std::shared_ptr<IProperty>> m_Properties;
 };
@@ -326,7 +342,8 @@ void RunScript(const uint8_t* data, size_t size)
     if (!parent)
         return;
     std::shared_ptr<CHierarchyObject> first;
-    // The last widget made, with its field names looked up when it was made rather than for each of its lines.
+    // The last widget made, with its field names looked up when it was made rather than for each of its
+    // lines.
     CWidgetProperties current;
     size_t widgets = 0;
     size_t frames = 0;
@@ -367,7 +384,10 @@ void RunScript(const uint8_t* data, size_t size)
             const char* value = equals == std::string::npos ? "" : line.c_str() + equals + 1;
             const std::string_view name = std::string_view(line).substr(0, equals);
             if (std::shared_ptr<IProperty> property = current.Named(name))
+            {
                 property->SetValueFromText(value);
+                current.BoundGrid();
+            }
         }
     }
     if (!loaded)
@@ -409,7 +429,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const bool s_Named = (LearnFieldNames(), true);
     (void)s_Named;
     // The script's scene takes the pictures and textures its widgets took with it (Fuzz::SHierarchy), not
-    // some frames or a location later: kept, each picture a field named stayed in the image cache for the run.
+    // some frames or a location later: kept, each picture a field named stayed in the image cache for the
+    // run.
     RunScript(data, size);
     return 0;
 }
