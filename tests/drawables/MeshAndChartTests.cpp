@@ -37,6 +37,72 @@ TEST(MeshWithoutRenderer, AnUpdateEndsSoTheNextOneIsTakenAndKeepsItsValues)
     EXPECT_FALSE(mesh.EndUpdate());
 }
 
+// The bulk writes leave a mesh as the same writes one by one leave it, in every mode: building appends, an
+// update overwrites from its cursors and drops what goes past the end, and outside both nothing changes.
+TEST(MeshBuilder, BulkVerticesAndCoordinatesWriteWhatOneByOneWrites)
+{
+    struct SCase
+    {
+        const char* what;
+        bool build;
+        bool update;
+        int before;
+        uint32_t count;
+    };
+    const SCase cases[] = {
+        {"building", true, false, 0, 3},
+        {"an update with room", false, true, 0, 2},
+        {"an update past the end", false, true, 1, 3},
+        {"an update at the end", false, true, 3, 2},
+        {"neither", false, false, 0, 2},
+    };
+    const float x[] = {1.0f, 2.0f, 3.0f};
+    const float y[] = {4.0f, 5.0f, 6.0f};
+    const float z[] = {7.0f, 8.0f, 9.0f};
+    for (const SCase& row : cases)
+    {
+        SGfxMeshBuilder single(true);
+        SGfxMeshBuilder bulk(true);
+        for (SGfxMeshBuilder* mesh : {&single, &bulk})
+        {
+            mesh->Begin(1);
+            if (!row.build)
+            {
+                for (int vertex = 0; vertex < 3; ++vertex)
+                {
+                    mesh->AddVertex(vec3{-1.0f, -1.0f, -1.0f});
+                    mesh->AddTexCoord(-1.0f, -1.0f);
+                }
+                mesh->End();
+            }
+            if (row.update)
+                mesh->BeginUpdate();
+            for (int skipped = 0; skipped < row.before; ++skipped)
+            {
+                mesh->AddVertex(vec3{});
+                mesh->AddTexCoord(0.0f, 0.0f);
+            }
+        }
+        for (uint32_t i = 0; i < row.count; ++i)
+        {
+            single.AddVertex(vec3{x[i], y[i], z[i]});
+            single.AddTexCoord(y[i], x[i]);
+        }
+        bulk.AddVertices(x, y, z, row.count);
+        bulk.AddTexCoords(y, x, row.count);
+        ASSERT_EQ(bulk.positions.size(), single.positions.size()) << row.what;
+        for (size_t i = 0; i < single.positions.size(); ++i)
+        {
+            EXPECT_EQ(bulk.positions[i].x, single.positions[i].x) << row.what << " " << i;
+            EXPECT_EQ(bulk.positions[i].y, single.positions[i].y) << row.what << " " << i;
+            EXPECT_EQ(bulk.positions[i].z, single.positions[i].z) << row.what << " " << i;
+        }
+        EXPECT_EQ(bulk.texCoords, single.texCoords) << row.what;
+        EXPECT_EQ(bulk.positionCursor, single.positionCursor) << row.what;
+        EXPECT_EQ(bulk.texCoordCursor, single.texCoordCursor) << row.what;
+    }
+}
+
 TEST_F(MeshTest, BuildingDefinesTheMeshAndTheFirstPreRenderUploadsIt)
 {
     auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());

@@ -379,6 +379,48 @@ TEST(FluidSurface, ATintOrDetailMappingChangedBetweenFramesReachesEveryVertex)
         ASSERT_FLOAT_EQ(mesh.texCoords2[i], gridCoords[i]) << "back on the grid: " << i;
 }
 
+// A frame moves every vertex of every row, the editor's grid lines with the water, and gives each a
+// reflection: a row written short, or onto another row's vertices, would leave some where the last frame put
+// them.
+TEST(FluidSurface, AFrameMovesEveryVertexAndTheGridLinesWithIt)
+{
+    SGameHierarchy h(true);
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "7") +
+                    Prop("Mesh Segments Y", "5")),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+    std::shared_ptr<CGfxCustom2D> lines;
+    for (const auto& gfx : water->GetDrawables())
+        if (auto custom = std::dynamic_pointer_cast<CGfxCustom2D>(gfx);
+            custom && custom != std::dynamic_pointer_cast<CGfxCustom2D>(water->GetMesh()))
+            lines = custom;
+    ASSERT_NE(lines, nullptr) << "the editor shows the grid";
+    water->Update(0.05f);
+    const std::vector<vec3> first = mesh.positions;
+    const std::vector<float> firstCoords = mesh.texCoords;
+    water->Update(0.3f);
+    ASSERT_EQ(mesh.positions.size(), 35u);
+    ASSERT_EQ(lines->GetMesh().positions.size(), 35u);
+    for (size_t i = 0; i < mesh.positions.size(); ++i)
+    {
+        EXPECT_NE(mesh.positions[i].z, first[i].z) << "vertex " << i << " rides the waves";
+        EXPECT_EQ(lines->GetMesh().positions[i].z, mesh.positions[i].z) << "grid vertex " << i;
+        EXPECT_EQ(lines->GetMesh().positions[i].x, mesh.positions[i].x) << "grid vertex " << i;
+        EXPECT_TRUE(mesh.texCoords[2 * i] != firstCoords[2 * i] ||
+                    mesh.texCoords[2 * i + 1] != firstCoords[2 * i + 1])
+            << "vertex " << i << " reflects anew";
+    }
+    // Rows lie one below the other and columns side by side, as the grid's points do.
+    for (size_t row = 0; row + 1 < 5; ++row)
+        EXPECT_LT(mesh.positions[row * 7].y, mesh.positions[(row + 1) * 7].y) << row;
+    for (size_t column = 0; column + 1 < 7; ++column)
+        EXPECT_LT(mesh.positions[column].x, mesh.positions[column + 1].x) << column;
+}
+
 TEST(FluidSurface, TheEditorGridLinesTakeTheTintAndARebuiltMeshGetsItAgain)
 {
     SGameHierarchy h(true);

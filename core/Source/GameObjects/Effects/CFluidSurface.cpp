@@ -539,23 +539,27 @@ void CFluidSurface::SimulateWaves(float time)
         const float* const outZ = m_RowZ.data();
         const float* const outU = m_RowU.data();
         const float* const outV = m_RowV.data();
+        // Each of the mesh's arrays has a cursor of its own: the row's positions and reflections go in one
+        // call each, the tint and the detail coordinates (which most frames leave alone) after them.
+        const auto count = static_cast<uint32_t>(nx);
+        mesh.AddVertices(rowX, rowY, outZ, count);
+        mesh.AddTexCoords(outU, outV, count);
+        if (gridLines != nullptr)
+            gridLines->AddVertices(rowX, rowY, outZ, count);
+        if (!writeTint && !screenSpaceDetail && !writeGridCoords)
+            continue;
         for (int32_t c = 0; c < nx; ++c)
         {
-            const SGridPoint p{rowX[c], rowY[c], rowH[c]};
-            mesh.AddVertex(p.x, p.y, outZ[c]);
             if (writeTint)
-                mesh.AddColor(tint);
-            if (gridLines != nullptr)
             {
-                gridLines->AddVertex(p.x, p.y, outZ[c]);
-                if (writeTint)
+                mesh.AddColor(tint);
+                if (gridLines != nullptr)
                     gridLines->AddColor(tint);
             }
-            mesh.AddTexCoord(outU[c], outV[c]);
             if (screenSpaceDetail)
             {
                 float q[4];
-                FluidTransform(d, p.x, p.y, outZ[c], q);
+                FluidTransform(d, rowX[c], rowY[c], outZ[c], q);
                 if (CFluidSurface::IsProbePointUsable(q))
                     mesh.AddTexCoord2(q[0] / q[3], q[1] / q[3]);
                 else

@@ -42,6 +42,14 @@ public:
     void AddVertex(const vec2& position) override { m_Mesh.AddVertex({position.x, position.y, 0.0f}); }
     void AddColor(const color& value) override { m_Mesh.AddColor(value); }
     void AddTexCoord(float u, float v) override { m_Mesh.AddTexCoord(u, v); }
+    void AddVertices(const float* x, const float* y, const float* z, uint32_t count) override
+    {
+        m_Mesh.AddVertices(x, y, z, count);
+    }
+    void AddTexCoords(const float* u, const float* v, uint32_t count) override
+    {
+        m_Mesh.AddTexCoords(u, v, count);
+    }
     void AddIndex(uint16_t index) override { m_Mesh.AddIndex(index); }
     void AddTriangle(uint16_t a, uint16_t b, uint16_t c) override { m_Mesh.AddTriangle(a, b, c); }
     void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) override { m_Mesh.AddQuad(a, b, c, d); }

@@ -1,5 +1,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxMeshBuilder.h"
 
+#include <algorithm>
+
 namespace Tovra
 {
 namespace
@@ -99,6 +101,43 @@ void SGfxMeshBuilder::AddTexCoord(float u, float v)
         texCoords[texCoordCursor * 2u + 1] = v;
         ++texCoordCursor;
     }
+}
+
+void SGfxMeshBuilder::AddVertices(const float* x, const float* y, const float* z, uint32_t count)
+{
+    if (updating && !building)
+    {
+        // The writes past the end that AddVertex would ignore are not made.
+        const size_t room = positionCursor < positions.size() ? positions.size() - positionCursor : 0;
+        const size_t written = std::min<size_t>(count, room);
+        vec3* out = positions.data() + positionCursor;
+        for (size_t i = 0; i < written; ++i)
+            out[i] = vec3{x[i], y[i], z[i]};
+        positionCursor += static_cast<uint32_t>(written);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        AddVertex(vec3{x[i], y[i], z[i]});
+}
+
+void SGfxMeshBuilder::AddTexCoords(const float* u, const float* v, uint32_t count)
+{
+    if (updating && !building)
+    {
+        const size_t pairs = texCoords.size() / 2;
+        const size_t room = texCoordCursor < pairs ? pairs - texCoordCursor : 0;
+        const size_t written = std::min<size_t>(count, room);
+        float* out = texCoords.data() + static_cast<size_t>(texCoordCursor) * 2u;
+        for (size_t i = 0; i < written; ++i)
+        {
+            out[2 * i] = u[i];
+            out[2 * i + 1] = v[i];
+        }
+        texCoordCursor += static_cast<uint32_t>(written);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        AddTexCoord(u[i], v[i]);
 }
 
 void SGfxMeshBuilder::AddTexCoord2(float u, float v)

@@ -24,6 +24,10 @@ public:
     virtual void AddVertex(const vec2& position) = 0;
     virtual void AddColor(const color& value) = 0;
     virtual void AddTexCoord(float u, float v) = 0;
+    // As AddVertex(x[i], y[i], z[i]) and AddTexCoord(u[i], v[i]) for each i below count, in one call: a
+    // mesh that moves all its vertices every frame made a virtual call for each.
+    virtual void AddVertices(const float* x, const float* y, const float* z, uint32_t count) = 0;
+    virtual void AddTexCoords(const float* u, const float* v, uint32_t count) = 0;
     virtual void AddIndex(uint16_t index) = 0;
     virtual void AddTriangle(uint16_t a, uint16_t b, uint16_t c) = 0;
     virtual void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) = 0;
