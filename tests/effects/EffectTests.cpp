@@ -551,4 +551,27 @@ TEST(FluidSurface, AFrameWithGeneratorsAndAProbeAllocatesNothing)
     EXPECT_EQ(water->GetLastWaveCount(), 1u);
     EXPECT_FALSE(water->LastGridWasAllocated());
 }
+// A new grid's arrays take their size once, whatever the grid's size: grown vertex by vertex, a grid of 64 a
+// side took over sixty blocks, copying each array a dozen times.
+TEST(FluidSurface, BuildingAGridTakesTheSameBlocksForAnySize)
+{
+    SGameHierarchy h;
+    LoadMap(h, Obj("Water", "CFluidSurface", Prop("m_Width", "400") + Prop("m_Height", "200")), true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    auto blocksFor = [&](int32_t side)
+    {
+        CAllocationCount count;
+        water->SetSegments(side, side);
+        return count.Made();
+    };
+    blocksFor(4);
+    const auto small = blocksFor(4);
+    EXPECT_EQ(blocksFor(64), small);
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+    EXPECT_EQ(mesh.positions.size(), 64u * 64u);
+    EXPECT_EQ(mesh.indices.size(), 6u * 63u * 63u);
+    EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
+    EXPECT_EQ(mesh.texCoords2.size(), 2 * mesh.positions.size());
+}
 } // namespace Tovra::Test

@@ -345,6 +345,11 @@ void CFluidSurface::BuildMeshInto(const std::shared_ptr<IGfxCustom2D>& mesh)
     ApplyTextures();
     if (m_Grid)
         m_Grid->SetBlendMode(0);
+    // The arrays take the grid's size once: grown vertex by vertex, a large grid's were copied a dozen
+    // times each into fresh memory. The mesh is a new one, and its build clears the arrays but keeps
+    // their room.
+    if (nx > 1 && ny > 1)
+        m_Mesh->Reserve(1, static_cast<uint32_t>(nx * ny), static_cast<uint32_t>(2 * (nx - 1) * (ny - 1)));
     m_Mesh->Begin(1);
     if (m_Grid)
         m_Grid->Begin(2);
