@@ -4,17 +4,18 @@
 // may have started something and after each empty line (the script's wait), and a few frames after the last
 // line that started something, so that what a line starts (a switch by cheat, a save request, a game speed,
 // going to the background and back, a language, removed or changed objects of the running location) is
-// carried out. A line that found nothing to run, only looked or changed no value passes no frame: what the
-// frame would carry out is the same without it, and an empty line after it gives the wait. Nothing may
-// crash or hang, and the project is in a location at the end.
+// carried out. A line that found nothing to run, only looked, changed no value or removed nothing passes no
+// frame: what the frame would carry out is the same without it, and an empty line after it gives the wait.
+// Nothing may crash or hang, and the project is in a location at the end.
 //
 // The project is made once. After an input whose lines could have changed the objects (a line that ran
 // and is not one of those that leave them, see LeavesTheObjects, a "setp" that gave a value a new one, a
-// switch by a cheat some location answers to, or a tour that went to another location) the start location
-// is read again from its map and entered anew by the game's own reload, within the same input, and every
-// other location the tour entered is read again when it is next entered, so that inputs do not depend on
-// one another and every input frees what it takes. The game speed is put back after every input; the
-// location's own time runs on from input to input, as it does in a game between two lines of a tour.
+// removal that removed something, a switch by a cheat some location answers to, or a tour that went to
+// another location) the start location is read again from its map and entered anew by the game's own
+// reload, within the same input, and every other location the tour entered is read again when it is next
+// entered, so that inputs do not depend on one another and every input frees what it takes. The game speed
+// is put back after every input; the location's own time runs on from input to input, as it does in a game
+// between two lines of a tour.
 
 #include <SDL.h>
 
@@ -38,6 +39,7 @@
 #include "core/Source/ProjectObjects/Project/ProjectCommands.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
@@ -241,7 +243,13 @@ ELineEffect RunLine(const std::string& line, CProject& project)
         const bool ran = CProject::ExecuteConsoleCommand(line.c_str());
         return ran && CurrentValues() != before ? ELineEffect::Changed : ELineEffect::None;
     }
+    // An object that comes or goes changes what some identifier names: a removal that found nothing to
+    // remove (an index past the children, a name no child has, no current object) leaves the registry's
+    // generation as it was, and the location needs no reload for it.
+    const uint64_t generation = CObjectRegistry::Get().GetGeneration();
     if (!CProject::ExecuteConsoleCommand(line.c_str()))
+        return ELineEffect::None;
+    if ((word == "rm" || word == "rmi") && CObjectRegistry::Get().GetGeneration() == generation)
         return ELineEffect::None;
     // The cheat switch ("map", "exec::map"...) that names no location's cheat only looks the name up.
     if (word == "map")
