@@ -1520,4 +1520,46 @@ TEST(DemoContent, TheHarbourPlaysTheSeaThatNoRoomOfTheHousePlays)
     EXPECT_TRUE(std::any_of(harbour.begin(), harbour.end(), [&](const std::string& file) { return !house.count(file); }))
         << "the harbour plays only what the house plays";
 }
+// A bar in a room gauges the thing it stands under: the workshop's lamp bar, left at its default size and
+// pictures, ran from beside the lamp to the screen's edge over the quay door, a stray strip filling every two
+// seconds. Every progress bar of a room has its size and both pictures, and stands just below a picture of its
+// room that spans it.
+TEST(DemoContent, ARoomsBarStandsUnderWhatItGauges)
+{
+    constexpr float kGap = 12.0f;
+    size_t bars = 0;
+    for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
+                             "study.xml", "studydesk.xml", "attic.xml"})
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
+        std::vector<std::pair<const SObject*, SRect>> pictures;
+        EachObject(*root,
+                   [&](const SObject& picture)
+                   {
+                       SRect area;
+                       if (picture.m_Properties.count("Texture Name") && ScreenRect(picture, area))
+                           pictures.emplace_back(&picture, area);
+                   });
+        EachObject(*root,
+                   [&](const SObject& bar)
+                   {
+                       if (bar.m_Class != "CProgressBar")
+                           return;
+                       ++bars;
+                       for (const char* property : {"Background Source", "Bar Source"})
+                           EXPECT_EQ(bar.m_Properties.count(property), 1u) << room << ": " << bar.Path() << " has no "
+                                                                           << property;
+                       SRect box;
+                       ASSERT_TRUE(ScreenRect(bar, box)) << room << ": " << bar.Path() << " has no size of its own";
+                       const bool under = std::any_of(pictures.begin(), pictures.end(), [&](const auto& picture)
+                       {
+                           const SRect& above = picture.second;
+                           return above.m_Left <= box.m_Left && above.m_Right >= box.m_Right &&
+                                  above.m_Bottom <= box.m_Top + 1.0f && above.m_Bottom >= box.m_Top - kGap;
+                       });
+                       EXPECT_TRUE(under) << room << ": " << bar.Path() << " stands under nothing it gauges";
+                   });
+    }
+    EXPECT_GE(bars, 1u);
+}
 } // namespace Tovra::Test
