@@ -71,7 +71,10 @@ TEST(MeshBuilder, BulkVerticesAndCoordinatesWriteWhatOneByOneWrites)
                 for (int vertex = 0; vertex < 3; ++vertex)
                 {
                     mesh->AddVertex(vec3{-1.0f, -1.0f, -1.0f});
+                    mesh->AddColor(kOpaqueWhite);
                     mesh->AddTexCoord(-1.0f, -1.0f);
+                    mesh->AddTexCoord2(-1.0f, -1.0f);
+                    mesh->AddIndex(0);
                 }
                 mesh->End();
             }
@@ -80,16 +83,27 @@ TEST(MeshBuilder, BulkVerticesAndCoordinatesWriteWhatOneByOneWrites)
             for (int skipped = 0; skipped < row.before; ++skipped)
             {
                 mesh->AddVertex(vec3{});
+                mesh->AddColor(kOpaqueWhite);
                 mesh->AddTexCoord(0.0f, 0.0f);
+                mesh->AddTexCoord2(0.0f, 0.0f);
+                mesh->AddIndex(0);
             }
         }
+        const color red{1.0f, 0.0f, 0.0f, 1.0f};
+        const uint16_t indices[] = {2, 0, 1};
         for (uint32_t i = 0; i < row.count; ++i)
         {
             single.AddVertex(vec3{x[i], y[i], z[i]});
+            single.AddColor(red);
             single.AddTexCoord(y[i], x[i]);
+            single.AddTexCoord2(z[i], y[i]);
+            single.AddIndex(indices[i]);
         }
         bulk.AddVertices(x, y, z, row.count);
+        bulk.AddColors(red, row.count);
         bulk.AddTexCoords(y, x, row.count);
+        bulk.AddTexCoords2(z, y, row.count);
+        bulk.AddIndices(indices, row.count);
         ASSERT_EQ(bulk.positions.size(), single.positions.size()) << row.what;
         for (size_t i = 0; i < single.positions.size(); ++i)
         {
@@ -97,9 +111,18 @@ TEST(MeshBuilder, BulkVerticesAndCoordinatesWriteWhatOneByOneWrites)
             EXPECT_EQ(bulk.positions[i].y, single.positions[i].y) << row.what << " " << i;
             EXPECT_EQ(bulk.positions[i].z, single.positions[i].z) << row.what << " " << i;
         }
+        ASSERT_EQ(bulk.colours.size(), single.colours.size()) << row.what;
+        for (size_t i = 0; i < single.colours.size(); ++i)
+            EXPECT_TRUE(bulk.colours[i] == single.colours[i]) << row.what << " " << i;
         EXPECT_EQ(bulk.texCoords, single.texCoords) << row.what;
+        EXPECT_EQ(bulk.texCoords2, single.texCoords2) << row.what;
+        EXPECT_EQ(bulk.indices, single.indices) << row.what;
+        EXPECT_EQ(bulk.primitiveCount, single.primitiveCount) << row.what;
         EXPECT_EQ(bulk.positionCursor, single.positionCursor) << row.what;
+        EXPECT_EQ(bulk.colourCursor, single.colourCursor) << row.what;
         EXPECT_EQ(bulk.texCoordCursor, single.texCoordCursor) << row.what;
+        EXPECT_EQ(bulk.texCoord2Cursor, single.texCoord2Cursor) << row.what;
+        EXPECT_EQ(bulk.indexCursor, single.indexCursor) << row.what;
     }
 }
 

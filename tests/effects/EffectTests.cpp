@@ -553,6 +553,32 @@ TEST(FluidSurface, AFrameWithGeneratorsAndAProbeAllocatesNothing)
 }
 // A new grid's arrays take their size once, whatever the grid's size: grown vertex by vertex, a grid of 64 a
 // side took over sixty blocks, copying each array a dozen times.
+// A grid of 3 by 2 points: each cell's two triangles, the diagonal alternating from cell to cell; the
+// detail coordinates span the grid and the reflections start at 0.
+TEST(FluidSurface, TheGridsCellsAlternateTheirDiagonal)
+{
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "3") +
+                    Prop("Mesh Segments Y", "2")),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+    EXPECT_EQ(mesh.indices, (std::vector<uint16_t>{0, 1, 4, 0, 4, 3, 1, 2, 4, 4, 2, 5}));
+    EXPECT_EQ(mesh.primitiveCount, 4u);
+    EXPECT_EQ(mesh.texCoords2, (std::vector<float>{0.0f, 0.0f, 0.5f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 0.5f, 1.0f,
+                                                   1.0f, 1.0f}));
+    EXPECT_EQ(mesh.texCoords, std::vector<float>(12, 0.0f));
+    ASSERT_EQ(mesh.positions.size(), 6u);
+    // The second row spreads a tenth wider and lies a tenth of a row lower.
+    EXPECT_FLOAT_EQ(mesh.positions[0].x, -0.5f);
+    EXPECT_FLOAT_EQ(mesh.positions[3].x, -0.55f);
+    EXPECT_FLOAT_EQ(mesh.positions[3].y, 0.05f);
+    EXPECT_FLOAT_EQ(mesh.positions[5].x, (2.0f / 3.0f - 0.5f) * 1.1f);
+}
+
 TEST(FluidSurface, BuildingAGridTakesTheSameBlocksForAnySize)
 {
     SGameHierarchy h;
@@ -570,6 +596,7 @@ TEST(FluidSurface, BuildingAGridTakesTheSameBlocksForAnySize)
     EXPECT_EQ(blocksFor(64), small);
     const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
     EXPECT_EQ(mesh.positions.size(), 64u * 64u);
+    EXPECT_EQ(mesh.primitiveCount, 2u * 63u * 63u);
     EXPECT_EQ(mesh.indices.size(), 6u * 63u * 63u);
     EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
     EXPECT_EQ(mesh.texCoords2.size(), 2 * mesh.positions.size());

@@ -354,39 +354,55 @@ void CFluidSurface::BuildMeshInto(const std::shared_ptr<IGfxCustom2D>& mesh)
     if (m_Grid)
         m_Grid->Begin(2);
     const color tint = GetColor();
+    // A row at a time into the mesh, in calls of the row's values: the scratch rows hold the positions, the
+    // detail coordinates and the zeros of the reflections the first frame writes.
+    float* const rowX = m_RowZ.data();
+    float* const rowY = m_RowU.data();
+    float* const zeros = m_RowV.data();
+    float* const detailU = m_RowScratch.data();
+    std::fill_n(zeros, nx, 0.0f);
+    for (int32_t c = 0; c < nx; ++c)
+        detailU[c] = static_cast<float>(c) * ux;
     for (int32_t r = 0; r < ny; ++r)
     {
+        const float fr = static_cast<float>(r);
+        const float y = fr * sy - 0.5f + 0.1f * fr * sy;
         for (int32_t c = 0; c < nx; ++c)
         {
-            const float fr = static_cast<float>(r);
-            const float fc = static_cast<float>(c);
-            m_Mesh->AddVertex((fc * sx - 0.5f) * (1.0f + 0.1f * fr), fr * sy - 0.5f + 0.1f * fr * sy, 0.0f);
-            m_Mesh->AddColor(tint);
-            m_Mesh->AddTexCoord(0.0f, 0.0f);
-            m_Mesh->AddTexCoord2(fc * ux, fr * uy);
-            if (m_Grid)
+            rowX[c] = (static_cast<float>(c) * sx - 0.5f) * (1.0f + 0.1f * fr);
+            rowY[c] = y;
+        }
+        const auto count = static_cast<uint32_t>(nx);
+        m_Mesh->AddVertices(rowX, rowY, zeros, count);
+        m_Mesh->AddColors(tint, count);
+        m_Mesh->AddTexCoords(zeros, zeros, count);
+        // The detail's v is the row's for every vertex of it.
+        std::fill_n(rowY, nx, fr * uy);
+        m_Mesh->AddTexCoords2(detailU, rowY, count);
+        if (m_Grid)
+        {
+            for (int32_t c = 0; c < nx; ++c)
             {
-                m_Grid->AddVertex(fc * sx - 0.5f, fr * sy - 0.5f, 0.0f);
+                m_Grid->AddVertex(static_cast<float>(c) * sx - 0.5f, fr * sy - 0.5f, 0.0f);
                 m_Grid->AddColor(color{0.0f, 1.0f, 0.0f, 1.0f});
             }
         }
     }
+    // Two triangles a cell, the diagonal alternating as on a chequerboard.
+    std::array<uint16_t, 6 * kMaxSegments> triangles{};
     for (int32_t r = 0; r + 1 < ny; ++r)
     {
+        size_t at = 0;
         for (int32_t c = 0; c + 1 < nx; ++c)
         {
             const auto i = static_cast<uint16_t>(r * nx + c);
             const auto j = static_cast<uint16_t>(i + nx);
-            if ((r + c) % 2 == 0)
-            {
-                m_Mesh->AddTriangle(i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(j + 1));
-                m_Mesh->AddTriangle(i, static_cast<uint16_t>(j + 1), j);
-            }
-            else
-            {
-                m_Mesh->AddTriangle(i, static_cast<uint16_t>(i + 1), j);
-                m_Mesh->AddTriangle(j, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(j + 1));
-            }
+            const uint16_t cell[2][6] = {{i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(j + 1), i,
+                                          static_cast<uint16_t>(j + 1), j},
+                                         {i, static_cast<uint16_t>(i + 1), j, j, static_cast<uint16_t>(i + 1),
+                                          static_cast<uint16_t>(j + 1)}};
+            std::copy_n(cell[(r + c) % 2], 6, triangles.data() + at);
+            at += 6;
             if (m_Grid)
             {
                 for (const auto& edge : {std::pair<int, int>{i, i + 1}, {i + 1, j + 1}, {j + 1, j}, {j, i}})
@@ -396,6 +412,7 @@ void CFluidSurface::BuildMeshInto(const std::shared_ptr<IGfxCustom2D>& mesh)
                 }
             }
         }
+        m_Mesh->AddIndices(triangles.data(), static_cast<uint32_t>(at));
     }
     m_Mesh->End();
     if (m_Grid)

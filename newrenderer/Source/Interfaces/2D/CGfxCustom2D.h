@@ -50,6 +50,8 @@ public:
     {
         m_Mesh.AddTexCoords(u, v, count);
     }
+    void AddColors(const color& value, uint32_t count) override { m_Mesh.AddColors(value, count); }
+    void AddIndices(const uint16_t* indices, uint32_t count) override { m_Mesh.AddIndices(indices, count); }
     void AddIndex(uint16_t index) override { m_Mesh.AddIndex(index); }
     void AddTriangle(uint16_t a, uint16_t b, uint16_t c) override { m_Mesh.AddTriangle(a, b, c); }
     void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) override { m_Mesh.AddQuad(a, b, c, d); }
@@ -90,6 +92,10 @@ public:
 
     bool SetTexture(const std::string& name) override;
     void AddTexCoord2(float u, float v) override { m_Mesh.AddTexCoord2(u, v); }
+    void AddTexCoords2(const float* u, const float* v, uint32_t count) override
+    {
+        m_Mesh.AddTexCoords2(u, v, count);
+    }
     bool SetSecondTexture(const std::string& name) override;
     bool IsTextured() override { return m_Textured; }
     bool SetTextured(bool textured) override

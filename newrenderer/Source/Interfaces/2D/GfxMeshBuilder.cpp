@@ -6,6 +6,31 @@ namespace Tovra
 {
 namespace
 {
+// An update's pairs from its cursor on, as many as the array still holds; the rest are dropped, as the
+// single writes drop them.
+void UpdatePairs(std::vector<float>& pairs, uint32_t& cursor, const float* u, const float* v, uint32_t count)
+{
+    const size_t held = pairs.size() / 2;
+    const size_t room = cursor < held ? held - cursor : 0;
+    const size_t written = std::min<size_t>(count, room);
+    float* out = pairs.data() + static_cast<size_t>(cursor) * 2u;
+    for (size_t i = 0; i < written; ++i)
+    {
+        out[2 * i] = u[i];
+        out[2 * i + 1] = v[i];
+    }
+    cursor += static_cast<uint32_t>(written);
+}
+
+// A build's pairs, appended.
+void AppendPairs(std::vector<float>& pairs, const float* u, const float* v, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        pairs.push_back(u[i]);
+        pairs.push_back(v[i]);
+    }
+}
 } // namespace
 
 bool SGfxMeshBuilder::Begin(int32_t type)
@@ -116,28 +141,50 @@ void SGfxMeshBuilder::AddVertices(const float* x, const float* y, const float* z
         positionCursor += static_cast<uint32_t>(written);
         return;
     }
+    if (!building)
+        return;
     for (uint32_t i = 0; i < count; ++i)
-        AddVertex(vec3{x[i], y[i], z[i]});
+        positions.push_back(vec3{x[i], y[i], z[i]});
 }
 
 void SGfxMeshBuilder::AddTexCoords(const float* u, const float* v, uint32_t count)
 {
     if (updating && !building)
+        UpdatePairs(texCoords, texCoordCursor, u, v, count);
+    else if (building)
+        AppendPairs(texCoords, u, v, count);
+}
+
+void SGfxMeshBuilder::AddTexCoords2(const float* u, const float* v, uint32_t count)
+{
+    if (updating && !building)
+        UpdatePairs(texCoords2, texCoord2Cursor, u, v, count);
+    else if (building)
+        AppendPairs(texCoords2, u, v, count);
+}
+
+void SGfxMeshBuilder::AddColors(const color& value, uint32_t count)
+{
+    if (building)
     {
-        const size_t pairs = texCoords.size() / 2;
-        const size_t room = texCoordCursor < pairs ? pairs - texCoordCursor : 0;
-        const size_t written = std::min<size_t>(count, room);
-        float* out = texCoords.data() + static_cast<size_t>(texCoordCursor) * 2u;
-        for (size_t i = 0; i < written; ++i)
-        {
-            out[2 * i] = u[i];
-            out[2 * i + 1] = v[i];
-        }
-        texCoordCursor += static_cast<uint32_t>(written);
+        colours.insert(colours.end(), count, value);
         return;
     }
     for (uint32_t i = 0; i < count; ++i)
-        AddTexCoord(u[i], v[i]);
+        AddColor(value);
+}
+
+void SGfxMeshBuilder::AddIndices(const uint16_t* values, uint32_t count)
+{
+    if (building)
+    {
+        ++indexEdits;
+        indices.insert(indices.end(), values, values + count);
+        RecountPrimitives();
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        AddIndex(values[i]);
 }
 
 void SGfxMeshBuilder::AddTexCoord2(float u, float v)

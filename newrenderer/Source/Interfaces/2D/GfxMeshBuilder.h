@@ -29,6 +29,9 @@ struct SGfxMeshBuilder
     // AddVertex and AddTexCoord for each of count elements; an update writes them in one pass.
     void AddVertices(const float* x, const float* y, const float* z, uint32_t count);
     void AddTexCoords(const float* u, const float* v, uint32_t count);
+    void AddTexCoords2(const float* u, const float* v, uint32_t count);
+    void AddColors(const color& value, uint32_t count);
+    void AddIndices(const uint16_t* values, uint32_t count);
     void AddIndex(uint16_t index);
     void AddTriangle(uint16_t a, uint16_t b, uint16_t c);
     void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d)

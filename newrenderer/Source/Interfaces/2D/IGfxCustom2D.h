@@ -28,6 +28,9 @@ public:
     // mesh that moves all its vertices every frame made a virtual call for each.
     virtual void AddVertices(const float* x, const float* y, const float* z, uint32_t count) = 0;
     virtual void AddTexCoords(const float* u, const float* v, uint32_t count) = 0;
+    // As AddColor(value) count times, and AddIndex(indices[i]) for each i below count.
+    virtual void AddColors(const color& value, uint32_t count) = 0;
+    virtual void AddIndices(const uint16_t* indices, uint32_t count) = 0;
     virtual void AddIndex(uint16_t index) = 0;
     virtual void AddTriangle(uint16_t a, uint16_t b, uint16_t c) = 0;
     virtual void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) = 0;
@@ -40,6 +43,8 @@ class IGfxCustom2D : public virtual IGfxMesh2D
 {
 public:
     virtual void AddTexCoord2(float u, float v) = 0;
+    // As AddTexCoord2(u[i], v[i]) for each i below count.
+    virtual void AddTexCoords2(const float* u, const float* v, uint32_t count) = 0;
     virtual bool SetSecondTexture(const std::string& name) = 0;
     virtual bool IsTextured() = 0;
     virtual bool SetTextured(bool textured) = 0;
