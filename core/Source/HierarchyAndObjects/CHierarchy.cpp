@@ -429,7 +429,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     std::shared_ptr<CClassTypeInfo> classType = FindTypeInfo(className);
     if (classType)
-        return DoCreateObject(guid, name, classType, parent, loading);
+        return CreateUnderStructureLock(guid, name, classType, parent, loading);
     TV_LOG_ERROR(1, "Failed to find class: %s", className.c_str());
     if (IEditorModeListner* dispatcher = EditorDispatcher())
     {
