@@ -10,7 +10,8 @@ std::atomic<uint32_t> ChildListStampDetail::g_Stamp{1};
 
 [[gnu::hot]] void ChangeChildListStampUnderListLock()
 {
-    // Skips 0 when the counter wraps. Readers do not take the lock: the store publishes the change before it.
+    // Skips 0 when the counter wraps. Readers take no lock: the release store publishes the list's edit made
+    // before it.
     std::atomic<uint32_t>& stamp = ChildListStampDetail::g_Stamp;
     uint32_t next = stamp.load(std::memory_order_relaxed) + 1;
     if (next == 0)
