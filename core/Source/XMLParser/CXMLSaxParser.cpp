@@ -430,13 +430,13 @@ bool CXMLSaxParser::OpenBytes(const void* bytes, uint32_t size, const char* name
 
 int32_t CXMLSaxParser::LineAtCursor() const
 {
-    int32_t line = 1;
-    for (const char* p = m_Buffer.Begin(); p && p < m_Buffer.Cursor(); ++p)
-    {
-        if (*p == '\n')
-            ++line;
-    }
-    return line;
+    // An error is reported from wherever the parse stopped, and the line is counted over every byte before
+    // it: the library's count is the one the compiler turns into whole-register compares.
+    const char* const begin = m_Buffer.Begin();
+    const char* const cursor = m_Buffer.Cursor();
+    if (begin == nullptr || cursor <= begin)
+        return 1;
+    return 1 + static_cast<int32_t>(std::count(begin, cursor, '\n'));
 }
 
 bool CXMLSaxParser::NextElement(SXMLSaxElement& element)
