@@ -25,7 +25,7 @@
 #include "core/Source/GameObjects/Items/CIHOSInstance.h"
 #include "core/Source/GameObjects/Items/CIHOSItems.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
-#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
@@ -37,21 +37,67 @@ using namespace Tovra;
 
 namespace
 {
-template <class T>
-void KeepIfOf(const std::shared_ptr<CHierarchyObject>& object, std::vector<std::shared_ptr<T>>& list)
+// Which of the lists an object of one class goes to, a bit a list, worked out once a class and call site:
+// every object of a walk asked each list's class whether it was one, a checked cast each, and most of the
+// tree (panels, conditions, the searches' cells) was none of them.
+template <class... T>
+uint32_t ListsOfClass(const CClassTypeInfo* type)
 {
-    if (std::shared_ptr<T> typed = DynamicCast<T>(object))
-        list.push_back(std::move(typed));
+    static std::vector<std::pair<const CClassTypeInfo*, uint32_t>> s_Known;
+    for (const auto& [known, lists] : s_Known)
+    {
+        if (known == type)
+            return lists;
+    }
+    uint32_t lists = 0;
+    uint32_t bit = 1;
+    ((lists |=
+      type != nullptr && T::GetStaticTypeInfoPtr() != nullptr && type->IsKindOf(T::GetStaticTypeInfoPtr())
+          ? bit
+          : 0,
+      bit <<= 1),
+     ...);
+    s_Known.emplace_back(type, lists);
+    return lists;
 }
 
-// The objects of each list's class in one walk of the tree: a walk for each class and each inventory made
-// some fifteen walks an input, a twentieth of its time.
+template <class... T>
+void CollectBelow(const CHierarchyObject& parent, std::vector<std::shared_ptr<T>>&... lists)
+{
+    for (uint32_t i = 0; i < parent.GetChildCount(); ++i)
+    {
+        const CHierarchyObject* child = parent.GetChildPtr(i);
+        if (child == nullptr)
+            continue;
+        if (const uint32_t in = ListsOfClass<T...>(child->GetTypeInfo().get()); in != 0)
+        {
+            const std::shared_ptr<CHierarchyObject> object = parent.GetChild(i);
+            uint32_t bit = 1;
+            ((in & bit ? lists.push_back(std::static_pointer_cast<T>(object)) : void(), bit <<= 1), ...);
+        }
+        CollectBelow(*child, lists...);
+    }
+}
+
+// The objects of each list's class in one walk of the tree, in the walk's order (an object before its
+// children): a walk for each class and each inventory made some fifteen walks an input, a twentieth of its
+// time. Only the objects kept are taken by reference.
 template <class... T>
 void CollectAll(CHierarchy& hierarchy, std::vector<std::shared_ptr<T>>&... lists)
 {
-    for (CHierarchyIterator walk(hierarchy.GetRoot());
-         std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
-        (KeepIfOf(object, lists), ...);
+    static_assert(sizeof...(T) <= 32, "a bit a list");
+    const std::shared_ptr<CHierarchyRoot> root = hierarchy.GetRoot();
+    if (!root)
+        return;
+    if (const uint32_t in = ListsOfClass<T...>(root->GetTypeInfo().get()); in != 0)
+    {
+        uint32_t bit = 1;
+        ((in & bit ? lists.push_back(std::static_pointer_cast<T>(std::shared_ptr<CHierarchyObject>(root)))
+                   : void(),
+          bit <<= 1),
+         ...);
+    }
+    CollectBelow(*root, lists...);
 }
 
 template <class T>
