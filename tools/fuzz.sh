@@ -79,6 +79,40 @@ memory=/dev/shm
 userdata=$(mktemp -d "$memory/tovra-fuzz-XXXXXX")
 trap 'rm -rf "$userdata"' EXIT
 
+# A kept corpus only grows: every input that reached something new stays, though later ones reach all it
+# did, and each run reads them all first: the corpus files are the heavy inputs, and their share of a run
+# grows with the corpus (widget fields kept 5,191 files, of which 3,099 reach all they reach). Once it holds more than a thousand files and half as many again as after
+# its last distillation, libFuzzer's merge keeps the fewest of them that reach every feature the whole
+# corpus reaches, before the run; it is reported on its own line with its time, which the run's rate leaves
+# out, and a failed merge leaves the corpus as it was.
+distil() {
+  local name=$1 corpus=$2 work=$3 log=$4
+  local mark="$build/corpus/.$name.distilled" files kept
+  files=$(find "$corpus" -maxdepth 1 -type f | wc -l)
+  kept=$(cat "$mark" 2>/dev/null || echo 0)
+  (( files > 1000 && 2 * files > 3 * kept )) || return 0
+  local distilled="$corpus.distilled" began ended
+  rm -rf "$distilled"
+  mkdir -p "$distilled"
+  began=$(date +%s.%N)
+  if (cd "$work/run" && TOVRA_FUZZ_USERDATA="$work/userdata" TOVRA_FUZZ_SEED_DIR="$distilled" \
+      "$build/fuzz_$name" -merge=1 -rss_limit_mb=4096 -entropic=0 "$distilled" "$corpus" >"$log.merge" 2>&1); then
+    ended=$(date +%s.%N)
+    rm -rf "$corpus"
+    mv "$distilled" "$corpus"
+    kept=$(find "$corpus" -maxdepth 1 -type f | wc -l)
+    echo "$kept" >"$mark"
+    printf '%-28s corpus distilled from %d files to %d in %.0f s\n' "$name" "$files" "$kept" \
+      "$(awk -v a="$began" -v b="$ended" 'BEGIN { print b - a }')"
+  else
+    rm -rf "$distilled"
+    printf '%-28s corpus left as it was: the merge failed, see %s\n' "$name" "$log.merge"
+  fi
+  # The run starts in a working folder as fresh as the merge found it.
+  rm -rf "$work"
+  mkdir -p "$work/run"
+}
+
 mkdir -p "$build/logs"
 failed=()
 slow=()
@@ -95,6 +129,7 @@ for name in "${names[@]}"; do
   # The run's working folder (the engine root's content and settings) and the player's files lie in memory.
   work="$userdata/$name"
   mkdir -p "$work/run"
+  distil "$name" "$corpus" "$work" "$log"
   # The subshell's only child is the target, so the children's times it reports after the target has been
   # waited for are the target's own processor time, all its threads, exactly as the kernel counted it.
   started=$(date +%s.%N)
