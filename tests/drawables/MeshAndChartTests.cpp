@@ -233,6 +233,50 @@ TEST_F(MeshTest, TheIndexRangeHoldsTheRebasedTrianglesAfterEveryKindOfChange)
     EXPECT_NE(bases[2], bases[3]) << "the rebuild moved the vertices past the other mesh's";
 }
 
+// An upload that takes a new index range but finds no room for its vertices gives up before it writes the
+// indices. The range it took holds what its last owner left there, and the next upload must write it, even when
+// the vertices come back to the first vertex they had before.
+TEST_F(MeshTest, AnIndexRangeTakenByAnUploadThatFoundNoVerticesIsWrittenByTheNext)
+{
+    auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    auto other = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    auto build = [](CGfxCustom2D& target, uint16_t corner)
+    {
+        target.Begin(1);
+        for (int vertex = 0; vertex < 3; ++vertex)
+            target.AddVertex(static_cast<float>(vertex), 0.0f);
+        target.AddTriangle(0, 1, corner);
+        target.AddTriangle(corner, 1, 0);
+        target.End();
+    };
+    build(*mesh, 2);
+    mesh->PreRender(lowLevel.get());
+    const auto base = static_cast<uint16_t>(mesh->GetVertexRange().offset);
+    const std::vector<uint16_t> expected{static_cast<uint16_t>(base), static_cast<uint16_t>(base + 1),
+                                         static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 2),
+                                         static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base)};
+    ASSERT_EQ(IndicesInRange(*mesh), expected);
+
+    // The mesh's places go to another mesh, which leaves its own triangles in the index range.
+    mesh->ReleaseBuffers();
+    build(*other, 0);
+    other->PreRender(lowLevel.get());
+    other->ReleaseBuffers();
+
+    const std::shared_ptr<CGfxVertexBufferManager> vertices = GetVertexBufferManager();
+    ASSERT_NE(vertices, nullptr);
+    SetVertexBufferManager(nullptr);
+    mesh->BeginUpdate(), mesh->EndUpdate();
+    mesh->PreRender(lowLevel.get());
+    EXPECT_FALSE(mesh->GetVertexRange().IsValid());
+    EXPECT_TRUE(mesh->GetIndexRange().IsValid());
+    SetVertexBufferManager(vertices);
+
+    mesh->PreRender(lowLevel.get());
+    ASSERT_EQ(mesh->GetVertexRange().offset, base) << "the vertices are back where they were";
+    EXPECT_EQ(IndicesInRange(*mesh), expected);
+}
+
 TEST_F(MeshTest, LineListsAndMismatchedColoursFollowTheirRules)
 {
     auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());

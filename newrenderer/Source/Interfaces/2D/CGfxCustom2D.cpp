@@ -117,11 +117,12 @@ bool CGfxMesh2DBase::Upload(uint32_t vertexType, uint32_t stride, const std::vec
         m_VertexRange.GetVertexDef()->GetVertexType() != vertexType)
         m_VertexRange.Alloc(vertexType, count);
     const auto indexCount = static_cast<int32_t>(m_Mesh.indices.size());
-    bool indexRangeMade = false;
     if (indexCount > 0 && (!m_IndexRange.IsValid() || m_IndexRange.count != indexCount))
     {
+        // A range made anew holds what its last owner left, until a write: this upload may stop for want of
+        // vertices before it gets there, and the next one then finds the range already made.
         m_IndexRange.Alloc(indexCount, false);
-        indexRangeMade = true;
+        m_IndicesWritten = false;
     }
     if (!m_VertexRange.IsValid())
         return false;
@@ -130,8 +131,8 @@ bool CGfxMesh2DBase::Upload(uint32_t vertexType, uint32_t stride, const std::vec
     m_VertexRange.Write(0, static_cast<uint32_t>(count), vertices.data());
     // A mesh that moves its vertices every frame keeps its triangles: the range still holds them, rebased
     // on the same first vertex, unless it was made anew or the indices were edited since.
-    const bool indicesWritten = m_IndicesWritten && !indexRangeMade &&
-                                m_WrittenIndexEdits == m_Mesh.indexEdits && m_WrittenIndexBase == base;
+    const bool indicesWritten =
+        m_IndicesWritten && m_WrittenIndexEdits == m_Mesh.indexEdits && m_WrittenIndexBase == base;
     if (!indicesWritten)
     {
         m_WrittenIndices = m_Mesh.indices;
