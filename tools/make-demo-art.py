@@ -3584,18 +3584,19 @@ def hud_tool_slot():
 
 
 def study_ladder():
-    """The folding ladder (110 x 470) from the study's floor up to the attic's hatch in the ceiling."""
+    """The folding ladder (96 x 470) from the study's floor up to the attic's hatch in the ceiling. It is narrow
+    enough to come down between the HUD's map button and the desk's left end, its hatch clear of both."""
     from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (110, 470), (0, 0, 0, 0))
+    image = Image.new("RGBA", (96, 470), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.rectangle((0, 0, 109, 26), fill=(40, 26, 14, 255), outline=(20, 12, 6, 255), width=2)
-    for x0, x1 in ((18, 6), (92, 104)):
+    draw.rectangle((0, 0, 95, 26), fill=(40, 26, 14, 255), outline=(20, 12, 6, 255), width=2)
+    for x0, x1 in ((16, 6), (80, 90)):
         draw.line([(x0, 20), (x1, 468)], fill=(150, 100, 52, 255), width=10)
         draw.line([(x0 + 3, 20), (x1 + 3, 468)], fill=(100, 64, 30, 255), width=2)
     for i in range(1, 10):
         y = 20 + i * 46
         t = (y - 20) / 448.0
-        left, right = 18 + (6 - 18) * t, 92 + (104 - 92) * t
+        left, right = 16 + (6 - 16) * t, 80 + (90 - 80) * t
         draw.line([(left, y), (right, y)], fill=(140, 92, 48, 255), width=8)
         draw.line([(left, y - 3), (right, y - 3)], fill=(185, 130, 75, 255), width=2)
     return image

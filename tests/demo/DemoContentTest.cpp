@@ -290,8 +290,9 @@ TEST(DemoContent, EveryObjectALocationShowsIsUnderASceneThatDrawsIt)
 
 // The HUD's buttons and compass stand over every room: a thing the player is to click that lies under one is
 // hidden there (the harbour's bell lay under the compass and the hint button, the attic's key under the
-// compass), though the click passes through the compass. A tenth of a thing may stand under one, as a door's
-// or a ladder's corner does.
+// compass), though the click passes through the compass. A tenth of a click area may stand under one, as the
+// corner of a door painted in the room does; not of a picture of its own, which shows what the thing is (the
+// study's ladder hatch, the way up to the attic, lay under the map button).
 TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
 {
     const std::vector<std::pair<std::string, SRect>> buttons = AlwaysShownHudButtons();
@@ -313,8 +314,9 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
                        if (!clicked || !ScreenRect(object, area) || area.Area() <= 0.0f)
                            return;
                        ++checked;
+                       const bool picture = object.m_Properties.count("Texture Name") != 0;
                        for (const auto& [name, button] : buttons)
-                           EXPECT_LE(Overlap(area, button).Area(), area.Area() / 10.0f)
+                           EXPECT_LE(Overlap(area, button).Area(), picture ? 0.0f : area.Area() / 10.0f)
                                << room << ": " << object.Path() << " lies under the HUD's " << name;
                    });
     }
