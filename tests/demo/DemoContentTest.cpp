@@ -438,6 +438,40 @@ TEST(DemoContent, NoHiddenObjectListLiesUnderTheHUDsButtons)
     EXPECT_GE(lists, 2u);
 }
 
+// A room's search lists what is left to find, and a remark in that room (the empty pockets', a hint's) comes
+// in the HUD's comment strip at the top: a list under the strip has its cards covered while the player reads
+// why (the attic's two cards hung from the screen's top edge, under the strip's lower half).
+TEST(DemoContent, NoSearchListLiesUnderTheHUDsComment)
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    SRect comment;
+    bool found = false;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == "CComment" && ScreenRect(object, comment))
+                       found = true;
+               });
+    ASSERT_TRUE(found);
+    size_t lists = 0;
+    for (const std::filesystem::path& file : ContentFiles())
+    {
+        const std::unique_ptr<SObject> root = ReadObjects(file);
+        EachObject(*root,
+                   [&](const SObject& object)
+                   {
+                       SRect area;
+                       if ((object.m_Class != "CHOInventory" && object.m_Class != "CIHOSInventory") ||
+                           !ScreenRect(object, area) || area.Area() <= 0.0f)
+                           return;
+                       ++lists;
+                       EXPECT_EQ(Overlap(area, comment).Area(), 0.0f)
+                           << file.filename().string() << ": " << object.Path() << " lies under the HUD's comment";
+                   });
+    }
+    EXPECT_GE(lists, 3u);
+}
+
 // A way out whose area is mostly covered by a picture drawn after it (later in its file, so above it) is out
 // of sight, though a click there still takes the player through: the library's staircase, drawn in the room's
 // background, stood behind the puzzle cabinet, and "Up the stairs" showed over the cabinet's rings.
