@@ -472,6 +472,64 @@ TEST(DemoContent, NoSearchListLiesUnderTheHUDsComment)
     EXPECT_GE(lists, 3u);
 }
 
+// The travel map shows a group of places (the house's grounds: the hall and the gallery) as "here" whenever
+// one of its places is, so in the hall the map shows two pins: the grounds' and the hall's. Each must read
+// as what it marks: the group's on its own ground, on none of its places' pictures, and the place's pin apart
+// from it (the grounds' stood over their top edge above the gallery, and in the hall read as "the gallery").
+TEST(DemoContent, AGroupOfPlacesOnTheMapWearsItsPinOnItsOwnGround)
+{
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    const SObject* map = nullptr;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == "CGameMap")
+                       map = &object;
+               });
+    ASSERT_TRUE(map);
+    const std::pair<float, float> pinSize = Pair(*map, "You Are Here Size", 0.0f);
+    const float pinWidth = pinSize.first, pinHeight = pinSize.second;
+    ASSERT_GT(pinWidth * pinHeight, 0.0f);
+    // A pin's picture is centred on its place's position plus its offset.
+    const auto pinOf = [&](const SObject& place, const SRect& area)
+    {
+        const auto [x, y] = Pair(place, "You Are Here Offset", 0.0f);
+        return SRect{area.m_Left + x - pinWidth / 2.0f, area.m_Top + y - pinHeight / 2.0f,
+                     area.m_Left + x + pinWidth / 2.0f, area.m_Top + y + pinHeight / 2.0f};
+    };
+    std::vector<std::pair<const SObject*, SRect>> places;
+    EachObject(*map,
+               [&](const SObject& object)
+               {
+                   SRect area;
+                   if ((object.m_Class == "CGameMapLocation" || object.m_Class == "CGameMapMacroLocation") &&
+                       ScreenRect(object, area))
+                       places.emplace_back(&object, area);
+               });
+    size_t groups = 0;
+    for (const auto& [group, ground] : places)
+    {
+        if (group->m_Class != "CGameMapMacroLocation")
+            continue;
+        ++groups;
+        const SRect pin = pinOf(*group, ground);
+        EXPECT_TRUE(pin.m_Left >= ground.m_Left && pin.m_Top >= ground.m_Top && pin.m_Right <= ground.m_Right &&
+                    pin.m_Bottom <= ground.m_Bottom)
+            << group->m_Name << "'s pin (" << pin.m_Left << ", " << pin.m_Top << ") stands off its ground";
+        for (const auto& [place, area] : places)
+        {
+            if (place == group)
+                continue;
+            EXPECT_EQ(Overlap(pin, area).Area(), 0.0f) << group->m_Name << "'s pin stands on " << place->m_Name;
+            const auto member = place->m_Properties.find("Macro-Location");
+            if (member != place->m_Properties.end() && member->second == group->m_Guid)
+                EXPECT_EQ(Overlap(pin, pinOf(*place, area)).Area(), 0.0f)
+                    << group->m_Name << "'s pin and " << place->m_Name << "'s run into one";
+        }
+    }
+    EXPECT_EQ(groups, 1u);
+}
+
 // A way out whose area is mostly covered by a picture drawn after it (later in its file, so above it) is out
 // of sight, though a click there still takes the player through: the library's staircase, drawn in the room's
 // background, stood behind the puzzle cabinet, and "Up the stairs" showed over the cabinet's rings.
