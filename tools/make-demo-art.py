@@ -34,6 +34,7 @@ FONT_PAGE_SIZE = (512, 256)
 FONT_GLYPHS = "".join(chr(code) for code in range(32, 127))
 FONT_SCRIPT = """<fontscript>
   <font name="DemoTitle" source="demo.ttf" size="32" gensize="32"/>
+  <font name="DemoNote" source="demo.ttf" size="22" gensize="32"/>
 </fontscript>
 """
 

@@ -1481,6 +1481,65 @@ TEST(DemoContent, EveryRemarkFitsTheHUDsCommentStrip)
                    });
     EXPECT_GE(remarks, 6u);
 }
+// The diary's objectives page lists each task as its title over a note, both as wide as the page's area. The
+// note, in the title's size, broke after three words ("The big door / of the hall") and crowded the page's
+// ruled lines: a note in the smaller hand, a line each, reads as the task's note. A font of the script draws
+// the title font's glyphs at its size over the size they were made at.
+TEST(DemoContent, EachTaskInTheDiaryTakesALineForItsTitleAndOneForItsNote)
+{
+    const SFontMetrics glyphs = TitleFont();
+    ASSERT_GT(glyphs.m_LineHeight, 20.0f);
+    std::map<std::string, float> scales;
+    const std::string script = ReadFile(DemoArtFolder() / "fonts.nilofont");
+    const std::regex font("<font name=\"([^\"]+)\" source=\"demo.ttf\" size=\"([0-9]+)\" gensize=\"32\"");
+    for (auto it = std::sregex_iterator(script.begin(), script.end(), font); it != std::sregex_iterator(); ++it)
+        scales[(*it)[1]] = std::stof((*it)[2]) / 32.0f;
+    ASSERT_EQ(scales.count("DemoTitle"), 1u);
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    std::map<std::string, const SObject*> byGuid;
+    std::vector<const SObject*> generators, tasks;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   byGuid[object.m_Guid] = &object;
+                   if (object.m_Class == "CDiaryPageGenerator")
+                       generators.push_back(&object);
+                   if (object.m_Class == "CDiaryObjective")
+                       tasks.push_back(&object);
+               });
+    ASSERT_EQ(generators.size(), 1u);
+    ASSERT_GE(tasks.size(), 2u);
+    const SObject& generator = *generators.front();
+    float width = 1e9f;
+    EachObject(generator,
+               [&](const SObject& area)
+               {
+                   if (area.m_Class == "CDiaryPageGenerationArea")
+                       width = std::min(width, std::stof(area.m_Properties.at("|General|Graphics.Width")));
+               });
+    ASSERT_LT(width, 1e9f);
+    const auto scaleOf = [&](const char* style)
+    {
+        const auto reference = generator.m_Properties.find(style);
+        EXPECT_NE(reference, generator.m_Properties.end()) << style;
+        if (reference == generator.m_Properties.end() || byGuid.count(reference->second) == 0)
+            return 0.0f;
+        const std::string name = byGuid[reference->second]->m_Properties.at("Font Name");
+        EXPECT_EQ(scales.count(name), 1u) << style << "'s font " << name << " is not in the font script";
+        return scales.count(name) ? scales[name] : 0.0f;
+    };
+    const float title = scaleOf("Active title font style"), note = scaleOf("Active desc font style");
+    EXPECT_EQ(note, scaleOf("Inactive desc font style")) << "a task's note keeps its size once done";
+    EXPECT_LT(note, title) << "the note is written smaller than the task's title";
+    for (const SObject* task : tasks)
+        for (const auto& [field, scale] : {std::pair{"Title", title}, std::pair{"Description", note}})
+        {
+            const std::string text = task->m_Properties.at(field);
+            EXPECT_LE(glyphs.Width(text) * scale, width)
+                << task->m_Name << "'s " << field << " \"" << text << "\" breaks on a page " << width << " wide";
+        }
+}
+
 // A line of text needs air before what stands beside it: the achievements page's "All of them" ran into the
 // bar beside it. Where a label's caption is one line, nothing of its parent's that begins to the right of the
 // text's start, on its row, begins less than a few pixels after the text's end.
