@@ -6,10 +6,12 @@
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::Test
 {
@@ -40,6 +42,41 @@ TEST(LogicObject, EnterLeaveTwiceFiresTheFirstVisitEventsOnlyOnTheFirstVisit)
                                                           "OnEnter", "OnLeave"}));
     EXPECT_FALSE(door->IsFirstEnterLeave());
     EXPECT_TRUE(h->IsVisited());
+}
+
+// Every object of a location is left for the first time at the location's first leave, and a fuzzed tour
+// leaves freshly read locations again and again: the flag is cleared without costing the heap anything for
+// each object, and the saved field reads the cleared flag.
+TEST(LogicObject, TheFirstLeaveClearsTheFlagOfEveryObjectWithoutBlocksOfItsOwn)
+{
+    long leaveBlocks[2] = {};
+    const size_t counts[2] = {1, 40};
+    for (int row = 0; row < 2; ++row)
+    {
+        SCOPED_TRACE(counts[row]);
+        SGameHierarchy h;
+        std::vector<std::shared_ptr<CLogicObject>> objects;
+        for (size_t i = 0; i < counts[row]; ++i)
+            objects.push_back(h.Make<CLogicObject>("Object" + std::to_string(i)));
+        h->EnterLocation();
+        {
+            const CAllocationCount blocks;
+            h->LeaveLocation();
+            leaveBlocks[row] = blocks.Made();
+        }
+        for (const std::shared_ptr<CLogicObject>& object : objects)
+        {
+            EXPECT_FALSE(object->IsFirstEnterLeave());
+            std::shared_ptr<IProperty> field = object->FindProperty("FirstEnterLeave", "");
+            ASSERT_TRUE(field);
+            bool value = true;
+            EXPECT_TRUE(field->GetValue(value));
+            EXPECT_FALSE(value);
+        }
+        EXPECT_TRUE(h->IsVisited());
+    }
+    EXPECT_EQ(leaveBlocks[1], leaveBlocks[0]) << "blocks per object left: "
+                                              << (leaveBlocks[1] - leaveBlocks[0]) / 39.0;
 }
 
 // A save made inside the first visit enters as a first visit again; one made after the first leave does not.

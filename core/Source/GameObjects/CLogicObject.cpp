@@ -10,7 +10,6 @@
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/Profiler/Profiler.h"
 
 namespace Tovra
@@ -87,10 +86,10 @@ void CLogicObject::LeaveLocation()
     if (IsFirstEnterLeave())
     {
         FireActions("OnFirstLeave");
+        // The bit is the saved field itself. A property made to set it found the value already in place and
+        // told no one; it only cost every object of a location a name look-up and three blocks at its first
+        // leave.
         m_BoolFields &= ~kFirstEnterLeaveBit;
-        // Through the property as well, so the editor and the object's own change handling hear of it.
-        if (std::shared_ptr<IProperty> property = FindProperty(kFirstEnterLeaveField, ""))
-            property->SetValue(false);
     }
     FireActions("OnLeave");
 }
