@@ -33,6 +33,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
@@ -743,6 +744,48 @@ TEST(HierarchyBinaryLoad, ASecondLoadOfTheSameMapResolvesNoNameAndGivesTheSameTr
             EXPECT_EQ(CGameLoader::GetResolvedDictionaryCount(), before);
         hierarchy->Finalize();
     }
+}
+
+// A map names most of its objects with more letters than a string holds in place, and a fuzzed tour reads
+// the same maps again and again: a name past that room costs the load one block, the one its object keeps,
+// and none for reading it; the load reads all its names into one room of its own. The same map with short
+// names is the measure, so only the names differ.
+TEST(HierarchyBinaryLoad, ALongNameCostsTheLoadOnlyTheBlockItsObjectKeeps)
+{
+    constexpr int kObjects = 24;
+    const auto loadBlocks = [](const char* stem)
+    {
+        std::string binary;
+        {
+            SHierarchyHolder source("names");
+            std::shared_ptr<CHierarchyObject> group;
+            for (int i = 0; i < kObjects; ++i)
+            {
+                std::shared_ptr<CHierarchyObject> object = source->CreateObject(
+                    stem + std::to_string(i), CHierarchyObject::GetStaticTypeInfo(), i % 4 == 0 ? nullptr : group);
+                if (i % 4 == 0)
+                    group = object;
+            }
+            binary = SaveBinaryCopy(*source.m_Hierarchy);
+        }
+        long blocks = 0;
+        // The first load leaves the loader's tables and the registry their room; the second is what every
+        // later load of the map pays.
+        for (int load = 0; load < 2; ++load)
+        {
+            SHierarchyHolder loaded("names");
+            std::shared_ptr<IStreamReader> reader = ReaderOver(binary);
+            const CAllocationCount count;
+            loaded->LoadBinary(reader, true, nullptr);
+            blocks = count.Made();
+            EXPECT_EQ(loaded->GetObjectCount(), kObjects + 1u);
+            EXPECT_TRUE(FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, stem + std::to_string(kObjects - 1)));
+        }
+        return blocks;
+    };
+    const long shortNames = loadBlocks("o");
+    const long longNames = loadBlocks("the_candle_on_the_writing_desk_");
+    EXPECT_EQ(longNames - shortNames, kObjects + 1);
 }
 
 TEST(HierarchyXmlLoad, MissingFileIsLoggedAndLeavesTheTreeAlone)

@@ -527,7 +527,10 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
     // The loader's class table, read whole before the records, holds the class for the whole load: a copy of
     // its reference would cost two locked operations per record.
     const std::shared_ptr<CClassTypeInfo>& type = loader.ReadClass();
-    std::string name;
+    // LoadFromLoader's look-ahead keeps the claim between records, and the room the names are read into.
+    CLoadAhead& ahead = *m_pLoadAhead;
+    // The object takes a copy, and the record's children are read once this record is done with it.
+    std::string& name = ahead.RecordName();
     NILO_GUID guid;
     uint8_t flags = 0;
     if (!type || !loader.Read(name) || !loader.ReadGuid(guid) || !loader.Read(flags))
@@ -551,8 +554,6 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
     // held elsewhere while an object leaves the registry. The fill of a record claims the identifier listed
     // next in the same hold, so a record whose identifier is that one takes the lock once.
     CObjectRegistry& registry = CObjectRegistry::Get();
-    // LoadFromLoader's look-ahead keeps the claim between records.
-    CLoadAhead& ahead = *m_pLoadAhead;
     CObjectRegistry::SClaim claim;
     if (!ahead.TakeNextClaim(guid, claim))
         claim = registry.Claim(guid);

@@ -57,6 +57,10 @@ public:
     // the record before it (CObjectRegistry::FillAndClaimNext). Taken, and given up either way, by the next
     // record: it is its claim only when the record is of that identifier.
     CObjectRegistry::SClaim& NextClaim() { return m_NextClaim; }
+    // Where a binary load reads each record's name before the object copies it: one block for the load,
+    // grown to its longest name, where a string of the record's own took a block for every name too long to
+    // be held in place, and a map names most of its objects so.
+    std::string& RecordName() { return m_RecordName; }
     bool TakeNextClaim(const NILO_GUID& guid, CObjectRegistry::SClaim& claim)
     {
         const bool ours = m_NextClaim.m_Ahead && m_NextClaim.m_Guid == guid;
@@ -74,6 +78,7 @@ private:
     size_t m_NextParsed = 0;
     bool m_TopObjectsOnly = false;
     CObjectRegistry::SClaim m_NextClaim;
+    std::string m_RecordName;
     // The name as the file gives it: the document the load reads outlives the load.
     struct SNamedClass
     {
