@@ -9,6 +9,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/WidgetGeometry.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
@@ -402,6 +403,72 @@ TEST(WidgetFades, DestroyingAFadingWidgetFiresNoFinishedEvent)
     widget->FadeOut(1.0f);
     f.holder->DestroyObject(widget);
     EXPECT_TRUE(Journal().empty());
+}
+
+// Faders come and go with every fade; the blocks of finished ones are kept for the next fades. Widgets
+// fading at the same time, more of them than blocks kept, must each have a fader of their own, and a fade
+// replaced before its end, or one that follows a finished fade, takes no block once the first has gone.
+TEST(WidgetFades, FadesAtOnceRunApartAndAFadeAfterAFinishedOneTakesNoBlock)
+{
+    SWidgetFixture f;
+    std::vector<std::shared_ptr<CWidget>> widgets;
+    for (int i = 0; i < 6; ++i)
+        widgets.push_back(Make<CWidget>(*f.holder.m_Hierarchy, "Plain" + std::to_string(i), nullptr));
+    auto frames = [&widgets](int count)
+    {
+        for (int i = 0; i < count; ++i)
+            for (const std::shared_ptr<CWidget>& widget : widgets)
+                widget->Update(0.05f);
+    };
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        widgets[i]->SetAlpha(i % 2 == 0 ? 1.0f : 0.0f);
+        const float seconds = i < 2 ? 0.1f : 1.0f + 0.1f * static_cast<float>(i);
+        if (i % 2 == 0)
+            widgets[i]->FadeOut(seconds);
+        else
+            widgets[i]->FadeIn(seconds);
+    }
+    frames(3);
+    // The two shortest are over and gave their blocks back; the next two fades take them.
+    EXPECT_FALSE(widgets[0]->IsFading());
+    EXPECT_FALSE(widgets[1]->IsFading());
+    widgets[0]->FadeIn(1.0f);
+    widgets[1]->FadeOut(1.0f);
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        ASSERT_TRUE(widgets[i]->IsFading()) << i;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(widgets[i]->GetFader(), widgets[j]->GetFader()) << i << " and " << j;
+    }
+    EXPECT_GT(widgets[0]->GetFader()->GetRate(), 0.0f);
+    EXPECT_LT(widgets[1]->GetFader()->GetRate(), 0.0f);
+    frames(40);
+    for (size_t i = 0; i < widgets.size(); ++i)
+    {
+        EXPECT_FALSE(widgets[i]->IsFading()) << i;
+        const bool shown = i < 2 ? i == 0 : i % 2 == 1;
+        EXPECT_FLOAT_EQ(widgets[i]->GetColor().a, shown ? 1.0f : 0.0f) << i;
+        EXPECT_EQ(widgets[i]->IsVisibleLocal(), shown) << i;
+        EXPECT_TRUE(widgets[i]->IsEnabled()) << i;
+    }
+
+    CWidget& widget = *widgets[0];
+    CAllocationCount count;
+    for (int cycle = 0; cycle < 3; ++cycle)
+    {
+        widget.FadeOut(0.1f);
+        frames(4);
+        widget.FadeIn(0.1f);
+        frames(1);
+        // Replaced before its end: the one it replaces finishes first and gives its block to the next.
+        widget.FadeOut(1.0f);
+        widget.FadeIn(0.1f);
+        frames(4);
+    }
+    EXPECT_EQ(count.Made(), 0);
+    EXPECT_FALSE(widget.IsFading());
+    EXPECT_FLOAT_EQ(widget.GetColor().a, 1.0f);
 }
 
 // ---- Highlighter ------------------------------------------------------------------------------------

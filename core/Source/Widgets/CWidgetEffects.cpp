@@ -27,9 +27,57 @@ std::string TextureNameOf(CWidget& widget)
         property->GetValue(name);
     return name;
 }
+
+// The blocks of finished faders a thread keeps for its next fades. A morphing object fades in and out
+// every few seconds, and each fade took a block of the heap and gave it back; a few blocks cover the
+// widgets of a scene that fade at once. Plain data, so that a fader freed while the thread ends, after its
+// release below, can still tell that nothing keeps its block any more.
+constexpr int kKeptFaderBlocks = 4;
+struct SKeptFaderBlocks
+{
+    void* m_Blocks[kKeptFaderBlocks] = {};
+    int m_Count = 0;
+    bool m_Released = false;
+};
+[[gnu::tls_model("initial-exec")]] thread_local SKeptFaderBlocks t_KeptFaderBlocks;
+
+struct SKeptFaderRelease
+{
+    ~SKeptFaderRelease()
+    {
+        SKeptFaderBlocks& kept = t_KeptFaderBlocks;
+        while (kept.m_Count > 0)
+            ::operator delete(kept.m_Blocks[--kept.m_Count]);
+        kept.m_Released = true;
+    }
+};
+thread_local SKeptFaderRelease t_KeptFaderRelease;
 } // namespace
 
 // ---- Fader ---------------------------------------------------------------------------------------------
+
+void* WidgetFader::operator new(std::size_t size)
+{
+    SKeptFaderBlocks& kept = t_KeptFaderBlocks;
+    if (size == sizeof(WidgetFader) && kept.m_Count > 0)
+        return kept.m_Blocks[--kept.m_Count];
+    return ::operator new(size);
+}
+
+void WidgetFader::operator delete(void* block) noexcept
+{
+    SKeptFaderBlocks& kept = t_KeptFaderBlocks;
+    if (block == nullptr)
+        return;
+    if (kept.m_Released || kept.m_Count == kKeptFaderBlocks)
+    {
+        ::operator delete(block);
+        return;
+    }
+    // The first kept block arms the release at the thread's end.
+    static_cast<void>(&t_KeptFaderRelease);
+    kept.m_Blocks[kept.m_Count++] = block;
+}
 
 WidgetFader::WidgetFader(const std::shared_ptr<CWidget>& widget, float seconds, bool fadeIn)
     : m_Widget(widget), m_Running(true), m_FadeIn(fadeIn)

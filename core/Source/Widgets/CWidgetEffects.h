@@ -3,6 +3,7 @@
 // highlighter of it and its child widgets. The widget creates one when the effect starts, steps it from its
 // per-frame update and deletes it when the effect is over; an effect whose widget has gone does nothing.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ class WidgetFader
 public:
     // Starts at once: the widget is disabled for the fade and, for a fade in, shown.
     WidgetFader(const std::shared_ptr<CWidget>& widget, float seconds, bool fadeIn);
+    // A fader lives for one fade: a finished fader's block is kept by its thread for the next one.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block) noexcept;
 
     // Advances the alpha; the check for the end reads the alpha before this step, so the finished event
     // comes one frame after the alpha reached its end.
