@@ -108,4 +108,39 @@ TEST(PanelHighlight, ImageIsHiddenWhileHighlightedAndShownAgainWhenVisible)
     panel->Show();
     EXPECT_TRUE(panel->GetImage()->IsVisible());
 }
+
+// Only the "Visible" field passes a visibility on to the images of the panel and of the panels under it,
+// whether it is set by the call or through the property an editor or a script writes; any other field's
+// change leaves the images as they are.
+TEST(PanelVisibility, TheVisibleFieldAloneReachesTheImagesBelow)
+{
+    SHierarchyHolder holder;
+    auto scene = Make<CBaseScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
+    auto panel = Make<CPanel>(*holder.m_Hierarchy, "Panel", scene);
+    auto child = Make<CPanel>(*holder.m_Hierarchy, "Child", panel);
+    panel->SetTexture("one.png");
+    child->SetTexture("two.png");
+    ASSERT_TRUE(panel->GetImage());
+    ASSERT_TRUE(child->GetImage());
+    auto images = [&] { return std::pair{panel->GetImage()->IsVisible(), child->GetImage()->IsVisible()}; };
+
+    panel->Hide();
+    EXPECT_EQ(images(), std::pair(false, false));
+    panel->Show();
+    EXPECT_EQ(images(), std::pair(true, true));
+    std::shared_ptr<IProperty> visible = panel->FindProperty("Visible", "|General|Graphics");
+    ASSERT_TRUE(visible);
+    visible->SetValue(false);
+    EXPECT_EQ(images(), std::pair(false, false));
+    visible->SetValue(true);
+    EXPECT_EQ(images(), std::pair(true, true));
+
+    // Put out of step on purpose: a change of another field must not set them again.
+    child->GetImage()->SetVisible(false);
+    panel->SetEnabled(false);
+    panel->SetAlpha(0.5f);
+    panel->SetPosition(vec2{10.0f, 0.0f});
+    panel->FindProperty("Enabled", "")->SetValue(true);
+    EXPECT_EQ(images(), std::pair(true, false));
+}
 } // namespace Tovra::Test

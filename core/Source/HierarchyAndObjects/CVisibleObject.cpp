@@ -100,7 +100,9 @@ void PushVisibility(CHierarchyObject& object)
 
 void CVisibleObject::OnPropertyChange(const CClassField* field)
 {
-    if (field == nullptr || field->GetName() != "Visible")
+    // Told its field by number: every fade step and every change of any field of a visible object ends
+    // here, and the name's comparison was the dearest part of the way.
+    if (!s_VisibleField.Is(field))
         return;
     OnVisibilityChange();
     PushVisibility(*this);
