@@ -710,6 +710,9 @@ TEST(GameFlowLoad, TheProjectLoadRunsUnderAHostActivity)
         }
         void EndActivity(const std::shared_ptr<IHostActivity>& activity) override
         {
+            // A host takes its time to end an activity (it lets the device sleep again): the load is not
+            // over before it has.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
             m_Events.push_back(activity == m_Given ? "end the one given" : "end another");
         }
         std::vector<std::string> m_Events;

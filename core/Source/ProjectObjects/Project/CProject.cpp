@@ -810,10 +810,15 @@ void CProject::DoLoadProject()
     // A host that keeps a device awake or shows a busy mark while work runs does so for the load; the
     // desktop host answers with none.
     IHost* host = SceneServices().m_Host;
-    const std::shared_ptr<IHostActivity> activity = host ? host->BeginActivity("Project Loading") : nullptr;
-    DoLoadProjectNodes();
-    if (host && activity)
-        host->EndActivity(activity);
+    {
+        const std::shared_ptr<IHostActivity> activity = host ? host->BeginActivity("Project Loading") : nullptr;
+        DoLoadProjectNodes();
+        if (host && activity)
+            host->EndActivity(activity);
+    }
+    // The load is over only once the host has heard so and this thread lets go of its activity: whoever
+    // waited for the load may go on to end the host.
+    m_LoadTaskRunning.store(false, std::memory_order_release);
 }
 
 void CProject::ResetActiveWidgetsFilter()
@@ -866,7 +871,6 @@ void CProject::DoLoadProjectNodes()
         TV_LOG_INFO(2, "Project: Async loading done");
     else
         TV_LOG_INFO(2, "Project: Sync loading done");
-    m_LoadTaskRunning.store(false, std::memory_order_release);
 }
 
 void CProject::LoadStartUpHierarchy()
