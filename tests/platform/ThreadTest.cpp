@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "platform/Source/Threads/Clock.h"
 #include "platform/Source/Threads/CriticalSection.h"
 #include "platform/Source/Threads/Event.h"
+#include "platform/Source/Threads/RecursiveLock.h"
 #include "platform/Source/Threads/Thread.h"
 
 namespace Tovra::Test
@@ -461,6 +463,60 @@ TEST(CriticalSection, GuardsACounterAcrossThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(counter, 40000);
+}
+
+// A loader takes the lock and leaves it again object after object while the frame's thread wants it now and
+// then. On one core the two run only in turns, so a waiter that polls for the lock instead of sleeping until
+// an unlock wakes it nearly always finds the loader inside: each wait lasted seconds. Woken by the unlock,
+// it takes the lock before the loader can take it again.
+TEST(RecursiveLock, AWaiterSharingACoreWithAHolderThatTakesItAgainAndAgainGetsItAtTheNextUnlock)
+{
+    cpu_set_t before;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof(before), &before), 0);
+    int core = 0;
+    while (!CPU_ISSET(core, &before))
+        ++core;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(core, &one);
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof(one), &one), 0);
+    CRecursiveLock lock;
+    std::atomic<bool> stop{false};
+    std::atomic<bool> inside{false};
+    using Clock = std::chrono::steady_clock;
+    // The loader stops by itself, so that a waiter it starves fails the test instead of hanging it.
+    const Clock::time_point loaderEnds = Clock::now() + std::chrono::seconds(3);
+    std::thread loader(
+        [&]
+        {
+            pthread_setaffinity_np(pthread_self(), sizeof(one), &one);
+            while (!stop.load(std::memory_order_relaxed) && Clock::now() < loaderEnds)
+            {
+                const std::lock_guard<CRecursiveLock> hold(lock);
+                inside.store(true, std::memory_order_relaxed);
+                // An object's worth of work inside the lock.
+                for (int step = 0; step < 2000; ++step)
+                    asm volatile("" ::: "memory");
+            }
+        });
+    while (!inside.load(std::memory_order_relaxed) && Clock::now() < loaderEnds)
+        std::this_thread::yield();
+    Clock::duration waited{};
+    for (int wait = 0; wait < 20; ++wait)
+    {
+        const Clock::time_point asked = Clock::now();
+        {
+            const std::lock_guard<CRecursiveLock> hold(lock);
+            waited += Clock::now() - asked;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    stop = true;
+    loader.join();
+    pthread_setaffinity_np(pthread_self(), sizeof(before), &before);
+    // Each wait is a wake and a switch, microseconds; a polling waiter took some fifty milliseconds a wait in
+    // the sanitized test build and seconds in a release build.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 250);
 }
 
 TEST(Clock, TickCountsFromProcessStartAndFollowsSleep)

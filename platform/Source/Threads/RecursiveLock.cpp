@@ -1,5 +1,9 @@
 #include "platform/Source/Threads/RecursiveLock.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #if TOVRA_THREAD_SANITIZER
 #include <sanitizer/tsan_interface.h>
 #endif
@@ -36,6 +40,19 @@ void TellPostLock(void*) {}
 void TellPreUnlock(void*) {}
 void TellPostUnlock(void*) {}
 #endif
+
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free,
+              "the state word is slept on as a futex");
+
+void SleepWhileMarked(std::atomic<uint32_t>& state)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&state), FUTEX_WAIT_PRIVATE, 2u, nullptr, nullptr, 0);
+}
+
+void WakeOneSleeper(std::atomic<uint32_t>& state)
+{
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&state), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 } // namespace
 
 #if TOVRA_THREAD_SANITIZER
@@ -74,7 +91,7 @@ CRecursiveLock::~CRecursiveLock()
     m_Owner.store(0, std::memory_order_relaxed);
     if (m_State.exchange(0, std::memory_order_release) == 2)
     {
-        m_State.notify_one();
+        WakeOneSleeper(m_State);
     }
     TellPostUnlock(this);
 }
@@ -82,10 +99,13 @@ CRecursiveLock::~CRecursiveLock()
 void CRecursiveLock::Wait()
 {
     // Marked as waited on before sleeping, so the holder's unlock wakes a sleeper; a thread woken takes the
-    // lock marked the same way, since others may still sleep.
+    // lock marked the same way, since others may still sleep. It sleeps in the kernel at once, as the system's
+    // mutex does: the library's atomic wait spun and yielded first and came back at any change of the word,
+    // so that a waiter on a holder that leaves and takes the lock again, object after object of a load, kept
+    // polling and nearly always found it held; sharing a core with the holder, it waited seconds.
     while (m_State.exchange(2, std::memory_order_acquire) != 0)
     {
-        m_State.wait(2, std::memory_order_relaxed);
+        SleepWhileMarked(m_State);
     }
 }
 } // namespace Tovra
