@@ -13,6 +13,7 @@
 #include "core/Source/GameObjects/Dialogs/CPageContainer.h"
 #include "core/Source/GameObjects/Dialogs/CPageNumberLabel.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "tests/dialogs/DialogTestSupport.h"
 #include "tests/support/HierarchyHolder.h"
@@ -164,6 +165,34 @@ TEST(PageContainer, EachFinishedFadeReportsAndTheNewPageRunsItsActionsAtItsEnd)
     EXPECT_EQ(DialogJournal(),
               (std::vector<std::string>{"action OnShow_Page2", "action OnShow_Page1", "action OnShow_Page2"}));
     EXPECT_EQ(book.m_Counter->m_Heard, 6);
+}
+
+// What a switch connects is looked up once for each class of page, but each visit still makes what the page
+// lacks: a page whose connections were taken back between two visits reports its fade-in and runs its actions
+// again, with each connection made once.
+TEST(PageContainer, AVisitConnectsAgainWhatWasTakenFromThePage)
+{
+    SBook book(3);
+    book.m_Container->OnLoad();
+    book.Frames(2);
+    book.m_Container->ShowNextPage();
+    book.Frames(20);
+    book.m_Container->ShowPrevPage();
+    book.Frames(20);
+    CPage& second = *book.m_Pages[1];
+    EXPECT_TRUE(second.DisconnectTriggerFrom("OnFadeInFinished", book.m_Container.get(), "OnNewPage"));
+    EXPECT_TRUE(second.DisconnectTriggerFrom("OnFadeInFinished", &second, "OnShowPage"));
+    EXPECT_TRUE(book.m_Pages[0]->DisconnectTriggerFrom("OnFadeOutFinished", book.m_Container.get(), "OnNewPage"));
+
+    book.m_Counter->m_Heard = 0;
+    DialogJournal().clear();
+    book.m_Container->ShowNextPage();
+    book.Frames(20);
+    EXPECT_EQ(DialogJournal(), std::vector<std::string>{"action OnShow_Page2"});
+    EXPECT_EQ(book.m_Counter->m_Heard, 2) << "page 1's fade-out and page 2's fade-in";
+    const std::shared_ptr<CTrigger> fadeIn = second.FindTrigger("OnFadeInFinished");
+    ASSERT_TRUE(fadeIn);
+    EXPECT_EQ(fadeIn->GetCount(), 2u);
 }
 
 // A switch cuts the running fades short, so a page whose fade-in it ends runs its "OnShow" actions inside the

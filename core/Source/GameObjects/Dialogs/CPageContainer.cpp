@@ -5,6 +5,9 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -12,6 +15,37 @@ namespace Tovra
 namespace
 {
 constexpr const char* kNewPageFunction = "OnNewPage";
+constexpr const char* kShowPageFunction = "OnShowPage";
+constexpr const char* kFadeOutEvent = "OnFadeOutFinished";
+constexpr const char* kFadeInEvent = "OnFadeInFinished";
+
+// Whether the page's event already calls the target's function: what a unique connect by name would find
+// after looking up the event and the function.
+bool IsConnected(CWidget& page, const std::shared_ptr<CTriggerDef>& event, const CRttiClass& target,
+                 const std::shared_ptr<CFunctionDef>& function)
+{
+    if (!event || !function)
+        return false;
+    std::shared_ptr<CTrigger> instance = page.FindTrigger(event.get());
+    if (!instance)
+        return false;
+    for (uint32_t i = 0; i < instance->GetCount(); ++i)
+    {
+        const FunctionBase* connection = instance->GetAt(i);
+        if (connection->GetTargetGuid() == target.GetGuid() && connection->GetFunctionDef() == function)
+            return true;
+    }
+    return false;
+}
+
+// A unique connect of the page's event to the target's function. A page not yet connected, or whose class
+// lacks the event or the function, goes the way by name, which reports what is missing.
+bool ConnectPageEvent(CWidget& page, const std::shared_ptr<CTriggerDef>& event, const char* eventName,
+                      CRttiClass* target, const std::shared_ptr<CFunctionDef>& function, const char* functionName)
+{
+    return IsConnected(page, event, *target, function) ||
+           page.ConnectUniqueTriggerTo(eventName, target, functionName, false);
+}
 
 // Hides a button by fading it out.
 void FadeOutButton(const reference_ptr<CWidget>& reference)
@@ -104,7 +138,9 @@ void CPageContainer::ShowPage(int32_t page)
         if (CWidget* old = PageWidget(current))
         {
             old->FadeOut(kFadeSeconds);
-            if (!old->ConnectUniqueTriggerTo("OnFadeOutFinished", this, kNewPageFunction, false))
+            const SPageEvents& events = FindPageEvents(*old);
+            if (!ConnectPageEvent(*old, events.m_FadeOut, kFadeOutEvent, this, events.m_NewPageOnFadeOut,
+                                  kNewPageFunction))
                 TV_LOG_ERROR(0, "%s: page %d does not report its fade-out", GetPath().c_str(), current);
         }
     }
@@ -114,10 +150,13 @@ void CPageContainer::ShowPage(int32_t page)
         if (!shown->IsVisibleLocal())
             shown->SetAlpha(0.0f);
         shown->FadeIn(kFadeSeconds);
-        if (!shown->ConnectUniqueTriggerTo("OnFadeInFinished", this, kNewPageFunction, false))
+        // Found after the fade-in, which may have run the page's actions and with them anything.
+        const SPageEvents& events = FindPageEvents(*shown);
+        if (!ConnectPageEvent(*shown, events.m_FadeIn, kFadeInEvent, this, events.m_NewPageOnFadeIn,
+                              kNewPageFunction))
             TV_LOG_ERROR(0, "%s: page %d does not report its fade-in", GetPath().c_str(), page);
         // Only a CPage has the function; any other page simply runs no actions.
-        shown->ConnectUniqueTriggerTo("OnFadeInFinished", shown, "OnShowPage", false);
+        ConnectPageEvent(*shown, events.m_FadeIn, kFadeInEvent, shown, events.m_ShowPage, kShowPageFunction);
     }
     // The last page first: a single page is the last one.
     if (page == count)
@@ -143,6 +182,37 @@ void CPageContainer::ShowPage(int32_t page)
     }
     m_CurrentPage = page;
     m_Switching = false;
+}
+
+const CPageContainer::SPageEvents& CPageContainer::FindPageEvents(const CWidget& page)
+{
+    const uint64_t generation = GetTypeRegistryGeneration();
+    if (generation != m_PageEventsGeneration)
+    {
+        m_PageEvents.clear();
+        m_PageEventsGeneration = generation;
+    }
+    const CClassTypeInfo* type = page.GetTypeInfo().get();
+    for (const SPageEvents& events : m_PageEvents)
+    {
+        if (events.m_PageType == type)
+            return events;
+    }
+    SPageEvents& events = m_PageEvents.emplace_back();
+    events.m_PageType = type;
+    const CClassTypeInfo* own = GetTypeInfo().get();
+    if (type == nullptr || own == nullptr)
+        return events;
+    events.m_FadeOut = type->FindTrigger(kFadeOutEvent);
+    events.m_FadeIn = type->FindTrigger(kFadeInEvent);
+    if (events.m_FadeOut)
+        events.m_NewPageOnFadeOut = own->FindFunction(kNewPageFunction, events.m_FadeOut->GetFunctionType());
+    if (events.m_FadeIn)
+    {
+        events.m_NewPageOnFadeIn = own->FindFunction(kNewPageFunction, events.m_FadeIn->GetFunctionType());
+        events.m_ShowPage = type->FindFunction(kShowPageFunction, events.m_FadeIn->GetFunctionType());
+    }
+    return events;
 }
 
 void CPageContainer::ShowNextPage()
@@ -210,7 +280,7 @@ bool CPage::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(SetFieldFlags(CreateField("Events", "OnShow"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
-    type->AddFunction(CreateFunction("OnShowPage", &CPage::OnShowPage));
+    type->AddFunction(CreateFunction(kShowPageFunction, &CPage::OnShowPage));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -13,6 +14,10 @@
 
 namespace Tovra
 {
+class CClassTypeInfo;
+class CFunctionDef;
+class CTriggerDef;
+
 class CPageContainer : public CPanel
 {
     TV_RTTI_CLASS(CPageContainer, CPanel)
@@ -38,7 +43,20 @@ public:
     void OnLoad() override;
 
 private:
+    // The events a switch connects on a page of one class and the functions they call, found by name once
+    // for that class: from a page's second visit on, its connects only confirm what is there.
+    struct SPageEvents
+    {
+        const CClassTypeInfo* m_PageType = nullptr;
+        std::shared_ptr<CTriggerDef> m_FadeOut;
+        std::shared_ptr<CTriggerDef> m_FadeIn;
+        std::shared_ptr<CFunctionDef> m_NewPageOnFadeOut;
+        std::shared_ptr<CFunctionDef> m_NewPageOnFadeIn;
+        std::shared_ptr<CFunctionDef> m_ShowPage;
+    };
+
     CWidget* PageWidget(int32_t page) const;
+    const SPageEvents& FindPageEvents(const CWidget& page);
 
     reference_ptr<CWidget> m_NextPageButton;
     reference_ptr<CWidget> m_PrevPageButton;
@@ -48,6 +66,9 @@ private:
     bool m_Initialised = false;
     bool m_Switching = false;
     int32_t m_CurrentPage = 0;
+    // Kept while the type registry's generation stays the one they were found in.
+    std::vector<SPageEvents> m_PageEvents;
+    uint64_t m_PageEventsGeneration = 0;
 };
 
 // The container a reference names or, while the reference is unset, the nearest container above the object;
