@@ -1009,35 +1009,81 @@ TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
     }
 }
 
+namespace
+{
+// The readers of one node by name, walking its children at each key.
+struct SNodeReaders
+{
+    IXMLNode& m_Node;
+    bool GetSubnodeValue(const char* name, std::string& value) const
+    {
+        return CProfileManager::GetSubnodeValue(m_Node, name, value);
+    }
+    std::string ReadTextValue(const char* name, const std::string& fallback) const
+    {
+        return CProfileManager::ReadTextValue(m_Node, name, fallback);
+    }
+    int32_t ReadIntValue(const char* name, int32_t fallback) const
+    {
+        return CProfileManager::ReadIntValue(m_Node, name, fallback);
+    }
+    float ReadFloatValue(const char* name, float fallback) const
+    {
+        return CProfileManager::ReadFloatValue(m_Node, name, fallback);
+    }
+    bool ReadBoolValue(const char* name, bool fallback) const
+    {
+        return CProfileManager::ReadBoolValue(m_Node, name, fallback);
+    }
+};
+
+template <class Readers>
+void ExpectFirstChildOrFallback(IXMLNode& root)
+{
+    Tovra::Test::CCapturedLog log;
+    const Readers values{root};
+    EXPECT_EQ(values.ReadTextValue("Name", "-"), "Ann");
+    EXPECT_EQ(values.ReadTextValue("Empty", "-"), "");
+    EXPECT_EQ(values.ReadTextValue("Nick", "-"), "-");
+    EXPECT_EQ(values.ReadIntValue("Level", -1), 12) << "the first of two, its leading number";
+    EXPECT_EQ(values.ReadIntValue("Word", -1), 0);
+    EXPECT_EQ(values.ReadIntValue("Score", -1), -1);
+    EXPECT_FLOAT_EQ(values.ReadFloatValue("Volume", -1.0f), 0.25f);
+    EXPECT_FLOAT_EQ(values.ReadFloatValue("Gamma", -1.0f), -1.0f);
+    EXPECT_TRUE(values.ReadBoolValue("Music", false));
+    EXPECT_FALSE(values.ReadBoolValue("Word", true));
+    EXPECT_TRUE(values.ReadBoolValue("Sound", true));
+    EXPECT_EQ(values.ReadTextValue("level", "-"), "-") << "names are compared whole and case by case";
+    EXPECT_EQ(values.ReadTextValue("Leve", "-"), "-");
+    std::string value = "kept";
+    EXPECT_FALSE(values.GetSubnodeValue("Nick", value));
+    EXPECT_EQ(value, "kept");
+    EXPECT_TRUE(values.GetSubnodeValue("Word", value));
+    EXPECT_EQ(value, "loud");
+    for (const char* key : {"Nick", "Score", "Gamma", "Sound", "level", "Leve"})
+        EXPECT_EQ(log.CountLine(std::string("Node root doesn't have subnode ") + key), key == std::string("Nick") ? 2 : 1)
+            << key;
+    EXPECT_EQ(log.CountLine("Node root doesn't have subnode Level"), 0);
+}
+} // namespace
+
 // A profile file's value is its document element's first child of the key's name; a missing key reads as the
-// fallback and warns, and text that is not a number reads as its leading number or 0.
+// fallback and warns, and text that is not a number reads as its leading number or 0. The index a load builds
+// once reads each key as the readers that walk the children do.
 TEST(ProfileValues, EachKeyReadsItsFirstChildOrTheFallback)
 {
     const std::string text = "<root><Name>Ann</Name><Level>12abc</Level><Volume>0.25</Volume><Music>1</Music>"
                              "<Level>99</Level><Empty></Empty><Word>loud</Word></root>";
     std::shared_ptr<CXMLNodeEx> root = CXMLNodeEx::Create();
     root->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "profile");
-    Tovra::Test::CCapturedLog log;
-    EXPECT_EQ(CProfileManager::ReadTextValue(*root, "Name", "-"), "Ann");
-    EXPECT_EQ(CProfileManager::ReadTextValue(*root, "Empty", "-"), "");
-    EXPECT_EQ(CProfileManager::ReadTextValue(*root, "Nick", "-"), "-");
-    EXPECT_EQ(CProfileManager::ReadIntValue(*root, "Level", -1), 12) << "the first of two, its leading number";
-    EXPECT_EQ(CProfileManager::ReadIntValue(*root, "Word", -1), 0);
-    EXPECT_EQ(CProfileManager::ReadIntValue(*root, "Score", -1), -1);
-    EXPECT_FLOAT_EQ(CProfileManager::ReadFloatValue(*root, "Volume", -1.0f), 0.25f);
-    EXPECT_FLOAT_EQ(CProfileManager::ReadFloatValue(*root, "Gamma", -1.0f), -1.0f);
-    EXPECT_TRUE(CProfileManager::ReadBoolValue(*root, "Music", false));
-    EXPECT_FALSE(CProfileManager::ReadBoolValue(*root, "Word", true));
-    EXPECT_TRUE(CProfileManager::ReadBoolValue(*root, "Sound", true));
-    std::string value = "kept";
-    EXPECT_FALSE(CProfileManager::GetSubnodeValue(*root, "Nick", value));
-    EXPECT_EQ(value, "kept");
-    EXPECT_TRUE(CProfileManager::GetSubnodeValue(*root, "Word", value));
-    EXPECT_EQ(value, "loud");
-    for (const char* key : {"Nick", "Score", "Gamma", "Sound"})
-        EXPECT_EQ(log.CountLine(std::string("Node root doesn't have subnode ") + key), key == std::string("Nick") ? 2 : 1)
-            << key;
-    EXPECT_EQ(log.CountLine("Node root doesn't have subnode Level"), 0);
+    {
+        SCOPED_TRACE("by the node");
+        ExpectFirstChildOrFallback<SNodeReaders>(*root);
+    }
+    {
+        SCOPED_TRACE("by the index");
+        ExpectFirstChildOrFallback<CProfileManager::CValues>(*root);
+    }
 }
 
 // A loaded player is corrupted when a save file of its own index, main or backup of any kind, is there but

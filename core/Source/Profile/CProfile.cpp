@@ -243,34 +243,35 @@ bool CProfile::LoadFromText(const std::string& text)
     std::shared_ptr<CXMLNodeEx> root = ParseDocument(text);
     if (!root)
         return false;
+    const CProfileManager::CValues values(*root);
     const std::string fallback = CorruptedDataText();
-    std::string name = CProfileManager::ReadTextValue(*root, kPlayerName, fallback);
+    std::string name = values.ReadTextValue(kPlayerName, fallback);
     m_PlayerName = CapUtf8(name.empty() ? fallback : name, kMaxPlayerNameBytes);
     const float volume = m_SoundVolume;
-    m_SoundVolume = CProfileManager::ReadFloatValue(*root, kSoundVolume, volume);
-    m_MusicVolume = CProfileManager::ReadFloatValue(*root, kMusicVolume, volume);
-    m_VoiceoversVolume = CProfileManager::ReadFloatValue(*root, kVoiceoversVolume, volume);
-    m_CustomCursor = CProfileManager::ReadBoolValue(*root, kCustomCursor, true);
-    m_Difficulty = CProfileManager::ReadIntValue(*root, kDifficulty, 0);
-    m_SaveDataIndex = CProfileManager::ReadIntValue(*root, kSaveDataIndex, -1);
-    m_Corrupted = CProfileManager::ReadBoolValue(*root, kCorrupted, true);
-    const uint32_t storedHash = static_cast<uint32_t>(CProfileManager::ReadIntValue(*root, kHash, 0));
-    m_Progress[0] = CProfileManager::ReadIntValue(*root, kProgressSE, 0);
-    m_Progress[1] = CProfileManager::ReadIntValue(*root, kProgressCE, 0);
-    m_GameStarted[0] = CProfileManager::ReadBoolValue(*root, kGameStartedSE, false);
-    m_GameStarted[1] = CProfileManager::ReadBoolValue(*root, kGameStartedCE, false);
-    m_PlayedTime[0] = CProfileManager::ReadIntValue(*root, kPlayedTimeSE, 0);
-    m_PlayedTime[1] = CProfileManager::ReadIntValue(*root, kPlayedTimeCE, 0);
-    m_TutorialEnabled = CProfileManager::ReadBoolValue(*root, kTutorialEnabled, true);
-    m_LeftHandedMode = CProfileManager::ReadBoolValue(*root, kLeftHandedMode, false);
+    m_SoundVolume = values.ReadFloatValue(kSoundVolume, volume);
+    m_MusicVolume = values.ReadFloatValue(kMusicVolume, volume);
+    m_VoiceoversVolume = values.ReadFloatValue(kVoiceoversVolume, volume);
+    m_CustomCursor = values.ReadBoolValue(kCustomCursor, true);
+    m_Difficulty = values.ReadIntValue(kDifficulty, 0);
+    m_SaveDataIndex = values.ReadIntValue(kSaveDataIndex, -1);
+    m_Corrupted = values.ReadBoolValue(kCorrupted, true);
+    const uint32_t storedHash = static_cast<uint32_t>(values.ReadIntValue(kHash, 0));
+    m_Progress[0] = values.ReadIntValue(kProgressSE, 0);
+    m_Progress[1] = values.ReadIntValue(kProgressCE, 0);
+    m_GameStarted[0] = values.ReadBoolValue(kGameStartedSE, false);
+    m_GameStarted[1] = values.ReadBoolValue(kGameStartedCE, false);
+    m_PlayedTime[0] = values.ReadIntValue(kPlayedTimeSE, 0);
+    m_PlayedTime[1] = values.ReadIntValue(kPlayedTimeCE, 0);
+    m_TutorialEnabled = values.ReadBoolValue(kTutorialEnabled, true);
+    m_LeftHandedMode = values.ReadBoolValue(kLeftHandedMode, false);
     TV_LOG_INFO(2, "Player %s SE: %d CE %d", m_PlayerName.c_str(), m_Progress[0], m_Progress[1]);
-    m_ExtrasEnabled = CProfileManager::ReadBoolValue(*root, kExtrasEnabled, false);
-    m_CEContentEnabled = CProfileManager::ReadBoolValue(*root, kCEContentEnabled, false);
-    m_CEContentNotifyShown = CProfileManager::ReadBoolValue(*root, kCEContentNotifyShown, false);
-    m_ExtrasNotifyShown = CProfileManager::ReadBoolValue(*root, kExtrasNotifyShown, false);
-    m_VoiceoversEnabled = CProfileManager::ReadBoolValue(*root, kVoiceoversEnabled, true);
+    m_ExtrasEnabled = values.ReadBoolValue(kExtrasEnabled, false);
+    m_CEContentEnabled = values.ReadBoolValue(kCEContentEnabled, false);
+    m_CEContentNotifyShown = values.ReadBoolValue(kCEContentNotifyShown, false);
+    m_ExtrasNotifyShown = values.ReadBoolValue(kExtrasNotifyShown, false);
+    m_VoiceoversEnabled = values.ReadBoolValue(kVoiceoversEnabled, true);
     std::vector<std::string> pieces;
-    SplitString(CProfileManager::ReadTextValue(*root, kLastObjectives, std::string()), pieces, "|", true,
+    SplitString(values.ReadTextValue(kLastObjectives, std::string()), pieces, "|", true,
                 true);
     m_LastObjectives.clear();
     for (const std::string& piece : pieces)

@@ -386,6 +386,11 @@ namespace
 // The text of the first child of that name, or null (with the warning) when there is none. The readers
 // parse it where it lies: a profile's load reads some forty keys, each a walk over the children, which took a
 // reference to every child it passed and a copy of the text it found.
+void WarnMissingSubnode(IXMLNode& node, const char* name)
+{
+    TV_LOG_WARNING(1, "Node %s doesn't have subnode %s", node.GetName(), name);
+}
+
 const char* SubnodeText(IXMLNode& node, const char* name)
 {
     const uint32_t count = node.GetChildCount();
@@ -395,42 +400,109 @@ const char* SubnodeText(IXMLNode& node, const char* name)
         if (child && std::strcmp(child->GetName(), name) == 0)
             return child->GetText();
     }
-    TV_LOG_WARNING(1, "Node %s doesn't have subnode %s", node.GetName(), name);
+    WarnMissingSubnode(node, name);
     return nullptr;
 }
-} // namespace
 
-bool CProfileManager::GetSubnodeValue(IXMLNode& node, const char* name, std::string& value)
+bool TextInto(const char* text, std::string& value)
 {
-    const char* text = SubnodeText(node, name);
     if (text == nullptr)
         return false;
     value = text;
     return true;
 }
 
+std::string TextOr(const char* text, const std::string& fallback)
+{
+    return text != nullptr ? std::string(text) : fallback;
+}
+
+int32_t IntOr(const char* text, int32_t fallback)
+{
+    return text != nullptr ? LeadingInt(text) : fallback;
+}
+
+float FloatOr(const char* text, float fallback)
+{
+    return text != nullptr ? std::strtof(text, nullptr) : fallback;
+}
+
+bool BoolOr(const char* text, bool fallback)
+{
+    return text != nullptr ? LeadingInt(text) != 0 : fallback;
+}
+} // namespace
+
+bool CProfileManager::GetSubnodeValue(IXMLNode& node, const char* name, std::string& value)
+{
+    return TextInto(SubnodeText(node, name), value);
+}
+
 std::string CProfileManager::ReadTextValue(IXMLNode& node, const char* name, const std::string& fallback)
 {
-    const char* text = SubnodeText(node, name);
-    return text != nullptr ? std::string(text) : fallback;
+    return TextOr(SubnodeText(node, name), fallback);
 }
 
 int32_t CProfileManager::ReadIntValue(IXMLNode& node, const char* name, int32_t fallback)
 {
-    const char* text = SubnodeText(node, name);
-    return text != nullptr ? LeadingInt(text) : fallback;
+    return IntOr(SubnodeText(node, name), fallback);
 }
 
 float CProfileManager::ReadFloatValue(IXMLNode& node, const char* name, float fallback)
 {
-    const char* text = SubnodeText(node, name);
-    return text != nullptr ? std::strtof(text, nullptr) : fallback;
+    return FloatOr(SubnodeText(node, name), fallback);
 }
 
 bool CProfileManager::ReadBoolValue(IXMLNode& node, const char* name, bool fallback)
 {
-    const char* text = SubnodeText(node, name);
-    return text != nullptr ? LeadingInt(text) != 0 : fallback;
+    return BoolOr(SubnodeText(node, name), fallback);
+}
+
+CProfileManager::CValues::CValues(IXMLNode& node) : m_Node(node)
+{
+    const uint32_t count = node.GetChildCount();
+    m_Children.reserve(count);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        IXMLNode* child = node.GetChildPointer(i);
+        // The first of a name stays: emplace leaves a key that is there.
+        if (child != nullptr && child->GetName() != nullptr)
+            m_Children.emplace(child->GetName(), child);
+    }
+}
+
+const char* CProfileManager::CValues::Text(const char* name) const
+{
+    const auto found = m_Children.find(name);
+    if (found != m_Children.end())
+        return found->second->GetText();
+    WarnMissingSubnode(m_Node, name);
+    return nullptr;
+}
+
+bool CProfileManager::CValues::GetSubnodeValue(const char* name, std::string& value) const
+{
+    return TextInto(Text(name), value);
+}
+
+std::string CProfileManager::CValues::ReadTextValue(const char* name, const std::string& fallback) const
+{
+    return TextOr(Text(name), fallback);
+}
+
+int32_t CProfileManager::CValues::ReadIntValue(const char* name, int32_t fallback) const
+{
+    return IntOr(Text(name), fallback);
+}
+
+float CProfileManager::CValues::ReadFloatValue(const char* name, float fallback) const
+{
+    return FloatOr(Text(name), fallback);
+}
+
+bool CProfileManager::CValues::ReadBoolValue(const char* name, bool fallback) const
+{
+    return BoolOr(Text(name), fallback);
 }
 
 void CProfileManager::WriteTextValue(IXMLNode& node, const char* name, const std::string& value)
@@ -587,19 +659,21 @@ bool CProfileManager::LoadProfiles()
     // Without the global file the players' files are still read, from every slot, so the next save
     // writes them back instead of clearing them.
     int32_t slots = kMaxSlots;
+    std::optional<CValues> values;
     if (root)
     {
-        m_Fullscreen = ReadBoolValue(*root, kFullscreen, true);
-        m_AspectCorrection = ReadBoolValue(*root, kAspectCorrection, false);
-        m_FirstRun = ReadBoolValue(*root, kFirstRun, true);
-        m_SoundScreenShown = ReadBoolValue(*root, kSoundScreenShown, false);
+        values.emplace(*root);
+        m_Fullscreen = values->ReadBoolValue(kFullscreen, true);
+        m_AspectCorrection = values->ReadBoolValue(kAspectCorrection, false);
+        m_FirstRun = values->ReadBoolValue(kFirstRun, true);
+        m_SoundScreenShown = values->ReadBoolValue(kSoundScreenShown, false);
         if (m_FirstRun)
             TV_LOG_INFO(3, "First run");
-        m_GamePlayed = ReadBoolValue(*root, kGamePlayed, false);
-        DecodeAchievements(ReadTextValue(*root, kAchievementCompletion, std::string()),
+        m_GamePlayed = values->ReadBoolValue(kGamePlayed, false);
+        DecodeAchievements(values->ReadTextValue(kAchievementCompletion, std::string()),
                            m_AchievementCompletion);
-        activeIndex = ReadIntValue(*root, kActiveProfileIndex, 0);
-        const int32_t count = ReadIntValue(*root, kProfilesCount, 0);
+        activeIndex = values->ReadIntValue(kActiveProfileIndex, 0);
+        const int32_t count = values->ReadIntValue(kProfilesCount, 0);
         slots = std::min(std::max(count, static_cast<int32_t>(kMinimumSlotsTried)), kMaxSlots);
         TV_LOG_INFO(1, "Try to load 10 profiles from disc");
     }
@@ -646,8 +720,8 @@ bool CProfileManager::LoadProfiles()
     }
     if (root)
     {
-        m_GlobalUserId = ReadTextValue(*root, kGlobalUserId, std::string());
-        m_SettingsValue = ReadIntValue(*root, kSettings, -1);
+        m_GlobalUserId = values->ReadTextValue(kGlobalUserId, std::string());
+        m_SettingsValue = values->ReadIntValue(kSettings, -1);
     }
     SetUpEventTracking();
     MakeSureUserIdIsSet();

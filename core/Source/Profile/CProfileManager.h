@@ -10,6 +10,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Source/Profile/IProfileManager.h"
@@ -94,6 +96,26 @@ public:
     static void WriteIntValue(IXMLNode& node, const char* name, int32_t value);
     static void WriteFloatValue(IXMLNode& node, const char* name, float value);
     static void WriteBoolValue(IXMLNode& node, const char* name, bool value);
+    // The values of one profile file's document element, its children found by name once: a load reads some
+    // forty keys, and each reader above walks all the children for its key. Each reads as the reader of the
+    // same name above (the first child of a name counts, a missing key warns); the node must stay as it is
+    // while they are read.
+    class CValues
+    {
+    public:
+        explicit CValues(IXMLNode& node);
+        bool GetSubnodeValue(const char* name, std::string& value) const;
+        std::string ReadTextValue(const char* name, const std::string& fallback) const;
+        int32_t ReadIntValue(const char* name, int32_t fallback) const;
+        float ReadFloatValue(const char* name, float fallback) const;
+        bool ReadBoolValue(const char* name, bool fallback) const;
+
+    private:
+        const char* Text(const char* name) const;
+
+        IXMLNode& m_Node;
+        std::unordered_map<std::string_view, IXMLNode*> m_Children;
+    };
 
     // ---- File names and file operations on the profile folder (paths are user paths, resolved under the
     // user's data folder or the executable's folder)
