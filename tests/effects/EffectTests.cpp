@@ -1,5 +1,7 @@
 // The wavers' wave and rest states, the clip windows' crop, and the deformable image's twist.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -589,6 +591,7 @@ TEST(FluidSurface, BuildingAGridTakesTheSameBlocksForAnySize)
     {
         CAllocationCount count;
         water->SetSegments(side, side);
+        water->EnsureMesh();
         return count.Made();
     };
     blocksFor(4);
@@ -600,5 +603,129 @@ TEST(FluidSurface, BuildingAGridTakesTheSameBlocksForAnySize)
     EXPECT_EQ(mesh.indices.size(), 6u * 63u * 63u);
     EXPECT_EQ(mesh.colours.size(), mesh.positions.size());
     EXPECT_EQ(mesh.texCoords2.size(), 2 * mesh.positions.size());
+}
+namespace
+{
+std::shared_ptr<CFluidSurface> LoadWater(SGameHierarchy& h)
+{
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "4") +
+                    Prop("Mesh Segments Y", "4")),
+            true);
+    return FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+}
+
+// The surface's drawables other than its mesh: the editor's grid lines.
+std::vector<std::shared_ptr<CGfxCustom2D>> GridLinesOf(CFluidSurface& water)
+{
+    const auto mesh = std::dynamic_pointer_cast<CGfxCustom2D>(water.GetMesh());
+    std::vector<std::shared_ptr<CGfxCustom2D>> lines;
+    for (const auto& gfx : water.GetDrawables())
+        if (auto custom = std::dynamic_pointer_cast<CGfxCustom2D>(gfx); custom && custom != mesh)
+            lines.push_back(custom);
+    return lines;
+}
+} // namespace
+
+// Counts set one after another, as content, scripts and the editor set them, build the grid once; whatever
+// needs the mesh first (a frame, the pre-render before drawing, a reader) gets the one of the last counts,
+// in place of the old one among the drawables.
+TEST(FluidSurface, CountsSetInARowBuildTheMeshOnceForWhicheverNeedsItFirst)
+{
+    struct SReader
+    {
+        const char* name;
+        std::function<void(SGameHierarchy&, CFluidSurface&)> read;
+    };
+    const SReader readers[] = {
+        {"a reader of the mesh", [](SGameHierarchy&, CFluidSurface& w) { (void)w.GetMesh(); }},
+        {"a frame", [](SGameHierarchy&, CFluidSurface& w) { w.Update(0.05f); }},
+        {"the pre-render", [](SGameHierarchy& h, CFluidSurface&) { h.m_Hierarchy->PreRender(); }},
+        {"a simulation step", [](SGameHierarchy&, CFluidSurface& w) { w.Simulate(0.5f); }},
+        {"a transform update", [](SGameHierarchy&, CFluidSurface& w) { w.UpdateTransform(); }},
+    };
+    for (const SReader& reader : readers)
+    {
+        SCOPED_TRACE(reader.name);
+        SGameHierarchy h;
+        const auto water = LoadWater(h);
+        ASSERT_NE(water, nullptr);
+        const std::shared_ptr<IGfxCustom2D> old = water->GetMesh();
+        ASSERT_NE(old, nullptr);
+        const int32_t builds = water->GetMeshBuilds();
+        EditFieldText(*water, "Mesh Segments X", "9");
+        EditFieldText(*water, "Mesh Segments Y", "3");
+        water->SetSegments(7, 9);
+        EditFieldText(*water, "Mesh Segments Y", "5");
+        EXPECT_EQ(water->GetMeshBuilds(), builds) << "nothing needed the mesh yet";
+        EXPECT_TRUE(water->IsMeshStale());
+
+        reader.read(h, *water);
+        EXPECT_FALSE(water->IsMeshStale());
+        EXPECT_EQ(water->GetMeshBuilds(), builds + 1);
+        const std::shared_ptr<IGfxCustom2D> mesh = water->GetMesh();
+        EXPECT_EQ(water->GetMeshBuilds(), builds + 1) << "a built mesh is not built again";
+        ASSERT_NE(mesh, old);
+        const auto& arrays = dynamic_cast<CGfxMesh2DBase&>(*mesh).GetMesh();
+        EXPECT_EQ(arrays.positions.size(), 7u * 5u);
+        EXPECT_EQ(arrays.primitiveCount, 2u * 6u * 4u);
+        const auto& drawables = water->GetDrawables();
+        const auto has = [&drawables](const std::shared_ptr<IGfxCustom2D>& custom)
+        {
+            const auto drawable = std::dynamic_pointer_cast<IGfxObject2D>(custom);
+            return std::find(drawables.begin(), drawables.end(), drawable) != drawables.end();
+        };
+        EXPECT_TRUE(has(mesh));
+        EXPECT_FALSE(has(old)) << "the old mesh is drawn no more";
+        EXPECT_TRUE(mesh->IsVisible());
+    }
+}
+
+// What is set while the mesh waits reaches the one built: the editor's grid shown or hidden, the blending
+// and detail settings. The counts themselves are clamped at once, for whoever reads or saves them before
+// the build.
+TEST(FluidSurface, WhatIsSetWhileTheMeshWaitsReachesTheMeshBuilt)
+{
+    SGameHierarchy h(true);
+    const auto water = LoadWater(h);
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(GridLinesOf(*water).size(), 1u);
+    const std::shared_ptr<CGfxCustom2D> oldGrid = GridLinesOf(*water).front();
+    const std::shared_ptr<CClassField> toggle = water->GetTypeInfo()->FindField("Toggle Grid");
+    ASSERT_NE(toggle, nullptr);
+
+    EditFieldText(*water, "Mesh Segments X", "100000");
+    EXPECT_TRUE(water->IsMeshStale());
+    EXPECT_EQ(water->GetSegmentsX(), CFluidSurface::kMaxSegments);
+    std::shared_ptr<IStream> saved = MemoryStream::Create("map");
+    h.m_Hierarchy->SaveXmlToStream(StreamWriter::Create(saved, false));
+    const std::string text(reinterpret_cast<const char*>(saved->GetData()), saved->GetSize());
+    EXPECT_EQ(text.find("100000"), std::string::npos) << text;
+    EXPECT_TRUE(water->IsMeshStale()) << "a save reads fields, not the mesh";
+
+    EditFieldText(*water, "Mesh Segments X", "6");
+    water->OnPropertyChange(toggle.get());
+    EditFieldText(*water, "Alpha Mode", "2");
+    EditFieldText(*water, "Detail Texture Alpha Op", "3");
+    EditFieldText(*water, "Detail Texture Color Op", "4");
+    const int32_t builds = water->GetMeshBuilds();
+
+    const std::shared_ptr<IGfxCustom2D> mesh = water->GetMesh();
+    EXPECT_EQ(water->GetMeshBuilds(), builds + 1);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_TRUE(mesh->IsVisible());
+    EXPECT_EQ(mesh->GetBlendMode(), 2);
+    EXPECT_EQ(mesh->GetSecondAlphaOp(), 3);
+    EXPECT_EQ(mesh->GetSecondColorOp(), 4);
+    const auto lines = GridLinesOf(*water);
+    ASSERT_EQ(lines.size(), 1u) << "the old grid lines went with the old mesh";
+    EXPECT_NE(lines.front(), oldGrid);
+    EXPECT_FALSE(lines.front()->IsVisible()) << "the grid was hidden while the mesh waited";
+    EXPECT_EQ(lines.front()->GetMesh().positions.size(), 6u * 4u);
+
+    water->OnPropertyChange(toggle.get());
+    EXPECT_TRUE(lines.front()->IsVisible());
+    EXPECT_EQ(water->GetMeshBuilds(), builds + 1) << "toggling rebuilds nothing";
 }
 } // namespace Tovra::Test

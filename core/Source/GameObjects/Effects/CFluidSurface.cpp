@@ -7,6 +7,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxCustom2D.h"
 
 namespace Tovra
@@ -275,6 +276,8 @@ void CFluidSurface::BuildProjection()
 
 void CFluidSurface::UpdateTransform()
 {
+    // The transform goes to the meshes that are drawn, not to ones about to be replaced.
+    EnsureMesh();
     const matrix4 rotation = FluidMultiply(FluidRotY(m_CameraRotation.y), FluidRotX(m_CameraRotation.x));
     matrix4 translation = matrix4::Identity();
     translation[12] = m_CameraPosition.x;
@@ -316,6 +319,7 @@ void CFluidSurface::ApplyTextures()
 
 void CFluidSurface::BuildMesh()
 {
+    ++m_MeshBuilds;
     if (m_Mesh)
         RemoveGfx(std::dynamic_pointer_cast<IGfxObject2D>(m_Mesh));
     m_Mesh.reset();
@@ -327,6 +331,8 @@ void CFluidSurface::BuildMeshInto(const std::shared_ptr<IGfxCustom2D>& mesh)
 {
     m_Mesh = mesh;
     m_GeometryBuilt = false;
+    // Whatever mesh is handed over is the one of the current counts, built here.
+    m_MeshStale = false;
     if (!m_Mesh)
         return;
     if (m_Grid)
@@ -428,7 +434,19 @@ void CFluidSurface::SetSegments(int32_t x, int32_t y)
 {
     m_SegmentsX = x;
     m_SegmentsY = y;
-    BuildMesh();
+    MarkMeshStale();
+}
+
+void CFluidSurface::MarkMeshStale()
+{
+    // The counts read back (and saved) are clamped at once, as a build at once would have left them; only
+    // the geometry waits. Without a renderer there is no mesh to build, and the build leaves them as set.
+    if (GetGfx2DRendererPtr() != nullptr)
+    {
+        m_SegmentsX = std::clamp(m_SegmentsX, 0, kMaxSegments);
+        m_SegmentsY = std::clamp(m_SegmentsY, 0, kMaxSegments);
+    }
+    m_MeshStale = true;
 }
 
 size_t CFluidSurface::CollectWaves(SWave* waves, size_t capacity)
@@ -465,6 +483,7 @@ bool CFluidSurface::CanSimulate() const
 
 void CFluidSurface::Simulate(float time)
 {
+    EnsureMesh();
     if (!CanSimulate())
         return;
     UpdateTransform();
@@ -677,10 +696,14 @@ void CFluidSurface::OnPropertyChange(const CClassField* field)
         return;
     const std::string_view name = field->GetName();
     if (name == "Mesh Segments X" || name == "Mesh Segments Y")
-        BuildMesh();
+        MarkMeshStale();
     else if (name == "Water Sphere Map" || name == "Water Detail Texture" || name == "Alpha Mode" ||
              name == "Detail Texture Color Op" || name == "Detail Texture Alpha Op")
-        ApplyTextures();
+    {
+        // A mesh still to be built takes them when it is; the one it replaces is never drawn again.
+        if (!m_MeshStale)
+            ApplyTextures();
+    }
     else if (name == "Vertical Stretch")
         m_VerticalStretch = std::max(0.0f, m_VerticalStretch);
     else if (name == "Width" || name == "Height")
@@ -703,8 +726,15 @@ void CFluidSurface::OnVisibilityChange()
         m_Grid->SetVisible(visible && m_ShowGrid);
 }
 
+void CFluidSurface::RefreshRenderState()
+{
+    EnsureMesh();
+    CWidget::RefreshRenderState();
+}
+
 void CFluidSurface::Update(float frameTime)
 {
+    EnsureMesh();
     CWidget::Update(frameTime);
     const float dt = frameTime == 0.0f ? 0.04f : frameTime;
     m_Time += dt;

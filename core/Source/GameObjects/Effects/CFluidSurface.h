@@ -77,8 +77,21 @@ public:
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
     void OnVisibilityChange() override;
+    // The pre-render builds a mesh a change left for later, before the drawables are numbered and drawn.
+    void RefreshRenderState() override;
 
     void BuildMesh();
+    // A change of the grid leaves the build to the first that needs the mesh (a frame, the pre-render, a
+    // reader): content, scripts and the editor set the counts one after another, and each build is the
+    // whole grid.
+    void MarkMeshStale();
+    void EnsureMesh()
+    {
+        if (m_MeshStale)
+            BuildMesh();
+    }
+    bool IsMeshStale() const { return m_MeshStale; }
+    int32_t GetMeshBuilds() const { return m_MeshBuilds; }
     // Builds the water's geometry into the given drawable, which becomes the surface's mesh (BuildMesh hands
     // it one attached to the surface; a caller without a scene may hand it one of its own).
     void BuildMeshInto(const std::shared_ptr<IGfxCustom2D>& mesh);
@@ -109,7 +122,11 @@ public:
     int32_t GetSegmentsX() const { return m_SegmentsX; }
     int32_t GetSegmentsY() const { return m_SegmentsY; }
     void SetVerticalStretch(float stretch) { m_VerticalStretch = std::max(0.0f, stretch); }
-    std::shared_ptr<IGfxCustom2D> GetMesh() const { return m_Mesh; }
+    std::shared_ptr<IGfxCustom2D> GetMesh()
+    {
+        EnsureMesh();
+        return m_Mesh;
+    }
     const matrix4& GetScreenMatrix() const { return m_ScreenMatrix; }
     // The camera's matrix and the reflection's basis (row-major 3 x 3) of the last transform update.
     const matrix4& GetEyeMatrix() const { return m_EyeMatrix; }
@@ -159,6 +176,8 @@ private:
     std::shared_ptr<IGfxCustom2D> m_Grid;
     reference_ptr<CWidget> m_DetailHelper;
     bool m_GeometryBuilt = false;
+    bool m_MeshStale = false;
+    int32_t m_MeshBuilds = 0;
     // What the meshes hold besides the per-frame positions and reflections: the tint last written to their
     // colours, and whether the detail coordinates are the grid's (as built) rather than projected. While
     // these stay, a frame leaves those arrays alone.
