@@ -682,6 +682,32 @@ TEST(FluidSurface, CountsSetInARowBuildTheMeshOnceForWhicheverNeedsItFirst)
     }
 }
 
+// A surface made and then given its counts (as the editor and scripts make one) builds only the grid of
+// those counts, by its first frame, with the editor's grid lines beside it.
+TEST(FluidSurface, ASurfaceMadeAndGivenItsCountsBuildsOneGrid)
+{
+    SGameHierarchy h(true);
+    LoadMap(h, Obj("Pond", "CPanel", Prop("m_Width", "400") + Prop("m_Height", "200")), true);
+    const auto pond = FindObjectNamed<CPanel>(*h.m_Hierarchy, "Pond");
+    ASSERT_NE(pond, nullptr);
+    const auto water = h.Make<CFluidSurface>("Water", pond);
+    ASSERT_NE(water, nullptr);
+    water->SetWidth(400.0f);
+    water->SetHeight(200.0f);
+    EditFieldText(*water, "Mesh Segments X", "5");
+    EditFieldText(*water, "Mesh Segments Y", "3");
+    EXPECT_EQ(water->GetMeshBuilds(), 0);
+    water->Update(0.05f);
+    EXPECT_EQ(water->GetMeshBuilds(), 1);
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+    EXPECT_EQ(mesh.positions.size(), 5u * 3u);
+    const auto lines = GridLinesOf(*water);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front()->GetMesh().positions.size(), 5u * 3u);
+    EXPECT_EQ(water->GetDrawables().size(), 2u);
+    EXPECT_EQ(water->GetLastGridPoints(), 6u * 4u) << "the frame simulated the new grid";
+}
+
 // What is set while the mesh waits reaches the one built: the editor's grid shown or hidden, the blending
 // and detail settings. The counts themselves are clamped at once, for whoever reads or saves them before
 // the build.

@@ -675,7 +675,8 @@ void CFluidSurface::OnCreate(bool loading)
     if (loading)
         return;
     m_ObjectVersion = 1;
-    BuildMesh();
+    // A new surface's counts are usually set right after it is made: the grid waits for them.
+    MarkMeshStale();
 }
 
 void CFluidSurface::OnLoad()
