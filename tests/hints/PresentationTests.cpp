@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Source/GameObjects/Actions/CShowAction.h"
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
@@ -295,6 +297,132 @@ TEST(HintPresentation, EffectsOnSeveralObjectsAreCopiedFromOneSavedForm)
         rig.hints->GetPresentation().PlayFloatingEffectBetween(reference_ptr<CHierarchyObject>(effect), objects[0],
                                                                 nullptr, 0.0f);
         EXPECT_EQ(sparkle->m_Saved, 2);
+    }
+}
+
+// What a copy of an effect is made of, as far as a game sees it: names, where its track points, where the
+// moved widget stands.
+struct SCopySeen
+{
+    std::string m_Name;
+    std::string m_Sparkle;
+    bool m_MovesItsOwn = false;
+    vec2 m_Position{0.0f, 0.0f};
+};
+
+std::vector<SCopySeen> CopiesSeen(const std::vector<std::shared_ptr<CScenario>>& clones)
+{
+    std::vector<SCopySeen> seen;
+    for (const std::shared_ptr<CScenario>& clone : clones)
+    {
+        SCopySeen copy;
+        copy.m_Name = clone->GetName();
+        auto moved = DynamicCast<CHierarchyObject2D>(clone->GetTrack(0)->GetTarget());
+        if (moved)
+        {
+            copy.m_Sparkle = moved->GetName();
+            copy.m_MovesItsOwn = moved->GetParentPtr() == clone.get();
+            copy.m_Position = moved->GetPositionAbsolute();
+        }
+        seen.push_back(copy);
+    }
+    return seen;
+}
+
+// Without the floating effect the hint's scenario is played on each object at once. Its copies are read from
+// one saved form while every copy keeps to itself, and are the copies the effect played on each object one at
+// a time gives: the same names, each moving a widget of its own, placed alike, identifiers of their own. A
+// copy that may reach further, through an action or a track moving something outside it, or an effect saved
+// beside the place of its copies under a passing name, has the effect saved afresh for each copy.
+TEST(HintPresentation, PlainEffectsOnSeveralObjectsAreTheCopiesOneAtATimeGives)
+{
+    enum class EReach
+    {
+        Itself,
+        Action,
+        OutsideTrack,
+        BesideItsCopies
+    };
+    const struct
+    {
+        const char* m_Name;
+        EReach m_Reach;
+        int m_Objects;
+        int m_SavesInBatch;
+    } cases[] = {
+        {"one object", EReach::Itself, 1, 1},
+        {"two objects", EReach::Itself, 2, 1},
+        {"five objects", EReach::Itself, 5, 1},
+        {"an action in the copy", EReach::Action, 3, 3},
+        {"a track moving something outside", EReach::OutsideTrack, 3, 3},
+        {"the effect beside its copies", EReach::BesideItsCopies, 3, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const auto run = [&c](bool batch, int& saves) -> std::vector<SCopySeen>
+        {
+            SHintsWorld w;
+            std::shared_ptr<CScenario> effect;
+            SPresentationRig rig(w,
+                                 [&](CHintSystem& system)
+                                 {
+                                     EditField(system, "Floating Hint Effect", "0");
+                                     effect = MakeHintScenario<CSaveCountingWidget>(w, "Counted", w.Root());
+                                     EditField(system, "AE hint scenario", RefOf(*effect));
+                                 });
+            auto sparkle = DynamicCast<CSaveCountingWidget>(effect->FindChild("CountedSparkle"));
+            if (c.m_Reach == EReach::Action)
+                w.Make<CShowAction>("OnShow_Show", sparkle);
+            if (c.m_Reach == EReach::OutsideTrack)
+            {
+                auto outside = w.Make<CWidget>("Outside");
+                auto track = w.Make<CTrack>("MoveOutside", effect);
+                EditField(*track, "Object", RefOf(*outside));
+                EditField(*track, "Property", "Transformation.Position");
+            }
+            if (c.m_Reach == EReach::BesideItsCopies)
+                EXPECT_TRUE(effect->MoveTo(rig.hints->GetHintTempObjectsParent(), false));
+            std::vector<std::shared_ptr<CHierarchyObject>> objects;
+            for (int i = 0; i < c.m_Objects; ++i)
+            {
+                auto object = w.Make<CHierarchyObject2D>("Spot" + std::to_string(i));
+                object->SetPosition(vec2{100.0f * static_cast<float>(i), 50.0f});
+                objects.push_back(object);
+            }
+            if (batch)
+                rig.hints->ShowHintOnObjects(objects, false);
+            for (size_t i = 0; !batch && i < objects.size(); ++i)
+                rig.hints->GetPresentation().PlayFloatingEffectBetween(
+                    reference_ptr<CHierarchyObject>(effect), objects[i], nullptr, 0.0f);
+            saves = sparkle->m_Saved;
+            std::vector<std::shared_ptr<CScenario>> clones = ScenariosUnder(rig.TempParent());
+            std::erase(clones, effect);
+            std::vector<NILO_GUID> ids{effect->GetGuid()};
+            for (const std::shared_ptr<CScenario>& clone : clones)
+            {
+                EXPECT_TRUE(clone->IsPlaying());
+                EXPECT_EQ(std::find(ids.begin(), ids.end(), clone->GetGuid()), ids.end())
+                    << clone->GetName() << " has an identifier taken";
+                ids.push_back(clone->GetGuid());
+            }
+            return CopiesSeen(clones);
+        };
+        int batchSaves = 0;
+        int singleSaves = 0;
+        const std::vector<SCopySeen> batch = run(true, batchSaves);
+        const std::vector<SCopySeen> single = run(false, singleSaves);
+        ASSERT_EQ(batch.size(), static_cast<size_t>(c.m_Objects));
+        EXPECT_EQ(singleSaves, c.m_Objects);
+        EXPECT_EQ(batchSaves, c.m_SavesInBatch);
+        for (size_t i = 0; i < batch.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(batch[i].m_Name, single[i].m_Name);
+            EXPECT_EQ(batch[i].m_Sparkle, single[i].m_Sparkle);
+            EXPECT_TRUE(batch[i].m_MovesItsOwn);
+            EXPECT_EQ(batch[i].m_Position, single[i].m_Position);
+        }
     }
 }
 

@@ -109,6 +109,26 @@ bool MayCopyEffect(const CHierarchyObject& effect, const CHierarchyObject* where
                    effect.GetPath().c_str());
     return false;
 }
+
+// Whether playing a copy can only have changed the copy itself: no action anywhere in it, and every track
+// moving something of the copy. A copy that reaches further may have changed the effect it was made from.
+bool KeepsToItself(const CHierarchyObject& object, const CHierarchyObject& copy)
+{
+    if (const_cast<CHierarchyObject&>(object).AsListAction() != nullptr)
+        return false;
+    if (const CTrack* track = dynamic_cast<const CTrack*>(&object))
+    {
+        const std::shared_ptr<CHierarchyObject> moved = track->GetTarget();
+        if (moved && moved.get() != &copy && !moved->IsDescendantOf(&copy))
+            return false;
+    }
+    for (const CHierarchyObject* child : object.GetChildren())
+    {
+        if (child != nullptr && !KeepsToItself(*child, copy))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 // ---- Showing the hints ---------------------------------------------------------------------------------
@@ -637,7 +657,12 @@ std::shared_ptr<CScenario> SHintPresentation::PlayScenarioOn(const std::shared_p
     // left one more beside the object, saved with the game and loaded back. No copy is made of it.
     if (!scenario || !FirstTrack(*scenario))
         return nullptr;
-    std::shared_ptr<CScenario> clone = scenario->CloneForTarget(parent, nullptr);
+    // Copies of one effect on several objects come from one saved form while each played copy kept to
+    // itself. One saved beside its own place is given a passing name for the save, which an earlier copy
+    // holds from the second on: the save would differ, so each is saved anew.
+    const bool fromSaved = m_CopyingEffects && scenario->GetParentPtr() != parent.get();
+    std::shared_ptr<CScenario> clone =
+        fromSaved ? CopyEffect(scenario, parent) : scenario->CloneForTarget(parent, nullptr);
     if (!clone)
         return nullptr;
     std::shared_ptr<CTrack> track = FirstTrack(*clone);
@@ -648,12 +673,17 @@ std::shared_ptr<CScenario> SHintPresentation::PlayScenarioOn(const std::shared_p
         return nullptr;
     }
     clone->SetAutoDelete(true);
-    if (std::shared_ptr<CHierarchyObject2D> animated = AnimatedObject(track); animated && target)
+    std::shared_ptr<CHierarchyObject2D> animated = AnimatedObject(track);
+    if (animated && target)
     {
         m_EffectFollowers.push_back(SEffectFollower{clone, target, animated});
         animated->SetPositionAbsolute(HintPointOf(target));
     }
+    // Asked before the play, which may take the copy apart; what the play reaches is what it is asked about.
+    const bool keptToItself = fromSaved && KeepsToItself(*clone, *clone);
     clone->Play();
+    if (fromSaved && !keptToItself)
+        m_SavedEffect.reset();
     return clone;
 }
 
