@@ -198,6 +198,21 @@ TEST(DeformableImage, SegmentCountsAreClampedAndTheTwistMovesVerticesInPlace)
 
 // ---- Fluid surface -------------------------------------------------------------------------------------
 
+namespace
+{
+// A 400 x 200 surface of the grid given, loaded as a map makes it.
+std::shared_ptr<CFluidSurface> LoadWater(SGameHierarchy& h, int segmentsX = 4, int segmentsY = 4)
+{
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("m_Width", "400") + Prop("m_Height", "200") +
+                    Prop("Mesh Segments X", std::to_string(segmentsX)) +
+                    Prop("Mesh Segments Y", std::to_string(segmentsY))),
+            true);
+    return FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+}
+} // namespace
+
 TEST(FluidSurface, RowFractionsFollowTheVerticalStretch)
 {
     float fractions[4] = {};
@@ -335,12 +350,7 @@ TEST(FluidSurface, ATintOrDetailMappingChangedBetweenFramesReachesEveryVertex)
 {
     // The frame leaves colours and detail coordinates alone while they stay: a change must still arrive.
     SGameHierarchy h(true);
-    LoadMap(h,
-            Obj("Water", "CFluidSurface",
-                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "6") +
-                    Prop("Mesh Segments Y", "5")),
-            true);
-    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    auto water = LoadWater(h, 6, 5);
     ASSERT_NE(water, nullptr);
     const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
     water->Update(0.05f);
@@ -387,12 +397,7 @@ TEST(FluidSurface, ATintOrDetailMappingChangedBetweenFramesReachesEveryVertex)
 TEST(FluidSurface, AFrameMovesEveryVertexAndTheGridLinesWithIt)
 {
     SGameHierarchy h(true);
-    LoadMap(h,
-            Obj("Water", "CFluidSurface",
-                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "7") +
-                    Prop("Mesh Segments Y", "5")),
-            true);
-    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    auto water = LoadWater(h, 7, 5);
     ASSERT_NE(water, nullptr);
     const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
     std::shared_ptr<CGfxCustom2D> lines;
@@ -426,12 +431,7 @@ TEST(FluidSurface, AFrameMovesEveryVertexAndTheGridLinesWithIt)
 TEST(FluidSurface, TheEditorGridLinesTakeTheTintAndARebuiltMeshGetsItAgain)
 {
     SGameHierarchy h(true);
-    LoadMap(h,
-            Obj("Water", "CFluidSurface",
-                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "4") +
-                    Prop("Mesh Segments Y", "4")),
-            true);
-    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    auto water = LoadWater(h, 4, 4);
     ASSERT_NE(water, nullptr);
     const color blue{0.0f, 0.0f, 1.0f, 1.0f};
     water->SetColor(blue);
@@ -560,12 +560,7 @@ TEST(FluidSurface, AFrameWithGeneratorsAndAProbeAllocatesNothing)
 TEST(FluidSurface, TheGridsCellsAlternateTheirDiagonal)
 {
     SGameHierarchy h;
-    LoadMap(h,
-            Obj("Water", "CFluidSurface",
-                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "3") +
-                    Prop("Mesh Segments Y", "2")),
-            true);
-    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    auto water = LoadWater(h, 3, 2);
     ASSERT_NE(water, nullptr);
     const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
     EXPECT_EQ(mesh.indices, (std::vector<uint16_t>{0, 1, 4, 0, 4, 3, 1, 2, 4, 4, 2, 5}));
@@ -606,16 +601,6 @@ TEST(FluidSurface, BuildingAGridTakesTheSameBlocksForAnySize)
 }
 namespace
 {
-std::shared_ptr<CFluidSurface> LoadWater(SGameHierarchy& h)
-{
-    LoadMap(h,
-            Obj("Water", "CFluidSurface",
-                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "4") +
-                    Prop("Mesh Segments Y", "4")),
-            true);
-    return FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
-}
-
 // The surface's drawables other than its mesh: the editor's grid lines.
 std::vector<std::shared_ptr<CGfxCustom2D>> GridLinesOf(CFluidSurface& water)
 {
