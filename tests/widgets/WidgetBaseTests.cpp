@@ -9,6 +9,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/WidgetGeometry.h"
+#include "platform/Source/Platform/Sanitizers.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 
@@ -404,6 +405,25 @@ TEST(WidgetFades, DestroyingAFadingWidgetFiresNoFinishedEvent)
     f.holder->DestroyObject(widget);
     EXPECT_TRUE(Journal().empty());
 }
+
+#if TOVRA_ADDRESS_SANITIZER
+// A finished fader's kept block is still out of bounds for the address checker: a fader used after its end
+// is caught as one in the heap's own blocks would be.
+TEST(WidgetFadesDeathTest, AFinishedFadersKeptBlockCannotBeRead)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SWidgetFixture f;
+    auto widget = Make<CWidget>(*f.holder.m_Hierarchy, "Plain", nullptr);
+    widget->SetAlpha(1.0f);
+    widget->FadeOut(0.1f);
+    const volatile char* stale = reinterpret_cast<const volatile char*>(widget->GetFader());
+    ASSERT_NE(stale, nullptr);
+    for (int i = 0; i < 4 && widget->IsFading(); ++i)
+        widget->Update(0.05f);
+    ASSERT_FALSE(widget->IsFading());
+    EXPECT_DEATH(static_cast<void>(*stale), "use-after-poison");
+}
+#endif
 
 // Faders come and go with every fade; the blocks of finished ones are kept for the next fades. Widgets
 // fading at the same time, more of them than blocks kept, must each have a fader of their own, and a fade

@@ -9,6 +9,11 @@
 #include "core/Source/Widgets/CWidget.h"
 #include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "platform/Source/Platform/Sanitizers.h"
+
+#if TOVRA_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace Tovra
 {
@@ -41,13 +46,33 @@ struct SKeptFaderBlocks
 };
 [[gnu::tls_model("initial-exec")]] thread_local SKeptFaderBlocks t_KeptFaderBlocks;
 
+// A kept block is out of bounds for the address checker until it is handed out again, so that a fader used
+// after its end is still caught as the heap's own blocks are.
+void MarkFaderBlockKept([[maybe_unused]] void* block)
+{
+#if TOVRA_ADDRESS_SANITIZER
+    ASAN_POISON_MEMORY_REGION(block, sizeof(WidgetFader));
+#endif
+}
+
+void MarkFaderBlockInUse([[maybe_unused]] void* block)
+{
+#if TOVRA_ADDRESS_SANITIZER
+    ASAN_UNPOISON_MEMORY_REGION(block, sizeof(WidgetFader));
+#endif
+}
+
 struct SKeptFaderRelease
 {
     ~SKeptFaderRelease()
     {
         SKeptFaderBlocks& kept = t_KeptFaderBlocks;
         while (kept.m_Count > 0)
-            ::operator delete(kept.m_Blocks[--kept.m_Count]);
+        {
+            void* block = kept.m_Blocks[--kept.m_Count];
+            MarkFaderBlockInUse(block);
+            ::operator delete(block);
+        }
         kept.m_Released = true;
     }
 };
@@ -60,7 +85,11 @@ void* WidgetFader::operator new(std::size_t size)
 {
     SKeptFaderBlocks& kept = t_KeptFaderBlocks;
     if (size == sizeof(WidgetFader) && kept.m_Count > 0)
-        return kept.m_Blocks[--kept.m_Count];
+    {
+        void* block = kept.m_Blocks[--kept.m_Count];
+        MarkFaderBlockInUse(block);
+        return block;
+    }
     return ::operator new(size);
 }
 
@@ -76,6 +105,7 @@ void WidgetFader::operator delete(void* block) noexcept
     }
     // The first kept block arms the release at the thread's end.
     static_cast<void>(&t_KeptFaderRelease);
+    MarkFaderBlockKept(block);
     kept.m_Blocks[kept.m_Count++] = block;
 }
 
