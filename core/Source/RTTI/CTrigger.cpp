@@ -384,6 +384,19 @@ int32_t CTrigger::FindConnection(const CRttiClass* target, const std::string& fu
     return -1;
 }
 
+int32_t CTrigger::FindConnection(const CRttiClass& target, const std::shared_ptr<CFunctionDef>& function) const
+{
+    const NILO_GUID guid = target.GetGuid();
+    for (size_t i = 0; i < m_Connections.size(); ++i)
+    {
+        if (m_Connections[i].GetTargetGuid() == guid && m_Connections[i].GetFunctionDef() == function)
+        {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
 bool CTrigger::GetMatchingFunctions(const CRttiClass* object, std::vector<std::string>& names) const
 {
     std::shared_ptr<CFunctionType> own = GetFunctionType();
@@ -929,17 +942,9 @@ bool CTriggersList::Connect(const std::shared_ptr<CTriggerDef>& definition, CRtt
     }
     if (std::shared_ptr<CTrigger> instance = Find(definition.get()))
     {
-        if (unique)
+        if (unique && instance->FindConnection(*target, function) >= 0)
         {
-            for (uint32_t i = 0; i < instance->GetCount(); ++i)
-            {
-                const FunctionBase* connection = instance->GetAt(i);
-                if (connection->GetTargetGuid() == target->GetGuid() &&
-                    connection->GetFunctionDef() == function)
-                {
-                    return true;
-                }
-            }
+            return true;
         }
         return instance->Connect(target, *function);
     }
@@ -979,19 +984,16 @@ bool CTriggersList::Disconnect(const std::shared_ptr<CTriggerDef>& definition, C
     {
         return false;
     }
-    for (uint32_t i = 0; i < instance->GetCount(); ++i)
+    const int32_t index = instance->FindConnection(*target, function);
+    if (index < 0)
     {
-        const FunctionBase* connection = instance->GetAt(i);
-        if (connection->GetTargetGuid() == target->GetGuid() && connection->GetFunctionDef() == function)
-        {
-            instance->RemoveAt(i);
-            if (instance->GetCount() == 0)
-            {
-                Remove(instance.get());
-            }
-            return true;
-        }
+        return false;
     }
-    return false;
+    instance->RemoveAt(static_cast<uint32_t>(index));
+    if (instance->GetCount() == 0)
+    {
+        Remove(instance.get());
+    }
+    return true;
 }
 } // namespace Tovra

@@ -63,6 +63,8 @@ public:
         return FindConnection(target, functionName) >= 0;
     }
     int32_t FindConnection(const CRttiClass* target, const std::string& functionName) const;
+    // The connection calling that function of target's class, already found: -1 when there is none.
+    int32_t FindConnection(const CRttiClass& target, const std::shared_ptr<CFunctionDef>& function) const;
     bool GetMatchingFunctions(const CRttiClass* object, std::vector<std::string>& names) const;
     const std::string& GetName() const;
     std::shared_ptr<CFunctionType> GetFunctionType() const;

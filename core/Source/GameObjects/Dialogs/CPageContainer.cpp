@@ -27,15 +27,7 @@ bool IsConnected(CWidget& page, const std::shared_ptr<CTriggerDef>& event, const
     if (!event || !function)
         return false;
     std::shared_ptr<CTrigger> instance = page.FindTrigger(event.get());
-    if (!instance)
-        return false;
-    for (uint32_t i = 0; i < instance->GetCount(); ++i)
-    {
-        const FunctionBase* connection = instance->GetAt(i);
-        if (connection->GetTargetGuid() == target.GetGuid() && connection->GetFunctionDef() == function)
-            return true;
-    }
-    return false;
+    return instance && instance->FindConnection(target, function) >= 0;
 }
 
 // A unique connect of the page's event to the target's function. A page not yet connected, or whose class
