@@ -62,8 +62,11 @@ ignore_copy="$build/coverage-ignore-$(cksum <<<"$ignore_entries" | cut -d ' ' -f
 [[ -f "$ignore_copy" ]] || printf '%s\n' "$ignore_entries" >"$ignore_copy"
 export CCACHE_IGNOREOPTIONS="${CCACHE_IGNOREOPTIONS:+$CCACHE_IGNOREOPTIONS }-fsanitize-coverage-ignorelist=*"
 export CCACHE_EXTRAFILES="$ignore_copy${CCACHE_EXTRAFILES:+:$CCACHE_EXTRAFILES}"
+# Optimised as a release is (-O2): the undefined-behaviour checks are written by the compiler's front end,
+# before any optimisation, and the address checks guard every access the optimised code still makes; the
+# console script target ran 15 % more inputs a processor second than at -O1.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON \
-  -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g" \
   -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$ignore_copy" >/dev/null
 cmake --build "$build" -j "${TOVRA_JOBS:-4}" --target "${names[@]/#/fuzz_}"
 

@@ -1,5 +1,5 @@
 // A script of console lines from arbitrary bytes, run as a scripted tour of the game runs one: a project
-// with two of the demo's locations (cheats "study" and "library") started in the first, then the lines one
+// with two of the demo's locations (cheats "gallery" and "hall") started in the first, then the lines one
 // by one through the project's command entry while the project runs its frames, a frame after each line that
 // may have started something and after each empty line (the script's wait), and a few frames after the last
 // line that started something, so that what a line starts (a switch by cheat, a save request, a game speed,
@@ -64,8 +64,14 @@ struct SLocation
     const char* m_Map;
     const char* m_Cheat;
 };
-const SLocation kLocations[] = {{"Study", "Game/study.xml", "study"},
-                                {"LocationB", "Game/locationb.xml", "library"}};
+// The gallery and the hall between them hold most kinds of what a location is made of (actions and
+// conditions, a character walking a graph and its chat, a tutorial, a scroller, zooms and a pop-up, a
+// minigame, a timer, a counter, a scenario, a cut-scene, sounds) at a third of the objects of the study
+// and the library, the tour before: each visit reads both maps again, and under the sanitizers every
+// object read, entered, left and freed costs tens of microseconds, which made a visit 10 ms and the
+// visits two thirds of the target's time.
+const SLocation kLocations[] = {{"Gallery", "Game/gallery.xml", "gallery"},
+                                {"LocationA", "Game/locationa.xml", "hall"}};
 
 std::string MapName(const SLocation& location)
 {
@@ -263,11 +269,11 @@ ELineEffect RunLine(const std::string& line, CProject& project)
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
     // A tour as a script drives one: switches by cheat with waits between, a look at the objects, changes.
-    return {"map \"library\"\n\n\nls 2\nmap \"study\"\n\n\nsavegame\nexit\n",
+    return {"map \"hall\"\n\n\nls 2\nmap \"gallery\"\n\n\nsavegame\nexit\n",
             "ls 3\ncdi 0\nlistp\ngetallp\ncd ..\nsetgamespeed 10\n\nsetgamespeed 0\n\ngetgamespeed\n",
             "sleepandresume\nachievlog\nlanguage de\n\nlanguage en\ndebug\nhelpers\naudio unloaddata\n"
             "audio loaddata\naudio logwork 1\nmusic next\nmusic loaddata\nsound::mute 0.5\n",
-            "cdi 0\nrmi 0\nls\nmap \"library\"\n\nrm\nmap \"study\"\n\n\n",
+            "cdi 0\nrmi 0\nls\nmap \"hall\"\n\nrm\nmap \"gallery\"\n\n\n",
             "cdi 0\ncdi 0\nsetp Visible false\nHide\nShow\nSetAlpha \"nan\"\nSetPosition \"1e30,-1e30\"\n"
             "map \"nowhere\"\nmap \"\"\n"};
 }
