@@ -284,14 +284,14 @@ TEST(ObjectArena, ACreatedObjectsCountsLieWhereWalksFetchThem)
 
 // A load larger than the cache's floor gives all its slabs back to the cache, and the next load as large
 // takes every one of them from there instead of from the heap (which had handed them back to the system and
-// touched them fresh). The sanitizer's build keeps none, so a use after free is still reported.
+// touched them fresh).
 TEST(ObjectArena, TheCacheKeepsAsManyEmptySlabsAsWereLiveAtOnce)
 {
     constexpr size_t kSlabs = 300; // past the cache's floor of 256
     constexpr size_t kBlockBytes = 4096;
     const size_t blocksPerSlab = CObjectArena::kSlabBytes / kBlockBytes - 1; // the header takes the rest
     const size_t liveBefore = CObjectArena::GetLiveSlabCount();
-    [[maybe_unused]] const size_t cachedBefore = CObjectArena::GetCachedSlabCount();
+    const size_t cachedBefore = CObjectArena::GetCachedSlabCount();
     for (int load = 0; load < 2; ++load)
     {
         SCOPED_TRACE(load);
@@ -302,19 +302,128 @@ TEST(ObjectArena, TheCacheKeepsAsManyEmptySlabsAsWereLiveAtOnce)
                 blocks.push_back(arena.Allocate(kBlockBytes));
         }
         ASSERT_EQ(CObjectArena::GetLiveSlabCount(), liveBefore + kSlabs);
-#if !TOVRA_ADDRESS_SANITIZER
         if (load == 1)
             EXPECT_EQ(CObjectArena::GetCachedSlabCount(), std::max(cachedBefore, kSlabs) - kSlabs)
                 << "the second load took its slabs from the cache";
-#endif
         for (void* block : blocks)
             CObjectArena::Free(block, kBlockBytes);
         EXPECT_EQ(CObjectArena::GetLiveSlabCount(), liveBefore);
-#if TOVRA_ADDRESS_SANITIZER
-        EXPECT_EQ(CObjectArena::GetCachedSlabCount(), 0u);
-#else
         EXPECT_EQ(CObjectArena::GetCachedSlabCount(), std::max(cachedBefore, kSlabs));
-#endif
     }
 }
+
+#if TOVRA_ADDRESS_SANITIZER
+namespace
+{
+constexpr size_t kSanitizerBlockBytes = 4096;
+constexpr size_t kSanitizerBlocksPerSlab = CObjectArena::kSlabBytes / kSanitizerBlockBytes - 1;
+
+// The slabs an arena filled with whole-slab runs of blocks took, in the order it took them.
+std::vector<uintptr_t> SlabsInOrder(const std::vector<void*>& blocks)
+{
+    std::vector<uintptr_t> slabs;
+    for (size_t i = 0; i < blocks.size(); i += kSanitizerBlocksPerSlab)
+        slabs.push_back(SlabOf(blocks[i]));
+    return slabs;
+}
+
+std::vector<void*> FillWholeSlabs(size_t slabs)
+{
+    std::vector<void*> blocks;
+    CObjectArena arena;
+    for (size_t i = 0; i < slabs * kSanitizerBlocksPerSlab; ++i)
+        blocks.push_back(arena.Allocate(kSanitizerBlockBytes));
+    return blocks;
+}
+
+void FreeSlab(const std::vector<void*>& blocks, size_t slab)
+{
+    for (size_t i = 0; i < kSanitizerBlocksPerSlab; ++i)
+        CObjectArena::Free(blocks[slab * kSanitizerBlocksPerSlab + i], kSanitizerBlockBytes);
+}
+} // namespace
+
+// Every byte of the slab, its header included, is out of bounds.
+bool PoisonedWhole(uintptr_t slab)
+{
+    for (size_t offset = 0; offset < CObjectArena::kSlabBytes; ++offset)
+        if (!__asan_address_is_poisoned(reinterpret_cast<const void*>(slab + offset)))
+            return false;
+    return true;
+}
+
+// The sanitizer's build keeps empty slabs as the other builds do, but poisoned whole while kept, and fills
+// the one emptied longest ago first, as the heap's quarantine would hand memory out: the slabs a load
+// takes are those the loads before it emptied, oldest first, with no new slab memory.
+TEST(ObjectArena, TheSanitizersBuildRefillsKeptSlabsOldestFirst)
+{
+    // The slabs earlier tests left are taken out of the way, so that the cache starts empty.
+    const std::vector<void*> earlier = FillWholeSlabs(CObjectArena::GetCachedSlabCount());
+    ASSERT_EQ(CObjectArena::GetCachedSlabCount(), 0u);
+
+    const std::vector<void*> first = FillWholeSlabs(3);
+    const std::vector<uintptr_t> firstSlabs = SlabsInOrder(first);
+    // Emptied out of the order they were filled in, each poisoned whole as it empties.
+    for (const size_t slab : {2u, 0u, 1u})
+    {
+        FreeSlab(first, slab);
+        EXPECT_TRUE(PoisonedWhole(firstSlabs[slab])) << "kept slab " << slab;
+    }
+    EXPECT_EQ(CObjectArena::GetCachedSlabCount(), 3u);
+
+    const std::vector<void*> second = FillWholeSlabs(4);
+    const std::vector<uintptr_t> secondSlabs = SlabsInOrder(second);
+    ASSERT_EQ(secondSlabs.size(), 4u);
+    EXPECT_EQ(secondSlabs[0], firstSlabs[2]);
+    EXPECT_EQ(secondSlabs[1], firstSlabs[0]);
+    EXPECT_EQ(secondSlabs[2], firstSlabs[1]);
+    EXPECT_EQ(std::find(firstSlabs.begin(), firstSlabs.end(), secondSlabs[3]), firstSlabs.end())
+        << "a fourth slab with three kept";
+    // A block handed out again is the caller's; what it does not use of its slab stays out of bounds.
+    for (void* block : second)
+        ASSERT_EQ(__asan_region_is_poisoned(block, kSanitizerBlockBytes), nullptr);
+    EXPECT_TRUE(__asan_address_is_poisoned(reinterpret_cast<const char*>(secondSlabs[0]) +
+                                           CObjectArena::kSlabBytes - 1));
+    for (size_t slab = 0; slab < secondSlabs.size(); ++slab)
+        FreeSlab(second, slab);
+    for (size_t slab = 0; slab < SlabsInOrder(earlier).size(); ++slab)
+        FreeSlab(earlier, slab);
+}
+
+// What the sanitizer's build keeps is bounded (32 MiB); the slabs emptied past it go back to the heap.
+TEST(ObjectArena, TheSanitizersBuildKeepsAtMost32MiB)
+{
+    constexpr size_t kKeptAtMost = (size_t{32} << 20) / CObjectArena::kSlabBytes;
+    const size_t liveBefore = CObjectArena::GetLiveSlabCount();
+    const std::vector<void*> blocks = FillWholeSlabs(kKeptAtMost + 40);
+    for (size_t slab = 0; slab < kKeptAtMost + 40; ++slab)
+        FreeSlab(blocks, slab);
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), liveBefore);
+    EXPECT_EQ(CObjectArena::GetCachedSlabCount(), kKeptAtMost);
+}
+
+// A block used after its slab emptied is reported while the slab is kept, reading it or freeing it again.
+TEST(ObjectArenaDeathTest, AStaleBlockOfAKeptSlabIsReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum EUse
+    {
+        kRead,
+        kFreedAgain,
+    };
+    for (const EUse use : {kRead, kFreedAgain})
+    {
+        SCOPED_TRACE(use);
+        const size_t cachedBefore = CObjectArena::GetCachedSlabCount();
+        const std::vector<void*> blocks = FillWholeSlabs(1);
+        FreeSlab(blocks, 0);
+        ASSERT_EQ(CObjectArena::GetCachedSlabCount(), std::max(cachedBefore, size_t{1}));
+        auto* const stale = static_cast<volatile char*>(blocks[3]);
+        if (use == kRead)
+            EXPECT_DEATH(static_cast<void>(stale[10]), "use-after-poison");
+        else
+            EXPECT_DEATH(CObjectArena::Free(blocks[3], kSanitizerBlockBytes), "use-after-poison");
+    }
+}
+#endif
 } // namespace Tovra::RttiTest

@@ -28,12 +28,16 @@ constexpr int64_t kFillingHold = int64_t{1} << 40;
 // Empty slabs kept between loads: at least 16 MiB, and up to as many as were ever live at once (at most
 // 128 MiB), so that the next load of the largest hierarchy yet finds all its slabs mapped. Given back, the
 // slabs past the first 16 MiB of a load of 100,000 objects went back to the system and were touched fresh
-// by the next load: some 4,000 page faults a load, a sixth of its time. The
-// sanitizer's build keeps none: a freed slab goes through the heap's quarantine, so a block used after its
-// slab emptied is still reported instead of landing in a later load's object.
+// by the next load: some 4,000 page faults a load, a sixth of its time.
+// The sanitizer's build keeps up to 32 MiB, poisoned whole, and hands the one kept longest out first, as
+// the heap's quarantine would: a block used after its slab emptied is still reported until the slab's turn
+// comes round again. Given back to the heap, every slab of every load went to the sanitizer's mapping
+// allocator (aligned to its size, a 64 KiB block needs more than its largest size class): mapped, faulted
+// in page by page and unmapped again, load after load. The leak checker passes over poisoned memory, so
+// the stale pointers in a kept slab hide no leak.
 #if TOVRA_ADDRESS_SANITIZER
-constexpr size_t kCachedSlabs = 0;
-constexpr size_t kMostCachedSlabs = 0;
+constexpr size_t kCachedSlabs = 512;
+constexpr size_t kMostCachedSlabs = kCachedSlabs;
 #else
 constexpr size_t kCachedSlabs = 256;
 constexpr size_t kMostCachedSlabs = 2048;
@@ -52,14 +56,52 @@ struct alignas(64) CObjectArena::SSlab
 
 namespace
 {
+constexpr size_t kHeaderBytes = sizeof(CObjectArena::SSlab);
+
 struct SSlabCache
 {
     std::mutex m_Lock;
-    CObjectArena::SSlab* m_First = nullptr;
     size_t m_Count = 0;
     size_t m_Live = 0;
     // The most slabs live at once so far.
     size_t m_Peak = 0;
+#if TOVRA_ADDRESS_SANITIZER
+    // Oldest first from m_Oldest on, round the ring: a kept slab is poisoned to its first byte, so the
+    // order cannot live in its header.
+    CObjectArena::SSlab* m_Kept[kMostCachedSlabs] = {};
+    size_t m_Oldest = 0;
+#else
+    // The latest kept first: its lines are the likeliest still cached.
+    CObjectArena::SSlab* m_First = nullptr;
+#endif
+
+    // The kept slab to fill next, or null. Under the lock.
+    CObjectArena::SSlab* Take() noexcept
+    {
+        if (m_Count == 0)
+            return nullptr;
+        --m_Count;
+#if TOVRA_ADDRESS_SANITIZER
+        CObjectArena::SSlab* slab = m_Kept[m_Oldest];
+        m_Oldest = (m_Oldest + 1) % kMostCachedSlabs;
+#else
+        CObjectArena::SSlab* slab = m_First;
+        m_First = slab->m_NextCached;
+#endif
+        return slab;
+    }
+
+    // Under the lock, with room left.
+    void Keep(CObjectArena::SSlab* slab) noexcept
+    {
+#if TOVRA_ADDRESS_SANITIZER
+        m_Kept[(m_Oldest + m_Count) % kMostCachedSlabs] = slab;
+#else
+        slab->m_NextCached = m_First;
+        m_First = slab;
+#endif
+        ++m_Count;
+    }
 };
 
 // Never destroyed: objects freed during static destruction still give their slabs back.
@@ -68,8 +110,6 @@ SSlabCache& SlabCache()
     static SSlabCache* const cache = new SSlabCache;
     return *cache;
 }
-
-constexpr size_t kHeaderBytes = sizeof(CObjectArena::SSlab);
 
 // The sanitizer's build takes its slabs from the heap, whose quarantine keeps a freed slab's memory from the
 // next one; the others take whole aligned pages, and touch no page a slab does not use.
@@ -134,13 +174,13 @@ CObjectArena::CUse::~CUse()
             SSlabCache& cache = SlabCache();
             std::lock_guard<std::mutex> lock(cache.m_Lock);
             cache.m_Peak = std::max(cache.m_Peak, ++cache.m_Live);
-            if ((slab = cache.m_First) != nullptr)
-            {
-                cache.m_First = slab->m_NextCached;
-                --cache.m_Count;
-            }
+            slab = cache.Take();
         }
-        if (slab == nullptr)
+        if (slab != nullptr)
+        {
+            TV_ARENA_UNPOISON(slab, kHeaderBytes);
+        }
+        else
         {
             void* memory = AllocateSlabMemory();
             if (memory == nullptr)
@@ -194,6 +234,9 @@ void CObjectArena::LeaveSlab()
 
 void CObjectArena::ReturnEmpty(SSlab* slab) noexcept
 {
+    // Its blocks are poisoned already; the header and the gaps between blocks go too, while it is kept.
+    if (slab != nullptr)
+        TV_ARENA_POISON(slab, kSlabBytes);
     SSlabCache& cache = SlabCache();
     {
         std::lock_guard<std::mutex> lock(cache.m_Lock);
@@ -204,14 +247,12 @@ void CObjectArena::ReturnEmpty(SSlab* slab) noexcept
         }
         if (cache.m_Count < std::clamp(cache.m_Peak, kCachedSlabs, kMostCachedSlabs))
         {
-            slab->m_NextCached = cache.m_First;
-            cache.m_First = slab;
-            ++cache.m_Count;
+            cache.Keep(slab);
             return;
         }
     }
-    slab->~SSlab();
     TV_ARENA_UNPOISON(slab, kSlabBytes);
+    slab->~SSlab();
     FreeSlabMemory(slab);
 }
 

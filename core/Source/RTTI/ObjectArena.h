@@ -9,7 +9,8 @@
 // past its hierarchy's end by a script or another hierarchy keeps only its own slab alive. A freed block is
 // not used again before its whole slab is empty. Blocks are freed from any thread.
 //
-// Under the address sanitizer every block not handed out is poisoned, so a use after free is still seen.
+// Under the address sanitizer every block not handed out is poisoned, so a use after free is still seen; a
+// kept empty slab is poisoned whole, and the one kept longest is filled again first.
 
 #include <cstddef>
 #include <new>
