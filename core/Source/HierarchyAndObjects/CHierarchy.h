@@ -354,6 +354,16 @@ public:
     std::shared_ptr<CHierarchyObject> CloneFromSavedBinary(const std::shared_ptr<IStream>& saved,
                                                            const std::shared_ptr<CHierarchyObject>& parent,
                                                            SHierarchyLoadParams* params = nullptr);
+    // CloneObject's XML form without the document between the save and the load, for a source whose
+    // subtree the caller knows to hold only classes that keep CRttiClass's own XML save and load (none of
+    // them overrides SaveSchema, SaveFieldsXML, the load from a node or LoadField): each property is taken
+    // as the document would hold its text and read back as the document's load reads it, so the copy is
+    // the one CloneObject makes. A subtree this does not cover (connected triggers, a property its class
+    // does not find again by its own name, nesting past the load's limit) is copied through the document.
+    std::shared_ptr<CHierarchyObject>
+    CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
+                               const std::shared_ptr<CHierarchyObject>& parent,
+                               SHierarchyLoadParams* params = nullptr);
     std::shared_ptr<CHierarchyObject> CreateFromTemplate(const std::string& newName,
                                                          const std::string& templateName,
                                                          const std::shared_ptr<CHierarchyObject>& parent,
@@ -406,6 +416,15 @@ private:
     // A clone's load of a saved form under the parent, by the hierarchy that owns the parent (LoadInto: the
     // load itself, given that hierarchy and the load's parameters), then FinishClone. The parameter is not
     // named Load: in the definition outside the class the member functions of that name would hide it.
+    // The direct copy's saved form (CHierarchyClone.cpp) and its load, as DoLoadNode loads a document.
+    struct SDirectSaved;
+    static bool CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth);
+    static void SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& saved);
+    void LoadWithoutDocument(const SDirectSaved& saved, const std::shared_ptr<CHierarchyObject>& parent,
+                             SHierarchyLoadParams* params);
+    size_t DoLoadWithoutDocument(const SDirectSaved& saved, size_t index,
+                                 const std::shared_ptr<CHierarchyObject>& parent,
+                                 const CGuidReplacer& replacer, std::shared_ptr<CHierarchyObject>* loaded);
     template <class LoadInto>
     std::shared_ptr<CHierarchyObject> LoadClone(const std::shared_ptr<CHierarchyObject>& parent,
                                                 SHierarchyLoadParams* params, LoadInto load);

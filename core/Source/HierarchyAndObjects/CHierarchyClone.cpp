@@ -2,13 +2,26 @@
 // plain-stream form) and loaded back under the new parent, so every identifier of the copy is taken and
 // replaced, and references inside the copy follow it.
 
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
+#include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/ObjectArena.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
+#include "core/Source/RTTI/XmlFieldMemo.h"
+#include "core/Source/RTTI/XmlText.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
@@ -149,6 +162,268 @@ std::shared_ptr<CHierarchyObject> CHierarchy::FinishClone(const std::shared_ptr<
             object->EnterLocation();
     }
     return copy;
+}
+
+// ---- The XML form's copy without its document ------------------------------------------------------
+
+namespace
+{
+// The flags by which the document's save passes a field over and its load leaves one unread.
+constexpr uint32_t kNoDocumentSave = kFieldNoXmlSave | kFieldNoXmlSaveNoBinary;
+constexpr uint32_t kNoDocumentLoad = kFieldNoXmlLoad | kFieldNoXmlLoadNoBinary;
+
+// What the document's save writes of a class and its load reads back: the field each property is written
+// from, and the field the load finds by the name it is written under (none when that one is not loaded).
+struct SPropertyPlan
+{
+    const CClassField* m_Saved;
+    CClassField* m_Loaded;
+};
+
+struct SClassPlan
+{
+    const CClassTypeInfo* m_Type = nullptr;
+    std::vector<SPropertyPlan> m_Properties;
+    // The class is found again by its name, and every property it writes by the name written: the load
+    // takes no other way (an old name's stand-in, a report of a nameless property).
+    bool m_Direct = false;
+};
+
+// A class's plan is made once while the type registry stays as it was: whatever it resolved by name still
+// holds then (a field's flags set anew change the registry too).
+thread_local std::vector<std::unique_ptr<SClassPlan>> t_ClassPlans;
+thread_local uint64_t t_ClassPlansGeneration = 0;
+
+const SClassPlan& ClassPlan(const CClassTypeInfo& type)
+{
+    const uint64_t generation = GetTypeRegistryGeneration();
+    if (generation != t_ClassPlansGeneration)
+    {
+        t_ClassPlans.clear();
+        t_ClassPlansGeneration = generation;
+    }
+    for (const std::unique_ptr<SClassPlan>& plan : t_ClassPlans)
+    {
+        if (plan->m_Type == &type)
+            return *plan;
+    }
+    auto plan = std::make_unique<SClassPlan>();
+    plan->m_Type = &type;
+    plan->m_Direct = FindTypeInfo(type.GetName()).get() == &type;
+    for (const std::shared_ptr<CClassField>& field : type.GetFields())
+    {
+        if (!plan->m_Direct)
+            break;
+        if (!field || (field->GetFlags() & kNoDocumentSave) != 0)
+            continue;
+        // As the load reads the name back: up to its end, the group before the last dot.
+        const std::string written(field->GetFullName());
+        const char* fullName = written.c_str();
+        const char* dot = std::strrchr(fullName, '.');
+        const char* name = dot != nullptr ? dot + 1 : fullName;
+        std::shared_ptr<CClassField> found =
+            *name != '\0' ? type.FindField(dot == fullName ? name : fullName) : nullptr;
+        if (!found)
+        {
+            plan->m_Direct = false;
+            break;
+        }
+        plan->m_Properties.push_back(
+            {field.get(), (found->GetFlags() & kNoDocumentLoad) == 0 ? found.get() : nullptr});
+    }
+    t_ClassPlans.push_back(std::move(plan));
+    return *t_ClassPlans.back();
+}
+} // namespace
+
+// The objects in the order the document lists them, each with what its element would hold.
+struct CHierarchy::SDirectSaved
+{
+    struct SObject
+    {
+        std::string m_Name;
+        std::string m_ClassName;
+        NILO_GUID m_Guid;
+        bool m_Hidden = false;
+        // A schema element is written when the object saved any property; its load marks the object.
+        bool m_HasSchema = false;
+        uint32_t m_Children = 0;
+        size_t m_FirstValue = 0;
+        size_t m_Values = 0;
+        // The index past the object's subtree.
+        size_t m_End = 0;
+    };
+    struct SValue
+    {
+        CClassField* m_Field;
+        // The text the load hands the field: escaped as the document holds it, then read back as the load
+        // reads a property's text.
+        std::string m_Text;
+    };
+    std::vector<SObject> m_Objects;
+    std::vector<SValue> m_Values;
+};
+
+bool CHierarchy::CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth)
+{
+    if (depth >= kMaxHierarchyDepth)
+        return false;
+    const std::shared_ptr<CClassTypeInfo>& type = object.GetTypeInfo();
+    if (!type || !ClassPlan(*type).m_Direct)
+        return false;
+    // The triggers' own XML form is left to the document.
+    for (std::shared_ptr<CTrigger> trigger = object.GetTriggerAt(0); trigger; trigger = trigger->GetNext())
+    {
+        if (trigger->GetCount() > 0)
+            return false;
+    }
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        std::shared_ptr<CHierarchyObject> child = object.GetChild(i);
+        if (child && !CanCopyWithoutDocument(*child, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+void CHierarchy::SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& saved)
+{
+    const size_t index = saved.m_Objects.size();
+    {
+        SDirectSaved::SObject record;
+        // An attribute's text ends at its first zero byte.
+        record.m_Name = object.GetName().c_str();
+        record.m_ClassName = std::string(object.GetClassName()).c_str();
+        record.m_Guid = object.GetGuid();
+        record.m_Hidden = object.IsEditorHidden();
+        record.m_FirstValue = saved.m_Values.size();
+        saved.m_Objects.push_back(std::move(record));
+    }
+    size_t values = 0;
+    for (const SPropertyPlan& property : ClassPlan(*object.GetTypeInfo()).m_Properties)
+    {
+        const CClassField& field = *property.m_Saved;
+        if ((field.GetFlags() & kFieldAlwaysSaved) == 0 && field.IsDefault(&object))
+            continue;
+        std::string text;
+        if (!field.ToString(&object, text))
+            continue;
+        std::string held = EscapeXmlText(text);
+        if (std::strchr(held.c_str(), '&') != nullptr)
+            held = UnescapeXmlText(std::string(held.c_str()));
+        saved.m_Values.push_back({property.m_Loaded, std::move(held)});
+        ++values;
+    }
+    uint32_t children = 0;
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        if (std::shared_ptr<CHierarchyObject> child = object.GetChild(i))
+        {
+            SaveWithoutDocument(*child, saved);
+            ++children;
+        }
+    }
+    SDirectSaved::SObject& record = saved.m_Objects[index];
+    record.m_Values = values;
+    record.m_HasSchema = values > 0;
+    record.m_Children = children;
+    record.m_End = saved.m_Objects.size();
+}
+
+void CHierarchy::LoadWithoutDocument(const SDirectSaved& saved,
+                                     const std::shared_ptr<CHierarchyObject>& parent,
+                                     SHierarchyLoadParams* params)
+{
+    // The steps of LoadFromNode, in its order.
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
+    CObjectArena arena;
+    CLoadAhead ahead(*this);
+    auto replacer = std::make_shared<CGuidReplacer>();
+    std::vector<NILO_GUID> guids;
+    guids.reserve(saved.m_Objects.size());
+    for (const SDirectSaved::SObject& object : saved.m_Objects)
+        guids.push_back(object.m_Guid);
+    ReserveOwned(guids.size());
+    ReserveListedGuids(*replacer, guids);
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    if (!saved.m_Objects.empty())
+    {
+        const std::lock_guard<CRecursiveLock> lists(GetHierarchyChildListLock());
+        const CXmlFieldMemoScope fields;
+        std::shared_ptr<CHierarchyObject> top;
+        DoLoadWithoutDocument(saved, 0, parent, *replacer, &top);
+        if (top)
+            objects.push_back(top);
+    }
+    FinishLoad(objects, replacer, params);
+}
+
+size_t CHierarchy::DoLoadWithoutDocument(const SDirectSaved& saved, size_t index,
+                                         const std::shared_ptr<CHierarchyObject>& parent,
+                                         const CGuidReplacer& replacer,
+                                         std::shared_ptr<CHierarchyObject>* loaded)
+{
+    // DoLoadNode's steps over an element of the document.
+    const SDirectSaved::SObject& record = saved.m_Objects[index];
+    NILO_GUID guid = record.m_Guid;
+    guid.Instance = m_InstanceTag;
+    guid = ResolveLoadedGuid(guid, replacer);
+    std::shared_ptr<CClassTypeInfo> type = m_pLoadAhead != nullptr
+                                               ? m_pLoadAhead->FindClass(record.m_ClassName.c_str())
+                                               : FindTypeInfo(record.m_ClassName);
+    std::shared_ptr<CHierarchyObject> object =
+        type ? DoCreateObject(guid, record.m_Name, type, parent, true)
+             : DoCreateObject(guid, record.m_Name, record.m_ClassName, parent, true);
+    if (!object)
+    {
+        TV_LOG_ERROR(1, "Failed to load object: %s", record.m_Name.c_str());
+        return record.m_End;
+    }
+    object->SetEditorHidden(record.m_Hidden);
+    if (record.m_HasSchema)
+    {
+        for (size_t i = record.m_FirstValue; i < record.m_FirstValue + record.m_Values; ++i)
+        {
+            const SDirectSaved::SValue& value = saved.m_Values[i];
+            if (value.m_Field != nullptr)
+                value.m_Field->LoadFromString(object.get(), value.m_Text.c_str(),
+                                              object->GetPropertyInstanceTag(), &replacer);
+        }
+        object->SetFlags(kObjectLoadedFromXml, true);
+    }
+    object->m_Children.reserve(object->m_Children.size() + record.m_Children);
+    size_t next = index + 1;
+    for (uint32_t i = 0; i < record.m_Children; ++i)
+        next = DoLoadWithoutDocument(saved, next, object, replacer, nullptr);
+    if (loaded != nullptr)
+        *loaded = object;
+    return record.m_End;
+}
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
+                                       const std::shared_ptr<CHierarchyObject>& parent,
+                                       SHierarchyLoadParams* params)
+{
+    std::shared_ptr<CHierarchy> sourceHierarchy = source ? source->GetHierarchy() : nullptr;
+    // The document's load takes a saved root's children for the objects: that copy is left to it, as are
+    // the copies it refuses.
+    if (!source || !parent || !parent->GetHierarchy() || !sourceHierarchy ||
+        source->GetClassName() == std::string_view(HierarchyFileNames::kRootClass) ||
+        !CanCopyWithoutDocument(*source, 0))
+        return CloneObject(source, parent, params);
+    SDirectSaved saved;
+    SaveUnderPassingName(source, parent,
+                         [&]
+                         {
+                             // As SaveToNode: the saved hierarchy counts as unmodified.
+                             sourceHierarchy->SetModified(false);
+                             SaveWithoutDocument(*source, saved);
+                             return true;
+                         });
+    return LoadClone(parent, params,
+                     [&](CHierarchy& target, SHierarchyLoadParams& prepared)
+                     { target.LoadWithoutDocument(saved, parent, &prepared); });
 }
 
 std::shared_ptr<CHierarchyObject>

@@ -73,6 +73,24 @@ void ShowContextText(const std::shared_ptr<CHierarchyObject2D>& owner, const std
     }
 }
 
+// Whether an appearance is made only of classes that are saved to a document and read from one as every
+// object is (none has a save or a load of its own there): the appearances the definitions build and the
+// plain ones content makes. Its copy then needs no document between the save and the load.
+bool IsMadeOfPlainClasses(const CHierarchyObject& object)
+{
+    const CClassTypeInfo* type = object.GetTypeInfo().get();
+    if (type != CItemV2SimpleAppearance::GetStaticTypeInfoPtr() &&
+        type != CItemV2Appearance::GetStaticTypeInfoPtr() && type != CWidget::GetStaticTypeInfoPtr() &&
+        type != CHierarchyObject2D::GetStaticTypeInfoPtr())
+        return false;
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        const CHierarchyObject* child = object.GetChildPtr(i);
+        if (child != nullptr && !IsMadeOfPlainClasses(*child))
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 void SetItemV2WidgetsNormalState(bool normal)
@@ -845,10 +863,14 @@ void CItemV2Widget::TakeAppearance(const std::shared_ptr<CItemV2Appearance>& tem
         }
     }
     CHierarchy* hierarchy = GetHierarchyPtr();
+    std::shared_ptr<CHierarchyObject> self = GetSelfAs<CHierarchyObject>();
+    // Every location entry copies the appearance of each pick-up's new item: the document the copy went
+    // through was most of the copy.
     std::shared_ptr<CItemV2Appearance> copy =
-        hierarchy != nullptr ? DynamicCast<CItemV2Appearance>(
-                                   hierarchy->CloneObject(templateAppearance, GetSelfAs<CHierarchyObject>()))
-                             : nullptr;
+        hierarchy == nullptr ? nullptr
+        : IsMadeOfPlainClasses(*templateAppearance)
+            ? DynamicCast<CItemV2Appearance>(hierarchy->CloneObjectWithoutDocument(templateAppearance, self))
+            : DynamicCast<CItemV2Appearance>(hierarchy->CloneObject(templateAppearance, self));
     if (!copy)
         return;
     m_Appearance.Set(copy);

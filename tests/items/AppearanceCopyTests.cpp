@@ -1,0 +1,384 @@
+// The copy an item widget takes of its appearance goes without a document between the save and the load:
+// it must be, object for object and field for field, the copy the document makes. Both are made of the same
+// template, each in a scene of its own built alike, and compared with the identifiers of the copy told
+// apart from everything else (a reference to an object of the copy by its place in the copy, one to an
+// object outside by that object's name).
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Source/GameObjects/Items/CItemV2.h"
+#include "core/Source/GameObjects/Items/CItemV2Appearance.h"
+#include "core/Source/GameObjects/Items/CItemV2Def.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/items/ItemsTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+void CollectSubtree(CHierarchyObject& object, std::vector<CHierarchyObject*>& objects)
+{
+    objects.push_back(&object);
+    for (CHierarchyObject* child : object.GetChildren())
+        CollectSubtree(*child, objects);
+}
+
+// Every identifier's text in the value, put as the place of its object in the copy or the name of one
+// outside it.
+std::string WithoutIdentifiers(std::string text, const std::vector<CHierarchyObject*>& objects, CHierarchy& h)
+{
+    for (size_t at = 0; (at = text.find(':', at)) != std::string::npos;)
+    {
+        size_t begin = at;
+        while (begin > 0 &&
+               (std::isdigit(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '-'))
+            --begin;
+        size_t end = begin;
+        int colons = 0;
+        while (end < text.size() &&
+               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' || text[end] == ':'))
+            colons += text[end++] == ':' ? 1 : 0;
+        if (colons != 10)
+        {
+            at = end;
+            continue;
+        }
+        const NILO_GUID guid = ParseGuid(text.substr(begin, end - begin).c_str());
+        std::string named = "<unknown>";
+        for (size_t i = 0; i < objects.size(); ++i)
+        {
+            const NILO_GUID& own = objects[i]->GetGuid();
+            if (own.Data1 == guid.Data1 && own.Data2 == guid.Data2 && own.Data3 == guid.Data3 &&
+                std::equal(own.Data4, own.Data4 + 8, guid.Data4))
+                named = "#" + std::to_string(i);
+        }
+        if (named == "<unknown>")
+        {
+            NILO_GUID local = guid;
+            local.Instance = h.GetInstanceTag();
+            if (std::shared_ptr<CHierarchyObject> outside = h.FindObjectByGuid(local))
+                named = outside->GetName();
+        }
+        text.replace(begin, end - begin, named);
+        at = begin + named.size();
+    }
+    return text;
+}
+
+// The field's stored bytes: what its text form would round off shows here.
+std::string BinaryOf(const CClassField& field, const CRttiClass& object)
+{
+    std::shared_ptr<IStream> memory = MemoryStream::Create("field");
+    std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory, false);
+    field.SaveBinary(&object, *writer);
+    std::ostringstream hex;
+    const auto* bytes = static_cast<const uint8_t*>(memory->GetData());
+    for (uint32_t i = 0; bytes != nullptr && i < memory->GetSize(); ++i)
+        hex << std::hex << static_cast<int>(bytes[i]) << ' ';
+    return hex.str();
+}
+
+// A line for each object of the copy and one for each of its fields.
+std::vector<std::string> Describe(CHierarchyObject& copy)
+{
+    std::vector<CHierarchyObject*> objects;
+    CollectSubtree(copy, objects);
+    CHierarchy& h = *copy.GetHierarchyPtr();
+    std::vector<std::string> lines;
+    for (CHierarchyObject* object : objects)
+    {
+        lines.push_back(object->GetName() + " " + std::string(object->GetClassName()) +
+                        " hidden=" + std::to_string(object->IsEditorHidden()) +
+                        " fromXml=" + std::to_string((object->GetFlags() & kObjectLoadedFromXml) != 0) +
+                        " bits=" + std::to_string(object->GetBoolFields()) +
+                        " children=" + std::to_string(object->GetChildCount()));
+        for (const std::shared_ptr<CClassField>& field : object->GetTypeInfo()->GetFields())
+        {
+            std::string text;
+            const bool written = field->ToString(object, text);
+            std::string line = "  " + std::string(field->GetFullName()) + "=" +
+                               (written ? WithoutIdentifiers(text, objects, h) : "<none>");
+            if (field->GetEditorKind() != kEditorKindObject && WithoutIdentifiers(text, objects, h) == text)
+                line += " bytes=" + BinaryOf(*field, *object);
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+void ExpectFreshIdentifiers(CHierarchyObject& copy, CHierarchyObject& source)
+{
+    std::vector<CHierarchyObject*> copied;
+    std::vector<CHierarchyObject*> sources;
+    CollectSubtree(copy, copied);
+    CollectSubtree(source, sources);
+    for (CHierarchyObject* one : copied)
+        for (CHierarchyObject* from : sources)
+            EXPECT_NE(one->GetGuid(), from->GetGuid())
+                << one->GetName() << " keeps an identifier of the source";
+}
+
+std::shared_ptr<CItemV2Def> Lamp(SItemsScene& s)
+{
+    auto lamp = s.Definition("Lamp");
+    EditFieldText(*lamp, "Default Texture Name", "lamp.png");
+    EditFieldText(*lamp, "Default Hitmap Name", "lamp_hit.png");
+    // Offsets the text form rounds: the document's copy holds them rounded.
+    EditFieldText(*lamp, "Default Hint Offset", "1.2345678:-0.00012345678");
+    EditFieldText(*lamp, "Default Hotspot Offset", "3:4");
+    return lamp;
+}
+
+// An appearance of its own with a frame, an editor-hidden corner inside it and a hint target, placed at
+// values the text form rounds, whose hint target is first an object outside it.
+std::shared_ptr<CItemV2Appearance> Drawn(SItemsScene& s)
+{
+    auto owner = s.Owner("Outside");
+    auto drawn = s.h.Make<CItemV2Appearance>("Drawn", owner);
+    auto frame = s.h.Make<CWidget>("Frame", drawn);
+    auto corner = s.h.Make<CHierarchyObject2D>("Corner", frame);
+    corner->SetEditorHidden(true);
+    frame->SetPosition(vec2{10.123456789f, -3.0f / 7.0f});
+    frame->SetRotation(0.1f);
+    corner->SetScale(vec2{1.0f / 3.0f, 2.0f});
+    drawn->SetHintOffset(vec2{2.5f, 1.0f / 9.0f});
+    EditFieldText(*drawn, "Override Owner Size.Enable", "1");
+    EditFieldText(*drawn, "Override Owner Size.Width", "33");
+    return drawn;
+}
+
+struct SCopyCase
+{
+    const char* m_Name;
+    // The template, built alike in each scene; the parent its copies go under (empty: a widget of their own).
+    std::function<std::shared_ptr<CItemV2Appearance>(SItemsScene&)> m_Template;
+    std::function<std::shared_ptr<CHierarchyObject>(SItemsScene&, CItemV2Appearance&)> m_Parent;
+};
+
+std::shared_ptr<CHierarchyObject> CopyOf(SItemsScene& s, const SCopyCase& c, bool document)
+{
+    std::shared_ptr<CItemV2Appearance> source = c.m_Template(s);
+    EXPECT_NE(source, nullptr) << c.m_Name;
+    if (!source)
+        return nullptr;
+    std::shared_ptr<CHierarchyObject> parent =
+        c.m_Parent ? c.m_Parent(s, *source) : s.h.Make<CItemV2Widget>("Holder");
+    // A copy saves its source as the document's save does, which leaves the hierarchy unmodified.
+    s.h->SetModified(true);
+    std::shared_ptr<CHierarchyObject> copy =
+        document ? s.h->CloneObject(source, parent) : s.h->CloneObjectWithoutDocument(source, parent);
+    EXPECT_NE(copy, nullptr) << c.m_Name;
+    if (copy)
+    {
+        EXPECT_EQ(copy->GetParentPtr(), parent.get()) << c.m_Name;
+        ExpectFreshIdentifiers(*copy, *source);
+    }
+    return copy;
+}
+} // namespace
+
+TEST(ItemV2AppearanceCopy, TheCopyWithoutADocumentIsTheDocumentsCopy)
+{
+    const SCopyCase cases[] = {
+        {"the definition's built default",
+         [](SItemsScene& s) { return Lamp(s)->GetDefaultAppearance(); },
+         {}},
+        {"a preset's built appearance",
+         [](SItemsScene& s)
+         {
+             auto lamp = Lamp(s);
+             auto preset = s.h.Make<CItemAppearancePreset>("Appearances_InSlot", lamp);
+             EditFieldText(*preset, "AppearanceState", "2");
+             EditFieldText(*preset, "TextureName", "lamp_slot.png");
+             EditFieldText(*preset, "Hint Offset", "0.1:0.2");
+             return lamp->GetAppearance(CItemV2Def::kStateInSlot, false);
+         },
+         {}},
+        {"an appearance with children and a reference out of it",
+         [](SItemsScene& s) { return Drawn(s); },
+         {}},
+        {"the same with its own hint target",
+         [](SItemsScene& s)
+         {
+             auto drawn = Drawn(s);
+             drawn->EnsureHintTarget();
+             return drawn;
+         },
+         {}},
+        {"a lit template",
+         [](SItemsScene& s)
+         {
+             auto look = Lamp(s)->GetDefaultAppearance();
+             look->SetVisible(true);
+             look->StartHighlight(true);
+             s.h->Update(0.07f);
+             return look;
+         },
+         {}},
+        {"a template fading out",
+         [](SItemsScene& s)
+         {
+             auto look = Lamp(s)->GetDefaultAppearance();
+             look->SetVisible(true);
+             look->FadeOut(0.5f);
+             s.h->Update(0.13f);
+             return look;
+         },
+         {}},
+        {"a renamed template with marks the document escapes",
+         [](SItemsScene& s)
+         {
+             auto look = DynamicCast<CItemV2SimpleAppearance>(Lamp(s)->GetDefaultAppearance());
+             look->Rename("Lamp & <shade> \"lit\" 'on'");
+             look->SetTextureName("a&amp;b <c>\n\t&#10; \"q\" 'x' \xC3\xA9.png");
+             return std::static_pointer_cast<CItemV2Appearance>(look);
+         },
+         {}},
+        {"a copy beside its template", [](SItemsScene& s) { return Lamp(s)->GetDefaultAppearance(); },
+         [](SItemsScene&, CItemV2Appearance& source) { return source.GetParent(); }},
+        {"a copy beside its template where the copy's name is taken",
+         [](SItemsScene& s)
+         {
+             auto lamp = Lamp(s);
+             auto look = lamp->GetDefaultAppearance();
+             s.h.Make<CHierarchyObject2D>(look->GetName() + "_cloned", lamp);
+             return look;
+         },
+         [](SItemsScene&, CItemV2Appearance& source) { return source.GetParent(); }},
+        {"a template changed after a first copy",
+         [](SItemsScene& s)
+         {
+             auto look = DynamicCast<CItemV2SimpleAppearance>(Lamp(s)->GetDefaultAppearance());
+             auto first = s.h->CloneObjectWithoutDocument(look, s.h.Make<CItemV2Widget>("Earlier"));
+             EXPECT_NE(first, nullptr);
+             look->SetTextureName("lamp_broken.png");
+             look->SetHintOffset(vec2{-7.25f, 1.0f / 3.0f});
+             look->SetPosition(vec2{5.0f, 6.0f});
+             s.h.Make<CWidget>("Crack", look);
+             return std::static_pointer_cast<CItemV2Appearance>(look);
+         },
+         {}},
+    };
+    for (const SCopyCase& c : cases)
+    {
+        SItemsScene byDocument;
+        SItemsScene direct;
+        std::shared_ptr<CHierarchyObject> expected = CopyOf(byDocument, c, true);
+        std::shared_ptr<CHierarchyObject> copy = CopyOf(direct, c, false);
+        if (!expected || !copy)
+            continue;
+        EXPECT_EQ(Describe(*copy), Describe(*expected)) << c.m_Name;
+        EXPECT_EQ(byDocument.h->GetObjectCount(), direct.h->GetObjectCount()) << c.m_Name;
+        EXPECT_EQ(byDocument.h->IsModified(), direct.h->IsModified()) << c.m_Name;
+    }
+}
+
+// A template with a connected trigger, or classes the item code does not know to be saved as every object is,
+// is copied through the document all the same: the widget shows the copy the document makes.
+TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
+{
+    const std::function<std::shared_ptr<CItemV2Appearance>(SItemsScene&, CItemV2Def&)> templates[] = {
+        [](SItemsScene&, CItemV2Def& lamp) { return lamp.GetDefaultAppearance(); },
+        [](SItemsScene& s, CItemV2Def& lamp)
+        {
+            auto drawn = Drawn(s);
+            drawn->EnsureHintTarget();
+            EditFieldText(lamp, "Default Appearance", GuidOf(*drawn));
+            return drawn;
+        },
+        [](SItemsScene& s, CItemV2Def& lamp)
+        {
+            auto drawn = Drawn(s);
+            s.h.Make<CItemV2Pickup>("Odd", drawn);
+            EditFieldText(lamp, "Default Appearance", GuidOf(*drawn));
+            return drawn;
+        },
+    };
+    int index = 0;
+    for (const auto& make : templates)
+    {
+        SCOPED_TRACE(index++);
+        SItemsScene byDocument;
+        SItemsScene shown;
+        auto expectedLamp = Lamp(byDocument);
+        auto lamp = Lamp(shown);
+        std::shared_ptr<CItemV2Appearance> source = make(byDocument, *expectedLamp);
+        ASSERT_EQ(make(shown, *lamp), lamp->GetDefaultAppearance());
+        std::shared_ptr<CHierarchyObject> expected =
+            byDocument.h->CloneObject(source, byDocument.h.Make<CItemV2Widget>("Holder"));
+        std::shared_ptr<CItemV2Widget> widget = lamp->CreateInstance()->GetWidget(true);
+        ASSERT_NE(expected, nullptr);
+        ASSERT_NE(widget, nullptr);
+        ASSERT_NE(widget->GetAppearance(), nullptr);
+        // The widget puts its copy at its origin and fits it: so is the document's copy here.
+        auto expectedCopy = DynamicCast<CItemV2Appearance>(expected);
+        expectedCopy->SetPosition(vec2{0.0f, 0.0f});
+        expectedCopy->SetScale(widget->GetAppearance()->GetScale());
+        expectedCopy->SetVisible(widget->GetAppearance()->IsVisible());
+        EXPECT_EQ(Describe(*widget->GetAppearance()), Describe(*expected));
+    }
+}
+
+// The demo's item definitions, read from its maps: each appearance they build or name is copied alike.
+TEST(ItemV2AppearanceCopy, TheDemosItemsAreCopiedAsTheDocumentCopiesThem)
+{
+    const char* source = std::getenv("TOVRA_SOURCE_DIR");
+    size_t compared = 0;
+    for (const char* map : {"attic.xml", "study.xml"})
+    {
+        std::ifstream in(std::string(source != nullptr ? source : ".") + "/content/demo/Game/" + map);
+        ASSERT_TRUE(in) << map;
+        std::stringstream text;
+        text << in.rdbuf();
+        SItemsScene byDocument;
+        SItemsScene direct;
+        for (SItemsScene* scene : {&byDocument, &direct})
+            scene->h->LoadHierarchyFromNode(ParseXmlText(text.str()), true, nullptr);
+        std::vector<std::shared_ptr<CHierarchyObject>> expected;
+        std::vector<std::shared_ptr<CHierarchyObject>> copies;
+        for (SItemsScene* scene : {&byDocument, &direct})
+        {
+            std::vector<std::shared_ptr<CHierarchyObject>> objects;
+            scene->h->GetAllObjects(objects);
+            std::map<std::string, std::shared_ptr<CItemV2Def>> definitions;
+            for (const std::shared_ptr<CHierarchyObject>& object : objects)
+            {
+                if (auto definition = DynamicCast<CItemV2Def>(object))
+                    definitions[definition->GetName()] = definition;
+            }
+            for (const auto& [path, definition] : definitions)
+            {
+                for (int32_t state :
+                     {0, CItemV2Def::kStateInOwner, CItemV2Def::kStateInSlot, CItemV2Def::kStateCarried})
+                {
+                    std::shared_ptr<CItemV2Appearance> look = definition->GetAppearance(state, true);
+                    ASSERT_NE(look, nullptr) << definition->GetName();
+                    auto holder = scene->h.Make<CItemV2Widget>("Holder");
+                    (scene == &byDocument ? expected : copies)
+                        .push_back(scene == &byDocument ? scene->h->CloneObject(look, holder)
+                                                        : scene->h->CloneObjectWithoutDocument(look, holder));
+                }
+            }
+        }
+        ASSERT_EQ(copies.size(), expected.size()) << map;
+        for (size_t i = 0; i < copies.size(); ++i)
+        {
+            ASSERT_NE(copies[i], nullptr);
+            ASSERT_NE(expected[i], nullptr);
+            EXPECT_EQ(Describe(*copies[i]), Describe(*expected[i])) << map << " " << i;
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 16u) << "four definitions, four states each";
+}
+} // namespace Tovra::Test
