@@ -73,6 +73,27 @@ bool CJournalObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     return true;
 }
 
+bool CAnimatingObject::IsAnimating(float& remaining)
+{
+    // Alive to the end of the question, as an object whose own call ends its parent is.
+    const std::shared_ptr<CRttiClass> self = GetSelf();
+    if (std::shared_ptr<CHierarchyObject> victim = m_DestroyWhenAsked.lock(); victim && m_pHierarchy != nullptr)
+    {
+        m_DestroyWhenAsked.reset();
+        m_pHierarchy->DestroyObject(victim);
+    }
+    if (!m_CreateWhenAsked.empty() && m_pHierarchy != nullptr)
+    {
+        auto made = std::static_pointer_cast<CAnimatingObject>(
+            m_pHierarchy->CreateObject(m_CreateWhenAsked, CAnimatingObject::GetStaticTypeInfo(), GetParent()));
+        m_CreateWhenAsked.clear();
+        made->m_Animating = true;
+        made->m_Remaining = m_Remaining;
+    }
+    remaining = m_Remaining;
+    return m_Animating;
+}
+
 void CAnimatingObject::FastForward()
 {
     Journal().push_back(GetName() + ".FastForward");

@@ -85,17 +85,16 @@ class CAnimatingObject : public CHierarchyObject
 {
     TV_RTTI_CLASS(CAnimatingObject, CHierarchyObject)
 public:
-    bool IsAnimating(float& remaining) override
-    {
-        remaining = m_Remaining;
-        return m_Animating;
-    }
+    bool IsAnimating(float& remaining) override;
     void FastForward() override;
 
     bool m_Animating = false;
     float m_Remaining = 0.0f;
     float m_Next = 0.0f;
     bool m_Endless = false;
+    // Destroyed, or made under this object's parent, the first time the object is asked.
+    std::weak_ptr<CHierarchyObject> m_DestroyWhenAsked;
+    std::string m_CreateWhenAsked;
 };
 
 // A project that records what the hierarchy tells it and queues deferred destructions.

@@ -987,4 +987,54 @@ TEST(SceneFastForward, FinishesShortestAnimationsFirstAndStopsOnEndlessOnes)
     hierarchy->FastForward(nullptr);
     EXPECT_EQ(log.CountLine("FastForward stopped after 10000 passes: objects keep animating"), 1);
 }
+
+TEST(SceneFastForward, TakesEqualAnimationsInTreeOrderAtAnyDepth)
+{
+    SHierarchyHolder hierarchy;
+    auto group = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Group", nullptr);
+    auto inner = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Inner", group);
+    auto deep = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Deep", inner);
+    auto slow = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Slow", group);
+    auto last = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Last", nullptr);
+    for (const auto& [object, remaining] : {std::pair{deep, 1.0f}, std::pair{slow, 2.0f}, std::pair{last, 1.0f}})
+    {
+        object->m_Animating = true;
+        object->m_Remaining = remaining;
+    }
+    Journal().clear();
+    hierarchy->FastForward(nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Deep.FastForward", "Last.FastForward", "Slow.FastForward"}));
+}
+
+// What a question does to the tree is seen by the rest of the selection: objects it ends are neither asked
+// nor fast-forwarded, and an animating object it makes is finished as well.
+TEST(SceneFastForward, FollowsTreeChangedByTheQuestions)
+{
+    SHierarchyHolder hierarchy;
+    std::weak_ptr<CHierarchyObject> group = Make<CJournalObject>(*hierarchy.m_Hierarchy, "Group", nullptr);
+    auto asker = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Asker", group.lock());
+    asker->m_Animating = true;
+    asker->m_Remaining = 1.0f;
+    asker->m_DestroyWhenAsked = group;
+    Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Sibling", group.lock())->m_Animating = true;
+    auto other = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Other", nullptr);
+    other->m_Animating = true;
+    other->m_Remaining = 3.0f;
+    std::weak_ptr<CAnimatingObject> askerGone = asker;
+    asker.reset();
+    Journal().clear();
+    hierarchy->FastForward(nullptr);
+    EXPECT_TRUE(group.expired());
+    EXPECT_TRUE(askerGone.expired());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Other.FastForward"}));
+
+    auto maker = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Maker", nullptr);
+    maker->m_Animating = true;
+    maker->m_Remaining = 1.0f;
+    maker->m_CreateWhenAsked = "Made";
+    Journal().clear();
+    hierarchy->FastForward(nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Maker.FastForward", "Made.FastForward"}));
+    EXPECT_FALSE(hierarchy->IsFastForwarding());
+}
 } // namespace Tovra::Test

@@ -4,6 +4,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
@@ -20,6 +21,38 @@ namespace
 // Objects that report endless animation would keep fast-forward going for ever; after this many passes it
 // gives up.
 constexpr int32_t kMaxFastForwardPasses = 10000;
+
+// The first selection of a fast-forward, by pointer over the tree: a location is mostly left with nothing
+// animating, and the weak snapshot of every object the later passes need would only be made to be let go.
+// The pointers hold while the child-list stamp stays, which every object made or ended and every list
+// edited changes; false when a question changed it, and the walk's pointers are no longer to be trusted.
+struct SAnimatingScan
+{
+    std::vector<std::weak_ptr<CHierarchyObject>>& m_Batch;
+    uint32_t m_Stamp;
+    float m_Least = FLT_MAX;
+};
+
+bool ScanAnimating(CHierarchyObject& object, SAnimatingScan& scan)
+{
+    float remaining = 0.0f;
+    const bool animating = object.IsAnimating(remaining);
+    if (GetChildListStamp() != scan.m_Stamp)
+        return false;
+    if (animating && remaining <= scan.m_Least)
+    {
+        if (remaining < scan.m_Least)
+            scan.m_Batch.clear();
+        scan.m_Batch.push_back(object.GetSelfAs<CHierarchyObject>());
+        scan.m_Least = remaining;
+    }
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        if (!ScanAnimating(*object.GetChildPtr(i), scan))
+            return false;
+    }
+    return true;
+}
 
 int64_t ElapsedMs(int64_t start)
 {
@@ -201,9 +234,23 @@ void CHierarchy::FastForward(void* context)
             input->ResetState(true);
         std::vector<std::weak_ptr<CHierarchyObject>> objects;
         std::vector<std::weak_ptr<CHierarchyObject>> batch;
-        SnapshotObjects(objects);
+        bool found = false;
+        // Taken once the root is there: a hierarchy without one makes it here.
+        const std::shared_ptr<CHierarchyRoot> root = GetRoot();
+        SAnimatingScan scan{batch, GetChildListStamp()};
+        if (!root || ScanAnimating(*root, scan))
+        {
+            found = !batch.empty();
+            if (found)
+                SnapshotObjects(objects);
+        }
+        else
+        {
+            SnapshotObjects(objects);
+            found = SelectNextAnimating(objects, batch);
+        }
         int32_t passes = 0;
-        while (SelectNextAnimating(objects, batch))
+        for (; found; found = SelectNextAnimating(objects, batch))
         {
             if (++passes > kMaxFastForwardPasses)
             {
