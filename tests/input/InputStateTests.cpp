@@ -102,6 +102,22 @@ TEST(InputState, KeepingModifiersAcrossAResetKeepsOnlyThem)
     EXPECT_FALSE(rig.m_Input->IsKeyDown(40));
     rig.m_Input->ResetState(false);
     EXPECT_FALSE(rig.m_Input->IsShiftDown());
+
+    // Each modifier on its own is kept with nothing else, the keys beside the modifiers' slots and the
+    // last slot included.
+    for (const int32_t modifier : {MODIFIER_ALT, MODIFIER_CONTROL, MODIFIER_SHIFT})
+    {
+        for (const int32_t key : {0, 11, 15, 134})
+            rig.Events().KeyDown(key, modifier);
+        rig.Frame();
+        ASSERT_EQ(rig.m_Input->GetModifiers(), modifier);
+        rig.m_Input->ResetState(true);
+        EXPECT_EQ(rig.m_Input->GetModifiers(), modifier);
+        for (const int32_t key : {0, 11, 15, 134})
+            EXPECT_FALSE(rig.m_Input->IsKeyDown(key)) << modifier << " " << key;
+        rig.m_Input->ResetState(false);
+        EXPECT_EQ(rig.m_Input->GetModifiers(), 0) << modifier;
+    }
 }
 
 TEST(InputState, MouseAndWheelReachTheListenersAsKeyCodesAndScaledDeltas)

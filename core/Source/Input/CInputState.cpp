@@ -1,6 +1,7 @@
 #include "core/Source/Input/CInputState.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/Cursor/CCursor.h"
@@ -357,11 +358,17 @@ void CInputState::RemoveFinishedSequences()
 
 void CInputState::Reset(bool keepModifiers)
 {
-    for (int32_t key = 0; key < kKeySlotCount; ++key)
+    // The whole table is cleared and the kept modifiers put back: every fast-forward of a switch resets, and
+    // a test of each slot for the three was three compares a key.
+    const SKeyState alt = m_Keys[kKeyAltCode];
+    const SKeyState control = m_Keys[kKeyControlCode];
+    const SKeyState shift = m_Keys[kKeyShiftCode];
+    std::fill(std::begin(m_Keys), std::end(m_Keys), SKeyState{});
+    if (keepModifiers)
     {
-        if (keepModifiers && (key == kKeyAltCode || key == kKeyControlCode || key == kKeyShiftCode))
-            continue;
-        m_Keys[key] = SKeyState{};
+        m_Keys[kKeyAltCode] = alt;
+        m_Keys[kKeyControlCode] = control;
+        m_Keys[kKeyShiftCode] = shift;
     }
     SyncPointer();
     m_ActiveTouches.clear();
