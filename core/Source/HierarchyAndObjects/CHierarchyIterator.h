@@ -36,5 +36,7 @@ private:
 
     SPending m_Current;
     std::vector<SPending> m_Pending;
+    // The child-list stamp under which every pending object was listed alive; 0 once it has changed.
+    uint32_t m_ListedStamp = 0;
 };
 } // namespace Tovra

@@ -429,6 +429,7 @@ public:
 
 protected:
     friend class CHierarchy;
+    friend class CHierarchyIterator;
 
     // Copies the child list into a walk in progress before the list changes, so that walk goes on over
     // the old list.
