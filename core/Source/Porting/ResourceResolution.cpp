@@ -62,6 +62,11 @@ bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::strin
     if (!fileSystem)
         return false;
 
+    // Every panel's picture is asked about as it loads: a name that is no movie is answered before the load
+    // information is, and without the copy of its extension.
+    if (!Contains(name, kMovieDescriptorExtension) && !Contains(name, ".ogv") && !Contains(name, ".webm"))
+        return false;
+
     // A prepared build converts its movies and drops the descriptors; the build's container format tells the
     // file that stands in for a descriptor.
     std::string extension;
@@ -72,9 +77,6 @@ bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::strin
             RemoveFileExtension(name) + "." + MovieFormatToExtension(environment.GetLoadInfoMovieFormat());
         return fileSystem->FileExists(result);
     }
-
-    if (!Contains(name, kMovieDescriptorExtension) && !Contains(name, ".ogv") && !Contains(name, ".webm"))
-        return false;
     const std::string descriptor = name.substr(0, name.rfind('.')) + kMovieDescriptorExtension;
     if (!fileSystem->FileExists(descriptor))
         return false;

@@ -83,9 +83,8 @@ void CPanel::OnLoad()
     LoadTexture();
 }
 
-std::string CPanel::ResolveTextureName() const
+const std::string& CPanel::ResolveTextureName(std::string& resolved) const
 {
-    std::string resolved;
     ISceneEnvironment* environment = SceneServices().m_Environment;
     if (environment != nullptr && environment->ResolveMovieFile(m_TextureName, resolved, kPanelMovieResolveMode))
         return resolved;
@@ -139,7 +138,8 @@ void CPanel::ShowFrame(uint32_t frame)
 
 void CPanel::LoadTexture()
 {
-    const std::string texture = ResolveTextureName();
+    std::string resolved;
+    const std::string& texture = ResolveTextureName(resolved);
     if (texture.empty())
         return;
     if (!m_Image && !CreateImage())
@@ -437,7 +437,8 @@ void CPanel::OnPropertyChange(const CClassField* field)
     const IGfx2DRenderer* gfx = GetGfx2DRendererPtr();
     if (s_TextureField.Is(field))
     {
-        const std::string texture = ResolveTextureName();
+        std::string resolved;
+        const std::string& texture = ResolveTextureName(resolved);
         if (texture.empty())
             ReleaseImage();
         else if (m_Image && gfx)

@@ -133,8 +133,9 @@ protected:
     virtual void OnAnimationEnd() {}
     virtual void OnAnimationLooped() {}
 
-    // The texture name after the build's movie overrides.
-    std::string ResolveTextureName() const;
+    // The texture name after the build's movie overrides: the panel's own name, or resolved when a movie
+    // override answers for it.
+    const std::string& ResolveTextureName(std::string& resolved) const;
     // Makes the image on the panel; false when none could be made.
     bool CreateImage();
     // Hands the image the texture and the panel's settings, in the order a texture load gives them.
