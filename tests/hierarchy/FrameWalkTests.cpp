@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ std::vector<const void*>& UpdatedDrawables()
     return s_Updated;
 }
 
-class CWalkRecordingDrawable final : public virtual IGfxObject2D
+class CWalkRecordingDrawable : public virtual IGfxObject2D
 {
 public:
     bool IsVisible() override { return m_Visible; }
@@ -95,6 +96,8 @@ public:
     }
     std::shared_ptr<IGfxObject2D> CreateCustom2D() override
     {
+        if (m_NextCustom)
+            return std::exchange(m_NextCustom, nullptr);
         return std::make_shared<CWalkRecordingDrawable>();
     }
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override
@@ -121,6 +124,8 @@ public:
     bool RenderFrame() override { return true; }
 
     int32_t m_Order = 0;
+    // The drawable the next custom one is, when the test gives one.
+    std::shared_ptr<IGfxObject2D> m_NextCustom;
 };
 
 // A 2-D object of the scene's own frame functions that tells whether its caches are stale.
@@ -160,6 +165,63 @@ bool CSiblingMover::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
+
+// Has work for as many of its updates as it is given, and answers for its update: idle once the work is done.
+class CWorkingObject : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CWorkingObject, CHierarchyObject2D)
+public:
+    void Update(float frameTime) override
+    {
+        CHierarchyObject2D::Update(frameTime);
+        ++m_Updates;
+        if (m_Work > 0)
+            --m_Work;
+    }
+    const CHierarchyObject* UpdateIdleReference() const override
+    {
+        static const CWorkingObject* const s_Reference = new CWorkingObject();
+        return s_Reference;
+    }
+    bool IsOwnUpdateIdle() override { return m_Work == 0; }
+    void GiveWork(int updates)
+    {
+        m_Work = updates;
+        ClearFrameIdle();
+    }
+    int m_Updates = 0;
+    int m_Work = 0;
+};
+
+TV_RTTI_IMPLEMENT(CWorkingObject, 0)
+
+bool CWorkingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// An update of its own over the one its base answers for, with no answer of its own.
+class CWorkingSubclass : public CWorkingObject
+{
+    TV_RTTI_CLASS(CWorkingSubclass, CWorkingObject)
+public:
+    void Update(float frameTime) override { CWorkingObject::Update(frameTime); }
+};
+
+TV_RTTI_IMPLEMENT(CWorkingSubclass, 0)
+
+bool CWorkingSubclass::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// A drawable that says whether it has anything to advance, and counts its updates.
+class CStillDrawable final : public CWalkRecordingDrawable
+{
+public:
+    bool NeedsUpdate() override { return m_Needs; }
+    bool m_Needs = false;
+};
 
 // The tree as the test built and edited it: each object's children in the order they were made, moved up
 // or down, or moved under it.
@@ -730,6 +792,66 @@ TEST_F(CFrameWalkTest, RandomEditsAcrossManyFrames)
 
 namespace Tovra::Test::FrameWalk
 {
+// An object whose class answers for its own update is passed by once that update has nothing to do, with
+// its parent, and visited again from the change that gives it work; so is one whose drawables have nothing
+// to advance until one says it has. A subclass with an update the answer was not given for, and a drawable
+// that does not say, are visited every frame.
+TEST(FrameIdleTest, AnUpdateOrADrawableWithNothingToDoIsPassedByUntilItHasWorkAgain)
+{
+    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer, renderer};
+    SHierarchyHolder holder{"FrameIdle"};
+    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    const auto group = Make<CWalkedObject>(hierarchy, "group", hierarchy.GetRoot());
+    const auto working = Make<CWorkingObject>(hierarchy, "working", group);
+    const auto subclass = Make<CWorkingSubclass>(hierarchy, "subclass", hierarchy.GetRoot());
+    const auto holderOfStill = Make<CWalkedObject>(hierarchy, "still", group);
+    const auto holderOfUnknown = Make<CWalkedObject>(hierarchy, "unknown", hierarchy.GetRoot());
+    ASSERT_TRUE(group && working && subclass && holderOfStill && holderOfUnknown);
+    const auto still = std::make_shared<CStillDrawable>();
+    renderer->m_NextCustom = still;
+    ASSERT_EQ(holderOfStill->AddCustom2D(), still);
+    const std::shared_ptr<IGfxObject2D> unknown = holderOfUnknown->AddCustom2D();
+    ASSERT_TRUE(unknown);
+
+    const auto frames = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            hierarchy.Update(1.0f / 60.0f);
+            hierarchy.PreRender();
+        }
+    };
+    const auto counted = [](const void* drawable)
+    { return std::count(UpdatedDrawables().begin(), UpdatedDrawables().end(), drawable); };
+
+    working->GiveWork(3);
+    UpdatedDrawables().clear();
+    frames(10);
+    // Its three updates of work and no more; the still drawable's first update only.
+    EXPECT_EQ(working->m_Updates, 3);
+    EXPECT_EQ(subclass->m_Updates, 10);
+    EXPECT_EQ(counted(still.get()), 1);
+    EXPECT_EQ(counted(unknown.get()), 10);
+
+    working->GiveWork(2);
+    frames(10);
+    EXPECT_EQ(working->m_Updates, 5) << "work given to an idle object in an idle group";
+
+    UpdatedDrawables().clear();
+    still->m_Needs = true;
+    frames(3);
+    EXPECT_EQ(counted(still.get()), 0) << "a drawable that does not tell is not asked";
+    still->GetOwner()->OnDrawableNeedsUpdate();
+    frames(3);
+    EXPECT_EQ(counted(still.get()), 3);
+    still->m_Needs = false;
+    UpdatedDrawables().clear();
+    frames(3);
+    EXPECT_EQ(counted(still.get()), 1);
+    EXPECT_EQ(working->m_Updates, 5);
+}
+
 // The bits a parent keeps of its children against a plain array of flags put through the same edits: the
 // places around word ends are where a shift or a mask goes wrong.
 TEST(ChildIdleBitsTest, FollowTheirChildrenThroughEdits)

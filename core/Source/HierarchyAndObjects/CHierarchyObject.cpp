@@ -1061,13 +1061,22 @@ uint8_t CHierarchyObject::GetWalkTraits()
         if (SameVirtual(*this, reference, &CHierarchyObject::RefreshRenderState))
             traits |= kWalkKeepsRender;
     }
+    if ((traits & kWalkKeepsUpdate) == 0)
+    {
+        if (const CHierarchyObject* reference = UpdateIdleReference();
+            reference != nullptr && SameVirtual(*this, *reference, &CHierarchyObject::Update))
+            traits |= kWalkUpdateAnswered;
+    }
     m_WalkTraits = traits;
     return traits;
 }
 
 bool CHierarchyObject::IsIdleForUpdate()
 {
-    if ((!m_Children.empty() && !m_ChildrenUpdateIdle) || (GetWalkTraits() & kWalkKeepsUpdate) == 0)
+    if (!m_Children.empty() && !m_ChildrenUpdateIdle)
+        return false;
+    if (const uint8_t traits = GetWalkTraits();
+        (traits & kWalkKeepsUpdate) == 0 && ((traits & kWalkUpdateAnswered) == 0 || !IsOwnUpdateIdle()))
         return false;
     return m_pAs2D == nullptr || m_pAs2D->IsSettledForFrame(true);
 }

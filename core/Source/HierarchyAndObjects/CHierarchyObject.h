@@ -302,6 +302,13 @@ public:
     virtual void Initialize(const std::shared_ptr<CHierarchy>& hierarchy);
     virtual void Destroy();
     virtual void Update(float frameTime);
+    // A class with an update of its own that can tell when it has nothing to do answers both: an object of
+    // exactly the class (whose update is the one answered for, so that a subclass with an update of its own
+    // is not taken for it), and whether that update would now do no more than the scene's own. The frames
+    // then pass the object by until it changes (ClearFrameIdle), so whatever gives that update work again
+    // must clear it.
+    virtual const CHierarchyObject* UpdateIdleReference() const { return nullptr; }
+    virtual bool IsOwnUpdateIdle() { return false; }
     // The hierarchy tells every descendant of a moved object, depth 1 for the moved object's children.
     virtual void OnParentMoved(CHierarchyObject* moved, int32_t depth);
     virtual void EnterLocation() {}
@@ -331,6 +338,8 @@ public:
     virtual void SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse);
     virtual void InvalidateTransformation();
     const matrix4& GetTransformation() override;
+    // A drawable that had nothing to advance has: the frames visit the object again.
+    void OnDrawableNeedsUpdate() override { ClearFrameIdle(); }
     virtual bool HitTest(const vec2& /*point*/) { return true; }
 
     // Input hooks: what the widgets input manager tells an object registered as its input listener. The
@@ -501,6 +510,8 @@ private:
         // A 2-D object's OnTransformationChanged is the scene's own, which does nothing: a transformation
         // worked out again need not be told through the table.
         kWalkKeepsTransformationHook = 16,
+        // The class's own update is the one its UpdateIdleReference answers for.
+        kWalkUpdateAnswered = 32,
     };
 
     void WalkChildren(ChildVisitor visit, void* context, bool skipIdle);

@@ -1079,6 +1079,17 @@ void CHierarchyObject2D::ScaleTo(const vec2& scale, float seconds)
     CVisibleObject::Destroy();
 }
 
+bool CHierarchyObject2D::AreDrawablesStill() const
+{
+    // Asked only of an object the update visited: one passed by is not read for it again.
+    for (const std::shared_ptr<IGfxObject2D>& drawable : m_Drawables)
+    {
+        if (drawable && drawable->NeedsUpdate())
+            return false;
+    }
+    return true;
+}
+
 void CHierarchyObject2D::Update(float frameTime)
 {
     if (m_Flight)

@@ -12,5 +12,8 @@ public:
     virtual ~IGfxOwner() = default;
 
     virtual const matrix4& GetTransformation() = 0;
+    // One of its drawables has something to advance in its updates now (an animated texture came): an owner
+    // whose frames passed its still drawables by updates them again.
+    virtual void OnDrawableNeedsUpdate() {}
 };
 } // namespace Tovra

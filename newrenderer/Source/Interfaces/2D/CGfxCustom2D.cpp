@@ -348,7 +348,13 @@ void CGfxAnimatedCustom2D::ReplaceAnimatedElement(std::shared_ptr<CGfxAnimatedEl
     // The element let go releases its decoder and textures now, not whenever its last other holder does.
     if (m_AnimatedElement && m_AnimatedElement != element)
         m_AnimatedElement->UnloadResources();
+    const bool wasStill = m_AnimatedElement == nullptr;
     m_AnimatedElement = std::move(element);
+    if (wasStill && m_AnimatedElement)
+    {
+        if (IGfxOwner* owner = GetOwner())
+            owner->OnDrawableNeedsUpdate();
+    }
 }
 
 std::shared_ptr<CGfxImage> CGfxAnimatedCustom2D::CurrentImage() const

@@ -189,6 +189,8 @@ public:
     void SetDuration(float seconds) override;
 
     const std::shared_ptr<CGfxAnimatedElement>& GetAnimatedElement() const { return m_AnimatedElement; }
+    // Only an animated texture advances.
+    bool NeedsUpdate() override { return m_AnimatedElement != nullptr; }
 
 protected:
     void DoUpdate(float seconds) override;

@@ -22,6 +22,8 @@ public:
     int32_t GetBlendMode() override { return DoGetBlendMode(); }
     bool SetBlendMode(int32_t mode) override { return DoSetBlendMode(mode); }
     void Update(float seconds) override { DoUpdate(seconds); }
+    // The base advances nothing; a kind whose DoUpdate does answers for itself.
+    bool NeedsUpdate() override { return false; }
     void ReservedCall() override { DoReservedCall(); }
 
     void SetOwner(const std::shared_ptr<IGfxOwner>& owner) override;

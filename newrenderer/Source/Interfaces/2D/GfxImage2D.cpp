@@ -41,7 +41,13 @@ void CGfxImage2D::ReplaceAnimatedElement(std::shared_ptr<CGfxAnimatedElement> el
     // other holder lets go of it.
     if (m_AnimatedElement && m_AnimatedElement != element)
         m_AnimatedElement->UnloadResources();
+    const bool wasStill = m_AnimatedElement == nullptr;
     m_AnimatedElement = std::move(element);
+    if (wasStill && m_AnimatedElement)
+    {
+        if (IGfxOwner* owner = GetOwner())
+            owner->OnDrawableNeedsUpdate();
+    }
 }
 
 rect CGfxImage2D::SortedCornerRect() const

@@ -88,6 +88,8 @@ public:
     const CGfxVertexBufferManager::SBufferRange& GetVertexRange() const { return m_VertexRange; }
     const std::shared_ptr<CGfxImage>& GetHeldImage() const { return m_Image; }
     const std::shared_ptr<CGfxAnimatedElement>& GetAnimatedElement() const { return m_AnimatedElement; }
+    // Only an animated texture advances.
+    bool NeedsUpdate() override { return m_AnimatedElement != nullptr; }
     bool IsVertexDataDirty() const { return m_VertexRange.dirty; }
 
 protected:

@@ -35,6 +35,9 @@ public:
     virtual bool SetBlendMode(int32_t mode) = 0;
     // Elapsed seconds; drawables that play an animated texture advance it.
     virtual void Update(float seconds) = 0;
+    // Whether Update has anything to advance now; a drawable that says no may go without its updates until it
+    // tells its owner otherwise (IGfxOwner::OnDrawableNeedsUpdate). A kind that does not know says yes.
+    virtual bool NeedsUpdate() { return true; }
     virtual void ReservedCall() = 0;
 
     // The object that owns the drawable (held weakly); its transformation is the drawable's parent matrix.
