@@ -16,6 +16,7 @@
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "core/Source/Widgets/CWidgetEffects.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "newrenderer/Source/AnimatedElements/CGfxAnimatedElement.h"
 #include "newrenderer/Source/AnimatedElements/StopMotionPanel.h"
@@ -642,6 +643,61 @@ TEST_F(PanelAnimationTest, IdlePanelsUpdateWithoutAllocating)
             each->Update(0.02f);
     }
     EXPECT_EQ(count.Made(), 0);
+}
+
+// A still panel is passed by by the frames once they find it has nothing to do; whatever gives it work again
+// is carried out by the frames after it as it is on a panel just loaded: a fade, a highlight, a movie given
+// as its texture and played.
+TEST_F(PanelAnimationTest, AStillPanelTakesUpWhatIsGivenItAfterFramesThatPassedItBy)
+{
+    const struct
+    {
+        const char* m_Name;
+        void (*m_Give)(CPanel& panel);
+        bool (*m_Carried)(CPanel& panel);
+    } cases[] = {
+        {"a movie played",
+         [](CPanel& panel)
+         {
+             panel.SetTexture("clip.webm");
+             panel.Play();
+         },
+         [](CPanel& panel)
+         {
+             const auto image = std::dynamic_pointer_cast<CGfxImage2D>(panel.GetImage());
+             return image && image->IsPlaying() && image->GetFrame() > 0;
+         }},
+        {"a fade out", [](CPanel& panel) { panel.FadeOut(0.2f); },
+         [](CPanel& panel) { return !panel.IsFading() && panel.GetColor().a == 0.0f; }},
+        {"a highlight that wobbles the panel",
+         [](CPanel& panel)
+         {
+             SHighlighterSettings settings;
+             settings.m_AnimateWidget = true;
+             panel.StartHighlight(settings);
+         },
+         [](CPanel& panel) { return panel.HasHighlighter() && panel.GetRotation() != 0.0f; }},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        // The fixture's hierarchy serves the first case; it is finalised before the next is made.
+        if (!std::exchange(first, false))
+        {
+            hierarchy->Finalize();
+            hierarchy = CHierarchy::Create(false, false);
+        }
+        const std::shared_ptr<CGfxImage2D> still = Load("plain.dds");
+        ASSERT_NE(still, nullptr);
+        for (int frame = 0; frame < 5; ++frame)
+            hierarchy->Update(0.1f);
+        c.m_Give(*panel);
+        for (int frame = 0; frame < 3; ++frame)
+            hierarchy->Update(0.1f);
+        EXPECT_TRUE(c.m_Carried(*panel));
+        EXPECT_EQ(panel->GetImage(), still) << "the same drawable";
+    }
 }
 
 namespace

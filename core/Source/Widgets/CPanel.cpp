@@ -409,6 +409,18 @@ void CPanel::Update(float frameTime)
         FireAnimationEnd();
 }
 
+const CHierarchyObject* CPanel::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CPanel* const s_Reference = new CPanel();
+    return s_Reference;
+}
+
+bool CPanel::IsOwnUpdateIdle()
+{
+    return CWidget::IsOwnUpdateIdle() && (m_pAnimatedImage == nullptr || !m_pAnimatedImage->NeedsUpdate());
+}
+
 void CPanel::EnterLocation()
 {
     CWidget::EnterLocation();

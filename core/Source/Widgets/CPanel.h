@@ -112,6 +112,9 @@ public:
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void EnterLocation() override;
     void Update(float frameTime) override;
+    // Idle as a widget, with an image that plays nothing (only an animated texture loops or ends).
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
     void Destroy() override;
     void OnCreate(bool loading) override;
     void OnLoad() override;

@@ -360,12 +360,14 @@ void CWidget::FadeIn(float seconds)
 {
     StopFade();
     m_Fader = std::make_unique<WidgetFader>(GetSelfAs<CWidget>(), seconds, true);
+    ClearFrameIdle();
 }
 
 void CWidget::FadeOut(float seconds)
 {
     StopFade();
     m_Fader = std::make_unique<WidgetFader>(GetSelfAs<CWidget>(), seconds, false);
+    ClearFrameIdle();
 }
 
 void CWidget::StopFade()
@@ -435,7 +437,10 @@ void CWidget::StartHighlight(const SHighlighterSettings& settings)
             m_Highlighter.reset();
     }
     if (!m_Highlighter)
+    {
         m_Highlighter = std::make_unique<WidgetHighlighter>(GetSelfAs<CWidget>(), settings);
+        ClearFrameIdle();
+    }
     m_Highlighter->ClearChildren();
     std::vector<std::shared_ptr<CWidget>> widgets;
     GetChildWidgets(GetSelfAs<CHierarchyObject>(), widgets);
@@ -742,6 +747,18 @@ void CWidget::Update(float frameTime)
 {
     CHierarchyObject2D::Update(frameTime);
     UpdateFadeAndHighlight(frameTime);
+}
+
+const CHierarchyObject* CWidget::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CWidget* const s_Reference = new CWidget();
+    return s_Reference;
+}
+
+bool CWidget::IsOwnUpdateIdle()
+{
+    return !m_Fader && !m_Highlighter;
 }
 
 void CWidget::UpdateFadeAndHighlight(float frameTime)

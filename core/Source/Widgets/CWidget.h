@@ -219,6 +219,9 @@ public:
     // ---- Overrides of the 2-D object
     void OnLoad() override;
     void Update(float frameTime) override;
+    // Idle with no fade and no highlight running; starting either visits the widget again.
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
     void Destroy() override;
