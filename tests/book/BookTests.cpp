@@ -344,6 +344,30 @@ TEST_F(BookTest, ShowPageOfAClosedOffBackCoverTurnsAsFarAsItMayAndAnswersFalse)
 
 // With custom positions the book slides between its three places with the leaf that opens or closes it; an
 // edit of the current page past the end closes it on the back cover and puts it there.
+// A book its frames passed by while it stood still turns its leaves, lands them and slides as one just
+// loaded does.
+TEST_F(BookTest, ABookLeftStillTurnsAndSlidesAsOneJustLoaded)
+{
+    SBookLook look;
+    look.m_Book = Prop("Custom book positions.Use custom positions", "1") +
+                  Prop("Custom book positions.On front cover", "-200:50") +
+                  Prop("Custom book positions.On normal page", "0:50") +
+                  Prop("Custom book positions.On back cover", "200:50");
+    LoadBook(look);
+    Run(0.5f);
+    Click(0);
+    Run(0.25f);
+    EXPECT_NEAR(Book()->GetPosition().x, -100.0f, 5.0f);
+    Run(0.3f);
+    EXPECT_EQ(Book()->GetCurrentPageNumber(), 1);
+    EXPECT_FLOAT_EQ(Book()->GetPosition().x, 0.0f);
+    EXPECT_FALSE(AnyPageAnimating());
+    Run(0.5f);
+    Page(2)->FlipToLeft();
+    Run(0.6f);
+    EXPECT_FALSE(Page(2)->IsFlipping()) << "a leaf turned by itself lands";
+}
+
 TEST_F(BookTest, CustomPositionsSlideTheBookWithTheOpeningAndClosingLeaves)
 {
     SBookLook look;

@@ -120,6 +120,22 @@ TEST_F(ButtonTest, TouchPressClicksOnceAndShowsTheDownImageForTwoFrames)
     EXPECT_EQ(ShownTexture(*button), "up.png");
 }
 
+// Frames that passed a still button by see a touch press as those of a button just loaded do.
+TEST_F(ButtonTest, ATouchPressOnAButtonLeftStillShowsTheDownImageForTwoFrames)
+{
+    const auto button = LoadButton();
+    ASSERT_NE(button, nullptr);
+    for (int frame = 0; frame < 5; ++frame)
+        Frame();
+    SGestureEventInfo press = TouchPress({10.0f, 10.0f});
+    button->SimpleTouchStart(press);
+    button->SimpleTouchEnd(press);
+    Frame();
+    EXPECT_EQ(ShownTexture(*button), "down.png");
+    Frame();
+    EXPECT_EQ(ShownTexture(*button), "up.png");
+}
+
 TEST_F(ButtonTest, PressFromAMouseOrAnotherGestureIsNotATouchPress)
 {
     const auto button = LoadButton();

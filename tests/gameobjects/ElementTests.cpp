@@ -229,6 +229,28 @@ TEST(ActiveElement, HoverAsksForItsCursorAtLevelFiveAndShowsTheContextText)
     door->FireMouseLeave(nullptr, vec2{});
 }
 
+// The frames that passed a still chest by glow it on its first hover as they do a chest just loaded.
+TEST(ActiveElement, AChestLeftStillGlowsOnItsFirstHover)
+{
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Settings", "CObjectHighlightSettings",
+                Prop("ActiveElement.Enabled", "1") + Prop("ActiveElement.Intensity", "0.8") +
+                    Prop("ActiveElement.FadeIn Time", "0.5")) +
+                kChest,
+            true);
+    auto chest = FindObjectNamed<CActiveElement>(*h.m_Hierarchy, "Chest");
+    ASSERT_NE(chest, nullptr);
+    for (int frame = 0; frame < 5; ++frame)
+        h->Update(0.1f);
+    chest->FireMouseEnter(nullptr, vec2{});
+    ASSERT_NE(chest->GetGlow().m_Drawable, nullptr);
+    for (int frame = 0; frame < 6; ++frame)
+        h->Update(0.1f);
+    EXPECT_EQ(chest->GetGlow().m_Level, 1.0f);
+    EXPECT_NEAR(chest->GetGlow().m_Drawable->GetColor().a, 0.8f, 1e-5f);
+}
+
 TEST(ActiveElement, GlowReachesItsIntensityAfterTheFadeInTimeAndFadesOut)
 {
     SGameHierarchy h;

@@ -249,6 +249,18 @@ bool CActiveElement::MeasureImage(const std::string& image, float& width, float&
     return measured;
 }
 
+const CHierarchyObject* CActiveElement::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CActiveElement* const s_Reference = new CActiveElement();
+    return s_Reference;
+}
+
+bool CActiveElement::IsOwnUpdateIdle()
+{
+    return CPanel::IsOwnUpdateIdle() && !m_Glow.m_Drawable;
+}
+
 void CActiveElement::Update(float frameTime)
 {
     CPanel::Update(frameTime);

@@ -65,6 +65,9 @@ public:
     bool MeasureImage(const std::string& image, float& width, float& height);
 
     void Update(float frameTime) override;
+    // Idle as a panel until its glow is first made (attaching the glow's drawable visits it again).
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
     void GetTextFontName(const std::string& textName, int32_t contentKind, std::vector<std::string>& fonts,
                          const std::string& extra) override;
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;

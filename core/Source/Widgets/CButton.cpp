@@ -215,7 +215,7 @@ void CButton::RefreshLocalizedText()
     if (auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText))
     {
         text->SetText(TranslatedCaption());
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
     }
 }
 
@@ -295,6 +295,24 @@ bool CButton::LoadMissingField(const std::string& name, const std::string& group
     return CWidget::LoadMissingField(name, groupPath, text);
 }
 
+const CHierarchyObject* CButton::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CButton* const s_Reference = new CButton();
+    return s_Reference;
+}
+
+bool CButton::IsOwnUpdateIdle()
+{
+    return CWidget::IsOwnUpdateIdle() && m_PressFrames == 0 && !m_CaptionDirty;
+}
+
+void CButton::MarkCaptionDirty()
+{
+    m_CaptionDirty = true;
+    ClearFrameIdle();
+}
+
 void CButton::Update(float frameTime)
 {
     CWidget::Update(frameTime);
@@ -317,12 +335,12 @@ void CButton::OnPropertyChange(const CClassField* field)
     std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (name == "Pressed")
     {
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         RefreshImage();
     }
     else if (name == "Width" || name == "Height")
     {
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         for (const EStateImage slot : {STATE_IMAGE_DOWN, STATE_IMAGE_UP, STATE_IMAGE_OVER})
         {
             if (m_Images[slot] && gfx)
@@ -332,20 +350,20 @@ void CButton::OnPropertyChange(const CClassField* field)
     }
     else if (name == "Font Name")
     {
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         LoadGraphics();
         LayoutCaption();
     }
     else if (name == "Caption")
     {
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         if (auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText))
             text->SetText(TranslatedCaption());
         LayoutCaption();
     }
     else if (name == "Horizontal Align" || name == "Vertical Align")
     {
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         LayoutCaption();
     }
     else if (name == "Alpha Blend Mode")
@@ -465,7 +483,7 @@ void CButton::FireMouseButtonDown(int32_t button, const vec2& position)
     if (button == MOUSE_CODE_LEFT && m_Hovered)
     {
         SetPressedBit(true);
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         RefreshImage();
     }
 }
@@ -476,7 +494,7 @@ void CButton::FireMouseButtonUp(int32_t button, const vec2& position)
     if (button == MOUSE_CODE_LEFT)
     {
         SetPressedBit(false);
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         RefreshImage();
     }
 }
@@ -497,7 +515,8 @@ void CButton::SimpleTouchStart(SGestureEventInfo& gesture)
         return;
     SetPressedBit(true);
     m_Hovered = true;
-    m_CaptionDirty = true;
+    MarkCaptionDirty();
+    // The caption's mark has the frames visit the button for the press's frames too.
     m_PressFrames = kTouchPressFrames;
     OnTouchPress();
     RefreshImage();
@@ -521,7 +540,7 @@ void CButton::ReleaseTouchPress()
 {
     SetPressedBit(false);
     m_Hovered = false;
-    m_CaptionDirty = true;
+    MarkCaptionDirty();
     OnTouchRelease();
     RefreshImage();
 }

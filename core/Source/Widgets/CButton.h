@@ -70,6 +70,9 @@ public:
     const std::string& GetTextureName(EStateImage slot) const;
 
     void Update(float frameTime) override;
+    // Idle as a widget with its caption laid out and no touch press showing.
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
     bool LoadMissingField(const std::string& name, const std::string& groupPath, const std::string& text) override;
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
@@ -100,6 +103,8 @@ protected:
     // The cursor field names a cursor other than the default one.
     bool AsksForCursor() const;
     void SetPressedBit(bool pressed);
+    // The caption is laid out again at the next update, which then visits the button.
+    void MarkCaptionDirty();
     // A touch press ends, clicked or cancelled: the button is let go and shows it.
     void ReleaseTouchPress();
     void ShowCursorContext();

@@ -16,7 +16,7 @@ SFieldHandle CToggleButton::s_ToggledField;
 void CToggleButton::ApplyToggled(bool toggled)
 {
     SetPressedBit(toggled);
-    m_CaptionDirty = true;
+    MarkCaptionDirty();
     m_Toggled = toggled;
     RefreshImage();
 }
@@ -119,7 +119,7 @@ void CToggleButton::FireMouseButtonDown(int32_t button, const vec2& position)
     if (m_Hovered)
     {
         SetPressedBit(true);
-        m_CaptionDirty = true;
+        MarkCaptionDirty();
         RefreshImage();
     }
     SelectOrToggle();
@@ -130,7 +130,7 @@ void CToggleButton::SimpleTouchEnd(SGestureEventInfo& gesture)
     if (!IsTouchPress(gesture))
         return;
     SetPressedBit(false);
-    m_CaptionDirty = true;
+    MarkCaptionDirty();
     m_Hovered = false;
     OnTouchRelease();
     RefreshImage();
@@ -146,7 +146,7 @@ void CToggleButton::OnPropertyChange(const CClassField* field)
         return;
     SetPressedBit(m_Toggled);
     m_Hovered = m_Toggled;
-    m_CaptionDirty = true;
+    MarkCaptionDirty();
     RefreshImage();
 }
 

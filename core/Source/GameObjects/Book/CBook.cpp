@@ -185,6 +185,7 @@ void CBook::StartMove(const vec2& from, const vec2& to)
     m_MoveEnd = to;
     m_Moving = true;
     m_MoveElapsed = 0.0f;
+    ClearFrameIdle();
 }
 
 void CBook::PlayFlipSound()
@@ -585,6 +586,18 @@ void CBook::FastForward()
     CPanel::FastForward();
     if (m_Moving)
         Update(m_PageFlipTime);
+}
+
+const CHierarchyObject* CBook::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CBook* const s_Reference = new CBook();
+    return s_Reference;
+}
+
+bool CBook::IsOwnUpdateIdle()
+{
+    return CPanel::IsOwnUpdateIdle() && !m_Moving;
 }
 
 void CBook::Update(float frameTime)

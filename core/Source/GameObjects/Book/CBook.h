@@ -76,6 +76,9 @@ public:
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
     void Update(float frameTime) override;
+    // Idle as a panel while it does not move.
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
     void RefreshRenderState() override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;

@@ -74,6 +74,7 @@ void CBookPage::StartFlip(bool towardsLeft)
     m_FlipElapsed = 0.0f;
     m_FlippingLeft = towardsLeft;
     m_FlippingRight = !towardsLeft;
+    ClearFrameIdle();
     SetVisible(true);
 }
 
@@ -113,6 +114,7 @@ void CBookPage::StartFlipAnimation(float progress, bool towardsLeft, bool forced
     m_FlippingLeft = left;
     m_FlippingRight = !left;
     m_FlipElapsed = m_FlipTime * p;
+    ClearFrameIdle();
 }
 
 void CBookPage::OnPageShow()
@@ -175,6 +177,18 @@ void CBookPage::FastForward()
     }
     if (IsFlipping())
         Update(m_FlipTime);
+}
+
+const CHierarchyObject* CBookPage::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CBookPage* const s_Reference = new CBookPage();
+    return s_Reference;
+}
+
+bool CBookPage::IsOwnUpdateIdle()
+{
+    return CPanel::IsOwnUpdateIdle() && !m_Dragging && !IsFlipping();
 }
 
 void CBookPage::Update(float frameTime)
@@ -286,6 +300,7 @@ void CBookPage::DragStart(SDragGestureEventInfo& gesture)
     }
     m_Dragging = true;
     m_DragTime = 0.0f;
+    ClearFrameIdle();
 }
 
 void CBookPage::DragUpdate(SDragGestureEventInfo& gesture)

@@ -54,6 +54,9 @@ public:
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
     void Update(float frameTime) override;
+    // Idle as a panel while no turn and no drag runs.
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
     void DragStart(SDragGestureEventInfo& gesture) override;
     void DragUpdate(SDragGestureEventInfo& gesture) override;
     void DragEnd(SDragGestureEventInfo& gesture) override;

@@ -320,11 +320,6 @@ void CHierarchySwitcher::HideTouchContext()
     m_PlaceContextLabel = false;
 }
 
-void CHierarchySwitcher::Update(float frameTime)
-{
-    CGameObject::Update(frameTime);
-}
-
 bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("Logic", "Cursor", &CHierarchySwitcher::m_Cursor));

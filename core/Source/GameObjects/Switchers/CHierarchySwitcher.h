@@ -71,7 +71,6 @@ public:
     const std::string& GetCustomCursor() const { return m_CustomCursor; }
     int32_t GetTapShowsContextFirst() const { return m_TapShowsContextFirst; }
 
-    void Update(float frameTime) override;
     void EnterLocation() override;
     void LeaveLocation() override;
     void OnCreate(bool loading) override;
