@@ -18,9 +18,11 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/ProjectObjects/CProject_CutSceneWorkingThread.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/Project/CProject_FastForward.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
@@ -35,6 +37,7 @@ namespace Tovra
 namespace
 {
 constexpr int32_t kGameAreaCursor = 18;
+constexpr const char* kSwitchMapTrigger = "SwitchMap";
 
 uint64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -90,6 +93,15 @@ void CProject::UpdateProject(double frameTime)
         return;
     }
     CFrameScope frame(m_InFrame);
+    if (!m_FrameTriggersFound)
+    {
+        m_FrameTriggersFound = true;
+        if (const std::shared_ptr<CClassTypeInfo>& type = GetTypeInfo())
+        {
+            m_UpdateWorkingThreadTrigger = type->FindTrigger(kUpdateWorkingThread);
+            m_SwitchMapTrigger = type->FindTrigger(kSwitchMapTrigger);
+        }
+    }
     IInGameConsole::GetInstance()->Update(static_cast<float>(frameTime));
     if (auto chart = std::dynamic_pointer_cast<IGfxChart2D>(m_FrameChart))
     {
@@ -146,7 +158,7 @@ void CProject::UpdateProject(double frameTime)
         {
             m_InGameMenuShown = false;
         }
-        FireTrigger("UpdateWorkingThread");
+        FireFoundTrigger(m_UpdateWorkingThreadTrigger.get());
         std::shared_ptr<CHierarchy> projectHierarchy = GetHierarchy();
         if (projectHierarchy && !projectHierarchy->GetCreationFlag1())
         {
@@ -163,8 +175,8 @@ void CProject::UpdateProject(double frameTime)
         UpdateSwitchRequests();
         m_GameTime += dt;
     }
-    FireTrigger("SwitchMap");
-    if (std::shared_ptr<CTrigger> trigger = FindTrigger("SwitchMap"))
+    FireFoundTrigger(m_SwitchMapTrigger.get());
+    if (std::shared_ptr<CTrigger> trigger = FindTrigger(m_SwitchMapTrigger.get()))
     {
         trigger->Clear();
         if (trigger->GetCount() > 0)
