@@ -190,6 +190,12 @@ bool NoMembers(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 constinit const SClassRoutines kOtherWaitingClassRoutines{&WaitingClassBase, &NoMembers};
+bool LatecomerMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->SetConsoleAlias("latecomer");
+    return true;
+}
+constinit const SClassRoutines kLatecomerRoutines{&WaitingClassBase, &LatecomerMembers};
 
 std::vector<std::string> FunctionNames(const CClassTypeInfo& type)
 {
@@ -479,6 +485,36 @@ TEST_F(CommandRegistry, ALineFindsItsCommandByTheLookUpRules)
     late.Clear();
     early.Clear();
     CConsoleCommands::SetListingOrder("CRegistryProbe", {});
+}
+
+// A class is found by its alias as the registry stands at the line, however often lines asked before: one
+// registered after a line named its alias in vain, renamed, or taken out again.
+TEST_F(CommandRegistry, AnAliasIsFoundAsTheRegistryStandsAtTheLine)
+{
+    CCapturedLog log;
+    EXPECT_FALSE(CRttiCmdLine::FindCommandClass("latecomer"));
+    EXPECT_FALSE(RunLine("latecomer.ping"));
+    ASSERT_TRUE(CRttiCmdLine::FindCommandClass("registry"));
+
+    std::shared_ptr<CClassTypeInfo> type = CreateCommandClass("CLatecomer", kLatecomerRoutines);
+    ASSERT_TRUE(RegisterStaticTypes());
+    EXPECT_EQ(CRttiCmdLine::FindCommandClass("latecomer"), type);
+    CConsoleCommands commands("latecomer set");
+    ASSERT_TRUE(commands.Add("latecomer", "ping", &NoArguments));
+    EXPECT_TRUE(RunLine("latecomer.ping"));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"none"});
+
+    type->SetConsoleAlias("renamed");
+    EXPECT_FALSE(CRttiCmdLine::FindCommandClass("latecomer"));
+    EXPECT_EQ(CRttiCmdLine::FindCommandClass("renamed"), type);
+    EXPECT_TRUE(RunLine("renamed.ping"));
+
+    commands.Clear();
+    CRTTISystem::Get()->UnregisterType(type);
+    EXPECT_FALSE(CRttiCmdLine::FindCommandClass("renamed"));
+    EXPECT_FALSE(RunLine("renamed.ping"));
+    EXPECT_TRUE(log.HasLine("There is no class named 'renamed'"));
+    EXPECT_EQ(CRttiCmdLine::FindCommandClass("registry"), CRegistryProbe::GetStaticTypeInfo());
 }
 
 // The sound manager registers the "sound" commands when it starts and takes them back when it is released.

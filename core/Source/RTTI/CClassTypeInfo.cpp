@@ -692,6 +692,13 @@ bool CClassTypeInfo::DefaultsHoldNow()
     return result;
 }
 
+void CClassTypeInfo::SetConsoleAlias(const std::string& alias)
+{
+    ChangeMembers().m_ConsoleAlias = alias;
+    // After the change: the console keeps the aliases it found for the generation it read before looking.
+    ChangeTypeRegistry();
+}
+
 std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
 {
     ChangeTypeRegistry();

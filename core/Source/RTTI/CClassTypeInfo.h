@@ -172,7 +172,7 @@ public:
     bool IsHiddenInClassList() const { return (m_ClassFlags & kClassHiddenInList) != 0; }
     uint32_t GetClassFlags() const { return m_ClassFlags; }
     // A command class names its console alias in its member registration.
-    void SetConsoleAlias(const std::string& alias) { ChangeMembers().m_ConsoleAlias = alias; }
+    void SetConsoleAlias(const std::string& alias);
     const std::string& GetConsoleAlias() const
     {
         EnsureMembers();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/RTTI/ReflectionServices.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -121,7 +123,10 @@ void ParseAliasMap(const char* text, std::map<std::string, std::string>& map)
     }
 }
 
-void LoadAliasMap(std::map<std::string, std::string>& map)
+namespace
+{
+// The alias file's entries, read again only when the file changed; null when there is no such file.
+const std::map<std::string, std::string>* CurrentAliasMap()
 {
     SAliasCache& cache = AliasCache();
     IReflectionEnvironment* environment = ReflectionServices().m_Environment;
@@ -129,7 +134,7 @@ void LoadAliasMap(std::map<std::string, std::string>& map)
     if (!fileSystem || !fileSystem->FileExists(kAliasFileName))
     {
         cache.m_Valid = false;
-        return;
+        return nullptr;
     }
     // A loose file may be edited while the game runs; a packed one cannot change.
     const std::string path = fileSystem->GetFullPath(kAliasFileName);
@@ -143,15 +148,15 @@ void LoadAliasMap(std::map<std::string, std::string>& map)
         cache.m_Valid = false;
         cache.m_Map.clear();
         if (size == 0 || size > kAliasFileLimit)
-            return;
+            return nullptr;
         std::shared_ptr<IStreamReader> reader = fileSystem->OpenStreamQuiet(kAliasFileName);
         if (!reader)
-            return;
+            return nullptr;
         std::string text;
         reader->ReadToEnd(text);
         ++cache.m_Reads;
         if (text.empty() || text.size() > kAliasFileLimit)
-            return;
+            return nullptr;
         ParseAliasMap(text.c_str(), cache.m_Map);
         TV_LOG_INFO(1, "Alias map loaded: %d entries", static_cast<int>(cache.m_Map.size()));
         cache.m_Path = path;
@@ -159,8 +164,17 @@ void LoadAliasMap(std::map<std::string, std::string>& map)
         cache.m_Time = time;
         cache.m_Valid = true;
     }
-    for (const auto& [oldName, newName] : cache.m_Map)
-        map[oldName] = newName;
+    return &cache.m_Map;
+}
+} // namespace
+
+void LoadAliasMap(std::map<std::string, std::string>& map)
+{
+    if (const std::map<std::string, std::string>* aliases = CurrentAliasMap())
+    {
+        for (const auto& [oldName, newName] : *aliases)
+            map[oldName] = newName;
+    }
 }
 
 unsigned GetAliasMapReadCount()
@@ -168,23 +182,65 @@ unsigned GetAliasMapReadCount()
     return AliasCache().m_Reads;
 }
 
+namespace
+{
+// The command classes' aliases in registry order, as they stood at a registry generation: a line naming a
+// class by its alias, or a class nobody has (most mistyped lines), asked every class of the registry
+// (hundreds) for its flags, one shared pointer taken and dropped per class. Setting an alias changes the
+// generation, as a class registered or taken out does, so the list holds while the generation does.
+struct SCommandClassAliases
+{
+    std::mutex m_Lock;
+    uint64_t m_Generation = 0;
+    std::vector<std::pair<std::string, std::weak_ptr<CClassTypeInfo>>> m_Aliases;
+};
+
+SCommandClassAliases& CommandClassAliases()
+{
+    static auto* aliases = new SCommandClassAliases();
+    return *aliases;
+}
+} // namespace
+
 std::shared_ptr<CClassTypeInfo> CRttiCmdLine::FindCommandClass(const std::string& text)
 {
     if (std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(text))
         return type;
-    const uint32_t count = GetTypeCount();
-    for (uint32_t i = 0; i < count; ++i)
+    SCommandClassAliases& index = CommandClassAliases();
+    // Read before the walk: a class whose members the walk builds, or one another thread registers meanwhile,
+    // moves the generation on, and the next question walks again.
+    const uint64_t generation = GetTypeRegistryGeneration();
+    std::unique_lock<std::mutex> guard(index.m_Lock);
+    if (index.m_Generation != generation)
     {
-        std::shared_ptr<CTypeInfo> type = GetTypeByIndex(i);
-        if (!type || !type->IsClass())
+        // Walked without the lock: building a class's members may run its registration, which may add
+        // commands by alias and so come back here.
+        guard.unlock();
+        std::vector<std::pair<std::string, std::weak_ptr<CClassTypeInfo>>> aliases;
+        const uint32_t count = GetTypeCount();
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            std::shared_ptr<CTypeInfo> type = GetTypeByIndex(i);
+            if (!type || !type->IsClass())
+                continue;
+            auto classType = std::static_pointer_cast<CClassTypeInfo>(type);
+            // Only command classes name an alias (in their member registration): the others are not built
+            // just to be asked.
+            if ((classType->GetClassFlags() & kConsoleCommandClassFlags) != kConsoleCommandClassFlags)
+                continue;
+            if (!classType->GetConsoleAlias().empty())
+                aliases.emplace_back(classType->GetConsoleAlias(), classType);
+        }
+        guard.lock();
+        index.m_Aliases = std::move(aliases);
+        index.m_Generation = generation;
+    }
+    for (const auto& [alias, type] : index.m_Aliases)
+    {
+        if (alias != text)
             continue;
-        auto classType = std::static_pointer_cast<CClassTypeInfo>(type);
-        // Only command classes name an alias (in their member registration): the others are not built
-        // just to be asked.
-        if ((classType->GetClassFlags() & kConsoleCommandClassFlags) != kConsoleCommandClassFlags)
-            continue;
-        if (!classType->GetConsoleAlias().empty() && classType->GetConsoleAlias() == text)
-            return classType;
+        if (std::shared_ptr<CClassTypeInfo> found = type.lock())
+            return found;
     }
     return {};
 }
@@ -288,13 +344,19 @@ bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProje
         return false;
     }
 
-    std::map<std::string, std::string> aliases;
-    LoadAliasMap(aliases);
-    for (std::string& argument : argumentTexts)
+    // The aliases rename arguments only: a line without any (most lines) neither asks the file system for the
+    // file nor copies its entries.
+    if (!argumentTexts.empty())
     {
-        auto found = aliases.find(argument);
-        if (found != aliases.end())
-            argument = found->second;
+        if (const std::map<std::string, std::string>* aliases = CurrentAliasMap())
+        {
+            for (std::string& argument : argumentTexts)
+            {
+                auto found = aliases->find(argument);
+                if (found != aliases->end())
+                    argument = found->second;
+            }
+        }
     }
     std::vector<const char*> arguments;
     arguments.reserve(argumentTexts.size());
