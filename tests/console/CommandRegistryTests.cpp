@@ -482,6 +482,21 @@ TEST_F(CommandRegistry, ALineFindsItsCommandByTheLookUpRules)
         EXPECT_EQ(RunLine(row.m_Line), row.m_Runs) << row.m_Line;
         EXPECT_EQ(Calls(), row.m_Calls) << row.m_Line;
     }
+
+    // What the lines found holds only as the class stands: a short name given, or an overload added, after
+    // lines ran is found by the next line.
+    Calls().clear();
+    const std::shared_ptr<CFunctionDef> gamma = late.Add("registry", "gamma", &NoArguments);
+    EXPECT_TRUE(RunLine("registry.gamma 7"));
+    {
+        CCapturedLog log;
+        EXPECT_FALSE(RunLine("registry.g"));
+    }
+    SetFunctionShortName(gamma, "g");
+    EXPECT_TRUE(RunLine("registry.g"));
+    early.Add("registry", "gamma", &First);
+    EXPECT_TRUE(RunLine("registry.gamma 7"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"none", "none", "first 7"}));
     late.Clear();
     early.Clear();
     CConsoleCommands::SetListingOrder("CRegistryProbe", {});

@@ -7,6 +7,7 @@
 
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -27,6 +28,12 @@ CFunctionDef::CFunctionDef(const char* name, uint32_t flags)
 }
 
 CFunctionDef::~CFunctionDef() = default;
+
+void CFunctionDef::SetShortName(std::string_view text)
+{
+    m_ShortName = text;
+    ChangeTypeRegistry();
+}
 
 std::shared_ptr<CFunctionDef> SetFunctionShortName(std::shared_ptr<CFunctionDef> function,
                                                    const std::string& text)

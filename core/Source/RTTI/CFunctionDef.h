@@ -90,7 +90,8 @@ public:
     }
     const std::string& GetShortName() const { return m_ShortName; }
     const std::string& GetHelp() const { return m_Help; }
-    void SetShortName(std::string_view text) { m_ShortName = text; }
+    // Changes the registry generation: the console keeps its functions by name for a generation.
+    void SetShortName(std::string_view text);
     void SetHelp(std::string_view text) { m_Help = text; }
     uint32_t GetFlags() const { return m_Flags; }
     uint32_t GetArgCount() const { return m_ArgCount; }

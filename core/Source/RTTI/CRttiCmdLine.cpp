@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Source/FileSystem/IFileSystem.h"
@@ -66,10 +67,82 @@ uint32_t Distance(const CFunctionDef& function, size_t argumentCount)
     return static_cast<uint32_t>(count > given ? count - given : given - count);
 }
 
-bool NameMatches(const CFunctionDef& function, const std::string& name)
+// Where a class's functions of each name, or short name, stand in its function list, in list order, as the
+// list stood at a registry generation: a line's candidates were found by comparing its name with every
+// function of the current object's class (a scene object's class has a few hundred) and of the command
+// class. Any change of a function list changes the generation. A line asks two classes (the current
+// object's and the command class), so a few are kept.
+class CFunctionsByName
 {
-    return function.GetName() == name ||
-           (!function.GetShortName().empty() && function.GetShortName() == name);
+public:
+    // The list positions of the functions answering to the name; empty when none does.
+    const std::vector<uint32_t>& Find(const CClassTypeInfo& type,
+                                      const std::vector<std::shared_ptr<CFunctionDef>>& functions,
+                                      const std::string& name)
+    {
+        // Taken after the list: asking for it may build the class's members, which changes the generation.
+        const uint64_t generation = GetTypeRegistryGeneration();
+        SEntry* entry = nullptr;
+        for (SEntry& kept : m_Entries)
+        {
+            if (kept.m_Class == &type && kept.m_Generation == generation && kept.m_List == functions.data() &&
+                kept.m_Count == functions.size())
+                entry = &kept;
+        }
+        if (entry == nullptr)
+        {
+            entry = &m_Entries[m_Next];
+            m_Next = (m_Next + 1) % kEntries;
+            entry->m_Positions.clear();
+            for (uint32_t i = 0; i < functions.size(); ++i)
+            {
+                const CFunctionDef* function = functions[i].get();
+                if (function == nullptr)
+                    continue;
+                entry->m_Positions[function->GetName()].push_back(i);
+                if (!function->GetShortName().empty() && function->GetShortName() != function->GetName())
+                    entry->m_Positions[function->GetShortName()].push_back(i);
+            }
+            entry->m_Class = &type;
+            entry->m_Generation = generation;
+            entry->m_List = functions.data();
+            entry->m_Count = functions.size();
+        }
+        const auto found = entry->m_Positions.find(name);
+        return found != entry->m_Positions.end() ? found->second : m_None;
+    }
+
+private:
+    static constexpr size_t kEntries = 4;
+    struct SEntry
+    {
+        const CClassTypeInfo* m_Class = nullptr;
+        uint64_t m_Generation = 0;
+        const std::shared_ptr<CFunctionDef>* m_List = nullptr;
+        size_t m_Count = 0;
+        std::unordered_map<std::string, std::vector<uint32_t>> m_Positions;
+    };
+    SEntry m_Entries[kEntries];
+    size_t m_Next = 0;
+    std::vector<uint32_t> m_None;
+};
+
+// Console lines run on the thread that runs the console.
+thread_local CFunctionsByName t_FunctionsByName;
+
+// The functions of the class answering to the name, in list order; statics only where onlyStatic is set.
+std::vector<SCommandCandidate> FindCandidates(const CClassTypeInfo& type, const std::string& name,
+                                              size_t argumentCount, bool onlyStatic)
+{
+    const std::vector<std::shared_ptr<CFunctionDef>>& functions = type.GetFunctions();
+    std::vector<SCommandCandidate> candidates;
+    for (const uint32_t position : t_FunctionsByName.Find(type, functions, name))
+    {
+        const std::shared_ptr<CFunctionDef>& function = functions[position];
+        if (!onlyStatic || function->IsStatic())
+            candidates.push_back({function, Distance(*function, argumentCount)});
+    }
+    return candidates;
 }
 
 // Calls the candidates nearest in parameter count first (list order on a tie); true at the first success.
@@ -373,23 +446,15 @@ bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProje
         if (current)
         {
             reportedClass = current->GetClassName();
-            std::vector<SCommandCandidate> candidates;
-            for (const std::shared_ptr<CFunctionDef>& function : current->GetTypeInfo()->GetFunctions())
-            {
-                if (function && NameMatches(*function, functionName))
-                    candidates.push_back({function, Distance(*function, arguments.size())});
-            }
+            std::vector<SCommandCandidate> candidates =
+                FindCandidates(*current->GetTypeInfo(), functionName, arguments.size(), false);
             if (CallCandidates(candidates, arguments, current.get(), true))
                 return true;
         }
     }
 
-    std::vector<SCommandCandidate> candidates;
-    for (const std::shared_ptr<CFunctionDef>& function : commandClass->GetFunctions())
-    {
-        if (function && function->IsStatic() && NameMatches(*function, functionName))
-            candidates.push_back({function, Distance(*function, arguments.size())});
-    }
+    std::vector<SCommandCandidate> candidates =
+        FindCandidates(*commandClass, functionName, arguments.size(), true);
     if (candidates.empty())
     {
         TV_LOG_ERROR(0, "There is no static function named '%s' in '%s'", functionName.c_str(),
