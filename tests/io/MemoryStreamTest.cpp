@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/Source/IO/MemoryStream.h"
@@ -134,6 +137,40 @@ TEST(MemoryStream, ReadPastTheEndReturnsWhatIsLeft)
     EXPECT_EQ(stream->ReadByte(), 0xFF);
     EXPECT_EQ(stream->ReadByte(), -1);
     EXPECT_EQ(stream->Read(buffer, 8), 0u);
+}
+
+// Values of one to eight bytes are moved apart from longer runs; every count around those sizes, read out
+// and written from the stream's own bytes over themselves (source before and after the target), must leave
+// what memmove would.
+TEST(MemoryStream, SmallAndLongCopiesMoveEveryByteAsMemmoveWould)
+{
+    Bytes pattern(24);
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<uint8_t>(0x10 + i);
+    for (uint32_t count = 0; count <= 10; ++count)
+    {
+        SCOPED_TRACE(count);
+        std::shared_ptr<IStream> source = MemoryStream::CreateFromData(pattern.data(), 24);
+        ASSERT_TRUE(source->Seek(3, SEEK_ORIGIN_BEGIN));
+        Bytes read(12, 0xEE);
+        EXPECT_EQ(source->Read(read.data(), count), count);
+        Bytes expected(12, 0xEE);
+        std::copy_n(pattern.begin() + 3, count, expected.begin());
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(source->Tell(), 3u + count);
+
+        for (const auto& [from, to] : {std::pair{2u, 5u}, std::pair{5u, 2u}, std::pair{4u, 4u}})
+        {
+            SCOPED_TRACE(testing::Message() << from << " -> " << to);
+            std::shared_ptr<IStream> stream = MemoryStream::Create(24, true);
+            ASSERT_EQ(stream->Write(pattern.data(), 24), 24u);
+            ASSERT_TRUE(stream->Seek(static_cast<int32_t>(to), SEEK_ORIGIN_BEGIN));
+            EXPECT_EQ(stream->Write(stream->GetData() + from, count), count);
+            Bytes moved = pattern;
+            std::memmove(moved.data() + to, moved.data() + from, count);
+            EXPECT_EQ(::Tovra::Test::BytesOf(*stream), moved);
+        }
+    }
 }
 
 TEST(MemoryStream, FactoriesSetSizeWritabilityAndName)

@@ -11,20 +11,37 @@ namespace Tovra
 namespace
 {
 // Object streams move a value of one to eight bytes at a time: those are copied inline, longer runs go to
-// memmove (a write may come from the stream's own bytes).
+// memmove (a write may come from the stream's own bytes). A small count is two overlapping words, both read
+// before either is written, so overlapping bytes come out as memmove would leave them; a loop of byte copies
+// cost a comparison per byte, which the instrumented builds count one call each.
+template <class TWord>
+inline void CopyTwoWords(uint8_t* target, const uint8_t* source, uint32_t count)
+{
+    TWord head;
+    TWord tail;
+    std::memcpy(&head, source, sizeof head);
+    std::memcpy(&tail, source + count - sizeof tail, sizeof tail);
+    std::memcpy(target, &head, sizeof head);
+    std::memcpy(target + count - sizeof tail, &tail, sizeof tail);
+}
+
 inline void CopySmallOrMove(uint8_t* target, const uint8_t* source, uint32_t count)
 {
-    if (count <= 8)
+    if (count >= 4)
     {
-        // Through a copy, so that overlapping bytes come out as memmove would leave them.
-        uint8_t bytes[8];
-        for (uint32_t i = 0; i < count; ++i)
-            bytes[i] = source[i];
-        for (uint32_t i = 0; i < count; ++i)
-            target[i] = bytes[i];
-        return;
+        if (count <= 8)
+            CopyTwoWords<uint32_t>(target, source, count);
+        else
+            std::memmove(target, source, count);
     }
-    std::memmove(target, source, count);
+    else if (count >= 2)
+    {
+        CopyTwoWords<uint16_t>(target, source, count);
+    }
+    else if (count == 1)
+    {
+        *target = *source;
+    }
 }
 
 struct SFreeBytes
