@@ -37,6 +37,14 @@ TEST(HierarchyNames, MakesSiblingNamesUniqueAsTheRuleGivesThem)
         {{"Door_0"}, "Door_0", "Door_1"},
         {{"Door_x"}, "Door_x", "Door_x_1"},
         {{"7"}, "7", "7_8"},
+        // Only the number as it would be written takes its place: other spellings and longer names do not.
+        {{"Lamp", "Lamp_01", "Lamp_+1", "Lamp_1x", "Lamp_ 1", "Lamp_1_1", "Lam_1"}, "Lamp", "Lamp_1"},
+        // The first free number after the name's own, whatever the order the list holds them in.
+        {{"Lamp_3", "Lamp_1", "Lamp", "Lamp_2", "Lamp_5"}, "Lamp", "Lamp_4"},
+        {{"Lamp_-2", "Lamp_-1", "Lamp_0", "Lamp_-0"}, "Lamp_-2", "Lamp_1"},
+        {{"Lamp_-1", "Lamp_-0"}, "Lamp_-1", "Lamp_0"},
+        // The number is what the last part starts with.
+        {{"Door_12abc", "Door_13"}, "Door_12abc", "Door_14"},
     };
     // A parent with many children answers from its name index, a short one from its list: the rule is one.
     for (int fillers : {0, 40})

@@ -1,7 +1,10 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
+#include <system_error>
 
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
@@ -361,6 +364,23 @@ void CHierarchy::ReleaseIteration()
 
 // ---- Creation ------------------------------------------------------------------------------------------
 
+namespace
+{
+// Whether the name is the prefix followed by a number exactly as std::to_string writes it (no sign but a
+// minus, no leading zero, no "-0"), and which.
+bool NumberAfter(std::string_view name, std::string_view prefix, long long& value)
+{
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    const std::string_view digits = name.substr(prefix.size());
+    const size_t first = digits[0] == '-' ? 1 : 0;
+    if (first == digits.size() || (digits[first] == '0' && (first == 1 || digits.size() > 1)))
+        return false;
+    const std::from_chars_result read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return read.ec == std::errc() && read.ptr == digits.data() + digits.size();
+}
+} // namespace
+
 std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std::string& name)
 {
     std::vector<std::string> parts;
@@ -392,13 +412,48 @@ std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std
         for (size_t i = 1; i + 1 < parts.size(); ++i)
             base += "_" + parts[i];
     }
-    while (true)
+    // The first free number after the name's own, written as std::to_string writes it. A copy made again
+    // and again beside its earlier copies (a hint's effect on every object) asked for each number in turn:
+    // a string made for each, and without an index a walk of the list for each.
+    std::string candidate = base + "_";
+    const size_t stem = candidate.size();
+    const auto numbered = [&candidate, stem](long long value) -> std::string&
     {
-        ++number;
-        std::string candidate = base + "_" + std::to_string(number);
-        if (parent == nullptr || parent->FindChildPtr(candidate) == nullptr)
-            return candidate;
+        char digits[24];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+        candidate.resize(stem);
+        candidate.append(digits, written.ptr);
+        return candidate;
+    };
+    if (parent == nullptr)
+        return numbered(number + 1);
+    if (parent->m_pNameIndex && !parent->m_pNameIndex->m_NameShared)
+    {
+        // Each test is one probe of the index.
+        while (parent->FindChildPtr(numbered(++number)) != nullptr)
+        {
+        }
+        return candidate;
     }
+    // The numbers the list's names take, gathered in one walk of it.
+    const std::string_view prefix(candidate.data(), stem);
+    std::vector<long long> taken;
+    for (const CHierarchyObject* child : parent->m_Children)
+    {
+        long long value = 0;
+        if (NumberAfter(child->GetName(), prefix, value) && value > number)
+            taken.push_back(value);
+    }
+    std::sort(taken.begin(), taken.end());
+    long long next = number + 1;
+    for (const long long value : taken)
+    {
+        if (value > next)
+            break;
+        if (value == next)
+            ++next;
+    }
+    return numbered(next);
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const std::string& name,
