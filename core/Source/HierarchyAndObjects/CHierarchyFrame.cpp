@@ -35,16 +35,21 @@ struct SAnimatingScan
 
 bool ScanAnimating(CHierarchyObject& object, SAnimatingScan& scan)
 {
-    float remaining = 0.0f;
-    const bool animating = object.IsAnimating(remaining);
-    if (GetChildListStamp() != scan.m_Stamp)
-        return false;
-    if (animating && remaining <= scan.m_Least)
+    // One whose own pointer is gone would be an empty entry of the snapshot, never asked; its children are
+    // in the snapshot all the same.
+    if (object.IsSelfAlive())
     {
-        if (remaining < scan.m_Least)
-            scan.m_Batch.clear();
-        scan.m_Batch.push_back(object.GetSelfAs<CHierarchyObject>());
-        scan.m_Least = remaining;
+        float remaining = 0.0f;
+        const bool animating = object.IsAnimating(remaining);
+        if (GetChildListStamp() != scan.m_Stamp)
+            return false;
+        if (animating && remaining <= scan.m_Least)
+        {
+            if (remaining < scan.m_Least)
+                scan.m_Batch.clear();
+            scan.m_Batch.push_back(object.GetSelfAs<CHierarchyObject>());
+            scan.m_Least = remaining;
+        }
     }
     for (uint32_t i = 0; i < object.GetChildCount(); ++i)
     {
