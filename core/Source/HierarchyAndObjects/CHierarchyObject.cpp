@@ -1071,7 +1071,8 @@ uint8_t CHierarchyObject::GetWalkTraits()
     return traits;
 }
 
-bool CHierarchyObject::IsIdleForUpdate()
+// Inline in the walk's loop, which asks it of every child it visits.
+[[gnu::always_inline]] inline bool CHierarchyObject::IsIdleForUpdate()
 {
     if (!m_Children.empty() && !m_ChildrenUpdateIdle)
         return false;

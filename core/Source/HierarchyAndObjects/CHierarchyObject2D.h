@@ -247,7 +247,8 @@ private:
     // drawable to advance.
     bool IsSettledForFrame(bool update) const
     {
-        return !m_TransformationDirty && !m_ColorDirty && (!update || (!m_Flight && AreDrawablesStill()));
+        return !m_TransformationDirty && !m_ColorDirty &&
+               (!update || (!m_Flight && (m_Drawables.empty() || AreDrawablesStill())));
     }
     // Whether no drawable has anything to advance in its update.
     bool AreDrawablesStill() const;
