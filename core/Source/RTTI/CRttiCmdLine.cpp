@@ -127,16 +127,30 @@ private:
     std::vector<uint32_t> m_None;
 };
 
-// Console lines run on the thread that runs the console.
-thread_local CFunctionsByName t_FunctionsByName;
+// One for the process, kept to its end (a leak checker sees it from a global): lines may come from another
+// thread than the console's (a test's, the command queue's), each taking the lock once.
+struct SFunctionsByName
+{
+    std::mutex m_Lock;
+    CFunctionsByName m_Tables;
+};
+
+SFunctionsByName& FunctionsByName()
+{
+    static auto* tables = new SFunctionsByName();
+    return *tables;
+}
 
 // The functions of the class answering to the name, in list order; statics only where onlyStatic is set.
 std::vector<SCommandCandidate> FindCandidates(const CClassTypeInfo& type, const std::string& name,
                                               size_t argumentCount, bool onlyStatic)
 {
+    // Asked before the lock: it may build the class's members, under the lock of member builds.
     const std::vector<std::shared_ptr<CFunctionDef>>& functions = type.GetFunctions();
     std::vector<SCommandCandidate> candidates;
-    for (const uint32_t position : t_FunctionsByName.Find(type, functions, name))
+    SFunctionsByName& tables = FunctionsByName();
+    std::lock_guard<std::mutex> guard(tables.m_Lock);
+    for (const uint32_t position : tables.m_Tables.Find(type, functions, name))
     {
         const std::shared_ptr<CFunctionDef>& function = functions[position];
         if (!onlyStatic || function->IsStatic())
