@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/Audio/CSoundExec.h"
@@ -60,21 +61,43 @@ private:
 // and at most 4 KiB (the console's own line is shorter).
 // The ends are found with memchr: a loop over the bytes is instrumented in a fuzz build, a callback per byte
 // compared, and took a twentieth of the widget fields target's time.
+// The same lines one at a time, each a view of the input: a target that reads each line once needs no
+// string of its own for every one (a block each past a string's own room, and a list of them).
+class CScriptLines
+{
+public:
+    CScriptLines(const uint8_t* data, size_t size, size_t limit) : m_pData(data), m_Size(size), m_Left(limit)
+    {
+    }
+    bool Next(std::string_view& line)
+    {
+        if (m_At > m_Size || m_Left == 0)
+            return false;
+        --m_Left;
+        const void* newline = m_At < m_Size ? std::memchr(m_pData + m_At, '\n', m_Size - m_At) : nullptr;
+        const size_t end =
+            newline != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(newline) - m_pData) : m_Size;
+        size_t length = std::min<size_t>(end - m_At, 4096);
+        if (const void* zero = length != 0 ? std::memchr(m_pData + m_At, 0, length) : nullptr)
+            length = static_cast<size_t>(static_cast<const uint8_t*>(zero) - (m_pData + m_At));
+        line = std::string_view(reinterpret_cast<const char*>(m_pData) + m_At, length);
+        m_At = end + 1;
+        return true;
+    }
+
+private:
+    const uint8_t* m_pData;
+    size_t m_Size;
+    size_t m_Left;
+    size_t m_At = 0;
+};
+
 inline std::vector<std::string> ScriptLines(const uint8_t* data, size_t size, size_t limit)
 {
     std::vector<std::string> lines;
-    size_t at = 0;
-    while (at <= size && lines.size() < limit)
-    {
-        const void* newline = at < size ? std::memchr(data + at, '\n', size - at) : nullptr;
-        const size_t end =
-            newline != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(newline) - data) : size;
-        size_t length = std::min<size_t>(end - at, 4096);
-        if (const void* zero = length != 0 ? std::memchr(data + at, 0, length) : nullptr)
-            length = static_cast<size_t>(static_cast<const uint8_t*>(zero) - (data + at));
-        lines.emplace_back(reinterpret_cast<const char*>(data) + at, length);
-        at = end + 1;
-    }
+    CScriptLines walk(data, size, limit);
+    for (std::string_view line; walk.Next(line);)
+        lines.emplace_back(line);
     return lines;
 }
 

@@ -172,7 +172,9 @@ uint32_t FieldIndexNamed(const SFieldNames& names, std::string_view name)
 
 // The current widget's properties, each made at its first line: an object makes a new property each time
 // it is asked for one, and scripts set a few fields again and again. A property only names its object and
-// field (it keeps neither alive), so the one made first stands for every later one of the field.
+// field (it keeps neither alive), so the one made first stands for every later one of the field. A slot
+// holds the property of the widget it was made for, marked with that widget's turn: emptying every slot of
+// a class of a hundred fields at each widget, for the few lines it takes, was a seventieth of the run.
 class CWidgetProperties
 {
 public:
@@ -181,7 +183,9 @@ public:
         m_Widget = widget;
         m_pFluid = dynamic_cast<CFluidSurface*>(widget.get());
         m_pNames = &names;
-        m_Properties.assign(names.m_Count, nullptr);
+        ++m_Turn;
+        if (m_Properties.size() < names.m_Count)
+            m_Properties.resize(names.m_Count);
     }
     // A water surface's grid back within kMostGridSegments a side, after a line that set it larger.
     void BoundGrid() const
@@ -193,19 +197,30 @@ public:
     }
     std::shared_ptr<IProperty> Named(std::string_view name)
     {
-        if (!m_Widget || m_Properties.empty())
+        if (!m_Widget || m_pNames->m_Count == 0)
             return nullptr;
-        std::shared_ptr<IProperty>& property = m_Properties[FieldIndexNamed(*m_pNames, name)];
-        if (!property)
-            property = m_Widget->GetProperty(static_cast<uint32_t>(&property - m_Properties.data()));
-        return property;
+        const uint32_t index = FieldIndexNamed(*m_pNames, name);
+        SSlot& slot = m_Properties[index];
+        if (slot.m_Turn != m_Turn)
+        {
+            slot.m_Property = m_Widget->GetProperty(index);
+            slot.m_Turn = m_Turn;
+        }
+        return slot.m_Property;
     }
 
 private:
+    struct SSlot
+    {
+        std::shared_ptr<IProperty> m_Property;
+        uint64_t m_Turn = 0;
+    };
     std::shared_ptr<CHierarchyObject> m_Widget;
     CFluidSurface* m_pFluid = nullptr;
     const SFieldNames* m_pNames = nullptr;
-    std::vector<std::shared_ptr<IProperty>> m_Properties;
+    // Counted from 1 at the first widget: a slot never filled is nobody's.
+    uint64_t m_Turn = 0;
+    std::vector<SSlot> m_Properties;
 };
 
 // The demo's fonts and small pictures, copied into the fuzz root's content folder before the root starts.
@@ -348,7 +363,12 @@ void RunScript(const uint8_t* data, size_t size)
     size_t widgets = 0;
     size_t frames = 0;
     bool loaded = false;
-    for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
+    // A field's value is read from a buffer kept for the run, ended by a zero as the setter wants it; the
+    // lines themselves are views of the input: a string for each of up to 256 lines, and their list, were a
+    // fortieth of the run.
+    static std::string s_Value;
+    Fuzz::CScriptLines lines(data, size, kMaxLines);
+    for (std::string_view line; lines.Next(line);)
     {
         if (line.empty())
         {
@@ -364,7 +384,7 @@ void RunScript(const uint8_t* data, size_t size)
             if (widgets == kMaxWidgets)
                 continue;
             ++widgets;
-            const std::shared_ptr<CClassTypeInfo> type = ClassNamed(line.substr(1));
+            const std::shared_ptr<CClassTypeInfo> type = ClassNamed(std::string(line.substr(1)));
             if (!type)
                 return;
             std::shared_ptr<CHierarchyObject> made =
@@ -379,13 +399,14 @@ void RunScript(const uint8_t* data, size_t size)
         }
         else
         {
-            // The value is the rest of the line, read in place.
+            // The value is the rest of the line.
             const size_t equals = line.find('=');
-            const char* value = equals == std::string::npos ? "" : line.c_str() + equals + 1;
-            const std::string_view name = std::string_view(line).substr(0, equals);
+            const std::string_view name = line.substr(0, equals);
             if (std::shared_ptr<IProperty> property = current.Named(name))
             {
-                property->SetValueFromText(value);
+                s_Value.assign(equals == std::string_view::npos ? std::string_view()
+                                                                : line.substr(equals + 1));
+                property->SetValueFromText(s_Value.c_str());
                 current.BoundGrid();
             }
         }
