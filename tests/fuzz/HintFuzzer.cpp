@@ -1,14 +1,15 @@
 // The hint classes from arbitrary bytes read as a hierarchy XML document: every hint system shows a hint,
 // forced and through its button, navigates, searches the hierarchy with and without a seed, shows hints on
 // objects and along a path of points that are no numbers, stops its effects, leaves and enters the location;
-// compasses point at nowhere; HO switchers refresh; then ten seconds of game time pass in frames whose count the
-// input's length chooses. Nothing may crash, no dry run may be left on, and once the hierarchy is gone no hint
-// system of it is left registered.
+// compasses point at nowhere; HO switchers refresh; then ten seconds of game time pass in frames whose count
+// the input's length chooses. Nothing may crash, no dry run may be left on, and once the hierarchy is gone no
+// hint system of it is left registered.
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -25,22 +26,31 @@ using namespace Tovra;
 
 namespace
 {
-template <class T>
-std::vector<std::shared_ptr<T>> HintAllOf(CHierarchy& hierarchy)
+// The objects of a class (and of a second one, when asked) in one walk of the tree, in the walk's order, and
+// every object too when asked: a walk for each list and one for the objects were four walks an input.
+template <class T, class U = T>
+void HintCollect(CHierarchy& hierarchy, std::vector<std::shared_ptr<T>>& first,
+                 std::vector<std::shared_ptr<U>>* second, std::vector<std::shared_ptr<CHierarchyObject>>* all)
 {
-    std::vector<std::shared_ptr<T>> found;
-    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-         walk.Advance())
+    for (CHierarchyIterator walk(hierarchy.GetRoot());
+         std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
     {
         if (std::shared_ptr<T> typed = DynamicCast<T>(object))
-            found.push_back(typed);
+            first.push_back(std::move(typed));
+        if (second != nullptr)
+        {
+            if (std::shared_ptr<U> typed = DynamicCast<U>(object))
+                second->push_back(std::move(typed));
+        }
+        if (all != nullptr)
+            all->push_back(std::move(object));
     }
-    return found;
 }
 
-// Ten seconds outlast every timer a hint starts (reload, glimmering, the effects' scenarios), so those run out
-// whatever the count of frames. The first frame is a short one, as a game's is; the rest share what is left
-// of the span. Run as 300 frames of a thirtieth, the same time cost each input 300 walks of its hierarchy.
+// Ten seconds outlast every timer a hint starts (reload, glimmering, the effects' scenarios), so those run
+// out whatever the count of frames. The first frame is a short one, as a game's is; the rest share what is
+// left of the span. Run as 300 frames of a thirtieth, the same time cost each input 300 walks of its
+// hierarchy.
 constexpr float kHintSpan = 10.0f;
 constexpr float kHintFirstFrame = 1.0f / 30.0f;
 constexpr size_t kHintMostFrames = 24;
@@ -57,10 +67,9 @@ void HintExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& shar
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
-    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-         walk.Advance())
-        objects.push_back(object);
-    for (const std::shared_ptr<CHintSystem>& hints : HintAllOf<CHintSystem>(hierarchy))
+    std::vector<std::shared_ptr<CHintSystem>> systems;
+    HintCollect<CHintSystem, CHintSystem>(hierarchy, systems, nullptr, &objects);
+    for (const std::shared_ptr<CHintSystem>& hints : systems)
     {
         hints->ShowHint();
         hints->ForceShowHint();
@@ -81,12 +90,17 @@ void HintExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& shar
         hints->ShowHintButton(true);
         hints->ForceShowHint();
     }
-    for (const std::shared_ptr<CHintCompass>& compass : HintAllOf<CHintCompass>(hierarchy))
+    // Gathered after the hints played: their copies of the effects may hold compasses and switchers too. A
+    // compass pointing changes no tree, so the switchers are gathered with them.
+    std::vector<std::shared_ptr<CHintCompass>> compasses;
+    std::vector<std::shared_ptr<CHOSwitcher>> switchers;
+    HintCollect(hierarchy, compasses, &switchers, nullptr);
+    for (const std::shared_ptr<CHintCompass>& compass : compasses)
     {
         compass->PointAt(nan, 1e30f);
         compass->PointAt(0.0f, -1.0f);
     }
-    for (const std::shared_ptr<CHOSwitcher>& switcher : HintAllOf<CHOSwitcher>(hierarchy))
+    for (const std::shared_ptr<CHOSwitcher>& switcher : switchers)
     {
         switcher->RefreshInstances();
         switcher->FireClickEvents(1, vec2{nan, nan});
@@ -106,8 +120,8 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!Fuzz::RunHierarchyInput(data, size, "hints", [size](CHierarchy& hints)
-                                 { HintExercise(hints, hints.GetSelf(), size); }))
+    if (!Fuzz::RunHierarchyInput(data, size, "hints",
+                                 [size](CHierarchy& hints) { HintExercise(hints, hints.GetSelf(), size); }))
         return 0;
     TV_FUZZ_CHECK(!CHintSystem::GetInstance(), "a hint system outlived its hierarchy as the registered one");
     CActionLogic::ResetFakeFireState();
