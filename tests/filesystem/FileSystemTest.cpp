@@ -188,6 +188,12 @@ TEST_F(FileSystemTest, UnknownNamesAreTriedOnDiskIgnoringCase)
     EXPECT_TRUE(log.Has("File \"" + inside + "\" does not exists. Searching outside of file system..."));
     EXPECT_FALSE(fileSystem->OpenStream("nothing_here.txt"));
     EXPECT_TRUE(log.Has("File \"nothing_here.txt\" does not exists."));
+    // Folders named as they are, and only the file's name (or nothing) to find ignoring case.
+    const std::string exactFolders = (base / "Game" / "Sub").string();
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream(exactFolders + "/NOTES.txt")), "inside");
+    EXPECT_FALSE(fileSystem->OpenStreamQuiet(exactFolders + "/Notes.txt.old"));
+    EXPECT_FALSE(fileSystem->OpenStreamQuiet((base / "Game" / "Nowhere" / "Notes.txt").string()));
+    EXPECT_FALSE(fileSystem->OpenStreamQuiet(exactFolders + "/Notes.txt/deeper"));
     // Outside the content folders only the editor may open a file, by any name.
     const std::string outside = (base / "outside" / "SUB").string() + "\\notes.TXT";
     EXPECT_FALSE(fileSystem->OpenStream(outside));

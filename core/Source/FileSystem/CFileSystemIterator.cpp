@@ -222,13 +222,31 @@ std::string ResolvePathIgnoringCase(const std::string& userPath)
     if (fs::exists(fs::path(resolved), error))
         return resolved;
 
-    // Content names come from a case-insensitive world: match each missing component ignoring case.
+    // Content names come from a case-insensitive world: match each missing component ignoring case. The
+    // start of the path that exists as written is found from its end: a start exists only when every shorter
+    // one does, and a file missing from a deep folder asked the system about every folder from the root.
     const fs::path wanted(resolved);
-    fs::path current = wanted.root_path();
-    for (const fs::path& component : wanted.relative_path())
+    const fs::path relative = wanted.relative_path();
+    const std::vector<fs::path> components(relative.begin(), relative.end());
+    fs::path current;
+    size_t next = components.size();
+    for (;; --next)
     {
+        fs::path start = wanted.root_path();
+        for (size_t i = 0; i < next; ++i)
+            start /= components[i];
+        if (next == 0 || fs::exists(fs::symlink_status(start, error)))
+        {
+            current = std::move(start);
+            break;
+        }
+    }
+    for (size_t i = next; i < components.size(); ++i)
+    {
+        const fs::path& component = components[i];
         const fs::path exact = current / component;
-        if (fs::exists(fs::symlink_status(exact, error)))
+        // The first component past that start is known to be missing as written.
+        if (i != next && fs::exists(fs::symlink_status(exact, error)))
         {
             current = exact;
             continue;
