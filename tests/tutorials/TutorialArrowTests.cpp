@@ -218,6 +218,61 @@ TEST(TutorialArrow, AWaverOfFrequencyZeroHoldsStillUntilAQueuedChangeRaisesIt)
     EXPECT_NE(a.m_Arrow->GetWaverRotationOffset(), 0.0f);
 }
 
+// A running waver lays the arrow again only when it moves an offset the layout reads: one that affects
+// nothing, or whose frequency of zero holds its value, leaves the mesh as it was.
+TEST(TutorialArrow, AWaverRebuildsTheMeshOnlyWhileItMovesWhatTheLayoutReads)
+{
+    struct SCase
+    {
+        const char* name;
+        std::string properties;
+        bool rebuilds;
+    };
+    const std::string waver = Prop("Waver Settings.Active", "true") + Prop("Waver Settings.Amplitude", "10") +
+                              Prop("Ampl Multipler", "1");
+    const SCase cases[] = {
+        {"affects nothing", waver + Prop("Waver Settings.Frequency", "1"), false},
+        {"rotation at frequency zero",
+         waver + Prop("Waver Affected Fields.Rotation", "true") + Prop("Affect", "4"), false},
+        {"x",
+         waver + Prop("Waver Settings.Frequency", "1") + Prop("Waver Affected Fields.X", "true") +
+             Prop("Affect", "1"),
+         true},
+        {"width",
+         waver + Prop("Waver Settings.Frequency", "1") + Prop("Waver Affected Fields.Width", "true") +
+             Prop("Affect", "8"),
+         true},
+        {"rotation",
+         waver + Prop("Waver Settings.Frequency", "1") + Prop("Waver Affected Fields.Rotation", "true") +
+             Prop("Affect", "4"),
+         true},
+    };
+    constexpr int kFrames = 6;
+    for (const SCase& c : cases)
+    {
+        SArrow a(vec2{100.0f, 100.0f}, vec2{300.0f, 100.0f}, c.properties);
+        a.m_Arrow->Update(0.01f);
+        ASSERT_TRUE(a.m_Arrow->HasDrawable()) << c.name;
+        const uint32_t builds = a.m_Arrow->GetRebuildCount();
+        const CTutorialArrow::SVertex first = a.m_Arrow->GetVertices()[5];
+        const float width = a.m_Arrow->GetWidth();
+        const float rotation = a.m_Arrow->GetRotationAbsolute();
+        for (int i = 0; i < kFrames; ++i)
+            a.m_Arrow->Update(0.05f);
+        const CTutorialArrow::SVertex last = a.m_Arrow->GetVertices()[5];
+        const bool moved = last.m_Position.x != first.m_Position.x || a.m_Arrow->GetWidth() != width ||
+                           a.m_Arrow->GetRotationAbsolute() != rotation;
+        EXPECT_EQ(a.m_Arrow->GetRebuildCount(), builds + (c.rebuilds ? kFrames : 0)) << c.name;
+        EXPECT_EQ(moved, c.rebuilds) << c.name;
+    }
+    // A still waver's arrow still follows its ends.
+    SArrow a(vec2{100.0f, 100.0f}, vec2{300.0f, 100.0f}, cases[0].properties);
+    a.m_Arrow->Update(0.01f);
+    a.m_Target->SetPositionAbsolute(vec2{100.0f, 300.0f});
+    a.m_Arrow->Update(0.05f);
+    EXPECT_NEAR(a.m_Arrow->GetRotationAbsolute(), 3.1415927f / 2.0f, 1e-4f);
+}
+
 TEST(TutorialArrow, AnArrowMissingAnEndOrTextureDrawsNothing)
 {
     SArrow a(vec2{100.0f, 100.0f}, vec2{300.0f, 100.0f}, Prop("Texture", ""));

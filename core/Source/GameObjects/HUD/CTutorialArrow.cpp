@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
@@ -463,6 +464,11 @@ bool CTutorialArrow::UpdateWaver(float frameTime)
     std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
     if (hierarchy && hierarchy->IsFastForwarding())
         return false;
+    // The layout is laid again only when an offset it reads moved: a waver that affects nothing (or one
+    // whose frequency holds its value) would rebuild the same mesh every frame. An offset that is no
+    // number never equals itself, and is laid every frame as before.
+    const float before[] = {m_WaveX,      m_WaveY,      m_WaveRotation, m_WaveWidth,
+                            m_WaveHeight, m_WaveScaleX, m_WaveScaleY};
     const bool x = (m_Affect & kAffectX) != 0;
     const bool y = (m_Affect & kAffectY) != 0;
     if (x || y)
@@ -483,7 +489,14 @@ bool CTutorialArrow::UpdateWaver(float frameTime)
         m_WaveScaleX = sx ? value : 0.0f;
         m_WaveScaleY = sy ? value : 0.0f;
     }
-    return true;
+    const float after[] = {m_WaveX,      m_WaveY,      m_WaveRotation, m_WaveWidth,
+                           m_WaveHeight, m_WaveScaleX, m_WaveScaleY};
+    for (size_t i = 0; i < std::size(after); ++i)
+    {
+        if (!(after[i] == before[i]))
+            return true;
+    }
+    return false;
 }
 
 void CTutorialArrow::AddWaverChange(float duration, float frequency, float amplitude, uint32_t flags, float delay)

@@ -63,6 +63,7 @@ public:
     virtual void UpdateWaverChanges(float frameTime);
     virtual float GetWaverValue(float time, float amplitude);
     virtual void UpdateFader(float frameTime);
+    // True when it moved one of the offsets the layout reads.
     virtual bool UpdateWaver(float frameTime);
     void RebuildMesh();
 
