@@ -151,10 +151,14 @@ void CGraphConnection::NotifyGraph()
 void CGraphConnection::Update(float frameTime)
 {
     CHierarchyObject::Update(frameTime);
+    // The lines are asked for first: the ends are looked up (and held) only to be drawn, and most frames
+    // draw none.
     IGfxRenderer* renderer = GraphDebugRenderer();
+    if (renderer == nullptr)
+        return;
     const std::shared_ptr<CGraphNode> start = GetStartNode();
     const std::shared_ptr<CGraphNode> end = GetEndNode();
-    if (renderer == nullptr || !start || !end)
+    if (!start || !end)
         return;
     const vec2 from = start->GetPositionAbsolute();
     const vec2 to = end->GetPositionAbsolute();
