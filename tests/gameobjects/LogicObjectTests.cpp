@@ -126,6 +126,67 @@ TEST(LogicObject, ObjectMadeAtRunTimeStartsUnvisitedInAVisitedLocation)
     EXPECT_FALSE(late->IsInteractive()) << "a plain logic object is never interactive";
 }
 
+// A location event fires its list in either form a list takes (a child named after the event holding the
+// actions, or actions named after it followed by '_'), among children of other names and of names that only
+// begin like the event, which make no list of it.
+TEST(LogicObject, LocationEventsFireTheirListsInEitherFormAmongOtherChildren)
+{
+    using SDoor = std::shared_ptr<CLogicObject>;
+    struct SCase
+    {
+        const char* what;
+        void (*build)(SGameHierarchy& h, const SDoor& door);
+        int enters;
+        int leaves;
+    };
+    const SCase cases[] = {
+        {"actions beside",
+         [](SGameHierarchy& h, const SDoor& door)
+         {
+             AddCountingAction(h, door, "OnClick");
+             AddCountingAction(h, door, "OnEnter");
+             AddCountingAction(h, door, "OnLeave");
+         },
+         1, 1},
+        {"a list child",
+         [](SGameHierarchy& h, const SDoor& door)
+         {
+             auto list = h.Make<CHierarchyObject>("OnEnter", door);
+             AddCountingAction(h, list, "First");
+             AddCountingAction(h, list, "Second");
+         },
+         2, 0},
+        {"both forms",
+         [](SGameHierarchy& h, const SDoor& door)
+         {
+             AddCountingAction(h, door, "OnLeave");
+             AddCountingAction(h, h.Make<CHierarchyObject>("OnLeave", door), "Held");
+         },
+         0, 2},
+        {"names that only begin like the events",
+         [](SGameHierarchy& h, const SDoor& door)
+         {
+             AddCountingAction(h, door, "OnEnterNow");
+             AddCountingAction(h, door, "OnLeaves");
+             AddCountingAction(h, h.Make<CHierarchyObject>("OnEnterLater", door), "Held");
+         },
+         0, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SGameHierarchy h;
+        auto door = h.Make<CLogicObject>("Door");
+        c.build(h, door);
+        ResetCountedFirings();
+        h->EnterLocation();
+        EXPECT_EQ(CountedFirings("OnEnter"), c.enters);
+        h->LeaveLocation();
+        EXPECT_EQ(CountedFirings("OnLeave"), c.leaves);
+        EXPECT_EQ(CountedFirings("OnFirstEnter") + CountedFirings("OnFirstLeave"), 0);
+    }
+}
+
 // Each switch that takes the object out of play, whatever "No glimmering" says.
 TEST(GameObject, HiddenDisabledOrInputlessObjectsAreNotInteractiveAndNeverGlimmer)
 {

@@ -32,6 +32,33 @@ void AddLogicEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name
 {
     type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) | FieldDropDownFactory(&ActionClassDropDown);
 }
+
+// The events' names as FireActions takes them, made once (only a location entry or leave uses them).
+const std::string kOnEnter = "OnEnter";
+const std::string kOnFirstEnter = "OnFirstEnter";
+const std::string kOnLeave = "OnLeave";
+const std::string kOnFirstLeave = "OnFirstLeave";
+
+// Fires the event's list where the object has a child the list could be made of: the list is the children
+// of the child named after the event and the children named after it followed by '_' (VisitObjectGroup).
+// Most logic objects have children, for their clicks and uses, and none for most location events; for them
+// the look-up of the event's field and list, every object's work at every entry and leave, is skipped.
+// Asked before each event, not once for all: an event's actions may add another's list.
+void FireLocationEvent(CHierarchyObject& object, const std::string& event)
+{
+    for (const CHierarchyObject* child : object.GetChildren())
+    {
+        if (child == nullptr)
+            continue;
+        const std::string& name = child->GetName();
+        if (name.size() >= event.size() && name.compare(0, event.size(), event) == 0 &&
+            (name.size() == event.size() || name[event.size()] == '_'))
+        {
+            object.FireActions(event);
+            return;
+        }
+    }
+}
 } // namespace
 
 void SetLastHintPoint(const vec2& point)
@@ -75,9 +102,9 @@ void CLogicObject::EnterLocation()
     {
         if (m_pHierarchy != nullptr)
             m_pHierarchy->MarkVisited();
-        FireActions("OnFirstEnter");
+        FireLocationEvent(*this, kOnFirstEnter);
     }
-    FireActions("OnEnter");
+    FireLocationEvent(*this, kOnEnter);
 }
 
 void CLogicObject::LeaveLocation()
@@ -85,13 +112,13 @@ void CLogicObject::LeaveLocation()
     CPanel::LeaveLocation();
     if (IsFirstEnterLeave())
     {
-        FireActions("OnFirstLeave");
+        FireLocationEvent(*this, kOnFirstLeave);
         // The bit is the saved field itself. A property made to set it found the value already in place and
         // told no one; it only cost every object of a location a name look-up and three blocks at its first
         // leave.
         m_BoolFields &= ~kFirstEnterLeaveBit;
     }
-    FireActions("OnLeave");
+    FireLocationEvent(*this, kOnLeave);
 }
 
 void CLogicObject::OnLoad()
