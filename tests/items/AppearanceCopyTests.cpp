@@ -244,6 +244,16 @@ TEST(ItemV2AppearanceCopy, TheCopyWithoutADocumentIsTheDocumentsCopy)
              return std::static_pointer_cast<CItemV2Appearance>(look);
          },
          {}},
+        // A document's reader may fold line ends and trim the text round a value: the copy must do the same.
+        {"a template whose texts begin and end with blanks and hold carriage returns",
+         [](SItemsScene& s)
+         {
+             auto look = DynamicCast<CItemV2SimpleAppearance>(Lamp(s)->GetDefaultAppearance());
+             look->Rename("  Lamp\r\nshade\r ");
+             look->SetTextureName(" \r\n\tlamp\r.png \n");
+             return std::static_pointer_cast<CItemV2Appearance>(look);
+         },
+         {}},
         {"a copy beside its template", [](SItemsScene& s) { return Lamp(s)->GetDefaultAppearance(); },
          [](SItemsScene&, CItemV2Appearance& source) { return source.GetParent(); }},
         {"a copy beside its template where the copy's name is taken",
