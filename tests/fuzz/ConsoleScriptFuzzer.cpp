@@ -52,6 +52,11 @@ using namespace Tovra;
 namespace
 {
 constexpr size_t kMaxLines = 32;
+// Switches a tour makes at most: the first visit of the hall, the way back (the gallery entered again) and
+// the hall's second visit reach every kind of entry there is between two locations, and each switch after
+// them reads a map again (2 to 4 ms under the sanitizers) for nothing new. A cheat switch past them is left
+// out as a line that found nothing to run.
+constexpr int kMaxSwitches = 3;
 // Frames after the last line that started something, beside its own: a switch by cheat takes effect in the
 // line's frame, a location's fades a few more.
 constexpr int kFramesAfter = 4;
@@ -238,11 +243,13 @@ enum class ELineEffect
     Changed,
 };
 
-ELineEffect RunLine(const std::string& line, CProject& project)
+ELineEffect RunLine(const std::string& line, CProject& project, int& switches)
 {
     if (!RunsHere(line))
         return ELineEffect::None;
     const std::string word = Fuzz::CommandWord(line);
+    if (word == "map" && switches >= kMaxSwitches)
+        return ELineEffect::None;
     if (word == "setp")
     {
         const std::vector<std::string> before = CurrentValues();
@@ -259,7 +266,12 @@ ELineEffect RunLine(const std::string& line, CProject& project)
         return ELineEffect::None;
     // The cheat switch ("map", "exec::map"...) that names no location's cheat only looks the name up.
     if (word == "map")
-        return project.GetPendingJumpTarget() ? ELineEffect::Changed : ELineEffect::None;
+    {
+        if (!project.GetPendingJumpTarget())
+            return ELineEffect::None;
+        ++switches;
+        return ELineEffect::Changed;
+    }
     if (Fuzz::OnlyLooks(line))
         return ELineEffect::None;
     return Fuzz::LeavesTheObjects(line) ? ELineEffect::Started : ELineEffect::Changed;
@@ -302,9 +314,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // Frames since the line that last started something; a script that started nothing needs none after
         // its last line.
         int since = kFramesAfter;
+        int switches = 0;
         for (const std::string& line : Fuzz::ScriptLines(data, size, kMaxLines))
         {
-            const ELineEffect effect = RunLine(line, project);
+            const ELineEffect effect = RunLine(line, project, switches);
             changed = changed || effect == ELineEffect::Changed;
             if (effect != ELineEffect::None)
             {
