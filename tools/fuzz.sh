@@ -70,7 +70,11 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=De
   -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$ignore_copy" >/dev/null
 cmake --build "$build" -j "${TOVRA_JOBS:-4}" --target "${names[@]/#/fuzz_}"
 
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}"
+# Freed blocks wait in a quarantine of 64 MiB (the sanitizer's default is 256) before they are handed out
+# again: a use after free is still caught within its input and some tens of inputs after, and the heavy
+# targets no longer spend the first 256 MiB of a run's frees on fresh pages (the console script target ran
+# 5 to 7 % more inputs a processor second).
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=64:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt:${LSAN_OPTIONS:-}"
 # What CTest gives the smoke runs: targets find the demo's files and the test data from the source tree, as
