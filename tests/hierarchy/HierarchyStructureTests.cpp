@@ -45,6 +45,11 @@ TEST(HierarchyNames, MakesSiblingNamesUniqueAsTheRuleGivesThem)
         {{"Lamp_-1", "Lamp_-0"}, "Lamp_-1", "Lamp_0"},
         // The number is what the last part starts with.
         {{"Door_12abc", "Door_13"}, "Door_12abc", "Door_14"},
+        // A number too large to count on from is part of the name.
+        {{"Door_99999999999999999999"}, "Door_99999999999999999999", "Door_99999999999999999999_1"},
+        {{"Door_9223372036854775807", "Door_9223372036854775807_1"}, "Door_9223372036854775807",
+         "Door_9223372036854775807_2"},
+        {{"Door_-99999999999999999999"}, "Door_-99999999999999999999", "Door_-99999999999999999999_1"},
     };
     // A parent with many children answers from its name index, a short one from its list: the rule is one.
     for (int fillers : {0, 40})

@@ -1,8 +1,10 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <system_error>
 
@@ -405,8 +407,14 @@ std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std
     }
     else
     {
+        errno = 0;
         number = std::strtoll(parts.back().c_str(), nullptr, 10);
-        if (number == 0 && parts.back() != "0")
+        // A number too large to count on from (the reader stops at the largest it holds) is part of the
+        // name, as a word is: counting past it would overflow.
+        const bool countable = errno != ERANGE && number <= std::numeric_limits<long long>::max() / 2;
+        if (!countable)
+            number = 0;
+        if (!countable || (number == 0 && parts.back() != "0"))
             parts.emplace_back();
         base = parts[0];
         for (size_t i = 1; i + 1 < parts.size(); ++i)
