@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,35 @@ TEST(TutorialArrow, AWaverRebuildsTheMeshOnlyWhileItMovesWhatTheLayoutReads)
     a.m_Target->SetPositionAbsolute(vec2{100.0f, 300.0f});
     a.m_Arrow->Update(0.05f);
     EXPECT_NEAR(a.m_Arrow->GetRotationAbsolute(), 3.1415927f / 2.0f, 1e-4f);
+}
+
+// A setting of the arrow's own changed while the game runs (by a script or the console) is laid at the next
+// frame, whatever its waver does: one that moves nothing no longer lays the arrow every frame for it.
+TEST(TutorialArrow, ASettingChangedWhileItRunsIsLaidAtTheNextFrame)
+{
+    const std::string stillWaver = Prop("Waver Settings.Active", "true") + Prop("Waver Settings.Amplitude", "10") +
+                                   Prop("Ampl Multipler", "1") + Prop("Waver Settings.Frequency", "1");
+    for (const std::string& properties : {stillWaver, std::string()})
+    {
+        SArrow a(vec2{100.0f, 100.0f}, vec2{300.0f, 100.0f}, properties);
+        a.m_Arrow->Update(0.01f);
+        ASSERT_TRUE(a.m_Arrow->HasDrawable());
+        const auto uvs = [&a]
+        {
+            std::vector<float> all;
+            for (size_t i = 0; i < CTutorialArrow::kVertexCount; ++i)
+                all.insert(all.end(), {a.m_Arrow->GetVertices()[i].m_UV.x, a.m_Arrow->GetVertices()[i].m_UV.y});
+            return all;
+        };
+        const std::vector<float> before = uvs();
+        EditFieldText(*a.m_Arrow, "Texture stretch.End UV", "0.5");
+        a.m_Arrow->Update(0.05f);
+        EXPECT_NE(uvs(), before) << (properties.empty() ? "no waver" : "still waver");
+        // Laid once for it: the frames after leave the mesh as it is.
+        const uint32_t builds = a.m_Arrow->GetRebuildCount();
+        a.m_Arrow->Update(0.05f);
+        EXPECT_EQ(a.m_Arrow->GetRebuildCount(), builds);
+    }
 }
 
 TEST(TutorialArrow, AnArrowMissingAnEndOrTextureDrawsNothing)

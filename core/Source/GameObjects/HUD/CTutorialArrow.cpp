@@ -212,7 +212,7 @@ void CTutorialArrow::Update(float frameTime)
     const bool changed = UpdateWaver(frameTime);
     const vec2 anchorAt = anchor->GetPositionAbsolute();
     const vec2 targetAt = target->GetPositionAbsolute();
-    if (changed || anchorAt.x != m_LastAnchor.x || anchorAt.y != m_LastAnchor.y || targetAt.x != m_LastTarget.x ||
+    if (changed || m_SettingsChanged || anchorAt.x != m_LastAnchor.x || anchorAt.y != m_LastAnchor.y || targetAt.x != m_LastTarget.x ||
         targetAt.y != m_LastTarget.y)
     {
         m_LastAnchor = anchorAt;
@@ -257,6 +257,7 @@ void CTutorialArrow::RebuildMesh()
     if (m_PivotUV < 0.0f)
         SetPivotInCenter(true);
     m_Rebuilding = true;
+    m_SettingsChanged = false;
     struct SClearMark
     {
         bool& m_Mark;
@@ -559,6 +560,10 @@ void CTutorialArrow::OnPropertyChange(const CClassField* field)
     // The layout's own writes (size, pivot, place, turn, scale) change none of the arrow's settings.
     if (m_Rebuilding)
         return;
+    // Only the layout hands the arrow's own settings to its mesh: one changed while the game runs (a script, the
+    // console) is laid at the next frame, not only when a waver or an end moves. The editor lays it at once.
+    if (field != nullptr && field->GetClassTypeInfoPtr() == CTutorialArrow::GetStaticTypeInfoPtr())
+        m_SettingsChanged = true;
     if (field)
     {
         const std::string_view name = field->GetName();

@@ -154,6 +154,8 @@ private:
     vec2 m_TextureSize{0.0f, 0.0f};
     bool m_TextureSized = false;
     bool m_Rebuilding = false;
+    // A setting of the arrow's own changed since the mesh was last laid.
+    bool m_SettingsChanged = false;
     float m_FadePhaseA = 0.0f;
     float m_FadePhaseB = 0.0f;
     float m_FadeElapsed = 0.0f;
