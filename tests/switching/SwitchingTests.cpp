@@ -419,6 +419,40 @@ TEST(ProjectDialogs, SecondDialogHierarchyOfAContentTypeIsRefusedAndTheFirstStay
     hierarchy->Finalize();
 }
 
+// The first dialog of a class in the walk order (an object before its children, a child's whole subtree
+// before its next sibling), passing over objects of the class that are no dialog.
+TEST(ProjectDialogs, FindDialogReturnsTheFirstDialogOfTheClassInTreeOrder)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("p", nullptr);
+    std::shared_ptr<CHierarchy> dialogs = CHierarchy::Create(false, false);
+    dialogs->EnsureRoot();
+    std::shared_ptr<CHierarchyObject> group = dialogs->CreateObject<CHierarchyObject>("Group", dialogs->GetRoot());
+    std::shared_ptr<CHierarchyObject> plain = dialogs->CreateObject<CHierarchyObject>("Plain", group);
+    std::shared_ptr<CDialog> deep = dialogs->CreateObject<CDialog>("Deep", plain);
+    dialogs->CreateObject<CDialog>("Inner", deep);
+    std::shared_ptr<CDialog> sibling = dialogs->CreateObject<CDialog>("Sibling", dialogs->GetRoot());
+    project->AddDialogHierarchy(0, dialogs);
+    struct SCase
+    {
+        const char* m_Class;
+        std::shared_ptr<CDialog> m_Expected;
+    };
+    const SCase cases[] = {
+        {"CDialog", deep},          // below two plain objects, yet before the root's later child
+        {"CHierarchyObject", deep}, // the root, the group and the plain object are of the class, no dialog
+        {"CWidget", deep},
+        {"CNoSuchDialogClass", nullptr},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.m_Class);
+        EXPECT_EQ(project->FindDialog(row.m_Class), row.m_Expected);
+    }
+    dialogs->Finalize();
+    hierarchy->Finalize();
+}
+
 // ---- Fader registry ------------------------------------------------------------------------------------
 
 TEST(ProjectFaders, RegistryKeepsOneFaderPerKindAndLevel)

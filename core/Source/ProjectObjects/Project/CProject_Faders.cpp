@@ -255,7 +255,7 @@ void CProject::EnterBackground(bool showMenu)
     if (active)
     {
         std::vector<std::shared_ptr<CDialog>> shown;
-        active->CollectDialogsFrom("CDialog", false, shown);
+        active->CollectDialogsFrom(CDialog::GetStaticTypeInfoPtr(), false, shown);
         size_t topPermanent = shown.size();
         for (size_t i = shown.size(); i > 0; --i)
         {

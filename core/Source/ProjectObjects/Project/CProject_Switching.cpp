@@ -42,6 +42,24 @@ bool HasClassName(const CHierarchyObject* object, const char* className)
     return object != nullptr && object->GetTypeInfo()->GetName() == className;
 }
 
+// The first object of the class that is a dialog, the object itself before its children and each child's
+// subtree before the next child. The dialog hierarchies hold every dialog of a game: a search that stops at
+// the first and takes a reference only for what it returns costs that instead of a list of all of them.
+std::shared_ptr<CDialog> FirstDialogOfType(const CHierarchyObject& object, const CTypeInfo* type)
+{
+    if (object.IsKindOf(type))
+    {
+        if (std::shared_ptr<CDialog> dialog = DynamicCast<CDialog>(object.GetSelfAs<CHierarchyObject>()))
+            return dialog;
+    }
+    for (CHierarchyObject* child : object.GetChildren())
+    {
+        if (std::shared_ptr<CDialog> dialog = FirstDialogOfType(*child, type))
+            return dialog;
+    }
+    return nullptr;
+}
+
 bool CanEnterFromGame(const std::shared_ptr<CProject_Hierarchy>& node)
 {
     return node && node->CanEnterFromGame();
@@ -705,12 +723,8 @@ std::shared_ptr<CDialog> CProject::FindDialog(const std::string& className) cons
         std::shared_ptr<CHierarchyRoot> root = found->second->GetRoot();
         if (!root)
             continue;
-        std::shared_ptr<CHierarchyObjectCollection> dialogs = root->CollectDescendantsOfType(type.get());
-        for (uint32_t i = 0; dialogs && i < dialogs->GetCount(); ++i)
-        {
-            if (std::shared_ptr<CDialog> dialog = DynamicCast<CDialog>(dialogs->GetAt(i)))
-                return dialog;
-        }
+        if (std::shared_ptr<CDialog> dialog = FirstDialogOfType(*root, type.get()))
+            return dialog;
     }
     return nullptr;
 }
