@@ -366,35 +366,48 @@ std::string CConsoleCommands::FindOwner(const CFunctionDef& function)
 namespace
 {
 // A parameter's name as help shows it: "string" for a character pointer, else its type record's name.
-std::string ParameterTypeName(const STypeSlot& slot)
+void AppendParameterTypeName(std::string& text, const STypeSlot& slot)
 {
     std::shared_ptr<CTypeInfo> type = slot.m_Type.lock();
     if (!type)
-        return "<unknown>";
-    if ((slot.m_Flags & kSlotPointer) != 0 && type->GetName() == "char")
-        return "string";
-    return std::string(type->GetName());
+        text += "<unknown>";
+    else if ((slot.m_Flags & kSlotPointer) != 0 && type->GetName() == "char")
+        text += "string";
+    else
+        text += type->GetName();
 }
 } // namespace
 
 std::string CConsoleCommands::Describe(const CFunctionDef& function, bool withHelp)
 {
-    std::string text = function.GetName() + "(";
+    // Written into one text: help lists every command this way, and each piece added as a text of its own
+    // was a copy more for every argument.
     const uint32_t count = function.GetArgCount();
+    const bool helped = withHelp && !function.GetHelp().empty();
+    std::string text;
+    text.reserve(function.GetName().size() + 4 + count * 16 + (helped ? function.GetHelp().size() + 3 : 0));
+    text += function.GetName();
+    text += '(';
     if (count > 0)
     {
-        text += " ";
+        text += ' ';
         for (uint32_t i = 0; i < count; ++i)
         {
             if (i > 0)
                 text += " , ";
-            text += function.GetArgSlots() ? ParameterTypeName(function.GetArgSlots()[i]) : "<unknown>";
+            if (function.GetArgSlots())
+                AppendParameterTypeName(text, function.GetArgSlots()[i]);
+            else
+                text += "<unknown>";
         }
-        text += " ";
+        text += ' ';
     }
-    text += ")";
-    if (withHelp && !function.GetHelp().empty())
-        text += " - " + function.GetHelp();
+    text += ')';
+    if (helped)
+    {
+        text += " - ";
+        text += function.GetHelp();
+    }
     return text;
 }
 } // namespace Tovra
