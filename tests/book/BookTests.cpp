@@ -342,18 +342,27 @@ TEST_F(BookTest, ShowPageOfAClosedOffBackCoverTurnsAsFarAsItMayAndAnswersFalse)
     EXPECT_EQ(Shown(), (std::vector<int>{3, 4}));
 }
 
-// With custom positions the book slides between its three places with the leaf that opens or closes it; an
-// edit of the current page past the end closes it on the back cover and puts it there.
-// A book its frames passed by while it stood still turns its leaves, lands them and slides as one just
-// loaded does.
-TEST_F(BookTest, ABookLeftStillTurnsAndSlidesAsOneJustLoaded)
+namespace
+{
+// A book that stands on its front cover at x -200, on an open page at 0 and on its back cover at 200.
+SBookLook CustomPositionsLook()
 {
     SBookLook look;
     look.m_Book = Prop("Custom book positions.Use custom positions", "1") +
                   Prop("Custom book positions.On front cover", "-200:50") +
                   Prop("Custom book positions.On normal page", "0:50") +
                   Prop("Custom book positions.On back cover", "200:50");
-    LoadBook(look);
+    return look;
+}
+} // namespace
+
+// With custom positions the book slides between its three places with the leaf that opens or closes it; an
+// edit of the current page past the end closes it on the back cover and puts it there.
+// A book its frames passed by while it stood still turns its leaves, lands them and slides as one just
+// loaded does.
+TEST_F(BookTest, ABookLeftStillTurnsAndSlidesAsOneJustLoaded)
+{
+    LoadBook(CustomPositionsLook());
     Run(0.5f);
     Click(0);
     Run(0.25f);
@@ -370,11 +379,7 @@ TEST_F(BookTest, ABookLeftStillTurnsAndSlidesAsOneJustLoaded)
 
 TEST_F(BookTest, CustomPositionsSlideTheBookWithTheOpeningAndClosingLeaves)
 {
-    SBookLook look;
-    look.m_Book = Prop("Custom book positions.Use custom positions", "1") +
-                  Prop("Custom book positions.On front cover", "-200:50") +
-                  Prop("Custom book positions.On normal page", "0:50") +
-                  Prop("Custom book positions.On back cover", "200:50");
+    const SBookLook look = CustomPositionsLook();
     LoadBook(look);
     EXPECT_FLOAT_EQ(Book()->GetPosition().x, -200.0f);
     Click(0);
