@@ -87,6 +87,19 @@ void EachObject(const SObject& object, Visit visit)
     }
 }
 
+// The last object below the root of the class, or null.
+const SObject* LastOfClass(const SObject& root, const std::string& className)
+{
+    const SObject* found = nullptr;
+    EachObject(root,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == className)
+                       found = &object;
+               });
+    return found;
+}
+
 // Every object below the root in the order its hierarchy draws it: a parent before its children, siblings in
 // the file's order.
 std::vector<const SObject*> InDrawOrder(const SObject& root)
@@ -479,13 +492,7 @@ TEST(DemoContent, NoSearchListLiesUnderTheHUDsComment)
 TEST(DemoContent, AGroupOfPlacesOnTheMapWearsItsPinOnItsOwnGround)
 {
     const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
-    const SObject* map = nullptr;
-    EachObject(*hud,
-               [&](const SObject& object)
-               {
-                   if (object.m_Class == "CGameMap")
-                       map = &object;
-               });
+    const SObject* map = LastOfClass(*hud, "CGameMap");
     ASSERT_TRUE(map);
     const std::pair<float, float> pinSize = Pair(*map, "You Are Here Size", 0.0f);
     const float pinWidth = pinSize.first, pinHeight = pinSize.second;
@@ -794,13 +801,7 @@ TEST(DemoContent, EveryLabelOfARoomStandsOnTheScreenClearOfTheCommentStrip)
 TEST(DemoContent, AnItemPresentedToThePlayerStandsOnABackingThatHoldsItAndItsName)
 {
     const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
-    const SObject* panel = nullptr;
-    EachObject(*hud,
-               [&](const SObject& object)
-               {
-                   if (object.m_Class == "CNewObjectPanel")
-                       panel = &object;
-               });
+    const SObject* panel = LastOfClass(*hud, "CNewObjectPanel");
     ASSERT_NE(panel, nullptr);
     const SObject* slot = nullptr;
     const SObject* name = nullptr;
