@@ -31,13 +31,18 @@ function(tovra_fuzz_objects out_var source)
     add_library(${library} OBJECT "${source}")
     target_link_libraries(${library} PRIVATE ${TOVRA_ENGINE_LIBRARY} ${ARGN})
     if(TOVRA_FUZZ)
-      target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+      target_compile_options(${library} PRIVATE ${tovra_fuzz_coverage})
     else()
       target_compile_options(${library} PRIVATE ${TOVRA_TEST_CODE_OPTIONS})
     endif()
   endif()
   set(${out_var} ${library} PARENT_SCOPE)
 endfunction()
+
+# Indirect calls are not traced: libFuzzer counts a caller and callee pair only as a value-profile feature,
+# and the fuzz runs leave value profiling off (-use_value_profile=0), so every traced call through a
+# pointer or a virtual function paid a callback whose mark nothing read.
+set(tovra_fuzz_coverage -fsanitize=fuzzer-no-link -fno-sanitize-coverage=indirect-calls)
 
 if(TOVRA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -48,10 +53,10 @@ if(TOVRA_FUZZ)
   endif()
   # The system movie module is engine code too: its coverage guides the movie target once it is loaded.
   foreach(library IN LISTS TOVRA_ENGINE_OBJECT_LIBRARIES ITEMS tovra_system_movie)
-    target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+    target_compile_options(${library} PRIVATE ${tovra_fuzz_coverage})
     # The include check reads the library's precompiled header, which clang refuses under other options.
     if(TARGET ${library}_include_check)
-      target_compile_options(${library}_include_check PRIVATE -fsanitize=fuzzer-no-link)
+      target_compile_options(${library}_include_check PRIVATE ${tovra_fuzz_coverage})
     endif()
   endforeach()
   # Sources whose comparisons do not call back into libFuzzer (tools/fuzz-compare-trace-off.txt says which
@@ -111,7 +116,7 @@ foreach(source IN LISTS tovra_fuzz_sources)
   if(TOVRA_FUZZ)
     set(target fuzz_${name})
     add_executable(${target} "${source}")
-    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer -fno-sanitize-coverage=indirect-calls)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()
     set(target fuzz_${name}_smoke)
