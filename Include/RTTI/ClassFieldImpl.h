@@ -5,6 +5,7 @@
 //     type->AddField(CreateVectorField("", "Targets", &CLamp::m_Targets));
 //     type->AddField(CreateFlagField("", "Visible", &CLamp::m_BoolFields, 0x1));
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -31,6 +32,9 @@ namespace FieldDetail
 // A ring of bools whose addresses flag fields hand out as their value address; per thread, because
 // objects are loaded on the loader thread too.
 bool* NextFlagSlot();
+
+// The bytes a reader has left where its stream can tell (0 where it cannot): a bound for a stored count.
+uint32_t BytesLeft(IStreamReader& reader);
 
 // A member's byte offset from the start of its object. One field class per value type serves every class
 // through it: a field class per class and member type had a table of virtual functions each, hundreds of
@@ -499,6 +503,16 @@ public:
         if (total < sizeof count)
         {
             return total;
+        }
+        // Elements of a fixed size cannot outnumber the bytes left for them: the list takes one block for the
+        // count the value holds, instead of growing by copies (a reference list of a dozen is four blocks
+        // and three copies of the list), and a damaged count reserves no more than the value could hold.
+        if constexpr (Codec::kSizeHint != kVariableSizeHint)
+        {
+            if (count > 1 && values->capacity() < count)
+            {
+                values->reserve(std::min<uint32_t>(count, FieldDetail::BytesLeft(reader) / Codec::kSizeHint));
+            }
         }
         for (uint32_t i = 0; i < count; ++i)
         {

@@ -13,6 +13,7 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Platform/StringUtils.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/rtti/RttiTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
 
@@ -254,6 +255,37 @@ TEST_F(FieldTest, VectorLoadStopsWhereTheDataEndsWhateverTheCountClaims)
     auto reader = StreamReader::Create(stream, false);
     EXPECT_EQ(Field("Numbers")->LoadBinary(m_Lamp.get(), *reader), 12u);
     EXPECT_EQ(m_Lamp->m_Numbers, (std::vector<int32_t>{7, 8}));
+    // What the list made room for is bounded by the bytes, not by the count.
+    EXPECT_LE(m_Lamp->m_Numbers.capacity(), 2u);
+}
+
+TEST_F(FieldTest, AVectorOfFixedSizeElementsIsReadIntoOneBlock)
+{
+    constexpr size_t kCount = 40;
+    for (size_t i = 0; i < kCount; ++i)
+    {
+        m_Lamp->m_Numbers.push_back(static_cast<int32_t>(i));
+        m_Lamp->m_Ids.push_back(NewNiloGuid());
+        m_Lamp->m_Targets.emplace_back();
+        m_Lamp->m_Targets.back().SetId(NewNiloGuid());
+    }
+    auto copy =
+        std::static_pointer_cast<CLamp>(CLamp::GetStaticTypeInfo()->CreateInstance(NewNiloGuid(), "c"));
+    for (const char* name : {"Numbers", "Ids", "Targets"})
+    {
+        auto stream =
+            WrittenStream([&](IStreamWriter& writer) { Field(name)->SaveBinary(m_Lamp.get(), writer); });
+        auto reader = StreamReader::Create(stream, false);
+        std::shared_ptr<CClassField> field = Field(name);
+        const ::Tovra::Test::CAllocationCount blocks;
+        EXPECT_EQ(field->LoadBinary(copy.get(), *reader), stream->GetSize()) << name;
+        EXPECT_EQ(blocks.Made(), 1) << name;
+    }
+    EXPECT_EQ(copy->m_Numbers, m_Lamp->m_Numbers);
+    EXPECT_EQ(copy->m_Ids, m_Lamp->m_Ids);
+    ASSERT_EQ(copy->m_Targets.size(), kCount);
+    for (size_t i = 0; i < kCount; ++i)
+        EXPECT_EQ(copy->m_Targets[i].GetId(), m_Lamp->m_Targets[i].GetId()) << i;
 }
 
 TEST_F(FieldTest, VectorElementOperationsCheckTheirIndex)

@@ -1,5 +1,8 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+
 namespace Tovra::FieldDetail
 {
 bool* NextFlagSlot()
@@ -10,5 +13,15 @@ bool* NextFlagSlot()
     bool* slot = &s_Ring[s_Next];
     s_Next = (s_Next + 1) % 16;
     return slot;
+}
+
+uint32_t BytesLeft(IStreamReader& reader)
+{
+    const std::shared_ptr<IStream> stream = reader.GetStream();
+    if (!stream || !stream->CanSeek())
+        return 0;
+    const uint32_t size = stream->GetSize();
+    const uint32_t at = stream->Tell();
+    return at < size ? size - at : 0;
 }
 } // namespace Tovra::FieldDetail
