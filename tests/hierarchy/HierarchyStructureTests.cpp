@@ -955,6 +955,35 @@ TEST(HierarchyWalk, VisitsTheChildrenEachObjectHadWhenItsTurnCame)
     EXPECT_EQ(names, (std::vector<std::string>{"root", "A", "C", "C1"}));
 }
 
+// Every whole-tree operation walks (a switch leaves, unloads, loads and enters): once walks have run, a walk
+// takes no block of its own, nor does one nested in a visit of another, however wide the tree.
+TEST(HierarchyWalk, WalksAfterTheFirstTakeNoBlock)
+{
+    SHierarchyHolder hierarchy;
+    CHierarchy& tree = *hierarchy.m_Hierarchy;
+    std::shared_ptr<CHierarchyObject> wide = Make(tree, "Wide", nullptr);
+    for (int i = 0; i < 300; ++i)
+        Make(tree, "Child" + std::to_string(i), wide);
+    const auto walkWithANestedWalk = [&hierarchy, &wide]()
+    {
+        size_t visits = 0;
+        for (CHierarchyIterator walk(hierarchy->GetRoot()); auto object = walk.GetCurrent(); walk.Advance())
+        {
+            ++visits;
+            if (object->GetName() == "Child7")
+            {
+                for (CHierarchyIterator inner(wide); inner.GetCurrent(); inner.Advance())
+                    ++visits;
+            }
+        }
+        return visits;
+    };
+    EXPECT_EQ(walkWithANestedWalk(), 2u + 300u + 301u);
+    const CAllocationCount blocks;
+    EXPECT_EQ(walkWithANestedWalk(), 2u + 300u + 301u);
+    EXPECT_EQ(blocks.Made(), 0);
+}
+
 // Timers, flights and highlights are made and ended all through play, a room's objects at every switch: once
 // the parent's and the hierarchy's lists have room, an object costs the heap its own block (object and counts
 // in one) and, for a name past the string's own room, the name's; its end gives them back and takes none.

@@ -1,14 +1,75 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 
+#include <mutex>
+
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 
 namespace Tovra
 {
+namespace
+{
+// Every whole-tree operation walks with a stack of its own: a location's switch leaves, unloads, loads and
+// enters, each walk taking a stack of a hundred entries from the heap and giving it back. The stacks of
+// finished walks are kept for the next ones, a few for walks nested in a visit or running on other threads.
+constexpr size_t kKeptStacks = 4;
+// A stack a very wide tree grew is left to the heap rather than held for the process.
+constexpr size_t kLargestKeptStack = 16384;
+constexpr size_t kFirstStackRoom = 128;
+
+template <class Stack>
+struct SSpareStacks
+{
+    std::mutex m_Lock;
+    Stack m_Stacks[kKeptStacks];
+    size_t m_Count = 0;
+};
+
+template <class Stack>
+SSpareStacks<Stack>& SpareStacks()
+{
+    // Never destroyed: a walk may end after the statics, and a global reaches what it keeps.
+    static SSpareStacks<Stack>* const s_Spare = new SSpareStacks<Stack>();
+    return *s_Spare;
+}
+} // namespace
+
+CHierarchyIterator::~CHierarchyIterator()
+{
+    if (m_Pending.capacity() != 0)
+        KeepSpareStack(m_Pending);
+}
+
+std::vector<CHierarchyIterator::SPending> CHierarchyIterator::TakeSpareStack()
+{
+    auto& spare = SpareStacks<std::vector<SPending>>();
+    const std::lock_guard<std::mutex> lock(spare.m_Lock);
+    if (spare.m_Count == 0)
+        return {};
+    return std::move(spare.m_Stacks[--spare.m_Count]);
+}
+
+void CHierarchyIterator::KeepSpareStack(std::vector<SPending>& stack)
+{
+    // A kept stack holds no weak pointer: each would keep its object's block from the heap.
+    stack.clear();
+    if (stack.capacity() > kLargestKeptStack)
+        return;
+    auto& spare = SpareStacks<std::vector<SPending>>();
+    const std::lock_guard<std::mutex> lock(spare.m_Lock);
+    if (spare.m_Count < kKeptStacks)
+        spare.m_Stacks[spare.m_Count++] = std::move(stack);
+}
+
 void CHierarchyIterator::Start(const std::shared_ptr<CHierarchyObject>& start)
 {
     m_Pending.clear();
-    m_Pending.reserve(128);
+    if (m_Pending.capacity() == 0)
+    {
+        m_Pending = TakeSpareStack();
+        if (m_Pending.capacity() == 0)
+            m_Pending.reserve(kFirstStackRoom);
+    }
     // The start is held as it was given, whatever its own pointer says.
     m_Current = SPending{start.get(), std::weak_ptr<CRttiClass>(start)};
     m_ListedStamp = GetChildListStamp();

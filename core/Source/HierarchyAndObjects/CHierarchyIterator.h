@@ -16,6 +16,9 @@ class CHierarchyIterator
 public:
     CHierarchyIterator() = default;
     explicit CHierarchyIterator(const std::shared_ptr<CHierarchyObject>& start) { Start(start); }
+    CHierarchyIterator(const CHierarchyIterator&) = default;
+    CHierarchyIterator& operator=(const CHierarchyIterator&) = default;
+    ~CHierarchyIterator();
 
     void Start(const std::shared_ptr<CHierarchyObject>& start);
     std::shared_ptr<CHierarchyObject> GetCurrent() const;
@@ -33,6 +36,10 @@ private:
         std::weak_ptr<CRttiClass> m_Self;
     };
     void PushChildren(const CHierarchyObject& object);
+    // A stack of a finished walk for the next one to start with (an empty one where none is kept), and the
+    // stack of one that ends given back.
+    static std::vector<SPending> TakeSpareStack();
+    static void KeepSpareStack(std::vector<SPending>& stack);
 
     SPending m_Current;
     std::vector<SPending> m_Pending;
