@@ -13,9 +13,9 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Platform/StringUtils.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/rtti/RttiTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::RttiTest
 {
