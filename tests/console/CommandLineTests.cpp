@@ -26,6 +26,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
@@ -273,6 +274,45 @@ TEST_F(CommandLine, TheCurrentObjectsReflectedFunctionsRunByName)
 
     // A member function still needs its arguments.
     EXPECT_FALSE(Run("SetAlpha"));
+    hierarchy->Finalize();
+}
+
+// A player stepping through objects of many classes asks each class's functions by name once: going round
+// them again builds no table anew, so a line costs the same whichever object is current.
+TEST_F(CommandLine, StepsThroughObjectsOfManyClassesBuildEachClassesTableOnce)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::vector<std::shared_ptr<CHierarchyObject>> objects = {
+        hierarchy->CreateObject<CHierarchyObject>("Plain", hierarchy->GetRoot()),
+        hierarchy->CreateObject<CHierarchyObject2D>("Sprite", hierarchy->GetRoot()),
+        hierarchy->CreateObject<CScenario>("Intro", hierarchy->GetRoot()),
+        hierarchy->CreateObject("Probe", CProbeObject::GetStaticTypeInfo(), hierarchy->GetRoot()),
+        hierarchy->CreateObject<CAchievement>("Medal", hierarchy->GetRoot()),
+        hierarchy->CreateObject<CAchievementContainer>("Medals", hierarchy->GetRoot()),
+    };
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+        ASSERT_TRUE(object);
+    CCapturedLog log;
+    // The blocks of one round of a line found nowhere, asked with each object current in turn.
+    const auto round = [&](const std::vector<std::shared_ptr<CHierarchyObject>>& current)
+    {
+        const CAllocationCount blocks;
+        for (const std::shared_ptr<CHierarchyObject>& object : current)
+        {
+            SetConsoleCurrentObject(object);
+            EXPECT_FALSE(Run("nothing"));
+        }
+        return blocks.Made();
+    };
+    const std::vector<std::shared_ptr<CHierarchyObject>> sameClass(objects.size(), objects[3]);
+    round(objects);
+    round(sameClass);
+    const long oneClass = round(sameClass);
+    const long everyClass = round(objects);
+    // The log's lines name other classes, some too long to be kept in place; a table built anew takes a
+    // block for each name of a class of hundreds.
+    EXPECT_LE(everyClass, oneClass + 5 * static_cast<long>(objects.size()));
+    ClearConsoleCurrentObject();
     hierarchy->Finalize();
 }
 

@@ -70,8 +70,10 @@ uint32_t Distance(const CFunctionDef& function, size_t argumentCount)
 // Where a class's functions of each name, or short name, stand in its function list, in list order, as the
 // list stood at a registry generation: a line's candidates were found by comparing its name with every
 // function of the current object's class (a scene object's class has a few hundred) and of the command
-// class. Any change of a function list changes the generation. A line asks two classes (the current
-// object's and the command class), so a few are kept.
+// class. Any change of a function list changes the generation, which drops every table. A table is kept for
+// each class a line asked: with a few kept in turn, a player stepping through objects of more classes than
+// that built one again for nearly every line, and a table of hundreds of names took as many blocks as it
+// freed of the one it replaced only by chance.
 class CFunctionsByName
 {
 public:
@@ -82,48 +84,43 @@ public:
     {
         // Taken after the list: asking for it may build the class's members, which changes the generation.
         const uint64_t generation = GetTypeRegistryGeneration();
-        SEntry* entry = nullptr;
-        for (SEntry& kept : m_Entries)
+        if (generation != m_Generation)
         {
-            if (kept.m_Class == &type && kept.m_Generation == generation && kept.m_List == functions.data() &&
-                kept.m_Count == functions.size())
-                entry = &kept;
+            // A class taken out may leave its address to a new one: no table outlives the generation.
+            m_Entries.clear();
+            m_Generation = generation;
         }
-        if (entry == nullptr)
+        SEntry& entry = m_Entries[&type];
+        if (entry.m_List != functions.data() || entry.m_Count != functions.size() || !entry.m_Built)
         {
-            entry = &m_Entries[m_Next];
-            m_Next = (m_Next + 1) % kEntries;
-            entry->m_Positions.clear();
+            entry.m_Positions.clear();
             for (uint32_t i = 0; i < functions.size(); ++i)
             {
                 const CFunctionDef* function = functions[i].get();
                 if (function == nullptr)
                     continue;
-                entry->m_Positions[function->GetName()].push_back(i);
+                entry.m_Positions[function->GetName()].push_back(i);
                 if (!function->GetShortName().empty() && function->GetShortName() != function->GetName())
-                    entry->m_Positions[function->GetShortName()].push_back(i);
+                    entry.m_Positions[function->GetShortName()].push_back(i);
             }
-            entry->m_Class = &type;
-            entry->m_Generation = generation;
-            entry->m_List = functions.data();
-            entry->m_Count = functions.size();
+            entry.m_List = functions.data();
+            entry.m_Count = functions.size();
+            entry.m_Built = true;
         }
-        const auto found = entry->m_Positions.find(name);
-        return found != entry->m_Positions.end() ? found->second : m_None;
+        const auto found = entry.m_Positions.find(name);
+        return found != entry.m_Positions.end() ? found->second : m_None;
     }
 
 private:
-    static constexpr size_t kEntries = 4;
     struct SEntry
     {
-        const CClassTypeInfo* m_Class = nullptr;
-        uint64_t m_Generation = 0;
         const std::shared_ptr<CFunctionDef>* m_List = nullptr;
         size_t m_Count = 0;
+        bool m_Built = false;
         std::unordered_map<std::string, std::vector<uint32_t>> m_Positions;
     };
-    SEntry m_Entries[kEntries];
-    size_t m_Next = 0;
+    uint64_t m_Generation = 0;
+    std::unordered_map<const CClassTypeInfo*, SEntry> m_Entries;
     std::vector<uint32_t> m_None;
 };
 
