@@ -300,6 +300,81 @@ TEST(HintPresentation, EffectsOnSeveralObjectsAreCopiedFromOneSavedForm)
     }
 }
 
+// A hint on several objects from the button starts its effects at the button only when they fly and there is a
+// button to fly from. Otherwise it plays what the hint along the objects plays: the same copies, the same keys,
+// the same lengths and the same waits.
+TEST(HintPresentation, AHintFromTheButtonDiffersOnlyWhereAFloatingEffectHasAButtonToStartAt)
+{
+    struct SPlayed
+    {
+        std::string m_Name;
+        std::vector<vec2> m_Keys;
+        float m_Length = 0.0f;
+        bool m_Playing = false;
+        bool operator==(const SPlayed&) const = default;
+    };
+    const struct
+    {
+        const char* m_Name;
+        bool m_Floating;
+        bool m_Button;
+        bool m_Differs;
+    } cases[] = {
+        {"plain effects, a button", false, true, false},
+        {"floating effects, no button", true, false, false},
+        {"floating effects, a button", true, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        const auto play = [&c](bool fromButton)
+        {
+            SHintsWorld w;
+            std::shared_ptr<CWidget> button;
+            SPresentationRig rig(w,
+                                 [&](CHintSystem& system)
+                                 {
+                                     EditField(system, "Floating Hint Effect", c.m_Floating ? "1" : "0");
+                                     if (!c.m_Button)
+                                         return;
+                                     button = w.Make<CWidget>("HintButton");
+                                     button->SetPosition(vec2{-400.0f, 300.0f});
+                                     EditField(system, "Hint button", RefOf(*button));
+                                 });
+            std::vector<std::shared_ptr<CHierarchyObject>> objects;
+            for (int i = 0; i < 3; ++i)
+            {
+                auto object = w.Make<CHierarchyObject2D>("Spot" + std::to_string(i));
+                object->SetPosition(vec2{150.0f * static_cast<float>(i), 40.0f});
+                objects.push_back(object);
+            }
+            rig.hints->ShowHintOnObjects(objects, fromButton);
+            // Half a second on: which of the waiting copies have started tells the waits apart.
+            rig.hints->Update(0.5f);
+            std::vector<SPlayed> played;
+            for (const std::shared_ptr<CScenario>& clone : ScenariosUnder(rig.TempParent()))
+            {
+                SPlayed seen{clone->GetName(), {}, clone->UpdateDuration(), clone->IsPlaying()};
+                const std::shared_ptr<CTrack> track = clone->GetTrack(0);
+                for (uint32_t k = 0; track && k < track->GetKeyCount(); ++k)
+                {
+                    if (std::shared_ptr<CKeyVec2> key = DynamicCast<CKeyVec2>(track->GetKey(k)))
+                        seen.m_Keys.push_back(key->GetValue());
+                }
+                played.push_back(std::move(seen));
+            }
+            return played;
+        };
+        const std::vector<SPlayed> along = play(false);
+        const std::vector<SPlayed> fromButton = play(true);
+        ASSERT_EQ(along.size(), 3u);
+        ASSERT_EQ(fromButton.size(), 3u);
+        EXPECT_EQ(along != fromButton, c.m_Differs);
+        if (c.m_Differs)
+            EXPECT_EQ(fromButton[0].m_Keys.front(), (vec2{-400.0f, 300.0f})) << "the first starts at the button";
+    }
+}
+
 // What a copy of an effect is made of, as far as a game sees it: names, where its track points, where the
 // moved widget stands.
 struct SCopySeen

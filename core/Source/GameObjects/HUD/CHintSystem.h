@@ -267,6 +267,8 @@ public:
     int32_t GetHintEffectStops() const { return m_EffectStops; }
     void ShowHintOnObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects,
                            bool fromHintButton);
+    // Whether effects fly to their objects: only then does a hint from the button start at the button.
+    bool HasFloatingHintEffect() const { return m_FloatingHintEffect; }
     void ShowHintPath(const std::vector<vec2>& points);
     // The last path asked for and how many were: a puzzle's hint is its path, which the tests of the puzzles read.
     const std::vector<vec2>& GetLastHintPath() const { return m_LastHintPath; }
