@@ -167,6 +167,33 @@ TEST(PageContainer, EachFinishedFadeReportsAndTheNewPageRunsItsActionsAtItsEnd)
     EXPECT_EQ(book.m_Counter->m_Heard, 6);
 }
 
+// The report goes to whoever listens at the time of each fade's end: turns made before anyone listened (the
+// container then has no event at all), then a listener connected, then one taken away again.
+TEST(PageContainer, TheNewPageReportReachesTheListenersOfTheMoment)
+{
+    SBook book(3);
+    ASSERT_TRUE(book.m_Container->DisconnectTriggerFrom("OnShowNewPage", book.m_Counter.get(), "Heard"));
+    ASSERT_FALSE(book.m_Container->FindTrigger("OnShowNewPage"));
+    book.m_Container->OnLoad();
+    book.Frames(2);
+    book.m_Container->ShowNextPage();
+    book.Frames(20);
+    EXPECT_EQ(book.m_Counter->m_Heard, 0);
+
+    ASSERT_TRUE(book.m_Container->ConnectTriggerTo("OnShowNewPage", book.m_Counter.get(), "Heard"));
+    book.m_Container->ShowNextPage();
+    book.Frames(20);
+    EXPECT_EQ(book.m_Counter->m_Heard, 2);
+
+    auto second = book.m_Holder->CreateObject<CNewPageCounter>("Second", book.m_Root);
+    ASSERT_TRUE(book.m_Container->ConnectTriggerTo("OnShowNewPage", second.get(), "Heard"));
+    ASSERT_TRUE(book.m_Container->DisconnectTriggerFrom("OnShowNewPage", book.m_Counter.get(), "Heard"));
+    book.m_Container->ShowFirstPage();
+    book.Frames(20);
+    EXPECT_EQ(book.m_Counter->m_Heard, 2);
+    EXPECT_EQ(second->m_Heard, 2);
+}
+
 // What a switch connects is looked up once for each class of page, but each visit still makes what the page
 // lacks: a page whose connections were taken back between two visits reports its fade-in and runs its actions
 // again, with each connection made once.

@@ -18,6 +18,7 @@ constexpr const char* kNewPageFunction = "OnNewPage";
 constexpr const char* kShowPageFunction = "OnShowPage";
 constexpr const char* kFadeOutEvent = "OnFadeOutFinished";
 constexpr const char* kFadeInEvent = "OnFadeInFinished";
+constexpr const char* kNewPageEvent = "OnShowNewPage";
 
 // Whether the page's event already calls the target's function: what a unique connect by name would find
 // after looking up the event and the function.
@@ -74,7 +75,7 @@ bool CPageContainer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     type->AddField(CreateField("Additional Widgets", "Next Page", &CPageContainer::m_NextPage));
     type->AddField(CreateField("Additional Widgets", "Prev Page", &CPageContainer::m_PrevPage));
     type->AddField(CreateField("", "Has Common Page", &CPageContainer::m_HasCommonPage));
-    type->AddTrigger(CreateTrigger<>("OnShowNewPage"));
+    type->AddTrigger(CreateTrigger<>(kNewPageEvent));
     type->AddFunction(CreateFunction(kNewPageFunction, &CPageContainer::OnNewPage));
     return true;
 }
@@ -176,14 +177,20 @@ void CPageContainer::ShowPage(int32_t page)
     m_Switching = false;
 }
 
-const CPageContainer::SPageEvents& CPageContainer::FindPageEvents(const CWidget& page)
+void CPageContainer::KeepToRegistryGeneration()
 {
     const uint64_t generation = GetTypeRegistryGeneration();
-    if (generation != m_PageEventsGeneration)
-    {
-        m_PageEvents.clear();
-        m_PageEventsGeneration = generation;
-    }
+    if (generation == m_PageEventsGeneration)
+        return;
+    m_PageEvents.clear();
+    m_ShowNewPage.reset();
+    m_ShowNewPageFound = false;
+    m_PageEventsGeneration = generation;
+}
+
+const CPageContainer::SPageEvents& CPageContainer::FindPageEvents(const CWidget& page)
+{
+    KeepToRegistryGeneration();
     const CClassTypeInfo* type = page.GetTypeInfo().get();
     for (const SPageEvents& events : m_PageEvents)
     {
@@ -233,7 +240,15 @@ void CPageContainer::ShowLastPage()
 
 void CPageContainer::OnNewPage()
 {
-    FireTrigger("OnShowNewPage");
+    KeepToRegistryGeneration();
+    if (!m_ShowNewPageFound)
+    {
+        // Found on the container's own class, as the name would be.
+        const std::shared_ptr<CClassTypeInfo>& type = GetTypeInfo();
+        m_ShowNewPage = type ? type->FindTrigger(kNewPageEvent) : nullptr;
+        m_ShowNewPageFound = true;
+    }
+    FireFoundTrigger(m_ShowNewPage.get());
 }
 
 void CPageContainer::OnLoad()

@@ -56,6 +56,8 @@ private:
     };
 
     CWidget* PageWidget(int32_t page) const;
+    // Forgets what was found in an older generation of the type registry.
+    void KeepToRegistryGeneration();
     const SPageEvents& FindPageEvents(const CWidget& page);
 
     reference_ptr<CWidget> m_NextPageButton;
@@ -68,6 +70,10 @@ private:
     int32_t m_CurrentPage = 0;
     // Kept while the type registry's generation stays the one they were found in.
     std::vector<SPageEvents> m_PageEvents;
+    // The container's own "OnShowNewPage", raised at the end of every page fade: by name, each was a look-up
+    // and a text made.
+    std::shared_ptr<CTriggerDef> m_ShowNewPage;
+    bool m_ShowNewPageFound = false;
     uint64_t m_PageEventsGeneration = 0;
 };
 
