@@ -378,6 +378,36 @@ TEST_F(FieldTest, InitDerivesEditorKindsStepsAndFlags)
     EXPECT_NE(Field("Brightness")->GetUniqueNumber(), Field("Mask")->GetUniqueNumber());
 }
 
+// A handle knows its field by the field itself or by its number read once; either way no field is no
+// handle's, not even a handle never set.
+TEST(FieldHandle, MatchesItsOwnFieldByTheFieldOrByItsNumber)
+{
+    const std::shared_ptr<CClassField> brightness = CLamp::GetStaticTypeInfo()->FindField("Brightness");
+    const std::shared_ptr<CClassField> code = CLockedBox::GetStaticTypeInfo()->FindField("Code");
+    ASSERT_TRUE(brightness && code);
+    const SFieldHandle unset;
+    struct SCase
+    {
+        const char* m_Name;
+        const SFieldHandle& m_Handle;
+        const CClassField* m_Field;
+        bool m_Matches;
+    };
+    const SCase cases[] = {
+        {"its own field", CLamp::s_BrightnessHandle, brightness.get(), true},
+        {"another class's field", CLamp::s_BrightnessHandle, code.get(), false},
+        {"no field", CLamp::s_BrightnessHandle, nullptr, false},
+        {"an unset handle, a field", unset, brightness.get(), false},
+        {"an unset handle, no field", unset, nullptr, false},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        EXPECT_EQ(c.m_Handle.Is(c.m_Field), c.m_Matches);
+        EXPECT_EQ(c.m_Handle.IsNumber(SFieldHandle::NumberOf(c.m_Field)), c.m_Matches);
+    }
+}
+
 TEST(FieldFlags, TextKindBitsCountOnlyAfterTheFieldIsAdded)
 {
     auto type = CreateClassTypeInfo("CScratchFlags", sizeof(CLamp), nullptr, nullptr, nullptr, 0);

@@ -1164,23 +1164,24 @@ void CHierarchyObject2D::OnLoad()
 
 void CHierarchyObject2D::OnPropertyChange(const CClassField* field)
 {
-    if (s_RotationField.Is(field))
+    const uint32_t number = SFieldHandle::NumberOf(field);
+    if (s_RotationField.IsNumber(number))
     {
         MarkCaches(kCacheTransformation | kCacheRotation);
     }
-    else if (s_PositionField.Is(field))
+    else if (s_PositionField.IsNumber(number))
     {
         MarkCaches(kCacheTransformation | kCachePosition);
     }
-    else if (s_ScaleField.Is(field))
+    else if (s_ScaleField.IsNumber(number))
     {
         MarkCaches(kCacheTransformation);
     }
-    else if (s_ColorField.Is(field) || s_ForceColorField.Is(field))
+    else if (s_ColorField.IsNumber(number) || s_ForceColorField.IsNumber(number))
     {
         MarkCaches(kCacheColor);
     }
-    else if (s_PivotField.Is(field))
+    else if (s_PivotField.IsNumber(number))
     {
         // The pivot enters the transformation even when the pixels need no move.
         MarkCaches(kCacheTransformation);
@@ -1197,7 +1198,8 @@ void CHierarchyObject2D::OnPropertyChange(const CClassField* field)
         }
         m_PreviousPivot = m_Pivot;
     }
-    else if (s_WidthField.Is(field) || s_HeightField.Is(field) || s_PivotInCenterField.Is(field))
+    else if (s_WidthField.IsNumber(number) || s_HeightField.IsNumber(number) ||
+             s_PivotInCenterField.IsNumber(number))
     {
         if (IsPivotInCenter())
         {

@@ -430,6 +430,14 @@ struct SFieldHandle
         return field != nullptr && field->GetUniqueNumber() == m_UniqueNumber;
     }
     bool Is(const std::shared_ptr<CClassField>& field) const { return Is(field.get()); }
+    // For one field compared with several handles: its number read once (NumberOf), then each handle told
+    // it. Reading it is a call on a class with virtual members, which the sanitizers check, in each Is; a
+    // change of a 2-D object's field was up to nine of them. No field (0) is no handle's.
+    static uint32_t NumberOf(const CClassField* field)
+    {
+        return field != nullptr ? field->GetUniqueNumber() : 0;
+    }
+    bool IsNumber(uint32_t number) const { return number != 0 && number == m_UniqueNumber; }
 };
 // The highest unique number handed out so far.
 uint32_t GetFieldNumberCount();

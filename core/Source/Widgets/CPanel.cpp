@@ -447,7 +447,8 @@ void CPanel::OnPropertyChange(const CClassField* field)
     // Only asked whether there is one: every fade step and every visibility change of a widget comes here,
     // and a held copy of the renderer was a count taken and given back each time.
     const IGfx2DRenderer* gfx = GetGfx2DRendererPtr();
-    if (s_TextureField.Is(field))
+    const uint32_t number = SFieldHandle::NumberOf(field);
+    if (s_TextureField.IsNumber(number))
     {
         std::string resolved;
         const std::string& texture = ResolveTextureName(resolved);
@@ -460,13 +461,13 @@ void CPanel::OnPropertyChange(const CClassField* field)
     }
     if (!m_Image || !gfx)
         return;
-    if (s_WidthField.Is(field) || s_HeightField.Is(field))
+    if (s_WidthField.IsNumber(number) || s_HeightField.IsNumber(number))
         UpdateImageSize();
-    else if (s_BlendModeField.Is(field))
+    else if (s_BlendModeField.IsNumber(number))
         m_Image->SetBlendMode(m_BlendMode);
-    else if (s_PreviewFrameField.Is(field))
+    else if (s_PreviewFrameField.IsNumber(number))
         ShowFrame(m_PreviewFrame);
-    else if (s_LoopedField.Is(field) && m_pAnimatedImage != nullptr)
+    else if (s_LoopedField.IsNumber(number) && m_pAnimatedImage != nullptr)
         m_pAnimatedImage->SetLoop(IsLooped());
 }
 
