@@ -127,6 +127,7 @@ WidgetFader::WidgetFader(const std::shared_ptr<CWidget>& widget, float seconds, 
     m_SavedEnabled = widget->IsEnabled();
     if (auto* panel = dynamic_cast<CPanel*>(widget.get()))
     {
+        m_Panel = true;
         // An opaque panel would not show its fading alpha.
         m_SavedBlendMode = panel->GetBlendMode();
         if (m_SavedBlendMode == 0)
@@ -161,8 +162,9 @@ void WidgetFader::Finish()
         return;
     if (!m_FadeIn)
         widget->Hide();
-    if (auto* panel = dynamic_cast<CPanel*>(widget.get()))
-        panel->SetBlendMode(m_SavedBlendMode);
+    // The widget the fade started on, which a weak reference cannot have changed for another.
+    if (m_Panel)
+        static_cast<CPanel&>(*widget).SetBlendMode(m_SavedBlendMode);
     widget->SetEnabled(m_SavedEnabled);
     if (m_FadeIn)
         widget->FireFadeInFinished();

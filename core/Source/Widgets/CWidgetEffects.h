@@ -44,6 +44,8 @@ private:
     float m_Rate = 0.0f;
     bool m_Running = false;
     bool m_SavedEnabled = true;
+    // Whether the widget is a panel, whose blend mode the fade changed: asked once, at the start.
+    bool m_Panel = false;
     int32_t m_SavedBlendMode = 0;
     bool m_FadeIn = false;
 };
