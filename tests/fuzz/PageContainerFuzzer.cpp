@@ -4,10 +4,12 @@
 // field of NaN; then 30 frames of page turns and updates. Nothing may crash; the current page stays between
 // 0 and the page count, and the label shows the current page.
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/GameObjects/Dialogs/CPageContainer.h"
@@ -47,45 +49,100 @@ private:
     size_t m_Offset = 0;
 };
 
-std::string Property(const std::string& name, const std::string& value)
+// The hierarchy's text is written into buffers kept for the run: each property, object and reference made as
+// a text of its own and joined into the next was a twentieth of the run. The bytes are read in the order they
+// always were: the pages (each with its action first), the container's fields, the label, the actions.
+void AddNumber(std::string& text, int64_t number)
 {
-    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
+    text.append(digits, static_cast<size_t>(end - digits));
 }
 
-std::string Guid(int number)
+void AddGuid(std::string& text, int number)
 {
-    return "4321:88:0:0:0:0:0:0:0:0:" + std::to_string(number);
+    text += "4321:88:0:0:0:0:0:0:0:0:";
+    AddNumber(text, number);
 }
 
-std::string Object(const std::string& name, const std::string& className, int number, const std::string& schema,
-                   const std::string& children = {})
+// The value goes between the two.
+void OpenProperty(std::string& text, std::string_view name)
 {
-    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"" + Guid(number) + "\"><SCHEMA>" +
-           schema + "</SCHEMA>" + children + "</OBJECT>";
+    text.append("<PROPERTY NAME=\"").append(name).append("\">");
+}
+
+void CloseProperty(std::string& text)
+{
+    text += "</PROPERTY>";
+}
+
+void AddProperty(std::string& text, std::string_view name, std::string_view value)
+{
+    OpenProperty(text, name);
+    text.append(value);
+    CloseProperty(text);
+}
+
+// The schema's properties follow, then CloseObject with the children between.
+void OpenObject(std::string& text, std::string_view name, std::string_view className, int number)
+{
+    text.append("<OBJECT NAME=\"").append(name).append("\" CLASSNAME=\"").append(className);
+    text.append("\" GUID=\"");
+    AddGuid(text, number);
+    text += "\"><SCHEMA>";
+}
+
+void EndSchema(std::string& text)
+{
+    text += "</SCHEMA>";
+}
+
+void CloseObject(std::string& text)
+{
+    text += "</OBJECT>";
 }
 
 // A reference to the container (1), a page (10 on), nothing, or an object that is not there.
-std::string Reference(CBytes& in)
+void AddReference(std::string& text, std::string_view name, CBytes& in)
 {
+    OpenProperty(text, name);
     switch (in.Byte() % 4)
     {
     case 0:
-        return Guid(1);
+        AddGuid(text, 1);
+        break;
     case 1:
-        return Guid(10 + in.Byte() % 4);
+        AddGuid(text, 10 + in.Byte() % 4);
+        break;
     case 2:
-        return Guid(9999);
+        AddGuid(text, 9999);
+        break;
     default:
-        return "0:0:0:0:0:0:0:0:0:0:0";
+        text += "0:0:0:0:0:0:0:0:0:0:0";
+        break;
     }
+    CloseProperty(text);
 }
 
-std::string ActionXml(CBytes& in, const std::string& name, int number)
+// An action of a class picked after its two fields were read. `schema` is scratch.
+void AddAction(std::string& text, std::string& schema, CBytes& in, std::string_view name, int number)
 {
     const char* const classes[] = {"CShowNextPageAction", "CShowPrevPageAction", "CShowPageAction"};
-    std::string schema = Property("Page Container", Reference(in));
-    schema += Property("Page Numebr", in.Pick(kNumbers));
-    return Object(name, in.Pick(classes), number, schema);
+    schema.clear();
+    AddReference(schema, "Page Container", in);
+    AddProperty(schema, "Page Numebr", in.Pick(kNumbers));
+    OpenObject(text, name, in.Pick(classes), number);
+    text += schema;
+    EndSchema(text);
+    CloseObject(text);
+}
+
+// "<prefix><n>" in a buffer of its own.
+std::string_view Numbered(std::string& name, std::string_view prefix, int n)
+{
+    name.assign(prefix);
+    AddNumber(name, n);
+    return name;
 }
 } // namespace
 
@@ -114,31 +171,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     CBytes in(data, size);
 
-    std::string pages;
+    static std::string s_Pages;
+    static std::string s_Action;
+    static std::string s_Scratch;
+    static std::string s_Name;
+    static std::string s_Text;
+    s_Pages.clear();
     const int count = in.Byte() % 5;
     for (int i = 0; i < count; ++i)
     {
-        const std::string name = "Page" + std::to_string(i + 1);
-        std::string inside = (in.Byte() & 1) ? ActionXml(in, "OnShow_Turn", 40 + i) : std::string();
-        pages += Object(name, in.Pick(kPageClasses), 10 + i,
-                        Property("|General|Graphics.Visible", std::to_string(in.Byte() & 1)) +
-                            Property("Graphics.Color", std::string("1:1:1:") + in.Pick(kFloats)),
-                        inside);
+        s_Action.clear();
+        if (in.Byte() & 1)
+            AddAction(s_Action, s_Scratch, in, "OnShow_Turn", 40 + i);
+        OpenObject(s_Pages, Numbered(s_Name, "Page", i + 1), in.Pick(kPageClasses), 10 + i);
+        AddProperty(s_Pages, "|General|Graphics.Visible", (in.Byte() & 1) ? "1" : "0");
+        OpenProperty(s_Pages, "Graphics.Color");
+        s_Pages.append("1:1:1:").append(in.Pick(kFloats));
+        CloseProperty(s_Pages);
+        EndSchema(s_Pages);
+        s_Pages += s_Action;
+        CloseObject(s_Pages);
     }
-    std::string schema = Property("Has Common Page", std::to_string(in.Byte() & 1));
-    schema += Property("Next Page Button", Reference(in)) + Property("Prev Page Button", Reference(in));
-    schema += Property("Additional Widgets.Next Page", Reference(in));
-    schema += Property("Additional Widgets.Prev Page", Reference(in));
-    const std::string label =
-        Object("Number", "CPageNumberLabel", 2,
-               Property("Page Container", Reference(in)) +
-                   Property("Display Page Count", std::to_string(in.Byte() & 1)) +
-                   Property("Divider string", in.Pick(kDividers)) + Property("Line Spacing", in.Pick(kFloats)));
-    std::string actions;
+    std::string& text = s_Text;
+    text.assign("<HIERARCHY>");
+    OpenObject(text, "Book", "CPageContainer", 1);
+    AddProperty(text, "Has Common Page", (in.Byte() & 1) ? "1" : "0");
+    AddReference(text, "Next Page Button", in);
+    AddReference(text, "Prev Page Button", in);
+    AddReference(text, "Additional Widgets.Next Page", in);
+    AddReference(text, "Additional Widgets.Prev Page", in);
+    EndSchema(text);
+    text += s_Pages;
+    OpenObject(text, "Number", "CPageNumberLabel", 2);
+    AddReference(text, "Page Container", in);
+    AddProperty(text, "Display Page Count", (in.Byte() & 1) ? "1" : "0");
+    AddProperty(text, "Divider string", in.Pick(kDividers));
+    AddProperty(text, "Line Spacing", in.Pick(kFloats));
+    EndSchema(text);
+    CloseObject(text);
+    CloseObject(text);
     for (int i = 0; i < 3; ++i)
-        actions += ActionXml(in, "Turn" + std::to_string(i), 20 + i);
-    const std::string text = "<HIERARCHY>" + Object("Book", "CPageContainer", 1, schema, pages + label) + actions +
-                             "</HIERARCHY>";
+        AddAction(text, s_Scratch, in, Numbered(s_Name, "Turn", i), 20 + i);
+    text += "</HIERARCHY>";
 
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     auto top = hierarchy->CreateObject<CHierarchyRoot>("pages", nullptr);
