@@ -878,6 +878,95 @@ TEST(SceneTimers, ATimerRestartedFromItsOwnEventKeepsItsName)
     EXPECT_EQ(CountTicks("Owner"), 0u);
 }
 
+// A running timer restarted outside the update is kept and started again as a new one would be: what
+// content set on it (looping, repeats, a spread) is gone, it fires once at the new period. Where a kept
+// timer could be told from a new one, the restart makes a new one as before: the timer expired and waits
+// for its destruction (kept, it would be destroyed running), it is not the owner's last child (a new one
+// goes last and is updated after its siblings), it calls another function, something else is connected to
+// it or it has actions of its own.
+TEST(SceneTimers, ARestartKeepsTheRunningTimerOnlyWhereANewOneWouldBeTheSame)
+{
+    struct SCase
+    {
+        const char* what;
+        void (*prepare)(CHierarchy& hierarchy, CJournalObject& owner, CTimer& timer);
+        const char* function;
+        bool kept;
+    };
+    const SCase cases[] = {
+        {"running",
+         [](CHierarchy&, CJournalObject&, CTimer& timer)
+         {
+             timer.SetLooped(true, 3);
+             timer.PauseTimer();
+         },
+         "Tick", true},
+        {"expired, awaiting its destruction",
+         [](CHierarchy& hierarchy, CJournalObject&, CTimer&) { hierarchy.Update(5.0f); }, "Tick", false},
+        {"not the last child",
+         [](CHierarchy&, CJournalObject& owner, CTimer&) { owner.StartTimer("other", "Enter", 9.0f, true); },
+         "Tick", false},
+        {"calling another function", [](CHierarchy&, CJournalObject&, CTimer&) {}, "Enter", false},
+        {"connected to more",
+         [](CHierarchy&, CJournalObject& owner, CTimer& timer)
+         { EXPECT_TRUE(timer.ConnectUniqueTriggerTo("OnStart", &owner, "Shown")); },
+         "Tick", false},
+        {"with an action of its own",
+         [](CHierarchy& hierarchy, CJournalObject&, CTimer& timer)
+         { Make<CJournalAction>(hierarchy, "OnTimer_note", timer.GetSelfAs<CHierarchyObject>()); },
+         "Tick", false},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        SHierarchyHolder hierarchy;
+        auto project = std::make_shared<CRecordingProject>();
+        hierarchy->SetProject(project);
+        auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+        owner->StartTimer("blink", "Tick", 1.0f, true);
+        std::shared_ptr<CTimer> first = DynamicCast<CTimer>(owner->FindChild("Timers_blink"));
+        ASSERT_TRUE(first);
+        test.prepare(*hierarchy.m_Hierarchy, *owner, *first);
+        owner->StartTimer("blink", test.function, 2.0f, true);
+        project->RunLater();
+        std::shared_ptr<CTimer> now = DynamicCast<CTimer>(owner->FindChild("Timers_blink"));
+        ASSERT_TRUE(now);
+        EXPECT_EQ(now == first, test.kept);
+        EXPECT_EQ(owner->GetChildPtr(owner->GetChildCount() - 1), now.get()) << "the started timer is last";
+        EXPECT_TRUE(now->IsActive());
+        EXPECT_FALSE(now->IsTimerPaused());
+        EXPECT_FLOAT_EQ(now->GetTimeLeft(), 2.0f);
+        Journal().clear();
+        hierarchy->Update(1.5f);
+        hierarchy->Update(1.0f);
+        project->RunLater();
+        hierarchy->Update(5.0f);
+        const std::string called = std::string("Owner.") + test.function;
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), called), 1) << "it fired once, not looped";
+        EXPECT_FALSE(owner->FindChild("Timers_blink")) << "and was discarded";
+    }
+}
+
+// A restart from an event inside the update makes a new timer, which the frame's walk passes over: one kept
+// in its place later in the walk would count the frame down at once and fire in the frame it started.
+TEST(SceneTimers, ARestartInsideTheUpdateStartsCountingAtTheNextFrame)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    owner->m_RestartOnTick = "blink";
+    owner->StartTimer("remind", "Tick", 0.5f, true);
+    owner->StartTimer("blink", "Tick", 10.0f, true);
+    Journal().clear();
+    hierarchy->Update(1.0f);
+    EXPECT_EQ(CountTicks("Owner"), 1u) << "only the reminder fired";
+    project->RunLater();
+    std::shared_ptr<CTimer> blink = DynamicCast<CTimer>(owner->FindChild("Timers_blink"));
+    ASSERT_TRUE(blink);
+    EXPECT_FLOAT_EQ(blink->GetTimeLeft(), 1.0f);
+}
+
 TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)
 {
     SHierarchyHolder hierarchy;

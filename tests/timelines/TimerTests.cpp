@@ -77,11 +77,10 @@ TEST(Timer, EachEventReachesItsOwnConnectionsInOrder)
     }
 }
 
-// An object restarts its named timer at every step of a chain of phases: the stop of the running one takes
-// no block of its own, so a restart costs what a start of a free name does. A start takes three: the timer,
-// the instance of its expiry event and the connection's caller. A name too long for a string's own room adds
-// only the timer's copy of it.
-TEST(Timer, StartingANamedTimerTakesTheTimerItsEventAndItsCaller)
+// An object restarts its named timer at every step of a chain of phases. A start takes three blocks: the
+// timer, the instance of its expiry event and the connection's caller; a name too long for a string's own
+// room adds only the timer's copy of it. A restart of the running timer takes none: the timer is kept.
+TEST(Timer, StartingANamedTimerTakesTheTimerItsEventAndItsCallerARestartNothing)
 {
     const struct
     {
@@ -115,7 +114,7 @@ TEST(Timer, StartingANamedTimerTakesTheTimerItsEventAndItsCaller)
             restarts.push_back(allocations.Made());
         }
         EXPECT_EQ(starts, std::vector<long>(3, row.m_Blocks));
-        EXPECT_EQ(restarts, starts);
+        EXPECT_EQ(restarts, std::vector<long>(3, 0));
         ASSERT_EQ(target->GetChildCount(), 1u);
         EXPECT_EQ(target->GetChildPtr(0)->GetName(), std::string("Timers_") + row.m_Name);
         Journal().clear();

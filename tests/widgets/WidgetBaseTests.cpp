@@ -6,6 +6,7 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/CTimer.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/WidgetGeometry.h"
@@ -611,10 +612,14 @@ TEST(WidgetHighlight, AnEndAgainBeforeAFrameKeepsTheTimerThatWouldEndAtTheSameMo
     EXPECT_EQ(widget->GetChildPtr(widget->GetChildCount() - 1), second.get());
     widget->StopTimer("Other");
 
-    // A frame later the fall has moved on: the end is timed anew from the strength left.
+    // A frame later the fall has moved on: the end is timed anew from the strength left (by the running timer
+    // started again, a whole new period from now).
     f.holder->Update(0.05f);
     widget->EndHighlighter(false);
-    EXPECT_NE(widget->FindChild("Timers_EndingHighlighter"), second);
+    std::shared_ptr<CTimer> third = DynamicCast<CTimer>(widget->FindChild("Timers_EndingHighlighter"));
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->IsActive());
+    EXPECT_FLOAT_EQ(third->GetTimeLeft(), third->GetInterval());
     f.holder->Update(0.14f);
     EXPECT_TRUE(widget->HasHighlighter());
     EXPECT_TRUE(child->HasHighlighter());

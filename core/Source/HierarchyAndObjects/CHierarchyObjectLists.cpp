@@ -357,20 +357,18 @@ void StopAndRelease(const std::shared_ptr<CTimer>& timer)
     else
         hierarchy->DestroyObject(timer);
 }
-} // namespace
 
 // Asked before every start of a timer and of every widget's highlight: it looks at the list in place and
 // takes a heap block only for a second timer of the name. The list's members are those of the "Timers" group
 // (the container's children, then the children named "Timers_" and more); of them only those named
 // "Timers_" and the name count, so the whole name is compared first, its length before anything, and the
 // class is asked only of a member of that name.
-void CHierarchyObject::StopTimer(const std::string& timerName)
+void FindTimersNamed(const CHierarchyObject& owner, STimerSearch& search)
 {
     // The list field is the hierarchy object's own, so every object's class has it: no look-up by name.
     const CClassTypeInfo* timerType = CTimer::GetStaticTypeInfoPtr();
-    if (m_Children.empty() || timerType == nullptr)
+    if (owner.GetChildCount() == 0 || timerType == nullptr)
         return;
-    STimerSearch search{timerName, {}, {}};
     const auto consider = [&search, timerType](CHierarchyObject* member)
     {
         if (member == nullptr || !IsTimerNamed(member->GetName(), search.m_Name) || !member->IsKindOf(timerType))
@@ -380,13 +378,17 @@ void CHierarchyObject::StopTimer(const std::string& timerName)
         else
             search.m_More.push_back(member->GetSelfAs<CTimer>());
     };
-    if (CHierarchyObject* container = FindChildPtr(kTimersField))
+    if (CHierarchyObject* container = owner.FindChildPtr(kTimersField))
     {
         for (uint32_t i = 0; i < container->GetChildCount(); ++i)
             consider(container->GetChildPtr(i));
     }
-    for (uint32_t i = 0; i < GetChildCount(); ++i)
-        consider(GetChildPtr(i));
+    for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
+        consider(owner.GetChildPtr(i));
+}
+
+void StopFoundTimers(const STimerSearch& search)
+{
     if (search.m_First)
         StopAndRelease(search.m_First);
     for (const std::shared_ptr<CTimer>& timer : search.m_More)
@@ -396,14 +398,46 @@ void CHierarchyObject::StopTimer(const std::string& timerName)
     }
 }
 
+// A restart that stops a timer only to make another just like it in its place keeps the timer instead: an
+// object cycling through its phases restarts one at every phase, and each made, connected and destroyed
+// anew was most of the restart's time. Only where nothing can tell the two apart: the one running timer of
+// the name, of the plain class, a new one's place (the owner's last child) already, with nothing of its
+// own (no actions, no connection but its expiry's to that function), running and not in its own event
+// (whose end would stop it again); and not during its hierarchy's update, whose walk passes over a timer
+// started in it until the next frame but would still reach one kept in its place.
+bool CanRestartInPlace(const CHierarchyObject& owner, const CTimer& timer, const std::string& functionName)
+{
+    const CHierarchy* hierarchy = owner.GetHierarchyPtr();
+    const uint32_t count = owner.GetChildCount();
+    return hierarchy != nullptr && !hierarchy->IsUpdating() && count != 0 &&
+           owner.GetChildPtr(count - 1) == &timer && timer.GetTypeInfo().get() == CTimer::GetStaticTypeInfoPtr() &&
+           timer.GetChildCount() == 0 && timer.IsActive() && !timer.IsRaising() &&
+           timer.IsExpiryOnlyConnectedTo(owner, functionName);
+}
+} // namespace
+
+void CHierarchyObject::StopTimer(const std::string& timerName)
+{
+    STimerSearch search{timerName, {}, {}};
+    FindTimersNamed(*this, search);
+    StopFoundTimers(search);
+}
+
 void CHierarchyObject::StartTimer(const std::string& timerName, const std::string& functionName,
                                   float seconds, bool useFastForward)
 {
     if (m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1())
         return;
-    StopTimer(timerName);
     if (seconds < 0.001f)
         seconds = 0.001f;
+    STimerSearch search{timerName, {}, {}};
+    FindTimersNamed(*this, search);
+    if (search.m_More.empty() && search.m_First && CanRestartInPlace(*this, *search.m_First, functionName))
+    {
+        search.m_First->RestartAsNew(seconds, useFastForward);
+        return;
+    }
+    StopFoundTimers(search);
     std::shared_ptr<CTimer> timer = DynamicCast<CTimer>(m_pHierarchy->CreateObject(
         CTimerName(timerName).Get(), CTimer::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
     if (!timer)

@@ -87,6 +87,30 @@ bool CTimer::ConnectExpiryTo(CRttiClass* target, const std::string& functionName
     return ConnectUniqueTriggerTo(*expiry, target, functionName);
 }
 
+bool CTimer::IsExpiryOnlyConnectedTo(const CRttiClass& target, const std::string& functionName) const
+{
+    const CTrigger* only = m_Triggers.GetHead();
+    if (only == nullptr || only->GetNext() || only->GetCount() != 1)
+        return false;
+    const std::shared_ptr<CTriggerDef>* expiry = FoundEvent(kEventTimer);
+    const std::shared_ptr<CTriggerDef>& definition = only->GetDefinition();
+    const bool isExpiry = expiry != nullptr ? definition == *expiry
+                                            : definition && definition->GetName() == TimerEventName(kEventTimer);
+    return isExpiry && only->FindConnection(&target, functionName) == 0;
+}
+
+void CTimer::RestartAsNew(float seconds, bool useFastForward)
+{
+    StopTimer();
+    m_IntervalVar = 0.0f;
+    m_RepeatCount = 0;
+    m_Looped = false;
+    m_Interval = seconds;
+    m_AutoDelete = true;
+    m_UseFastForward = useFastForward;
+    StartTimer();
+}
+
 void CTimer::Raise(ETimerEvent event)
 {
     ++m_RaiseDepth;

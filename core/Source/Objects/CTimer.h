@@ -31,6 +31,12 @@ public:
     bool PauseTimer();
     // Connects "OnTimer" to target's function once (a unique connect).
     bool ConnectExpiryTo(CRttiClass* target, const std::string& functionName);
+    // Whether the timer's only event connection is its expiry's to that function of target, as a timer
+    // connected by ConnectExpiryTo alone has it.
+    bool IsExpiryOnlyConnectedTo(const CRttiClass& target, const std::string& functionName) const;
+    // Stops the timer (raising "OnStop") and starts it again as a timer newly made, connected and started
+    // with that period would be: none of its own spread, repeats or looping, deleting itself at expiry.
+    void RestartAsNew(float seconds, bool useFastForward);
 
     void SetInterval(float seconds) { m_Interval = seconds; }
     float GetInterval() const { return m_Interval; }
