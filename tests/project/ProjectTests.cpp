@@ -900,6 +900,7 @@ enum class EDamage
     EditedValue, // the index still reads, the hash fails
     Fifo,
     LinkToACopy, // reads as the file's own bytes, but is no file of the profile folder's own
+    Remade,      // the same bytes in a file made anew
 };
 
 void Damage(const fs::path& file, EDamage damage)
@@ -934,6 +935,9 @@ void Damage(const fs::path& file, EDamage damage)
     case EDamage::LinkToACopy:
         std::ofstream(file.string() + ".elsewhere", std::ios::binary) << text;
         fs::create_symlink(file.string() + ".elsewhere", file);
+        break;
+    case EDamage::Remade:
+        std::ofstream(file, std::ios::binary) << text;
         break;
     }
 }
@@ -1373,6 +1377,62 @@ TEST_F(Profiles, FileDamagedOnDiskBetweenSavesIsReplaced)
         EXPECT_TRUE(m_Manager->SaveProfiles());
         EXPECT_EQ(BytesIn(Folder()), bytes);
     }
+}
+
+// A save compares every file with the bytes it would write: one it read before that is still the very file it
+// read is not read again, and one that anything removed, made again, linked or edited since is. Made again with
+// a value edited, a file has the size and may have the inode number and times of the one read: it is still
+// read and mended.
+TEST_F(Profiles, SaveReadsAgainOnlyTheFilesThatChangedSinceItReadThem)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_File;
+        EDamage m_Damage;
+    } cases[] = {
+        {"slot file made again with a value edited", "Profile_01.prf", EDamage::EditedValue},
+        {"slot backup made again with a value edited", "Profile_01_bak.prf", EDamage::EditedValue},
+        {"global file a link to a copy", "GlobalProfile.prf", EDamage::LinkToACopy},
+        {"global backup made again with the same bytes", "GlobalProfile_bak.prf", EDamage::Remade},
+    };
+    // As a run does: the load makes the player's identifier, which another manager's load would make anew.
+    EXPECT_FALSE(m_Manager->LoadProfiles());
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B"));
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    const std::map<std::string, std::string> bytes = BytesIn(Folder());
+    // Each save after a write reads the file written, as it is now, once.
+    const auto settle = [this]()
+    {
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(m_Manager->SaveProfiles());
+    };
+    settle();
+    uint64_t reads = CProfileManager::GetFileReadCount();
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(CProfileManager::GetFileReadCount() - reads, 0u);
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        Damage(Folder() / row.m_File, row.m_Damage);
+        reads = CProfileManager::GetFileReadCount();
+        ASSERT_TRUE(m_Manager->SaveProfiles());
+        EXPECT_EQ(CProfileManager::GetFileReadCount() - reads, 1u);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folder() / row.m_File)));
+        EXPECT_EQ(BytesIn(Folder()), bytes);
+        settle();
+        reads = CProfileManager::GetFileReadCount();
+        ASSERT_TRUE(m_Manager->SaveProfiles());
+        EXPECT_EQ(CProfileManager::GetFileReadCount() - reads, 0u);
+    }
+    // Another manager of the folder reads what this one read, unless the file is the one it read.
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    ASSERT_TRUE(next->LoadProfiles());
+    reads = CProfileManager::GetFileReadCount();
+    ASSERT_TRUE(next->SaveProfiles());
+    EXPECT_EQ(CProfileManager::GetFileReadCount() - reads, 0u);
+    EXPECT_EQ(BytesIn(Folder()), bytes);
 }
 
 // A FIFO in place of the global file is refused without waiting for a writer, logged, and handled as a

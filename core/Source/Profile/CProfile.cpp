@@ -380,7 +380,7 @@ bool CProfile::SaveToFile(const std::string& fileName, const std::string& backup
     const std::string backupPath = folder + backupFileName;
     const bool backups = m_pManager == nullptr || m_pManager->AreBackupsEnabled();
     std::string current;
-    const bool currentRead = CProfileManager::ReadFileText(mainPath, current);
+    const bool currentRead = CProfileManager::ReadSavedFileText(mainPath, current);
     // The backup is the previous intact version: a slot file that does not read back intact (or belongs to
     // nobody) never replaces a good backup. A backup that holds these bytes already stays, and they need not
     // be read as a profile: that is every save after the first that changed nothing.

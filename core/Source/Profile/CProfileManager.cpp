@@ -1,11 +1,13 @@
 #include "core/Source/Profile/CProfileManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -58,6 +60,72 @@ std::function<bool(const std::string&)>& WriteInterruptHook()
     static std::function<bool(const std::string&)> hook;
     return hook;
 }
+
+std::atomic<uint64_t> g_FileReads{0};
+
+// The bytes of the profile files read for a save, each with the file it was read from held open: every save
+// compares each file, and its backup, with the bytes it would write, and a save that changed nothing (going
+// to the background saves every time) read them all again. A file counts as known only while its path names
+// the held file with the stamp it had, so whatever replaced, removed, renamed, linked or rewrote it since
+// (past the clock tick of its last change) has it read again. Process-wide: managers of the same folder come
+// and go (a profile's files are written by its own save too).
+class CKnownFiles
+{
+public:
+    static CKnownFiles& Get()
+    {
+        // Never freed: saves may run until the process ends.
+        static CKnownFiles* const s_Files = new CKnownFiles();
+        return *s_Files;
+    }
+
+    bool Find(const std::string& path, std::string& text)
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        const auto found = m_Files.find(path);
+        if (found == m_Files.end())
+            return false;
+        if (!found->second.m_File->IsNamedBy(path))
+        {
+            m_Files.erase(found);
+            return false;
+        }
+        found->second.m_LastUse = ++m_Clock;
+        text = found->second.m_Text;
+        return true;
+    }
+
+    void Note(const std::string& path, const std::string& text, std::unique_ptr<HeldFile> file)
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Files.erase(path);
+        // Each entry holds a descriptor: the least used goes first, and a game's few players fit.
+        if (m_Files.size() >= kMostFiles)
+        {
+            m_Files.erase(std::min_element(m_Files.begin(), m_Files.end(), [](const auto& a, const auto& b)
+                                           { return a.second.m_LastUse < b.second.m_LastUse; }));
+        }
+        m_Files.emplace(path, SEntry{text, std::move(file), ++m_Clock});
+    }
+
+    void Forget(const std::string& path)
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        m_Files.erase(path);
+    }
+
+private:
+    static constexpr size_t kMostFiles = 64;
+    struct SEntry
+    {
+        std::string m_Text;
+        std::unique_ptr<HeldFile> m_File;
+        uint64_t m_LastUse = 0;
+    };
+    std::mutex m_Lock;
+    std::unordered_map<std::string, SEntry> m_Files;
+    uint64_t m_Clock = 0;
+};
 
 // The slots whose file or backup is in the profile folder, from one listing of it, so that the slots are
 // tried only for files that are there: a first run (no global file, no folder) tried every slot's two
@@ -306,9 +374,37 @@ bool CProfileManager::ReadFileText(const std::string& userPath, std::string& tex
         return true;
     }
     text.resize(size);
+    g_FileReads.fetch_add(1, std::memory_order_relaxed);
     if (size > 0 && stream->Read(text.data(), size) != size)
         text.clear();
     return true;
+}
+
+bool CProfileManager::ReadSavedFileText(const std::string& userPath, std::string& text)
+{
+    std::string path;
+    if (!ResolveWritePath(userPath, path))
+    {
+        text.clear();
+        return false;
+    }
+    CKnownFiles& known = CKnownFiles::Get();
+    if (known.Find(path, text))
+        return true;
+    // Held before the read: when the path still names the held file as it was after the read, the bytes read
+    // are that file's.
+    std::unique_ptr<HeldFile> file = HeldFile::Open(path);
+    const bool read = ReadFileText(userPath, text);
+    if (read && file && file->Stamp().m_Size == text.size() && file->IsNamedBy(path))
+        known.Note(path, text, std::move(file));
+    else
+        known.Forget(path);
+    return read;
+}
+
+uint64_t CProfileManager::GetFileReadCount()
+{
+    return g_FileReads.load(std::memory_order_relaxed);
 }
 
 bool CProfileManager::FileExists(const std::string& userPath)
@@ -338,7 +434,11 @@ bool CProfileManager::WriteFileText(const std::string& userPath, const std::stri
         return false;
     if (WriteInterruptHook() && !WriteInterruptHook()(userPath))
         return false;
-    return stream->Commit();
+    if (!stream->Commit())
+        return false;
+    // The file read before is no longer at the path: held, it would stay on the disk, named by nothing.
+    CKnownFiles::Get().Forget(path);
+    return true;
 }
 
 bool CProfileManager::HoldsText(const std::string& userPath, const std::string& current, const std::string& text)
@@ -349,7 +449,7 @@ bool CProfileManager::HoldsText(const std::string& userPath, const std::string& 
 bool CProfileManager::FileHoldsText(const std::string& userPath, const std::string& text)
 {
     std::string current;
-    return !text.empty() && IsPlainFile(userPath) && ReadFileText(userPath, current) && current == text;
+    return !text.empty() && IsPlainFile(userPath) && ReadSavedFileText(userPath, current) && current == text;
 }
 
 void CProfileManager::SetWriteInterruptHook(std::function<bool(const std::string&)> hook)
@@ -360,7 +460,10 @@ void CProfileManager::SetWriteInterruptHook(std::function<bool(const std::string
 bool CProfileManager::DeleteFile(const std::string& userPath)
 {
     std::string path;
-    return ResolveWritePath(userPath, path) && std::remove(path.c_str()) == 0;
+    if (!ResolveWritePath(userPath, path))
+        return false;
+    CKnownFiles::Get().Forget(path);
+    return std::remove(path.c_str()) == 0;
 }
 
 bool CProfileManager::SetAside(const std::string& userPath, const char* logFormat)
@@ -368,6 +471,7 @@ bool CProfileManager::SetAside(const std::string& userPath, const char* logForma
     std::string path;
     if (!ResolveWritePath(userPath, path))
         return false;
+    CKnownFiles::Get().Forget(path);
     std::string target = path + ".corrupt";
     std::error_code error;
     for (int32_t n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n)
@@ -783,7 +887,7 @@ bool CProfileManager::SaveProfiles()
     bool written = true;
     // The previous global file, when it reads back, becomes its backup before it is replaced.
     std::string previous;
-    const bool previousRead = ReadFileText(folder + kGlobalProfileFile, previous);
+    const bool previousRead = ReadSavedFileText(folder + kGlobalProfileFile, previous);
     if (m_BackupsEnabled && previousRead && !previous.empty())
     {
         // A backup that holds these bytes already stays, and they need not be read as a document: that is

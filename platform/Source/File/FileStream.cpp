@@ -368,6 +368,21 @@ int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultL
     return removed;
 }
 
+namespace
+{
+SFileStamp StampOf(const struct stat& status)
+{
+    constexpr int64_t kNanoseconds = 1000000000;
+    SFileStamp stamp;
+    stamp.m_Device = static_cast<uint64_t>(status.st_dev);
+    stamp.m_Inode = static_cast<uint64_t>(status.st_ino);
+    stamp.m_Size = static_cast<uint64_t>(status.st_size);
+    stamp.m_ModifiedNs = static_cast<int64_t>(status.st_mtim.tv_sec) * kNanoseconds + status.st_mtim.tv_nsec;
+    stamp.m_ChangedNs = static_cast<int64_t>(status.st_ctim.tv_sec) * kNanoseconds + status.st_ctim.tv_nsec;
+    return stamp;
+}
+} // namespace
+
 bool GetFileStamp(const std::string& path, SFileStamp& stamp, int32_t defaultLocation)
 {
     std::string resolved;
@@ -377,13 +392,42 @@ bool GetFileStamp(const std::string& path, SFileStamp& stamp, int32_t defaultLoc
     if (!ResolveLocationPath(path, defaultLocation, resolved) || ::stat(resolved.c_str(), &status) != 0 ||
         !S_ISREG(status.st_mode))
         return false;
-    constexpr int64_t kNanoseconds = 1000000000;
-    stamp.m_Device = static_cast<uint64_t>(status.st_dev);
-    stamp.m_Inode = static_cast<uint64_t>(status.st_ino);
-    stamp.m_Size = static_cast<uint64_t>(status.st_size);
-    stamp.m_ModifiedNs = static_cast<int64_t>(status.st_mtim.tv_sec) * kNanoseconds + status.st_mtim.tv_nsec;
-    stamp.m_ChangedNs = static_cast<int64_t>(status.st_ctim.tv_sec) * kNanoseconds + status.st_ctim.tv_nsec;
+    stamp = StampOf(status);
     return true;
+}
+
+std::unique_ptr<HeldFile> HeldFile::Open(const std::string& resolvedPath)
+{
+    // Only a regular file is opened, and without blocking: a FIFO opened, even for a moment, would let a
+    // writer waiting at it go on, and one put in the file's place between the look and the open would wait.
+    struct stat status
+    {
+    };
+    if (::lstat(resolvedPath.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return nullptr;
+    const int descriptor = ::open(resolvedPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return nullptr;
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ::close(descriptor);
+        return nullptr;
+    }
+    return std::unique_ptr<HeldFile>(new HeldFile(descriptor, StampOf(status)));
+}
+
+HeldFile::~HeldFile()
+{
+    if (m_Descriptor >= 0)
+        ::close(m_Descriptor);
+}
+
+bool HeldFile::IsNamedBy(const std::string& resolvedPath) const
+{
+    struct stat status
+    {
+    };
+    return ::lstat(resolvedPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) && StampOf(status) == m_Stamp;
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size, int32_t defaultLocation)

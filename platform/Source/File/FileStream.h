@@ -93,6 +93,30 @@ struct SFileStamp
 // The stamp of the regular file at the path (resolved like FileStream::Open's); false when there is none.
 bool GetFileStamp(const std::string& path, SFileStamp& stamp, int32_t defaultLocation = 0);
 
+// A regular file held open with the stamp it had when it was opened. While it is held no other file can take
+// its inode, so a path whose stamp is still this one names this very file, unchanged unless it was written in
+// place within the clock tick of its last change: a file removed and made again under the same name, or
+// replaced by a rename, always has another stamp.
+class HeldFile
+{
+public:
+    // The regular file at the resolved path itself (a link is not followed); null when there is none.
+    static std::unique_ptr<HeldFile> Open(const std::string& resolvedPath);
+    ~HeldFile();
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    const SFileStamp& Stamp() const { return m_Stamp; }
+    // Whether the resolved path itself (no link followed) is the held file with the stamp it had when opened.
+    bool IsNamedBy(const std::string& resolvedPath) const;
+
+private:
+    HeldFile(int descriptor, const SFileStamp& stamp) : m_Descriptor(descriptor), m_Stamp(stamp) {}
+
+    int m_Descriptor = -1;
+    SFileStamp m_Stamp;
+};
+
 // Removes from the folder (a location path, resolved like FileStream::Open's) the temporary files a killed
 // run's AtomicFileStream left: regular files named "<name>.tmp.XXXXXX" with six letters or digits, nothing
 // else. Links are never followed nor removed, subfolders never entered. Call it before the folder is written
