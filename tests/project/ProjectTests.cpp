@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -1376,6 +1377,42 @@ TEST_F(Profiles, FileDamagedOnDiskBetweenSavesIsReplaced)
         fs::remove(Folder() / name);
         EXPECT_TRUE(m_Manager->SaveProfiles());
         EXPECT_EQ(BytesIn(Folder()), bytes);
+    }
+}
+
+// Each value of the global file changed between two saves is in the file after the second, whichever of them
+// changed and however many saves of no change came before.
+TEST_F(Profiles, EachValueOfTheGlobalFileChangedBetweenSavesIsWritten)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::function<void(CProfileManager&)> m_Change;
+        const char* m_Written;
+    } cases[] = {
+        {"sound screen shown", [](CProfileManager& m) { m.SetSoundScreenShown(true); }, "<Sound_Screen_Shown>1<"},
+        {"game played", [](CProfileManager& m) { m.SetGamePlayed(true); }, "<Game_Played>1<"},
+        {"achievement completed", [](CProfileManager& m) { m.SetAchievementCompleted("Bell", true); },
+         "<Achievement_Completion>Bell"},
+        {"achievement cleared", [](CProfileManager& m) { m.ClearAchievementCompletion(); },
+         "<Achievement_Completion/>"},
+        {"another player active", [](CProfileManager& m) { m.SetActiveProfile(m.FindProfile("B")); },
+         "<Active_profile_index>0<"},
+        {"a player more", [](CProfileManager& m) { m.CreateNewProfile("C"); }, "<Profiles_count>3<"},
+        {"settings given", [](CProfileManager& m) { m.SetSettingsValue(5); }, "<settings>5<"},
+    };
+    EXPECT_FALSE(m_Manager->LoadProfiles());
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B"));
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        ASSERT_TRUE(m_Manager->SaveProfiles());
+        ASSERT_TRUE(m_Manager->SaveProfiles());
+        row.m_Change(*m_Manager);
+        ASSERT_TRUE(m_Manager->SaveProfiles());
+        const std::string global = ReadAll(Folder() / "GlobalProfile.prf");
+        EXPECT_NE(global.find(row.m_Written), std::string::npos) << global;
     }
 }
 

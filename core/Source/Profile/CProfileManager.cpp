@@ -448,8 +448,14 @@ bool CProfileManager::HoldsText(const std::string& userPath, const std::string& 
 
 bool CProfileManager::FileHoldsText(const std::string& userPath, const std::string& text)
 {
+    std::string path;
+    if (text.empty() || !ResolveWritePath(userPath, path))
+        return false;
+    // A known file is a plain file: the path is not resolved and looked at once more for that.
     std::string current;
-    return !text.empty() && IsPlainFile(userPath) && ReadSavedFileText(userPath, current) && current == text;
+    if (CKnownFiles::Get().Find(path, current))
+        return current == text;
+    return IsPlainFile(userPath) && ReadSavedFileText(userPath, current) && current == text;
 }
 
 void CProfileManager::SetWriteInterruptHook(std::function<bool(const std::string&)> hook)
@@ -852,7 +858,7 @@ void CProfileManager::SetUpEventTracking()
     MakeSureUserIdIsSet();
 }
 
-std::string CProfileManager::BuildGlobalText() const
+const std::string& CProfileManager::BuildGlobalText()
 {
     bool fullscreen = m_Fullscreen;
     bool aspect = m_AspectCorrection;
@@ -861,6 +867,15 @@ std::string CProfileManager::BuildGlobalText() const
         fullscreen = project->IsFullscreenNow();
         aspect = project->IsAspectCorrection();
     }
+    const int32_t activeIndex = GetActiveProfileIndex();
+    const int32_t count = static_cast<int32_t>(m_Profiles.size());
+    const SGlobalValues* built = m_GlobalTextValues ? &*m_GlobalTextValues : nullptr;
+    if (built != nullptr && built->m_Fullscreen == fullscreen && built->m_AspectCorrection == aspect &&
+        built->m_SoundScreenShown == m_SoundScreenShown && built->m_GamePlayed == m_GamePlayed &&
+        built->m_AchievementCompletion == m_AchievementCompletion && built->m_ActiveProfileIndex == activeIndex &&
+        built->m_ProfilesCount == count && built->m_GlobalUserId == m_GlobalUserId &&
+        built->m_SettingsValue == m_SettingsValue)
+        return m_GlobalText;
     std::shared_ptr<CXMLNodeEx> document = NewDocument();
     WriteBoolValue(*document, kFullscreen, fullscreen);
     WriteBoolValue(*document, kAspectCorrection, aspect);
@@ -868,11 +883,14 @@ std::string CProfileManager::BuildGlobalText() const
     WriteBoolValue(*document, kSoundScreenShown, m_SoundScreenShown);
     WriteBoolValue(*document, kGamePlayed, m_GamePlayed);
     WriteTextValue(*document, kAchievementCompletion, EncodeAchievements(m_AchievementCompletion));
-    WriteIntValue(*document, kActiveProfileIndex, GetActiveProfileIndex());
-    WriteIntValue(*document, kProfilesCount, static_cast<int32_t>(m_Profiles.size()));
+    WriteIntValue(*document, kActiveProfileIndex, activeIndex);
+    WriteIntValue(*document, kProfilesCount, count);
     WriteTextValue(*document, kGlobalUserId, m_GlobalUserId);
     WriteIntValue(*document, kSettings, m_SettingsValue);
-    return document->SaveToString();
+    m_GlobalText = document->SaveToString();
+    m_GlobalTextValues = SGlobalValues{fullscreen,    aspect, m_SoundScreenShown, m_GamePlayed, m_AchievementCompletion,
+                                       activeIndex,   count,  m_GlobalUserId,     m_SettingsValue};
+    return m_GlobalText;
 }
 
 bool CProfileManager::SaveProfiles()
@@ -896,7 +914,7 @@ bool CProfileManager::SaveProfiles()
         if (!FileHoldsText(backupPath, previous) && ParseRoot(previous))
             WriteFileText(backupPath, previous);
     }
-    const std::string globalText = BuildGlobalText();
+    const std::string& globalText = BuildGlobalText();
     if (!HoldsText(folder + kGlobalProfileFile, previous, globalText) &&
         !WriteFileText(folder + kGlobalProfileFile, globalText))
     {

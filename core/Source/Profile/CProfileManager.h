@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -160,7 +161,8 @@ private:
     // The root element of the global file, or of its backup when the file is damaged; empty when neither
     // reads.
     std::shared_ptr<IXMLNode> LoadGlobalFile(const std::string& folder);
-    std::string BuildGlobalText() const;
+    // The global file's text; built again only when one of its values changed since it was last built.
+    const std::string& BuildGlobalText();
     void MakeSureUserIdIsSet();
     void SetUpEventTracking();
     void HandlePendingCredential();
@@ -190,5 +192,21 @@ private:
     std::set<int32_t> m_OwnedSlots;
     // Players whose slot file and backup both failed to load this session.
     std::vector<std::shared_ptr<CProfile>> m_UnreadableProfiles;
+    // What the global file's text was last built from, and the text: every save builds it to compare with the
+    // file, and a document of its values for a save that changed none of them made the same bytes again.
+    struct SGlobalValues
+    {
+        bool m_Fullscreen = false;
+        bool m_AspectCorrection = false;
+        bool m_SoundScreenShown = false;
+        bool m_GamePlayed = false;
+        std::map<std::string, bool> m_AchievementCompletion;
+        int32_t m_ActiveProfileIndex = 0;
+        int32_t m_ProfilesCount = 0;
+        std::string m_GlobalUserId;
+        int32_t m_SettingsValue = 0;
+    };
+    std::optional<SGlobalValues> m_GlobalTextValues;
+    std::string m_GlobalText;
 };
 } // namespace Tovra
