@@ -80,9 +80,12 @@ void HintExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& shar
         hints->SearchHintForFastForward(found);
         // Without a floating effect, or without a button to float from, the button's form of the call plays
         // the plain one's effects over again (nine inputs in ten): a second copy of every effect on every
-        // object, and two fifths of an input's time between them.
+        // object, two fifths of an input's time between them. Its first object alone still takes it through
+        // its own branches.
         if (hints->HasFloatingHintEffect() && hints->GetHintButton())
             hints->ShowHintOnObjects(objects, true);
+        else if (!objects.empty())
+            hints->ShowHintOnObjects({objects.front()}, true);
         hints->ShowHintOnObjects(objects, false);
         hints->ShowHintPath({vec2{nan, 1.0f}, vec2{1e30f, -1e30f}, vec2{0.0f, 0.0f}});
         hints->UpdateGlimmering(1e30f);
