@@ -58,7 +58,12 @@ public:
         if (!m_RestartOnTick.empty())
             StartTimer(m_RestartOnTick, "Tick", 1.0f, true);
     }
-    void Enter() { Journal().push_back(GetName() + ".Enter"); }
+    void Enter()
+    {
+        Journal().push_back(GetName() + ".Enter");
+        if (!m_RestartOnEnter.empty())
+            StartTimer(m_RestartOnEnter, "Tick", 1.0f, true);
+    }
     void FirstEnter() { Journal().push_back(GetName() + ".FirstEnter"); }
     void Shown() { Journal().push_back(GetName() + ".Shown"); }
     void EnterLocation() override { Journal().push_back(GetName() + ".EnterLocation"); }
@@ -77,6 +82,8 @@ public:
     std::string m_CreateOnUpdate;
     // The timer that "Tick" starts again, calling itself a second later, when a timer calls it.
     std::string m_RestartOnTick;
+    // The timer that "Enter" starts again, calling "Tick" a second later.
+    std::string m_RestartOnEnter;
 };
 
 // An object that animates for a fixed time and finishes at once on fast-forward; it may start a second

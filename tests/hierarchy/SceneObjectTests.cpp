@@ -967,6 +967,32 @@ TEST(SceneTimers, ARestartInsideTheUpdateStartsCountingAtTheNextFrame)
     EXPECT_FLOAT_EQ(blink->GetTimeLeft(), 1.0f);
 }
 
+// A fast-forward fires the timers of one pass in the tree's order; one restarted by another's expiry is a new
+// timer the pass never held, and fires in a later pass, after the rest of this one. Kept in its place, it
+// would fire at once, ahead of the objects after its owner.
+TEST(SceneTimers, ARestartDuringAFastForwardFiresInALaterPass)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto first = Make(*hierarchy.m_Hierarchy, "First", nullptr);
+    auto second = Make(*hierarchy.m_Hierarchy, "Second", nullptr);
+    first->m_RestartOnEnter = "phase";
+    first->StartTimer("next", "Enter", 5.0f, true);
+    first->StartTimer("phase", "Tick", 5.0f, true);
+    second->StartTimer("own", "Tick", 5.0f, true);
+    Journal().clear();
+    hierarchy->FastForward(nullptr);
+    const std::vector<std::string> expected{"First.Enter", "Second.Tick", "First.Tick"};
+    std::vector<std::string> fired;
+    for (const std::string& entry : Journal())
+    {
+        if (entry.find(".Update") == std::string::npos)
+            fired.push_back(entry);
+    }
+    EXPECT_EQ(fired, expected);
+}
+
 TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)
 {
     SHierarchyHolder hierarchy;

@@ -404,12 +404,13 @@ void StopFoundTimers(const STimerSearch& search)
 // the name, of the plain class, a new one's place (the owner's last child) already, with nothing of its
 // own (no actions, no connection but its expiry's to that function), running and not in its own event
 // (whose end would stop it again); and not during its hierarchy's update, whose walk passes over a timer
-// started in it until the next frame but would still reach one kept in its place.
+// started in it until the next frame but would still reach one kept in its place, nor during its
+// fast-forward, whose pass fires the timers it listed before and a new one only in a later pass.
 bool CanRestartInPlace(const CHierarchyObject& owner, const CTimer& timer, const std::string& functionName)
 {
     const CHierarchy* hierarchy = owner.GetHierarchyPtr();
     const uint32_t count = owner.GetChildCount();
-    return hierarchy != nullptr && !hierarchy->IsUpdating() && count != 0 &&
+    return hierarchy != nullptr && !hierarchy->IsUpdating() && !hierarchy->IsFastForwarding() && count != 0 &&
            owner.GetChildPtr(count - 1) == &timer && timer.GetTypeInfo().get() == CTimer::GetStaticTypeInfoPtr() &&
            timer.GetChildCount() == 0 && timer.IsActive() && !timer.IsRaising() &&
            timer.IsExpiryOnlyConnectedTo(owner, functionName);
