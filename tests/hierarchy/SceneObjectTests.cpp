@@ -648,6 +648,58 @@ TEST(SceneActions, ListsFiredInTurnEachReachTheirOwnActions)
     }
 }
 
+// A class that gains an event list while objects of it stand: "OnPoke" is added by the test.
+class CPokeOwner : public CJournalObject
+{
+    TV_RTTI_CLASS(CPokeOwner, CJournalObject)
+};
+
+TV_RTTI_IMPLEMENT(CPokeOwner, 0)
+
+bool CPokeOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// Objects fresh from a load, many of one class, each fire their list once, as at a location's entry and
+// leave: the class is asked for the list's field once for each event, not once for each object. A class that
+// gains the list afterwards is asked again, and its objects' actions fire from then on.
+TEST(SceneActions, AClassIsAskedForAnEventListOnceWhileItsMembersStand)
+{
+    SHierarchyHolder hierarchy;
+    CHierarchy& tree = *hierarchy.m_Hierarchy;
+    constexpr int kOwners = 40;
+    std::vector<std::shared_ptr<CPokeOwner>> owners;
+    for (int i = 0; i < kOwners; ++i)
+    {
+        owners.push_back(Make<CPokeOwner>(tree, "Owner" + std::to_string(i), nullptr));
+        Make<CJournalAction>(tree, "OnUse_" + std::to_string(i), owners.back());
+        Make<CJournalAction>(tree, "OnPoke_" + std::to_string(i), owners.back());
+    }
+    const uint64_t before = CountEventFieldLookups();
+    Journal().clear();
+    for (const auto& owner : owners)
+    {
+        EXPECT_TRUE(owner->FireActions("OnUse")) << owner->GetName();
+        EXPECT_FALSE(owner->FireActions("OnPoke")) << owner->GetName() << ": the class has no such list yet";
+    }
+    EXPECT_EQ(Journal().size(), static_cast<size_t>(kOwners));
+    EXPECT_LE(CountEventFieldLookups() - before, 2u) << "one look-up for each event, not for each owner";
+
+    CPokeOwner::GetStaticTypeInfo()->AddField(SetFieldFlags(CreateField("Events", "OnPoke"), kFieldCustom));
+    const uint64_t added = CountEventFieldLookups();
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto& owner : owners)
+        {
+            Journal().clear();
+            EXPECT_TRUE(owner->FireActions("OnPoke")) << owner->GetName() << ", round " << round;
+            EXPECT_EQ(Journal(), (std::vector<std::string>{"OnPoke_" + owner->GetName().substr(5) + "@OnPoke"}));
+        }
+    }
+    EXPECT_LE(CountEventFieldLookups() - added, 1u);
+}
+
 TEST(SceneActions, NestedEventsSeeTheOuterEventName)
 {
     SHierarchyHolder hierarchy;

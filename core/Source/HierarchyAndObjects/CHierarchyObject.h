@@ -544,4 +544,7 @@ std::shared_ptr<CHierarchyObjectCollection> CollectListFieldObjects(const CHiera
 std::string GetCurrentFiringEvent();
 // The same without a copy, for the firing path itself; valid until the outermost firing ends.
 const std::string& GetCurrentFiringEventName();
+// How often an event's list field has been looked up in its class since the process began; a class is asked
+// once for each event while the type registry stays the same.
+uint64_t CountEventFieldLookups();
 } // namespace Tovra

@@ -14,6 +14,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IObjectLists.h"
 #include "core/Source/Objects/CTimer.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 
 namespace Tovra
 {
@@ -72,6 +73,46 @@ std::shared_ptr<CClassField> FindEventField(const CClassTypeInfo& type, const st
     return type.FindField(name.data());
 }
 
+// The event list fields of the classes that fired an event, by class and event, as the type registry stood
+// when each was found: an object fresh from a location's load has no list remembered for it yet, and every one
+// of its class asked its class again for the same field at each entry and leave. A change of any class's
+// members changes the generation, which drops them all. Each entry holds its class, so that no other class
+// can take its address while the entry stands. Never destroyed: a class let go here at the process's end
+// could outlive what its destructor uses. Main thread only, like the event name.
+struct SEventFieldEntry
+{
+    SEventFieldEntry() { m_Event.reserve(kEventFieldEventRoom); }
+
+    static constexpr size_t kEventFieldEventRoom = 63;
+    std::shared_ptr<const CClassTypeInfo> m_Type;
+    uint64_t m_Generation = 0;
+    std::string m_Event;
+    std::shared_ptr<CClassField> m_Field;
+};
+
+constexpr size_t kEventFieldEntries = 256;
+std::array<SEventFieldEntry, kEventFieldEntries>& g_EventFields = *new std::array<SEventFieldEntry, kEventFieldEntries>;
+uint64_t g_EventFieldLookups = 0;
+
+const CClassField* EventFieldOf(const std::shared_ptr<CClassTypeInfo>& type, const std::string& eventName)
+{
+    // The usual events of one class differ in length or last letter (OnEnter, OnLeave, OnFirstEnter).
+    const auto address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type.get()));
+    const uint64_t event = eventName.empty() ? 0 : eventName.size() * 131 + static_cast<unsigned char>(eventName.back());
+    const size_t slot = static_cast<size_t>((((address >> 4) + event) * 0x9E3779B97F4A7C15ull) >> 56) % kEventFieldEntries;
+    SEventFieldEntry& entry = g_EventFields[slot];
+    if (entry.m_Type.get() == type.get() && entry.m_Generation == GetTypeRegistryGeneration() &&
+        entry.m_Event == eventName)
+        return entry.m_Field.get();
+    ++g_EventFieldLookups;
+    entry.m_Field = FindEventField(*type, eventName);
+    // Taken after the look-up: asking may build the class's members, which changes the generation.
+    entry.m_Generation = GetTypeRegistryGeneration();
+    entry.m_Type = type;
+    entry.m_Event = eventName;
+    return entry.m_Field.get();
+}
+
 // One action of a list that fires: the object, held while it fires, and the action it is.
 struct SFiringAction
 {
@@ -114,6 +155,7 @@ struct SListCacheEntry
     const CHierarchyObject* m_Owner = nullptr;
     const CClassTypeInfo* m_Type = nullptr;
     uint32_t m_Stamp = 0;
+    uint64_t m_Generation = 0;
     uint32_t m_LastUse = 0;
     bool m_HasField = false;
     std::string m_Event;
@@ -154,17 +196,21 @@ const SListCacheEntry* FindListActions(const CHierarchyObject& owner, const std:
     SListCacheEntry& entry = ListCacheEntry(&owner, eventName, found);
     // Wrapping after four billion firings only makes one choice of a way to fill a poor one.
     entry.m_LastUse = ++g_ListCacheClock;
-    const CClassTypeInfo* type = owner.GetTypeInfo().get();
+    const std::shared_ptr<CClassTypeInfo>& typeInfo = owner.GetTypeInfo();
+    const CClassTypeInfo* type = typeInfo.get();
     const uint32_t stamp = GetChildListStamp();
+    // A class that gained or lost the event's list since must be asked again.
+    const uint64_t generation = GetTypeRegistryGeneration();
     // A way found holds this owner and event already: the names are not compared a second time.
-    if (!found || entry.m_Type != type || entry.m_Stamp != stamp)
+    if (!found || entry.m_Type != type || entry.m_Stamp != stamp || entry.m_Generation != generation)
     {
         entry.m_Owner = &owner;
         entry.m_Type = type;
         entry.m_Stamp = stamp;
         entry.m_Event = eventName;
         entry.m_Members.clear();
-        const std::shared_ptr<CClassField> field = FindEventField(*type, eventName);
+        const CClassField* field = EventFieldOf(typeInfo, eventName);
+        entry.m_Generation = GetTypeRegistryGeneration();
         entry.m_HasField = field != nullptr;
         if (field)
         {
@@ -181,6 +227,11 @@ const SListCacheEntry* FindListActions(const CHierarchyObject& owner, const std:
     return entry.m_HasField ? &entry : nullptr;
 }
 } // namespace
+
+uint64_t CountEventFieldLookups()
+{
+    return g_EventFieldLookups;
+}
 
 bool CHierarchyObject::FireActions(const std::string& eventName)
 {
