@@ -12,8 +12,11 @@
 // and is not one of those that leave them, see LeavesTheObjects, a "setp" that gave a value a new one, a
 // removal that removed something, a switch by a cheat some location answers to, or a tour that went to
 // another location) the start location is read again from its map and entered anew by the game's own
-// reload, within the same input, and every other location the tour entered is read again when it is next
-// entered, so that inputs do not depend on one another and every input frees what it takes. The game speed
+// reload, within the same input, and every other location the tour entered lets its map go once the tour
+// is back and is read again when it is next entered, so that inputs do not depend on one another and every
+// input frees what it takes: a location kept as the tour left it (objects removed, say) was read again by
+// the next input to go there, which took what the one before had freed and never gave it back, and
+// libFuzzer ran that input again and scanned for leaks. The game speed
 // is put back after every input; the location's own time runs on from input to input, as it does in a game
 // between two lines of a tour.
 
@@ -111,9 +114,9 @@ public:
             m_Project->UpdateProject(kFrame);
     }
     // The start location as its map made it, entered again by the game's own reload, and every other
-    // location the tour went to read again when it is next entered; false when the switch did not come
-    // or the project is not as it starts (a menu shown, the game in the background, a fast-forward or a
-    // request still standing), and the world is to be made anew.
+    // location the tour went to let go, to be read again when it is next entered; false when the switch did
+    // not come or the project is not as it starts (a menu shown, the game in the background, a fast-forward
+    // or a request still standing), and the world is to be made anew.
     bool Restart(bool visited)
     {
         if (visited)
@@ -137,6 +140,14 @@ public:
             m_Project->UpdateProject(kFrame);
         if (!switched())
             return false;
+        if (visited)
+        {
+            for (const std::shared_ptr<CProject_Hierarchy>& node : m_Nodes)
+            {
+                if (node != m_Start)
+                    m_Project->ReleaseLeftLocation(node);
+            }
+        }
         for (; frames < kFramesAfter; ++frames)
             m_Project->UpdateProject(kFrame);
         return !m_Project->IsInGameMenuShown() && !m_Project->IsInBackground() &&

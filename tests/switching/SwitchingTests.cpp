@@ -697,6 +697,41 @@ TEST_F(SwitchingProject, ReloadOfAnotherLocationWaitsUntilItIsEntered)
     EXPECT_TRUE(Switcher("S1"));
 }
 
+// A location left behind lets its map go at once; entering it again reads it from its file, and the
+// location the player is in keeps its map.
+TEST_F(SwitchingProject, ALeftLocationReleasedIsReadAnewWhenEntered)
+{
+    auto hall = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Hall"));
+    auto cellar = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Cellar"));
+    ASSERT_TRUE(hall && cellar);
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "hall");
+    const std::shared_ptr<CHierarchy> old = Active();
+    old->DestroyObject(Switcher("S1"));
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "cellar");
+    const std::shared_ptr<CHierarchy> current = Active();
+
+    EXPECT_FALSE(m_Project->ReleaseLeftLocation(cellar)) << "the location the player is in";
+    EXPECT_EQ(m_Project->GetNodeRegistry().at(cellar.get()).m_Hierarchy, current);
+    ASSERT_TRUE(m_Project->ReleaseLeftLocation(hall));
+    EXPECT_FALSE(old->IsInitialized()) << "the map left behind lets its objects go";
+    EXPECT_FALSE(m_Project->GetNodeRegistry().at(hall.get()).m_Hierarchy);
+    EXPECT_FALSE(m_Project->GetPendingJumpTarget());
+    EXPECT_TRUE(m_Project->ReleaseLeftLocation(hall)) << "a released location may be released again";
+    RunFrames(1);
+    EXPECT_EQ(Active(), current);
+
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "hall");
+    EXPECT_NE(Active(), old);
+    EXPECT_EQ(m_Project->GetNodeRegistry().at(hall.get()).m_Hierarchy, Active());
+    EXPECT_TRUE(Switcher("S1")) << "what was done in the location is undone";
+}
+
 TEST_F(SwitchingProject, ReloadIsRefusedForANodeWithoutAMapOfTheProjectsOwn)
 {
     auto nowhere = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Void"));
@@ -707,6 +742,7 @@ TEST_F(SwitchingProject, ReloadIsRefusedForANodeWithoutAMapOfTheProjectsOwn)
          {nowhere, unregistered, std::shared_ptr<CProject_Hierarchy>()})
     {
         EXPECT_FALSE(m_Project->RequestReload(node)) << (node ? node->GetName() : "no node");
+        EXPECT_FALSE(m_Project->ReleaseLeftLocation(node)) << (node ? node->GetName() : "no node");
         EXPECT_FALSE(m_Project->GetPendingJumpTarget());
     }
     RunFrames(1);

@@ -302,6 +302,10 @@ public:
     // next frame (a restart of the location). False for a node without a map of the project's own (a game
     // content's maps come back with its game load).
     bool RequestReload(const std::shared_ptr<CProject_Hierarchy>& node);
+    // A location left behind lets its map go now, objects and pictures, and reads it again from its file the
+    // next time it is entered, as a reload does; until then the node has no map. False for the node the
+    // player is in and for a node without a map of the project's own.
+    bool ReleaseLeftLocation(const std::shared_ptr<CProject_Hierarchy>& node);
     std::shared_ptr<CHierarchyObject> GetZoomScene(const std::shared_ptr<CProject_Hierarchy>& node);
     // Set by a zoom scene when its last content closed; the frame's logic reads it.
     void SetLastZoomClosed(bool closed) { m_LastZoomClosed = closed; }

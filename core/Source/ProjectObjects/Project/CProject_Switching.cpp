@@ -215,6 +215,25 @@ bool CProject::RequestReload(const std::shared_ptr<CProject_Hierarchy>& node)
     return true;
 }
 
+bool CProject::ReleaseLeftLocation(const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    auto record = node ? m_Nodes.find(node.get()) : m_Nodes.end();
+    if (record == m_Nodes.end() || node->GetFileName().empty() || node == m_CurrentNode)
+        return false;
+    SHierarchyRecord& entry = record->second;
+    if (entry.m_Hierarchy && entry.m_Hierarchy == m_ActiveHierarchy)
+        return false;
+    if (entry.m_Hierarchy)
+    {
+        // As the switch lets a map go that it reads again.
+        entry.m_Hierarchy->UnloadResources();
+        entry.m_Hierarchy->Finalize();
+        entry.m_Hierarchy.reset();
+    }
+    entry.m_Reload = true;
+    return true;
+}
+
 void CProject::DoSwitchMap()
 {
     std::shared_ptr<CHierarchySwitcher> switcher = m_SwitchRequest.m_Switcher.lock();
