@@ -189,6 +189,30 @@ protected:
     std::shared_ptr<cNullRenderer> renderer;
 };
 
+// A 24-bit bottom-up BMP of the given size, all pixels grey.
+inline std::vector<uint8_t> MakeBmp(uint32_t width, uint32_t height)
+{
+    const uint32_t rowBytes = (width * 3 + 3) & ~3u;
+    std::vector<uint8_t> bytes(54 + rowBytes * height, 0x80);
+    auto put32 = [&](size_t at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    std::fill(bytes.begin(), bytes.begin() + 54, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, rowBytes * height);
+    return bytes;
+}
+
 // A "DDS " file of a DXT texture: the header and its first level's blocks, all zero.
 inline std::vector<uint8_t> MakeDDS(uint32_t width, uint32_t height, const char fourCC[4])
 {

@@ -4,6 +4,7 @@
 #include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
 #include "tests/resources/ResourcesTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/PngBytes.h"
 
 namespace Tovra::Test
 {
@@ -252,6 +253,57 @@ TEST_F(ImageTest, HeaderReadInPlaceAnswersAsTheWholeFileProbe)
         {
             EXPECT_TRUE(log.Has("Renderer: Error loading image descriptor for " + name + " with error: " + failure))
                 << name;
+        }
+    }
+}
+
+// The file an image reads its header from is the one its texture's load reads when the capture follows: it
+// is opened once, and the load still judges the whole file (a damaged image data chunk is refused as before),
+// and a picture that is no PNG still goes to the reader of its kind.
+TEST_F(ImageTest, ACapturedPictureIsOpenedOnceForItsHeaderAndItsTexture)
+{
+    std::vector<uint8_t> good = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    AppendPngChunk(good, "IHDR", PngHeaderData(4, 2));
+    AppendPngChunk(good, "IDAT", PngStoredImageData(4, 2));
+    AppendPngChunk(good, "IEND", {});
+    std::vector<uint8_t> damaged = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    AppendPngChunk(damaged, "IHDR", PngHeaderData(4, 2));
+    AppendPngChunk(damaged, "IDAT", PngStoredImageData(4, 2), false);
+    AppendPngChunk(damaged, "IEND", {});
+    struct SCase
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool loads;
+        int opens;
+        int32_t width;
+    };
+    const SCase cases[] = {
+        {"good.png", good, true, 1, 4},
+        {"damaged.png", damaged, false, 1, 0},
+        // Its header is read from a copy of the whole file; each reader by kind and the decoders open it by
+        // name after the PNG question.
+        {"picture.bmp", MakeBmp(8, 2), true, 7, 8},
+    };
+    for (const SCase& row : cases)
+    {
+        engineFileSystem->Add(row.name, row.bytes);
+        CLogRecorder log;
+        const int opensBefore = engineFileSystem->openCount;
+        const std::shared_ptr<CGfxImage> image = images.Get(row.name);
+        ASSERT_NE(image, nullptr) << row.name;
+        EXPECT_TRUE(image->HoldsOpenedFile()) << row.name;
+        const std::shared_ptr<IGfxImage> handle = image->CaptureInterface<IGfxImage>();
+        EXPECT_FALSE(image->HoldsOpenedFile()) << row.name << ": the file stays open after the capture";
+        EXPECT_EQ(image->IsLoaded(), row.loads) << row.name;
+        EXPECT_EQ(engineFileSystem->openCount - opensBefore, row.opens) << row.name;
+        if (row.loads)
+        {
+            EXPECT_EQ(image->GetOwnTexture()->GetWidth(), row.width) << row.name;
+        }
+        else
+        {
+            EXPECT_TRUE(log.Has(std::string("Renderer: Error loading ") + row.name)) << row.name;
         }
     }
 }

@@ -142,6 +142,16 @@ std::shared_ptr<CGfxStream> CGfxFileSystem::InstanceOpenQuietly(const std::strin
     return fileSystem ? fileSystem->OpenReadable(name, loadIntoMemory, true) : nullptr;
 }
 
+std::shared_ptr<CGfxStream> CGfxFileSystem::InstanceOpenQuietly(const std::string& name, bool loadIntoMemory,
+                                                                const std::shared_ptr<IStreamReader>& opened)
+{
+    const std::shared_ptr<IStream> source = opened ? opened->GetStream() : nullptr;
+    if (!source || !source->Seek(0, SEEK_ORIGIN_BEGIN))
+        return InstanceOpenQuietly(name, loadIntoMemory);
+    auto stream = std::make_shared<CGfxStream>(opened, loadIntoMemory);
+    return stream->IsValid() ? stream : nullptr;
+}
+
 void CGfxFileSystem::SetInstance(const std::shared_ptr<CGfxFileSystem>& instance)
 {
     std::lock_guard<std::mutex> guard(InstanceMutex());

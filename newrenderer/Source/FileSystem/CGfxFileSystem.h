@@ -39,6 +39,8 @@ public:
     const uint8_t* GetData();
 
     const std::shared_ptr<IStream>& GetStream() const { return m_Stream; }
+    // The reader the stream was opened over; null over the caller's bytes.
+    const std::shared_ptr<IStreamReader>& GetReader() const { return m_Reader; }
 
 private:
     void Attach(bool loadIntoMemory);
@@ -66,6 +68,10 @@ public:
     // The named file through the current instance, or null without a line when there is none, the file is
     // not there or it does not read.
     static std::shared_ptr<CGfxStream> InstanceOpenQuietly(const std::string& name, bool loadIntoMemory);
+    // The same, over the file's reader when a caller opened it already (read again from its start): a
+    // picture's header is read where its image is made, and its texture's load then reads the same file.
+    static std::shared_ptr<CGfxStream> InstanceOpenQuietly(const std::string& name, bool loadIntoMemory,
+                                                           const std::shared_ptr<IStreamReader>& opened);
 
     // True when it cannot ask: loaders then try to open and report the failure themselves.
     bool Exists(const std::string& name) const;

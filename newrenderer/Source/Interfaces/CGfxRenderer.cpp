@@ -375,7 +375,11 @@ std::shared_ptr<IGfxRenderTexture> CGfxRenderer::CreateRenderTexture(const std::
 
 std::shared_ptr<IGfxImage> CGfxRenderer::GetImage(const std::string& name)
 {
-    return m_ImageManager ? std::shared_ptr<IGfxImage>(m_ImageManager->Get(name)) : nullptr;
+    std::shared_ptr<CGfxImage> image = m_ImageManager ? m_ImageManager->Get(name) : nullptr;
+    // An image only looked at keeps no file open for a capture that may never come.
+    if (image)
+        image->LetOpenedFileGo();
+    return image;
 }
 
 std::shared_ptr<IGfxFont> CGfxRenderer::GetFont(const std::string& name)

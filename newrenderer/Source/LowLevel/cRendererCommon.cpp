@@ -709,7 +709,14 @@ std::shared_ptr<cTexture> cRendererCommon::LoadTextureInBatch(const std::string&
     return LoadNamedTexture(fileName, m_PictureBatch.IsOpen());
 }
 
-std::shared_ptr<cTexture> cRendererCommon::LoadNamedTexture(const std::string& fileName, bool mayDefer)
+std::shared_ptr<cTexture> cRendererCommon::LoadOpenedTextureInBatch(const std::string& fileName,
+                                                                    const std::shared_ptr<IStreamReader>& opened)
+{
+    return LoadNamedTexture(fileName, m_PictureBatch.IsOpen(), opened);
+}
+
+std::shared_ptr<cTexture> cRendererCommon::LoadNamedTexture(const std::string& fileName, bool mayDefer,
+                                                            const std::shared_ptr<IStreamReader>& opened)
 {
     if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
     {
@@ -724,10 +731,11 @@ std::shared_ptr<cTexture> cRendererCommon::LoadNamedTexture(const std::string& f
     // A texture released while its name was still wanted comes back from the texture stack instead of
     // being read again.
     std::shared_ptr<cTexture> texture = TakeTexture(fileName);
+    // A file the deferral refused was read from its start; the load reads it from its start again.
     if (!texture && mayDefer)
-        texture = DeferTextureFile(fileName);
+        texture = DeferTextureFile(fileName, opened);
     if (!texture)
-        texture = LoadTextureFile(fileName);
+        texture = LoadTextureFile(fileName, opened);
     if (!texture)
     {
         TV_RENDERER_LOG_WARNING("Can't load texture '%s'", fileName.c_str());

@@ -18,6 +18,8 @@
 
 namespace Tovra
 {
+class IStreamReader;
+
 class cRendererCommon : public IRenderer
 {
 public:
@@ -137,6 +139,12 @@ public:
     // A texture waiting for its pixels, given them now (decoded here if no thread has begun it).
     void FinishPendingTexture(cTexture& texture);
     std::shared_ptr<cTexture> LoadTextureInBatch(const std::string& fileName) final;
+    // LoadTextureInBatch over the file's reader when the caller has opened the file already (an image reads
+    // its picture's header as it is made): the texture's first read of the file takes it from its start
+    // instead of looking the name up and opening the file again. A texture the cache or the texture stack
+    // holds leaves it unread.
+    std::shared_ptr<cTexture> LoadOpenedTextureInBatch(const std::string& fileName,
+                                                       const std::shared_ptr<IStreamReader>& opened);
     std::shared_ptr<IRendererHookObject> CreateHookObject(int32_t) override { return nullptr; }
     bool CaptureWindowImage(int32_t, int32_t) override { return false; }
     bool PaintWindowImage() override { return false; }
@@ -168,7 +176,8 @@ public:
     void CountTexture(cTexture* texture, bool remove);
     std::shared_ptr<cTexture> FindTexture(const std::string& name);
     std::shared_ptr<cTexture> TakeTexture(const std::string& name);
-    std::shared_ptr<cTexture> LoadNamedTexture(const std::string& fileName, bool mayDefer);
+    std::shared_ptr<cTexture> LoadNamedTexture(const std::string& fileName, bool mayDefer,
+                                               const std::shared_ptr<IStreamReader>& opened = nullptr);
     // A decoded (or failed) picture of the batch into its texture, on the device's thread.
     void ReceivePicture(SQueuedPicture& picture);
     void PushTexture(cTexture* texture);
@@ -246,22 +255,28 @@ protected:
 
     void MakeCurrent();
     // A new texture of the back end's kind, named fileName and loaded from that file; null when it does not
-    // load. LoadFileTexture serves both back ends.
-    virtual std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName) = 0;
+    // load; opened, when given, is the file's reader, which the first read of the file takes instead of
+    // opening it. LoadFileTexture serves both back ends.
+    virtual std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName,
+                                                      const std::shared_ptr<IStreamReader>& opened) = 0;
     // A back end whose decoding can wait for the batch: a texture of the file's size whose pixels are queued
     // in the batch, or null (the file is not one it defers, or its header is not sound) for LoadTextureFile
     // to load it, with its messages, at once.
-    virtual std::shared_ptr<cTexture> DeferTextureFile(const std::string&) { return nullptr; }
+    virtual std::shared_ptr<cTexture> DeferTextureFile(const std::string&, const std::shared_ptr<IStreamReader>&)
+    {
+        return nullptr;
+    }
     // Uploads a deferred texture's decoded pixels; false when the device refuses them.
     virtual bool CompleteDeferredTexture(cTexture&, SQueuedPicture&) { return false; }
     // Queues a deferred texture's picture; the texture is marked pending.
     void QueueDeferredPicture(const std::shared_ptr<cTexture>& texture, SQueuedPicture picture);
     template <typename TTexture>
-    static std::shared_ptr<cTexture> LoadFileTexture(const std::string& fileName)
+    static std::shared_ptr<cTexture> LoadFileTexture(const std::string& fileName,
+                                                     const std::shared_ptr<IStreamReader>& opened)
     {
         std::shared_ptr<TTexture> texture = MakeRendererTexture<TTexture>();
         texture->SetName(fileName);
-        if (!texture->Load(fileName))
+        if (!texture->Load(fileName, opened))
             return nullptr;
         return texture;
     }

@@ -14,6 +14,7 @@
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
 #include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
 
 namespace Tovra
 {
@@ -50,12 +51,14 @@ void CGfxImage::TransformUVs(vec2* points, uint32_t count)
 
 void CGfxImage::Release()
 {
+    m_OpenedFile.reset();
     m_Texture.reset();
     m_AlphaTexture.reset();
 }
 
 void CGfxImage::OnRelease()
 {
+    m_OpenedFile.reset();
     if (m_External)
         return;
     m_Texture.reset();
@@ -91,9 +94,11 @@ bool CGfxImage::Init(const std::string& name)
         return true;
     }
 
-    // Only the header is read: the texture's load reads the file again, and a copy of every picture here
-    // was a third of what the images cost a headless start. A file that opens is there; whether it is is
-    // only asked of one that does not, which then is opened and reported as before.
+    // Only the header is read: a copy of every picture here was a third of what the images cost a headless
+    // start. The texture's load reads the file again, through the reader opened here when the capture
+    // follows. A file that opens is there; whether it is is only asked of one that does not, which then is
+    // opened and reported as before.
+    m_OpenedFile.reset();
     std::shared_ptr<CGfxStream> stream = CGfxFileSystem::InstanceOpenQuietly(name, false);
     if (!stream)
     {
@@ -169,7 +174,10 @@ bool CGfxImage::Init(const std::string& name)
     }
 
     if (m_TextureWidth != 0 && m_TextureHeight != 0)
+    {
+        m_OpenedFile = stream->GetReader();
         return true;
+    }
     if (!failure.empty())
         TV_RENDERER_LOG_ERROR("Error loading image descriptor for %s with error: %s", name.c_str(),
                               failure.c_str());
@@ -180,12 +188,14 @@ bool CGfxImage::Init(const std::string& name)
 
 void CGfxImage::OnCapture()
 {
+    // The file Init read is read once more at most: a capture after a release opens it anew.
+    const std::shared_ptr<IStreamReader> opened = std::move(m_OpenedFile);
     if (m_External || m_Name.empty())
         return;
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     if (!renderer)
         return;
-    m_Texture = renderer->LoadTextureInBatch(m_Name);
+    m_Texture = renderer->LoadOpenedTextureInBatch(m_Name, opened);
     WatchDeferredTexture(m_Texture);
     if (m_FromAtlas)
     {

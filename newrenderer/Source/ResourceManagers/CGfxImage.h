@@ -15,6 +15,7 @@ namespace Tovra
 {
 class cRendererCommon;
 class cTexture;
+class IStreamReader;
 
 class CGfxImage : public CGfxResource, public IGfxImage
 {
@@ -39,8 +40,12 @@ public:
     void Refresh() override {}
 
     // Finds where the pixels of the name come from and the picture's size; false (with the reason logged)
-    // when the file is missing or its header unreadable.
+    // when the file is missing or its header unreadable. The file read stays open for the capture that
+    // follows, whose texture load reads it again instead of opening it.
     bool Init(const std::string& name);
+    // Closes the file Init read, for an image made to be looked at and not captured now.
+    void LetOpenedFileGo() { m_OpenedFile.reset(); }
+    bool HoldsOpenedFile() const { return m_OpenedFile != nullptr; }
     // The texture, or the renderer's default texture while there is none.
     std::shared_ptr<cTexture> GetTexture();
     // The texture loaded or bound, without the default one GetTexture falls back to; null when none.
@@ -103,5 +108,6 @@ private:
     std::string m_Name;
     std::shared_ptr<cTexture> m_Texture;
     std::shared_ptr<cTexture> m_AlphaTexture;
+    std::shared_ptr<IStreamReader> m_OpenedFile;
 };
 } // namespace Tovra

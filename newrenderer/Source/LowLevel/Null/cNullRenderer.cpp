@@ -164,9 +164,10 @@ std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderTexture(int32_t width,
     return target;
 }
 
-std::shared_ptr<cTexture> cNullRenderer::LoadTextureFile(const std::string& fileName)
+std::shared_ptr<cTexture> cNullRenderer::LoadTextureFile(const std::string& fileName,
+                                                         const std::shared_ptr<IStreamReader>& opened)
 {
-    return LoadFileTexture<cNullTexture>(fileName);
+    return LoadFileTexture<cNullTexture>(fileName, opened);
 }
 
 std::shared_ptr<cTexture> cNullRenderer::CreateTexture(int32_t width, int32_t height, const void* pixels,

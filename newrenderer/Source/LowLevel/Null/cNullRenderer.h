@@ -47,7 +47,8 @@ public:
     virtual void CreateDefaultWindow(int32_t width, int32_t height);
 
 protected:
-    std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName) override;
+    std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName,
+                                              const std::shared_ptr<IStreamReader>& opened) override;
 
 private:
     bool m_FullScreen = false;

@@ -258,7 +258,7 @@ void cNullTexture::Account(uint32_t width, uint32_t height, int32_t format, uint
     CountLoaded(CurrentNullRenderer(), format, memorySize);
 }
 
-bool cNullTexture::Load(const std::string& fileName)
+bool cNullTexture::Load(const std::string& fileName, const std::shared_ptr<IStreamReader>& opened)
 {
     if (!CurrentNullRenderer())
         return false;
@@ -267,7 +267,7 @@ bool cNullTexture::Load(const std::string& fileName)
     // starts otherwise than its signature, so each of them would open it (four times the file's lookup and
     // reading) only to refuse it quietly. A file that is not there, or is no PNG, goes the readers' way, with
     // their lines.
-    if (const std::shared_ptr<CGfxStream> file = CGfxFileSystem::InstanceOpenQuietly(fileName, true))
+    if (const std::shared_ptr<CGfxStream> file = CGfxFileSystem::InstanceOpenQuietly(fileName, true, opened))
     {
         if (IsPngData(file->GetData(), file->GetData() ? file->GetSize() : 0))
             return MeasureDecodedImage(fileName, *file);

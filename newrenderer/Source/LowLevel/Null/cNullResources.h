@@ -13,6 +13,7 @@
 namespace Tovra
 {
 class CGfxStream;
+class IStreamReader;
 struct STextureData;
 
 // Zeroed buffer memory from calloc: a large buffer's pages are only touched once written, so the buffers
@@ -92,7 +93,8 @@ public:
     bool CreateRenderTarget(int32_t width, int32_t height);
     bool GetSurface() { return false; }
 
-    bool Load(const std::string& fileName);
+    // opened, when given, is the file's reader, read from its start instead of opening the file again.
+    bool Load(const std::string& fileName, const std::shared_ptr<IStreamReader>& opened = nullptr);
     bool TryLoadSTEX(const std::string& fileName, bool mipMaps);
     bool TryLoadDXT(const std::string& fileName, bool mipMaps);
     bool TryLoadPVR(const std::string& fileName, bool mipMaps);

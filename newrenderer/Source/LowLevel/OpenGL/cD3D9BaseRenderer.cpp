@@ -1121,17 +1121,19 @@ std::shared_ptr<cRenderTarget> cD3D9BaseRenderer::CreateRenderTexture(int32_t wi
     return target;
 }
 
-std::shared_ptr<cTexture> cD3D9BaseRenderer::LoadTextureFile(const std::string& fileName)
+std::shared_ptr<cTexture> cD3D9BaseRenderer::LoadTextureFile(const std::string& fileName,
+                                                             const std::shared_ptr<IStreamReader>& opened)
 {
-    return LoadFileTexture<cD3D9Texture>(fileName);
+    return LoadFileTexture<cD3D9Texture>(fileName, opened);
 }
 
-std::shared_ptr<cTexture> cD3D9BaseRenderer::DeferTextureFile(const std::string& fileName)
+std::shared_ptr<cTexture> cD3D9BaseRenderer::DeferTextureFile(const std::string& fileName,
+                                                              const std::shared_ptr<IStreamReader>& opened)
 {
     std::shared_ptr<cD3D9Texture> texture = MakeRendererTexture<cD3D9Texture>();
     texture->SetName(fileName);
     SQueuedPicture picture;
-    if (!texture->Defer(fileName, picture))
+    if (!texture->Defer(fileName, picture, opened))
         return nullptr;
     QueueDeferredPicture(texture, std::move(picture));
     return texture;

@@ -151,8 +151,10 @@ public:
     static uint32_t ToARGB(const color& value);
 
 protected:
-    std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName) override;
-    std::shared_ptr<cTexture> DeferTextureFile(const std::string& fileName) override;
+    std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName,
+                                              const std::shared_ptr<IStreamReader>& opened) override;
+    std::shared_ptr<cTexture> DeferTextureFile(const std::string& fileName,
+                                               const std::shared_ptr<IStreamReader>& opened) override;
     bool CompleteDeferredTexture(cTexture& texture, SQueuedPicture& picture) override;
     // A draw of the bound buffers: gathered into the device's batch when it can be, else sent at once.
     D3D9::HRESULT DrawVertices(D3D9::D3DPRIMITIVETYPE type, cVertexBuffer& buffer, uint32_t startVertex,

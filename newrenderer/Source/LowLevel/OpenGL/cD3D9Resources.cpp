@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+#include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
@@ -188,16 +189,23 @@ void cD3D9Texture::NoteLevelContent(uint32_t level, bool alphaOne)
     cGLDevice9::NoteTextureAlpha(m_Texture, IsAlphaOne());
 }
 
-bool cD3D9Texture::Load(const std::string& fileName)
+bool cD3D9Texture::Load(const std::string& fileName, const std::shared_ptr<IStreamReader>& opened)
 {
     if (!CurrentD3D9Renderer())
         return false;
     Release();
-    // Content is mostly PNG, which goes straight to the picture decoders.
-    if (!NamedFileHoldsPng(fileName) && LoadTextureFileByKind(*this, fileName))
+    // Content is mostly PNG, which goes straight to the picture decoders. A file the caller opened is asked
+    // in place and, being a PNG, read into memory from its start for the decoders.
+    const std::shared_ptr<CGfxStream> inPlace =
+        opened ? CGfxFileSystem::InstanceOpenQuietly(fileName, false, opened) : nullptr;
+    const bool png = inPlace ? StreamHoldsPng(*inPlace->GetStream()) : NamedFileHoldsPng(fileName);
+    if (!png && LoadTextureFileByKind(*this, fileName))
         return true;
 
-    const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(fileName, true);
+    const std::shared_ptr<CGfxStream> file =
+        inPlace && png ? CGfxFileSystem::InstanceOpenQuietly(fileName, true, opened) : nullptr;
+    const std::shared_ptr<Image32BitLoader> image =
+        file ? CreateImageLoader(file->GetStream(), true) : CreateImageLoader(fileName, true);
     // A file no picture loader reads (missing or damaged) is named by the renderer's LoadTexture, as on
     // every back end.
     if (!image)
@@ -235,12 +243,13 @@ bool cD3D9Texture::UploadPicture(const std::string& fileName, const uint8_t* pix
     return true;
 }
 
-bool cD3D9Texture::Defer(const std::string& fileName, SQueuedPicture& picture)
+bool cD3D9Texture::Defer(const std::string& fileName, SQueuedPicture& picture,
+                         const std::shared_ptr<IStreamReader>& opened)
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
     if (!renderer)
         return false;
-    std::shared_ptr<CGfxStream> file = CGfxFileSystem::InstanceOpenQuietly(fileName, true);
+    std::shared_ptr<CGfxStream> file = CGfxFileSystem::InstanceOpenQuietly(fileName, true, opened);
     const uint8_t* bytes = file ? file->GetData() : nullptr;
     const uint32_t size = bytes ? file->GetSize() : 0;
     uint32_t imageWidth = 0;

@@ -17,6 +17,7 @@ struct SDL_Window;
 namespace Tovra
 {
 class cD3D9BaseRenderer;
+class IStreamReader;
 struct STextureData;
 struct SDecodedImage;
 struct SQueuedPicture;
@@ -35,11 +36,14 @@ public:
     bool Unlock() override;
     bool UnlockOpaque() override;
 
-    bool Load(const std::string& fileName);
+    // opened, when given, is the file's reader, read from its start instead of opening the file again (as in
+    // Defer).
+    bool Load(const std::string& fileName, const std::shared_ptr<IStreamReader>& opened = nullptr);
     // A PNG whose decoding waits for the renderer's picture batch: the file is read, its header measured and
     // the picture queued; the texture has its size from now on. False, with nothing queued, for a file that
     // is no PNG or whose header or size would not load: Load then tells why.
-    bool Defer(const std::string& fileName, SQueuedPicture& picture);
+    bool Defer(const std::string& fileName, SQueuedPicture& picture,
+               const std::shared_ptr<IStreamReader>& opened = nullptr);
     // The decoded pixels of a deferred picture, uploaded as Load uploads them.
     bool CompleteDeferred(const SDecodedImage& image);
     bool Create(int32_t width, int32_t height, const void* pixels, int32_t format, uint32_t reserved);
