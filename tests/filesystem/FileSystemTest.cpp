@@ -248,6 +248,48 @@ TEST_F(FileSystemTest, NamesTriedOnDiskIgnoringCaseFollowTheFolder)
     EXPECT_EQ(read("NOTES.TXT"), "") << "removed";
 }
 
+// A name missing on disk is walked folder by folder once while the folder that lacks it stays as it was, and
+// is found as soon as it is there: made later in any case, below a folder made later, or in a folder put in
+// the old one's place with the very same time.
+TEST_F(FileSystemTest, AMissingNameIsWalkedOnceUntilItsFolderChanges)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "known.nilobin", "k");
+    const fs::path folder = Root() / "Game" / "Sub";
+    WriteFile(folder / "Notes.txt", "notes");
+    auto fileSystem = Start(false);
+    const fs::path base = fs::relative(folder, fs::path(GetExecutableFolderUtf8()));
+    const auto read = [&](const std::string& name)
+    { return ReadAll(fileSystem->OpenStreamQuiet((base / name).string())); };
+    const auto walks = [start = GetPathWalksIgnoringCaseCount()] { return GetPathWalksIgnoringCaseCount() - start; };
+
+    AgeFolder(folder);
+    for (int ask = 0; ask < 3; ++ask)
+    {
+        EXPECT_EQ(read("missing.png"), "");
+        EXPECT_EQ(read("Later/inside.png"), "");
+    }
+    EXPECT_EQ(walks(), 2u) << "a missing name asked again was walked again";
+
+    WriteFile(folder / "MISSING.png", "made");
+    EXPECT_EQ(read("missing.png"), "made") << "made after it was found missing";
+    WriteFile(folder / "later" / "Inside.png", "inside");
+    EXPECT_EQ(read("Later/inside.png"), "inside") << "below a folder made after it was found missing";
+
+    // Another folder in the old one's place, with the old one's time to the nanosecond.
+    AgeFolder(folder);
+    EXPECT_EQ(read("elsewhere.png"), "");
+    struct stat old = {};
+    ASSERT_EQ(::stat(folder.c_str(), &old), 0);
+    const fs::path replacement = Root() / "Game" / "Replacement";
+    WriteFile(replacement / "elsewhere.png", "replaced");
+    fs::rename(folder, Root() / "Game" / "Old");
+    fs::rename(replacement, folder);
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0);
+    EXPECT_EQ(read("elsewhere.png"), "replaced");
+}
+
 TEST_F(FileSystemTest, RelativeNamesNeverClimbOutOfTheirBase)
 {
     // Relative disk names are resolved against the executable's folder; one that climbs above it is refused

@@ -7,11 +7,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -137,11 +140,41 @@ constexpr time_t kSettledSeconds = 2;
 // Folders kept at most; past that they are all listed afresh.
 constexpr size_t kMostFolders = 64;
 
+// What identifies a folder and its state: every entry made, removed or renamed in it moves its time, and
+// another folder put in its place is another inode.
+struct SFolderState
+{
+    dev_t m_Device = 0;
+    ino_t m_Inode = 0;
+    timespec m_Modified{};
+};
+
+// Paths longer than this are not remembered missing.
+constexpr size_t kMostMissingPathBytes = 256;
+// A path found missing because the deepest start of it that exists as written, a folder, holds no entry of
+// its next name in any case, with that folder's state then: while the folder is in that state the path is
+// still missing, and each missing picture a map or a fuzz input names again is answered by one look at the
+// folder instead of a walk of its path. The path's bytes lie in the slot, the folder being its first
+// m_FolderLength of them: an entry made on the heap for each name found missing would be a block an input
+// takes and never gives back, which libFuzzer answers by running the input again to look for a leak.
+struct SMissingPath
+{
+    SFolderState m_Folder;
+    uint16_t m_PathLength = 0;
+    uint16_t m_FolderLength = 0;
+    char m_Path[kMostMissingPathBytes];
+};
+// Slots for missing paths, chosen by the path's hash; a path taking a slot puts out the one it held.
+constexpr size_t kMissingPathSlots = 256;
+
 struct SFolderListings
 {
     std::mutex m_Lock;
     std::unordered_map<std::string, SFolderListing> m_Folders;
+    std::array<SMissingPath, kMissingPathSlots> m_Missing;
 };
+
+thread_local uint64_t t_PathWalks = 0;
 
 // Never destroyed: a file may be opened during static destruction.
 SFolderListings& FolderListings()
@@ -150,23 +183,74 @@ SFolderListings& FolderListings()
     return *listings;
 }
 
-bool SameState(const SFolderListing& listing, const struct stat& status)
+template <typename TState>
+bool SameState(const TState& known, const struct stat& status)
 {
-    return listing.m_Device == status.st_dev && listing.m_Inode == status.st_ino &&
-           listing.m_Modified.tv_sec == status.st_mtim.tv_sec &&
-           listing.m_Modified.tv_nsec == status.st_mtim.tv_nsec;
+    return known.m_Device == status.st_dev && known.m_Inode == status.st_ino &&
+           known.m_Modified.tv_sec == status.st_mtim.tv_sec && known.m_Modified.tv_nsec == status.st_mtim.tv_nsec;
+}
+
+SMissingPath& MissingPathSlot(SFolderListings& listings, const std::string& resolved)
+{
+    return listings.m_Missing[std::hash<std::string_view>{}(resolved) % kMissingPathSlots];
+}
+
+// Whether the path was found missing in a folder that is still as it was then.
+bool IsKnownMissing(const std::string& resolved)
+{
+    if (resolved.size() >= kMostMissingPathBytes)
+        return false;
+    SFolderListings& listings = FolderListings();
+    char folder[kMostMissingPathBytes];
+    SFolderState known;
+    {
+        std::lock_guard<std::mutex> lock(listings.m_Lock);
+        const SMissingPath& slot = MissingPathSlot(listings, resolved);
+        if (slot.m_PathLength != resolved.size() || resolved.size() == 0 ||
+            std::memcmp(slot.m_Path, resolved.data(), resolved.size()) != 0)
+            return false;
+        std::memcpy(folder, slot.m_Path, slot.m_FolderLength);
+        folder[slot.m_FolderLength] = '\0';
+        known = slot.m_Folder;
+    }
+    struct stat status = {};
+    return ::stat(folder, &status) == 0 && S_ISDIR(status.st_mode) && SameState(known, status);
+}
+
+// Remembers the path missing below the folder, in the state it had when its listing lacked the path's next
+// name.
+void NoteMissing(const std::string& resolved, const std::string& folder, const SFolderState& state)
+{
+    if (resolved.size() >= kMostMissingPathBytes || folder.empty() || folder.size() >= resolved.size() ||
+        resolved.compare(0, folder.size(), folder) != 0)
+        return;
+    SFolderListings& listings = FolderListings();
+    std::lock_guard<std::mutex> lock(listings.m_Lock);
+    SMissingPath& slot = MissingPathSlot(listings, resolved);
+    slot.m_Folder = state;
+    slot.m_PathLength = static_cast<uint16_t>(resolved.size());
+    slot.m_FolderLength = static_cast<uint16_t>(folder.size());
+    std::memcpy(slot.m_Path, resolved.data(), resolved.size());
 }
 
 // The entry of the folder whose name matches ignoring ASCII case, the first the folder's listing gives. Names
 // missing from the file map come here one at a time (every missing picture a map or a fuzz input names),
 // and each listed the whole folder: an unchanged folder's listing is used again.
-bool FindInFolderIgnoringCase(const fs::path& folder, const std::string& name, fs::path& found)
+bool FindInFolderIgnoringCase(const fs::path& folder, const std::string& name, fs::path& found,
+                              SFolderState* missing = nullptr, bool* noted = nullptr)
 {
     const std::string key = folder.string();
     std::string wanted = name;
     ToLowerAscii(wanted);
     struct stat status = {};
     const bool known = ::stat(key.c_str(), &status) == 0;
+    const auto noteMissing = [&]
+    {
+        if (missing == nullptr || noted == nullptr)
+            return;
+        *missing = SFolderState{status.st_dev, status.st_ino, status.st_mtim};
+        *noted = true;
+    };
     SFolderListings& listings = FolderListings();
     if (known)
     {
@@ -176,7 +260,11 @@ bool FindInFolderIgnoringCase(const fs::path& folder, const std::string& name, f
         {
             const auto nameIt = folderIt->second.m_Names.find(wanted);
             if (nameIt == folderIt->second.m_Names.end())
+            {
+                // The listing was kept only for a settled folder.
+                noteMissing();
                 return false;
+            }
             found = folder / nameIt->second;
             return true;
         }
@@ -200,6 +288,8 @@ bool FindInFolderIgnoringCase(const fs::path& folder, const std::string& name, f
     if (matched)
         found = folder / nameIt->second;
     const bool settled = listedAt.tv_sec - status.st_mtim.tv_sec > kSettledSeconds;
+    if (known && !error && settled && !matched)
+        noteMissing();
     if (known && !error && settled)
     {
         std::lock_guard<std::mutex> lock(listings.m_Lock);
@@ -218,9 +308,12 @@ std::string ResolvePathIgnoringCase(const std::string& userPath)
     std::string resolved;
     if (path.empty() || !ResolveWritePath(path, resolved))
         return {};
+    if (IsKnownMissing(resolved))
+        return {};
     std::error_code error;
     if (fs::exists(fs::path(resolved), error))
         return resolved;
+    ++t_PathWalks;
 
     // Content names come from a case-insensitive world: match each missing component ignoring case. The
     // start of the path that exists as written is found from its end: a start exists only when every shorter
@@ -252,10 +345,24 @@ std::string ResolvePathIgnoringCase(const std::string& userPath)
             continue;
         }
         fs::path found;
-        if (!FindInFolderIgnoringCase(current, component.string(), found))
+        // A walk that ends at its start's folder is kept; one that went on below folders matched ignoring
+        // case would depend on each of them, and is walked again.
+        SFolderState folderState;
+        bool settledMissing = false;
+        if (!FindInFolderIgnoringCase(current, component.string(), found, i == next ? &folderState : nullptr,
+                                      &settledMissing))
+        {
+            if (settledMissing)
+                NoteMissing(resolved, current.string(), folderState);
             return {};
+        }
         current = std::move(found);
     }
     return current.string();
+}
+
+uint64_t GetPathWalksIgnoringCaseCount()
+{
+    return t_PathWalks;
 }
 } // namespace Tovra

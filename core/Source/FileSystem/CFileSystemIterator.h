@@ -40,4 +40,7 @@ private:
 // match it ignoring ASCII case ("\" counts as a separator). Empty when nothing matches or the path climbs
 // out of its base folder.
 std::string ResolvePathIgnoringCase(const std::string& userPath);
+// How many paths this thread has walked on disk ignoring case, folder by folder, since it started: a path
+// found missing before in a folder still as it was then is answered without a walk (for tests).
+uint64_t GetPathWalksIgnoringCaseCount();
 } // namespace Tovra
