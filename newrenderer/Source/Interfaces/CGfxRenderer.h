@@ -50,6 +50,9 @@ public:
     struct SRenderPass
     {
         std::shared_ptr<IGfxRenderTarget> target;
+        // The target as this renderer's own, found as the pass is added: each target of a frame looked for its
+        // passes by casting every pass's target again.
+        CGfxRenderTarget* ownTarget = nullptr;
         std::shared_ptr<IGfxViewport> viewport;
         std::vector<std::shared_ptr<IGfxScene>> scenes;
     };

@@ -64,13 +64,15 @@ bool CGfxRenderer::AppendPass(const std::shared_ptr<IGfxRenderTarget>& target,
                               const std::shared_ptr<IGfxViewport>& viewport)
 {
     // Another renderer's target has no low-level side here to draw into.
-    if (target && AsTarget(target) == nullptr)
+    CGfxRenderTarget* const own = target ? AsTarget(target) : m_MainWindow.get();
+    if (target && own == nullptr)
     {
         TV_RENDERER_LOG_ERROR("Render pass target was not made by this renderer!");
         return false;
     }
     SRenderPass& pass = m_Passes.emplace_back();
     pass.target = target ? target : std::static_pointer_cast<IGfxRenderTarget>(m_MainWindow);
+    pass.ownTarget = own;
     pass.viewport = viewport ? viewport : std::static_pointer_cast<IGfxViewport>(m_MainViewport);
     if (!m_SpareSceneLists.empty())
     {
@@ -153,7 +155,10 @@ bool CGfxRenderer::Render()
             for (SRenderPass& pass : m_Passes)
             {
                 if (pass.target.get() == static_cast<IGfxRenderTarget*>(m_MainWindow.get()))
+                {
                     pass.target = m_ScreenTexture;
+                    pass.ownTarget = m_ScreenTexture.get();
+                }
             }
             m_ScreenTexture->RequestRender();
             AddRenderPass(m_MainWindow, nullptr, m_ScreenScene);
@@ -250,7 +255,7 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<IGfxRenderTarget>& target)
     m_TargetPasses.clear();
     for (const SRenderPass& pass : m_Passes)
     {
-        if (AsTarget(pass.target) == own)
+        if (pass.ownTarget == own)
             m_TargetPasses.push_back(&pass);
     }
     if (m_TargetPasses.empty())
@@ -358,9 +363,9 @@ void CGfxRenderer::RenderTarget(const std::shared_ptr<IGfxRenderTarget>& target)
         m_RenderSystem->SetCullMode(cullMode);
     }
 
-    auto* texture = dynamic_cast<CGfxRenderTexture*>(own);
-    if (m_CaptureRequested && m_ScreenTexture && texture != nullptr &&
-        texture->GetName() == m_ScreenTexture->GetName())
+    // The cast only for a capture asked for: every target of every frame made it.
+    auto* texture = m_CaptureRequested && m_ScreenTexture ? dynamic_cast<CGfxRenderTexture*>(own) : nullptr;
+    if (texture != nullptr && texture->GetName() == m_ScreenTexture->GetName())
     {
         CaptureWindowImage();
         m_RenderSystem->PaintWindowImage();
