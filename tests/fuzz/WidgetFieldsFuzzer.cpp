@@ -181,7 +181,11 @@ public:
     void Reset(const std::shared_ptr<CHierarchyObject>& widget, const SFieldNames& names)
     {
         m_Widget = widget;
-        m_pFluid = dynamic_cast<CFluidSurface*>(widget.get());
+        // Asked of the engine's own type records: a cast by the language's, for each widget, walked every
+        // base of the widget's class comparing type names, a hundredth of the run.
+        m_pFluid = widget->IsKindOf(CFluidSurface::GetStaticTypeInfoPtr())
+                       ? static_cast<CFluidSurface*>(widget.get())
+                       : nullptr;
         m_pNames = &names;
         ++m_Turn;
         if (m_Properties.size() < names.m_Count)
