@@ -13,6 +13,7 @@
 #include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -211,6 +212,22 @@ TEST_F(SwitchingProject, ClickedSwitcherSwitchesOnTheNextFrameWithoutAFader)
     EXPECT_LT(start, done);
     EXPECT_EQ(m_Project->GetSwitchers().size(), 2u) << "the hall's switchers replace the menu's";
     EXPECT_FLOAT_EQ(m_Project->GetRenderToBitmapCountdown(), 2.0f);
+}
+
+// Work polled on the project's working thread (a background save or load) holds every switch: the raised
+// switcher stays raised and is taken at the first frame after the work is done.
+TEST_F(SwitchingProject, RaisedSwitcherWaitsWhileTheWorkingThreadHasWork)
+{
+    std::shared_ptr<CHierarchy> menu = Active();
+    std::shared_ptr<CHierarchyObject2D> poller = menu->CreateObject<CHierarchyObject2D>("Poller", menu->GetRoot());
+    ASSERT_TRUE(m_Project->ConnectTriggerTo("UpdateWorkingThread", poller.get(), "Hide"));
+    Click("S0");
+    RunFrames(3);
+    EXPECT_EQ(ActiveName(), "menu");
+    EXPECT_TRUE(Switcher("S0")->IsActive());
+    m_Project->DisconnectTriggerFrom("UpdateWorkingThread", poller.get(), "Hide");
+    RunFrames(1);
+    EXPECT_EQ(ActiveName(), "hall");
 }
 
 TEST_F(SwitchingProject, SwitcherWhoseTargetIsItsOwnLocationDoesNothing)

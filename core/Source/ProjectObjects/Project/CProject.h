@@ -437,8 +437,10 @@ private:
     std::string m_InGameMenuTypeName;
     std::weak_ptr<CClassTypeInfo> m_InGameMenuType;
     std::vector<std::shared_ptr<CDialog>> m_FrameDialogs;
-    // The events every frame fires, found by name in the project's class at its first frame: a look-up each
-    // frame made and hashed a name for an event nothing may be connected to.
+    // The events every frame fires, found by name in the project's class at its first frame (or at the first
+    // look for a raised switcher, which every frame makes too): a look-up each frame made and hashed a name
+    // for an event nothing may be connected to.
+    void FindFrameTriggers();
     bool m_FrameTriggersFound = false;
     std::shared_ptr<CTriggerDef> m_UpdateWorkingThreadTrigger;
     std::shared_ptr<CTriggerDef> m_SwitchMapTrigger;

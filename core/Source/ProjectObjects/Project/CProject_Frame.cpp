@@ -83,6 +83,18 @@ void CProject::SetAchievements(const std::shared_ptr<CProject_Achievements>& nod
 
 // ---- Frame -----------------------------------------------------------------------------------------------
 
+void CProject::FindFrameTriggers()
+{
+    if (m_FrameTriggersFound)
+        return;
+    m_FrameTriggersFound = true;
+    if (const std::shared_ptr<CClassTypeInfo>& type = GetTypeInfo())
+    {
+        m_UpdateWorkingThreadTrigger = type->FindTrigger(kUpdateWorkingThread);
+        m_SwitchMapTrigger = type->FindTrigger(kSwitchMapTrigger);
+    }
+}
+
 void CProject::UpdateProject(double frameTime)
 {
     // Whatever a step runs (entering the background, a modal wait) may pump the host's loop; the frame it
@@ -93,15 +105,7 @@ void CProject::UpdateProject(double frameTime)
         return;
     }
     CFrameScope frame(m_InFrame);
-    if (!m_FrameTriggersFound)
-    {
-        m_FrameTriggersFound = true;
-        if (const std::shared_ptr<CClassTypeInfo>& type = GetTypeInfo())
-        {
-            m_UpdateWorkingThreadTrigger = type->FindTrigger(kUpdateWorkingThread);
-            m_SwitchMapTrigger = type->FindTrigger(kSwitchMapTrigger);
-        }
-    }
+    FindFrameTriggers();
     IInGameConsole::GetInstance()->Update(static_cast<float>(frameTime));
     if (auto chart = std::dynamic_pointer_cast<IGfxChart2D>(m_FrameChart))
     {

@@ -119,7 +119,9 @@ std::string HierarchyName(const std::shared_ptr<IHierarchy>& hierarchy)
 
 bool CProject::GetActiveSwitcher(SSwitchRequest& request, bool checkContent, bool consumeActive)
 {
-    if (std::shared_ptr<CTrigger> working = FindTrigger("UpdateWorkingThread"))
+    // Asked every frame: the event by its definition, found once, not by its name.
+    FindFrameTriggers();
+    if (std::shared_ptr<CTrigger> working = FindTrigger(m_UpdateWorkingThreadTrigger.get()))
     {
         if (working->GetCount() > 0)
             return false;
