@@ -55,6 +55,15 @@ protected:
         return fileSystem;
     }
 
+    // Loose files only, with "Notes.txt" in the folder given, which names on disk are tried in.
+    std::unique_ptr<CFileSystem> StartWithNotesIn(const fs::path& folder)
+    {
+        m_Environment.Set("FileSystem.NoPacks", "1");
+        WriteFile(Root() / "Game" / "known.nilobin", "k");
+        WriteFile(folder / "Notes.txt", "notes");
+        return Start(false);
+    }
+
     CScratchFolder m_Scratch;
     CTestEnvironment m_Environment;
 
@@ -213,19 +222,20 @@ void AgeFolder(const fs::path& folder)
     times[1] = times[0];
     ASSERT_EQ(utimensat(AT_FDCWD, folder.c_str(), times, 0), 0) << folder;
 }
+
+fs::path RelativeToExecutable(const fs::path& folder)
+{
+    return fs::relative(folder, fs::path(GetExecutableFolderUtf8()));
+}
 } // namespace
 
 // A name tried on disk ignoring case finds what the folder holds now, however often the folder was asked
 // before: files made, removed and renamed since, in a folder whose earlier state had settled.
 TEST_F(FileSystemTest, NamesTriedOnDiskIgnoringCaseFollowTheFolder)
 {
-    m_Environment.Set("FileSystem.NoPacks", "1");
-    WriteFile(Root() / "Game" / "known.nilobin", "k");
     const fs::path folder = Root() / "Game" / "Sub";
-    WriteFile(folder / "Notes.txt", "notes");
-    auto fileSystem = Start(false);
-    const fs::path base = fs::relative(folder, fs::path(GetExecutableFolderUtf8()));
-    const auto read = [&](const std::string& name)
+    auto fileSystem = StartWithNotesIn(folder);
+    const auto read = [&, base = RelativeToExecutable(folder)](const std::string& name)
     { return ReadAll(fileSystem->OpenStreamQuiet((base / name).string())); };
 
     AgeFolder(folder);
@@ -253,13 +263,9 @@ TEST_F(FileSystemTest, NamesTriedOnDiskIgnoringCaseFollowTheFolder)
 // the old one's place with the very same time.
 TEST_F(FileSystemTest, AMissingNameIsWalkedOnceUntilItsFolderChanges)
 {
-    m_Environment.Set("FileSystem.NoPacks", "1");
-    WriteFile(Root() / "Game" / "known.nilobin", "k");
     const fs::path folder = Root() / "Game" / "Sub";
-    WriteFile(folder / "Notes.txt", "notes");
-    auto fileSystem = Start(false);
-    const fs::path base = fs::relative(folder, fs::path(GetExecutableFolderUtf8()));
-    const auto read = [&](const std::string& name)
+    auto fileSystem = StartWithNotesIn(folder);
+    const auto read = [&, base = RelativeToExecutable(folder)](const std::string& name)
     { return ReadAll(fileSystem->OpenStreamQuiet((base / name).string())); };
     const auto walks = [start = GetPathWalksIgnoringCaseCount()] { return GetPathWalksIgnoringCaseCount() - start; };
 
