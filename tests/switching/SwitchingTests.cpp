@@ -170,6 +170,20 @@ protected:
         std::shared_ptr<CHierarchy> active = Active();
         return active && active->GetRoot() ? active->GetRoot()->GetName() : std::string();
     }
+    // Goes to the hall, takes its way on to the cellar ("S1") away and goes to the cellar by the other; the
+    // hall's map as it was left, or null where a step did not come.
+    std::shared_ptr<CHierarchy> ChangeTheHallAndGoToTheCellar()
+    {
+        Click("S0");
+        RunFrames(1);
+        if (ActiveName() != "hall")
+            return nullptr;
+        const std::shared_ptr<CHierarchy> hall = Active();
+        hall->DestroyObject(Switcher("S1"));
+        Click("S0");
+        RunFrames(1);
+        return ActiveName() == "cellar" ? hall : nullptr;
+    }
     void RunFrames(int frames)
     {
         for (int i = 0; i < frames; ++i)
@@ -694,14 +708,8 @@ TEST_F(SwitchingProject, ReloadOfAnotherLocationWaitsUntilItIsEntered)
 {
     auto hall = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Hall"));
     ASSERT_TRUE(hall);
-    Click("S0");
-    RunFrames(1);
-    ASSERT_EQ(ActiveName(), "hall");
-    const std::shared_ptr<CHierarchy> old = Active();
-    old->DestroyObject(Switcher("S1"));
-    Click("S0");
-    RunFrames(1);
-    ASSERT_EQ(ActiveName(), "cellar");
+    const std::shared_ptr<CHierarchy> old = ChangeTheHallAndGoToTheCellar();
+    ASSERT_TRUE(old);
     ASSERT_TRUE(m_Project->RequestReload(hall));
     EXPECT_FALSE(m_Project->GetPendingJumpTarget()) << "only the current location is entered again";
     RunFrames(1);
@@ -721,14 +729,8 @@ TEST_F(SwitchingProject, ALeftLocationReleasedIsReadAnewWhenEntered)
     auto hall = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Hall"));
     auto cellar = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Cellar"));
     ASSERT_TRUE(hall && cellar);
-    Click("S0");
-    RunFrames(1);
-    ASSERT_EQ(ActiveName(), "hall");
-    const std::shared_ptr<CHierarchy> old = Active();
-    old->DestroyObject(Switcher("S1"));
-    Click("S0");
-    RunFrames(1);
-    ASSERT_EQ(ActiveName(), "cellar");
+    const std::shared_ptr<CHierarchy> old = ChangeTheHallAndGoToTheCellar();
+    ASSERT_TRUE(old);
     const std::shared_ptr<CHierarchy> current = Active();
 
     EXPECT_FALSE(m_Project->ReleaseLeftLocation(cellar)) << "the location the player is in";
