@@ -1327,6 +1327,41 @@ TEST(TriggerRecord, SignatureTextsParse)
     EXPECT_EQ(CSwitch::GetStaticTypeInfo()->FindFunction("Move", type)->GetName(), "Move");
 }
 
+// Every object of a binary map or a copy reads its record, and each saved field of it its own, through a
+// reader over those bytes alone; the readers are kept, and bytes in memory are read where they lie, so a
+// load of plain values takes no block, whether or not the stream shows its bytes.
+TEST(LegacyRecord, ReadsItsRecordsWithoutTakingBlocks)
+{
+    auto source = MakeObject<CSwitch>("source");
+    source->m_Level = 12;
+    source->m_Speed = 0.5f;
+    SMemory memory;
+    uint32_t written = 0;
+    ASSERT_TRUE(source->SaveLegacy(*memory.m_Writer, written));
+    const std::string bytes = memory.Bytes();
+    for (const bool hidden : {false, true})
+    {
+        auto loaded = MakeObject<CSwitch>("loaded");
+        // The first load gives the kept readers their room.
+        for (int load = 0; load < 2; ++load)
+        {
+            std::shared_ptr<IStreamReader> reader = hidden ? HiddenReaderOn(bytes) : ReaderOn(bytes);
+            loaded->m_Level = 1;
+            loaded->m_Speed = 2.0f;
+            uint32_t read = 0;
+            const ::Tovra::Test::CAllocationCount blocks;
+            ASSERT_TRUE(loaded->Load(*reader, nullptr, read)) << hidden;
+            const long made = blocks.Made();
+            EXPECT_EQ(read, written) << hidden;
+            EXPECT_EQ(reader->GetStream()->Tell(), bytes.size()) << hidden;
+            EXPECT_EQ(loaded->m_Level, 12) << hidden;
+            EXPECT_EQ(loaded->m_Speed, 0.5f) << hidden;
+            if (load == 1)
+                EXPECT_EQ(made, 0) << hidden;
+        }
+    }
+}
+
 TEST(LegacyRecord, RoundTripsAndRefusesOtherRecords)
 {
     auto source = MakeObject<CBigSwitch>("source");

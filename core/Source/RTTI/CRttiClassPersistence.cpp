@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,12 +57,6 @@ struct SMemoryWriter
     const uint8_t* GetData() const { return m_Stream ? m_Stream->GetData() : nullptr; }
 };
 
-std::shared_ptr<IStreamReader> ReaderOver(const std::string& bytes)
-{
-    return StreamReader::Create(
-        MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, false), true);
-}
-
 uint32_t Remaining(IStreamReader& reader)
 {
     std::shared_ptr<IStream> stream = reader.GetStream();
@@ -74,16 +69,76 @@ uint32_t Remaining(IStreamReader& reader)
     return size > position ? size - position : 0;
 }
 
-// Reads count bytes of a record into storage, refusing a count larger than the stream still holds.
-bool ReadExactly(IStreamReader& reader, uint32_t count, std::string& storage)
+// A record's bytes, read through a reader over them alone, so that no field reads past its record. Bytes
+// that lie in memory are read where they lie; others are copied. The reader and its view are kept for the
+// thread, one for each record open at once (an object's, and inside it a field's): every object loaded took
+// a copy of its record, a view and a reader from the heap, and each of its fields as many again.
+class CRecordReader
 {
-    if (count > Remaining(reader))
+public:
+    CRecordReader() : m_Slot(t_Open < t_Slots.size() ? &t_Slots[t_Open] : &t_Slots.emplace_back())
     {
-        return false;
+        ++t_Open;
     }
-    storage.resize(count);
-    return count == 0 || reader.Read(storage.data(), count) == count;
-}
+    ~CRecordReader() { --t_Open; }
+    CRecordReader(const CRecordReader&) = delete;
+    CRecordReader& operator=(const CRecordReader&) = delete;
+
+    // Takes the next count bytes of the reader; false, and nothing taken, when it holds fewer.
+    bool Open(IStreamReader& reader, uint32_t count)
+    {
+        if (count > Remaining(reader))
+        {
+            return false;
+        }
+        const std::shared_ptr<IStream> stream = reader.GetStream();
+        const uint8_t* bytes = stream->GetData();
+        if (bytes != nullptr && stream->Seek(static_cast<int32_t>(count), SEEK_ORIGIN_CURRENT))
+        {
+            bytes += stream->Tell() - count;
+        }
+        else
+        {
+            m_Slot->m_Copy.resize(count);
+            if (count > 0 && reader.Read(m_Slot->m_Copy.data(), count) != count)
+            {
+                return false;
+            }
+            bytes = reinterpret_cast<const uint8_t*>(m_Slot->m_Copy.data());
+        }
+        // The slot's reader and view are turned onto the record unless a load still holds one of them,
+        // which is then left to it.
+        const bool reusable =
+            m_Slot->m_Reader && m_Slot->m_Reader.use_count() == 1 && m_Slot->m_View.use_count() == 2;
+        if (!reusable || !static_cast<MemoryStream&>(*m_Slot->m_View).ViewOther(bytes, count))
+        {
+            m_Slot->m_View = MemoryStream::CreateFromData(bytes, count, false, false);
+            m_Slot->m_Reader = StreamReader::Create(m_Slot->m_View, true);
+        }
+        return m_Slot->m_Reader != nullptr;
+    }
+
+    IStreamReader& Reader() const { return *m_Slot->m_Reader; }
+    // Room for a text the record holds (a field's name), kept with the reader.
+    std::string& Text() const { return m_Slot->m_Text; }
+
+private:
+    struct SSlot
+    {
+        std::string m_Copy;
+        std::string m_Text;
+        std::shared_ptr<IStream> m_View;
+        std::shared_ptr<IStreamReader> m_Reader;
+    };
+
+    // A deque, so that a record opened inside another does not move the outer one's slot.
+    static thread_local std::deque<SSlot> t_Slots;
+    static thread_local size_t t_Open;
+    SSlot* m_Slot;
+};
+
+thread_local std::deque<CRecordReader::SSlot> CRecordReader::t_Slots;
+thread_local size_t CRecordReader::t_Open = 0;
 
 std::vector<const CClassField*> FieldsToSave(const CRttiClass& object)
 {
@@ -578,17 +633,13 @@ bool CRttiClass::LoadField(const CClassTypeInfo& type, IStreamReader& reader,
     {
         return false;
     }
-    std::string bytes;
-    if (!ReadExactly(reader, size - kLegacyHeadSize, bytes))
+    CRecordReader bytes;
+    if (!bytes.Open(reader, size - kLegacyHeadSize))
     {
         return false;
     }
     count += size;
-    std::shared_ptr<IStreamReader> record = ReaderOver(bytes);
-    if (!record)
-    {
-        return false;
-    }
+    IStreamReader* record = &bytes.Reader();
     uint32_t consumed = kLegacyHeadSize;
     if (id == kLegacyFieldId && version == 1)
     {
@@ -600,7 +651,7 @@ bool CRttiClass::LoadField(const CClassTypeInfo& type, IStreamReader& reader,
         return true;
     }
     uint32_t hash = 0;
-    std::string name;
+    std::string& name = bytes.Text();
     unsigned char typeId = 0;
     if (record->Read(hash) != 4 || record->Read(name) < 4 || record->Read(typeId) != 1)
     {
@@ -633,14 +684,13 @@ bool CRttiClass::LoadLegacyCustomData(IStreamReader& reader, const CGuidReplacer
     {
         return true;
     }
-    std::string bytes;
-    if (!ReadExactly(reader, length, bytes))
+    CRecordReader bytes;
+    if (!bytes.Open(reader, length))
     {
         return false;
     }
     count += length;
-    std::shared_ptr<IStreamReader> data = ReaderOver(bytes);
-    return data && LoadCustomData(*data, replacer);
+    return LoadCustomData(bytes.Reader(), replacer);
 }
 
 void CRttiClass::LoadLegacyTriggers(IStreamReader& reader, uint32_t triggers)
@@ -721,13 +771,8 @@ bool CRttiClass::Load(IStreamReader& reader, const CGuidReplacer* replacer, uint
         reader.Skip(size - kLegacyHeadSize);
         return false;
     }
-    std::string bytes;
-    if (!ReadExactly(reader, size - kLegacyHeadSize, bytes))
-    {
-        return false;
-    }
-    std::shared_ptr<IStreamReader> record = ReaderOver(bytes);
-    return record && LoadLegacyBody(*record, version, replacer);
+    CRecordReader bytes;
+    return bytes.Open(reader, size - kLegacyHeadSize) && LoadLegacyBody(bytes.Reader(), version, replacer);
 }
 
 // ---- XML -------------------------------------------------------------------------------------------------

@@ -168,6 +168,15 @@ public:
         return true;
     }
 
+    bool ViewOther(const void* data, uint32_t size) override
+    {
+        if (!m_View)
+            return false;
+        View(static_cast<uint8_t*>(const_cast<void*>(data)), size);
+        m_Position = 0;
+        return true;
+    }
+
 private:
     // Capacity grows geometrically, so a stream written in small pieces moves its bytes O(log n) times; the
     // new capacity is left uninitialised.

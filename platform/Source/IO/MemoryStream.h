@@ -35,5 +35,9 @@ public:
     // The first size bytes of the reserved buffer (at least the current size) become the stream's contents,
     // with the position at their end; false when size is outside the reservation.
     virtual bool CommitAppend(uint32_t size) = 0;
+    // A view on a caller's buffer (CreateFromData without a copy) turned onto other bytes, read from their
+    // start, for a reader that takes one record after another; false, and nothing changed, for a stream
+    // that owns its bytes.
+    virtual bool ViewOther(const void* data, uint32_t size) = 0;
 };
 } // namespace Tovra
