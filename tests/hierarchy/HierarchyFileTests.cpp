@@ -1525,6 +1525,32 @@ TEST(HierarchyPlainStream, BlockLayoutAndRoundTrip)
     EXPECT_NE(copy->GetGuid(), tree.m_Key->GetGuid());
 }
 
+// A copy through the plain stream sizes each child list once, from the count its record gives: growing the
+// list child by child took a block at each doubling, for the list and its frame entries, in every copy of
+// an effect. A count its record cannot hold takes no more room than the bytes left could fill.
+TEST(HierarchyPlainStream, ACopySizesEachChildListOnceFromItsRecord)
+{
+    STree tree("plain");
+    CHierarchy& h = *tree;
+    for (int i = 0; i < 4; ++i)
+        MakeLinked(h, "Step" + std::to_string(i), tree.m_Door, i);
+    const std::string door = SavePlain(h, tree.m_Door);
+    // The lamp has no children: its record, and so the block, ends with its child count.
+    std::string lying = SavePlain(h, tree.m_Lamp);
+    lying.replace(lying.size() - 4, 4, "\xFF\xFF\xFF\x7F");
+    auto holder = MakeLinked(h, "Holder", nullptr);
+    ASSERT_TRUE(h.LoadStreamObjects(ReaderOver(door), holder, nullptr));
+    ASSERT_TRUE(h.LoadStreamObjects(ReaderOver(lying), holder, nullptr));
+    ASSERT_EQ(holder->GetChildCount(), 2u);
+    const CHierarchyObject* copy = holder->GetChildPtr(0);
+    EXPECT_EQ(copy->GetChildCount(), 5u);
+    EXPECT_EQ(copy->GetChildren().capacity(), 5u);
+    const CHierarchyObject* lamp = holder->GetChildPtr(1);
+    EXPECT_EQ(lamp->GetName(), "Lamp");
+    EXPECT_EQ(lamp->GetChildCount(), 0u);
+    EXPECT_EQ(lamp->GetChildren().capacity(), 0u);
+}
+
 // ---- Cloning and templates -----------------------------------------------------------------------------
 
 TEST(HierarchyClone, ClonesBesideItselfWithFreshIdentifiersAndInnerReferences)

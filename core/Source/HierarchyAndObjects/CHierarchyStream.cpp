@@ -2,6 +2,7 @@
 // every block and record, no class dictionary. Binary clones copy objects through it in memory. Every length
 // and count read back is checked against the block or record that encloses it.
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -23,6 +24,9 @@ namespace
 {
 constexpr uint32_t kHeadSize = 6;
 constexpr uint32_t kGuidSize = 20;
+// An object's record with empty names, no fields and no children: its head, the names' lengths, the
+// identifier, the hidden byte, the field block's head and the child count.
+constexpr uint32_t kMinPlainRecordSize = kHeadSize + 4 + 4 + kGuidSize + 1 + kHeadSize + 4;
 
 using HierarchyFileSupport::SeekTo;
 using HierarchyFileSupport::Tell;
@@ -291,6 +295,11 @@ CHierarchy::DoLoadFromStream(IStreamReader& reader, const std::shared_ptr<CHiera
     uint32_t childCount = 0;
     if (ReadBounded(reader, &childCount, 4, recordEnd))
     {
+        // The list takes its length at once rather than growing with each child (a copied effect's every
+        // track and key list), up to what the bytes left could hold: a damaged count reserves no more.
+        const uint32_t left = recordEnd - Tell(reader);
+        object->m_Children.reserve(object->m_Children.size() +
+                                   std::min(childCount, left / kMinPlainRecordSize));
         for (uint32_t i = 0; i < childCount && Tell(reader) < recordEnd; ++i)
             DoLoadFromStream(reader, object, replacer, recordEnd, depth + 1);
     }
