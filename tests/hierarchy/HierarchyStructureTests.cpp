@@ -70,6 +70,29 @@ TEST(HierarchyNames, MakesSiblingNamesUniqueAsTheRuleGivesThem)
     }
 }
 
+// Copies of one effect under one parent (a hint shown on every object) each take the next free number
+// beside the earlier ones: the answer is the name and nothing else from the heap, a name of a few letters
+// none at all, however many numbers the list already holds.
+TEST(HierarchyNames, ANameBesideItsNumberedCopiesIsMadeUniqueWithoutBlocks)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> parent = Make(*hierarchy.m_Hierarchy, "parent", nullptr);
+    Make(*hierarchy.m_Hierarchy, "AEHint", parent);
+    for (int copies = 1; copies <= 20; ++copies)
+    {
+        long made = 0;
+        std::string name;
+        {
+            const CAllocationCount blocks;
+            name = CHierarchy::MakeUniqueName(parent.get(), "AEHint");
+            made = blocks.Made();
+        }
+        EXPECT_EQ(name, "AEHint_" + std::to_string(copies));
+        EXPECT_EQ(made, 0) << copies << " copies before";
+        Make(*hierarchy.m_Hierarchy, name, parent);
+    }
+}
+
 // An object that, on its creation, renames itself or makes a sibling under the given parent, as its name
 // begins: the name it was made under is no longer its own, or another creation runs before it is listed.
 class CCreationEditingObject : public CHierarchyObject

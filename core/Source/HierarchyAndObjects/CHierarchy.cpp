@@ -385,45 +385,33 @@ bool NumberAfter(std::string_view name, std::string_view prefix, long long& valu
 
 std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std::string& name)
 {
-    std::vector<std::string> parts;
-    if (!name.empty())
-    {
-        size_t start = 0;
-        while (true)
-        {
-            const size_t underscore = name.find('_', start);
-            parts.push_back(
-                name.substr(start, underscore == std::string::npos ? std::string::npos : underscore - start));
-            if (underscore == std::string::npos)
-                break;
-            start = underscore + 1;
-        }
-    }
-    std::string base;
+    // The number after the name's last underscore (or the whole name's, without one) is where counting
+    // starts, and what stands before that underscore the stem; a name whose last part reads as no number, or
+    // as one too large to count on from (the reader stops at the largest it holds), is the stem as a whole.
+    std::string_view base = name;
     long long number = 0;
-    if (parts.empty())
+    if (name.empty())
     {
         base = "object";
     }
     else
     {
+        const size_t underscore = name.rfind('_');
+        const size_t last = underscore == std::string::npos ? 0 : underscore + 1;
         errno = 0;
-        number = std::strtoll(parts.back().c_str(), nullptr, 10);
-        // A number too large to count on from (the reader stops at the largest it holds) is part of the
-        // name, as a word is: counting past it would overflow.
+        number = std::strtoll(name.c_str() + last, nullptr, 10);
         const bool countable = errno != ERANGE && number <= std::numeric_limits<long long>::max() / 2;
         if (!countable)
             number = 0;
-        if (!countable || (number == 0 && parts.back() != "0"))
-            parts.emplace_back();
-        base = parts[0];
-        for (size_t i = 1; i + 1 < parts.size(); ++i)
-            base += "_" + parts[i];
+        if (countable && (number != 0 || std::string_view(name).substr(last) == "0") &&
+            underscore != std::string::npos)
+            base = std::string_view(name).substr(0, underscore);
     }
     // The first free number after the name's own, written as std::to_string writes it. A copy made again
     // and again beside its earlier copies (a hint's effect on every object) asked for each number in turn:
     // a string made for each, and without an index a walk of the list for each.
-    std::string candidate = base + "_";
+    std::string candidate(base);
+    candidate += '_';
     const size_t stem = candidate.size();
     const auto numbered = [&candidate, stem](long long value) -> std::string&
     {
@@ -443,8 +431,26 @@ std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std
         }
         return candidate;
     }
-    // The numbers the list's names take, gathered in one walk of it.
+    // The numbers the list's names take, gathered in one walk of it. Of the count of children and one more
+    // numbers after the name's own, one at least is free: a short list marks them on the stack.
     const std::string_view prefix(candidate.data(), stem);
+    constexpr size_t kMarkedOnStack = 64;
+    if (parent->m_Children.size() < kMarkedOnStack)
+    {
+        bool taken[kMarkedOnStack] = {};
+        for (const CHierarchyObject* child : parent->m_Children)
+        {
+            long long value = 0;
+            if (NumberAfter(child->GetName(), prefix, value) && value > number &&
+                value <= number + static_cast<long long>(parent->m_Children.size()))
+                taken[value - number - 1] = true;
+        }
+        size_t free = 0;
+        while (taken[free])
+            ++free;
+        numbered(number + 1 + static_cast<long long>(free));
+        return candidate;
+    }
     std::vector<long long> taken;
     for (const CHierarchyObject* child : parent->m_Children)
     {
