@@ -63,12 +63,36 @@ void HintRunFrames(CHierarchy& hierarchy, size_t inputSize)
         hierarchy.Update((kHintSpan - kHintFirstFrame) / static_cast<float>(later));
 }
 
+// The objects a hint is shown on. A hint reads of its object only where it lies, and an object that is no
+// 2-D one lies nowhere: each of those (tracks, keys, scenarios, actions, the hint systems themselves) took
+// a copy of the effect through the same lines as the first, a copy that is a load of the effect's tree and
+// a walk in every frame after; a fifth of the kept corpus's replay went on them. The first of them in a
+// scene and the first outside one still take theirs, in their places among the 2-D ones.
+void HintTargets(const std::vector<std::shared_ptr<CHierarchyObject>>& objects,
+                 std::vector<std::shared_ptr<CHierarchyObject>>& targets)
+{
+    bool placeless[2] = {false, false};
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        if (object->GetAs2D() == nullptr)
+        {
+            bool& taken = placeless[object->GetScene() != nullptr ? 1 : 0];
+            if (taken)
+                continue;
+            taken = true;
+        }
+        targets.push_back(object);
+    }
+}
+
 void HintExercise(CHierarchy& hierarchy, const std::shared_ptr<CHierarchy>& shared, size_t inputSize)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    std::vector<std::shared_ptr<CHierarchyObject>> all;
     std::vector<std::shared_ptr<CHintSystem>> systems;
-    HintCollect<CHintSystem, CHintSystem>(hierarchy, systems, nullptr, &objects);
+    HintCollect<CHintSystem, CHintSystem>(hierarchy, systems, nullptr, &all);
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    HintTargets(all, objects);
     for (const std::shared_ptr<CHintSystem>& hints : systems)
     {
         hints->ShowHint();
