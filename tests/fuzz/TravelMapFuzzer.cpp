@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -69,18 +70,98 @@ private:
     size_t m_Offset = 0;
 };
 
-std::string Text(float value)
+// The document is written into buffers kept for the run, as the seed writer would write it: built of joined
+// temporaries it took some hundreds of blocks an input, a tenth of its time with what the allocator records.
+constexpr const char* kIdPrefix = "7181:81";
+
+void AppendText(std::string& text, float value)
 {
     if (std::isnan(value))
-        return "nan";
-    char text[64];
-    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-    return text;
+    {
+        text += "nan";
+        return;
+    }
+    char digits[64];
+    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
+    text.append(digits, static_cast<size_t>(length));
 }
 
-std::string Vec(float x, float y)
+void AppendInt(std::string& text, int32_t value)
 {
-    return Text(x) + ":" + Text(y);
+    char digits[16];
+    const int length = std::snprintf(digits, sizeof digits, "%d", value);
+    text.append(digits, static_cast<size_t>(length));
+}
+
+// The identifier of the n-th object written, counting from 1.
+void AppendId(std::string& text, int number)
+{
+    text += kIdPrefix;
+    text += ":0:0:0:0:0:0:0:0:";
+    AppendInt(text, number);
+}
+
+void OpenProperty(std::string& text, const char* name)
+{
+    text += "<PROPERTY NAME=\"";
+    text += name;
+    text += "\">";
+}
+
+void CloseProperty(std::string& text)
+{
+    text += "</PROPERTY>";
+}
+
+void AppendProperty(std::string& text, const char* name, const char* value)
+{
+    OpenProperty(text, name);
+    text += value;
+    CloseProperty(text);
+}
+
+void AppendIntProperty(std::string& text, const char* name, int32_t value)
+{
+    OpenProperty(text, name);
+    AppendInt(text, value);
+    CloseProperty(text);
+}
+
+void AppendIdProperty(std::string& text, const char* name, int number)
+{
+    OpenProperty(text, name);
+    AppendId(text, number);
+    CloseProperty(text);
+}
+
+void AppendVecProperty(std::string& text, const char* name, float x, float y)
+{
+    OpenProperty(text, name);
+    AppendText(text, x);
+    text += ':';
+    AppendText(text, y);
+    CloseProperty(text);
+}
+
+// An object's opening up to its fields; a number of -1 leaves the name as it is.
+void OpenObject(std::string& text, const char* name, int nameNumber, const char* className, int id)
+{
+    text += "<OBJECT NAME=\"";
+    text += name;
+    if (nameNumber >= 0)
+        AppendInt(text, nameNumber);
+    text += "\" CLASSNAME=\"";
+    text += className;
+    text += "\" GUID=\"";
+    AppendId(text, id);
+    text += "\"><SCHEMA>";
+}
+
+std::string& KeptBuffer(std::string& buffer, size_t room)
+{
+    buffer.reserve(room);
+    buffer.clear();
+    return buffer;
 }
 
 bool Within(float value)
@@ -166,58 +247,79 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CBytes in(data, size);
     SCursorInstalled cursor;
 
-    Fuzz::CXmlSeedWriter seed("7181:81");
-    const auto property = &Fuzz::CXmlSeedWriter::Property;
-    const std::string controller =
-        seed.Object("Fade", "CColorProgressControler", property("Time", Text(in.Value())));
+    // Objects are numbered as they are written: the controller 1, the places 2 .. count + 1, the region,
+    // the paths, the control, the map and the root. The bytes are read in the order the fields are written.
+    static std::string s_Text;
+    static std::string s_Children;
+    std::string& text = KeptBuffer(s_Text, 16384);
+    std::string& children = KeptBuffer(s_Children, 8192);
+    const float fadeTime = in.Value();
     const int count = 1 + in.Byte() % 5;
-    // The places are objects 2 .. count + 1, the region the next one.
-    const std::string region = seed.Id(count + 2);
-    std::string places;
+    const int region = count + 2;
     for (int i = 0; i < count; ++i)
     {
-        std::string fields = property("Texture Name", "map/place.png") + property("|General|Graphics.Width", "100") +
-                             property("Transformation.Scale", Vec(in.Value(), in.Value())) +
-                             property("Visited", std::to_string(in.Byte() & 1)) +
-                             property("Reachable", std::to_string(in.Byte() & 1)) +
-                             property("Revealed", std::to_string(in.Byte() & 1)) +
-                             property("Locked", std::to_string((in.Byte() & 3) == 0));
+        OpenObject(children, "Place", i, "CGameMapLocation", 2 + i);
+        AppendProperty(children, "Texture Name", "map/place.png");
+        AppendProperty(children, "|General|Graphics.Width", "100");
+        const float scaleX = in.Value();
+        AppendVecProperty(children, "Transformation.Scale", scaleX, in.Value());
+        AppendIntProperty(children, "Visited", in.Byte() & 1);
+        AppendIntProperty(children, "Reachable", in.Byte() & 1);
+        AppendIntProperty(children, "Revealed", in.Byte() & 1);
+        AppendIntProperty(children, "Locked", (in.Byte() & 3) == 0);
         if (in.Byte() & 1)
-            fields += property("Macro-Location", region);
-        places += seed.Object("Place" + std::to_string(i), "CGameMapLocation", fields);
+            AppendIdProperty(children, "Macro-Location", region);
+        children += "</SCHEMA></OBJECT>";
     }
-    std::string children = places;
-    children += seed.Object("Region", "CGameMapMacroLocation",
-                            property("Main Location", seed.Id(2 + in.Byte() % count)) +
-                                property("Transformation.Scale", Vec(in.Value(), 1.0f)));
+    OpenObject(children, "Region", -1, "CGameMapMacroLocation", region);
+    AppendIdProperty(children, "Main Location", 2 + in.Byte() % count);
+    AppendVecProperty(children, "Transformation.Scale", in.Value(), 1.0f);
+    children += "</SCHEMA></OBJECT>";
     const int paths = in.Byte() % 6;
     for (int i = 0; i < paths; ++i)
-        children += seed.Object(
-            "Path" + std::to_string(i), "CGameMapConnector",
-            property("Start Location", seed.Id(2 + in.Byte() % count)) +
-                property("End Location", seed.Id(2 + in.Byte() % count)) +
-                property("One Way Connection", std::to_string(in.Byte() & 1)) +
-                property("Show Available Location", std::to_string(in.Byte() & 1)));
-    children += seed.Object("Control", "CControlMapAction",
-                            property("Control Type", std::to_string(in.Code())) +
-                                property("Instant", std::to_string(in.Byte() & 1)));
-    const std::string map = seed.Object(
-        "Map", "CGameMap",
-        property("Map Cursor Type", std::to_string(in.Code())) +
-            property("Locked Location Cursor Type", std::to_string(in.Code())) +
-            property("Locked Macro-Location Cursor Type", std::to_string(in.Code())) +
-            property("Mouse Over Fade Time", Text(in.Value())) +
-            property("Mouse Over End Scale", Vec(in.Value(), in.Value())) +
-            property("Map Click Action Type", std::to_string(in.Code())) +
-            property("Travel Method", std::to_string(in.Code())) +
-            property("Use Location Locked Cursor", std::to_string(in.Byte() & 1)) +
-            property("Show Over Effect On Locked Locations", std::to_string(in.Byte() & 1)) +
-            property("Progress Controler", seed.Id(1)) + property("Progress target", seed.Id(2)),
-        children);
+    {
+        OpenObject(children, "Path", i, "CGameMapConnector", region + 1 + i);
+        AppendIdProperty(children, "Start Location", 2 + in.Byte() % count);
+        AppendIdProperty(children, "End Location", 2 + in.Byte() % count);
+        AppendIntProperty(children, "One Way Connection", in.Byte() & 1);
+        AppendIntProperty(children, "Show Available Location", in.Byte() & 1);
+        children += "</SCHEMA></OBJECT>";
+    }
+    const int controlId = region + 1 + paths;
+    OpenObject(children, "Control", -1, "CControlMapAction", controlId);
+    AppendIntProperty(children, "Control Type", in.Code());
+    AppendIntProperty(children, "Instant", in.Byte() & 1);
+    children += "</SCHEMA></OBJECT>";
+
+    text += "<HIERARCHY>";
+    OpenObject(text, "Root", -1, "CHierarchyRoot", controlId + 2);
+    text += "</SCHEMA>";
+    OpenObject(text, "Fade", -1, "CColorProgressControler", 1);
+    OpenProperty(text, "Time");
+    AppendText(text, fadeTime);
+    CloseProperty(text);
+    text += "</SCHEMA></OBJECT>";
+    OpenObject(text, "Map", -1, "CGameMap", controlId + 1);
+    AppendIntProperty(text, "Map Cursor Type", in.Code());
+    AppendIntProperty(text, "Locked Location Cursor Type", in.Code());
+    AppendIntProperty(text, "Locked Macro-Location Cursor Type", in.Code());
+    OpenProperty(text, "Mouse Over Fade Time");
+    AppendText(text, in.Value());
+    CloseProperty(text);
+    const float endScaleX = in.Value();
+    AppendVecProperty(text, "Mouse Over End Scale", endScaleX, in.Value());
+    AppendIntProperty(text, "Map Click Action Type", in.Code());
+    AppendIntProperty(text, "Travel Method", in.Code());
+    AppendIntProperty(text, "Use Location Locked Cursor", in.Byte() & 1);
+    AppendIntProperty(text, "Show Over Effect On Locked Locations", in.Byte() & 1);
+    AppendIdProperty(text, "Progress Controler", 1);
+    AppendIdProperty(text, "Progress target", 2);
+    text += "</SCHEMA>";
+    text += children;
+    text += "</OBJECT></OBJECT></HIERARCHY>";
 
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
-    const std::string text = seed.Document(controller + map);
     node->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "travelmap");
     hierarchy->LoadFromNode(node, nullptr, nullptr);
     std::shared_ptr<CGameMap> travel = CGameMap::FindInHierarchy(hierarchy);
