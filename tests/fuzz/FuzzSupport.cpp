@@ -1,6 +1,8 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -308,6 +310,35 @@ std::string BytesOf(IStream& stream)
     }
     return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
 }
+void AppendNumber(std::string& text, int64_t number)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
+    text.append(digits, static_cast<size_t>(end - digits));
+}
+
+void AppendFloat(std::string& text, float value)
+{
+    if (std::isnan(value))
+    {
+        text += "nan";
+        return;
+    }
+    char digits[64];
+    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
+    text.append(digits, static_cast<size_t>(length));
+}
+
+void OpenProperty(std::string& text, std::string_view name)
+{
+    text.append("<PROPERTY NAME=\"").append(name).append("\">");
+}
+
+void CloseProperty(std::string& text)
+{
+    text += "</PROPERTY>";
+}
+
 } // namespace Tovra::Fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tovra
@@ -37,6 +38,14 @@ std::shared_ptr<IStream> StreamOn(const uint8_t* data, size_t size);
 std::shared_ptr<IStreamReader> ReaderOn(const uint8_t* data, size_t size);
 // Every byte of a memory stream.
 std::string BytesOf(IStream& stream);
+
+// A hierarchy document written into a text kept for the run, as the seed writer writes it: one joined of
+// temporaries took some hundreds of blocks an input. A float is "nan" or its nine significant digits; a
+// property's value goes between its opening and its closing.
+void AppendNumber(std::string& text, int64_t number);
+void AppendFloat(std::string& text, float value);
+void OpenProperty(std::string& text, std::string_view name);
+void CloseProperty(std::string& text);
 
 // The bytes of a file of the demo game (content/demo/ of the source tree, found through TOVRA_SOURCE_DIR),
 // such as "Game/fonts.nilofont"; empty when it cannot be read. Seeds come from it.

@@ -23,6 +23,10 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace Tovra;
+using Fuzz::AppendFloat;
+using Fuzz::AppendNumber;
+using Fuzz::OpenProperty;
+using Fuzz::CloseProperty;
 
 namespace
 {
@@ -95,39 +99,6 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_Ending;
 };
 
-// The document is written into one buffer kept for the run: built of joined temporaries it took a hundred
-// blocks an input.
-void AppendTime(std::string& text, float value)
-{
-    if (std::isnan(value))
-    {
-        text += "nan";
-        return;
-    }
-    char digits[64];
-    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
-    text.append(digits, static_cast<size_t>(length));
-}
-
-void AppendInt(std::string& text, int32_t value)
-{
-    char digits[16];
-    const int length = std::snprintf(digits, sizeof digits, "%d", value);
-    text.append(digits, static_cast<size_t>(length));
-}
-
-void OpenProperty(std::string& text, const char* name)
-{
-    text += "<PROPERTY NAME=\"";
-    text += name;
-    text += "\">";
-}
-
-void CloseProperty(std::string& text)
-{
-    text += "</PROPERTY>";
-}
-
 // Asked of every object after every frame: the class records answer what a timer is, where the language's
 // cast compared the names of the types the libraries each hold.
 void CheckTimers(const CHierarchyObject& object)
@@ -198,23 +169,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < count; ++i)
     {
         text += "<OBJECT CLASSNAME=\"CMorphingObject\" NAME=\"Firefly";
-        AppendInt(text, i);
+        AppendNumber(text, i);
         text += "\"><SCHEMA>";
         OpenProperty(text, "Group ID");
-        AppendInt(text, group);
+        AppendNumber(text, group);
         CloseProperty(text);
         for (const char* field : {"Fading time", "Min hidden time", "Max hidden time", "Min showed time",
                                   "Max showed time"})
         {
             OpenProperty(text, field);
-            AppendTime(text, in.Time());
+            AppendFloat(text, in.Time());
             CloseProperty(text);
         }
         OpenProperty(text, "Use simple fading");
-        AppendInt(text, in.Byte() & 1);
+        AppendNumber(text, in.Byte() & 1);
         CloseProperty(text);
         OpenProperty(text, "Collected");
-        AppendInt(text, (in.Byte() & 7) == 0 ? 1 : 0);
+        AppendNumber(text, (in.Byte() & 7) == 0 ? 1 : 0);
         CloseProperty(text);
         text += "</SCHEMA></OBJECT>";
         // The manager loads among its objects, before or after them.
@@ -222,7 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             text += "<OBJECT CLASSNAME=\"CMorphingObjectsManager\" NAME=\"Manager\"><SCHEMA>";
             OpenProperty(text, "Group ID");
-            AppendInt(text, group);
+            AppendNumber(text, group);
             CloseProperty(text);
             text += "</SCHEMA></OBJECT>";
         }

@@ -20,6 +20,9 @@
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace Tovra;
+using Fuzz::AppendNumber;
+using Fuzz::OpenProperty;
+using Fuzz::CloseProperty;
 
 namespace
 {
@@ -49,31 +52,10 @@ private:
     size_t m_Offset = 0;
 };
 
-// The hierarchy's text is written into buffers kept for the run: each property, object and reference made as
-// a text of its own and joined into the next was a twentieth of the run. The bytes are read in the order they
-// always were: the pages (each with its action first), the container's fields, the label, the actions.
-void AddNumber(std::string& text, int64_t number)
-{
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof(digits), number).ptr;
-    text.append(digits, static_cast<size_t>(end - digits));
-}
-
 void AddGuid(std::string& text, int number)
 {
     text += "4321:88:0:0:0:0:0:0:0:0:";
-    AddNumber(text, number);
-}
-
-// The value goes between the two.
-void OpenProperty(std::string& text, std::string_view name)
-{
-    text.append("<PROPERTY NAME=\"").append(name).append("\">");
-}
-
-void CloseProperty(std::string& text)
-{
-    text += "</PROPERTY>";
+    AppendNumber(text, number);
 }
 
 void AddProperty(std::string& text, std::string_view name, std::string_view value)
@@ -141,7 +123,7 @@ void AddAction(std::string& text, std::string& schema, CBytes& in, std::string_v
 std::string_view Numbered(std::string& name, std::string_view prefix, int n)
 {
     name.assign(prefix);
-    AddNumber(name, n);
+    AppendNumber(name, n);
     return name;
 }
 } // namespace

@@ -28,6 +28,10 @@
 #include "tests/support/CursorDouble.h"
 
 using namespace Tovra;
+using Fuzz::AppendFloat;
+using Fuzz::AppendNumber;
+using Fuzz::OpenProperty;
+using Fuzz::CloseProperty;
 
 namespace
 {
@@ -74,43 +78,12 @@ private:
 // temporaries it took some hundreds of blocks an input, a tenth of its time with what the allocator records.
 constexpr const char* kIdPrefix = "7181:81";
 
-void AppendText(std::string& text, float value)
-{
-    if (std::isnan(value))
-    {
-        text += "nan";
-        return;
-    }
-    char digits[64];
-    const int length = std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
-    text.append(digits, static_cast<size_t>(length));
-}
-
-void AppendInt(std::string& text, int32_t value)
-{
-    char digits[16];
-    const int length = std::snprintf(digits, sizeof digits, "%d", value);
-    text.append(digits, static_cast<size_t>(length));
-}
-
 // The identifier of the n-th object written, counting from 1.
 void AppendId(std::string& text, int number)
 {
     text += kIdPrefix;
     text += ":0:0:0:0:0:0:0:0:";
-    AppendInt(text, number);
-}
-
-void OpenProperty(std::string& text, const char* name)
-{
-    text += "<PROPERTY NAME=\"";
-    text += name;
-    text += "\">";
-}
-
-void CloseProperty(std::string& text)
-{
-    text += "</PROPERTY>";
+    AppendNumber(text, number);
 }
 
 void AppendProperty(std::string& text, const char* name, const char* value)
@@ -123,7 +96,7 @@ void AppendProperty(std::string& text, const char* name, const char* value)
 void AppendIntProperty(std::string& text, const char* name, int32_t value)
 {
     OpenProperty(text, name);
-    AppendInt(text, value);
+    AppendNumber(text, value);
     CloseProperty(text);
 }
 
@@ -137,9 +110,9 @@ void AppendIdProperty(std::string& text, const char* name, int number)
 void AppendVecProperty(std::string& text, const char* name, float x, float y)
 {
     OpenProperty(text, name);
-    AppendText(text, x);
+    AppendFloat(text, x);
     text += ':';
-    AppendText(text, y);
+    AppendFloat(text, y);
     CloseProperty(text);
 }
 
@@ -149,7 +122,7 @@ void OpenObject(std::string& text, const char* name, int nameNumber, const char*
     text += "<OBJECT NAME=\"";
     text += name;
     if (nameNumber >= 0)
-        AppendInt(text, nameNumber);
+        AppendNumber(text, nameNumber);
     text += "\" CLASSNAME=\"";
     text += className;
     text += "\" GUID=\"";
@@ -296,7 +269,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     text += "</SCHEMA>";
     OpenObject(text, "Fade", -1, "CColorProgressControler", 1);
     OpenProperty(text, "Time");
-    AppendText(text, fadeTime);
+    AppendFloat(text, fadeTime);
     CloseProperty(text);
     text += "</SCHEMA></OBJECT>";
     OpenObject(text, "Map", -1, "CGameMap", controlId + 1);
@@ -304,7 +277,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     AppendIntProperty(text, "Locked Location Cursor Type", in.Code());
     AppendIntProperty(text, "Locked Macro-Location Cursor Type", in.Code());
     OpenProperty(text, "Mouse Over Fade Time");
-    AppendText(text, in.Value());
+    AppendFloat(text, in.Value());
     CloseProperty(text);
     const float endScaleX = in.Value();
     AppendVecProperty(text, "Mouse Over End Scale", endScaleX, in.Value());
