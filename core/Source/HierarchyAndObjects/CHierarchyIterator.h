@@ -18,6 +18,9 @@ public:
     explicit CHierarchyIterator(const std::shared_ptr<CHierarchyObject>& start) { Start(start); }
     CHierarchyIterator(const CHierarchyIterator&) = default;
     CHierarchyIterator& operator=(const CHierarchyIterator&) = default;
+    // A move takes the stack along; the one moved from keeps none to give back.
+    CHierarchyIterator(CHierarchyIterator&&) = default;
+    CHierarchyIterator& operator=(CHierarchyIterator&&) = default;
     ~CHierarchyIterator();
 
     void Start(const std::shared_ptr<CHierarchyObject>& start);
