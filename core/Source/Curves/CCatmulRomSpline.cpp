@@ -7,6 +7,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -14,15 +15,6 @@ namespace Tovra
 namespace
 {
 constexpr uint32_t kSplineKnotBytes = 8;
-
-uint32_t SplineBytesLeft(IStreamReader& reader)
-{
-    const std::shared_ptr<IStream> stream = reader.GetStream();
-    if (!stream)
-        return 0;
-    const uint32_t size = stream->GetSize();
-    return size - std::min(size, stream->Tell());
-}
 } // namespace
 
 CCatmulRomSpline::CCatmulRomSpline(std::string name, std::string packName)
@@ -185,7 +177,7 @@ bool CCatmulRomSpline::Load(const std::shared_ptr<IStreamReader>& reader)
     // Every count is held to the bytes the stream still has: a damaged record ends the reading instead of
     // asking for gigabytes.
     uint32_t nameLength = 0;
-    if (reader->Read(nameLength) != 4 || nameLength > SplineBytesLeft(*reader))
+    if (reader->Read(nameLength) != 4 || nameLength > StreamReader::BytesLeft(*reader))
         return false;
     std::string name(nameLength, '\0');
     if (nameLength != 0 && reader->Read(name.data(), nameLength) != nameLength)
@@ -194,7 +186,7 @@ bool CCatmulRomSpline::Load(const std::shared_ptr<IStreamReader>& reader)
     float range[4] = {};
     uint32_t knotCount = 0;
     if (reader->Read(samples) != 4 || reader->Read(range, sizeof(range)) != sizeof(range) ||
-        reader->Read(knotCount) != 4 || knotCount > SplineBytesLeft(*reader) / kSplineKnotBytes)
+        reader->Read(knotCount) != 4 || knotCount > StreamReader::BytesLeft(*reader) / kSplineKnotBytes)
         return false;
     std::vector<vec2> knots(knotCount);
     if (knotCount != 0 && reader->Read(knots.data(), knotCount * kSplineKnotBytes) != knotCount * kSplineKnotBytes)

@@ -29,15 +29,6 @@ bool IsPackNameCharacter(char character)
     return kPackNameExcluded.find(character) == std::string_view::npos;
 }
 
-uint32_t PackBytesLeft(IStreamReader& reader)
-{
-    const std::shared_ptr<IStream> stream = reader.GetStream();
-    if (!stream)
-        return 0;
-    const uint32_t size = stream->GetSize();
-    return size - std::min(size, stream->Tell());
-}
-
 // The pack's bytes, read at once, behind a reader of their own; empty when the pack has no bytes to read. The
 // reader asks for its position and size around every curve, and a loose file answered each with a system
 // call and read itself again after every look at a curve's type.
@@ -204,7 +195,7 @@ std::shared_ptr<ICurve> CCurveManager::ReadCurve(const std::shared_ptr<IStreamRe
         return {};
     if (type != CCatmulRomSpline::kType)
     {
-        reader->Skip(std::min(size, PackBytesLeft(*reader)));
+        reader->Skip(std::min(size, StreamReader::BytesLeft(*reader)));
         return {};
     }
     auto curve = std::make_shared<CCatmulRomSpline>(pack);

@@ -57,18 +57,6 @@ struct SMemoryWriter
     const uint8_t* GetData() const { return m_Stream ? m_Stream->GetData() : nullptr; }
 };
 
-uint32_t Remaining(IStreamReader& reader)
-{
-    std::shared_ptr<IStream> stream = reader.GetStream();
-    if (!stream)
-    {
-        return 0;
-    }
-    const uint32_t size = stream->GetSize();
-    const uint32_t position = stream->Tell();
-    return size > position ? size - position : 0;
-}
-
 // A record's bytes, read through a reader over them alone, so that no field reads past its record. Bytes
 // that lie in memory are read where they lie; others are copied. The reader and its view are kept for the
 // thread, one for each record open at once (an object's, and inside it a field's): every object loaded took
@@ -87,7 +75,7 @@ public:
     // Takes the next count bytes of the reader; false, and nothing taken, when it holds fewer.
     bool Open(IStreamReader& reader, uint32_t count)
     {
-        if (count > Remaining(reader))
+        if (count > StreamReader::BytesLeft(reader))
         {
             return false;
         }
@@ -758,7 +746,7 @@ bool CRttiClass::Load(IStreamReader& reader, const CGuidReplacer* replacer, uint
     unsigned char version = 0;
     uint32_t size = 0;
     const uint32_t head = reader.Read(id) + reader.Read(version) + reader.Read(size);
-    if (head != kLegacyHeadSize || size < kLegacyHeadSize || size - kLegacyHeadSize > Remaining(reader))
+    if (head != kLegacyHeadSize || size < kLegacyHeadSize || size - kLegacyHeadSize > StreamReader::BytesLeft(reader))
     {
         TV_LOG_ERROR(0, "Damaged class chunk in %s", reader.GetStream() ? reader.GetStream()->GetName() : "");
         count += head;

@@ -33,18 +33,6 @@ uint32_t ArgCountOf(const std::shared_ptr<CFunctionType>& type)
     return impl != nullptr ? impl->GetSignature().m_ArgCount : 0;
 }
 
-uint32_t StreamRemaining(IStreamReader& reader)
-{
-    std::shared_ptr<IStream> stream = reader.GetStream();
-    if (!stream)
-    {
-        return 0;
-    }
-    const uint32_t size = stream->GetSize();
-    const uint32_t position = stream->Tell();
-    return size > position ? size - position : 0;
-}
-
 // Reads a record's 6-byte head; false when the stream ends inside it or the length cannot be right.
 bool ReadRecordHead(IStreamReader& reader, uint8_t& kind, uint8_t& version, uint32_t& length, uint32_t& count)
 {
@@ -54,7 +42,7 @@ bool ReadRecordHead(IStreamReader& reader, uint8_t& kind, uint8_t& version, uint
     kind = head[0];
     version = head[1];
     return read == kRecordHeadSize && length >= kRecordHeadSize &&
-           length - kRecordHeadSize <= StreamRemaining(reader);
+           length - kRecordHeadSize <= StreamReader::BytesLeft(reader);
 }
 
 // The rest of a record as a reader of its own, so nothing inside it can read past its end.

@@ -2,6 +2,7 @@
 
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/StreamReader.h"
 
 namespace Tovra::FieldDetail
 {
@@ -17,11 +18,8 @@ bool* NextFlagSlot()
 
 uint32_t BytesLeft(IStreamReader& reader)
 {
+    // A stream that cannot seek has no size to tell.
     const std::shared_ptr<IStream> stream = reader.GetStream();
-    if (!stream || !stream->CanSeek())
-        return 0;
-    const uint32_t size = stream->GetSize();
-    const uint32_t at = stream->Tell();
-    return at < size ? size - at : 0;
+    return stream && stream->CanSeek() ? StreamReader::BytesLeft(reader) : 0;
 }
 } // namespace Tovra::FieldDetail

@@ -28,4 +28,14 @@ std::shared_ptr<IStreamReader> StreamReader::OpenFile(const std::string& path, i
         return nullptr;
     return Create(stream, true);
 }
+
+uint32_t StreamReader::BytesLeft(IStreamReader& reader)
+{
+    const std::shared_ptr<IStream> stream = reader.GetStream();
+    if (!stream)
+        return 0;
+    const uint32_t size = stream->GetSize();
+    const uint32_t position = stream->Tell();
+    return size > position ? size - position : 0;
+}
 } // namespace Tovra

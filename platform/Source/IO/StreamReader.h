@@ -16,5 +16,8 @@ public:
     // FileStream::Open, then a reader that closes the file with it; empty when the file does not open.
     static std::shared_ptr<IStreamReader> OpenFile(const std::string& path, int32_t mode = 0,
                                                    int32_t defaultLocation = 0, int32_t buffering = 0);
+    // The bytes between the reader's position and its stream's end, which a count read from the stream is
+    // checked against; 0 without a stream.
+    static uint32_t BytesLeft(IStreamReader& reader);
 };
 } // namespace Tovra
