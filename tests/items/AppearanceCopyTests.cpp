@@ -15,12 +15,15 @@
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/GameObjects/Items/CItemV2Appearance.h"
 #include "core/Source/GameObjects/Items/CItemV2Def.h"
+#include "core/Source/GameObjects/Items/CItemV2Slots.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/items/ItemsTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::Test
 {
@@ -157,6 +160,24 @@ std::shared_ptr<CItemV2Appearance> Drawn(SItemsScene& s)
     return drawn;
 }
 
+// The same with a picture and a slot layout inside, neither of which the document saves or reads in a way of
+// its own; the layout names the scene's inventory and its slots.
+std::shared_ptr<CItemV2Appearance> Framed(SItemsScene& s)
+{
+    auto drawn = Drawn(s);
+    auto glint = s.h.Make<CPanel>("Glint", drawn);
+    EditFieldText(*glint, "Texture Name", "glint & gleam.png");
+    EditFieldText(*glint, "Alpha Blend Mode", "2");
+    EditFieldText(*glint, "Graphics.Looped", "1");
+    glint->SetPosition(vec2{1.0f / 3.0f, -2.5f});
+    auto rack = s.h.Make<CItemInvSlotsLayout>("Rack", drawn);
+    EditFieldText(*rack, "Inventory", GuidOf(*s.inventory));
+    rack->AddSlot(s.slots[1]);
+    rack->AddSlot(s.slots[0]);
+    s.h.Make<CHierarchyObject2D>("Peg", rack);
+    return drawn;
+}
+
 struct SCopyCase
 {
     const char* m_Name;
@@ -215,6 +236,7 @@ TEST(ItemV2AppearanceCopy, TheCopyWithoutADocumentIsTheDocumentsCopy)
              return drawn;
          },
          {}},
+        {"an appearance holding a picture and a slot layout", [](SItemsScene& s) { return Framed(s); }, {}},
         {"a lit template",
          [](SItemsScene& s)
          {
@@ -308,6 +330,20 @@ TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
         },
         [](SItemsScene& s, CItemV2Def& lamp)
         {
+            auto framed = Framed(s);
+            EditFieldText(lamp, "Default Appearance", GuidOf(*framed));
+            return framed;
+        },
+        // A class derived from one the copy knows may save itself as it likes.
+        [](SItemsScene& s, CItemV2Def& lamp)
+        {
+            auto drawn = Drawn(s);
+            s.h.Make<CToolSlotsLayout>("Tools", drawn);
+            EditFieldText(lamp, "Default Appearance", GuidOf(*drawn));
+            return drawn;
+        },
+        [](SItemsScene& s, CItemV2Def& lamp)
+        {
             auto drawn = Drawn(s);
             s.h.Make<CItemV2Pickup>("Odd", drawn);
             EditFieldText(lamp, "Default Appearance", GuidOf(*drawn));
@@ -337,6 +373,37 @@ TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
         expectedCopy->SetVisible(widget->GetAppearance()->IsVisible());
         EXPECT_EQ(Describe(*widget->GetAppearance()), Describe(*expected));
     }
+}
+
+// A widget copies an appearance holding a picture and a slot layout without a document: each copy went
+// through a document of the appearance's objects and properties, some tenth of a busy scene's time.
+TEST(ItemV2AppearanceCopy, AWidgetCopiesAPictureAndASlotLayoutWithoutADocument)
+{
+    SItemsScene s;
+    auto lamp = Lamp(s);
+    auto framed = Framed(s);
+    auto carried = s.h.Make<CItemAppearancePreset>("Appearances_Carried", lamp);
+    EditFieldText(*carried, "AppearanceState", std::to_string(CItemV2Def::kStateCarried));
+    carried->SetAppearance(framed);
+    std::shared_ptr<CItemV2Widget> widget = lamp->CreateInstance()->GetWidget(true);
+    ASSERT_NE(widget, nullptr);
+    // A first copy each way learns the classes; then each way's blocks for a copy of its own, the
+    // document's and the direct one, and the widget's.
+    ASSERT_NE(s.h->CloneObject(framed, s.h.Make<CItemV2Widget>("First")), nullptr);
+    ASSERT_NE(s.h->CloneObjectWithoutDocument(framed, s.h.Make<CItemV2Widget>("Second")), nullptr);
+    CAllocationCount byDocument;
+    ASSERT_NE(s.h->CloneObject(framed, s.h.Make<CItemV2Widget>("ByDocument")), nullptr);
+    const long documentBlocks = byDocument.Made();
+    CAllocationCount direct;
+    ASSERT_NE(s.h->CloneObjectWithoutDocument(framed, s.h.Make<CItemV2Widget>("Direct")), nullptr);
+    const long directBlocks = direct.Made();
+    CAllocationCount shown;
+    ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateCarried, false));
+    const long widgetBlocks = shown.Made();
+    ASSERT_NE(widget->GetAppearance(), nullptr);
+    EXPECT_EQ(ChildrenCalled(*widget->GetAppearance(), "Glint"), 1u);
+    EXPECT_LT(widgetBlocks, (documentBlocks + directBlocks) / 2)
+        << "document " << documentBlocks << ", direct " << directBlocks;
 }
 
 // The demo's item definitions, read from its maps: each appearance they build or name is copied alike.
