@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -20,10 +21,52 @@
 
 namespace Tovra
 {
+class CGuidReplacer;
 class CRttiClass;
+class IXMLNode;
 
 namespace RttiDetail
 {
+// The class that declares a member, read from the type of the member's address: a class that declares none
+// of that name takes its base's, and one that declares others of the name hides it.
+template <class C>
+C* SchemaSaveIn(void (C::*)(IXMLNode&));
+template <class C>
+C* FieldsSaveIn(void (C::*)(IXMLNode&, const CClassTypeInfo&));
+template <class C>
+C* FieldLoadIn(void (C::*)(const CClassTypeInfo&, IXMLNode&, const CGuidReplacer*));
+
+// Whether a class declares a document save or load of its own: the copy of an object without a document
+// takes the common one for granted. A friend of every reflected class, so that an override it keeps
+// protected or private is seen as well.
+template <class T>
+struct SDocumentForm
+{
+    static constexpr bool Declared()
+    {
+        if constexpr (std::is_same_v<T, CRttiClass>)
+        {
+            return false;
+        }
+        else
+        {
+            bool own = false;
+            if constexpr (requires { SchemaSaveIn(&T::SaveSchema); })
+                own = own || std::is_same_v<decltype(SchemaSaveIn(&T::SaveSchema)), T*>;
+            if constexpr (requires { FieldsSaveIn(&T::SaveFieldsXML); })
+                own = own || std::is_same_v<decltype(FieldsSaveIn(&T::SaveFieldsXML)), T*>;
+            if constexpr (requires { FieldLoadIn(&T::LoadField); })
+                own = own || std::is_same_v<decltype(FieldLoadIn(&T::LoadField)), T*>;
+            return own;
+        }
+    }
+    static constexpr SClassRoutines With(SClassRoutines routines)
+    {
+        routines.m_OwnDocumentForm = Declared();
+        return routines;
+    }
+};
+
 // Sets up a freshly created object (self reference, identity, name); defined by CRttiClass.
 void InitCreatedObject(const std::shared_ptr<CRttiClass>& object, const NILO_GUID& guid,
                        const std::string& name);
@@ -119,6 +162,8 @@ public:                                                                         
         return s_TypeInfo.Get();                                                                             \
     }                                                                                                        \
     static bool RegisterMembers(const std::shared_ptr<::Tovra::CClassTypeInfo>& type);                       \
+    template <class>                                                                                         \
+    friend struct ::Tovra::RttiDetail::SDocumentForm;                                                        \
                                                                                                              \
 protected:                                                                                                   \
     /* A derived class's routines name it as their base's record. */                                         \
@@ -133,7 +178,8 @@ public:
 // The records of a class whose routines are given (the root class, which has no base).
 #define TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction,  \
                                         ...)                                                                 \
-    constinit const ::Tovra::SClassRoutines ClassName::s_Routines{__VA_ARGS__};                              \
+    constinit const ::Tovra::SClassRoutines ClassName::s_Routines =                                          \
+        ::Tovra::RttiDetail::SDocumentForm<ClassName>::With(::Tovra::SClassRoutines{__VA_ARGS__});           \
     ::Tovra::CClassRecordStatic ClassName::s_TypeInfo(ReflectedName, sizeof(ClassName), CreateFunction,      \
                                                       PlacementFunction, &ClassName::s_Routines, Flags);     \
     ::Tovra::CClassTypeInfo* ClassName::s_pTypeInfo = ClassName::s_TypeInfo.Get().get();

@@ -67,12 +67,12 @@ inline std::string ItemsXmlSeed(bool withSearches = true)
             object("Preset", "CItemAppearancePreset",
                    property("AppearanceState", "-" + huge) + property("TextureName", "") +
                        property("Hitmap Name", "missing.bmp") + property("Appearance", gone)) +
-            // The carried item's look holds a class the item code does not know to be saved as every
-            // object is: its copies go through a document.
+            // The carried item's look holds a class that saves itself to a document in a way of its own:
+            // its copies go through a document.
             object("Appearances_Carried", "CItemAppearancePreset",
                    property("AppearanceState", "4") + property("Appearance", id("Mould")),
                    object("Mould", "CItemV2SimpleAppearance", property("Texture Name", "missing.png"),
-                          object("Stamp", "CToolSlotsLayout", property("Inventory", bag)))) +
+                          object("Stamp", "CBasicAchievement", property("Repetition.Count", "2")))) +
             object("Plain", "CItemV2Appearance", property("Hint Offset", "inf:inf")));
     items += object("Hammer", "CToolItemDef", property("Max Instances", "0"));
     items += object("Shell", "CIHOSItemDef", property("Listed", "abc") + property("Max Instances", huge));

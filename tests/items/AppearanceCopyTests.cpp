@@ -27,6 +27,27 @@
 
 namespace Tovra::Test
 {
+// A part of an appearance that writes its own schema, and counts how often.
+class CSelfSavedPart final : public CWidget
+{
+    TV_RTTI_CLASS(CSelfSavedPart, CWidget)
+
+public:
+    void SaveSchema(IXMLNode& node) override
+    {
+        ++s_Saves;
+        CWidget::SaveSchema(node);
+    }
+    static inline int s_Saves = 0;
+};
+
+TV_RTTI_IMPLEMENT(CSelfSavedPart, 0)
+
+bool CSelfSavedPart::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 namespace
 {
 void CollectSubtree(CHierarchyObject& object, std::vector<CHierarchyObject*>& objects)
@@ -178,6 +199,24 @@ std::shared_ptr<CItemV2Appearance> Framed(SItemsScene& s)
     return drawn;
 }
 
+// An appearance holding item objects of many kinds: an owner with a slot inside it, a pick-up naming a
+// definition outside, and a definition of its own. (An item held inside would be named after its identifier,
+// which differs from scene to scene.)
+std::shared_ptr<CItemV2Appearance> Crowded(SItemsScene& s)
+{
+    auto drawn = Drawn(s);
+    auto lamp = Lamp(s);
+    auto shelf = s.h.Make<CItemV2Owner>("Shelf", drawn);
+    shelf->SetWidth(40.0f);
+    auto purse = s.h.Make<CItemV2Pickup>("Purse", drawn);
+    EditFieldText(*purse, "Definition", GuidOf(*lamp));
+    EditFieldText(*purse, "Pickups Count", "3");
+    s.h.Make<CItemV2Slot>("Place", shelf);
+    auto coin = s.h.Make<CItemV2Def>("Coin", drawn);
+    EditFieldText(*coin, "Item Name", "Coin & co");
+    return drawn;
+}
+
 struct SCopyCase
 {
     const char* m_Name;
@@ -237,6 +276,9 @@ TEST(ItemV2AppearanceCopy, TheCopyWithoutADocumentIsTheDocumentsCopy)
          },
          {}},
         {"an appearance holding a picture and a slot layout", [](SItemsScene& s) { return Framed(s); }, {}},
+        {"an appearance holding an owner, a pick-up, a slot and a definition",
+         [](SItemsScene& s) { return Crowded(s); },
+         {}},
         {"a lit template",
          [](SItemsScene& s)
          {
@@ -315,8 +357,8 @@ TEST(ItemV2AppearanceCopy, TheCopyWithoutADocumentIsTheDocumentsCopy)
     }
 }
 
-// A template with a connected trigger, or classes the item code does not know to be saved as every object is,
-// is copied through the document all the same: the widget shows the copy the document makes.
+// Whichever way the widget copies a template (through the document for a connected trigger or a class that
+// saves itself in a way of its own, without one otherwise), it shows the copy the document makes.
 TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
 {
     const std::function<std::shared_ptr<CItemV2Appearance>(SItemsScene&, CItemV2Def&)> templates[] = {
@@ -339,6 +381,19 @@ TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
         {
             auto drawn = Drawn(s);
             s.h.Make<CToolSlotsLayout>("Tools", drawn);
+            EditFieldText(lamp, "Default Appearance", GuidOf(*drawn));
+            return drawn;
+        },
+        [](SItemsScene& s, CItemV2Def& lamp)
+        {
+            auto crowded = Crowded(s);
+            EditFieldText(lamp, "Default Appearance", GuidOf(*crowded));
+            return crowded;
+        },
+        [](SItemsScene& s, CItemV2Def& lamp)
+        {
+            auto drawn = Drawn(s);
+            s.h.Make<CSelfSavedPart>("Own", drawn);
             EditFieldText(lamp, "Default Appearance", GuidOf(*drawn));
             return drawn;
         },
@@ -375,35 +430,65 @@ TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
     }
 }
 
-// A widget copies an appearance holding a picture and a slot layout without a document: each copy went
-// through a document of the appearance's objects and properties, some tenth of a busy scene's time.
-TEST(ItemV2AppearanceCopy, AWidgetCopiesAPictureAndASlotLayoutWithoutADocument)
+// A widget copies an appearance without a document when no class in it saves itself in a way of its own:
+// each copy of an appearance holding pictures, slot layouts or item objects went through a document of its
+// objects and properties, some tenth of a busy scene's time.
+TEST(ItemV2AppearanceCopy, AWidgetCopiesAnAppearanceOfCommonClassesWithoutADocument)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::shared_ptr<CItemV2Appearance> (*m_Template)(SItemsScene&);
+    } cases[] = {
+        {"a picture and a slot layout", &Framed},
+        {"an owner, a pick-up, a slot and a definition", &Crowded},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Name);
+        SItemsScene s;
+        auto lamp = Lamp(s);
+        auto look = c.m_Template(s);
+        auto carried = s.h.Make<CItemAppearancePreset>("Appearances_Carried", lamp);
+        EditFieldText(*carried, "AppearanceState", std::to_string(CItemV2Def::kStateCarried));
+        carried->SetAppearance(look);
+        std::shared_ptr<CItemV2Widget> widget = lamp->CreateInstance()->GetWidget(true);
+        ASSERT_NE(widget, nullptr);
+        // A first copy each way learns the classes; then each way's blocks for a copy of its own, the
+        // document's and the direct one, and the widget's.
+        ASSERT_NE(s.h->CloneObject(look, s.h.Make<CItemV2Widget>("First")), nullptr);
+        ASSERT_NE(s.h->CloneObjectWithoutDocument(look, s.h.Make<CItemV2Widget>("Second")), nullptr);
+        CAllocationCount byDocument;
+        ASSERT_NE(s.h->CloneObject(look, s.h.Make<CItemV2Widget>("ByDocument")), nullptr);
+        const long documentBlocks = byDocument.Made();
+        CAllocationCount direct;
+        ASSERT_NE(s.h->CloneObjectWithoutDocument(look, s.h.Make<CItemV2Widget>("Direct")), nullptr);
+        const long directBlocks = direct.Made();
+        CAllocationCount shown;
+        ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateCarried, false));
+        const long widgetBlocks = shown.Made();
+        ASSERT_NE(widget->GetAppearance(), nullptr);
+        EXPECT_EQ(widget->GetAppearance()->GetChildCount(), look->GetChildCount());
+        EXPECT_LT(widgetBlocks, (documentBlocks + directBlocks) / 2)
+            << "document " << documentBlocks << ", direct " << directBlocks;
+    }
+}
+
+// A class in the appearance that saves itself in a way of its own sends the widget's copy through the
+// document.
+TEST(ItemV2AppearanceCopy, AWidgetCopiesThroughTheDocumentWhatSavesItselfThere)
 {
     SItemsScene s;
     auto lamp = Lamp(s);
-    auto framed = Framed(s);
-    auto carried = s.h.Make<CItemAppearancePreset>("Appearances_Carried", lamp);
-    EditFieldText(*carried, "AppearanceState", std::to_string(CItemV2Def::kStateCarried));
-    carried->SetAppearance(framed);
+    auto crowded = Crowded(s);
+    s.h.Make<CSelfSavedPart>("Part", crowded);
+    EditFieldText(*lamp, "Default Appearance", GuidOf(*crowded));
+    const int savesBefore = CSelfSavedPart::s_Saves;
     std::shared_ptr<CItemV2Widget> widget = lamp->CreateInstance()->GetWidget(true);
     ASSERT_NE(widget, nullptr);
-    // A first copy each way learns the classes; then each way's blocks for a copy of its own, the
-    // document's and the direct one, and the widget's.
-    ASSERT_NE(s.h->CloneObject(framed, s.h.Make<CItemV2Widget>("First")), nullptr);
-    ASSERT_NE(s.h->CloneObjectWithoutDocument(framed, s.h.Make<CItemV2Widget>("Second")), nullptr);
-    CAllocationCount byDocument;
-    ASSERT_NE(s.h->CloneObject(framed, s.h.Make<CItemV2Widget>("ByDocument")), nullptr);
-    const long documentBlocks = byDocument.Made();
-    CAllocationCount direct;
-    ASSERT_NE(s.h->CloneObjectWithoutDocument(framed, s.h.Make<CItemV2Widget>("Direct")), nullptr);
-    const long directBlocks = direct.Made();
-    CAllocationCount shown;
-    ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateCarried, false));
-    const long widgetBlocks = shown.Made();
     ASSERT_NE(widget->GetAppearance(), nullptr);
-    EXPECT_EQ(ChildrenCalled(*widget->GetAppearance(), "Glint"), 1u);
-    EXPECT_LT(widgetBlocks, (documentBlocks + directBlocks) / 2)
-        << "document " << documentBlocks << ", direct " << directBlocks;
+    EXPECT_EQ(ChildrenCalled(*widget->GetAppearance(), "Part"), 1u);
+    EXPECT_EQ(CSelfSavedPart::s_Saves - savesBefore, 1);
 }
 
 // The demo's item definitions, read from its maps: each appearance they build or name is copied alike.

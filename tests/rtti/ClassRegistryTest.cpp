@@ -35,7 +35,107 @@ bool RuntimeNoMembers(const std::shared_ptr<CClassTypeInfo>&)
 }
 constinit const SClassRoutines kRuntimeRootRoutines{&RuntimeBaseIsRtti, &RuntimeNoMembers};
 constinit const SClassRoutines kRuntimeChildRoutines{&RuntimeBaseIsParent, &RuntimeNoMembers};
+
+// Classes that save or read themselves in a document in a way of their own, each declaring one of the
+// members, at each access; their heirs; and one that declares another member of such a name only.
+class COwnSchema : public CRttiClass
+{
+    TV_RTTI_CLASS(COwnSchema, CRttiClass)
+public:
+    void SaveSchema(IXMLNode& node) override { CRttiClass::SaveSchema(node); }
+};
+class COwnFieldsSave : public CRttiClass
+{
+    TV_RTTI_CLASS(COwnFieldsSave, CRttiClass)
+protected:
+    void SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type) override
+    {
+        CRttiClass::SaveFieldsXML(node, type);
+    }
+};
+class COwnFieldLoad : public CRttiClass
+{
+    TV_RTTI_CLASS(COwnFieldLoad, CRttiClass)
+private:
+    void LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer) override
+    {
+        CRttiClass::LoadField(type, node, replacer);
+    }
+};
+class CHeirOfOwnSchema : public COwnSchema
+{
+    TV_RTTI_CLASS(CHeirOfOwnSchema, COwnSchema)
+};
+class CHeirOfOwnFieldLoad final : public COwnFieldLoad
+{
+    TV_RTTI_CLASS(CHeirOfOwnFieldLoad, COwnFieldLoad)
+};
+class CNamesALoadField : public CRttiClass
+{
+    TV_RTTI_CLASS(CNamesALoadField, CRttiClass)
+public:
+    using CRttiClass::LoadField;
+    int LoadField(int value) const { return value; }
+};
 } // namespace
+
+TV_RTTI_IMPLEMENT(COwnSchema, 0)
+TV_RTTI_IMPLEMENT(COwnFieldsSave, 0)
+TV_RTTI_IMPLEMENT(COwnFieldLoad, 0)
+TV_RTTI_IMPLEMENT(CHeirOfOwnSchema, 0)
+TV_RTTI_IMPLEMENT(CHeirOfOwnFieldLoad, 0)
+TV_RTTI_IMPLEMENT(CNamesALoadField, 0)
+bool COwnSchema::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool COwnFieldsSave::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool COwnFieldLoad::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CHeirOfOwnSchema::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CHeirOfOwnFieldLoad::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CNamesALoadField::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// A copy made without a document takes the common document form for granted: a class that declares a form of
+// its own, at whatever access, is known by it, and so is every class derived from it.
+TEST(ClassRegistry, KnowsTheClassesThatSaveOrReadThemselvesInADocumentInAWayOfTheirOwn)
+{
+    const struct
+    {
+        const char* m_Name;
+        CClassTypeInfo* m_Type;
+        bool m_Own;
+    } rows[] = {
+        {"the root class", CRttiClass::GetStaticTypeInfoPtr(), false},
+        {"a plain class", CLamp::GetStaticTypeInfoPtr(), false},
+        {"a plain class's heir", CBrightLamp::GetStaticTypeInfoPtr(), false},
+        {"its own schema", COwnSchema::GetStaticTypeInfoPtr(), true},
+        {"its own fields' save, protected", COwnFieldsSave::GetStaticTypeInfoPtr(), true},
+        {"its own field load, private", COwnFieldLoad::GetStaticTypeInfoPtr(), true},
+        {"an heir of its own schema", CHeirOfOwnSchema::GetStaticTypeInfoPtr(), true},
+        {"an heir of its own field load", CHeirOfOwnFieldLoad::GetStaticTypeInfoPtr(), true},
+        {"another member of the name", CNamesALoadField::GetStaticTypeInfoPtr(), false},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_NE(row.m_Type, nullptr) << row.m_Name;
+        EXPECT_EQ(row.m_Type->HasOwnDocumentForm(), row.m_Own) << row.m_Name;
+    }
+}
 
 TEST(ClassRegistry, RegistersEveryStaticClassBaseFirstAndReportsTheCount)
 {

@@ -354,12 +354,11 @@ public:
     std::shared_ptr<CHierarchyObject> CloneFromSavedBinary(const std::shared_ptr<IStream>& saved,
                                                            const std::shared_ptr<CHierarchyObject>& parent,
                                                            SHierarchyLoadParams* params = nullptr);
-    // CloneObject's XML form without the document between the save and the load, for a source whose
-    // subtree the caller knows to hold only classes that keep CRttiClass's own XML save and load (none of
-    // them overrides SaveSchema, SaveFieldsXML, the load from a node or LoadField): each property is taken
-    // as the document would hold its text and read back as the document's load reads it, so the copy is
-    // the one CloneObject makes. A subtree this does not cover (connected triggers, a property its class
-    // does not find again by its own name, nesting past the load's limit) is copied through the document.
+    // CloneObject's XML form without the document between the save and the load: each property is taken as
+    // the document would hold its text and read back as the document's load reads it, so the copy is the
+    // one CloneObject makes. A subtree this does not cover (a class with a document save or load of its own,
+    // connected triggers, a property its class does not find again by its own name, nesting past the
+    // load's limit) is copied through the document.
     std::shared_ptr<CHierarchyObject>
     CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
                                const std::shared_ptr<CHierarchyObject>& parent,

@@ -185,7 +185,8 @@ struct SClassPlan
     const CClassTypeInfo* m_Type = nullptr;
     std::vector<SPropertyPlan> m_Properties;
     // The class is found again by its name, and every property it writes by the name written: the load
-    // takes no other way (an old name's stand-in, a report of a nameless property).
+    // takes no other way (an old name's stand-in, a report of a nameless property). Neither it nor a base
+    // of it has a document form of its own.
     bool m_Direct = false;
 };
 
@@ -209,7 +210,8 @@ const SClassPlan& ClassPlan(const CClassTypeInfo& type)
     }
     auto plan = std::make_unique<SClassPlan>();
     plan->m_Type = &type;
-    plan->m_Direct = FindTypeInfo(type.GetName()).get() == &type;
+    // A class that saves or reads itself in a way of its own is left to the document.
+    plan->m_Direct = FindTypeInfo(type.GetName()).get() == &type && !type.HasOwnDocumentForm();
     for (const std::shared_ptr<CClassField>& field : type.GetFields())
     {
         if (!plan->m_Direct)

@@ -146,6 +146,18 @@ std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetBaseClass() const
     return std::static_pointer_cast<CClassTypeInfo>(std::move(base));
 }
 
+bool CClassTypeInfo::HasOwnDocumentForm() const
+{
+    for (std::shared_ptr<CClassTypeInfo> type = GetClassSelf(); type; type = type->GetBaseClass())
+    {
+        if (type->m_Routines != nullptr && type->m_Routines->m_OwnDocumentForm)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CClassTypeInfo::ResolveBaseType()
 {
     if (m_Routines == nullptr)

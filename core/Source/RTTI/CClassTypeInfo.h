@@ -42,6 +42,10 @@ struct SClassRoutines
     // m_SetBaseType is unused): read when the registry links the classes. A routine per class, each in its
     // class's code, made the start run through code pages all over the program for one store each.
     const CClassRecordStatic* m_Base = nullptr;
+    // The class itself declares a document save or load of its own (SaveSchema, SaveFieldsXML or the
+    // document's LoadField), as the reflected classes' macro finds from the class's declarations: a copy of
+    // its objects goes through the document.
+    bool m_OwnDocumentForm = false;
 };
 
 using ClassCreateFunction = std::shared_ptr<CRttiClass> (*)(const NILO_GUID& guid, const std::string& name);
@@ -194,6 +198,9 @@ public:
         return std::static_pointer_cast<CClassTypeInfo>(GetSelf());
     }
     std::shared_ptr<CClassTypeInfo> GetBaseClass() const;
+    // Whether the class or a base of it saves itself to a document, or reads itself from one, in a way of
+    // its own.
+    bool HasOwnDocumentForm() const;
 
 private:
     friend FieldDetail::SFieldPlace FieldDetail::PlaceField(size_t size);

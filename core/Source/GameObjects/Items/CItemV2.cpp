@@ -12,7 +12,6 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/InventorySupport.h"
 #include "core/Source/GameObjects/Items/CItemV2Flight.h"
-#include "core/Source/GameObjects/Items/CItemV2Slots.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomBackground.h"
 #include "core/Source/GameObjects/Zoom/CZoomContent.h"
@@ -23,7 +22,6 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/Widgets/CPanel.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -75,26 +73,6 @@ void ShowContextText(const std::shared_ptr<CHierarchyObject2D>& owner, const std
     }
 }
 
-// Whether an appearance is made only of classes that are saved to a document and read from one as every
-// object is (none has a save or a load of its own there): the appearances the definitions build, the plain
-// ones content makes, and the pictures and slot layouts content puts inside them. Its copy then needs no
-// document between the save and the load.
-bool IsMadeOfPlainClasses(const CHierarchyObject& object)
-{
-    const CClassTypeInfo* type = object.GetTypeInfo().get();
-    if (type != CItemV2SimpleAppearance::GetStaticTypeInfoPtr() &&
-        type != CItemV2Appearance::GetStaticTypeInfoPtr() && type != CWidget::GetStaticTypeInfoPtr() &&
-        type != CHierarchyObject2D::GetStaticTypeInfoPtr() && type != CPanel::GetStaticTypeInfoPtr() &&
-        type != CItemInvSlotsLayout::GetStaticTypeInfoPtr())
-        return false;
-    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
-    {
-        const CHierarchyObject* child = object.GetChildPtr(i);
-        if (child != nullptr && !IsMadeOfPlainClasses(*child))
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 void SetItemV2WidgetsNormalState(bool normal)
@@ -871,10 +849,9 @@ void CItemV2Widget::TakeAppearance(const std::shared_ptr<CItemV2Appearance>& tem
     // Every location entry copies the appearance of each pick-up's new item: the document the copy went
     // through was most of the copy.
     std::shared_ptr<CItemV2Appearance> copy =
-        hierarchy == nullptr ? nullptr
-        : IsMadeOfPlainClasses(*templateAppearance)
-            ? DynamicCast<CItemV2Appearance>(hierarchy->CloneObjectWithoutDocument(templateAppearance, self))
-            : DynamicCast<CItemV2Appearance>(hierarchy->CloneObject(templateAppearance, self));
+        hierarchy == nullptr
+            ? nullptr
+            : DynamicCast<CItemV2Appearance>(hierarchy->CloneObjectWithoutDocument(templateAppearance, self));
     if (!copy)
         return;
     m_Appearance.Set(copy);
