@@ -26,6 +26,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/fuzz/ConsoleFuzzSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
@@ -379,6 +380,59 @@ TEST_F(CommandLine, AchievlogListsTheContainersAchievementsOrSaysWhatIsMissing)
     project->SetAchievements(nullptr);
     achievements->Finalize();
     projectHierarchy->Finalize();
+}
+// The console fuzz targets tell the lines that may change the objects by the command a line calls, read as
+// this reader reads it: a line that opens with "." calls the default class as "::" does, not a command of
+// another class, and a target that took ".rm" for one kept the objects it removed for the inputs after it.
+TEST_F(CommandLine, TheFuzzTargetsReadALinesCommandAsTheReaderDoes)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CHierarchyObject> object =
+        hierarchy->CreateObject("Probe", CProbeObject::GetStaticTypeInfo(), hierarchy->GetRoot());
+    ASSERT_TRUE(object);
+    SetConsoleCurrentObject(object);
+    struct SCase
+    {
+        const char* m_Line;
+        // Whether the reader calls the current object's member (the class is not written out).
+        bool m_Member;
+        const char* m_Word;
+        bool m_LeavesTheObjects;
+    };
+    const SCase cases[] = {
+        {"echo hi", true, "echo", false},
+        {"::echo hi", false, "echo", false},
+        {":: echo hi", false, "echo", false},
+        {".echo hi", false, "echo", false},
+        {". echo hi", false, "echo", false},
+        {"\t/* note */ .echo hi", false, "echo", false},
+        {"exec.echo hi", false, "echo", false},
+        {"probe.echo hi", false, "probe.echo", true},
+        {"probe::echo hi", false, "probe::echo", true},
+        // ".." is a name of its own to the reader, not a separator.
+        {"..echo hi", false, "..echo", true},
+    };
+    for (const SCase& row : cases)
+    {
+        Calls().clear();
+        CCapturedLog log;
+        Run(row.m_Line);
+        const bool member = !Calls().empty() && Calls()[0] == "member echo(hi)";
+        EXPECT_EQ(member, row.m_Member) << row.m_Line;
+        EXPECT_EQ(Fuzz::CommandWord(row.m_Line), row.m_Word) << row.m_Line;
+        EXPECT_EQ(Fuzz::LeavesTheObjects(row.m_Line), row.m_LeavesTheObjects) << row.m_Line;
+    }
+    // The default class's removal and switch are what they are however the line opens.
+    for (const char* line : {"rm", ".rm", ". rm", "::rm", "exec.rm", "exec::rm"})
+    {
+        EXPECT_EQ(Fuzz::CommandWord(line), "rm") << line;
+        EXPECT_FALSE(Fuzz::LeavesTheObjects(line)) << line;
+    }
+    EXPECT_EQ(Fuzz::CommandWord(".map \"hall\""), "map");
+    ClearConsoleCurrentObject();
+    hierarchy->DestroyObject(object);
+    object.reset();
+    hierarchy->Finalize();
 }
 // The console holds the project of its last line by a weak reference, which keeps the project's memory while
 // it is set: a closed project gives the slot up even while something still holds it, another project's

@@ -134,17 +134,29 @@ inline size_t CommandStart(const std::string& line)
 
 // The first name of a line as the console's reader takes it (letters, digits and the separators of a
 // class), in lower case; empty when the line holds no command. end is where the name ends in the line.
+// A line that opens with a separator calls the default class, as "exec::rm" does: the reader takes "." as
+// it takes "::" (".." and "..." are names of their own), with blanks before the name, so ".rm" and ". rm"
+// are given as "::rm".
 inline std::string CommandName(const std::string& line, size_t* end = nullptr)
 {
     const size_t start = CommandStart(line);
     size_t at = start == std::string::npos ? line.size() : start;
+    const bool scope = line.compare(at, 2, "::") == 0;
+    const bool dot = !scope && at < line.size() && line[at] == '.' && line.compare(at, 2, "..") != 0;
+    if (scope || dot)
+    {
+        at += scope ? 2 : 1;
+        while (at < line.size() && static_cast<signed char>(line[at]) <= 32)
+            ++at;
+    }
     const size_t first = at;
     while (at < line.size() && (std::isalnum(static_cast<unsigned char>(line[at])) != 0 || line[at] == '_' ||
                                 line[at] == ':' || line[at] == '.'))
         ++at;
     if (end != nullptr)
         *end = at;
-    return LowerCase(line.substr(first, at - first));
+    std::string name = LowerCase(line.substr(first, at - first));
+    return scope || dot ? "::" + name : name;
 }
 
 // The command a line calls, without the default class ("exec::map" is "map").
