@@ -429,6 +429,14 @@ TEST_F(CommandLine, TheFuzzTargetsReadALinesCommandAsTheReaderDoes)
         EXPECT_FALSE(Fuzz::LeavesTheObjects(line)) << line;
     }
     EXPECT_EQ(Fuzz::CommandWord(".map \"hall\""), "map");
+    // An object's log and its child count only look.
+    for (const char* line : {"log", "log \"x\"", "GetChildCount", ".log"})
+    {
+        EXPECT_TRUE(Fuzz::OnlyLooks(line)) << line;
+        EXPECT_TRUE(Fuzz::LeavesTheObjects(line)) << line;
+    }
+    EXPECT_FALSE(Fuzz::OnlyLooks("Hide"));
+    EXPECT_FALSE(Fuzz::LeavesTheObjects("Hide"));
     ClearConsoleCurrentObject();
     hierarchy->DestroyObject(object);
     object.reset();

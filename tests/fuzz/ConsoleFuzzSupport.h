@@ -172,12 +172,13 @@ inline std::string CommandWord(const std::string& line)
 }
 
 // Whether a line that ran only looked at the objects or moved the console's current object: it starts
-// nothing that the frames after it would carry out.
+// nothing that the frames after it would carry out. An object's "log" writes what it is into the log, and
+// "GetChildCount" answers, as a listing does.
 inline bool OnlyLooks(const std::string& line)
 {
     const std::string word = CommandWord(line);
     for (const char* looking : {"ls", "listp", "getallp", "getp", "help", "getgamespeed", "achievlog", "cd",
-                                "cdi", "cdm", "mem", "crashgame"})
+                                "cdi", "cdm", "mem", "crashgame", "log", "getchildcount"})
     {
         if (word == looking)
             return true;
@@ -206,7 +207,8 @@ inline bool LeavesTheObjects(const std::string& line)
                              "help",     "getgamespeed", "achievlog", "cd",
                              "cdi",      "cdm",          "mem",       "setgamespeed",
                              "language", "debug",        "helpers",   "sleepandresume",
-                             "savegame", "exit",         "crashgame", "genscrns"})
+                             "savegame", "exit",         "crashgame", "genscrns",
+                             "log",      "getchildcount"})
     {
         if (word == kept)
             return true;
