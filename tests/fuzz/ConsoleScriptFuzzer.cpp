@@ -10,14 +10,14 @@
 //
 // The project is made once. After an input whose lines could have changed the objects (a line that ran
 // and is not one of those that leave them, see LeavesTheObjects, a "setp" that gave a value a new one, a
-// removal that removed something, a switch by a cheat some location answers to, or a tour that went to
-// another location) the start location is read again from its map and entered anew by the game's own
-// reload, within the same input, and every other location the tour entered lets its map go once the tour
-// is back and is read again when it is next entered, so that inputs do not depend on one another and every
-// input frees what it takes: a location kept as the tour left it (objects removed, say) was read again by
-// the next input to go there, which took what the one before had freed and never gave it back, and
-// libFuzzer ran that input again and scanned for leaks. The game speed
-// is put back after every input; the location's own time runs on from input to input, as it does in a game
+// removal that removed something, a switch by a cheat some location answers to, a tour that went to
+// another location, or any object that came or went) the start location is read again from its map and
+// entered anew by the game's own reload, within the same input, and every other location the tour entered
+// lets its map go once the tour is back and is read again when it is next entered, so that inputs do not
+// depend on one another and every input frees what it takes: a location kept as the tour left it (objects
+// removed, say) was read again by the next input to go there, which took what the one before had freed and
+// never gave it back, and libFuzzer ran that input again and scanned for leaks. The game speed is put back
+// after every input; the location's own time runs on from input to input, as it does in a game
 // between two lines of a tour.
 
 #include <SDL.h>
@@ -312,6 +312,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CProject& project = *world->m_Project;
     bool changed = false;
     bool visited = false;
+    // An object that came or went, by whatever line, is met by the next input: the registry's generation
+    // says so also of a line that RunLine took for one that leaves the objects.
+    const uint64_t generation = CObjectRegistry::Get().GetGeneration();
     {
         std::shared_ptr<CHierarchy> active =
             std::dynamic_pointer_cast<CHierarchy>(project.GetActiveHierarchy());
@@ -348,7 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // "exit" asks the host to close the window through the event queue, which no host reads here.
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         TV_FUZZ_CHECK(project.GetCurrentNode() != nullptr, "the tour ends in a location");
-        changed = changed || visited;
+        changed = changed || visited || CObjectRegistry::Get().GetGeneration() != generation;
     }
     if (changed && !world->Restart(visited))
     {
