@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Source/Platform/StringUtils.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra
 {
@@ -561,6 +562,77 @@ TEST(StringUtilsSplit, SplitStringTable)
         std::vector<std::string> list = {"stale"};
         SplitString(c.text, list, c.delimiters, c.trim, c.skipEmpty);
         EXPECT_EQ(list, c.expected);
+    }
+}
+
+// Every text of up to five characters from letters, delimiters and blanks is split as SplitFirst cuts it,
+// piece after piece, whatever the delimiters (blanks among them too) and the flags.
+TEST(StringUtilsSplit, SplitStringCutsAsSplitFirstDoes)
+{
+    auto bySplitFirst = [](const std::string& text, const char* delimiters, bool trim, bool skipEmpty)
+    {
+        std::vector<std::string> list;
+        std::string rest = trim ? Trim(text) : text;
+        if (rest.empty())
+            return list;
+        std::string piece;
+        while (rest.find_first_of(delimiters) != std::string::npos)
+        {
+            SplitFirst(rest, piece, delimiters, trim);
+            if (!skipEmpty || !piece.empty())
+                list.push_back(piece);
+        }
+        list.push_back(rest);
+        return list;
+    };
+    const char alphabet[] = {'a', 'b', ',', ' ', '\t', '|'};
+    std::vector<std::string> texts = {""};
+    for (size_t from = 0; texts.back().size() < 5;)
+    {
+        const size_t to = texts.size();
+        for (size_t i = from; i < to; ++i)
+        {
+            for (char c : alphabet)
+                texts.push_back(texts[i] + c);
+        }
+        from = to;
+    }
+    std::vector<std::string> list;
+    for (const char* delimiters : {",", ", ", "|,", "\t"})
+    {
+        for (const std::string& text : texts)
+        {
+            for (int flags = 0; flags < 4; ++flags)
+            {
+                const bool trim = (flags & 1) != 0;
+                const bool skipEmpty = (flags & 2) != 0;
+                SplitString(text, list, delimiters, trim, skipEmpty);
+                ASSERT_EQ(list, bySplitFirst(text, delimiters, trim, skipEmpty))
+                    << '"' << text << "\" split at \"" << delimiters << "\" trim " << trim << " skip " << skipEmpty;
+            }
+        }
+    }
+}
+
+// A piece longer than a short string's room is the one block a split takes for it, trimmed or not: a long
+// list costs its pieces, not copies of what is left of the text after each.
+TEST(StringUtilsSplit, SplitStringTakesOneBlockALongPiece)
+{
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += " achievement_with_a_long_name|true |";
+    text += "achievement_with_a_long_name|true";
+    std::vector<std::string> list;
+    list.reserve(102);
+    for (const bool trim : {false, true})
+    {
+        SCOPED_TRACE(trim);
+        const ::Tovra::Test::CAllocationCount count;
+        SplitString(text, list, "|", trim, false);
+        EXPECT_EQ(count.Made(), 51);
+        ASSERT_EQ(list.size(), 102u);
+        EXPECT_EQ(list[0], trim ? "achievement_with_a_long_name" : " achievement_with_a_long_name");
+        EXPECT_EQ(list[101], "true");
     }
 }
 

@@ -841,21 +841,42 @@ void SplitFirst(std::string& text, std::string& piece, std::string_view delimite
     }
 }
 
+namespace
+{
+std::string_view TrimmedView(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(kTrimCharacters);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kTrimCharacters) - first + 1);
+}
+} // namespace
+
 void SplitString(std::string_view text, std::vector<std::string>& list, std::string_view delimiters,
                  bool trim, bool skipEmpty)
 {
     list.clear();
-    std::string rest = trim ? Trim(text) : std::string(text);
+    // The pieces are cut from a view of the text, as SplitFirst cuts them one after another: cut by it, every
+    // piece was a copy, trimmed into another, and the rest was moved to the front of its own copy and trimmed
+    // into a new one, so that each piece took four blocks besides its own and a long list cost the square of
+    // its length.
+    std::string_view rest = trim ? TrimmedView(text) : text;
     if (rest.empty())
         return;
-    std::string piece;
-    while (rest.find_first_of(delimiters) != std::string::npos)
+    for (size_t position = rest.find_first_of(delimiters); position != std::string_view::npos;
+         position = rest.find_first_of(delimiters))
     {
-        SplitFirst(rest, piece, delimiters, trim);
+        std::string_view piece = rest.substr(0, position);
+        rest.remove_prefix(position + 1);
+        if (trim)
+        {
+            piece = TrimmedView(piece);
+            rest = TrimmedView(rest);
+        }
         if (!skipEmpty || !piece.empty())
-            list.push_back(piece);
+            list.emplace_back(piece);
     }
-    list.push_back(rest);
+    list.emplace_back(rest);
 }
 
 void JoinStrings(const std::vector<std::string>& list, std::string& text, const char* separator, bool trim)
