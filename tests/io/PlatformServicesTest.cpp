@@ -234,6 +234,34 @@ TEST_F(PlatformFolders, ResolveWritePathStaysInsideItsBase)
     EXPECT_EQ(ResolveWritePath("program_data:../other/x"), u"");
 }
 
+// The data folder's text is kept from one resolution to the next and made again after any change of the
+// variables it is made of, the home folder's too.
+TEST_F(PlatformFolders, ResolveWritePathFollowsEveryChangeOfTheDataFolder)
+{
+    const auto resolved = []()
+    {
+        std::string path;
+        EXPECT_TRUE(ResolveWritePath("program_data:Game/save.dat", path));
+        return path;
+    };
+    EXPECT_EQ(resolved(), m_Home + "/.local/share/Game/save.dat");
+    {
+        ::Tovra::Test::CEnvironmentOverride otherHome("HOME", m_Home + "/other");
+        EXPECT_EQ(resolved(), m_Home + "/other/.local/share/Game/save.dat");
+        {
+            ::Tovra::Test::CEnvironmentOverride data("XDG_DATA_HOME", "/srv/data");
+            EXPECT_EQ(resolved(), "/srv/data/Game/save.dat");
+            EXPECT_EQ(GetAppDataFolderUtf8(), "/srv/data/");
+        }
+        {
+            ::Tovra::Test::CEnvironmentOverride relative("XDG_DATA_HOME", "relative/data");
+            EXPECT_EQ(resolved(), m_Home + "/other/.local/share/Game/save.dat");
+        }
+        EXPECT_EQ(GetAppDataFolderUtf8(), m_Home + "/other/.local/share/");
+    }
+    EXPECT_EQ(resolved(), m_Home + "/.local/share/Game/save.dat");
+}
+
 TEST_F(PlatformFolders, CreatesAndDeletesFolders)
 {
     const std::string deep = m_Scratch.Path().string() + "/one/two/three/";

@@ -246,10 +246,17 @@ bool ResolveLocationPath(const std::string& path, int32_t defaultLocation, std::
     if (locationKind != nullptr)
         *locationKind = kind;
 
+    // An absolute path is only normalised: a path resolved before (a profile's or a save's file, resolved
+    // under the player's folder) is opened without the base's text made for nothing.
+    if (IsAbsolutePath(rest))
+    {
+        JoinPath(std::string(), rest, resolved);
+        return !resolved.empty();
+    }
     const std::string base = kind == FILE_LOCATION_DATA ? GetAppDataFolderUtf8() : GetExecutableFolderUtf8();
     // A named location or the player's data folder is a box: its paths may not climb out of it. The walk
     // that joins the path tells it, so a path is walked once on its way to a file.
-    if ((prefixed || kind == FILE_LOCATION_DATA) && !IsAbsolutePath(rest))
+    if (prefixed || kind == FILE_LOCATION_DATA)
     {
         if (JoinPathInside(base, rest, resolved) == EPathJoin::LeavesBase)
         {

@@ -373,9 +373,52 @@ std::u16string GetDocumentsFolder()
     return GetUserFolder(CSIDL_PERSONAL);
 }
 
+namespace
+{
+// The player's data folder with its trailing slash, built again only when a variable it is made of has
+// changed: every profile and save file resolves its path through it, some tens of them in each load and save
+// of the profiles, and each built the folder's text of the variables anew. Kept for each thread, so that no
+// lock is taken and a thread's own changes of the variables are seen at once.
+const std::string& DataFolder()
+{
+    struct SBuilt
+    {
+        bool m_Made = false;
+        std::string m_DataHome;
+        std::string m_Home;
+        std::string m_Folder;
+    };
+    thread_local SBuilt built;
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string_view dataHomeText = dataHome != nullptr ? dataHome : "";
+    const std::string_view homeText = home != nullptr ? home : "";
+    if (!built.m_Made || built.m_DataHome != dataHomeText || built.m_Home != homeText)
+    {
+        built.m_Folder = WithTrailingSlash(GetXdgBaseFolder("XDG_DATA_HOME", ".local/share"));
+        built.m_DataHome = dataHomeText;
+        built.m_Home = homeText;
+        built.m_Made = true;
+    }
+    return built.m_Folder;
+}
+
+// The executable's folder with its trailing slash; the executable's path is read once.
+const std::string& ExecutableFolder()
+{
+    static const std::string s_Folder = []
+    {
+        const std::string path = GetExecutablePathUtf8();
+        const size_t slash = path.find_last_of("/\\");
+        return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    }();
+    return s_Folder;
+}
+} // namespace
+
 std::string GetAppDataFolderUtf8()
 {
-    return WithTrailingSlash(GetXdgBaseFolder("XDG_DATA_HOME", ".local/share"));
+    return DataFolder();
 }
 
 std::u16string GetExecutablePath(bool keepExtension)
@@ -386,9 +429,7 @@ std::u16string GetExecutablePath(bool keepExtension)
 
 std::string GetExecutableFolderUtf8()
 {
-    const std::string path = GetExecutablePathUtf8();
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    return ExecutableFolder();
 }
 
 std::u16string GetExecutableFolder()
@@ -417,18 +458,12 @@ bool ResolveWritePath(const std::string& path, std::string& resolved)
         return true;
     }
 
-    std::string base;
     std::string_view rest = path;
     constexpr size_t prefixLength = sizeof(PROGRAM_DATA_PREFIX) - 1;
-    if (path.compare(0, prefixLength, PROGRAM_DATA_PREFIX) == 0)
-    {
-        base = GetAppDataFolderUtf8();
+    const bool inData = path.compare(0, prefixLength, PROGRAM_DATA_PREFIX) == 0;
+    if (inData)
         rest.remove_prefix(prefixLength);
-    }
-    else
-    {
-        base = GetExecutableFolderUtf8();
-    }
+    const std::string& base = inData ? DataFolder() : ExecutableFolder();
 
     // A relative path must stay inside its base folder: "program_data:../../x" would otherwise write
     // anywhere.
