@@ -41,6 +41,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -1089,6 +1090,24 @@ TEST(ProfileValues, EachKeyReadsItsFirstChildOrTheFallback)
         SCOPED_TRACE("by the index");
         ExpectFirstChildOrFallback<CProfileManager::CValues>(*root);
     }
+}
+
+// A load looks at a profile file's values through one block for its index of the children, however many
+// the file holds.
+TEST(ProfileValues, TheIndexOfAFileTakesOneBlock)
+{
+    std::string text = "<root>";
+    for (int i = 0; i < 40; ++i)
+        text += "<Value_with_a_long_name_" + std::to_string(i) + ">" + std::to_string(i) + "</Value_with_a_long_name_" +
+                std::to_string(i) + ">";
+    text += "</root>";
+    std::shared_ptr<CXMLNodeEx> root = CXMLNodeEx::Create();
+    root->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "profile");
+    const ::Tovra::Test::CAllocationCount count;
+    const CProfileManager::CValues values(*root);
+    EXPECT_EQ(values.ReadIntValue("Value_with_a_long_name_39", -1), 39);
+    EXPECT_EQ(values.ReadIntValue("Value_with_a_long_name_0", -1), 0);
+    EXPECT_EQ(count.Made(), 1);
 }
 
 // A loaded player is corrupted when a save file of its own index, main or backup of any kind, is there but

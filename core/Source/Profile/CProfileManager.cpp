@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Base/NiloConvert.h"
@@ -575,17 +576,21 @@ CProfileManager::CValues::CValues(IXMLNode& node) : m_Node(node)
     for (uint32_t i = 0; i < count; ++i)
     {
         IXMLNode* child = node.GetChildPointer(i);
-        // The first of a name stays: emplace leaves a key that is there.
         if (child != nullptr && child->GetName() != nullptr)
-            m_Children.emplace(child->GetName(), child);
+            m_Children.push_back({child->GetName(), i, child});
     }
+    std::sort(m_Children.begin(), m_Children.end(), [](const SChild& a, const SChild& b)
+              { return a.m_Name != b.m_Name ? a.m_Name < b.m_Name : a.m_Order < b.m_Order; });
 }
 
 const char* CProfileManager::CValues::Text(const char* name) const
 {
-    const auto found = m_Children.find(name);
-    if (found != m_Children.end())
-        return found->second->GetText();
+    // The first of a name in the document's order is the one read.
+    const std::string_view key = name;
+    const auto found = std::lower_bound(m_Children.begin(), m_Children.end(), key,
+                                        [](const SChild& child, std::string_view wanted) { return child.m_Name < wanted; });
+    if (found != m_Children.end() && found->m_Name == key)
+        return found->m_Node->GetText();
     WarnMissingSubnode(m_Node, name);
     return nullptr;
 }

@@ -12,7 +12,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Source/Profile/IProfileManager.h"
@@ -114,8 +113,17 @@ public:
     private:
         const char* Text(const char* name) const;
 
+        // The children sorted by name and, within a name, in the document's order: one block for all of
+        // them, where a map took one for each.
+        struct SChild
+        {
+            std::string_view m_Name;
+            uint32_t m_Order = 0;
+            IXMLNode* m_Node = nullptr;
+        };
+
         IXMLNode& m_Node;
-        std::unordered_map<std::string_view, IXMLNode*> m_Children;
+        std::vector<SChild> m_Children;
     };
 
     // ---- File names and file operations on the profile folder (paths are user paths, resolved under the
