@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -138,6 +139,41 @@ TEST_F(Profiles, NewProfilesGoToTheFrontAndSaveInListOrder)
     const size_t hash = profile.find("\t<Hash>");
     ASSERT_NE(hash, std::string::npos);
     EXPECT_EQ(profile.substr(profile.find('\n', hash) + 1), "</root>\n");
+}
+
+// A profile file's text written value after value is, byte for byte, what a document of the same values
+// saves: texts that markup, blanks or a zero byte change, and the extremes of the numbers.
+TEST(ProfileValuesText, WritesTheBytesADocumentOfTheValuesSaves)
+{
+    const std::string texts[] = {"",           "developer", "Ann & <Bo> \"the\" 'second'", " ",       "\t\n",
+                                 std::string("\0after", 6), "\xC5\xBC\xC3\xB3\xC5\x82w",   "a]]>b&#32;", "x|true|y|false"};
+    const int32_t numbers[] = {0, 1, -1, 2147483647, -2147483647 - 1};
+    const float volumes[] = {0.7f, 0.0f, -0.0f, 1e30f, 1.0f / 3.0f, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+    document->SetName("root");
+    CProfileManager::CValuesText text;
+    for (const std::string& value : texts)
+    {
+        CProfileManager::WriteTextValue(*document, "Player_name", value);
+        text.WriteTextValue("Player_name", value);
+    }
+    for (const int32_t value : numbers)
+    {
+        CProfileManager::WriteIntValue(*document, "Save_data_index", value);
+        text.WriteIntValue("Save_data_index", value);
+    }
+    for (const float value : volumes)
+    {
+        CProfileManager::WriteFloatValue(*document, "Sound_volume", value);
+        text.WriteFloatValue("Sound_volume", value);
+    }
+    for (const bool value : {false, true})
+    {
+        CProfileManager::WriteBoolValue(*document, "Corrupted", value);
+        text.WriteBoolValue("Corrupted", value);
+    }
+    EXPECT_EQ(text.Finish(), document->SaveToString());
 }
 
 // A first run has no profile folder: the load finds nothing and makes nothing, and what the first save
@@ -1108,6 +1144,24 @@ TEST(ProfileValues, TheIndexOfAFileTakesOneBlock)
     EXPECT_EQ(values.ReadIntValue("Value_with_a_long_name_39", -1), 39);
     EXPECT_EQ(values.ReadIntValue("Value_with_a_long_name_0", -1), 0);
     EXPECT_EQ(count.Made(), 1);
+}
+
+// A save writes a player's text into one block, its values one after another.
+TEST(ProfileValuesText, APlayersTextTakesOneBlock)
+{
+    const std::string name = "a player's name past a short string's room";
+    const ::Tovra::Test::CAllocationCount count;
+    CProfileManager::CValuesText written;
+    for (int i = 0; i < 10; ++i)
+    {
+        written.WriteIntValue("Progress_SE", i);
+        written.WriteFloatValue("Sound_volume", 0.7f);
+    }
+    written.WriteTextValue("Player_name", name);
+    const std::string finished = written.Finish();
+    EXPECT_EQ(count.Made(), 1);
+    EXPECT_NE(finished.find("\t<Player_name>a player's name past a short string's room</Player_name>\n</root>\n"),
+              std::string::npos);
 }
 
 // A loaded player is corrupted when a save file of its own index, main or backup of any kind, is there but

@@ -342,35 +342,34 @@ bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backu
 
 std::string CProfile::SaveToText() const
 {
-    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
-    document->SetName(kProfileXmlRoot);
-    CProfileManager::WriteTextValue(*document, kPlayerName, m_PlayerName);
-    CProfileManager::WriteFloatValue(*document, kSoundVolume, m_SoundVolume);
-    CProfileManager::WriteFloatValue(*document, kMusicVolume, m_MusicVolume);
-    CProfileManager::WriteFloatValue(*document, kVoiceoversVolume, m_VoiceoversVolume);
-    CProfileManager::WriteBoolValue(*document, kCustomCursor, m_CustomCursor);
-    CProfileManager::WriteIntValue(*document, kDifficulty, m_Difficulty);
-    CProfileManager::WriteIntValue(*document, kSaveDataIndex, m_SaveDataIndex);
-    CProfileManager::WriteBoolValue(*document, kCorrupted, m_Corrupted);
-    CProfileManager::WriteIntValue(*document, kProgressSE, m_Progress[0]);
-    CProfileManager::WriteIntValue(*document, kProgressCE, m_Progress[1]);
-    CProfileManager::WriteIntValue(*document, kGameStartedSE, m_GameStarted[0] ? 1 : 0);
-    CProfileManager::WriteIntValue(*document, kGameStartedCE, m_GameStarted[1] ? 1 : 0);
-    CProfileManager::WriteIntValue(*document, kPlayedTimeSE, m_PlayedTime[0]);
-    CProfileManager::WriteIntValue(*document, kPlayedTimeCE, m_PlayedTime[1]);
-    CProfileManager::WriteBoolValue(*document, kTutorialEnabled, m_TutorialEnabled);
-    CProfileManager::WriteBoolValue(*document, kLeftHandedMode, m_LeftHandedMode);
-    CProfileManager::WriteBoolValue(*document, kExtrasEnabled, m_ExtrasEnabled);
-    CProfileManager::WriteBoolValue(*document, kCEContentEnabled, m_CEContentEnabled);
-    CProfileManager::WriteBoolValue(*document, kCEContentNotifyShown, m_CEContentNotifyShown);
-    CProfileManager::WriteBoolValue(*document, kExtrasNotifyShown, m_ExtrasNotifyShown);
-    CProfileManager::WriteBoolValue(*document, kVoiceoversEnabled, m_VoiceoversEnabled);
+    CProfileManager::CValuesText text;
+    text.WriteTextValue(kPlayerName, m_PlayerName);
+    text.WriteFloatValue(kSoundVolume, m_SoundVolume);
+    text.WriteFloatValue(kMusicVolume, m_MusicVolume);
+    text.WriteFloatValue(kVoiceoversVolume, m_VoiceoversVolume);
+    text.WriteBoolValue(kCustomCursor, m_CustomCursor);
+    text.WriteIntValue(kDifficulty, m_Difficulty);
+    text.WriteIntValue(kSaveDataIndex, m_SaveDataIndex);
+    text.WriteBoolValue(kCorrupted, m_Corrupted);
+    text.WriteIntValue(kProgressSE, m_Progress[0]);
+    text.WriteIntValue(kProgressCE, m_Progress[1]);
+    text.WriteIntValue(kGameStartedSE, m_GameStarted[0] ? 1 : 0);
+    text.WriteIntValue(kGameStartedCE, m_GameStarted[1] ? 1 : 0);
+    text.WriteIntValue(kPlayedTimeSE, m_PlayedTime[0]);
+    text.WriteIntValue(kPlayedTimeCE, m_PlayedTime[1]);
+    text.WriteBoolValue(kTutorialEnabled, m_TutorialEnabled);
+    text.WriteBoolValue(kLeftHandedMode, m_LeftHandedMode);
+    text.WriteBoolValue(kExtrasEnabled, m_ExtrasEnabled);
+    text.WriteBoolValue(kCEContentEnabled, m_CEContentEnabled);
+    text.WriteBoolValue(kCEContentNotifyShown, m_CEContentNotifyShown);
+    text.WriteBoolValue(kExtrasNotifyShown, m_ExtrasNotifyShown);
+    text.WriteBoolValue(kVoiceoversEnabled, m_VoiceoversEnabled);
     std::string objectives;
     for (const std::string& entry : m_LastObjectives)
         objectives += entry + "|";
-    CProfileManager::WriteTextValue(*document, kLastObjectives, objectives);
-    CProfileManager::WriteIntValue(*document, kHash, static_cast<int32_t>(ComputeProfileHash()));
-    return document->SaveToString();
+    text.WriteTextValue(kLastObjectives, objectives);
+    text.WriteIntValue(kHash, static_cast<int32_t>(ComputeProfileHash()));
+    return text.Finish();
 }
 
 bool CProfile::SaveToFile(const std::string& fileName, const std::string& backupFileName,

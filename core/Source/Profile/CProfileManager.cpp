@@ -292,13 +292,6 @@ int32_t AchievementValue(const std::string& value)
     return -1;
 }
 
-std::shared_ptr<CXMLNodeEx> NewDocument()
-{
-    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
-    document->SetName(kProfileXmlRoot);
-    return document;
-}
-
 // A file cut short (a full disk, a copy broken off) still parses with the lenient reader and would read as
 // defaults; only a document that ends with the root's closing tag is whole.
 bool EndsWithRootClosingTag(const std::string& text)
@@ -645,6 +638,47 @@ void CProfileManager::WriteBoolValue(IXMLNode& node, const char* name, bool valu
     WriteIntValue(node, name, value ? 1 : 0);
 }
 
+CProfileManager::CValuesText::CValuesText()
+{
+    // Room for a player's file, the larger of the two, in the one block.
+    m_Text.reserve(1024);
+    m_Text += '<';
+    m_Text += kProfileXmlRoot;
+    m_Text += ">\n";
+}
+
+void CProfileManager::CValuesText::WriteTextValue(const char* name, const std::string& value)
+{
+    // An empty value leaves the element without a text, as WriteTextValue does.
+    CXMLNodeEx::WriteTextElement(m_Text, 1, name, value.empty() ? nullptr : value.c_str());
+}
+
+void CProfileManager::CValuesText::WriteIntValue(const char* name, int32_t value)
+{
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof(digits) - 1, value);
+    *written.ptr = 0;
+    CXMLNodeEx::WriteTextElement(m_Text, 1, name, digits);
+}
+
+void CProfileManager::CValuesText::WriteFloatValue(const char* name, float value)
+{
+    CXMLNodeEx::WriteTextElement(m_Text, 1, name, FloatToString(value).c_str());
+}
+
+void CProfileManager::CValuesText::WriteBoolValue(const char* name, bool value)
+{
+    WriteIntValue(name, value ? 1 : 0);
+}
+
+std::string CProfileManager::CValuesText::Finish()
+{
+    m_Text += "</";
+    m_Text += kProfileXmlRoot;
+    m_Text += ">\n";
+    return std::move(m_Text);
+}
+
 std::string CProfileManager::EncodeAchievements(const std::map<std::string, bool>& map)
 {
     std::string text;
@@ -881,18 +915,18 @@ const std::string& CProfileManager::BuildGlobalText()
         built->m_ProfilesCount == count && built->m_GlobalUserId == m_GlobalUserId &&
         built->m_SettingsValue == m_SettingsValue)
         return m_GlobalText;
-    std::shared_ptr<CXMLNodeEx> document = NewDocument();
-    WriteBoolValue(*document, kFullscreen, fullscreen);
-    WriteBoolValue(*document, kAspectCorrection, aspect);
-    WriteBoolValue(*document, kFirstRun, false);
-    WriteBoolValue(*document, kSoundScreenShown, m_SoundScreenShown);
-    WriteBoolValue(*document, kGamePlayed, m_GamePlayed);
-    WriteTextValue(*document, kAchievementCompletion, EncodeAchievements(m_AchievementCompletion));
-    WriteIntValue(*document, kActiveProfileIndex, activeIndex);
-    WriteIntValue(*document, kProfilesCount, count);
-    WriteTextValue(*document, kGlobalUserId, m_GlobalUserId);
-    WriteIntValue(*document, kSettings, m_SettingsValue);
-    m_GlobalText = document->SaveToString();
+    CValuesText text;
+    text.WriteBoolValue(kFullscreen, fullscreen);
+    text.WriteBoolValue(kAspectCorrection, aspect);
+    text.WriteBoolValue(kFirstRun, false);
+    text.WriteBoolValue(kSoundScreenShown, m_SoundScreenShown);
+    text.WriteBoolValue(kGamePlayed, m_GamePlayed);
+    text.WriteTextValue(kAchievementCompletion, EncodeAchievements(m_AchievementCompletion));
+    text.WriteIntValue(kActiveProfileIndex, activeIndex);
+    text.WriteIntValue(kProfilesCount, count);
+    text.WriteTextValue(kGlobalUserId, m_GlobalUserId);
+    text.WriteIntValue(kSettings, m_SettingsValue);
+    m_GlobalText = text.Finish();
     m_GlobalTextValues = SGlobalValues{fullscreen,    aspect, m_SoundScreenShown, m_GamePlayed, m_AchievementCompletion,
                                        activeIndex,   count,  m_GlobalUserId,     m_SettingsValue};
     return m_GlobalText;

@@ -126,6 +126,25 @@ public:
         std::vector<SChild> m_Children;
     };
 
+    // The text of a profile file, its values written one after another into the bytes that a document of them
+    // (the Write...Value routines above, then the document's SaveToString) would give: every save writes the
+    // global file's and each player's text to compare them with the files, and a document of some twenty
+    // children took two blocks for each of them and as many for itself.
+    class CValuesText
+    {
+    public:
+        CValuesText();
+        void WriteTextValue(const char* name, const std::string& value);
+        void WriteIntValue(const char* name, int32_t value);
+        void WriteFloatValue(const char* name, float value);
+        void WriteBoolValue(const char* name, bool value);
+        // The whole text; nothing may be written after it.
+        std::string Finish();
+
+    private:
+        std::string m_Text;
+    };
+
     // ---- File names and file operations on the profile folder (paths are user paths, resolved under the
     // user's data folder or the executable's folder)
     static std::string GetSlotFileName(int32_t slot);

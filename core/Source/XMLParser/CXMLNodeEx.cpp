@@ -68,6 +68,15 @@ const char* Indentation(int32_t depth)
 {
     return (depth >= 1 && depth <= 10) ? kTabs[depth - 1] : "";
 }
+
+// The closing tag names the element up to the first space of its name.
+void AppendClosingTag(std::string& out, const char* name)
+{
+    out += "</";
+    const char* space = std::strchr(name, ' ');
+    out.append(name, space ? static_cast<size_t>(space - name) : std::strlen(name));
+    out += ">\n";
+}
 } // namespace
 
 // Every node below a root and every attribute array lives here: a document of ten thousand elements costs a
@@ -520,19 +529,34 @@ std::string CXMLNodeEx::SaveToString()
     return out;
 }
 
-void CXMLNodeEx::WriteNode(std::string& out, int32_t depth)
+void CXMLNodeEx::WriteTextElement(std::string& out, int32_t depth, const char* name, const char* text)
 {
-    if (!m_Name)
-        return;
-    const char* indentation = Indentation(depth);
-    out += indentation;
+    out += Indentation(depth);
     out += '<';
-    out += m_Name;
-    if (m_AttributeCount == 0 && !m_Text && m_ChildCount == 0)
+    out += name;
+    if (!text)
     {
         out += "/>\n";
         return;
     }
+    out += '>';
+    AppendEscapedText(out, text);
+    AppendClosingTag(out, name);
+}
+
+void CXMLNodeEx::WriteNode(std::string& out, int32_t depth)
+{
+    if (!m_Name)
+        return;
+    if (m_AttributeCount == 0 && m_ChildCount == 0)
+    {
+        WriteTextElement(out, depth, m_Name, m_Text);
+        return;
+    }
+    const char* indentation = Indentation(depth);
+    out += indentation;
+    out += '<';
+    out += m_Name;
     for (uint32_t i = 0; i < m_AttributeCount; ++i)
     {
         const auto& [name, value] = m_Attributes[i];
@@ -558,10 +582,7 @@ void CXMLNodeEx::WriteNode(std::string& out, int32_t depth)
             child->WriteNode(out, depth + 1);
         out += indentation;
     }
-    out += "</";
-    const char* space = std::strchr(m_Name, ' ');
-    out.append(m_Name, space ? static_cast<size_t>(space - m_Name) : std::strlen(m_Name));
-    out += ">\n";
+    AppendClosingTag(out, m_Name);
 }
 
 std::shared_ptr<IXMLNode> CXMLNodeEx::AddChild()

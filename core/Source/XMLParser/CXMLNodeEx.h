@@ -59,6 +59,10 @@ public:
     std::string SaveToString();
     void Clear();
     void WriteNode(std::string& out, int32_t depth);
+    // Writes an element with no attributes and no children as WriteNode writes one: with its text, or in the
+    // empty element's form when the text is null. A writer of a flat file (a profile's values) writes its
+    // text with it and builds no document for that.
+    static void WriteTextElement(std::string& out, int32_t depth, const char* name, const char* text);
 
     // Empties the process-wide list that keeps removed children alive; the engine root calls it at shutdown.
     static void ReleaseKeptNodes();
