@@ -1164,6 +1164,31 @@ TEST(ProfileValuesText, APlayersTextTakesOneBlock)
               std::string::npos);
 }
 
+// The profile folder's listing looks at each name where the listing holds it: files of the folder that are
+// no profile's (a player's screenshots, set-aside files, saves) take no block of a load.
+TEST_F(Profiles, LoadTakesNoBlockForTheFolderFilesOfNoProfile)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    const auto blocksOfALoad = [this]()
+    {
+        std::shared_ptr<CProfileManager> next = MakeManager();
+        const ::Tovra::Test::CAllocationCount count;
+        EXPECT_TRUE(next->LoadProfiles());
+        EXPECT_EQ(next->GetProfileCount(), 1u);
+        return count.Made();
+    };
+    blocksOfALoad();
+    const long before = blocksOfALoad();
+    for (int i = 0; i < 30; ++i)
+    {
+        const std::string number = std::to_string(100 + i);
+        std::ofstream(Folder() / ("screenshot_of_the_hall_" + number + ".png")) << "x";
+        std::ofstream(Folder() / ("SaveExtras_" + number + "_notes.txt")) << "x";
+        std::ofstream(Folder() / ("Profile_" + number + "_bak.prf.corrupt")) << "x";
+    }
+    EXPECT_EQ(blocksOfALoad(), before);
+}
+
 // A loaded player is corrupted when a save file of its own index, main or backup of any kind, is there but
 // not a sound package; damaged files under another index's names or names that only look like its own leave it
 // sound.

@@ -118,11 +118,16 @@ void CProfile::SetDifficulty(int32_t difficulty)
         reporter->ReportDifficultyChanged(difficulty);
 }
 
+const char* CProfile::GetSaveFilePrefix(int32_t kind)
+{
+    return kind == 1 ? "SaveCE_" : kind == 2 ? "SaveExtras_" : "Save_";
+}
+
 std::string CProfile::GetSaveFileName(int32_t kind) const
 {
     if (m_SaveDataIndex < 0)
         return {};
-    std::string name = kind == 1 ? "SaveCE_" : kind == 2 ? "SaveExtras_" : "Save_";
+    std::string name = GetSaveFilePrefix(kind);
     if (m_SaveDataIndex < 10)
         name += '0';
     return name + std::to_string(m_SaveDataIndex);

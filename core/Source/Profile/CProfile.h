@@ -43,6 +43,8 @@ public:
     void SetDifficulty(int32_t difficulty) override;
     std::string GetSaveFileName(int32_t kind) const override;
     std::string GetBackupSaveFileName(int32_t kind) const override;
+    // What a save file name of the content kind starts with, before the save index ("Save_", "SaveCE_").
+    static const char* GetSaveFilePrefix(int32_t kind);
     bool IsCorrupted() const override { return m_Corrupted; }
     int32_t GetProgress(int32_t kind) const override;
     int32_t PushProgress(int32_t kind) override;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -136,41 +137,48 @@ private:
 // folder of many files costs no set of them and no slot's names made a hundred times over.
 using SSlotsPresent = std::bitset<CProfileManager::kMaxSlots + 1>;
 
-// The slot a name of the profile folder belongs to ("Profile_07.prf", "Profile_07_bak.prf"), or 0.
-int32_t SlotOfFileName(const std::string& name)
+// The index an indexed file name gives after its prefix, when the name is the prefix, the index as the file
+// names write it (two digits at least: "07", "12", "100") and then one of the two endings; -1 otherwise. The
+// name is read where it lies: a folder's listing asks it of every name.
+int32_t IndexOfFileName(std::string_view name, std::string_view prefix, std::string_view ending,
+                        std::string_view backupEnding)
 {
-    constexpr std::string_view kPrefix = "Profile_";
-    if (name.compare(0, kPrefix.size(), kPrefix) != 0)
-        return 0;
-    int32_t slot = 0;
-    const char* const digits = name.data() + kPrefix.size();
+    if (name.substr(0, prefix.size()) != prefix)
+        return -1;
+    const char* const digits = name.data() + prefix.size();
     const char* const end = name.data() + name.size();
-    const std::from_chars_result read = std::from_chars(digits, end, slot);
-    if (read.ec != std::errc() || read.ptr == digits || slot < 1 || slot > CProfileManager::kMaxSlots)
-        return 0;
-    // The digits as the slot's own names write them, no other spelling of the number.
-    return name == CProfileManager::GetSlotFileName(slot) || name == CProfileManager::GetSlotBackupFileName(slot)
-               ? slot
-               : 0;
+    int32_t index = 0;
+    const std::from_chars_result read = std::from_chars(digits, end, index);
+    if (read.ec != std::errc() || read.ptr == digits || index < 0)
+        return -1;
+    char spelled[16] = {'0'};
+    const std::to_chars_result written = std::to_chars(spelled + (index < 10 ? 1 : 0), std::end(spelled), index);
+    const std::string_view own(spelled, static_cast<size_t>(written.ptr - spelled));
+    const std::string_view rest(read.ptr, static_cast<size_t>(end - read.ptr));
+    if (std::string_view(digits, static_cast<size_t>(read.ptr - digits)) != own ||
+        (rest != ending && rest != backupEnding))
+        return -1;
+    return index;
+}
+
+// The slot a name of the profile folder belongs to ("Profile_07.prf", "Profile_07_bak.prf"), or 0.
+int32_t SlotOfFileName(std::string_view name)
+{
+    const int32_t slot = IndexOfFileName(name, "Profile_", ".prf", "_bak.prf");
+    return slot >= 1 && slot <= CProfileManager::kMaxSlots ? slot : 0;
 }
 
 // Adds the save index the file name is one of the six names of (a main or backup save of a kind), if any.
-void NoteSaveIndex(const std::string& name, CProfile& probe, std::vector<int32_t>& indexes)
+void NoteSaveIndex(std::string_view name, std::vector<int32_t>& indexes)
 {
-    const size_t underscore = name.find('_');
-    if (underscore == std::string::npos)
-        return;
-    int32_t index = 0;
-    const char* const digits = name.data() + underscore + 1;
-    const std::from_chars_result read = std::from_chars(digits, name.data() + name.size(), index);
-    if (read.ec != std::errc() || read.ptr == digits || index < 0)
-        return;
-    probe.SetSaveDataIndex(index);
     for (int32_t kind = 0; kind < 3; ++kind)
     {
-        const std::string own = probe.GetSaveFileName(kind);
-        if (name == own + ".nlo" || name == own + "_bak.nlo")
+        const int32_t index = IndexOfFileName(name, CProfile::GetSaveFilePrefix(kind), ".nlo", "_bak.nlo");
+        if (index >= 0)
+        {
             indexes.push_back(index);
+            return;
+        }
     }
 }
 
@@ -186,31 +194,26 @@ std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, boo
     std::string folder;
     if (!ResolveWritePath(userFolder, folder))
         return std::nullopt;
-    std::error_code error;
-    std::filesystem::directory_iterator entry(folder, error);
-    if (error)
-    {
-        if (error == std::errc::no_such_file_or_directory)
-        {
-            folderThere = false;
-            return SSlotsPresent();
-        }
-        return std::nullopt;
-    }
     SSlotsPresent slots;
-    CProfile probe(nullptr, 0.0f);
-    for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error))
+    auto note = [&](std::string_view name)
     {
-        const std::string name = entry->path().filename().native();
         const int32_t slot = SlotOfFileName(name);
         if (slot != 0)
             slots.set(static_cast<size_t>(slot));
         else if (IsAtomicTemporaryName(name))
             temporariesThere = true;
-        NoteSaveIndex(name, probe, saveIndexes);
-    }
-    if (error)
+        NoteSaveIndex(name, saveIndexes);
+    };
+    switch (ListFolderNames(folder, note))
+    {
+    case EFolderListing::Missing:
+        folderThere = false;
+        return SSlotsPresent();
+    case EFolderListing::Unreadable:
         return std::nullopt;
+    case EFolderListing::Listed:
+        break;
+    }
     std::sort(saveIndexes.begin(), saveIndexes.end());
     return slots;
 }

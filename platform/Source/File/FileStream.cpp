@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -373,6 +374,32 @@ int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultL
     }
     ::closedir(listing);
     return removed;
+}
+
+EFolderListing ListFolderNames(const std::string& folder, void (*visit)(std::string_view name, void* context),
+                               void* context)
+{
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return errno == ENOENT ? EFolderListing::Missing : EFolderListing::Unreadable;
+    EFolderListing outcome = EFolderListing::Listed;
+    for (;;)
+    {
+        // readdir tells the end of the listing from a failure only by errno.
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (!entry)
+        {
+            if (errno != 0)
+                outcome = EFolderListing::Unreadable;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            visit(name, context);
+    }
+    ::closedir(listing);
+    return outcome;
 }
 
 namespace

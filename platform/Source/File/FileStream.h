@@ -126,6 +126,27 @@ int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultL
 // RemoveStaleAtomicTemporaries removes: a folder listed for another reason tells whether it need run at all.
 bool IsAtomicTemporaryName(std::string_view name);
 
+// What the listing of a folder found.
+enum class EFolderListing
+{
+    Listed,
+    // Nothing is at the path, or a link to nothing.
+    Missing,
+    // Something is there that could not be listed, or the listing broke off part way.
+    Unreadable,
+};
+// Gives each name in the folder (a resolved path; "." and ".." left out) to visit, in the listing's own
+// buffer: a caller that only looks at the names takes no block for any of them, where a directory iterator
+// made a path, and the list of its parts, for each.
+EFolderListing ListFolderNames(const std::string& folder, void (*visit)(std::string_view name, void* context),
+                               void* context);
+template <typename TVisit>
+EFolderListing ListFolderNames(const std::string& folder, TVisit& visit)
+{
+    return ListFolderNames(
+        folder, [](std::string_view name, void* context) { (*static_cast<TVisit*>(context))(name); }, &visit);
+}
+
 // Writes the bytes to the file through an AtomicFileStream; true only when the file now holds exactly them.
 bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size,
                          int32_t defaultLocation = 0);
