@@ -1515,9 +1515,9 @@ TEST_F(Profiles, EachValueOfTheGlobalFileChangedBetweenSavesIsWritten)
 }
 
 // A save compares every file with the bytes it would write: one it read before that is still the very file it
-// read is not read again, and one that anything removed, made again, linked or edited since is. Made again with
-// a value edited, a file has the size and may have the inode number and times of the one read: it is still
-// read and mended.
+// read is not read again, and one that anything removed, made again, linked or edited since is, through the
+// one opening that holds it. Made again with a value edited, a file has the size and may have the inode number
+// and times of the one read: it is still read and mended.
 TEST_F(Profiles, SaveReadsAgainOnlyTheFilesThatChangedSinceItReadThem)
 {
     const struct
@@ -1552,8 +1552,10 @@ TEST_F(Profiles, SaveReadsAgainOnlyTheFilesThatChangedSinceItReadThem)
         SCOPED_TRACE(row.m_Name);
         Damage(Folder() / row.m_File, row.m_Damage);
         reads = CProfileManager::GetFileReadCount();
+        const uint64_t opens = CProfileManager::GetFileOpenCount();
         ASSERT_TRUE(m_Manager->SaveProfiles());
         EXPECT_EQ(CProfileManager::GetFileReadCount() - reads, 1u);
+        EXPECT_EQ(CProfileManager::GetFileOpenCount() - opens, 1u) << "the file held for the read is the one read";
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folder() / row.m_File)));
         EXPECT_EQ(BytesIn(Folder()), bytes);
         settle();

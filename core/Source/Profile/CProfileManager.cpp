@@ -64,6 +64,7 @@ std::function<bool(const std::string&)>& WriteInterruptHook()
 }
 
 std::atomic<uint64_t> g_FileReads{0};
+std::atomic<uint64_t> g_FileOpens{0};
 
 // The bytes of the profile files read for a save, each with the file it was read from held open: every save
 // compares each file, and its backup, with the bytes it would write, and a save that changed nothing (going
@@ -364,6 +365,7 @@ bool CProfileManager::ReadFileText(const std::string& userPath, std::string& tex
     std::shared_ptr<IStream> stream = FileStream::OpenRead(path, 0, FILE_UNBUFFERED);
     if (!stream)
         return AnythingAt(path);
+    g_FileOpens.fetch_add(1, std::memory_order_relaxed);
     const uint32_t size = stream->GetSize();
     if (size > kMaxProfileFileBytes)
     {
@@ -391,7 +393,30 @@ bool CProfileManager::ReadSavedFileText(const std::string& userPath, std::string
     // Held before the read: when the path still names the held file as it was after the read, the bytes read
     // are that file's.
     std::unique_ptr<HeldFile> file = HeldFile::Open(path);
-    const bool read = ReadFileText(userPath, text);
+    bool read = true;
+    if (file)
+    {
+        // Read through the held file, as ReadFileText reads a file: opened again by its path, the file was
+        // resolved and opened a second time, with a stream made for it, for the same bytes.
+        g_FileOpens.fetch_add(1, std::memory_order_relaxed);
+        const uint32_t size = static_cast<uint32_t>(file->Stamp().m_Size);
+        text.clear();
+        if (size > kMaxProfileFileBytes)
+        {
+            TV_LOG_WARNING(1, "Profile file %s is too large to be a profile (%u bytes)", userPath.c_str(), size);
+        }
+        else
+        {
+            text.resize(size);
+            g_FileReads.fetch_add(1, std::memory_order_relaxed);
+            if (size > 0 && file->ReadFromStart(text.data(), size) != size)
+                text.clear();
+        }
+    }
+    else
+    {
+        read = ReadFileText(userPath, text);
+    }
     if (read && file && file->Stamp().m_Size == text.size() && file->IsNamedBy(path))
         known.Note(path, text, std::move(file));
     else
@@ -402,6 +427,11 @@ bool CProfileManager::ReadSavedFileText(const std::string& userPath, std::string
 uint64_t CProfileManager::GetFileReadCount()
 {
     return g_FileReads.load(std::memory_order_relaxed);
+}
+
+uint64_t CProfileManager::GetFileOpenCount()
+{
+    return g_FileOpens.load(std::memory_order_relaxed);
 }
 
 bool CProfileManager::FileExists(const std::string& userPath)

@@ -153,8 +153,10 @@ public:
     // As ReadFileText, for the files a save compares with what it would write: a file read this way before
     // that the path still names, unchanged (see HeldFile), gives the bytes read then without being read again.
     static bool ReadSavedFileText(const std::string& userPath, std::string& text);
-    // How many times ReadFileText opened a file and read it, for tests of what a save reads.
+    // How many times ReadFileText or ReadSavedFileText read a file, for tests of what a save reads.
     static uint64_t GetFileReadCount();
+    // How many times they opened a file to read it.
+    static uint64_t GetFileOpenCount();
     // Whether anything (a file, a folder, a FIFO) is at the path.
     static bool FileExists(const std::string& userPath);
     static bool WriteFileText(const std::string& userPath, const std::string& text);

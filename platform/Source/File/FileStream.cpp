@@ -464,6 +464,21 @@ bool HeldFile::IsNamedBy(const std::string& resolvedPath) const
     return ::lstat(resolvedPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) && StampOf(status) == m_Stamp;
 }
 
+uint32_t HeldFile::ReadFromStart(void* buffer, uint32_t size) const
+{
+    uint32_t done = 0;
+    while (done < size)
+    {
+        const ssize_t read = ::pread(m_Descriptor, static_cast<char*>(buffer) + done, size - done, done);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        done += static_cast<uint32_t>(read);
+    }
+    return done;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size, int32_t defaultLocation)
 {
     std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path, defaultLocation);

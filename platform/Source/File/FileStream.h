@@ -109,6 +109,8 @@ public:
     const SFileStamp& Stamp() const { return m_Stamp; }
     // Whether the resolved path itself (no link followed) is the held file with the stamp it had when opened.
     bool IsNamedBy(const std::string& resolvedPath) const;
+    // Reads up to size bytes of the held file from its start: how many came before its end or a failure.
+    uint32_t ReadFromStart(void* buffer, uint32_t size) const;
 
 private:
     HeldFile(int descriptor, const SFileStamp& stamp) : m_Descriptor(descriptor), m_Stamp(stamp) {}
