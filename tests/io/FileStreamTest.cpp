@@ -93,6 +93,33 @@ TEST_F(FileStreamTest, ResolvesLocationPrefixes)
     }
 }
 
+// The player's folder is held between resolutions; a data or home variable changed since is still followed,
+// the way a test or a launcher sets it.
+TEST_F(FileStreamTest, PlayerPathsFollowTheDataFolderItsVariablesNameNow)
+{
+    const std::string home = m_Folder + "/home";
+    ::Tovra::Test::CEnvironmentOverride homeVariable("HOME", home);
+    const auto resolve = [](const char* path)
+    {
+        std::string resolved;
+        EXPECT_TRUE(ResolveLocationPath(path, 0, resolved)) << path;
+        return resolved;
+    };
+    EXPECT_EQ(resolve("program_data:Game/save.dat"), m_Data + "/Game/save.dat");
+    {
+        ::Tovra::Test::CEnvironmentOverride other("XDG_DATA_HOME", m_Folder + "/other");
+        EXPECT_EQ(resolve("program_data:Game/save.dat"), m_Folder + "/other/Game/save.dat");
+    }
+    EXPECT_EQ(resolve("data:x"), m_Data + "/x");
+    {
+        ::Tovra::Test::CEnvironmentOverride none("XDG_DATA_HOME", std::nullopt);
+        EXPECT_EQ(resolve("data:x"), home + "/.local/share/x");
+        ::Tovra::Test::CEnvironmentOverride otherHome("HOME", m_Folder + "/elsewhere");
+        EXPECT_EQ(resolve("data:x"), m_Folder + "/elsewhere/.local/share/x");
+    }
+    EXPECT_EQ(resolve("data:x"), m_Data + "/x");
+}
+
 TEST_F(FileStreamTest, RefusesPlayerPathThatClimbsOut)
 {
     ::Tovra::Test::CLogCapture log;

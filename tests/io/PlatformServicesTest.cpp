@@ -60,6 +60,18 @@ TEST(PlatformPaths, JoinPathNormalisesSeparatorsAndClimbs)
         {"a/b", "../..", true, ""},
         {"x\\y", "..\\z\\..", true, "x"},
         {"/a", ".../..x/b..", true, "/a/.../..x/b.."},
+        // Pieces already in the joined form, and the least that takes a piece out of it.
+        {"/a/b/", "c", true, "/a/b/c"},
+        {"/a/b", "c/./d", true, "/a/b/c/./d"},
+        {"a", "b", true, "a/b"},
+        {"/", "b", true, "/b"},
+        {"/a", "b/", true, "/a/b"},
+        {"/a", "/", true, "/"},
+        {"/a/b/", "", true, "/a/b"},
+        {"/a//b", "c", true, "/a/b/c"},
+        {"/a/b", "c//d", true, "/a/b/c/d"},
+        {"/a/b", "c\\d", true, "/a/b/c/d"},
+        {"/a/b/..", "c", true, "/a/c"},
     };
     for (const auto& entry : cases)
     {
@@ -67,6 +79,18 @@ TEST(PlatformPaths, JoinPathNormalisesSeparatorsAndClimbs)
         EXPECT_EQ(JoinPath(entry.m_Base, entry.m_Path, joined), entry.m_Succeeds)
             << entry.m_Base << " + " << entry.m_Path;
         EXPECT_EQ(joined, entry.m_Joined) << entry.m_Base << " + " << entry.m_Path;
+    }
+    // The text joined into may be one of the pieces.
+    for (const bool intoBase : {true, false})
+    {
+        std::string base = "/a/b";
+        std::string path = "c/d";
+        std::string& joined = intoBase ? base : path;
+        EXPECT_TRUE(JoinPath(base, path, joined)) << intoBase;
+        EXPECT_EQ(joined, "/a/b/c/d") << intoBase;
+        std::string inside = "e/f";
+        EXPECT_EQ(JoinPathInside("/g", inside, inside), EPathJoin::Joined);
+        EXPECT_EQ(inside, "/g/e/f");
     }
     EXPECT_EQ(CombinePath("/a", "b\\c"), "/a/b/c");
     EXPECT_EQ(CombinePath("/a", "/b"), "/b");
@@ -94,6 +118,9 @@ TEST(PlatformPaths, JoinPathInsideRefusesAPathThatLeavesItsBase)
         {"/a/b", "..", EPathJoin::LeavesBase, ""},
         {"/../x", "y", EPathJoin::Climbs, "/../x/y"},
         {"/../x", "y/../../z", EPathJoin::LeavesBase, ""},
+        {"/a/b/", "c/d", EPathJoin::Joined, "/a/b/c/d"},
+        {"/a/b", "c/", EPathJoin::Joined, "/a/b/c"},
+        {"/a/b", "/c", EPathJoin::Joined, "/a/b/c"},
     };
     for (const auto& entry : cases)
     {

@@ -224,7 +224,7 @@ bool ResolveLocationPath(const std::string& path, int32_t defaultLocation, std::
         return false;
 
     int32_t kind = defaultLocation;
-    std::string rest = path;
+    std::string_view rest = path;
     bool prefixed = false;
     const size_t colon = path.find(':');
     // A colon at index 1 is a drive letter, not a location.
@@ -236,7 +236,7 @@ bool ResolveLocationPath(const std::string& path, int32_t defaultLocation, std::
             if (entry.m_Prefix == prefix)
             {
                 kind = entry.m_Kind;
-                rest = path.substr(colon + 1);
+                rest.remove_prefix(colon + 1);
                 prefixed = true;
                 break;
             }
@@ -254,7 +254,8 @@ bool ResolveLocationPath(const std::string& path, int32_t defaultLocation, std::
         JoinPath(std::string(), rest, resolved);
         return !resolved.empty();
     }
-    const std::string base = kind == FILE_LOCATION_DATA ? GetAppDataFolderUtf8() : GetExecutableFolderUtf8();
+    // Both folders are held (the data folder for the thread): a path costs no text of its own for its base.
+    const std::string& base = kind == FILE_LOCATION_DATA ? AppDataFolderOfThread() : ExecutableFolderUtf8();
     // A named location or the player's data folder is a box: its paths may not climb out of it. The walk
     // that joins the path tells it, so a path is walked once on its way to a file.
     if (prefixed || kind == FILE_LOCATION_DATA)

@@ -275,6 +275,14 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
     return true;
 }
 
+// A piece the walk below would give back as it stands: no "\\" to turn, no empty component to drop and no
+// "..". Asked of the library's searches, which go through the text a word at a time.
+bool IsPlainPiece(std::string_view piece)
+{
+    return piece.find('\\') == std::string_view::npos && piece.find("//") == std::string_view::npos &&
+           piece.find("..") == std::string_view::npos;
+}
+
 // head + "/" + *tail (head alone without a tail), normalised as JoinPath describes. Built in one pass,
 // without a list of the components (a string each) and without the joined text first: every settings,
 // content and save path of a start comes through here. With tailStaysInside, a ".." of the tail may take
@@ -282,6 +290,25 @@ bool StartsWithNoCase(const std::string& text, const char* prefix)
 EPathJoin NormaliseJoin(std::string_view head, const std::string_view* tail, bool tailStaysInside,
                         std::string& joined)
 {
+    // Nearly every path is already in that form, the folder of a location and a name below it, and the walk
+    // looks at each character of both: a file operation resolves its path two to four times. The pieces are
+    // copied into joined itself, so neither may lie in it (the walk builds a text of its own).
+    const auto inJoined = [&joined](std::string_view piece)
+    {
+        const auto at = reinterpret_cast<uintptr_t>(piece.data());
+        const auto start = reinterpret_cast<uintptr_t>(joined.data());
+        return at >= start && at <= start + joined.capacity();
+    };
+    if (head.size() > 1 && IsPlainPiece(head) && !inJoined(head) &&
+        (tail == nullptr || (!tail->empty() && !IsSeparator(tail->front()) && !IsSeparator(tail->back()) &&
+                             IsPlainPiece(*tail) && !inJoined(*tail))))
+    {
+        const size_t headLength = head.size() - (head.back() == '/' ? 1 : 0);
+        joined.assign(head.data(), headLength);
+        if (tail != nullptr)
+            joined.append(1, '/').append(*tail);
+        return EPathJoin::Joined;
+    }
     // On this system a leading "/" is what makes a path absolute, so it survives the normalisation.
     const bool rooted = !head.empty() && IsSeparator(head.front());
     std::string result = rooted ? "/" : "";
@@ -373,52 +400,39 @@ std::u16string GetDocumentsFolder()
     return GetUserFolder(CSIDL_PERSONAL);
 }
 
-namespace
+std::string GetAppDataFolderUtf8()
 {
-// The player's data folder with its trailing slash, built again only when a variable it is made of has
-// changed: every profile and save file resolves its path through it, some tens of them in each load and save
-// of the profiles, and each built the folder's text of the variables anew. Kept for each thread, so that no
-// lock is taken and a thread's own changes of the variables are seen at once.
-const std::string& DataFolder()
+    return AppDataFolderOfThread();
+}
+
+const std::string& AppDataFolderOfThread()
 {
-    struct SBuilt
+    // The folder comes of two variables (the home folder only when the data folder's is not absolute); a
+    // variable set since, or taken away, has it worked out again. Per thread, so that no lock is taken.
+    struct SKnown
     {
-        bool m_Made = false;
-        std::string m_DataHome;
+        bool m_Filled = false;
+        bool m_HasData = false;
+        bool m_HasHome = false;
+        std::string m_Data;
         std::string m_Home;
         std::string m_Folder;
     };
-    thread_local SBuilt built;
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    thread_local SKnown known;
+    const char* data = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    const std::string_view dataHomeText = dataHome != nullptr ? dataHome : "";
-    const std::string_view homeText = home != nullptr ? home : "";
-    if (!built.m_Made || built.m_DataHome != dataHomeText || built.m_Home != homeText)
+    const auto same = [](bool had, const std::string& was, const char* now)
+    { return had ? now != nullptr && was == now : now == nullptr; };
+    if (!known.m_Filled || !same(known.m_HasData, known.m_Data, data) || !same(known.m_HasHome, known.m_Home, home))
     {
-        built.m_Folder = WithTrailingSlash(GetXdgBaseFolder("XDG_DATA_HOME", ".local/share"));
-        built.m_DataHome = dataHomeText;
-        built.m_Home = homeText;
-        built.m_Made = true;
+        known.m_HasData = data != nullptr;
+        known.m_Data = data != nullptr ? data : "";
+        known.m_HasHome = home != nullptr;
+        known.m_Home = home != nullptr ? home : "";
+        known.m_Folder = WithTrailingSlash(GetXdgBaseFolder("XDG_DATA_HOME", ".local/share"));
+        known.m_Filled = true;
     }
-    return built.m_Folder;
-}
-
-// The executable's folder with its trailing slash; the executable's path is read once.
-const std::string& ExecutableFolder()
-{
-    static const std::string s_Folder = []
-    {
-        const std::string path = GetExecutablePathUtf8();
-        const size_t slash = path.find_last_of("/\\");
-        return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-    }();
-    return s_Folder;
-}
-} // namespace
-
-std::string GetAppDataFolderUtf8()
-{
-    return DataFolder();
+    return known.m_Folder;
 }
 
 std::u16string GetExecutablePath(bool keepExtension)
@@ -429,7 +443,18 @@ std::u16string GetExecutablePath(bool keepExtension)
 
 std::string GetExecutableFolderUtf8()
 {
-    return ExecutableFolder();
+    return ExecutableFolderUtf8();
+}
+
+const std::string& ExecutableFolderUtf8()
+{
+    static const std::string s_Folder = []
+    {
+        const std::string path = GetExecutablePathUtf8();
+        const size_t slash = path.find_last_of("/\\");
+        return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    }();
+    return s_Folder;
 }
 
 std::u16string GetExecutableFolder()
@@ -460,10 +485,10 @@ bool ResolveWritePath(const std::string& path, std::string& resolved)
 
     std::string_view rest = path;
     constexpr size_t prefixLength = sizeof(PROGRAM_DATA_PREFIX) - 1;
-    const bool inData = path.compare(0, prefixLength, PROGRAM_DATA_PREFIX) == 0;
-    if (inData)
+    const bool data = path.compare(0, prefixLength, PROGRAM_DATA_PREFIX) == 0;
+    if (data)
         rest.remove_prefix(prefixLength);
-    const std::string& base = inData ? DataFolder() : ExecutableFolder();
+    const std::string& base = data ? AppDataFolderOfThread() : ExecutableFolderUtf8();
 
     // A relative path must stay inside its base folder: "program_data:../../x" would otherwise write
     // anywhere.
@@ -482,11 +507,10 @@ std::u16string ResolveWritePath(const std::string& path)
     return Utf8ToWide(resolved);
 }
 
-bool JoinPath(const std::string& base, const std::string& path, std::string& joined)
+bool JoinPath(const std::string& base, std::string_view path, std::string& joined)
 {
-    const std::string_view tail = path;
-    return (IsAbsolutePath(path) || base.empty() ? NormaliseJoin(path, nullptr, false, joined)
-                                                 : NormaliseJoin(base, &tail, false, joined)) == EPathJoin::Joined;
+    return (IsAbsoluteView(path) || base.empty() ? NormaliseJoin(path, nullptr, false, joined)
+                                                 : NormaliseJoin(base, &path, false, joined)) == EPathJoin::Joined;
 }
 
 EPathJoin JoinPathInside(const std::string& base, std::string_view path, std::string& joined)
@@ -509,7 +533,7 @@ std::string CombinePath(const std::string& first, const std::string& second)
     return joined;
 }
 
-bool IsAbsolutePath(const std::string& path)
+bool IsAbsolutePath(std::string_view path)
 {
     return IsAbsoluteView(path);
 }

@@ -36,6 +36,10 @@ std::u16string GetExecutableBaseName();
 // UTF-8 forms of the above, for the code that opens files.
 std::string GetAppDataFolderUtf8();
 std::string GetExecutableFolderUtf8();
+// The same two folders held for the calling thread, for the resolution of every path of a player's file or
+// of the game's own: the application-data folder is worked out again only once its variables have changed.
+const std::string& AppDataFolderOfThread();
+const std::string& ExecutableFolderUtf8();
 // "out/": developer output, relative to the working directory.
 std::u16string GetOutFolder();
 
@@ -49,7 +53,7 @@ bool ResolveWritePath(const std::string& path, std::string& resolved);
 // components are dropped, "." components kept, and each ".." removed together with the component before it.
 // The result is joined with "/", keeps a leading "/" and has no trailing one. False when a ".." would climb
 // above the start; joined is then the unnormalised join.
-bool JoinPath(const std::string& base, const std::string& path, std::string& joined);
+bool JoinPath(const std::string& base, std::string_view path, std::string& joined);
 // JoinPath for a relative path that must stay inside its base, joined and checked in the one walk:
 // LeavesBase (joined empty) when the path, taken alone, climbs above its own start; else Climbs (joined the
 // unnormalised join) when the base does; else Joined.
@@ -64,7 +68,7 @@ EPathJoin JoinPathInside(const std::string& base, std::string_view path, std::st
 std::string CombinePath(const std::string& first, const std::string& second);
 // False when empty or holding any of '"', '<', '>', '|'; true when it begins with "/" or "\\" (or has a drive
 // colon as its second character).
-bool IsAbsolutePath(const std::string& path);
+bool IsAbsolutePath(std::string_view path);
 // Everything from the first "." after the last folder separator (from the start when there is none) replaced
 // by the extension, which gets a leading "." when it lacks one; without such a "." the extension is appended.
 std::string ReplaceExtension(const std::string& path, const std::string& extension);
