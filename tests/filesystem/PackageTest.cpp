@@ -1009,6 +1009,37 @@ TEST(PackageFileStream, PiecesOfTheLastSmallReadComeFromItUntilThePackageIsLoade
     EXPECT_EQ(read({entryC, 0, 4}), Unscrambled(std::string(4, '\0'))) << "after the package was loaded again";
 }
 
+// A package smaller than the window of small reads (a player's save) takes a window of its own size, whatever
+// its pieces are read in; one larger takes the whole window.
+TEST(PackageFileStream, APackageSmallerThanTheWindowHasAWindowOfItsSize)
+{
+    CScratchFolder scratch("small_window");
+    const std::string text = PatternText(3000, 251, 7);
+    CPackageBytes package(0);
+    package.AddEntry("save.bin", 268 + 264, static_cast<uint32_t>(text.size()));
+    package.AddContent(text);
+    const std::string bytes = package.Finish();
+    WriteFile(scratch.Path() / "Small.nlo", bytes);
+    auto small = LoadPackage(scratch.Path() / "Small");
+    ASSERT_TRUE(small->loaded);
+    const auto entry = small->map.Find("save.bin");
+    ASSERT_TRUE(entry);
+    const struct
+    {
+        uint32_t at;
+        uint32_t count;
+    } pieces[] = {{0, 16}, {2990, 10}, {0, 3000}, {1500, 700}, {100, 1}};
+    for (const auto& piece : pieces)
+        EXPECT_EQ(ReadPiece(entry, piece.at, piece.count), text.substr(piece.at, piece.count))
+            << piece.at << " + " << piece.count;
+    EXPECT_GT(small->loader->GetWindowRoom(), 0u);
+    EXPECT_LE(small->loader->GetWindowRoom(), bytes.size());
+
+    const SThreePackedFiles large("large_window");
+    EXPECT_EQ(ReadPiece(large.loaded->map.Find("a.nilobin"), 0, 100), large.a.substr(0, 100));
+    EXPECT_EQ(large.loaded->loader->GetWindowRoom(), 0x10000u + 4096u);
+}
+
 // The readers look at a file's first bytes and then read it whole: a small read brings the rest of its file
 // along when that fits the window, and only 4 KiB when the file is larger. The disk's bytes change between
 // the two reads to show whether the second went to the disk.

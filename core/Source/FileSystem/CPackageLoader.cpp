@@ -202,8 +202,13 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
         const uint32_t capacity = offset < m_StreamSize
                                       ? std::max(count, std::min(count + readAhead, m_StreamSize - offset))
                                       : count;
-        if (!m_Window)
-            m_Window.reset(new uint8_t[kLargestWindowRead + kWindowReadAhead]);
+        // A package smaller than the window gets a window of its size: a player's saves are a few tens of
+        // kilobytes, and each one mounted took the whole window, fresh pages under a checking allocator.
+        if (m_WindowRoom < capacity)
+        {
+            m_WindowRoom = std::min(kLargestWindowRead + kWindowReadAhead, std::max(capacity, m_StreamSize));
+            m_Window.reset(new uint8_t[m_WindowRoom]);
+        }
         m_WindowSize = 0;
         const uint32_t got = ReadFromDisk(offset, m_Window.get(), count, capacity, false);
         if (got != 0)

@@ -33,6 +33,8 @@ public:
     const std::string& GetFilePath() const { return m_FilePath; }
     bool IsScrambled() const { return m_Scrambled; }
     uint32_t GetOpenStreamCount() const { return m_OpenStreams.load(); }
+    // The bytes the window of small reads has room for (none before the first such read).
+    uint32_t GetWindowRoom() const { return m_WindowRoom; }
 
     // Reads count bytes at an absolute package offset, unscrambled; the number delivered (all or 0). Takes
     // the package lock for the seek and every chunk, since all streams of a package share one file position.
@@ -67,6 +69,7 @@ private:
     // the window anyway, and unscrambles them in that one pass; the read ahead that nobody asks for is never
     // touched. Under the lock, as the stream is.
     std::unique_ptr<uint8_t[]> m_Window;
+    uint32_t m_WindowRoom = 0;
     uint32_t m_StreamSize = 0;
     uint32_t m_WindowOffset = 0;
     uint32_t m_WindowSize = 0;
