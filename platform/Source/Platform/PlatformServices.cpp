@@ -41,16 +41,14 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
-// One look at each character: find_first_of asks the library's search through the set once a character, and
-// every settings, content and save path is asked about on its way to a file, several times at the stop.
+// One search of the path for each of the four, by the library's search for a byte, which takes the text a
+// word at a time: find_first_of asks the search through the set once a character, and a loop of our own
+// compares each character four times (in a checked build, four calls for each). Every settings, content and
+// save path is asked about on its way to a file, several times at the stop.
 bool HoldsCharacterNoPathHolds(std::string_view path)
 {
-    for (const char c : path)
-    {
-        if (c == '"' || c == '<' || c == '>' || c == '|')
-            return true;
-    }
-    return false;
+    return path.find('"') != std::string_view::npos || path.find('<') != std::string_view::npos ||
+           path.find('>') != std::string_view::npos || path.find('|') != std::string_view::npos;
 }
 
 // IsAbsolutePath over a part of a path, which needs no string of its own.
