@@ -289,6 +289,38 @@ TEST_F(PlatformFolders, ResolveWritePathFollowsEveryChangeOfTheDataFolder)
     EXPECT_EQ(resolved(), m_Home + "/.local/share/Game/save.dat");
 }
 
+// A folder's text outlives the thread that asked for it: the profiles are saved at the process's end by
+// destructors that run after every thread's own storage, the main thread's too, has been destroyed.
+TEST_F(PlatformFolders, AHeldFolderTextOutlivesTheThreadThatAskedForIt)
+{
+    const std::string* data = nullptr;
+    const std::string* executable = nullptr;
+    std::thread(
+        [&]()
+        {
+            data = &AppDataFolderOfThread();
+            executable = &ExecutableFolderUtf8();
+        })
+        .join();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(*data, m_Home + "/.local/share/");
+    EXPECT_EQ(*executable, GetExecutableFolderUtf8());
+    // A thread that saw another value of the variables keeps the one it was given valid as well.
+    std::string seen;
+    std::thread(
+        [&]()
+        {
+            const std::string* first = &AppDataFolderOfThread();
+            {
+                ::Tovra::Test::CEnvironmentOverride data("XDG_DATA_HOME", "/srv/data");
+                EXPECT_EQ(AppDataFolderOfThread(), "/srv/data/");
+            }
+            seen = *first;
+        })
+        .join();
+    EXPECT_EQ(seen, m_Home + "/.local/share/");
+}
+
 TEST_F(PlatformFolders, CreatesAndDeletesFolders)
 {
     const std::string deep = m_Scratch.Path().string() + "/one/two/three/";

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string_view>
+#include <vector>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -403,34 +405,60 @@ std::string GetAppDataFolderUtf8()
     return AppDataFolderOfThread();
 }
 
+namespace
+{
+// A data folder as two values of its variables made it. Entries are never freed, so that a folder's text
+// stays valid for whoever holds it, a thread's last answer included, until the process is gone: the profiles
+// are saved by destructors that run after the threads' own storage has been destroyed.
+struct SDataFolder
+{
+    bool m_HasData = false;
+    bool m_HasHome = false;
+    std::string m_Data;
+    std::string m_Home;
+    std::string m_Folder;
+
+    bool Matches(const char* data, const char* home) const
+    {
+        const auto same = [](bool had, const std::string& was, const char* now)
+        { return had ? now != nullptr && was == now : now == nullptr; };
+        return same(m_HasData, m_Data, data) && same(m_HasHome, m_Home, home);
+    }
+};
+
+const SDataFolder& FindDataFolder(const char* data, const char* home)
+{
+    // Only a change of the variables comes here, once per thread and change: a handful in a test run.
+    static std::mutex& s_Lock = *new std::mutex;
+    static std::vector<const SDataFolder*>& s_Made = *new std::vector<const SDataFolder*>;
+    const std::lock_guard<std::mutex> lock(s_Lock);
+    for (const SDataFolder* made : s_Made)
+    {
+        if (made->Matches(data, home))
+            return *made;
+    }
+    auto* made = new SDataFolder;
+    made->m_HasData = data != nullptr;
+    made->m_Data = data != nullptr ? data : "";
+    made->m_HasHome = home != nullptr;
+    made->m_Home = home != nullptr ? home : "";
+    made->m_Folder = WithTrailingSlash(GetXdgBaseFolder("XDG_DATA_HOME", ".local/share"));
+    s_Made.push_back(made);
+    return *made;
+}
+} // namespace
+
 const std::string& AppDataFolderOfThread()
 {
     // The folder comes of two variables (the home folder only when the data folder's is not absolute); a
-    // variable set since, or taken away, has it worked out again. Per thread, so that no lock is taken.
-    struct SKnown
-    {
-        bool m_Filled = false;
-        bool m_HasData = false;
-        bool m_HasHome = false;
-        std::string m_Data;
-        std::string m_Home;
-        std::string m_Folder;
-    };
-    thread_local SKnown known;
+    // variable set since, or taken away, has it worked out again. A thread keeps the last it was given, a
+    // pointer with nothing to destroy, so that no lock is taken while the variables stay as they are.
+    thread_local const SDataFolder* t_Last = nullptr;
     const char* data = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    const auto same = [](bool had, const std::string& was, const char* now)
-    { return had ? now != nullptr && was == now : now == nullptr; };
-    if (!known.m_Filled || !same(known.m_HasData, known.m_Data, data) || !same(known.m_HasHome, known.m_Home, home))
-    {
-        known.m_HasData = data != nullptr;
-        known.m_Data = data != nullptr ? data : "";
-        known.m_HasHome = home != nullptr;
-        known.m_Home = home != nullptr ? home : "";
-        known.m_Folder = WithTrailingSlash(GetXdgBaseFolder("XDG_DATA_HOME", ".local/share"));
-        known.m_Filled = true;
-    }
-    return known.m_Folder;
+    if (t_Last == nullptr || !t_Last->Matches(data, home))
+        t_Last = &FindDataFolder(data, home);
+    return t_Last->m_Folder;
 }
 
 std::u16string GetExecutablePath(bool keepExtension)
@@ -446,12 +474,14 @@ std::string GetExecutableFolderUtf8()
 
 const std::string& ExecutableFolderUtf8()
 {
-    static const std::string s_Folder = []
-    {
-        const std::string path = GetExecutablePathUtf8();
-        const size_t slash = path.find_last_of("/\\");
-        return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-    }();
+    // Never destroyed: destructors of other objects with static lifetime open files through it.
+    static const std::string& s_Folder = *new std::string(
+        []
+        {
+            const std::string path = GetExecutablePathUtf8();
+            const size_t slash = path.find_last_of("/\\");
+            return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+        }());
     return s_Folder;
 }
 
