@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -1043,6 +1044,278 @@ TEST(SceneTimers, ARestartDuringAFastForwardFiresInALaterPass)
             fired.push_back(entry);
     }
     EXPECT_EQ(fired, expected);
+}
+
+// An object cycling through phases as a morphing object does: each phase's function notes itself and starts
+// the next phase's timer, of another name, calling the next phase's function; the first phase may start a
+// second timer as well.
+class CPhasedObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CPhasedObject, CHierarchyObject)
+public:
+    void Rise()
+    {
+        Phase("Rise", "hold", m_HoldFunction, 0.5f);
+        if (!m_AlsoOnRise.empty())
+            StartTimer(m_AlsoOnRise, "Fall", 0.75f, true);
+    }
+    void Hold() { Phase("Hold", "fall", "Fall", 0.25f); }
+    void Fall() { Phase("Fall", "rise", "Rise", 1.0f); }
+
+    std::string m_HoldFunction = "Hold";
+    std::string m_AlsoOnRise;
+
+private:
+    void Phase(const char* name, const char* next, const std::string& function, float seconds)
+    {
+        Journal().push_back(GetName() + "." + name);
+        StartTimer(next, function, seconds, true);
+    }
+};
+
+TV_RTTI_IMPLEMENT(CPhasedObject, 0)
+
+bool CPhasedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Rise", &CPhasedObject::Rise));
+    type->AddFunction(CreateFunction("Hold", &CPhasedObject::Hold));
+    type->AddFunction(CreateFunction("Fall", &CPhasedObject::Fall));
+    return true;
+}
+
+// A phased object that keeps a note of every child its list gains and loses, as a class keeping a list of its
+// own over its children hears them.
+class CListingPhasedObject : public CPhasedObject
+{
+    TV_RTTI_CLASS(CListingPhasedObject, CPhasedObject)
+public:
+    void AddChild(CHierarchyObject* child) override
+    {
+        m_Edits.push_back("+" + child->GetName());
+        CPhasedObject::AddChild(child);
+    }
+    void RemChild(uint32_t index) override
+    {
+        if (index < GetChildCount())
+            m_Edits.push_back("-" + GetChildPtr(index)->GetName());
+        CPhasedObject::RemChild(index);
+    }
+
+    std::vector<std::string> m_Edits;
+};
+
+TV_RTTI_IMPLEMENT(CListingPhasedObject, 0)
+
+bool CListingPhasedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+namespace
+{
+// The owner's running timers, as "name time-left", in the owner's order.
+std::string RunningTimers(const CHierarchyObject& owner)
+{
+    std::string text;
+    for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
+    {
+        auto* timer = dynamic_cast<CTimer*>(owner.GetChildPtr(i));
+        if (timer == nullptr || !timer->IsActive())
+            continue;
+        char left[32];
+        std::snprintf(left, sizeof left, " %.2f", timer->GetTimeLeft());
+        text += (text.empty() ? "" : ", ") + timer->GetName() + left;
+    }
+    return text;
+}
+} // namespace
+
+// A phase ending in the next phase's timer fires when a timer made for it would, and that timer counts from
+// the next frame; the timer that ended goes on as the next one, under its name, so that three phases
+// cycling for many frames keep one timer, nothing waits for destruction, and a stop of the phase's name
+// ends it.
+TEST(SceneTimers, APhaseStartingTheNextPhasesTimerHandsItsOwnTimerOn)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto owner = Make<CPhasedObject>(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    owner->StartTimer("rise", "Rise", 1.0f, true);
+    const std::weak_ptr<CHierarchyObject> first = owner->FindChild("Timers_rise");
+    ASSERT_FALSE(first.expired());
+    Journal().clear();
+    std::vector<std::string> changes;
+    for (int frame = 1; frame <= 28; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        hierarchy->Update(0.25f);
+        for (const std::string& entry : Journal())
+            changes.push_back(std::to_string(frame) + " " + entry + " -> " + RunningTimers(*owner));
+        Journal().clear();
+        ASSERT_NE(owner->GetChildCount(), 0u);
+        EXPECT_EQ(owner->GetChildCount(), 1u) << "one timer, none waiting for its destruction";
+        EXPECT_EQ(owner->GetChildPtr(0), first.lock().get());
+        EXPECT_TRUE(project->m_Later.empty());
+        project->RunLater();
+    }
+    const std::vector<std::string> expected{
+        "4 Owner.Rise -> Timers_hold 0.50",  "6 Owner.Hold -> Timers_fall 0.25",
+        "7 Owner.Fall -> Timers_rise 1.00",  "11 Owner.Rise -> Timers_hold 0.50",
+        "13 Owner.Hold -> Timers_fall 0.25", "14 Owner.Fall -> Timers_rise 1.00",
+        "18 Owner.Rise -> Timers_hold 0.50", "20 Owner.Hold -> Timers_fall 0.25",
+        "21 Owner.Fall -> Timers_rise 1.00", "25 Owner.Rise -> Timers_hold 0.50",
+        "27 Owner.Hold -> Timers_fall 0.25", "28 Owner.Fall -> Timers_rise 1.00",
+    };
+    EXPECT_EQ(changes, expected);
+    EXPECT_FALSE(owner->FindChild("Timers_fall")) << "the earlier phases' names are gone with them";
+    owner->StopTimer("rise");
+    EXPECT_EQ(owner->GetChildCount(), 0u);
+    hierarchy->Update(5.0f);
+    EXPECT_TRUE(Journal().empty());
+}
+
+// An ended timer with siblings after it goes last as it goes on, where a new one would be made: the frame's
+// walk goes on over the siblings after it as before, and in later frames the timers fire in the order that
+// new ones would.
+TEST(SceneTimers, AnEndedTimerGoesOnLastAmongItsSiblingsAsANewOneWould)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto owner = Make<CPhasedObject>(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    owner->StartTimer("rise", "Rise", 1.0f, true);
+    owner->StartTimer("other", "Fall", 1.5f, true);
+    Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Marker", owner);
+    const std::weak_ptr<CHierarchyObject> first = owner->FindChild("Timers_rise");
+    Journal().clear();
+    std::vector<std::string> frames;
+    for (int frame = 1; frame <= 6; ++frame)
+    {
+        hierarchy->Update(0.5f);
+        project->RunLater();
+        std::string line = std::to_string(frame) + ":";
+        for (const std::string& entry : Journal())
+            line += " " + entry;
+        frames.push_back(line + " -> " + RunningTimers(*owner));
+        Journal().clear();
+    }
+    const std::vector<std::string> expected{
+        "1: -> Timers_rise 0.50, Timers_other 1.00",
+        "2: Owner.Rise -> Timers_other 0.50, Timers_hold 0.50",
+        "3: Owner.Fall Owner.Hold -> Timers_rise 1.00, Timers_fall 0.25",
+        "4: Owner.Fall -> Timers_rise 1.00",
+        "5: -> Timers_rise 0.50",
+        "6: Owner.Rise -> Timers_hold 0.50",
+    };
+    EXPECT_EQ(frames, expected);
+    ASSERT_EQ(owner->GetChildCount(), 2u);
+    EXPECT_EQ(owner->GetChildPtr(0)->GetName(), "Marker");
+    EXPECT_FALSE(first.expired()) << "one of the two timers went on through every phase";
+}
+
+// Where the timer going on could be told from a new one, the phase makes a new timer as before, and the one
+// that ended is discarded: another child of the owner has the new name (a new timer is numbered), the
+// owner's class keeps a list of its own over its children (it hears the new timer added and the ended one
+// leave), something else is connected to the timer or it has an action of its own (a start would call
+// them), it loops (and goes on looping), or the owner lacks the function (no timer is left, and the failed
+// connection is logged).
+TEST(SceneTimers, APhaseMakesANewTimerWhereTheEndedOneCouldBeToldApart)
+{
+    struct SCase
+    {
+        const char* what;
+        void (*prepare)(CHierarchy& hierarchy, CPhasedObject& owner);
+        void (*adjust)(CHierarchy& hierarchy, CPhasedObject& owner, CTimer& timer);
+        const char* next;
+        bool endedRuns;
+        bool listing = false;
+    };
+    const auto nothing = [](CHierarchy&, CPhasedObject&) {};
+    const SCase cases[] = {
+        {"the name taken",
+         [](CHierarchy& hierarchy, CPhasedObject& owner)
+         { Make<CHierarchyObject>(hierarchy, "Timers_hold", owner.GetSelfAs<CHierarchyObject>()); },
+         [](CHierarchy&, CPhasedObject&, CTimer&) {}, "Timers_hold_1", false},
+        {"an owner listing its children", nothing, [](CHierarchy&, CPhasedObject&, CTimer&) {}, "Timers_hold",
+         false, true},
+        {"connected to more", nothing,
+         [](CHierarchy&, CPhasedObject& owner, CTimer& timer)
+         { EXPECT_TRUE(timer.ConnectUniqueTriggerTo("OnStart", &owner, "Fall")); },
+         "Timers_hold", false},
+        {"with an action of its own", nothing,
+         [](CHierarchy& hierarchy, CPhasedObject&, CTimer& timer)
+         { Make<CJournalAction>(hierarchy, "OnTimer_note", timer.GetSelfAs<CHierarchyObject>()); },
+         "Timers_hold", false},
+        {"looping", nothing, [](CHierarchy&, CPhasedObject&, CTimer& timer) { timer.SetLooped(true, 0); },
+         "Timers_hold", true},
+        {"without the function",
+         [](CHierarchy&, CPhasedObject& owner) { owner.m_HoldFunction = "NoSuchFunction"; },
+         [](CHierarchy&, CPhasedObject&, CTimer&) {}, nullptr, false},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        SHierarchyHolder hierarchy;
+        auto project = std::make_shared<CRecordingProject>();
+        hierarchy->SetProject(project);
+        std::shared_ptr<CPhasedObject> owner =
+            test.listing ? Make<CListingPhasedObject>(*hierarchy.m_Hierarchy, "Owner", nullptr)
+                         : Make<CPhasedObject>(*hierarchy.m_Hierarchy, "Owner", nullptr);
+        test.prepare(*hierarchy.m_Hierarchy, *owner);
+        owner->StartTimer("rise", "Rise", 1.0f, true);
+        std::shared_ptr<CTimer> ended = DynamicCast<CTimer>(owner->FindChild("Timers_rise"));
+        ASSERT_TRUE(ended);
+        test.adjust(*hierarchy.m_Hierarchy, *owner, *ended);
+        Journal().clear();
+        CCapturedLog log;
+        hierarchy->Update(1.0f);
+        project->RunLater();
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Owner.Rise"), 1);
+        EXPECT_EQ(log.CountLine("Can't connect unique trigger - no function NoSuchFunction in Owner"),
+                  test.next == nullptr ? 1 : 0);
+        std::shared_ptr<CTimer> next = test.next != nullptr ? DynamicCast<CTimer>(owner->FindChild(test.next))
+                                                            : nullptr;
+        if (test.next != nullptr)
+        {
+            ASSERT_TRUE(next);
+            EXPECT_NE(next, ended);
+            EXPECT_EQ(owner->GetChildPtr(owner->GetChildCount() - 1), next.get()) << "the new timer is last";
+            EXPECT_TRUE(next->IsActive());
+            EXPECT_FLOAT_EQ(next->GetTimeLeft(), 0.5f);
+        }
+        EXPECT_EQ(ended->GetHierarchyPtr() != nullptr, test.endedRuns);
+        EXPECT_EQ(ended->IsActive(), test.endedRuns);
+        if (test.listing)
+        {
+            const std::vector<std::string> edits{"+Timers_rise", "+Timers_hold", "-Timers_rise"};
+            EXPECT_EQ(static_cast<CListingPhasedObject&>(*owner).m_Edits, edits);
+        }
+        Journal().clear();
+        hierarchy->Update(0.5f);
+        EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Owner.Hold"), test.next != nullptr ? 1 : 0);
+    }
+}
+
+// Of the timers one expiry starts, the first takes the ended timer's place; the second is a new one after
+// it, and each fires at its own time.
+TEST(SceneTimers, OnlyTheFirstTimerAnExpiryStartsGoesOnInItsPlace)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto owner = Make<CPhasedObject>(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    owner->m_AlsoOnRise = "glow";
+    owner->StartTimer("rise", "Rise", 1.0f, true);
+    const std::shared_ptr<CHierarchyObject> ended = owner->FindChild("Timers_rise");
+    Journal().clear();
+    hierarchy->Update(1.0f);
+    project->RunLater();
+    EXPECT_EQ(RunningTimers(*owner), "Timers_hold 0.50, Timers_glow 0.75");
+    EXPECT_EQ(owner->FindChild("Timers_hold"), ended);
+    Journal().clear();
+    hierarchy->Update(0.5f);
+    hierarchy->Update(0.25f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Owner.Hold", "Owner.Fall", "Owner.Fall"}));
 }
 
 TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)

@@ -1034,6 +1034,15 @@ const CHierarchyObject2D& Reference2D()
 }
 } // namespace
 
+bool CHierarchyObject::KeepsPlainChildList() const
+{
+    const CHierarchyObject& reference = PlainReference();
+    return SameVirtual(*this, reference, &CHierarchyObject::AddChild) &&
+           SameVirtual(*this, reference, &CHierarchyObject::RemChild) &&
+           SameVirtual(*this, reference, &CHierarchyObject::RemChildObject) &&
+           SameVirtual(*this, reference, &CHierarchyObject::DetachAllChildren);
+}
+
 uint8_t CHierarchyObject::GetWalkTraits()
 {
     if ((m_WalkTraits & kWalkTraitsKnown) != 0)

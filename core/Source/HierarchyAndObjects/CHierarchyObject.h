@@ -290,6 +290,9 @@ public:
     // Every child leaves at once, in order, as when this object goes with its whole subtree: one lock and no
     // shift of the rest per child. A class that keeps lists of its children empties them here as well.
     virtual std::vector<CHierarchyObject*> DetachAllChildren();
+    // Whether the class's tree edits above are the scene's own: a class that overrides one keeps a list of
+    // its own over its children.
+    bool KeepsPlainChildList() const;
     virtual bool MoveChildUp(CHierarchyObject* child);
     virtual bool MoveChildDown(CHierarchyObject* child);
     bool MoveUp();

@@ -490,6 +490,10 @@ void CHierarchyObject::StartTimer(const std::string& timerName, const std::strin
         return;
     }
     StopFoundTimers(search);
+    // A phase of an object that ends by starting the next one's timer: the timer that ended goes on as it.
+    if (CTimer* ended = CTimer::GetExpiringInUpdate(); ended != nullptr && ended->GetParentPtr() == this &&
+        ended->RestartInOwnExpiry(CTimerName(timerName).Get(), *this, functionName, seconds, useFastForward))
+        return;
     std::shared_ptr<CTimer> timer = DynamicCast<CTimer>(m_pHierarchy->CreateObject(
         CTimerName(timerName).Get(), CTimer::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
     if (!timer)

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -111,6 +112,53 @@ void CTimer::RestartAsNew(float seconds, bool useFastForward)
     StartTimer();
 }
 
+namespace
+{
+[[gnu::tls_model("initial-exec")]] thread_local CTimer* t_ExpiringInUpdate = nullptr;
+} // namespace
+
+CTimer* CTimer::GetExpiringInUpdate()
+{
+    return t_ExpiringInUpdate;
+}
+
+bool CTimer::RestartInOwnExpiry(const std::string& name, CHierarchyObject& owner, const std::string& functionName,
+                                float seconds, bool useFastForward)
+{
+    // Of a nested event the expiry's end is not the one that would leave the timer running.
+    if (t_ExpiringInUpdate != this || m_RestartedInExpiry || m_RaiseDepth != 1 || m_Looped || !m_AutoDelete ||
+        GetChildCount() != 0 || GetTypeInfo().get() != CTimer::GetStaticTypeInfoPtr() || m_pParent != &owner)
+        return false;
+    // The frame's walk is visiting this timer now and does not come back to it, nor to a timer made now, which
+    // would go last among the owner's children: this one goes there. A class keeping a list of its own over
+    // its children would hear the new one added now and this one leave at the frame's end, and an editor is
+    // told of each timer made and ended. Under a name the owner has already, a new timer would be numbered.
+    const uint32_t count = owner.GetChildCount();
+    const bool last = count != 0 && owner.GetChildPtr(count - 1) == this;
+    const int32_t index = last ? static_cast<int32_t>(count - 1) : owner.GetChildIndex(this);
+    if (m_pHierarchy == nullptr || !m_pHierarchy->IsUpdating() || m_pHierarchy->IsFastForwarding() ||
+        index < 0 || !owner.KeepsPlainChildList() || owner.FindChildPtr(name) != nullptr ||
+        EditorDispatcher() != nullptr)
+        return false;
+    const std::shared_ptr<CTriggerDef>* expiry = FoundEvent(kEventTimer);
+    if (expiry == nullptr || !m_Triggers.RebindOnlyConnection(*expiry, owner, functionName))
+        return false;
+    if (!last)
+    {
+        owner.RemChild(static_cast<uint32_t>(index));
+        owner.AddChild(this);
+    }
+    SetName(name);
+    m_IntervalVar = 0.0f;
+    m_RepeatCount = 0;
+    m_Looped = false;
+    m_Interval = seconds;
+    m_UseFastForward = useFastForward;
+    m_RestartedInExpiry = true;
+    StartTimer();
+    return true;
+}
+
 void CTimer::Raise(ETimerEvent event)
 {
     ++m_RaiseDepth;
@@ -191,7 +239,13 @@ void CTimer::Update(float frameTime)
     if (m_TimeLeft > 0.0f)
         return;
     std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
+    const bool outermost = m_RaiseDepth == 0;
+    CTimer* const outer = std::exchange(t_ExpiringInUpdate, outermost ? this : nullptr);
     Raise(kEventTimer);
+    t_ExpiringInUpdate = outer;
+    // Started again by its own expiry as the next timer of its owner: it counts that timer's period now.
+    if (outermost && std::exchange(m_RestartedInExpiry, false))
+        return;
     OnProgress(1.0f);
     m_Active = false;
     if (!m_Looped)

@@ -37,6 +37,15 @@ public:
     // Stops the timer (raising "OnStop") and starts it again as a timer newly made, connected and started
     // with that period would be: none of its own spread, repeats or looping, deleting itself at expiry.
     void RestartAsNew(float seconds, bool useFastForward);
+    // The timer whose expiry, raised by its own update, is the outermost of its events in progress on this
+    // thread; null outside such an expiry.
+    static CTimer* GetExpiringInUpdate();
+    // Inside that expiry, where the expiry is connected to owner alone: named so, last among owner's
+    // children and calling owner's function instead, starts again as a timer newly made, connected and
+    // started would be, and is not ended when the expiry is over. False, with nothing changed, where a new
+    // timer could be told from it, or owner's class has no such function.
+    bool RestartInOwnExpiry(const std::string& name, CHierarchyObject& owner, const std::string& functionName,
+                            float seconds, bool useFastForward);
 
     void SetInterval(float seconds) { m_Interval = seconds; }
     float GetInterval() const { return m_Interval; }
@@ -88,6 +97,8 @@ protected:
     bool m_UseFastForward = true;
     bool m_AutoDelete = false;
     uint32_t m_RaiseDepth = 0;
+    // Started again from inside the expiry its update raised: the update leaves it running.
+    bool m_RestartedInExpiry = false;
 };
 
 class CModifier : public CTimer

@@ -339,6 +339,17 @@ bool CTrigger::Connect(CRttiClass* target, CFunctionDef& function)
     return true;
 }
 
+bool CTrigger::RebindOnlyConnection(CRttiClass& target, CFunctionDef& function)
+{
+    if (m_Connections.size() != 1 || m_Connections.front().GetTargetGuid() != target.GetGuid())
+    {
+        return false;
+    }
+    // A walk calling the connection now goes on over a copy, which keeps the caller it is in alive.
+    PrepareChange();
+    return function.BindCaller(&m_Connections.front(), target.GetGuid());
+}
+
 bool CTrigger::CopyFrom(const CTrigger* other, bool clearFirst)
 {
     std::shared_ptr<CFunctionType> own = GetFunctionType();
@@ -956,6 +967,19 @@ bool CTriggersList::ConnectUniqueTo(const std::shared_ptr<CTriggerDef>& definiti
                                     const std::string& functionName)
 {
     return Connect(definition, target, functionName, true);
+}
+
+bool CTriggersList::RebindOnlyConnection(const std::shared_ptr<CTriggerDef>& definition, CRttiClass& target,
+                                        const std::string& functionName)
+{
+    if (!definition || !m_Head || m_Head->GetNext() || m_Head->GetDefinition() != definition)
+    {
+        return false;
+    }
+    const std::shared_ptr<CClassTypeInfo>& targetClass = target.GetTypeInfo();
+    std::shared_ptr<CFunctionDef> function =
+        targetClass ? FindFunctionToConnect(*targetClass, functionName, definition->GetFunctionType()) : nullptr;
+    return function && m_Head->RebindOnlyConnection(target, *function);
 }
 
 bool CTriggersList::Disconnect(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,

@@ -57,6 +57,10 @@ public:
     // The same for a function already found in target's class for this event's signature: a connect that
     // has looked it up (to refuse a missing one, or to find an existing connection) binds it as it is.
     bool Connect(CRttiClass* target, CFunctionDef& function);
+    // Makes the only connection, one to target, call that function of target's class instead, in place: a
+    // timer started again from its own expiry calls the next phase's function. False, with nothing changed,
+    // where the instance holds any other connection or the bind is refused.
+    bool RebindOnlyConnection(CRttiClass& target, CFunctionDef& function);
     bool CopyFrom(const CTrigger* other, bool clearFirst);
     bool IsConnected(const CRttiClass* target, const std::string& functionName) const
     {

@@ -19,6 +19,11 @@ public:
                    const std::string& functionName);
     bool ConnectUniqueTo(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
                          const std::string& functionName);
+    // The event's only connection, one to target, calls target's function of that name instead (see
+    // CTrigger::RebindOnlyConnection); false, with nothing changed and nothing logged, where the list holds
+    // another instance, the instance another connection, or target's class no such function.
+    bool RebindOnlyConnection(const std::shared_ptr<CTriggerDef>& definition, CRttiClass& target,
+                              const std::string& functionName);
     bool Disconnect(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
                     const std::string& functionName);
     std::shared_ptr<CTrigger> Find(const CTriggerDef* definition) const;
