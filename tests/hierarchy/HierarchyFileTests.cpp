@@ -1551,6 +1551,66 @@ TEST(HierarchyPlainStream, ACopySizesEachChildListOnceFromItsRecord)
     EXPECT_EQ(lamp->GetChildren().capacity(), 0u);
 }
 
+// Plain-stream copies made one after another (a hint's effect on every object) set up their identifiers in
+// the replacer the copy before gave back, without blocks: each maps the identifier a live object holds to a
+// fresh one, leaves a free one as it is, and keeps its own list of what it reserved. A replacer a caller
+// still holds is not handed out again, and keeps its mappings.
+TEST(HierarchyPlainStream, CopiesInTurnSetUpTheirIdentifiersWithoutBlocks)
+{
+    STree tree("plain");
+    CHierarchy& h = *tree;
+    NILO_GUID live = tree.m_Door->GetGuid();
+    live.Instance = h.GetInstanceTag();
+    NILO_GUID free = NewNiloGuid();
+    free.Instance = h.GetInstanceTag();
+    std::string list(4 + 2 * sizeof(NILO_GUID), '\0');
+    const uint32_t count = 2;
+    std::memcpy(list.data(), &count, 4);
+    std::memcpy(list.data() + 4, &live, sizeof live);
+    std::memcpy(list.data() + 4 + sizeof live, &free, sizeof free);
+    const auto setUp = [&h, &list](long* made)
+    {
+        std::shared_ptr<IStreamReader> reader = ReaderOver(list);
+        uint32_t read = 0;
+        const CAllocationCount blocks;
+        std::shared_ptr<CGuidReplacer> replacer = h.CreateGuidReplacer(*reader, read, static_cast<uint32_t>(list.size()));
+        if (made != nullptr)
+            *made = blocks.Made();
+        EXPECT_EQ(read, list.size());
+        return replacer;
+    };
+    const auto release = [](const CGuidReplacer& replacer)
+    { CObjectRegistry::Get().ReleaseReservations(replacer.GetReserved().data(), replacer.GetReserved().size()); };
+    std::vector<NILO_GUID> fresh;
+    for (int copy = 0; copy < 4; ++copy)
+    {
+        SCOPED_TRACE(copy);
+        long made = -1;
+        std::shared_ptr<CGuidReplacer> replacer = setUp(&made);
+        ASSERT_TRUE(replacer);
+        if (copy > 0)
+            EXPECT_EQ(made, 0);
+        EXPECT_EQ(replacer->GetCount(), 1u);
+        const NILO_GUID mapped = replacer->Replace(live);
+        EXPECT_NE(mapped, live);
+        EXPECT_EQ(replacer->Replace(free), free);
+        EXPECT_EQ(replacer->GetReserved(), (std::vector<NILO_GUID>{mapped, free}));
+        EXPECT_TRUE(std::find(fresh.begin(), fresh.end(), mapped) == fresh.end()) << "each copy's own";
+        fresh.push_back(mapped);
+        release(*replacer);
+    }
+    std::shared_ptr<CGuidReplacer> held = setUp(nullptr);
+    ASSERT_TRUE(held);
+    const NILO_GUID heldMapping = held->Replace(live);
+    release(*held);
+    std::shared_ptr<CGuidReplacer> next = setUp(nullptr);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, held);
+    EXPECT_EQ(held->Replace(live), heldMapping);
+    EXPECT_EQ(held->GetReserved(), (std::vector<NILO_GUID>{heldMapping, free}));
+    release(*next);
+}
+
 // ---- Cloning and templates -----------------------------------------------------------------------------
 
 TEST(HierarchyClone, ClonesBesideItselfWithFreshIdentifiersAndInnerReferences)

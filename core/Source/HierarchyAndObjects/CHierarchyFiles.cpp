@@ -493,7 +493,10 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
             guids[usable++] = guid;
     }
     guids.resize(usable);
-    std::vector<uint8_t> taken(usable);
+    // Kept for the thread with its room: a copy made for every object asked for one each time.
+    [[gnu::tls_model("initial-exec")]] static thread_local std::vector<uint8_t> t_Taken;
+    std::vector<uint8_t>& taken = t_Taken;
+    taken.assign(usable, 0);
     CObjectRegistry& registry = CObjectRegistry::Get();
     SObjectRegistryLock lock;
     registry.ReserveGuidsIfFree(guids.data(), usable, taken.data());

@@ -54,6 +54,23 @@ bool ReadHead(IStreamReader& reader, uint32_t end, uint8_t& id, uint8_t& version
     return true;
 }
 
+// The replacer this thread's plain-stream loads set up in turn, kept with its room while no load holds it:
+// a hint's effect copied onto every object made one for each copy, with its index, mappings and list, five
+// blocks. One a load keeps for its caller, or one open in an outer load, is not handed out again.
+std::shared_ptr<CGuidReplacer> TakeStreamReplacer()
+{
+    [[gnu::tls_model("initial-exec")]] static thread_local std::shared_ptr<CGuidReplacer> t_Kept;
+    if (!t_Kept)
+    {
+        t_Kept = std::make_shared<CGuidReplacer>();
+        return t_Kept;
+    }
+    if (t_Kept.use_count() != 1)
+        return std::make_shared<CGuidReplacer>();
+    t_Kept->Clear();
+    return t_Kept;
+}
+
 bool ReadBounded(IStreamReader& reader, void* data, uint32_t size, uint32_t end)
 {
     const uint32_t position = Tell(reader);
@@ -128,8 +145,8 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IStreamReader& rea
                      count);
         return {};
     }
-    auto replacer = std::make_shared<CGuidReplacer>();
-    std::vector<NILO_GUID> guids;
+    std::shared_ptr<CGuidReplacer> replacer = TakeStreamReplacer();
+    std::vector<NILO_GUID> guids = replacer->TakeReserved();
     guids.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -1,5 +1,7 @@
 #include "core/Source/RTTI/CGuidReplacer.h"
 
+#include <algorithm>
+
 #include "core/Source/Base/ProbeTable.h"
 
 namespace Tovra
@@ -22,6 +24,17 @@ void CGuidReplacer::Add(const NILO_GUID& oldGuid, const NILO_GUID& newGuid)
     }
     m_Mappings.push_back(SMapping{oldGuid, newGuid});
     slot = SSlot{hash, static_cast<uint32_t>(m_Mappings.size())};
+}
+
+void CGuidReplacer::Clear()
+{
+    // An index sized for a far larger load than the last goes, rather than be cleared whole for each small one.
+    if (m_Slots.size() > 4 * std::max(kFirstReplacerSlots, 2 * m_Mappings.size()))
+        m_Slots = {};
+    else
+        std::fill(m_Slots.begin(), m_Slots.end(), SSlot{});
+    m_Mappings.clear();
+    m_Reserved.clear();
 }
 
 void CGuidReplacer::MakeRoomFor(size_t count)

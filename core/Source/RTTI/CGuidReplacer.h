@@ -29,6 +29,10 @@ public:
     // The identifiers the load reserved (its list, the fresh ones in place of those taken): taken over whole,
     // as a load's list has one for each object.
     void KeepReserved(std::vector<NILO_GUID>&& guids) { m_Reserved = std::move(guids); }
+    // The reserved list handed out, with its room, for the next load to fill.
+    std::vector<NILO_GUID> TakeReserved() { return std::move(m_Reserved); }
+    // Empty for another load: no mappings and nothing reserved, the room of both kept.
+    void Clear();
     const std::vector<NILO_GUID>& GetReserved() const { return m_Reserved; }
 
 private:

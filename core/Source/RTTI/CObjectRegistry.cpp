@@ -530,7 +530,11 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
     m_Expected.clear();
-    m_Expected.shrink_to_fit();
+    // A short list's room stays for the next load (a copy made for every object of a hint reserved it each
+    // time); a large load's goes with it.
+    constexpr size_t kKeptExpected = 1024;
+    if (m_Expected.capacity() > kKeptExpected)
+        m_Expected.shrink_to_fit();
     m_ExpectedNext = 0;
     // The usual end of a load: every reservation was filled, and probing for each of its identifiers would
     // wait on memory once per object.
