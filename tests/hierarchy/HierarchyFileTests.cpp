@@ -1611,6 +1611,59 @@ TEST(HierarchyPlainStream, CopiesInTurnSetUpTheirIdentifiersWithoutBlocks)
     release(*next);
 }
 
+// A thread's kept replacer and marks are gone once its own objects are destroyed at its end; a copy set up
+// by one of those objects' destructors (an object of the thread's that loads as it goes) makes its own.
+TEST(HierarchyPlainStream, ACopySetUpAsItsThreadEndsMakesItsOwnReplacer)
+{
+    STree tree("plain");
+    CHierarchy& h = *tree;
+    NILO_GUID live = tree.m_Door->GetGuid();
+    live.Instance = h.GetInstanceTag();
+    std::string list(4 + sizeof(NILO_GUID), '\0');
+    const uint32_t count = 1;
+    std::memcpy(list.data(), &count, 4);
+    std::memcpy(list.data() + 4, &live, sizeof live);
+    struct SSetUp
+    {
+        CHierarchy& m_Hierarchy;
+        const std::string& m_List;
+        NILO_GUID m_Live;
+        bool Run() const
+        {
+            uint32_t read = 0;
+            std::shared_ptr<CGuidReplacer> replacer = m_Hierarchy.CreateGuidReplacer(
+                *ReaderOver(m_List), read, static_cast<uint32_t>(m_List.size()));
+            if (!replacer || replacer->GetCount() != 1 || replacer->Replace(m_Live) == m_Live)
+                return false;
+            CObjectRegistry::Get().ReleaseReservations(replacer->GetReserved().data(), replacer->GetReserved().size());
+            return read == m_List.size();
+        }
+    };
+    bool atEnd = false;
+    struct SAtThreadEnd
+    {
+        const SSetUp* m_SetUp = nullptr;
+        bool* m_Done = nullptr;
+        ~SAtThreadEnd()
+        {
+            if (m_SetUp != nullptr)
+                *m_Done = m_SetUp->Run();
+        }
+    };
+    const SSetUp setUp{h, list, live};
+    std::thread(
+        [&]()
+        {
+            // Made before the thread's kept replacer, so destroyed after it.
+            thread_local SAtThreadEnd end;
+            end.m_SetUp = &setUp;
+            end.m_Done = &atEnd;
+            EXPECT_TRUE(setUp.Run());
+        })
+        .join();
+    EXPECT_TRUE(atEnd);
+}
+
 // ---- Cloning and templates -----------------------------------------------------------------------------
 
 TEST(HierarchyClone, ClonesBesideItselfWithFreshIdentifiersAndInnerReferences)

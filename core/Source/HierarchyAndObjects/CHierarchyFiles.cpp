@@ -483,6 +483,32 @@ void CHierarchy::CallOnLoadResources(CHierarchyObject& object)
 
 // ---- Identifier replacement ----------------------------------------------------------------------------
 
+namespace
+{
+// The marks of which listed identifiers were free, kept for the thread with their room: a copy made for
+// every object asked for them each time. A load while the thread's own objects are destroyed at its end
+// finds them gone and uses the caller's; the mark lies outside them, as a store into an object in its own
+// destructor may be dropped.
+thread_local bool t_TakenMarksGone = false;
+
+struct STakenMarks
+{
+    std::vector<uint8_t> m_Marks;
+    ~STakenMarks()
+    {
+        t_TakenMarksGone = true;
+    }
+};
+
+std::vector<uint8_t>& TakenMarksOfThread(std::vector<uint8_t>& own)
+{
+    if (t_TakenMarksGone)
+        return own;
+    thread_local STakenMarks marks;
+    return marks.m_Marks;
+}
+} // namespace
+
 void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids)
 {
     size_t usable = 0;
@@ -493,9 +519,8 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
             guids[usable++] = guid;
     }
     guids.resize(usable);
-    // Kept for the thread with its room: a copy made for every object asked for one each time.
-    [[gnu::tls_model("initial-exec")]] static thread_local std::vector<uint8_t> t_Taken;
-    std::vector<uint8_t>& taken = t_Taken;
+    std::vector<uint8_t> own;
+    std::vector<uint8_t>& taken = TakenMarksOfThread(own);
     taken.assign(usable, 0);
     CObjectRegistry& registry = CObjectRegistry::Get();
     SObjectRegistryLock lock;

@@ -56,19 +56,35 @@ bool ReadHead(IStreamReader& reader, uint32_t end, uint8_t& id, uint8_t& version
 
 // The replacer this thread's plain-stream loads set up in turn, kept with its room while no load holds it:
 // a hint's effect copied onto every object made one for each copy, with its index, mappings and list, five
-// blocks. One a load keeps for its caller, or one open in an outer load, is not handed out again.
+// blocks. One a load keeps for its caller, or one open in an outer load, is not handed out again. A load
+// while the thread's own objects are destroyed at its end finds it gone and makes its own; the mark lies
+// outside it, as a store into an object in its own destructor may be dropped.
+thread_local bool t_StreamReplacerGone = false;
+
+struct SKeptStreamReplacer
+{
+    std::shared_ptr<CGuidReplacer> m_Replacer;
+    ~SKeptStreamReplacer()
+    {
+        t_StreamReplacerGone = true;
+    }
+};
+
 std::shared_ptr<CGuidReplacer> TakeStreamReplacer()
 {
-    [[gnu::tls_model("initial-exec")]] static thread_local std::shared_ptr<CGuidReplacer> t_Kept;
-    if (!t_Kept)
-    {
-        t_Kept = std::make_shared<CGuidReplacer>();
-        return t_Kept;
-    }
-    if (t_Kept.use_count() != 1)
+    if (t_StreamReplacerGone)
         return std::make_shared<CGuidReplacer>();
-    t_Kept->Clear();
-    return t_Kept;
+    thread_local SKeptStreamReplacer kept;
+    std::shared_ptr<CGuidReplacer>& replacer = kept.m_Replacer;
+    if (!replacer)
+    {
+        replacer = std::make_shared<CGuidReplacer>();
+        return replacer;
+    }
+    if (replacer.use_count() != 1)
+        return std::make_shared<CGuidReplacer>();
+    replacer->Clear();
+    return replacer;
 }
 
 bool ReadBounded(IStreamReader& reader, void* data, uint32_t size, uint32_t end)
