@@ -103,13 +103,18 @@ bool CTimer::IsExpiryOnlyConnectedTo(const CRttiClass& target, const std::string
 void CTimer::RestartAsNew(float seconds, bool useFastForward)
 {
     StopTimer();
+    SetUpOneRun(seconds, useFastForward);
+    StartTimer();
+}
+
+void CTimer::SetUpOneRun(float seconds, bool useFastForward)
+{
     m_IntervalVar = 0.0f;
     m_RepeatCount = 0;
     m_Looped = false;
     m_Interval = seconds;
     m_AutoDelete = true;
     m_UseFastForward = useFastForward;
-    StartTimer();
 }
 
 namespace
@@ -149,11 +154,7 @@ bool CTimer::RestartInOwnExpiry(const std::string& name, CHierarchyObject& owner
         owner.AddChild(this);
     }
     SetName(name);
-    m_IntervalVar = 0.0f;
-    m_RepeatCount = 0;
-    m_Looped = false;
-    m_Interval = seconds;
-    m_UseFastForward = useFastForward;
+    SetUpOneRun(seconds, useFastForward);
     m_RestartedInExpiry = true;
     StartTimer();
     return true;

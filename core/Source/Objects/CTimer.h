@@ -85,6 +85,8 @@ protected:
     float Progress() const;
     float DrawPeriod() const;
     void DestroyLater();
+    // One run of the given length that ends the timer, as a timer its owner starts anew has.
+    void SetUpOneRun(float seconds, bool useFastForward);
 
     float m_IntervalVar = 0.0f;
     float m_Interval = 10.0f;
