@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/BuildSettings/CBuildSettings.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/RTTI/IProperty.h"
@@ -152,25 +153,34 @@ TEST(ProfileValuesText, WritesTheBytesADocumentOfTheValuesSaves)
                              std::numeric_limits<float>::quiet_NaN()};
     std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
     document->SetName("root");
+    // A value as a document of the profile files held it: a child of its name, with no text when empty.
+    const auto add = [&document](const char* name, const std::string& value)
+    {
+        std::shared_ptr<IXMLNode> child = document->AddChild();
+        ASSERT_TRUE(child);
+        child->SetName(name);
+        if (!value.empty())
+            child->SetText(value);
+    };
     CProfileManager::CValuesText text;
     for (const std::string& value : texts)
     {
-        CProfileManager::WriteTextValue(*document, "Player_name", value);
+        add("Player_name", value);
         text.WriteTextValue("Player_name", value);
     }
     for (const int32_t value : numbers)
     {
-        CProfileManager::WriteIntValue(*document, "Save_data_index", value);
+        add("Save_data_index", std::to_string(value));
         text.WriteIntValue("Save_data_index", value);
     }
     for (const float value : volumes)
     {
-        CProfileManager::WriteFloatValue(*document, "Sound_volume", value);
+        add("Sound_volume", FloatToString(value));
         text.WriteFloatValue("Sound_volume", value);
     }
     for (const bool value : {false, true})
     {
-        CProfileManager::WriteBoolValue(*document, "Corrupted", value);
+        add("Corrupted", value ? "1" : "0");
         text.WriteBoolValue("Corrupted", value);
     }
     EXPECT_EQ(text.Finish(), document->SaveToString());

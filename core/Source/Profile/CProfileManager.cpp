@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bitset>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -351,6 +352,29 @@ std::string CProfileManager::GetSlotBackupFileName(int32_t slot)
     return std::string("Profile_") + (slot < 10 ? "0" : "") + std::to_string(slot) + "_bak.prf";
 }
 
+namespace
+{
+// The whole of an opened profile file, whichever way it was opened: nothing from one too large to be a
+// profile (with a warning), and no text where the read came short.
+template <class Read>
+void ReadOpenedText(const std::string& userPath, uint64_t size, std::string& text, Read read)
+{
+    g_FileOpens.fetch_add(1, std::memory_order_relaxed);
+    text.clear();
+    if (size > kMaxProfileFileBytes)
+    {
+        TV_LOG_WARNING(1, "Profile file %s is too large to be a profile (%u bytes)", userPath.c_str(),
+                       static_cast<uint32_t>(std::min<uint64_t>(size, UINT32_MAX)));
+        return;
+    }
+    const auto length = static_cast<uint32_t>(size);
+    text.resize(length);
+    g_FileReads.fetch_add(1, std::memory_order_relaxed);
+    if (length > 0 && read(text.data(), length) != length)
+        text.clear();
+}
+} // namespace
+
 bool CProfileManager::ReadFileText(const std::string& userPath, std::string& text)
 {
     text.clear();
@@ -365,17 +389,8 @@ bool CProfileManager::ReadFileText(const std::string& userPath, std::string& tex
     std::shared_ptr<IStream> stream = FileStream::OpenRead(path, 0, FILE_UNBUFFERED);
     if (!stream)
         return AnythingAt(path);
-    g_FileOpens.fetch_add(1, std::memory_order_relaxed);
-    const uint32_t size = stream->GetSize();
-    if (size > kMaxProfileFileBytes)
-    {
-        TV_LOG_WARNING(1, "Profile file %s is too large to be a profile (%u bytes)", userPath.c_str(), size);
-        return true;
-    }
-    text.resize(size);
-    g_FileReads.fetch_add(1, std::memory_order_relaxed);
-    if (size > 0 && stream->Read(text.data(), size) != size)
-        text.clear();
+    ReadOpenedText(userPath, stream->GetSize(), text,
+                   [&stream](char* buffer, uint32_t size) { return stream->Read(buffer, size); });
     return true;
 }
 
@@ -398,20 +413,8 @@ bool CProfileManager::ReadSavedFileText(const std::string& userPath, std::string
     {
         // Read through the held file, as ReadFileText reads a file: opened again by its path, the file was
         // resolved and opened a second time, with a stream made for it, for the same bytes.
-        g_FileOpens.fetch_add(1, std::memory_order_relaxed);
-        const uint32_t size = static_cast<uint32_t>(file->Stamp().m_Size);
-        text.clear();
-        if (size > kMaxProfileFileBytes)
-        {
-            TV_LOG_WARNING(1, "Profile file %s is too large to be a profile (%u bytes)", userPath.c_str(), size);
-        }
-        else
-        {
-            text.resize(size);
-            g_FileReads.fetch_add(1, std::memory_order_relaxed);
-            if (size > 0 && file->ReadFromStart(text.data(), size) != size)
-                text.clear();
-        }
+        ReadOpenedText(userPath, file->Stamp().m_Size, text,
+                       [&file](char* buffer, uint32_t size) { return file->ReadFromStart(buffer, size); });
     }
     else
     {
@@ -646,31 +649,6 @@ bool CProfileManager::CValues::ReadBoolValue(const char* name, bool fallback) co
     return BoolOr(Text(name), fallback);
 }
 
-void CProfileManager::WriteTextValue(IXMLNode& node, const char* name, const std::string& value)
-{
-    std::shared_ptr<IXMLNode> child = node.AddChild();
-    if (!child)
-        return;
-    child->SetName(name);
-    if (!value.empty())
-        child->SetText(value);
-}
-
-void CProfileManager::WriteIntValue(IXMLNode& node, const char* name, int32_t value)
-{
-    WriteTextValue(node, name, std::to_string(value));
-}
-
-void CProfileManager::WriteFloatValue(IXMLNode& node, const char* name, float value)
-{
-    WriteTextValue(node, name, FloatToString(value));
-}
-
-void CProfileManager::WriteBoolValue(IXMLNode& node, const char* name, bool value)
-{
-    WriteIntValue(node, name, value ? 1 : 0);
-}
-
 CProfileManager::CValuesText::CValuesText()
 {
     // Room for a player's file, the larger of the two, in the one block.
@@ -682,7 +660,7 @@ CProfileManager::CValuesText::CValuesText()
 
 void CProfileManager::CValuesText::WriteTextValue(const char* name, const std::string& value)
 {
-    // An empty value leaves the element without a text, as WriteTextValue does.
+    // An empty value leaves the element without a text.
     CXMLNodeEx::WriteTextElement(m_Text, 1, name, value.empty() ? nullptr : value.c_str());
 }
 

@@ -92,10 +92,6 @@ public:
     static int32_t ReadIntValue(IXMLNode& node, const char* name, int32_t fallback);
     static float ReadFloatValue(IXMLNode& node, const char* name, float fallback);
     static bool ReadBoolValue(IXMLNode& node, const char* name, bool fallback);
-    static void WriteTextValue(IXMLNode& node, const char* name, const std::string& value);
-    static void WriteIntValue(IXMLNode& node, const char* name, int32_t value);
-    static void WriteFloatValue(IXMLNode& node, const char* name, float value);
-    static void WriteBoolValue(IXMLNode& node, const char* name, bool value);
     // The values of one profile file's document element, its children found by name once: a load reads some
     // forty keys, and each reader above walks all the children for its key. Each reads as the reader of the
     // same name above (the first child of a name counts, a missing key warns); the node must stay as it is
