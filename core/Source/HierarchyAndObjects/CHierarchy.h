@@ -34,6 +34,7 @@ struct SHierarchyBuildStats
 
 class CDialog;
 class CGameLoader;
+struct SSavedStreamForm;
 class CGuidReplacer;
 class CLoadAhead;
 class CObjectArena;
@@ -354,6 +355,14 @@ public:
     std::shared_ptr<CHierarchyObject> CloneFromSavedBinary(const std::shared_ptr<IStream>& saved,
                                                            const std::shared_ptr<CHierarchyObject>& parent,
                                                            SHierarchyLoadParams* params = nullptr);
+    // The same for a source copied many times over (a hint's effect on every object): the saved form is
+    // read through once, at its second copy, and each copy from then on is made from what that read found
+    // (CHierarchyStream.cpp). Empty when no copy can be made under that parent.
+    std::shared_ptr<SSavedStreamForm> SaveForStreamCopies(const std::shared_ptr<CHierarchyObject>& source,
+                                                          const std::shared_ptr<CHierarchyObject>& parent);
+    std::shared_ptr<CHierarchyObject> CloneFromStreamCopies(SSavedStreamForm& saved,
+                                                            const std::shared_ptr<CHierarchyObject>& parent,
+                                                            SHierarchyLoadParams* params = nullptr);
     // CloneObject's XML form without the document between the save and the load: each property is taken as
     // the document would hold its text and read back as the document's load reads it, so the copy is the
     // one CloneObject makes. A subtree this does not cover (a class with a document save or load of its own,
@@ -398,6 +407,12 @@ private:
     std::shared_ptr<CGuidReplacer> OpenStreamBlock(const std::shared_ptr<IStreamReader>& reader,
                                                    std::shared_ptr<IStreamReader>& memoryReader,
                                                    uint32_t& end);
+    // A load of a saved form read through before: LoadStreamObjects's steps over its records.
+    void LoadStreamForm(const SSavedStreamForm& saved, const std::shared_ptr<CHierarchyObject>& parent,
+                        SHierarchyLoadParams* params);
+    size_t DoLoadStreamForm(IStreamReader& reader, const SSavedStreamForm& saved, size_t index,
+                            const std::shared_ptr<CHierarchyObject>& parent, const CGuidReplacer& replacer,
+                            std::shared_ptr<CHierarchyObject>* loaded);
     // The owning list: an object enters it once as it is made or moved in and leaves it by its index.
     bool IsOwned(const CHierarchyObject* object) const;
     void AddOwned(const std::shared_ptr<CHierarchyObject>& object);

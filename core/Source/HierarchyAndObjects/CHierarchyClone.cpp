@@ -99,6 +99,37 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSavedBinary(const std::sh
     });
 }
 
+std::shared_ptr<SSavedStreamForm> CHierarchy::SaveForStreamCopies(const std::shared_ptr<CHierarchyObject>& source,
+                                                                  const std::shared_ptr<CHierarchyObject>& parent)
+{
+    std::shared_ptr<IStream> saved = SaveForBinaryCloning(source, parent);
+    if (!saved)
+        return {};
+    auto form = std::make_shared<SSavedStreamForm>();
+    form->m_Stream = std::move(saved);
+    return form;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromStreamCopies(SSavedStreamForm& saved,
+                                                                    const std::shared_ptr<CHierarchyObject>& parent,
+                                                                    SHierarchyLoadParams* params)
+{
+    if (++saved.m_Copies > 1 && !saved.m_Read)
+    {
+        saved.m_Read = true;
+        saved.m_Whole = HierarchyFileSupport::ReadStreamForm(saved);
+        if (!saved.m_Whole)
+        {
+            saved.m_Guids = {};
+            saved.m_Records = {};
+        }
+    }
+    if (!saved.m_Whole)
+        return CloneFromSavedBinary(saved.m_Stream, parent, params);
+    return LoadClone(parent, params, [&](CHierarchy& target, SHierarchyLoadParams& prepared)
+                     { target.LoadStreamForm(saved, parent, &prepared); });
+}
+
 std::shared_ptr<IXMLNode> CHierarchy::SaveForCloning(const std::shared_ptr<CHierarchyObject>& source,
                                                      const std::shared_ptr<CHierarchyObject>& parent)
 {

@@ -10,6 +10,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
@@ -38,15 +40,18 @@ const char* StreamName(IStreamReader& reader)
 }
 
 // Reads an id byte, a version byte and a length; the length must cover the head and end at or before end.
-// On failure the reader is put at end, so that every enclosing loop stops.
-bool ReadHead(IStreamReader& reader, uint32_t end, uint8_t& id, uint8_t& version, uint32_t& recordEnd)
+// On failure the reader is put at end, so that every enclosing loop stops. A read that only looks at a form
+// does not report what its load will.
+bool ReadHead(IStreamReader& reader, uint32_t end, uint8_t& id, uint8_t& version, uint32_t& recordEnd,
+              bool report = true)
 {
     const uint32_t start = Tell(reader);
     uint32_t length = 0;
     if (start > end || end - start < kHeadSize || reader.Read(id) != 1 || reader.Read(version) != 1 ||
         reader.Read(length) != 4 || length < kHeadSize || length > end - start)
     {
-        TV_LOG_ERROR(1, "Damaged hierarchy record at %u in %s", start, StreamName(reader));
+        if (report)
+            TV_LOG_ERROR(1, "Damaged hierarchy record at %u in %s", start, StreamName(reader));
         SeekTo(reader, end);
         return false;
     }
@@ -376,5 +381,143 @@ void CHierarchy::DoLoadChildrenFromStream(IStreamReader& reader,
         }
     }
     SeekTo(reader, recordEnd);
+}
+
+// ---- Many copies from one saved form -------------------------------------------------------------------
+
+namespace
+{
+// DoLoadFromStream's reading of one record and its subtree, without creating anything; false where that
+// load would find the record damaged or too deep.
+bool ReadFormRecord(IStreamReader& reader, SSavedStreamForm& form, uint32_t end, uint32_t depth)
+{
+    uint8_t id = 0;
+    uint8_t version = 0;
+    uint32_t recordEnd = 0;
+    if (!ReadHead(reader, end, id, version, recordEnd, false) || id != kHierarchyObjectChunkId ||
+        version != kHierarchyFormVersion || depth >= kMaxHierarchyDepth)
+        return false;
+    const size_t index = form.m_Records.size();
+    SSavedStreamForm::SRecord& record = form.m_Records.emplace_back();
+    uint8_t hidden = 0;
+    if (!HierarchyFileSupport::ReadString(reader, record.m_Name, recordEnd) ||
+        !HierarchyFileSupport::ReadString(reader, record.m_ClassName, recordEnd) ||
+        !ReadBounded(reader, &record.m_Guid, kGuidSize, recordEnd) || !ReadBounded(reader, &hidden, 1, recordEnd))
+        return false;
+    record.m_Hidden = hidden != 0;
+    record.m_Type = FindTypeInfo(record.m_ClassName);
+    record.m_Fields = Tell(reader);
+    uint8_t fieldsId = 0;
+    uint8_t fieldsVersion = 0;
+    uint32_t fieldsEnd = 0;
+    uint32_t childCount = 0;
+    if (!ReadHead(reader, recordEnd, fieldsId, fieldsVersion, fieldsEnd, false))
+        return false;
+    SeekTo(reader, fieldsEnd);
+    if (!ReadBounded(reader, &childCount, 4, recordEnd))
+        return false;
+    record.m_ChildRoom = std::min(childCount, (recordEnd - Tell(reader)) / kMinPlainRecordSize);
+    uint32_t children = 0;
+    for (; children < childCount && Tell(reader) < recordEnd; ++children)
+    {
+        if (!ReadFormRecord(reader, form, recordEnd, depth + 1))
+            return false;
+    }
+    form.m_Records[index].m_Children = children;
+    form.m_Records[index].m_End = form.m_Records.size();
+    SeekTo(reader, recordEnd);
+    return true;
+}
+} // namespace
+
+bool HierarchyFileSupport::ReadStreamForm(SSavedStreamForm& form)
+{
+    IStream& stream = *form.m_Stream;
+    std::shared_ptr<IStreamReader> reader = StreamReader::Create(form.m_Stream, false);
+    uint8_t id = 0;
+    uint8_t version = 0;
+    uint32_t end = 0;
+    uint32_t guids = 0;
+    if (stream.GetData() == nullptr || !reader || !stream.Seek(0, SEEK_ORIGIN_BEGIN) ||
+        !ReadHead(*reader, stream.GetSize(), id, version, end, false) || id != kHierarchyChunkId ||
+        version != kHierarchyFormVersion || reader->Read(guids) != 4)
+        return false;
+    const uint32_t position = Tell(*reader);
+    if (position > end || guids > (end - position) / kGuidSize)
+        return false;
+    form.m_Guids.resize(guids);
+    for (NILO_GUID& guid : form.m_Guids)
+    {
+        if (reader->Read(guid) != kGuidSize)
+            return false;
+    }
+    uint32_t count = 0;
+    if (!ReadBounded(*reader, &count, 4, end))
+        return false;
+    form.m_TypesGeneration = GetTypeRegistryGeneration();
+    for (; form.m_TopRecords < count && Tell(*reader) < end; ++form.m_TopRecords)
+    {
+        if (!ReadFormRecord(*reader, form, end, 0))
+            return false;
+    }
+    return true;
+}
+
+void CHierarchy::LoadStreamForm(const SSavedStreamForm& saved, const std::shared_ptr<CHierarchyObject>& parent,
+                                SHierarchyLoadParams* params)
+{
+    CLoadAhead ahead(*this);
+    std::shared_ptr<IStreamReader> reader = StreamReader::Create(saved.m_Stream, false);
+    if (!reader)
+        return;
+    std::shared_ptr<CGuidReplacer> replacer;
+    {
+        TV_PROFILE_SCOPE("CreateGuidReplacer from stream");
+        replacer = TakeStreamReplacer();
+        std::vector<NILO_GUID> guids = replacer->TakeReserved();
+        guids.assign(saved.m_Guids.begin(), saved.m_Guids.end());
+        ReserveListedGuids(*replacer, guids);
+    }
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    size_t next = 0;
+    for (uint32_t i = 0; i < saved.m_TopRecords; ++i)
+    {
+        std::shared_ptr<CHierarchyObject> object;
+        next = DoLoadStreamForm(*reader, saved, next, parent, *replacer, &object);
+        if (object)
+            objects.push_back(std::move(object));
+    }
+    FinishLoad(objects, replacer, params);
+}
+
+size_t CHierarchy::DoLoadStreamForm(IStreamReader& reader, const SSavedStreamForm& saved, size_t index,
+                                    const std::shared_ptr<CHierarchyObject>& parent, const CGuidReplacer& replacer,
+                                    std::shared_ptr<CHierarchyObject>* loaded)
+{
+    // DoLoadFromStream's steps over a record read before.
+    const SSavedStreamForm::SRecord& record = saved.m_Records[index];
+    NILO_GUID guid = record.m_Guid;
+    guid.Instance = m_InstanceTag;
+    guid = ResolveLoadedGuid(guid, replacer);
+    std::shared_ptr<CHierarchyObject> object =
+        record.m_Type && saved.m_TypesGeneration == GetTypeRegistryGeneration()
+            ? DoCreateObject(guid, record.m_Name, record.m_Type, parent, true)
+            : DoCreateObject(guid, record.m_Name, record.m_ClassName, parent, true);
+    if (!object)
+    {
+        TV_LOG_ERROR(1, "Failed to load object: %s", record.m_Name.c_str());
+        return record.m_End;
+    }
+    object->SetEditorHidden(record.m_Hidden);
+    SeekTo(reader, record.m_Fields);
+    uint32_t consumed = 0;
+    static_cast<CRttiClass&>(*object).Load(reader, &replacer, consumed);
+    object->m_Children.reserve(object->m_Children.size() + record.m_ChildRoom);
+    size_t next = index + 1;
+    for (uint32_t i = 0; i < record.m_Children; ++i)
+        next = DoLoadStreamForm(reader, saved, next, object, replacer, nullptr);
+    if (loaded != nullptr)
+        *loaded = std::move(object);
+    return record.m_End;
 }
 } // namespace Tovra

@@ -17,6 +17,7 @@ class CClassTypeInfo;
 class CHierarchy;
 class CXMLNodeEx;
 class IFileSystem;
+class IStream;
 class IStreamReader;
 class IXMLNode;
 
@@ -88,6 +89,40 @@ private:
     std::vector<SNamedClass> m_Classes;
 };
 
+// The plain-stream form of a subtree kept for its copies. Its first copy is a load of the stream as any
+// other; at the second the form is read through once for what every load of it finds the same (each
+// record's name, class, identifier and hidden mark, where its field block lies, the room its child list
+// takes and how many of its children follow), and each copy from then on makes its objects from that and
+// loads each one's fields from the saved bytes at their place, as the load of the stream does. A hint's
+// effect copied onto every object read the whole form again for each, a fifth of those copies' time. A form
+// its load would find damaged anywhere, or nested too deep, is loaded as a stream for every copy: its
+// loads report what they find.
+struct SSavedStreamForm
+{
+    struct SRecord
+    {
+        std::string m_Name;
+        std::string m_ClassName;
+        // The class the name found at the read, while the registry's answers hold.
+        std::shared_ptr<CClassTypeInfo> m_Type;
+        NILO_GUID m_Guid;
+        bool m_Hidden = false;
+        uint32_t m_Fields = 0;
+        uint32_t m_ChildRoom = 0;
+        uint32_t m_Children = 0;
+        // The index past the record's subtree.
+        size_t m_End = 0;
+    };
+    std::shared_ptr<IStream> m_Stream;
+    uint32_t m_Copies = 0;
+    bool m_Read = false;
+    bool m_Whole = false;
+    uint64_t m_TypesGeneration = 0;
+    std::vector<NILO_GUID> m_Guids;
+    std::vector<SRecord> m_Records;
+    uint32_t m_TopRecords = 0;
+};
+
 namespace HierarchyFileSupport
 {
 std::shared_ptr<IFileSystem> GetFileSystem();
@@ -103,5 +138,8 @@ uint32_t Tell(IStreamReader& reader);
 bool SeekTo(IStreamReader& reader, uint32_t position);
 // A uint32 byte count and the bytes, refused (false) when the count passes end.
 bool ReadString(IStreamReader& reader, std::string& value, uint32_t end);
+// Reads the saved form's records through (CHierarchyStream.cpp); false, with the form to be loaded as a
+// stream, where its load would find it damaged.
+bool ReadStreamForm(SSavedStreamForm& form);
 } // namespace HierarchyFileSupport
 } // namespace Tovra

@@ -512,22 +512,23 @@ std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHier
     return CloneFromSaved(SaveForCloning(parent), parent, target);
 }
 
-std::shared_ptr<IStream> CScenario::SaveForCloning(const std::shared_ptr<CHierarchyObject>& parent)
+std::shared_ptr<SSavedStreamForm> CScenario::SaveForCloning(const std::shared_ptr<CHierarchyObject>& parent)
 {
     if (m_pHierarchy == nullptr)
         return {};
     // The binary form: a scenario loaded from a packed game holds its tracks' keys only in their key stores,
     // which a copy through the text form leaves behind (the copy would end at once, showing nothing).
-    return m_pHierarchy->SaveForBinaryCloning(GetSelfAs<CHierarchyObject>(), parent);
+    return m_pHierarchy->SaveForStreamCopies(GetSelfAs<CHierarchyObject>(), parent);
 }
 
-std::shared_ptr<CScenario> CScenario::CloneFromSaved(const std::shared_ptr<IStream>& saved,
+std::shared_ptr<CScenario> CScenario::CloneFromSaved(const std::shared_ptr<SSavedStreamForm>& saved,
                                                      const std::shared_ptr<CHierarchyObject>& parent,
                                                      const std::shared_ptr<CHierarchyObject>& target)
 {
-    if (m_pHierarchy == nullptr)
+    if (m_pHierarchy == nullptr || !saved)
         return {};
-    std::shared_ptr<CScenario> clone = DynamicCast<CScenario>(m_pHierarchy->CloneFromSavedBinary(saved, parent));
+    std::shared_ptr<CScenario> clone =
+        DynamicCast<CScenario>(m_pHierarchy->CloneFromStreamCopies(*saved, parent));
     if (clone && target)
     {
         for (CHierarchyObject* child : clone->GetChildren())

@@ -15,7 +15,7 @@
 namespace Tovra
 {
 class CTrack;
-class IStream;
+struct SSavedStreamForm;
 class CTriggerDef;
 
 class CScenario : public CHierarchyObject
@@ -71,8 +71,8 @@ public:
                                                       const std::shared_ptr<CHierarchyObject>& target);
     // CloneForTarget in two steps, for several copies under one parent: the scenario saved once, and a copy
     // of its own from each load of the saved form. The form is empty when no copy can be made.
-    std::shared_ptr<IStream> SaveForCloning(const std::shared_ptr<CHierarchyObject>& parent);
-    std::shared_ptr<CScenario> CloneFromSaved(const std::shared_ptr<IStream>& saved,
+    std::shared_ptr<SSavedStreamForm> SaveForCloning(const std::shared_ptr<CHierarchyObject>& parent);
+    std::shared_ptr<CScenario> CloneFromSaved(const std::shared_ptr<SSavedStreamForm>& saved,
                                               const std::shared_ptr<CHierarchyObject>& parent,
                                               const std::shared_ptr<CHierarchyObject>& target);
     virtual void ShiftKeys(float from, float delta);

@@ -35,7 +35,7 @@ class CScenario;
 class CTypeInfo;
 class CWidget;
 class IHierarchy;
-class IStream;
+struct SSavedStreamForm;
 
 // What the glimmering asks of a candidate, whatever its class; an object that is gone answers false and
 // empty everywhere.
@@ -197,7 +197,7 @@ private:
     bool m_CopyingEffects = false;
     std::weak_ptr<CScenario> m_SavedEffectSource;
     std::weak_ptr<CHierarchyObject> m_SavedEffectParent;
-    std::shared_ptr<IStream> m_SavedEffect;
+    std::shared_ptr<SSavedStreamForm> m_SavedEffect;
     std::vector<SKeyFollower> m_KeyFollowers;
     std::vector<SEffectFollower> m_EffectFollowers;
     std::vector<SDelayedPlay> m_DelayedPlays;
