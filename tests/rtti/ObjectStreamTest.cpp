@@ -1362,6 +1362,32 @@ TEST(LegacyRecord, ReadsItsRecordsWithoutTakingBlocks)
     }
 }
 
+// An object's record is written straight into its stream: with the stream's room taken beforehand, a record
+// of plain values and no data of the object's own takes no block, and writes what a save into a fresh stream
+// writes.
+TEST(LegacyRecord, WritesItsRecordWithoutTakingBlocks)
+{
+    auto source = MakeObject<CSwitch>("source");
+    source->m_Level = 12;
+    source->m_Speed = 0.5f;
+    SMemory fresh;
+    uint32_t written = 0;
+    ASSERT_TRUE(source->SaveLegacy(*fresh.m_Writer, written));
+    SMemory roomy;
+    ASSERT_TRUE(roomy.m_Stream->SetSize(4096) && roomy.m_Stream->SetSize(0));
+    for (int save = 0; save < 2; ++save)
+    {
+        SCOPED_TRACE(save);
+        ASSERT_TRUE(roomy.m_Stream->SetSize(0));
+        uint32_t again = 0;
+        const ::Tovra::Test::CAllocationCount blocks;
+        ASSERT_TRUE(source->SaveLegacy(*roomy.m_Writer, again));
+        EXPECT_EQ(blocks.Made(), 0);
+        EXPECT_EQ(again, written);
+        EXPECT_EQ(roomy.Bytes(), fresh.Bytes());
+    }
+}
+
 TEST(LegacyRecord, RoundTripsAndRefusesOtherRecords)
 {
     auto source = MakeObject<CBigSwitch>("source");

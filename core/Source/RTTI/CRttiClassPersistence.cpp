@@ -128,24 +128,6 @@ private:
 thread_local std::deque<CRecordReader::SSlot> CRecordReader::t_Slots;
 thread_local size_t CRecordReader::t_Open = 0;
 
-std::vector<const CClassField*> FieldsToSave(const CRttiClass& object)
-{
-    std::vector<const CClassField*> fields;
-    const auto& type = object.GetTypeInfo();
-    if (!type)
-    {
-        return fields;
-    }
-    for (const auto& field : type->GetSerializedFields())
-    {
-        if ((field->GetFlags() & kFieldAlwaysSaved) != 0 || !field->IsDefault(&object))
-        {
-            fields.push_back(field);
-        }
-    }
-    return fields;
-}
-
 // The fields an object stream record holds, gathered without a heap allocation for the usual few dozen.
 class CSavedFieldList
 {
@@ -504,12 +486,18 @@ bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* r
 
 bool CRttiClass::SaveLegacyCustomData(IStreamWriter& writer, uint32_t& count)
 {
-    SMemoryWriter data;
-    if (HasCustomData(true) && data.m_Writer && SaveCustomData(*data.m_Writer) && data.GetSize() > 0)
+    // The scratch stream only for an object with data of its own: every other object's record took a stream
+    // and its writer from the heap to write nothing.
+    if (HasCustomData(true))
     {
-        const uint32_t written = writer.Write(data.GetSize()) + writer.Write(data.GetData(), data.GetSize());
-        count += written;
-        return written == data.GetSize() + 4;
+        SMemoryWriter data;
+        if (data.m_Writer && SaveCustomData(*data.m_Writer) && data.GetSize() > 0)
+        {
+            const uint32_t written =
+                writer.Write(data.GetSize()) + writer.Write(data.GetData(), data.GetSize());
+            count += written;
+            return written == data.GetSize() + 4;
+        }
     }
     const uint32_t written = writer.Write(0u);
     count += written;
@@ -525,9 +513,10 @@ bool CRttiClass::SaveLegacy(IStreamWriter& writer, uint32_t& count)
     {
         return false;
     }
-    const std::vector<const CClassField*> fields = FieldsToSave(*this);
+    // Gathered in place: a list of its own grew through the heap a few times for each object saved.
+    const CSavedFieldList fields(*this, *type);
     const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);
-    if (fields.size() > 0xFFFF || triggers.size() > 0x7FFF)
+    if (fields.GetCount() > 0xFFFF || triggers.size() > 0x7FFF)
     {
         // The counts have 16 and 15 bits; writing the low bits would misplace every following record.
         TV_LOG_ERROR(0, "Object %s of class %s has too many fields or triggers for its record",
@@ -544,16 +533,17 @@ bool CRttiClass::SaveLegacy(IStreamWriter& writer, uint32_t& count)
     {
         count += writer.Write(m_BoolFields);
     }
-    for (const auto& field : fields)
+    for (uint32_t i = 0; i < fields.GetCount(); ++i)
     {
+        const CClassField& field = fields[i];
         const uint32_t recordPosition = stream->GetSize();
         uint32_t record = writer.Write(static_cast<unsigned char>(kLegacyFieldId)) +
                           writer.Write(static_cast<unsigned char>(3));
         record += writer.Write(0u);
-        record += writer.Write(field->GetFullNameHash());
-        record += writer.Write(field->GetFullName());
-        record += writer.Write(static_cast<unsigned char>(field->GetTypeId()));
-        record += field->SaveBinary(this, writer);
+        record += writer.Write(field.GetFullNameHash());
+        record += writer.Write(field.GetFullName());
+        record += writer.Write(static_cast<unsigned char>(field.GetTypeId()));
+        record += field.SaveBinary(this, writer);
         ok = writer.WriteAtPos(&record, 4, recordPosition + 2) == 4 &&
              record == stream->GetSize() - recordPosition && ok;
         count += record;
@@ -564,7 +554,7 @@ bool CRttiClass::SaveLegacy(IStreamWriter& writer, uint32_t& count)
         ok = trigger->SaveToStream(writer, count) && ok;
     }
     ok = SaveLegacyCustomData(writer, count) && ok;
-    const uint16_t fieldCount = static_cast<uint16_t>(fields.size());
+    const uint16_t fieldCount = static_cast<uint16_t>(fields.GetCount());
     const uint16_t triggerWord = static_cast<uint16_t>(triggers.size() | (m_BoolFields != 0 ? 0x8000u : 0u));
     ok = writer.WriteAtPos(&count, 4, sizePosition) == 4 && ok;
     ok = writer.WriteAtPos(&fieldCount, 2, sizePosition + 4) == 2 && ok;
