@@ -436,6 +436,61 @@ TEST(PackageFormat, AFileWrittenAsItIsMadeGivesThePackageOfTheSameFileAddedWhole
     }
 }
 
+TEST(PackageFormat, AFileWrittenAsItIsMadeGathersInAPieceThatGrowsWithIt)
+{
+    // A file compressed straight into the package passes through a piece no larger than it needs (a player's
+    // save of a few kilobytes takes the smallest), and the piece growing as the blocks come keeps what it
+    // gathered: the package is the one of the finished container added whole.
+    const struct
+    {
+        uint32_t size;
+        uint32_t largestRoom;
+    } cases[] = {
+        {3000, 16u * 1024},
+        {40000, 64u * 1024},
+        {5 * kCompressedStreamBlockSize + 321, 256u * 1024},
+    };
+    for (const auto& test : cases)
+    {
+        CScratchFolder scratch("gathered_piece");
+        CTestEnvironment environment;
+        CFileSystem fileSystem(&environment);
+        std::vector<uint8_t> data(test.size);
+        uint32_t noise = test.size;
+        for (size_t i = 0; i < data.size(); ++i)
+        {
+            noise = noise * 1103515245u + 12345u;
+            data[i] = static_cast<uint8_t>(i % 2 == 0 ? noise >> 24 : i / 500);
+        }
+        const SByteSpan spans[] = {{data.data(), 700}, {data.data() + 700, test.size - 700}};
+        std::shared_ptr<IStream> container = CompressSpans(spans, 2, "Save.bin");
+        ASSERT_TRUE(container) << test.size;
+        auto whole = fileSystem.CreatePackage("Whole", scratch.Path().string() + "/");
+        ASSERT_TRUE(whole->AddFile(container) && whole->SavePackage());
+        const std::string expected = ReadFile(scratch.Path() / "Whole.nlo");
+
+        std::shared_ptr<IStream> room = MemoryStream::Create("room");
+        auto made = fileSystem.CreatePackage("Made", scratch.Path().string() + "/");
+        ICompressedSink* sink = made->BeginFile("Save.bin");
+        ASSERT_TRUE(sink) << test.size;
+        EXPECT_TRUE(CompressSpansToSink(spans, 2, *room, *sink)) << test.size;
+        EXPECT_TRUE(made->EndFile()) << test.size;
+        const uint32_t pieceRoom = std::dynamic_pointer_cast<CPackageCreator>(made)->GetPieceRoom();
+        EXPECT_LE(pieceRoom, test.largestRoom) << test.size;
+        EXPECT_TRUE(made->SavePackage()) << test.size;
+        const std::string bytes = ReadFile(scratch.Path() / "Made.nlo");
+        ASSERT_EQ(bytes.size(), expected.size()) << test.size;
+        EXPECT_TRUE(
+            bytes.compare(0, bytes.size() - kTrailerSize, expected, 0, expected.size() - kTrailerSize) == 0)
+            << test.size;
+        auto loaded = LoadPackage(scratch.Path() / "Made", true);
+        ASSERT_TRUE(loaded->loaded) << test.size;
+        EXPECT_TRUE(ReadEntry(loaded->map.Find("save.bin")) ==
+                    std::string(reinterpret_cast<const char*>(container->GetData()), container->GetSize()))
+            << test.size;
+    }
+}
+
 TEST(PackageFormat, AFileBegunButNotTakenWholeLeavesNoPackage)
 {
     // Whatever goes wrong with a file begun (bytes short of what was handed over whole, never handed over,

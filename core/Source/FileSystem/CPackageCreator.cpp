@@ -27,6 +27,10 @@ constexpr size_t kMaxStoredNameLength = PackageFormat::kNameFieldSize - 1;
 // A file's content passes through the creator in pieces of this size (they stay in the processor's cache
 // between scrambling, hashing and writing).
 constexpr uint32_t kPieceSize = 256 * 1024;
+// The piece a file begun with BeginFile gathers into starts this large and doubles as the file grows, up to a
+// whole piece: a player's save is some ten kilobytes, and a whole piece for every save was a block of fresh
+// pages each time (under a checking allocator a mapping of its own, made and unmade per save).
+constexpr uint32_t kFirstGatherRoom = 16 * 1024;
 // A file begun with BeginFile starts on its way to the disk each time this much more of it is written: the
 // disk works while the rest is made, and the sync at the end waits for little more than the last of it. Each
 // start is a write-back of its own, whose blocks the file system allocates apart: started at every piece, a
@@ -362,10 +366,12 @@ bool CPackageCreator::Write(const uint8_t* bytes, uint32_t count)
 
 bool CPackageCreator::WriteGathered(const uint8_t* bytes, uint32_t count)
 {
-    uint8_t* const room = PieceWithRoom(kPieceSize);
     while (count > 0)
     {
-        const uint32_t taken = std::min(count, kPieceSize - m_PieceFill);
+        if (count > m_PieceSize - m_PieceFill && m_PieceSize < kPieceSize)
+            GrowGatherPiece(m_PieceFill + count);
+        uint8_t* const room = m_Piece.get();
+        const uint32_t taken = std::min(count, m_PieceSize - m_PieceFill);
         if (m_Scrambled)
             PackageFormat::ScrambleInto(room + m_PieceFill, bytes, taken);
         else
@@ -377,6 +383,16 @@ bool CPackageCreator::WriteGathered(const uint8_t* bytes, uint32_t count)
             return false;
     }
     return true;
+}
+
+void CPackageCreator::GrowGatherPiece(uint32_t wanted)
+{
+    const uint32_t size = std::min(kPieceSize, std::max({wanted, m_PieceSize * 2, kFirstGatherRoom}));
+    auto grown = std::make_unique_for_overwrite<uint8_t[]>(size);
+    if (m_PieceFill > 0)
+        std::memcpy(grown.get(), m_Piece.get(), m_PieceFill);
+    m_Piece = std::move(grown);
+    m_PieceSize = size;
 }
 
 bool CPackageCreator::FlushGathered()

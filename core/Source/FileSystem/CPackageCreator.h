@@ -48,6 +48,8 @@ public:
     bool CreateAt(const std::string& rootFolder, const std::string& packagePath);
 
     bool CanAddToPackage(const std::string& fileName);
+    // The bytes the piece a file's content passes through has room for (none before the first file).
+    uint32_t GetPieceRoom() const { return m_PieceSize; }
 
 private:
     bool OpenOutput(const std::string& path);
@@ -66,6 +68,8 @@ private:
     bool FlushGathered();
     // The piece with room for size bytes at least, its content undefined.
     uint8_t* PieceWithRoom(uint32_t size);
+    // The gathering piece with room for wanted bytes (a whole piece at most), what it held kept.
+    void GrowGatherPiece(uint32_t wanted);
 
     CFileSystem* m_FileSystem;
     bool m_Scrambled;
