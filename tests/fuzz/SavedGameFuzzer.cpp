@@ -124,17 +124,33 @@ SSaveWorld& World()
     return *Fuzz::RunWorld<SSaveWorld>();
 }
 
+// The player's folder, made when a write found it missing: it stays from one input to the next, and making
+// sure of it before every write asked the disk and built its path parts each time.
+void MakeFolder(const SSaveWorld& world)
+{
+    std::error_code error;
+    std::filesystem::create_directories(world.Folder(), error);
+}
+
 // A package named Save_01 in the player's folder holding the object stream, as a save writes it.
 bool WritePackageAround(SSaveWorld& world, const uint8_t* data, size_t size)
 {
+    // Read in place: the compression only reads the bytes, and a copy of every input was a block as large.
     std::shared_ptr<IStream> plain =
-        MemoryStream::CreateFromData(data, static_cast<uint32_t>(size), false, true, kEntry);
+        MemoryStream::CreateFromData(data, static_cast<uint32_t>(size), false, false, kEntry);
     std::shared_ptr<IStream> compressed = CompressStream(plain.get(), kEntry);
-    std::error_code error;
-    std::filesystem::create_directories(world.Folder(), error);
+    if (!compressed)
+        return false;
     std::shared_ptr<IPackageFactory> package =
         SSaveWorld::Files()->CreatePackage(kSaves[0], world.m_FolderSlash);
-    return compressed && package && package->AddFile(compressed) && package->SavePackage();
+    if (!package || !package->AddFile(compressed))
+    {
+        MakeFolder(world);
+        package = SSaveWorld::Files()->CreatePackage(kSaves[0], world.m_FolderSlash);
+        if (!package || !package->AddFile(compressed))
+            return false;
+    }
+    return package->SavePackage();
 }
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -189,10 +205,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     else
     {
-        std::error_code error;
-        std::filesystem::create_directories(world.Folder(), error);
         // Through the C library: a C++ file stream builds its locale and buffer for every file.
-        if (std::FILE* file = std::fopen(world.m_SaveFile.c_str(), "wb"))
+        std::FILE* file = std::fopen(world.m_SaveFile.c_str(), "wb");
+        if (file == nullptr)
+        {
+            MakeFolder(world);
+            file = std::fopen(world.m_SaveFile.c_str(), "wb");
+        }
+        if (file != nullptr)
         {
             std::fwrite(data + 1, 1, size - 1, file);
             std::fclose(file);
