@@ -78,6 +78,7 @@ struct SSaveWorld
         player->SetSaveDataIndex(1);
         m_Project->RegisterGameContents();
         m_Project->SetCurrentGameContent(m_Content);
+        m_Mounted = m_Profiles->GetProfileDirectory();
     }
     static std::string MapName(size_t index) { return "fuzzmap" + std::to_string(index) + ".nilomap"; }
     static std::shared_ptr<IFileSystem> Files() { return SceneServices().m_FileSystem; }
@@ -86,14 +87,17 @@ struct SSaveWorld
     // player's folder as the profiles name it, not as the disk does: removed under the disk's name, the
     // package stayed mounted (its loader, file and names) until the next input's load let it go, and
     // libFuzzer scanned for a leak after every input that loaded a save. Deleted through the file system, the
-    // package a save wrote leaves its record there too.
-    void Reset()
+    // package a save wrote leaves its record there too. Only a save that ran can have left a backup, and only
+    // a loaded game has maps to let go of: most inputs are refused at their first load, and each paid for an
+    // unload of nothing and a deletion that found no file.
+    void Reset(bool saveRan)
     {
         m_Content->WaitForAsyncTask();
-        m_Content->UnloadGame();
-        const std::string mounted = m_Profiles->GetProfileDirectory();
-        for (const char* save : kSaves)
-            Files()->DeletePackage(mounted + save);
+        if (m_Content->IsGameLoaded())
+            m_Content->UnloadGame();
+        Files()->DeletePackage(m_Mounted + kSaves[0]);
+        if (saveRan)
+            Files()->DeletePackage(m_Mounted + kSaves[1]);
     }
     void Play()
     {
@@ -112,6 +116,8 @@ struct SSaveWorld
     std::shared_ptr<CProject_GameContent> m_Content;
     std::vector<std::shared_ptr<CProject_Location>> m_Nodes;
     std::shared_ptr<CProfileManager> m_Profiles;
+    // The player's folder as the profiles name it, where the game mounts the save.
+    std::string m_Mounted;
     // The player's folder and its save file as the disk names them, made once: an input may write the file.
     const std::filesystem::path m_Folder =
         std::filesystem::path(Fuzz::UserDataFolder()) / "Tovra" / "Saves" / "CE" / "profile";
@@ -166,7 +172,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     if (!root.IsStarted())
         return {};
     SSaveWorld& world = World();
-    world.Reset();
+    world.Reset(true);
     // The demo's maps as a new game starts them, played a little and saved as the game saves.
     world.m_Content->LoadGame(false);
     world.Play();
@@ -182,7 +188,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
                 stream = BytesOf(*plain);
         }
     }
-    world.Reset();
+    world.Reset(true);
     return {"P" + package, "S" + stream};
 }
 
@@ -199,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         if (!WritePackageAround(world, data + 1, size - 1))
         {
-            world.Reset();
+            world.Reset(false);
             return 0;
         }
     }
@@ -224,12 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!world.m_Content->ReloadGame())
     {
         TV_FUZZ_CHECK(!world.m_Content->IsGameLoaded(), "a refused save left a game loaded");
-        world.Reset();
+        world.Reset(false);
         return 0;
     }
     // The demo's maps hold no HUD scene, so a load answers no location to go on in.
     const bool loaded = world.m_Content->IsGameLoaded() && !world.m_Content->IsSaveBlocked();
     world.Play();
+    const bool saveRan = loaded;
     if (loaded && world.m_Content->SaveGame(false))
     {
         world.m_Content->UnloadGame();
@@ -238,6 +245,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                       "a saved game that loaded loads again once saved");
         world.Play();
     }
-    world.Reset();
+    world.Reset(saveRan);
     return 0;
 }
