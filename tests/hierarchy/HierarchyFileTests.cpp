@@ -21,19 +21,25 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/CTriggerDef.h"
+#include "core/Source/RTTI/CTypeInfo.h"
 #include "core/Source/RTTI/ObjectArena.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/HiddenDataStream.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
@@ -744,6 +750,36 @@ TEST(HierarchyBinaryLoad, ASecondLoadOfTheSameMapResolvesNoNameAndGivesTheSameTr
             EXPECT_EQ(CGameLoader::GetResolvedDictionaryCount(), before);
         hierarchy->Finalize();
     }
+}
+
+// A map's dictionary fills a few of the entries its tables have room for, one for each of the program's
+// numbers: let go of, it empties those it filled and visits none of the others. That the next loader's tables
+// hold none of them is ObjectStream.ALoaderFillsTheTablesTheLastOneLeftAndSeesNoneOfItsEntries.
+TEST(HierarchyBinaryLoad, ADictionaryLetGoOfEmptiesOnlyTheEntriesItFilled)
+{
+    std::string binary;
+    {
+        STree tree("emptied");
+        binary = SaveBinaryCopy(*tree);
+    }
+    std::shared_ptr<IStream> packed =
+        MemoryStream::CreateFromData(binary.data(), static_cast<uint32_t>(binary.size()));
+    std::shared_ptr<IStream> plain = DecompressStream(packed.get());
+    ASSERT_TRUE(plain);
+    // Behind calls, so that the loader's own tables are let go of when it ends and not kept.
+    auto hidden = std::make_shared<Tovra::Test::CHiddenDataStream>();
+    hidden->Inner().Write(plain->GetData(), plain->GetSize());
+    hidden->Inner().Seek(0, SEEK_ORIGIN_BEGIN);
+    const uint64_t before = CGameLoader::GetEmptiedDictionaryEntryCount();
+    {
+        CGameLoader loader;
+        ASSERT_TRUE(loader.InitLoader(StreamReader::Create(hidden, true)));
+    }
+    const uint64_t emptied = CGameLoader::GetEmptiedDictionaryEntryCount() - before;
+    const uint64_t numbers = uint64_t{GetTypeNumberCount()} + GetTriggerNumberCount() + GetFieldNumberCount() +
+                             GetFunctionNumberCount();
+    EXPECT_GT(emptied, 0u);
+    EXPECT_LT(emptied * 20, numbers) << emptied << " of the program's " << numbers << " numbers";
 }
 
 // A map names most of its objects with more letters than a string holds in place, and a fuzzed tour reads

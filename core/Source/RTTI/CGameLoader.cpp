@@ -236,7 +236,15 @@ void CGameLoader::STable<T>::Set(uint32_t number, const std::shared_ptr<T>& entr
         {
             m_Dense.resize(number + 1);
         }
-        m_Dense[number] = entry;
+        std::shared_ptr<T>& slot = m_Dense[number];
+        // Past the list's room the count says so, and emptying visits every entry.
+        if (!slot && entry && m_FillCount <= kListedFills)
+        {
+            if (m_FillCount < kListedFills)
+                m_Filled[m_FillCount] = static_cast<uint16_t>(number);
+            ++m_FillCount;
+        }
+        slot = entry;
         return;
     }
     m_Entries[number] = entry;
@@ -244,6 +252,8 @@ void CGameLoader::STable<T>::Set(uint32_t number, const std::shared_ptr<T>& entr
 
 namespace
 {
+thread_local uint64_t t_EmptiedEntries = 0;
+
 // The array of the thread's last loader, each entry empty. A loader made or ended while the thread's own
 // objects are being destroyed at its end finds the arrays gone and keeps to its own; the mark lies outside
 // them, as a store into an object in its own destructor may be dropped.
@@ -293,10 +303,25 @@ template <class T>
 void CGameLoader::STable<T>::Release()
 {
     m_Size = 0;
+    const uint32_t fills = m_FillCount;
+    m_FillCount = 0;
     if (m_Dense.capacity() == 0 && m_Entries.empty())
         return;
-    for (std::shared_ptr<T>& entry : m_Dense)
-        entry.reset();
+    if (fills <= kListedFills)
+    {
+        for (uint32_t i = 0; i < fills; ++i)
+        {
+            if (m_Filled[i] < m_Dense.size())
+                m_Dense[m_Filled[i]].reset();
+        }
+        t_EmptiedEntries += fills;
+    }
+    else
+    {
+        for (std::shared_ptr<T>& entry : m_Dense)
+            entry.reset();
+        t_EmptiedEntries += m_Dense.size();
+    }
     m_Entries.clear();
     m_Size = 0;
     std::vector<std::shared_ptr<T>>* spare = SpareDense<T>();
@@ -359,6 +384,11 @@ size_t HashBytes(const uint8_t* bytes, uint32_t size)
 uint64_t CGameLoader::GetResolvedDictionaryCount()
 {
     return t_ResolvedDictionaries;
+}
+
+uint64_t CGameLoader::GetEmptiedDictionaryEntryCount()
+{
+    return t_EmptiedEntries;
 }
 
 bool CGameLoader::TakeKeptDictionary(const uint8_t* bytes, uint32_t size)

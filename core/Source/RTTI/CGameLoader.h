@@ -146,6 +146,8 @@ public:
     // How many dictionaries this thread's loaders have resolved by name so far; one a loader took as it was
     // kept from an earlier stream is not counted.
     static uint64_t GetResolvedDictionaryCount();
+    // How many table entries this thread's dictionaries have emptied so far as they were let go of.
+    static uint64_t GetEmptiedDictionaryEntryCount();
 
 private:
     struct SChunk
@@ -162,8 +164,13 @@ private:
     struct STable
     {
         static constexpr uint32_t kDenseLimit = 1u << 16;
+        // The dense entries filled, listed up to this many, so that emptying the table visits those and not
+        // every number of the program: a save's dictionary fills a twentieth of the program's fields.
+        static constexpr uint32_t kListedFills = 512;
         uint32_t m_Size = 0;
         std::vector<std::shared_ptr<T>> m_Dense;
+        uint32_t m_FillCount = 0;
+        uint16_t m_Filled[kListedFills] = {};
         std::unordered_map<uint32_t, std::shared_ptr<T>> m_Entries;
         const std::shared_ptr<T>& Get(uint32_t number) const;
         // Get, inline for the dense numbers every real stream has.
