@@ -67,8 +67,8 @@ inline std::string ItemsXmlSeed(bool withSearches = true)
             object("Preset", "CItemAppearancePreset",
                    property("AppearanceState", "-" + huge) + property("TextureName", "") +
                        property("Hitmap Name", "missing.bmp") + property("Appearance", gone)) +
-            // The carried item's look holds a class that saves itself to a document in a way of its own:
-            // its copies go through a document.
+            // The carried item's look holds an achievement, which puts its window of start times in order
+            // before each copy reads it.
             object("Appearances_Carried", "CItemAppearancePreset",
                    property("AppearanceState", "4") + property("Appearance", id("Mould")),
                    object("Mould", "CItemV2SimpleAppearance", property("Texture Name", "missing.png"),

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/GameObjects/Achievements/CBasicAchievement.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/GameObjects/Items/CItemV2Appearance.h"
 #include "core/Source/GameObjects/Items/CItemV2Def.h"
@@ -217,6 +218,18 @@ std::shared_ptr<CItemV2Appearance> Crowded(SItemsScene& s)
     return drawn;
 }
 
+// An appearance holding an achievement whose start times have gone round its window: the window is kept as
+// a ring, which every save, the copy's among them, has to put back in the saved order first.
+std::shared_ptr<CItemV2Appearance> Stamped(SItemsScene& s)
+{
+    auto drawn = Drawn(s);
+    auto stamp = s.h.Make<CBasicAchievement>("Stamp", drawn);
+    stamp->SetCount(3);
+    for (const float time : {1.5f, 2.5f, 3.5f, 4.5f, 5.5f})
+        stamp->PushStartTime(time);
+    return drawn;
+}
+
 struct SCopyCase
 {
     const char* m_Name;
@@ -278,6 +291,9 @@ TEST(ItemV2AppearanceCopy, TheCopyWithoutADocumentIsTheDocumentsCopy)
         {"an appearance holding a picture and a slot layout", [](SItemsScene& s) { return Framed(s); }, {}},
         {"an appearance holding an owner, a pick-up, a slot and a definition",
          [](SItemsScene& s) { return Crowded(s); },
+         {}},
+        {"an appearance holding an achievement whose window went round",
+         [](SItemsScene& s) { return Stamped(s); },
          {}},
         {"a lit template",
          [](SItemsScene& s)
@@ -431,8 +447,8 @@ TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
 }
 
 // A widget copies an appearance without a document when no class in it saves itself in a way of its own:
-// each copy of an appearance holding pictures, slot layouts or item objects went through a document of its
-// objects and properties, some tenth of a busy scene's time.
+// each copy of an appearance holding pictures, slot layouts, item objects or an achievement went through a
+// document of its objects and properties, some tenth of a busy scene's time.
 TEST(ItemV2AppearanceCopy, AWidgetCopiesAnAppearanceOfCommonClassesWithoutADocument)
 {
     const struct
@@ -442,6 +458,7 @@ TEST(ItemV2AppearanceCopy, AWidgetCopiesAnAppearanceOfCommonClassesWithoutADocum
     } cases[] = {
         {"a picture and a slot layout", &Framed},
         {"an owner, a pick-up, a slot and a definition", &Crowded},
+        {"an achievement whose window went round", &Stamped},
     };
     for (const auto& c : cases)
     {
@@ -471,6 +488,8 @@ TEST(ItemV2AppearanceCopy, AWidgetCopiesAnAppearanceOfCommonClassesWithoutADocum
         EXPECT_EQ(widget->GetAppearance()->GetChildCount(), look->GetChildCount());
         EXPECT_LT(widgetBlocks, (documentBlocks + directBlocks) / 2)
             << "document " << documentBlocks << ", direct " << directBlocks;
+        // Where the copy without a document falls back to one, all three are alike.
+        EXPECT_LT(2 * widgetBlocks, documentBlocks) << "widget " << widgetBlocks;
     }
 }
 

@@ -332,6 +332,8 @@ void CHierarchy::SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& sav
         record.m_FirstValue = saved.m_Values.size();
         saved.m_Objects.push_back(std::move(record));
     }
+    // As the document's save does before it reads the fields.
+    object.PrepareRecord();
     size_t values = 0;
     for (const SPropertyPlan& property : ClassPlan(*object.GetTypeInfo()).m_Properties)
     {

@@ -131,6 +131,8 @@ public:
     // GetDefaultsRecord without calling it, so what a class does before its record is written goes into
     // PrepareRecord, which both ways call.
     bool Save(CGameSaver& saver);
+    // What a class puts in order before its fields are read for a save: the record, the document's
+    // properties (SaveSchema calls it) and a copy that takes the properties without a document alike.
     virtual void PrepareRecord() {}
     // The record Save writes after PrepareRecord, for a caller that asked the object to prepare itself.
     bool WriteRecord(CGameSaver& saver);

@@ -1099,6 +1099,7 @@ void CRttiClass::SaveSchema(IXMLNode& node)
     const auto& type = GetTypeInfo();
     if (type)
     {
+        PrepareRecord();
         SaveFieldsXML(node, *type);
     }
     const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);

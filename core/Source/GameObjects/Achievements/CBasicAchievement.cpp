@@ -412,12 +412,6 @@ bool CBasicAchievement::SaveLegacy(IStreamWriter& writer, uint32_t& count)
     return CAchievement::SaveLegacy(writer, count);
 }
 
-void CBasicAchievement::SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type)
-{
-    PutWindowInOrder();
-    CAchievement::SaveFieldsXML(node, type);
-}
-
 float CBasicAchievement::GetInstanceTime(const SAchievementEvent& event) const
 {
     for (const std::shared_ptr<CRttiClass>& candidate : {event.Subject, event.Source})

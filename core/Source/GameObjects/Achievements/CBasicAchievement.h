@@ -32,9 +32,10 @@ public:
     void OnPropertyChange(const CClassField* field) override;
     void OnLoad() override;
     // The start times are saved in the window's order, newest first, whatever slot the ring has reached.
+    // The document's save and a copy without a document put them in order here too: with no document form
+    // of its own, what holds an achievement (an item's look) is copied without a document.
     void PrepareRecord() override;
     bool SaveLegacy(IStreamWriter& writer, uint32_t& count) override;
-    void SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type) override;
 
     int32_t GetState() const { return m_LastState; }
     // Classifies one event for the current state; never changes "Last State".
