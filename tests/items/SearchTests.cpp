@@ -24,6 +24,7 @@
 #include "core/Source/Objects/CTapIndicator.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "tests/items/ItemsTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
@@ -657,6 +658,22 @@ TEST(IHOSInventory, AListAskedForTooManySlotsGetsTheBound)
     EXPECT_EQ(log.CountLetter('e'), 1);
 }
 
+namespace
+{
+// An object's class, name, size, place and visibility, and those of its children, in order.
+std::string DescribeCell(const CHierarchyObject& object)
+{
+    std::string text = std::string(object.GetClassName()) + " " + object.GetName();
+    if (const auto* widget = dynamic_cast<const CWidget*>(&object))
+        text += " " + std::to_string(widget->GetWidth()) + "x" + std::to_string(widget->GetHeight()) + " at " +
+                std::to_string(widget->GetPosition().x) + "," + std::to_string(widget->GetPosition().y) +
+                (widget->IsVisible() ? " shown" : " hidden");
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+        text += " (" + DescribeCell(*object.GetChild(i)) + ")";
+    return text;
+}
+} // namespace
+
 // Each cell is the template's own copy, as a clone of it is, though the template is saved once for them all.
 TEST(IHOSInventory, TheCellsAreCopiesOfTheTemplateSavedOncePerLayout)
 {
@@ -670,18 +687,7 @@ TEST(IHOSInventory, TheCellsAreCopiesOfTheTemplateSavedOncePerLayout)
     auto counted = s.h.Make<CCountedSavePart>("Counted", frame);
     counted->SetHeight(7.0f);
     counted->SetVisible(false);
-    // An object's class, name, size, place and visibility, and those of its children, in order.
-    const std::function<std::string(const CHierarchyObject&)> describe = [&describe](const CHierarchyObject& object)
-    {
-        std::string text = std::string(object.GetClassName()) + " " + object.GetName();
-        if (const auto* widget = dynamic_cast<const CWidget*>(&object))
-            text += " " + std::to_string(widget->GetWidth()) + "x" + std::to_string(widget->GetHeight()) + " at " +
-                    std::to_string(widget->GetPosition().x) + "," + std::to_string(widget->GetPosition().y) +
-                    (widget->IsVisible() ? " shown" : " hidden");
-        for (uint32_t i = 0; i < object.GetChildCount(); ++i)
-            text += " (" + describe(*object.GetChild(i)) + ")";
-        return text;
-    };
+    const auto describe = &DescribeCell;
     // The form a copy of each part had when every cell was a clone of its own.
     const std::shared_ptr<CWidget> apart = s.h.Make<CWidget>("Apart");
     const std::shared_ptr<CHierarchyObject> clone = s.h->CloneObject(cellTemplate, apart);
@@ -712,6 +718,56 @@ TEST(IHOSInventory, TheCellsAreCopiesOfTheTemplateSavedOncePerLayout)
             EXPECT_TRUE(guids.insert(GuidToString(object->GetGuid())).second)
                 << "every copy has identifiers of its own: " << object->GetName() << " in " << name;
     }
+}
+
+// A template of classes that need no document for their copies gives cells made without one: the same cells,
+// each with identifiers of its own, and a search that starts with six of them takes fewer than two thirds
+// of the blocks it takes where the template's shape is the same but its copies go through the document
+// (the document's save of the template and its load for every cell).
+TEST(IHOSInventory, TheCellsOfATemplateOfCommonClassesAreCopiedWithoutADocument)
+{
+    long blocks[2] = {};
+    for (const bool selfSaved : {true, false})
+    {
+        SCOPED_TRACE(selfSaved);
+        SSearch s;
+        EditFieldText(*s.search, "Items Count", "6");
+        const std::shared_ptr<CWidget> cellTemplate = s.list->GetSlotTemplate();
+        ASSERT_NE(cellTemplate, nullptr);
+        auto frame = s.h.Make<CWidget>("Frame", cellTemplate);
+        frame->SetWidth(80.0f);
+        frame->SetPosition(vec2{3.0f, -4.0f});
+        const std::shared_ptr<CWidget> part =
+            selfSaved ? std::static_pointer_cast<CWidget>(s.h.Make<CCountedSavePart>("Part", frame))
+                      : s.h.Make<CWidget>("Part", frame);
+        part->SetHeight(7.0f);
+        part->SetVisible(false);
+        const std::shared_ptr<CHierarchyObject> clone = s.h->CloneObject(cellTemplate, s.h.Make<CWidget>("Apart"));
+        ASSERT_NE(clone, nullptr);
+        const std::string cloned = DescribeCell(*clone->GetChild(0));
+        // The copy learns the template's classes before the count.
+        ASSERT_NE(s.h->CloneObjectWithoutDocument(cellTemplate, s.h.Make<CWidget>("Learner")), nullptr);
+        CAllocationCount started;
+        ASSERT_TRUE(s.search->TryStartInstance());
+        blocks[selfSaved ? 0 : 1] = started.Made();
+        const std::shared_ptr<CHierarchyObject> layout = s.Layout();
+        ASSERT_NE(layout, nullptr);
+        ASSERT_EQ(layout->GetChildCount(), 6u);
+        std::set<std::string> guids{GuidToString(cellTemplate->GetGuid()), GuidToString(frame->GetGuid()),
+                                    GuidToString(part->GetGuid())};
+        for (uint32_t i = 0; i < 6; ++i)
+        {
+            const std::shared_ptr<CHierarchyObject> cell = layout->GetChild(i);
+            EXPECT_EQ(cell->GetClassName(), cellTemplate->GetClassName());
+            ASSERT_EQ(cell->GetChildCount(), 2u) << i;
+            EXPECT_EQ(DescribeCell(*cell->GetChild(0)), cloned) << i;
+            std::vector<std::shared_ptr<CHierarchyObject>> subtree;
+            cell->CollectSubtree(subtree);
+            for (const auto& object : subtree)
+                EXPECT_TRUE(guids.insert(GuidToString(object->GetGuid())).second) << object->GetName() << " in " << i;
+        }
+    }
+    EXPECT_LT(3 * blocks[1], 2 * blocks[0]) << "without a document " << blocks[1] << ", through it " << blocks[0];
 }
 
 TEST(IHOSInventory, ACountOfNothingMakesALayoutWithoutCells)

@@ -372,6 +372,19 @@ public:
     CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
                                const std::shared_ptr<CHierarchyObject>& parent,
                                SHierarchyLoadParams* params = nullptr);
+    // CloneObjectWithoutDocument in two steps, as SaveForCloning and CloneFromSaved are CloneObject's: the
+    // form holds the objects and property texts, or the document where the copy leaves the source to it.
+    struct SDirectSaved;
+    struct SSavedForCopies
+    {
+        std::shared_ptr<const SDirectSaved> m_Direct;
+        std::shared_ptr<IXMLNode> m_Document;
+    };
+    SSavedForCopies SaveForCopiesWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
+                                                 const std::shared_ptr<CHierarchyObject>& parent);
+    std::shared_ptr<CHierarchyObject> CloneFromSaved(const SSavedForCopies& saved,
+                                                     const std::shared_ptr<CHierarchyObject>& parent,
+                                                     SHierarchyLoadParams* params = nullptr);
     std::shared_ptr<CHierarchyObject> CreateFromTemplate(const std::string& newName,
                                                          const std::string& templateName,
                                                          const std::shared_ptr<CHierarchyObject>& parent,
@@ -431,8 +444,10 @@ private:
     // load itself, given that hierarchy and the load's parameters), then FinishClone. The parameter is not
     // named Load: in the definition outside the class the member functions of that name would hide it.
     // The direct copy's saved form (CHierarchyClone.cpp) and its load, as DoLoadNode loads a document.
-    struct SDirectSaved;
     static bool CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth);
+    // Whether the copy of the source under the parent is made without a document; if so, its saved form.
+    static bool SaveWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
+                                    const std::shared_ptr<CHierarchyObject>& parent, SDirectSaved& saved);
     static void SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& saved);
     void LoadWithoutDocument(const SDirectSaved& saved, const std::shared_ptr<CHierarchyObject>& parent,
                              SHierarchyLoadParams* params);

@@ -435,10 +435,8 @@ size_t CHierarchy::DoLoadWithoutDocument(const SDirectSaved& saved, size_t index
     return record.m_End;
 }
 
-std::shared_ptr<CHierarchyObject>
-CHierarchy::CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
-                                       const std::shared_ptr<CHierarchyObject>& parent,
-                                       SHierarchyLoadParams* params)
+bool CHierarchy::SaveWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
+                                     const std::shared_ptr<CHierarchyObject>& parent, SDirectSaved& saved)
 {
     std::shared_ptr<CHierarchy> sourceHierarchy = source ? source->GetHierarchy() : nullptr;
     // The document's load takes a saved root's children for the objects: that copy is left to it, as are
@@ -446,8 +444,7 @@ CHierarchy::CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& 
     if (!source || !parent || !parent->GetHierarchy() || !sourceHierarchy ||
         source->GetClassName() == std::string_view(HierarchyFileNames::kRootClass) ||
         !CanCopyWithoutDocument(*source, 0))
-        return CloneObject(source, parent, params);
-    SDirectSaved saved;
+        return false;
     SaveUnderPassingName(source, parent,
                          [&]
                          {
@@ -456,9 +453,45 @@ CHierarchy::CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& 
                              SaveWithoutDocument(*source, saved);
                              return true;
                          });
+    return true;
+}
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
+                                       const std::shared_ptr<CHierarchyObject>& parent,
+                                       SHierarchyLoadParams* params)
+{
+    SDirectSaved saved;
+    if (!SaveWithoutDocument(source, parent, saved))
+        return CloneObject(source, parent, params);
     return LoadClone(parent, params,
                      [&](CHierarchy& target, SHierarchyLoadParams& prepared)
                      { target.LoadWithoutDocument(saved, parent, &prepared); });
+}
+
+CHierarchy::SSavedForCopies CHierarchy::SaveForCopiesWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
+                                                                     const std::shared_ptr<CHierarchyObject>& parent)
+{
+    SSavedForCopies form;
+    auto saved = std::make_shared<SDirectSaved>();
+    if (SaveWithoutDocument(source, parent, *saved))
+        form.m_Direct = std::move(saved);
+    else
+        form.m_Document = SaveForCloning(source, parent);
+    return form;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSaved(const SSavedForCopies& saved,
+                                                             const std::shared_ptr<CHierarchyObject>& parent,
+                                                             SHierarchyLoadParams* params)
+{
+    if (!saved.m_Direct)
+        return CloneFromSaved(saved.m_Document, parent, params);
+    // Each load reads the form and changes nothing in it; a replacer of its own gives every copy identifiers
+    // of its own.
+    return LoadClone(parent, params,
+                     [&](CHierarchy& target, SHierarchyLoadParams& prepared)
+                     { target.LoadWithoutDocument(*saved.m_Direct, parent, &prepared); });
 }
 
 std::shared_ptr<CHierarchyObject>

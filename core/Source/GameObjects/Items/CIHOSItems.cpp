@@ -236,8 +236,9 @@ bool CIHOSSlotsLayout::GenerateSlots()
     const float column = width / static_cast<float>(count);
     const std::shared_ptr<CHierarchyObject> self = GetSelfAs<CHierarchyObject>();
     // Every cell is a copy of one saved form: saving the template for each of up to 64 cells cost as much
-    // as loading it.
-    const std::shared_ptr<IXMLNode> savedTemplate = hierarchy->SaveForCloning(cellTemplate, self);
+    // as loading it. The form holds no document where the template's classes need none, as an item
+    // widget's copy of its appearance.
+    const CHierarchy::SSavedForCopies savedTemplate = hierarchy->SaveForCopiesWithoutDocument(cellTemplate, self);
     for (int32_t i = 0; i < count; ++i)
     {
         std::shared_ptr<CWidget> cell = DynamicCast<CWidget>(hierarchy->CloneFromSaved(savedTemplate, self));
