@@ -824,6 +824,56 @@ TEST(HierarchyBinaryLoad, ALongNameCostsTheLoadOnlyTheBlockItsObjectKeeps)
     EXPECT_EQ(longNames - shortNames, kObjects + 1);
 }
 
+// Most of a location's parents hold a few children, and every switch reads the map again: such a parent
+// costs the load its child list and its frame, which keeps the children's draw records and idle bits in
+// itself. The same objects under fewer, wider parents are the measure, so only the parents differ; a list
+// past what the frame holds moves its records to the heap and still follows its children.
+TEST(HierarchyBinaryLoad, AParentOfAFewChildrenCostsTheLoadItsListAndItsFrame)
+{
+    // The children of each parent below the root.
+    const auto loadBlocks = [](const std::vector<int>& parents)
+    {
+        std::string binary;
+        size_t objects = 1;
+        {
+            SHierarchyHolder source("parents");
+            for (size_t p = 0; p < parents.size(); ++p)
+            {
+                std::shared_ptr<CHierarchyObject> parent = source->CreateObject(
+                    "p" + std::to_string(p), CHierarchyObject::GetStaticTypeInfo(), nullptr);
+                for (int c = 0; c < parents[p]; ++c)
+                    source->CreateObject("c" + std::to_string(c), CHierarchyObject::GetStaticTypeInfo(), parent);
+                objects += 1 + static_cast<size_t>(parents[p]);
+            }
+            binary = SaveBinaryCopy(*source.m_Hierarchy);
+        }
+        long blocks = 0;
+        // The second load is what every later load of the map pays.
+        for (int load = 0; load < 2; ++load)
+        {
+            SHierarchyHolder loaded("parents");
+            const CAllocationCount count;
+            loaded->LoadBinary(ReaderOver(binary), true, nullptr);
+            blocks = count.Made();
+            EXPECT_EQ(loaded->GetObjectCount(), objects);
+            // The frame's records follow the list: a child removed from the middle leaves the rest walked in
+            // their places.
+            std::shared_ptr<CHierarchyObject> first = loaded->GetRoot()->GetChild(0);
+            EXPECT_EQ(first->GetChildCount(), static_cast<uint32_t>(parents[0]));
+            first->RemChild(1);
+            loaded->Update(1.0f / 60.0f);
+            EXPECT_EQ(first->GetChildPtr(1)->GetName(), "c2");
+        }
+        return blocks;
+    };
+    // The same 32 objects below the root as 8 parents of 3 and as 4 of 7.
+    EXPECT_EQ(loadBlocks({3, 3, 3, 3, 3, 3, 3, 3}) - loadBlocks({7, 7, 7, 7}), 2 * 4)
+        << "two blocks for each parent more";
+    // Past eight children the records take a block of their own, past 64 the bits one more.
+    EXPECT_EQ(loadBlocks({9, 7}) - loadBlocks({8, 8}), 1);
+    EXPECT_EQ(loadBlocks({65, 63}) - loadBlocks({64, 64}), 1);
+}
+
 TEST(HierarchyXmlLoad, MissingFileIsLoggedAndLeavesTheTreeAlone)
 {
     CCapturedLog log;

@@ -559,7 +559,7 @@ void CopyChildrenForWalk(const std::vector<CHierarchyObject*>& children, SChildI
         frame.m_Entries.reserve(m_Children.capacity());
         frame.m_Idle.Reserve(m_Children.capacity());
     }
-    frame.m_Entries.emplace_back();
+    frame.m_Entries.push_back(SChildFrameEntry{});
     frame.m_Idle.Append(m_Children.size() - 1);
     // A load appends children by the thousand: they are counted from the bits by the next walk instead.
     frame.m_BusyKnown = false;
@@ -600,7 +600,7 @@ void CHierarchyObject::RemChild(uint32_t index)
     m_Children.erase(m_Children.begin() + index);
     if (SChildFrame* frame = m_pChildFrame.get(); frame != nullptr && index < frame->m_Entries.size())
     {
-        frame->m_Entries.erase(frame->m_Entries.begin() + index);
+        frame->m_Entries.erase_at(index);
         frame->m_Idle.Erase(index);
         // A pre-render passes a run of idle siblings by on the orders of its first and its last: the one
         // that closes the gap the removed child's orders leave is visited again.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -66,6 +67,70 @@ struct SChildNameIndex
     bool m_NameShared = false;
 };
 
+// A list of plain values whose first N lie in the list itself, for what a parent keeps for each child: most
+// parents have a few children, and their records come with the parent's frame instead of as blocks of their
+// own (a load made and a teardown freed two for every parent). It stays where it was made (its storage may
+// be its own); a longer list moves to the heap once and stays there.
+template <class T, size_t N>
+class TInlineList
+{
+    static_assert(std::is_trivially_copyable_v<T>, "the values are moved as bytes");
+
+public:
+    TInlineList() = default;
+    TInlineList(const TInlineList&) = delete;
+    TInlineList& operator=(const TInlineList&) = delete;
+    ~TInlineList()
+    {
+        if (m_pData != m_Inline)
+            delete[] m_pData;
+    }
+
+    size_t size() const { return m_Size; }
+    size_t capacity() const { return m_Capacity; }
+    bool empty() const { return m_Size == 0; }
+    T* data() { return m_pData; }
+    const T* data() const { return m_pData; }
+    T* begin() { return m_pData; }
+    T* end() { return m_pData + m_Size; }
+    T& operator[](size_t index) { return m_pData[index]; }
+    const T& operator[](size_t index) const { return m_pData[index]; }
+
+    void reserve(size_t capacity)
+    {
+        if (capacity <= m_Capacity)
+            return;
+        T* grown = new T[capacity];
+        std::copy(m_pData, m_pData + m_Size, grown);
+        if (m_pData != m_Inline)
+            delete[] m_pData;
+        m_pData = grown;
+        m_Capacity = capacity;
+    }
+    // count copies of value at the end.
+    void append(size_t count, const T& value)
+    {
+        if (m_Size + count > m_Capacity)
+            reserve(std::max(m_Size + count, 2 * m_Capacity));
+        std::fill(m_pData + m_Size, m_pData + m_Size + count, value);
+        m_Size += count;
+    }
+    void push_back(const T& value) { append(1, value); }
+    // The values after index move down one place.
+    void erase_at(size_t index)
+    {
+        std::copy(m_pData + index + 1, m_pData + m_Size, m_pData + index);
+        --m_Size;
+    }
+    void clear() { m_Size = 0; }
+
+private:
+    T* m_pData = m_Inline;
+    size_t m_Size = 0;
+    size_t m_Capacity = N;
+    T m_Inline[N] = {};
+};
+
 // The draw orders a child's last pre-render took, kept by its parent beside the child's pointer, so that a
 // pre-render that passes the child by hands on the counter without reading the child.
 struct SChildFrameEntry
@@ -120,7 +185,7 @@ struct SChildIdleBits
     void Append(size_t index)
     {
         if (2 * (index >> 6) >= m_Words.size())
-            m_Words.insert(m_Words.end(), 2, 0);
+            m_Words.append(2, 0);
     }
     void Reserve(size_t children) { m_Words.reserve(2 * ((children + 63) >> 6)); }
     void ResetAll() { std::fill(m_Words.begin(), m_Words.end(), 0); }
@@ -129,8 +194,8 @@ struct SChildIdleBits
     void Swap(size_t first, size_t second);
     void Clear() { m_Words.clear(); }
 
-    // Bits of children past the list's end are always clear.
-    std::vector<uint64_t> m_Words;
+    // Bits of children past the list's end are always clear. The words of the first 64 children lie here.
+    TInlineList<uint64_t, 2> m_Words;
 };
 
 // What a parent keeps beside its child list for a frame's walks, made with its first child: most objects
@@ -197,8 +262,9 @@ struct SChildFrame
     // when none are known, they are counted from the bits and kept if they fit.
     void CollectBusy(const std::vector<CHierarchyObject*>& children);
 
-    // Entry for entry with the child list.
-    std::vector<SChildFrameEntry> m_Entries;
+    // Entry for entry with the child list; those of a parent of up to eight children lie here.
+    static constexpr size_t kInlineEntries = 8;
+    TInlineList<SChildFrameEntry, kInlineEntries> m_Entries;
     SChildIdleBits m_Idle;
     // Counts the changes of place, so that a child's remembered place is known good without a look at the
     // list (a read of the parent's array for each child a change clears).
