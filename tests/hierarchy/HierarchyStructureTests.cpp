@@ -288,6 +288,49 @@ TEST(HierarchyLookups, FindsObjectsByNamePathAndIdentifier)
     EXPECT_EQ(hierarchy->GetRoot()->GetIndex(), 0);
 }
 
+// A location's switch asks for its HUD scene by path several times, and templates and dialogs are found by
+// path: the look-up reads the path in place and takes nothing from the heap, however long its parts. Empty
+// parts name an object of an empty name, as they always did.
+TEST(HierarchyLookups, APathIsFollowedWithoutBlocks)
+{
+    SHierarchyHolder hierarchy("the_manor_house_of_the_late_lord");
+    std::shared_ptr<CHierarchyObject> scene = Make(*hierarchy.m_Hierarchy, "the_scene_of_the_great_hall", nullptr);
+    std::shared_ptr<CHierarchyObject> desk = Make(*hierarchy.m_Hierarchy, "the_writing_desk_by_the_window", scene);
+    std::shared_ptr<CHierarchyObject> unnamed = Make(*hierarchy.m_Hierarchy, "", scene);
+    std::shared_ptr<CHierarchyObject> drawer = Make(*hierarchy.m_Hierarchy, "drawer", unnamed);
+    struct SCase
+    {
+        const char* path;
+        std::shared_ptr<CHierarchyObject> expected;
+    };
+    const SCase cases[] = {
+        {"the_manor_house_of_the_late_lord", hierarchy->GetRoot()},
+        {"the_manor_house_of_the_late_lord.the_scene_of_the_great_hall.the_writing_desk_by_the_window", desk},
+        {"the_scene_of_the_great_hall.the_writing_desk_by_the_window", desk},
+        {"the_scene_of_the_great_hall.", unnamed},
+        {"the_scene_of_the_great_hall..drawer", drawer},
+        {"the_scene_of_the_great_hall.the_writing_desk_by_the_window.", nullptr},
+        {"the_scene_of_the_great_hall.drawer", nullptr},
+        {".the_scene_of_the_great_hall", nullptr},
+        {"THE_MANOR_HOUSE_OF_THE_LATE_LORD.the_scene_of_the_great_hall", nullptr},
+    };
+    for (const SCase& row : cases)
+    {
+        const std::string path = row.path;
+        std::shared_ptr<CHierarchyObject> found;
+        long made = 0;
+        {
+            const CAllocationCount blocks;
+            found = hierarchy->FindObjectByPath(path);
+            made = blocks.Made();
+        }
+        EXPECT_EQ(found, row.expected) << path;
+        EXPECT_EQ(made, 0) << path;
+    }
+    EXPECT_EQ(hierarchy->FindObjectByPathNoCase("THE_MANOR_HOUSE_OF_THE_LATE_LORD.the_scene_of_the_great_hall"),
+              scene);
+}
+
 TEST(HierarchyLookups, IndexOperationsCheckTheirIndex)
 {
     SHierarchyHolder hierarchy;

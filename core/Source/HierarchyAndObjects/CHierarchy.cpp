@@ -290,34 +290,28 @@ std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByGuid(const NILO_GUID& 
 std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathImpl(const std::string& path,
                                                                    bool ignoreRootCase)
 {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t dot = path.find('.', start);
-        parts.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
-        if (dot == std::string::npos)
-            break;
-        start = dot + 1;
-    }
     if (path.empty())
         return {};
     std::shared_ptr<CHierarchyRoot> root = GetRoot();
     if (!root)
         return {};
-    std::shared_ptr<CHierarchyObject> current;
+    // The parts are read in place and the objects on the way passed by pointer: a location's switch asks for
+    // its HUD scene several times, and each look-up took a list of the parts from the heap and a reference
+    // of every object on the path. An object whose end has begun ends the walk, as its reference would.
+    const std::string_view whole(path);
+    size_t dot = whole.find('.');
+    const std::string_view first = whole.substr(0, dot);
     const std::string& rootName = root->GetName();
-    if (ignoreRootCase ? StringEqualsNoCase(rootName, parts[0]) : rootName == parts[0])
+    const bool atRoot = ignoreRootCase ? StringEqualsNoCase(rootName, first) : rootName == first;
+    const CHierarchyObject* current = atRoot ? root.get() : root->FindChildPtr(first);
+    while (current != nullptr && dot != std::string_view::npos && current->IsSelfAlive())
     {
-        current = root;
+        const size_t start = dot + 1;
+        dot = whole.find('.', start);
+        current = current->FindChildPtr(
+            whole.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
     }
-    else
-    {
-        current = root->FindChild(parts[0]);
-    }
-    for (size_t i = 1; i < parts.size() && current; ++i)
-        current = current->FindChild(parts[i]);
-    return current;
+    return current != nullptr ? current->GetSelfAs<CHierarchyObject>() : nullptr;
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPath(const std::string& path)
