@@ -1105,6 +1105,51 @@ TEST(HierarchyLife, AnObjectMadeAndEndedUnderAParentTakesOnlyItsOwnBlocks)
     }
 }
 
+// Every location's end takes its whole tree apart in a hierarchy that never took one apart before (each
+// switch reads the map into a new one): the children it holds level by level while it works take one block,
+// however wide and deep the tree, where the list doubled its way up to the widest level. The trees differ only
+// in shape, so what else the end takes is the same for both.
+TEST(HierarchyLife, ATreesEndHoldsItsChildrenInOneBlockWhateverItsShape)
+{
+    struct SCase
+    {
+        const char* label;
+        int parents;
+        int children;
+    };
+    const auto endBlocks = [](const SCase& row)
+    {
+        auto hierarchy = CHierarchy::Create(false, false);
+        hierarchy->SetName("End");
+        std::shared_ptr<CHierarchyObject> top = Make<CHierarchyObject>(*hierarchy, "Top", nullptr);
+        for (int p = 0; p < row.parents; ++p)
+        {
+            std::shared_ptr<CHierarchyObject> parent =
+                Make<CHierarchyObject>(*hierarchy, "p" + std::to_string(p), top);
+            for (int c = 0; c < row.children; ++c)
+                Make<CHierarchyObject>(*hierarchy, "c" + std::to_string(c), parent);
+        }
+        top.reset();
+        const uint32_t owned = hierarchy->GetObjectCount();
+        const CAllocationCount blocks;
+        hierarchy->Clear();
+        const long made = blocks.Made();
+        EXPECT_EQ(hierarchy->GetObjectCount(), 0u) << row.label;
+        EXPECT_GT(owned, 1u);
+        hierarchy->Finalize();
+        return made;
+    };
+    // The same 121 objects below the root. The first end in the process also gives the registry's tables
+    // their room.
+    const SCase cases[] = {{"one wide level", 1, 119}, {"a narrow deep one", 20, 5}, {"two middling", 8, 14}};
+    endBlocks(cases[0]);
+    const long first = endBlocks(cases[0]);
+    for (const SCase& row : cases)
+        EXPECT_EQ(endBlocks(row), first) << row.label;
+    // A lone object's end holds nothing.
+    EXPECT_EQ(endBlocks({"no children", 0, 0}), first);
+}
+
 // Loader threads make objects while the game makes and ends its own: every thread's objects are made and
 // ended whole, under parents of their own in one hierarchy, and the class's counts, the hierarchy's list of
 // the objects it owns and the stamp of child lists count every thread's changes, none lost to another's.

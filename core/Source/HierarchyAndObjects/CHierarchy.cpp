@@ -37,6 +37,8 @@ std::shared_ptr<CHierarchyObject> AsObject(std::shared_ptr<CRttiClass>&& object)
 // Objects a hierarchy holds from which on it is a large scene (a few megabytes of objects, about what the
 // processor's address cache covers on small pages, heap blocks and their neighbours taken together).
 constexpr size_t kOwnArenaFromObjects = 4096;
+// Entries of the teardown's list kept once a whole tree has gone (64 KiB of references).
+constexpr size_t kKeptTeardownRoom = 4096;
 } // namespace
 
 // ---- Construction and life -----------------------------------------------------------------------------
@@ -131,6 +133,10 @@ void CHierarchy::Clear()
     // the registry's index.
     const bool keptPlaces = m_KeepOwnedPlaces;
     m_KeepOwnedPlaces = true;
+    // The teardown holds the children of every level it is in until each is destroyed, never more than the
+    // owned objects: room for them all at once, where the list doubled its way through every location's end
+    // (a new hierarchy reads each map).
+    m_TeardownHeld.reserve(m_Objects.size());
     {
         const CObjectRegistry::CTeardownScope teardown;
         for (const auto& object : objects)
@@ -145,6 +151,9 @@ void CHierarchy::Clear()
     m_KeepOwnedPlaces = keptPlaces;
     if (!keptPlaces)
         CloseOwnedHoles();
+    // A large tree's room is not kept for the single destructions of the hierarchy's further life.
+    if (m_TeardownHeld.empty() && m_TeardownHeld.capacity() > kKeptTeardownRoom)
+        std::vector<std::shared_ptr<CHierarchyObject>>().swap(m_TeardownHeld);
     // A large tree's end leaves the registry's tables far too large for what is left: asked once here, not
     // at each of its top objects' destructions, they shrink once to the size of the rest.
     CObjectRegistry::Get().ShrinkIfSparse();
