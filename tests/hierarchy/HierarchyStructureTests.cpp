@@ -1150,6 +1150,35 @@ TEST(HierarchyLife, ATreesEndHoldsItsChildrenInOneBlockWhateverItsShape)
     EXPECT_EQ(endBlocks({"no children", 0, 0}), first);
 }
 
+// Each switch reads its map into a new hierarchy, whose first walks (the load's, the first frame's) nest as
+// deep as the tree, each level in a record of its own: the records of up to eight levels come in one block,
+// so a deeper tree costs the first frame nothing more up to that depth.
+TEST(HierarchyLife, ANewHierarchysFirstFrameTakesOneBlockForTheRecordsOfItsNestedWalks)
+{
+    const auto firstFrameBlocks = [](int depth)
+    {
+        auto hierarchy = CHierarchy::Create(false, false);
+        hierarchy->SetName("Deep");
+        std::shared_ptr<CHierarchyObject> parent;
+        for (int level = 0; level < depth; ++level)
+            parent = Make<CHierarchyObject>(*hierarchy, "level" + std::to_string(level), parent);
+        parent.reset();
+        const CAllocationCount blocks;
+        hierarchy->Update(1.0f / 60.0f);
+        const long made = blocks.Made();
+        hierarchy->Finalize();
+        return made;
+    };
+    // The first frame in the process also gives the registry and the frame's own lists their room.
+    firstFrameBlocks(1);
+    const long shallow = firstFrameBlocks(1);
+    for (int depth = 2; depth <= 8; ++depth)
+        EXPECT_EQ(firstFrameBlocks(depth), shallow) << depth << " levels below the root";
+    // The root and eight parents below it walk nine deep: a second block, and the list of blocks grows.
+    EXPECT_EQ(firstFrameBlocks(9), shallow + 2);
+    EXPECT_EQ(firstFrameBlocks(16), shallow + 2);
+}
+
 // Loader threads make objects while the game makes and ends its own: every thread's objects are made and
 // ended whole, under parents of their own in one hierarchy, and the class's counts, the hierarchy's list of
 // the objects it owns and the stamp of child lists count every thread's changes, none lost to another's.

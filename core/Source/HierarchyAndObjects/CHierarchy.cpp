@@ -47,7 +47,6 @@ CHierarchy::CHierarchy(bool creationFlag1, bool creationFlag2)
     : m_CreationFlag1(creationFlag1), m_CreationFlag2(creationFlag2)
 {
     NILO_GUID::Generate(m_Guid);
-    m_IterationPool.reserve(12);
 }
 
 std::shared_ptr<CHierarchy> CHierarchy::Create(bool creationFlag1, bool creationFlag2)
@@ -60,8 +59,8 @@ std::shared_ptr<CHierarchy> CHierarchy::Create(bool creationFlag1, bool creation
 
 CHierarchy::~CHierarchy()
 {
-    for (SChildIteration* record : m_IterationPool)
-        delete record;
+    // The records' copies of child lists go before the objects are let go of.
+    m_IterationBlocks.clear();
     // Objects still registered die with the registry; they must not reach back into this hierarchy, and
     // whoever trusts its pointers while the child-list stamp stays must look again.
     ChangeChildListStamp();
@@ -89,9 +88,7 @@ void CHierarchy::Finalize()
     m_Finalizing = true;
     Clear();
     m_Self.reset();
-    for (SChildIteration* record : m_IterationPool)
-        delete record;
-    m_IterationPool.clear();
+    m_IterationBlocks.clear();
     m_NextFreeIteration = 0;
     m_Finalizing = false;
     m_Initialized = false;
@@ -356,9 +353,14 @@ void CHierarchy::CallRootHook()
 
 SChildIteration* CHierarchy::AcquireIteration()
 {
-    if (m_NextFreeIteration == m_IterationPool.size())
-        m_IterationPool.push_back(new SChildIteration());
-    return m_IterationPool[m_NextFreeIteration++];
+    // A new hierarchy reads every map, and a load's first walk nests as deep as the tree: one block for the
+    // records of the usual depth, where each level took one of its own.
+    const size_t block = m_NextFreeIteration / kIterationsPerBlock;
+    if (block == m_IterationBlocks.size())
+        m_IterationBlocks.push_back(std::make_unique<SChildIteration[]>(kIterationsPerBlock));
+    SChildIteration* record = &m_IterationBlocks[block][m_NextFreeIteration % kIterationsPerBlock];
+    ++m_NextFreeIteration;
+    return record;
 }
 
 void CHierarchy::ReleaseIteration()

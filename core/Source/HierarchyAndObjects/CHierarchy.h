@@ -496,7 +496,10 @@ private:
     std::weak_ptr<IHierarchyProject> m_Project;
     bool m_FastForwarding = false;
     bool m_ObjectListUnchanged = true;
-    std::vector<SChildIteration*> m_IterationPool;
+    // The walks' records, one for each walk nested in another, in blocks of kIterationsPerBlock: each
+    // record stays where it is while the hierarchy lives.
+    static constexpr size_t kIterationsPerBlock = 8;
+    std::vector<std::unique_ptr<SChildIteration[]>> m_IterationBlocks;
     size_t m_NextFreeIteration = 0;
     float m_LocationTime = 0.0f;
     bool m_Finalizing = false;
