@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "HierarchyTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -1426,6 +1427,34 @@ TEST(SceneFastForward, FinishesShortestAnimationsFirstAndStopsOnEndlessOnes)
     CCapturedLog log;
     hierarchy->FastForward(nullptr);
     EXPECT_EQ(log.CountLine("FastForward stopped after 10000 passes: objects keep animating"), 1);
+}
+
+// A location's leave fast-forwards it twice, and one animating object makes the fast-forward list the whole
+// tree: the list takes its room at once, so a wider location costs the leave no more blocks.
+TEST(SceneFastForward, ListsTheTreeInOneBlockWhateverItsSize)
+{
+    const auto fastForwardBlocks = [](int stillObjects)
+    {
+        SHierarchyHolder hierarchy;
+        for (int i = 0; i < stillObjects; ++i)
+            Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "still" + std::to_string(i), nullptr);
+        auto moving = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Moving", nullptr);
+        moving->m_Animating = true;
+        moving->m_Remaining = 1.0f;
+        // The first frame gives the walks their records.
+        hierarchy->Update(0.0f);
+        Journal().clear();
+        Journal().reserve(4);
+        const CAllocationCount blocks;
+        hierarchy->FastForward(nullptr);
+        const long made = blocks.Made();
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"Moving.FastForward"})) << stillObjects;
+        return made;
+    };
+    fastForwardBlocks(4);
+    const long few = fastForwardBlocks(4);
+    EXPECT_EQ(fastForwardBlocks(20), few);
+    EXPECT_EQ(fastForwardBlocks(200), few);
 }
 
 TEST(SceneFastForward, TakesEqualAnimationsInTreeOrderAtAnyDepth)

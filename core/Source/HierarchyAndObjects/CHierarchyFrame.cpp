@@ -195,7 +195,10 @@ std::shared_ptr<CHierarchyObject> CHierarchy::GetScene(uint32_t index) const
 void CHierarchy::SnapshotObjects(std::vector<std::weak_ptr<CHierarchyObject>>& objects)
 {
     objects.clear();
+    // Room for every owned object at once: a location's leave fast-forwards it twice, and the list doubled
+    // its way up to the whole tree each time.
     std::vector<std::shared_ptr<CHierarchyObject>> subtree;
+    subtree.reserve(m_Objects.size());
     CollectSubtree(GetRoot(), subtree);
     objects.assign(subtree.begin(), subtree.end());
     m_ObjectListUnchanged = true;
