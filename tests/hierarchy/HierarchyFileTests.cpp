@@ -687,9 +687,22 @@ TEST(HierarchyXmlLoad, NamesTheBinaryTwin)
         {"a.nilomap.xml", "a.nilomap.bin"},
         {"cellar.xml", ""},
         {"", ""},
+        {"Game/the_library_at_midnight.nilomap", "Game/the_library_at_midnight.nilobin"},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(CHierarchy::GetBinaryFileName(row.path), row.binary) << row.path;
+    {
+        const std::string path = row.path;
+        std::string binary;
+        long made = 0;
+        {
+            // Asked at every switch: a name past a string's own room is the one block it takes.
+            const CAllocationCount blocks;
+            binary = CHierarchy::GetBinaryFileName(path);
+            made = blocks.Made();
+        }
+        EXPECT_EQ(binary, row.binary) << row.path;
+        EXPECT_LE(made, 1) << row.path;
+    }
 }
 
 TEST(HierarchyXmlLoad, LoadsBinaryTwinWhenPresentAndGivesTheSameTree)

@@ -199,7 +199,11 @@ std::string CHierarchy::GetBinaryFileName(const std::string& path)
 {
     if (path.rfind(kXmlExtension) == std::string::npos || path.size() < 3)
         return {};
-    return path.substr(0, path.size() - 3) + "bin";
+    // The copy's last three letters are replaced in place: every switch asks for the twin of the map it
+    // reads, and a cut and a join took two blocks for a name of a usual length.
+    std::string binary = path;
+    binary.replace(binary.size() - 3, 3, "bin");
+    return binary;
 }
 
 void CHierarchy::Load(const std::string& path, bool clear, SHierarchyLoadParams* params)
