@@ -25,6 +25,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/items/ItemsTestSupport.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/CopyDescription.h"
 
 namespace Tovra::Test
 {
@@ -51,55 +52,6 @@ bool CSelfSavedPart::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 
 namespace
 {
-void CollectSubtree(CHierarchyObject& object, std::vector<CHierarchyObject*>& objects)
-{
-    objects.push_back(&object);
-    for (CHierarchyObject* child : object.GetChildren())
-        CollectSubtree(*child, objects);
-}
-
-// Every identifier's text in the value, put as the place of its object in the copy or the name of one
-// outside it.
-std::string WithoutIdentifiers(std::string text, const std::vector<CHierarchyObject*>& objects, CHierarchy& h)
-{
-    for (size_t at = 0; (at = text.find(':', at)) != std::string::npos;)
-    {
-        size_t begin = at;
-        while (begin > 0 &&
-               (std::isdigit(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '-'))
-            --begin;
-        size_t end = begin;
-        int colons = 0;
-        while (end < text.size() &&
-               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' || text[end] == ':'))
-            colons += text[end++] == ':' ? 1 : 0;
-        if (colons != 10)
-        {
-            at = end;
-            continue;
-        }
-        const NILO_GUID guid = ParseGuid(text.substr(begin, end - begin).c_str());
-        std::string named = "<unknown>";
-        for (size_t i = 0; i < objects.size(); ++i)
-        {
-            const NILO_GUID& own = objects[i]->GetGuid();
-            if (own.Data1 == guid.Data1 && own.Data2 == guid.Data2 && own.Data3 == guid.Data3 &&
-                std::equal(own.Data4, own.Data4 + 8, guid.Data4))
-                named = "#" + std::to_string(i);
-        }
-        if (named == "<unknown>")
-        {
-            NILO_GUID local = guid;
-            local.Instance = h.GetInstanceTag();
-            if (std::shared_ptr<CHierarchyObject> outside = h.FindObjectByGuid(local))
-                named = outside->GetName();
-        }
-        text.replace(begin, end - begin, named);
-        at = begin + named.size();
-    }
-    return text;
-}
-
 // The field's stored bytes: what its text form would round off shows here.
 std::string BinaryOf(const CClassField& field, const CRttiClass& object)
 {

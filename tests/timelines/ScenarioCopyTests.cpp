@@ -19,57 +19,12 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/support/CopyDescription.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-void CollectSubtree(CHierarchyObject& object, std::vector<CHierarchyObject*>& objects)
-{
-    objects.push_back(&object);
-    for (CHierarchyObject* child : object.GetChildren())
-        CollectSubtree(*child, objects);
-}
-
-// The text with every identifier of an object of the copy put as "#<place in the copy>" and every other one
-// as the name of the object it names in the scene.
-std::string WithoutIdentifiers(std::string text, const std::vector<CHierarchyObject*>& objects, CHierarchy& h)
-{
-    for (size_t at = 0; (at = text.find(':', at)) != std::string::npos;)
-    {
-        size_t begin = at;
-        while (begin > 0 &&
-               (std::isdigit(static_cast<unsigned char>(text[begin - 1])) || text[begin - 1] == '-'))
-            --begin;
-        size_t end = begin;
-        int colons = 0;
-        while (end < text.size() &&
-               (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '-' || text[end] == ':'))
-            colons += text[end++] == ':' ? 1 : 0;
-        if (colons != 10)
-        {
-            at = end;
-            continue;
-        }
-        NILO_GUID guid = ParseGuid(text.substr(begin, end - begin).c_str());
-        guid.Instance = h.GetInstanceTag();
-        std::string named = "<unknown>";
-        for (size_t i = 0; i < objects.size(); ++i)
-        {
-            if (objects[i]->GetGuid() == guid)
-                named = "#" + std::to_string(i);
-        }
-        if (named == "<unknown>")
-        {
-            if (std::shared_ptr<CHierarchyObject> outside = h.FindObjectByGuid(guid))
-                named = outside->GetName();
-        }
-        text.replace(begin, end - begin, named);
-        at = begin + named.size();
-    }
-    return text;
-}
-
 // A line for each object of the copy, one for each of its fields and one for each connection of its
 // triggers, by the place or name of the object it calls.
 std::vector<std::string> Describe(CHierarchyObject& copy, const std::vector<CHierarchyObject*>& called)
