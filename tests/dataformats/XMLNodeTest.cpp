@@ -2,6 +2,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 using namespace Tovra;
+using Tovra::Test::CAllocationCount;
 using Tovra::Test::CCapturedLog;
 
 namespace
@@ -494,6 +496,80 @@ TEST(XMLNode, AttributesOfManyElementsAndOfALargeOneAreEachKept)
     // What is saved reads back the same.
     const std::string saved = root->SaveToString();
     EXPECT_EQ(LoadText(saved)->SaveToString(), saved);
+}
+
+// A saved object is an element for each of its fields, each given a name, an attribute and a text: the
+// document keeps them in a room of its own, a few blocks for the whole document where each string was a
+// block of its own to take and to give back.
+TEST(XMLNode, StringsSetOnBuiltElementsTakeBlocksPerDocumentNotPerElement)
+{
+    constexpr int kElements = 400;
+    const std::string name = "PROPERTY";
+    const std::string attribute = "NAME";
+    const std::string value = "Group.a field name past the short-string buffer";
+    const std::string text = "a value of some length, 0.25;0.5";
+    auto root = CXMLNodeEx::Create();
+    root->SetName("root");
+    root->AddChild();
+    long blocks = 0;
+    {
+        const CAllocationCount count;
+        for (int i = 0; i < kElements; ++i)
+        {
+            std::shared_ptr<IXMLNode> child = root->AddChild();
+            child->SetName(name);
+            child->SetAttribute(attribute, value);
+            child->SetText(text);
+        }
+        blocks = count.Made();
+    }
+    EXPECT_LT(blocks, kElements / 8) << "a block per string is " << 3 * kElements;
+    ASSERT_EQ(root->GetChildCount(), uint32_t{kElements + 1});
+    IXMLNode* last = root->GetChildPointer(kElements);
+    EXPECT_TRUE(last->IsName("PROPERTY"));
+    EXPECT_STREQ(last->GetAttribute("NAME"), value.c_str());
+    EXPECT_STREQ(last->GetText(), text.c_str());
+    const std::string saved = root->SaveToString();
+    EXPECT_EQ(LoadText(saved)->SaveToString(), saved);
+}
+
+// Strings replaced over and over, long ones and empty attribute names among them, move from the document's
+// room to the heap once the room holds mostly given-up strings: each one read back is the last one set, and
+// each is given back once whichever place holds it (the test run's leak checker reports what is lost, its
+// address checker a string freed that the heap never gave).
+TEST(XMLNode, StringsReplacedManyTimesReadBackAndAreGivenBackWhereverTheyLie)
+{
+    for (const char* document : {"", "<r k='loaded'><c>t</c></r>"})
+    {
+        SCOPED_TRACE(document);
+        auto root = *document ? LoadText(document) : CXMLNodeEx::Create();
+        root->SetName("r");
+        std::shared_ptr<IXMLNode> child = root->AddChild();
+        const std::string longText(5000, 'x');
+        for (int i = 0; i < 3000; ++i)
+        {
+            const std::string number = std::to_string(i);
+            const std::string text = i % 500 == 7 ? longText + number : "text of round " + number;
+            child->SetName("element" + number);
+            child->SetText(text);
+            child->SetAttribute("k", "value " + number);
+            child->SetAttribute("", number);
+            child->SetAttribute("gone", number);
+            child->RemoveAttribute("gone");
+            root->SetAttribute("k", number);
+            ASSERT_STREQ(child->GetName(), ("element" + number).c_str());
+            ASSERT_STREQ(child->GetText(), text.c_str());
+            ASSERT_STREQ(child->GetAttribute("k"), ("value " + number).c_str());
+            ASSERT_STREQ(child->GetAttribute(""), number.c_str());
+            ASSERT_FALSE(child->HasAttribute("gone"));
+        }
+        EXPECT_STREQ(root->GetAttribute("k"), "2999");
+        const std::string saved = root->SaveToString();
+        EXPECT_NE(saved.find("<element2999 =\"2999\" k=\"value 2999\">text of round 2999</element2999>"),
+                  std::string::npos)
+            << saved;
+        root->RemoveChild(root->GetChildCount() - 1);
+    }
 }
 
 // A loader that keeps a document for later needs to know whether it parsed whole.

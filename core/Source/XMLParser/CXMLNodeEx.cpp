@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -141,6 +142,52 @@ public:
         return block;
     }
 
+    // A copy of text (with its zero byte) in the document's string room, or null when the room takes no
+    // more: a text too long for it, or a document whose given-up strings outweigh the ones in use. A saved
+    // object's elements take a name, an attribute and a text each: out of the heap, that was three blocks
+    // an element to take, and a walk over every node to give them back.
+    char* CopyString(std::string_view text)
+    {
+        if (text.size() >= kLargestRoomString ||
+            m_StringBytesGivenUp > m_StringBytesTaken / 2 + kGivenUpSlack)
+            return nullptr;
+        const auto size = static_cast<uint32_t>(text.size() + 1);
+        if (size > m_StringRoomLeft)
+        {
+            const uint32_t chunk =
+                std::max(GrownChunkSize(m_StringChunks.size(), kFirstStringChunk, kLargestStringChunk), size);
+            if (m_StringChunks.empty())
+                m_StringChunks.reserve(kChunksReserved);
+            m_StringChunks.push_back({std::make_unique_for_overwrite<char[]>(chunk), chunk});
+            m_NextString = m_StringChunks.back().m_Bytes.get();
+            m_StringRoomLeft = chunk;
+        }
+        char* copy = m_NextString;
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = 0;
+        m_NextString += size;
+        m_StringRoomLeft -= size;
+        m_StringBytesTaken += size;
+        return copy;
+    }
+
+    // Whether the document holds text: in the parser's buffer, or in the string room, where it stays
+    // unused (counted, so that a document edited over and over stops filling its room).
+    bool GiveBack(const char* text)
+    {
+        if (m_Parser && m_Parser->Buffer().Contains(text))
+            return true;
+        for (const SStringChunk& chunk : m_StringChunks)
+        {
+            if (text >= chunk.m_Bytes.get() && text < chunk.m_Bytes.get() + chunk.m_Size)
+            {
+                m_StringBytesGivenUp += std::strlen(text) + 1;
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Declared first so that it goes last: nodes free their own strings by asking whether the parser's
     // buffer holds them.
     std::shared_ptr<CXMLSaxParser> m_Parser;
@@ -158,6 +205,14 @@ private:
     static constexpr uint32_t kFirstXmlAttributeChunk = 128;
     // The lists of chunks have room for a mid-sized document's from its first chunk on.
     static constexpr size_t kChunksReserved = 8;
+    // The string room grows as the node chunks do; a long text (a script, a dialog's lines) takes a block of
+    // its own, as it would leave most of a chunk unused.
+    static constexpr uint32_t kFirstStringChunk = 512;
+    static constexpr uint32_t kLargestStringChunk = 16384;
+    static constexpr size_t kLargestRoomString = kLargestStringChunk / 8;
+    // Strings given up beyond half of the room taken (and this) go to the heap from then on, where a
+    // replaced one is freed: the room never holds more than about twice what is in use.
+    static constexpr size_t kGivenUpSlack = 4096;
 
     // The size of a document's chunk that has made chunks before it.
     static uint32_t GrownChunkSize(size_t chunksBefore, uint32_t first, uint32_t largest)
@@ -245,6 +300,17 @@ private:
         return *std::launder(reinterpret_cast<CXMLNodeEx*>(m_NodeChunks[chunk].Slots()[index].m_Bytes));
     }
 
+    struct SStringChunk
+    {
+        std::unique_ptr<char[]> m_Bytes;
+        uint32_t m_Size;
+    };
+    std::vector<SStringChunk> m_StringChunks;
+    char* m_NextString = nullptr;
+    uint32_t m_StringRoomLeft = 0;
+    size_t m_StringBytesTaken = 0;
+    size_t m_StringBytesGivenUp = 0;
+
     std::vector<CNodeChunk> m_NodeChunks;
     // The last chunk's first free slot and how many it has left.
     SNodeSlot* m_NextSlot = nullptr;
@@ -312,24 +378,26 @@ std::shared_ptr<CXMLNodeEx> CXMLNodeEx::Share(CXMLNodeEx* node)
     return std::shared_ptr<CXMLNodeEx>(m_Document->shared_from_this(), node);
 }
 
-bool CXMLNodeEx::OwnedByParser(const char* text) const
-{
-    return m_Document && m_Document->m_Parser && m_Document->m_Parser->Buffer().Contains(text);
-}
-
 void CXMLNodeEx::FreeString(const char* text) const
 {
-    if (text && !OwnedByParser(text))
+    if (text && !(m_Document && m_Document->GiveBack(text)))
         delete[] text;
 }
 
-char* CXMLNodeEx::CopyString(const std::string& text) const
+char* CXMLNodeEx::CopyString(std::string_view text, bool keepEmpty) const
 {
-    if (text.empty())
+    if (text.empty() && !keepEmpty)
         return nullptr;
+    // A root without a document yet takes none for a name or a text alone.
+    if (m_Document != nullptr)
+    {
+        if (char* copy = m_Document->CopyString(text))
+            return copy;
+    }
     NoteHeldMemory();
     char* copy = new char[text.size() + 1];
-    std::memcpy(copy, text.c_str(), text.size() + 1);
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = 0;
     return copy;
 }
 
@@ -672,7 +740,8 @@ void CXMLNodeEx::SetText(const std::string& text)
 void CXMLNodeEx::SetName(const std::string& name)
 {
     FreeString(m_Name);
-    TakeName(CopyString(name));
+    const char* copy = CopyString(name);
+    TakeName(copy, copy ? static_cast<uint32_t>(name.size()) : 0, false);
 }
 
 void CXMLNodeEx::SetAttribute(const std::string& name, const std::string& value)
@@ -697,9 +766,7 @@ void CXMLNodeEx::SetAttribute(const std::string& name, const std::string& value)
                                       [](const SAttribute& attribute, const char* key)
                                       { return CompareXmlNames(attribute.first, key) < 0; });
     std::move_backward(at, end, end + 1);
-    NoteHeldMemory();
-    char* copy = new char[name.size() + 1];
-    std::memcpy(copy, name.c_str(), name.size() + 1);
+    char* copy = CopyString(name, true);
     *at = SAttribute(copy, CopyString(value));
     ++m_AttributeCount;
 }

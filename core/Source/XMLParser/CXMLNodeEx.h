@@ -2,10 +2,12 @@
 // The node tree of every XML data file. A root node owns a document: the parser's buffer (loaded strings stay
 // in it), an arena that holds every node below the root and the attribute arrays of all of them. Children
 // handed out share ownership of the whole document, so a child outlives its root when a caller keeps it.
-// Strings set through the interface are copies the node owns.
+// Strings set through the interface are copies in the document's string room (a long one, or one set
+// after many replaced ones, on the heap, where the node owns it).
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "core/Source/XMLParser/CXMLSaxParser.h"
@@ -78,9 +80,10 @@ private:
     // Tells the document this node lives in that the node took memory its destructor gives back.
     void NoteHeldMemory() const;
     void LoadFromParser();
-    bool OwnedByParser(const char* text) const;
+    // Frees a string the node took, unless its document holds it (the parser's buffer, the string room).
     void FreeString(const char* text) const;
-    char* CopyString(const std::string& text) const;
+    // Null for the empty text unless keepEmpty (an attribute's name is never null).
+    char* CopyString(std::string_view text, bool keepEmpty = false) const;
     void FreeAttributes();
     void AppendChild(CXMLNodeEx* child);
     // Takes the child out of the list; null for an index past the end.
