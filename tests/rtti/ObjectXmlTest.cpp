@@ -5,6 +5,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::RttiTest
 {
@@ -110,6 +111,49 @@ TEST_F(ObjectXml, PropertiesAndTriggersRoundTrip)
     EXPECT_EQ(loaded->FireTrigger("OnHide"), 1);
     EXPECT_EQ(target->m_Shows, 1);
     EXPECT_EQ(target->m_Events, 1);
+}
+
+// Every saved field's text, escaped text and full name pass through strings kept for the whole save: a
+// long text took two blocks of its own, for every field of every object saved.
+TEST_F(ObjectXml, SavedFieldsTakeNoBlocksOfTheirOwnForLongTexts)
+{
+    auto source = MakeObject<CBigSwitch>("source");
+    source->m_Speed = 0.5f;
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    node->SetName("SCHEMA");
+    // The first save sets up the document's blocks; the others' counts are the saves' own.
+    source->SaveSchema(*node);
+    auto blocksOfSave = [&](const std::string& text)
+    {
+        source->m_Title = text;
+        source->m_Note = text;
+        source->m_Secret = text;
+        std::shared_ptr<IXMLNode> saved = node->AddChild();
+        long blocks = 0;
+        {
+            const ::Tovra::Test::CAllocationCount count;
+            source->SaveSchema(*saved);
+            blocks = count.Made();
+        }
+        std::vector<std::string> names;
+        for (uint32_t i = 0; i < saved->GetChildCount(); ++i)
+        {
+            IXMLNode* property = saved->GetChildPointer(i);
+            names.emplace_back(property->GetAttribute("NAME"));
+            if (names.back() != "General.Motion.Speed" && names.back() != "Always")
+            {
+                EXPECT_EQ(property->GetText(), text) << names.back();
+            }
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"General.Title", "General.Motion.Speed", "Note", "Secret",
+                                                   "Always"}));
+        return blocks;
+    };
+    const long shortTexts = blocksOfSave("abc");
+    const long longTexts = blocksOfSave(std::string(40, 'x'));
+    // The text and the escaped text grow once, the field's copy of its text and the document's string room
+    // take a block or two; a text and an escaped text for each long field made it seven.
+    EXPECT_LE(longTexts - shortTexts, 4) << shortTexts << " blocks for short texts, " << longTexts << " for long";
 }
 
 TEST_F(ObjectXml, ObjectAtDefaultsWritesNothing)

@@ -1071,6 +1071,13 @@ bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
 
 void CRttiClass::SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type)
 {
+    // Each field's text, escaped text and name pass through the same three strings: a long text or name
+    // took a block for each of them, for each field of every object saved.
+    const std::string elementName = "PROPERTY";
+    const std::string nameAttribute = "NAME";
+    std::string text;
+    std::string escaped;
+    std::string name;
     for (const auto& field : type.GetFields())
     {
         if ((field->GetFlags() & kXmlNoSave) != 0 ||
@@ -1078,7 +1085,7 @@ void CRttiClass::SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type)
         {
             continue;
         }
-        std::string text;
+        text.clear();
         if (!field->ToString(this, text))
         {
             continue;
@@ -1088,9 +1095,12 @@ void CRttiClass::SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type)
         {
             continue;
         }
-        child->SetName("PROPERTY");
-        child->SetAttribute("NAME", std::string(field->GetFullName()));
-        child->SetText(EscapeXmlText(text));
+        child->SetName(elementName);
+        name.assign(field->GetFullName());
+        child->SetAttribute(nameAttribute, name);
+        escaped.clear();
+        AppendXmlEscaped(escaped, text, XML_ESCAPE_APOSTROPHE);
+        child->SetText(escaped);
     }
 }
 
