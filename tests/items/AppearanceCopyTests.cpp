@@ -433,15 +433,15 @@ TEST(ItemV2AppearanceCopy, AWidgetCopiesAnAppearanceOfCommonClassesWithoutADocum
         CAllocationCount direct;
         ASSERT_NE(s.h->CloneObjectWithoutDocument(look, s.h.Make<CItemV2Widget>("Direct")), nullptr);
         const long directBlocks = direct.Made();
+        const uint64_t documentsBefore = CHierarchy::GetDocumentCopySaveCount();
         CAllocationCount shown;
         ASSERT_TRUE(widget->SelectAppearance(CItemV2Def::kStateCarried, false));
         const long widgetBlocks = shown.Made();
+        EXPECT_EQ(CHierarchy::GetDocumentCopySaveCount(), documentsBefore);
         ASSERT_NE(widget->GetAppearance(), nullptr);
         EXPECT_EQ(widget->GetAppearance()->GetChildCount(), look->GetChildCount());
         EXPECT_LT(widgetBlocks, (documentBlocks + directBlocks) / 2)
             << "document " << documentBlocks << ", direct " << directBlocks;
-        // Where the copy without a document falls back to one, all three are alike.
-        EXPECT_LT(2 * widgetBlocks, documentBlocks) << "widget " << widgetBlocks;
     }
 }
 
@@ -455,11 +455,13 @@ TEST(ItemV2AppearanceCopy, AWidgetCopiesThroughTheDocumentWhatSavesItselfThere)
     s.h.Make<CSelfSavedPart>("Part", crowded);
     EditFieldText(*lamp, "Default Appearance", GuidOf(*crowded));
     const int savesBefore = CSelfSavedPart::s_Saves;
+    const uint64_t documentsBefore = CHierarchy::GetDocumentCopySaveCount();
     std::shared_ptr<CItemV2Widget> widget = lamp->CreateInstance()->GetWidget(true);
     ASSERT_NE(widget, nullptr);
     ASSERT_NE(widget->GetAppearance(), nullptr);
     EXPECT_EQ(ChildrenCalled(*widget->GetAppearance(), "Part"), 1u);
     EXPECT_EQ(CSelfSavedPart::s_Saves - savesBefore, 1);
+    EXPECT_EQ(CHierarchy::GetDocumentCopySaveCount() - documentsBefore, 1u);
 }
 
 // The demo's item definitions, read from its maps: each appearance they build or name is copied alike.

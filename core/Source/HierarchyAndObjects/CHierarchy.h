@@ -346,6 +346,9 @@ public:
     // The saved form is empty when no copy can be made under that parent.
     std::shared_ptr<IXMLNode> SaveForCloning(const std::shared_ptr<CHierarchyObject>& source,
                                              const std::shared_ptr<CHierarchyObject>& parent);
+    // How many copies this thread has saved into a document so far (SaveForCloning's saves): a copy that
+    // must go without one is told from one that went through one by this, not by its cost.
+    static uint64_t GetDocumentCopySaveCount();
     std::shared_ptr<CHierarchyObject> CloneFromSaved(const std::shared_ptr<IXMLNode>& saved,
                                                      const std::shared_ptr<CHierarchyObject>& parent,
                                                      SHierarchyLoadParams* params = nullptr);

@@ -130,6 +130,16 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromStreamCopies(SSavedStream
                      { target.LoadStreamForm(saved, parent, &prepared); });
 }
 
+namespace
+{
+thread_local uint64_t t_DocumentCopySaves = 0;
+} // namespace
+
+uint64_t CHierarchy::GetDocumentCopySaveCount()
+{
+    return t_DocumentCopySaves;
+}
+
 std::shared_ptr<IXMLNode> CHierarchy::SaveForCloning(const std::shared_ptr<CHierarchyObject>& source,
                                                      const std::shared_ptr<CHierarchyObject>& parent)
 {
@@ -138,6 +148,7 @@ std::shared_ptr<IXMLNode> CHierarchy::SaveForCloning(const std::shared_ptr<CHier
     std::shared_ptr<CHierarchy> sourceHierarchy = source->GetHierarchy();
     if (!sourceHierarchy)
         return {};
+    ++t_DocumentCopySaves;
     return SaveUnderPassingName(source, parent, [&] {
         std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
         sourceHierarchy->SaveToNode(node, source, true);
