@@ -19,6 +19,7 @@
 #include "core/Source/GameObjects/Items/CItemV2Slots.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
@@ -276,6 +277,16 @@ TEST(ItemV2AppearanceCopy, TheCopyWithoutADocumentIsTheDocumentsCopy)
              return std::static_pointer_cast<CItemV2Appearance>(look);
          },
          {}},
+        // An attribute's text ends at its first zero byte; the copy keeps what comes before it.
+        {"a template whose texts hold a zero byte",
+         [](SItemsScene& s)
+         {
+             auto look = DynamicCast<CItemV2SimpleAppearance>(Lamp(s)->GetDefaultAppearance());
+             look->Rename(std::string("Lamp shade of the attic\0hidden", 31));
+             look->SetTextureName(std::string("lamp & shade.png\0 and what follows it", 38));
+             return std::static_pointer_cast<CItemV2Appearance>(look);
+         },
+         {}},
         // A document's reader may fold line ends and trim the text round a value: the copy must do the same.
         {"a template whose texts begin and end with blanks and hold carriage returns",
          [](SItemsScene& s)
@@ -443,6 +454,54 @@ TEST(ItemV2AppearanceCopy, AWidgetCopiesAnAppearanceOfCommonClassesWithoutADocum
         EXPECT_LT(widgetBlocks, (documentBlocks + directBlocks) / 2)
             << "document " << documentBlocks << ", direct " << directBlocks;
     }
+}
+
+// A form saved for many copies is read while the type registry changes: each copy after it finds its
+// classes again by name, as the document's load does, and is still the document's copy.
+TEST(ItemV2AppearanceCopy, ACopyOfAFormSavedBeforeTheTypeRegistryChangedIsTheDocumentsCopy)
+{
+    SItemsScene s;
+    auto look = Framed(s);
+    const CHierarchy::SSavedForCopies form = s.h->SaveForCopiesWithoutDocument(look, s.h.Make<CItemV2Widget>("A"));
+    ASSERT_NE(form.m_Direct, nullptr);
+    std::shared_ptr<CHierarchyObject> before = s.h->CloneFromSaved(form, s.h.Make<CItemV2Widget>("B"));
+    ChangeTypeRegistry();
+    std::shared_ptr<CHierarchyObject> after = s.h->CloneFromSaved(form, s.h.Make<CItemV2Widget>("C"));
+    std::shared_ptr<CHierarchyObject> expected = s.h->CloneObject(look, s.h.Make<CItemV2Widget>("D"));
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(expected, nullptr);
+    EXPECT_EQ(Describe(*before), Describe(*expected));
+    EXPECT_EQ(Describe(*after), Describe(*expected));
+}
+
+// The save of a copy without a document holds its names and texts in one text and takes its lists' room once:
+// a string of each long name and text, and lists grown one object and value at a time, took blocks for every
+// object of the appearance.
+TEST(ItemV2AppearanceCopy, TheSaveWithoutADocumentTakesNoBlocksForEachObject)
+{
+    SItemsScene s;
+    auto blocksOfSave = [&](size_t pictures)
+    {
+        auto look = Drawn(s);
+        for (size_t i = 0; i < pictures; ++i)
+        {
+            auto picture = s.h.Make<CPanel>("A picture of the attic's lamp " + std::to_string(i), look);
+            EditFieldText(*picture, "Texture Name", "pictures/attic/lamp_glow_" + std::to_string(i) + ".png");
+            picture->SetPosition(vec2{1.0f / 3.0f + static_cast<float>(i), -2.5f});
+        }
+        auto parent = s.h.Make<CItemV2Widget>("Holder");
+        // A first save learns the classes.
+        EXPECT_NE(s.h->SaveForCopiesWithoutDocument(look, parent).m_Direct, nullptr);
+        CAllocationCount count;
+        const CHierarchy::SSavedForCopies form = s.h->SaveForCopiesWithoutDocument(look, parent);
+        const long blocks = count.Made();
+        EXPECT_NE(form.m_Direct, nullptr);
+        return blocks;
+    };
+    const long one = blocksOfSave(1);
+    const long many = blocksOfSave(17);
+    EXPECT_LT(many - one, 16) << "one picture " << one << ", seventeen " << many;
 }
 
 // A class in the appearance that saves itself in a way of its own sends the widget's copy through the

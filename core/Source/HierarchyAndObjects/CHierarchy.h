@@ -447,11 +447,11 @@ private:
     // load itself, given that hierarchy and the load's parameters), then FinishClone. The parameter is not
     // named Load: in the definition outside the class the member functions of that name would hide it.
     // The direct copy's saved form (CHierarchyClone.cpp) and its load, as DoLoadNode loads a document.
-    static bool CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth);
+    static bool CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth, SDirectSaved& saved);
     // Whether the copy of the source under the parent is made without a document; if so, its saved form.
     static bool SaveWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
                                     const std::shared_ptr<CHierarchyObject>& parent, SDirectSaved& saved);
-    static void SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& saved);
+    static void SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& saved, std::string& text);
     void LoadWithoutDocument(const SDirectSaved& saved, const std::shared_ptr<CHierarchyObject>& parent,
                              SHierarchyLoadParams* params);
     size_t DoLoadWithoutDocument(const SDirectSaved& saved, size_t index,

@@ -21,7 +21,6 @@
 #include "core/Source/RTTI/ObjectArena.h"
 #include "core/Source/RTTI/TypeRegistryGeneration.h"
 #include "core/Source/RTTI/XmlFieldMemo.h"
-#include "core/Source/RTTI/XmlText.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
@@ -280,14 +279,18 @@ const SClassPlan& ClassPlan(const CClassTypeInfo& type)
 }
 } // namespace
 
-// The objects in the order the document lists them, each with what its element would hold.
+// The objects in the order the document lists them, each with what its element would hold. The names and
+// the property texts lie one after the other in one text, each ended by a zero byte as an attribute's text
+// ends at its first: a string of each took a block for every text too long to be held in place, and a copy
+// of an appearance writes a few dozen.
 struct CHierarchy::SDirectSaved
 {
     struct SObject
     {
-        std::string m_Name;
-        std::string m_ClassName;
+        // The class the save had in hand: while the type registry stays as it was, the one its name finds.
+        std::shared_ptr<CClassTypeInfo> m_Type;
         NILO_GUID m_Guid;
+        size_t m_Name = 0;
         bool m_Hidden = false;
         // A schema element is written when the object saved any property; its load marks the object.
         bool m_HasSchema = false;
@@ -300,21 +303,40 @@ struct CHierarchy::SDirectSaved
     struct SValue
     {
         CClassField* m_Field;
-        // The text the load hands the field: escaped as the document holds it, then read back as the load
-        // reads a property's text.
-        std::string m_Text;
+        // The text the load hands the field, where it begins in m_Text.
+        size_t m_Text;
     };
+    size_t AddText(std::string_view text)
+    {
+        const size_t at = m_Text.size();
+        m_Text.append(text.substr(0, text.find('\0')));
+        m_Text.push_back('\0');
+        return at;
+    }
+    const char* Text(size_t at) const { return m_Text.c_str() + at; }
+
     std::vector<SObject> m_Objects;
     std::vector<SValue> m_Values;
+    std::string m_Text;
+    uint64_t m_TypeGeneration = 0;
+    size_t m_ObjectsAhead = 0;
+    size_t m_ValuesAhead = 0;
 };
 
-bool CHierarchy::CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth)
+bool CHierarchy::CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth, SDirectSaved& saved)
 {
     if (depth >= kMaxHierarchyDepth)
         return false;
     const std::shared_ptr<CClassTypeInfo>& type = object.GetTypeInfo();
-    if (!type || !ClassPlan(*type).m_Direct)
+    if (!type)
         return false;
+    const SClassPlan& plan = ClassPlan(*type);
+    if (!plan.m_Direct)
+        return false;
+    // The save's lists take their room once: the objects, the most values they can write, and a guess at
+    // the texts.
+    ++saved.m_ObjectsAhead;
+    saved.m_ValuesAhead += plan.m_Properties.size();
     // The triggers' own XML form is left to the document.
     for (std::shared_ptr<CTrigger> trigger = object.GetTriggerAt(0); trigger; trigger = trigger->GetNext())
     {
@@ -324,20 +346,19 @@ bool CHierarchy::CanCopyWithoutDocument(CHierarchyObject& object, uint32_t depth
     for (uint32_t i = 0; i < object.GetChildCount(); ++i)
     {
         std::shared_ptr<CHierarchyObject> child = object.GetChild(i);
-        if (child && !CanCopyWithoutDocument(*child, depth + 1))
+        if (child && !CanCopyWithoutDocument(*child, depth + 1, saved))
             return false;
     }
     return true;
 }
 
-void CHierarchy::SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& saved)
+void CHierarchy::SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& saved, std::string& text)
 {
     const size_t index = saved.m_Objects.size();
     {
         SDirectSaved::SObject record;
-        // An attribute's text ends at its first zero byte.
-        record.m_Name = object.GetName().c_str();
-        record.m_ClassName = std::string(object.GetClassName()).c_str();
+        record.m_Type = object.GetTypeInfo();
+        record.m_Name = saved.AddText(object.GetName());
         record.m_Guid = object.GetGuid();
         record.m_Hidden = object.IsEditorHidden();
         record.m_FirstValue = saved.m_Values.size();
@@ -351,13 +372,12 @@ void CHierarchy::SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& sav
         const CClassField& field = *property.m_Saved;
         if ((field.GetFlags() & kFieldAlwaysSaved) == 0 && field.IsDefault(&object))
             continue;
-        std::string text;
+        text.clear();
         if (!field.ToString(&object, text))
             continue;
-        std::string held = EscapeXmlText(text);
-        if (std::strchr(held.c_str(), '&') != nullptr)
-            held = UnescapeXmlText(std::string(held.c_str()));
-        saved.m_Values.push_back({property.m_Loaded, std::move(held)});
+        // The document escapes the text and its load reads the entities back: the same text up to its first
+        // zero byte, where the attribute ends.
+        saved.m_Values.push_back({property.m_Loaded, saved.AddText(text)});
         ++values;
     }
     uint32_t children = 0;
@@ -365,7 +385,7 @@ void CHierarchy::SaveWithoutDocument(CHierarchyObject& object, SDirectSaved& sav
     {
         if (std::shared_ptr<CHierarchyObject> child = object.GetChild(i))
         {
-            SaveWithoutDocument(*child, saved);
+            SaveWithoutDocument(*child, saved, text);
             ++children;
         }
     }
@@ -414,15 +434,28 @@ size_t CHierarchy::DoLoadWithoutDocument(const SDirectSaved& saved, size_t index
     NILO_GUID guid = record.m_Guid;
     guid.Instance = m_InstanceTag;
     guid = ResolveLoadedGuid(guid, replacer);
-    std::shared_ptr<CClassTypeInfo> type = m_pLoadAhead != nullptr
-                                               ? m_pLoadAhead->FindClass(record.m_ClassName.c_str())
-                                               : FindTypeInfo(record.m_ClassName);
-    std::shared_ptr<CHierarchyObject> object =
-        type ? DoCreateObject(guid, record.m_Name, type, parent, true)
-             : DoCreateObject(guid, record.m_Name, record.m_ClassName, parent, true);
+    // The object copies its name: one text of the load holds each in turn.
+    std::string own;
+    std::string* name = m_pLoadAhead != nullptr ? &m_pLoadAhead->RecordName() : &own;
+    name->assign(saved.Text(record.m_Name));
+    std::shared_ptr<CHierarchyObject> object;
+    if (saved.m_TypeGeneration == GetTypeRegistryGeneration())
+    {
+        object = DoCreateObject(guid, *name, record.m_Type, parent, true);
+    }
+    else
+    {
+        // The registry changed since the save: the class is found again by its name, as the document's load
+        // would. The load remembers the name by its text, which the saved form's class keeps for it.
+        const char* className = record.m_Type->GetName().data();
+        std::shared_ptr<CClassTypeInfo> type =
+            m_pLoadAhead != nullptr ? m_pLoadAhead->FindClass(className) : FindTypeInfo(className);
+        object = type ? DoCreateObject(guid, *name, type, parent, true)
+                      : DoCreateObject(guid, *name, std::string(className), parent, true);
+    }
     if (!object)
     {
-        TV_LOG_ERROR(1, "Failed to load object: %s", record.m_Name.c_str());
+        TV_LOG_ERROR(1, "Failed to load object: %s", saved.Text(record.m_Name));
         return record.m_End;
     }
     object->SetEditorHidden(record.m_Hidden);
@@ -432,7 +465,7 @@ size_t CHierarchy::DoLoadWithoutDocument(const SDirectSaved& saved, size_t index
         {
             const SDirectSaved::SValue& value = saved.m_Values[i];
             if (value.m_Field != nullptr)
-                value.m_Field->LoadFromString(object.get(), value.m_Text.c_str(),
+                value.m_Field->LoadFromString(object.get(), saved.Text(value.m_Text),
                                               object->GetPropertyInstanceTag(), &replacer);
         }
         object->SetFlags(kObjectLoadedFromXml, true);
@@ -454,14 +487,19 @@ bool CHierarchy::SaveWithoutDocument(const std::shared_ptr<CHierarchyObject>& so
     // the copies it refuses.
     if (!source || !parent || !parent->GetHierarchy() || !sourceHierarchy ||
         source->GetClassName() == std::string_view(HierarchyFileNames::kRootClass) ||
-        !CanCopyWithoutDocument(*source, 0))
+        !CanCopyWithoutDocument(*source, 0, saved))
         return false;
+    saved.m_Objects.reserve(saved.m_ObjectsAhead);
+    saved.m_Values.reserve(saved.m_ValuesAhead);
+    saved.m_Text.reserve(32 * saved.m_ObjectsAhead + 16 * saved.m_ValuesAhead);
     SaveUnderPassingName(source, parent,
                          [&]
                          {
                              // As SaveToNode: the saved hierarchy counts as unmodified.
                              sourceHierarchy->SetModified(false);
-                             SaveWithoutDocument(*source, saved);
+                             saved.m_TypeGeneration = GetTypeRegistryGeneration();
+                             std::string text;
+                             SaveWithoutDocument(*source, saved, text);
                              return true;
                          });
     return true;
