@@ -1,15 +1,15 @@
 // The second item system from arbitrary bytes: a hierarchy XML document, then, after a mark the XML reader
 // never sees, a short programme that chooses what is done with it. Each operation of the programme (at
-// most 24, with at most 48 gestures and 24 frames in all) acts on one object of a list the operand picks,
-// or on every one: objects enter the location, definitions make instances, owners spawn, redefine,
-// collect, hand their items over and are switched, instances move between owners and show their widgets,
-// widgets are tapped, dragged and grabbed (with the kind and device the operand names) onto nothing, an
-// owner or an inventory, start flights and are fast-forwarded, inventories snap, make their slot templates
-// and take items, the searches start, fill, leave, come back, take cheats and finish, the open logics
-// move, and game time passes in frames that end, as the game's do, with the deferred destruction. A
-// document without a programme runs a short one that does each of these once. Every instance is ended at
-// the end. Nothing may crash, no count of suppressed sounds stays raised, and once the hierarchy is gone no
-// instance of it is left in the process-wide list.
+// most 24, with at most 96 gestures and 24 frames in all, and none once the operations have made 96
+// objects) acts on one object of a list the operand picks, or on every one: objects enter the location,
+// definitions make instances, owners spawn, redefine, collect, hand their items over and are switched,
+// instances move between owners and show their widgets, widgets are tapped, dragged and grabbed (with the
+// kind and device the operand names) onto nothing, an owner or an inventory, start flights and are
+// fast-forwarded, inventories snap, make their slot templates and take items, the searches start, fill,
+// leave, come back, take cheats and finish, the open logics move, and game time passes in frames that end, as
+// the game's do, with the deferred destruction. A document without a programme runs a short one that does
+// each of these once. Every instance is ended at the end. Nothing may crash, no count of suppressed sounds
+// stays raised, and once the hierarchy is gone no instance of it is left in the process-wide list.
 
 #include <algorithm>
 #include <cstddef>
@@ -259,6 +259,27 @@ constexpr size_t kMostOperations = 24;
 constexpr size_t kMostFramesPerInput = 24;
 // Each drag or grab makes a flight and a highlighter timer, objects of their own: the most an input makes.
 constexpr size_t kMostGestures = 96;
+// Once the operations have made this many objects, no operation acts on another object. In a grown corpus
+// a fifth of the inputs made from 200 to thousands (a search list's cells nested in cells, each an owner to
+// which a move of every instance to every owner gives a copy of an appearance) and took four fifths of the
+// target's time, at 7 to 200 ms an input against the median's 2 ms; fuzzed from the seeds for ten minutes,
+// the target so bounded reaches as many edges as without the bound.
+constexpr uint64_t kMostMadeObjects = 96;
+
+// The objects the operations of an input have made against the most they may make.
+class CWorkBudget
+{
+public:
+    explicit CWorkBudget(const CHierarchy& hierarchy)
+        : m_Hierarchy(hierarchy), m_Before(hierarchy.GetCreatedObjectCount())
+    {
+    }
+    bool IsSpent() const { return m_Hierarchy.GetCreatedObjectCount() - m_Before >= kMostMadeObjects; }
+
+private:
+    const CHierarchy& m_Hierarchy;
+    uint64_t m_Before;
+};
 
 // An input without a programme enters the location with every object and then touches every other operation
 // once, with the first objects of each list, gestures onto the first owners, and both spans of frames
@@ -290,7 +311,7 @@ private:
 class CPlay
 {
 public:
-    explicit CPlay(CHierarchy& hierarchy) : m_Hierarchy(hierarchy) {}
+    explicit CPlay(CHierarchy& hierarchy) : m_Hierarchy(hierarchy), m_Budget(hierarchy) {}
 
     void Start()
     {
@@ -349,6 +370,7 @@ private:
     }
 
     CHierarchy& m_Hierarchy;
+    CWorkBudget m_Budget;
     bool m_ItemsStale = true;
     bool m_OwnersStale = true;
     size_t m_FramesLeft = kMostFramesPerInput;
@@ -370,16 +392,17 @@ private:
     std::vector<std::shared_ptr<CWidget>> m_Targets;
 };
 
-// The picked object of the list, or every one with kEvery, that is still in play; a null target is the
-// drop onto nothing and always in play.
+// The picked object of the list, or every one with kEvery, that is still in play, while the budget lasts; a
+// null target is the drop onto nothing and always in play.
 template <class T, class TAct>
-void ForPicked(const std::vector<std::shared_ptr<T>>& list, uint8_t pick, TAct&& act)
+void ForPicked(const std::vector<std::shared_ptr<T>>& list, uint8_t pick, const CWorkBudget& budget,
+               TAct&& act)
 {
     if (list.empty())
         return;
     const size_t first = pick == kEvery ? 0 : pick % list.size();
     const size_t last = pick == kEvery ? list.size() : first + 1;
-    for (size_t i = first; i < last; ++i)
+    for (size_t i = first; i < last && !budget.IsSpent(); ++i)
     {
         if (!list[i] || InPlay(*list[i]))
             act(list[i]);
@@ -395,7 +418,7 @@ void ForPicked(const std::vector<std::shared_ptr<T>>& list, uint8_t pick, TAct&&
 template <class TFirst, class TSecond, class TAct>
 void ForPair(const std::vector<std::shared_ptr<TFirst>>& first, uint8_t pickFirst,
              const std::vector<std::shared_ptr<TSecond>>& second, uint8_t pickSecond, size_t* turn,
-             TAct&& act)
+             const CWorkBudget& budget, TAct&& act)
 {
     if (second.empty())
         return;
@@ -406,14 +429,16 @@ void ForPair(const std::vector<std::shared_ptr<TFirst>>& first, uint8_t pickFirs
     };
     if (turn != nullptr && pickFirst == kEvery && pickSecond == kEvery)
     {
-        ForPicked(first, kEvery,
+        ForPicked(first, kEvery, budget,
                   [&](const std::shared_ptr<TFirst>& one) { meet(one, second[(*turn)++ % second.size()]); });
         return;
     }
-    ForPicked(
-        first, pickFirst,
-        [&](const std::shared_ptr<TFirst>& one)
-        { ForPicked(second, pickSecond, [&](const std::shared_ptr<TSecond>& other) { meet(one, other); }); });
+    ForPicked(first, pickFirst, budget,
+              [&](const std::shared_ptr<TFirst>& one)
+              {
+                  ForPicked(second, pickSecond, budget,
+                            [&](const std::shared_ptr<TSecond>& other) { meet(one, other); });
+              });
 }
 
 void CPlay::Frames(uint8_t choice)
@@ -428,7 +453,7 @@ void CPlay::Frames(uint8_t choice)
 
 void CPlay::Run(CProgramme& programme)
 {
-    for (size_t done = 0; done < kMostOperations && !programme.IsDone(); ++done)
+    for (size_t done = 0; done < kMostOperations && !programme.IsDone() && !m_Budget.IsSpent(); ++done)
     {
         const uint8_t operation = programme.Next() % kOperationCount;
         switch (operation)
@@ -437,7 +462,7 @@ void CPlay::Run(CProgramme& programme)
         {
             const uint8_t pick = programme.Next();
             const int count = 1 + programme.Next() % 3;
-            ForPicked(m_Definitions, pick,
+            ForPicked(m_Definitions, pick, m_Budget,
                       [count](const std::shared_ptr<CItemV2Def>& definition)
                       {
                           for (int i = 0; i < count; ++i)
@@ -450,7 +475,7 @@ void CPlay::Run(CProgramme& programme)
             break;
         }
         case kSpawn:
-            ForPicked(Owners(), programme.Next(),
+            ForPicked(Owners(), programme.Next(), m_Budget,
                       [](const std::shared_ptr<CItemV2Owner>& owner)
                       {
                           owner->SpawnItemInstance();
@@ -466,7 +491,7 @@ void CPlay::Run(CProgramme& programme)
             if (!m_Definitions.empty())
             {
                 const std::shared_ptr<CItemV2Def>& with = m_Definitions[definition % m_Definitions.size()];
-                ForPicked(Owners(), pick,
+                ForPicked(Owners(), pick, m_Budget,
                           [&with](const std::shared_ptr<CItemV2Owner>& owner) { owner->RedefineItem(with); });
             }
             MarkItemsStale();
@@ -476,7 +501,7 @@ void CPlay::Run(CProgramme& programme)
         {
             const uint8_t pick = programme.Next();
             const bool flag = programme.Next() % 2 != 0;
-            ForPicked(Owners(), pick,
+            ForPicked(Owners(), pick, m_Budget,
                       [flag](const std::shared_ptr<CItemV2Owner>& owner) { owner->Collect(flag); });
             MarkItemsStale();
             break;
@@ -485,14 +510,14 @@ void CPlay::Run(CProgramme& programme)
         {
             const uint8_t pick = programme.Next();
             const bool flag = programme.Next() % 2 != 0;
-            ForPicked(Owners(), pick,
+            ForPicked(Owners(), pick, m_Budget,
                       [flag](const std::shared_ptr<CItemV2Owner>& owner)
                       { owner->TransferToInventory(flag); });
             MarkItemsStale();
             break;
         }
         case kToggle:
-            ForPicked(Owners(), programme.Next(),
+            ForPicked(Owners(), programme.Next(), m_Budget,
                       [](const std::shared_ptr<CItemV2Owner>& owner)
                       {
                           owner->SetActive(!owner->IsActive());
@@ -505,7 +530,7 @@ void CPlay::Run(CProgramme& programme)
             const uint8_t to = programme.Next();
             const uint8_t flags = programme.Next();
             const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Instances();
-            ForPair(instances, pick, Owners(), to, nullptr,
+            ForPair(instances, pick, Owners(), to, nullptr, m_Budget,
                     [flags](const std::shared_ptr<CItemV2Instance>& instance,
                             const std::shared_ptr<CItemV2Owner>& target)
                     {
@@ -519,12 +544,12 @@ void CPlay::Run(CProgramme& programme)
             break;
         }
         case kShow:
-            ForPicked(Instances(), programme.Next(),
+            ForPicked(Instances(), programme.Next(), m_Budget,
                       [](const std::shared_ptr<CItemV2Instance>& instance) { instance->GetWidget(true); });
             MarkItemsStale();
             break;
         case kSnap:
-            ForPicked(Inventories(), programme.Next(),
+            ForPicked(Inventories(), programme.Next(), m_Budget,
                       [](const std::shared_ptr<CItemV2Inventory>& inventory)
                       {
                           inventory->SnapToObjects();
@@ -533,7 +558,7 @@ void CPlay::Run(CProgramme& programme)
             MarkStale();
             break;
         case kTap:
-            ForPicked(Widgets(), programme.Next(),
+            ForPicked(Widgets(), programme.Next(), m_Budget,
                       [](const std::shared_ptr<CItemV2Widget>& widget)
                       {
                           std::set<int32_t> gestures;
@@ -563,11 +588,11 @@ void CPlay::Run(CProgramme& programme)
                     DragOnto(*widget, target, device);
             };
             const std::vector<std::shared_ptr<CItemV2Widget>>& widgets = Widgets();
-            ForPair(widgets, pick, Targets(), onto, &m_Turn, gesture);
+            ForPair(widgets, pick, Targets(), onto, &m_Turn, m_Budget, gesture);
             break;
         }
         case kFly:
-            ForPicked(Widgets(), programme.Next(),
+            ForPicked(Widgets(), programme.Next(), m_Budget,
                       [](const std::shared_ptr<CItemV2Widget>& widget)
                       {
                           widget->StartFlight();
@@ -583,14 +608,14 @@ void CPlay::Run(CProgramme& programme)
             // One list for every inventory: what the first ones take in comes to the next operation.
             const std::vector<std::shared_ptr<CItemV2Instance>>& instances = Instances();
             const std::vector<std::shared_ptr<CItemV2Inventory>>& inventories = Inventories();
-            ForPair(inventories, pick, instances, take, nullptr,
+            ForPair(inventories, pick, instances, take, nullptr, m_Budget,
                     [flag](const std::shared_ptr<CItemV2Inventory>& inventory,
                            const std::shared_ptr<CItemV2Instance>& instance)
                     {
                         inventory->CanInsertItemInstance(instance);
                         inventory->PickItemInstance(instance, flag);
                     });
-            ForPicked(inventories, pick,
+            ForPicked(inventories, pick, m_Budget,
                       [this](const std::shared_ptr<CItemV2Inventory>& inventory)
                       {
                           std::vector<std::shared_ptr<CItemV2Instance>> held;
@@ -602,7 +627,7 @@ void CPlay::Run(CProgramme& programme)
             break;
         }
         case kSearch:
-            ForPicked(m_Searches, programme.Next(),
+            ForPicked(m_Searches, programme.Next(), m_Budget,
                       [](const std::shared_ptr<CIHOSInstance>& search)
                       {
                           search->TryStartInstance();
@@ -617,7 +642,7 @@ void CPlay::Run(CProgramme& programme)
             MarkStale();
             break;
         case kList:
-            ForPicked(m_Lists, programme.Next(),
+            ForPicked(m_Lists, programme.Next(), m_Budget,
                       [this](const std::shared_ptr<CIHOSInventory>& list)
                       {
                           list->FillIHOSList();
@@ -630,7 +655,7 @@ void CPlay::Run(CProgramme& programme)
             MarkStale();
             break;
         case kOpen:
-            ForPicked(m_Logics, programme.Next(),
+            ForPicked(m_Logics, programme.Next(), m_Budget,
                       [](const std::shared_ptr<CInventoryOpenLogic>& logic)
                       {
                           SDragGestureEventInfo drag;
@@ -646,15 +671,15 @@ void CPlay::Run(CProgramme& programme)
             MarkStale();
             break;
         case kForward:
-            ForPicked(Widgets(), programme.Next(),
+            ForPicked(Widgets(), programme.Next(), m_Budget,
                       [](const std::shared_ptr<CItemV2Widget>& widget) { widget->FastForward(); });
             break;
         case kFinish:
-            ForPicked(m_Searches, programme.Next(),
+            ForPicked(m_Searches, programme.Next(), m_Budget,
                       [](const std::shared_ptr<CIHOSInstance>& search) { search->FinishInstance(); });
             break;
         case kEnter:
-            ForPicked(m_All, programme.Next(),
+            ForPicked(m_All, programme.Next(), m_Budget,
                       [](const std::shared_ptr<CHierarchyObject>& object) { object->EnterLocation(); });
             MarkStale();
             break;

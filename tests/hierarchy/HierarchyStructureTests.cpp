@@ -557,6 +557,36 @@ TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)
     EXPECT_EQ(CJournalObject::GetStaticTypeInfo()->GetLiveInstances(), live);
 }
 
+TEST(HierarchyOwnership, CountsTheObjectsItMadeThoughTheyAreGoneButNotOnesMovedInOrRefused)
+{
+    SHierarchyHolder source("Source");
+    SHierarchyHolder target("Target");
+    // The first object of each also makes its root.
+    std::shared_ptr<CHierarchyObject> room = Make(*target.m_Hierarchy, "Room", nullptr);
+    std::shared_ptr<CHierarchyObject> shed = Make(*source.m_Hierarchy, "Shed", nullptr);
+    const uint64_t made = target->GetCreatedObjectCount();
+    std::shared_ptr<CHierarchyObject> lamp = Make(*target.m_Hierarchy, "Lamp", room);
+    Make(*target.m_Hierarchy, "Bulb", lamp);
+    EXPECT_EQ(target->GetCreatedObjectCount(), made + 2);
+
+    // A copy makes each object of the subtree; destroying it takes back none of the count.
+    std::shared_ptr<CHierarchyObject> copy = target->CloneObject(lamp, room);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(target->GetCreatedObjectCount(), made + 4);
+    target->DestroyObject(copy);
+    copy.reset();
+    EXPECT_EQ(target->GetCreatedObjectCount(), made + 4);
+
+    // A refused twin was never made; an object moved in was made by the hierarchy it came from.
+    CCapturedLog log;
+    EXPECT_FALSE(target->DoCreateObject(lamp->GetGuid(), "Twin", CJournalObject::GetStaticTypeInfo(), nullptr, false));
+    const uint64_t sourceMade = source->GetCreatedObjectCount();
+    std::shared_ptr<CHierarchyObject> chair = Make(*source.m_Hierarchy, "Chair", shed);
+    ASSERT_TRUE(source->MoveObject(chair, room, false));
+    EXPECT_EQ(target->GetCreatedObjectCount(), made + 4);
+    EXPECT_EQ(source->GetCreatedObjectCount(), sourceMade + 1);
+}
+
 // Journals what the editor is told by name and may act on each destruction as it is told of it.
 struct SOrderListener final : CQuietEditorModeListener
 {

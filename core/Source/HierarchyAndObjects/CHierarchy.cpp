@@ -573,6 +573,7 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
         return {};
     }
     AddOwned(object);
+    ++m_CreatedObjects;
     object->Initialize(m_Self);
     object->OnCreate(loading);
     if (m_ResourcesLoaded)

@@ -89,6 +89,10 @@ public:
     std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) override;
     std::shared_ptr<CHierarchyObject> FindObjectByPathNoCase(const std::string& path);
     uint32_t GetObjectCount() const { return static_cast<uint32_t>(m_Objects.size()) - m_OwnedHoles; }
+    // Every object this hierarchy has made since it began, loaded or created, destroyed since or not (one
+    // moved in from another hierarchy was made there): a measure of the work a run has done, which the
+    // count of live objects hides where objects are made and dropped in turn.
+    uint64_t GetCreatedObjectCount() const { return m_CreatedObjects; }
     // True while an object of this hierarchy holds the identifier.
     bool IsRegistered(const NILO_GUID& guid) const;
 
@@ -480,6 +484,7 @@ private:
     // the last one moving into its place would be a write to an object far off in memory for every one.
     bool m_KeepOwnedPlaces = false;
     uint32_t m_OwnedHoles = 0;
+    uint64_t m_CreatedObjects = 0;
     // Where a large hierarchy makes the objects no load's arena takes: see CreateUnderStructureLock.
     std::unique_ptr<CObjectArena> m_pObjectArena;
     // A root was replaced by another (a damaged file with two): the one it replaced, and the tree below it,
