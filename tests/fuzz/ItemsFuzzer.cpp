@@ -1,7 +1,7 @@
 // The second item system from arbitrary bytes: a hierarchy XML document, then, after a mark the XML reader
 // never sees, a short programme that chooses what is done with it. Each operation of the programme (at
-// most 24, with at most 96 gestures and 24 frames in all, and no object acted on once the operations have
-// made 96) acts on one object of a list the operand picks, or on every one: objects enter the location,
+// most 24, with at most 96 gestures and 24 frames in all, and none once the operations have made 96
+// objects) acts on one object of a list the operand picks, or on every one: objects enter the location,
 // definitions make instances, owners spawn, redefine, collect, hand their items over and are switched,
 // instances move between owners and show their widgets, widgets are tapped, dragged and grabbed (with the
 // kind and device the operand names) onto nothing, an owner or an inventory, start flights and are
@@ -259,12 +259,13 @@ constexpr size_t kMostOperations = 24;
 constexpr size_t kMostFramesPerInput = 24;
 // Each drag or grab makes a flight and a highlighter timer, objects of their own: the most an input makes.
 constexpr size_t kMostGestures = 96;
-// Once the operations have made this many objects, no operation acts on another object, while the frames
-// asked for still pass. In a grown corpus a fifth of the inputs made from 200 to thousands (a search list's
-// cells nested in cells, each an owner to which a move of every instance to every owner gives a copy of an
-// appearance) and took four fifths of the target's time, at 7 to 200 ms an input against the median's 2 ms;
-// fuzzed from the seeds for twenty minutes, the target so bounded reached as many edges as without the
-// bound (the mean of three seeds each). Every seed's programme runs whole within it (the largest makes 82).
+// Once the operations have made this many objects, no operation acts on another object and no later one
+// runs (the frames that such inputs asked for after it cost 7 % of the target's rate). In a grown corpus a
+// fifth of the inputs made from 200 to thousands (a search list's cells nested in cells, each an owner to
+// which a move of every instance to every owner gives a copy of an appearance) and took four fifths of the
+// target's time, at 7 to 200 ms an input against the median's 2 ms; fuzzed from the seeds for twenty
+// minutes, the target so bounded reached as many edges as without the bound (the mean of three seeds
+// each). Every seed's programme runs whole within it (the largest makes 82).
 constexpr uint64_t kMostMadeObjects = 96;
 
 // The objects the operations of an input have made against the most they may make.
@@ -454,7 +455,7 @@ void CPlay::Frames(uint8_t choice)
 
 void CPlay::Run(CProgramme& programme)
 {
-    for (size_t done = 0; done < kMostOperations && !programme.IsDone(); ++done)
+    for (size_t done = 0; done < kMostOperations && !programme.IsDone() && !m_Budget.IsSpent(); ++done)
     {
         const uint8_t operation = programme.Next() % kOperationCount;
         switch (operation)
