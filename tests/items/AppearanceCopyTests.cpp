@@ -462,11 +462,11 @@ TEST(ItemV2AppearanceCopy, ACopyOfAFormSavedBeforeTheTypeRegistryChangedIsTheDoc
 {
     SItemsScene s;
     auto look = Framed(s);
-    const CHierarchy::SSavedForCopies form = s.h->SaveForCopiesWithoutDocument(look, s.h.Make<CItemV2Widget>("A"));
+    const CHierarchy::SSavedDirectForm form = s.h->SaveForDirectCopies(look, s.h.Make<CItemV2Widget>("A"));
     ASSERT_NE(form.m_Direct, nullptr);
-    std::shared_ptr<CHierarchyObject> before = s.h->CloneFromSaved(form, s.h.Make<CItemV2Widget>("B"));
+    std::shared_ptr<CHierarchyObject> before = s.h->CloneFromDirectCopies(form, s.h.Make<CItemV2Widget>("B"));
     ChangeTypeRegistry();
-    std::shared_ptr<CHierarchyObject> after = s.h->CloneFromSaved(form, s.h.Make<CItemV2Widget>("C"));
+    std::shared_ptr<CHierarchyObject> after = s.h->CloneFromDirectCopies(form, s.h.Make<CItemV2Widget>("C"));
     std::shared_ptr<CHierarchyObject> expected = s.h->CloneObject(look, s.h.Make<CItemV2Widget>("D"));
     ASSERT_NE(before, nullptr);
     ASSERT_NE(after, nullptr);
@@ -492,9 +492,9 @@ TEST(ItemV2AppearanceCopy, TheSaveWithoutADocumentTakesNoBlocksForEachObject)
         }
         auto parent = s.h.Make<CItemV2Widget>("Holder");
         // A first save learns the classes.
-        EXPECT_NE(s.h->SaveForCopiesWithoutDocument(look, parent).m_Direct, nullptr);
+        EXPECT_NE(s.h->SaveForDirectCopies(look, parent).m_Direct, nullptr);
         CAllocationCount count;
-        const CHierarchy::SSavedForCopies form = s.h->SaveForCopiesWithoutDocument(look, parent);
+        const CHierarchy::SSavedDirectForm form = s.h->SaveForDirectCopies(look, parent);
         const long blocks = count.Made();
         EXPECT_NE(form.m_Direct, nullptr);
         return blocks;

@@ -379,19 +379,20 @@ public:
     CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
                                const std::shared_ptr<CHierarchyObject>& parent,
                                SHierarchyLoadParams* params = nullptr);
-    // CloneObjectWithoutDocument in two steps, as SaveForCloning and CloneFromSaved are CloneObject's: the
-    // form holds the objects and property texts, or the document where the copy leaves the source to it.
+    // CloneObjectWithoutDocument in two steps, as SaveForStreamCopies and CloneFromStreamCopies are the
+    // stream copy's (a search list's cells): the form holds the objects and property texts, or the document
+    // where the copy leaves the source to it.
     struct SDirectSaved;
-    struct SSavedForCopies
+    struct SSavedDirectForm
     {
         std::shared_ptr<const SDirectSaved> m_Direct;
         std::shared_ptr<IXMLNode> m_Document;
     };
-    SSavedForCopies SaveForCopiesWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
-                                                 const std::shared_ptr<CHierarchyObject>& parent);
-    std::shared_ptr<CHierarchyObject> CloneFromSaved(const SSavedForCopies& saved,
-                                                     const std::shared_ptr<CHierarchyObject>& parent,
-                                                     SHierarchyLoadParams* params = nullptr);
+    SSavedDirectForm SaveForDirectCopies(const std::shared_ptr<CHierarchyObject>& source,
+                                         const std::shared_ptr<CHierarchyObject>& parent);
+    std::shared_ptr<CHierarchyObject> CloneFromDirectCopies(const SSavedDirectForm& saved,
+                                                            const std::shared_ptr<CHierarchyObject>& parent,
+                                                            SHierarchyLoadParams* params = nullptr);
     std::shared_ptr<CHierarchyObject> CreateFromTemplate(const std::string& newName,
                                                          const std::string& templateName,
                                                          const std::shared_ptr<CHierarchyObject>& parent,

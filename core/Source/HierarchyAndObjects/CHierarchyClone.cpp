@@ -518,10 +518,10 @@ CHierarchy::CloneObjectWithoutDocument(const std::shared_ptr<CHierarchyObject>& 
                      { target.LoadWithoutDocument(saved, parent, &prepared); });
 }
 
-CHierarchy::SSavedForCopies CHierarchy::SaveForCopiesWithoutDocument(const std::shared_ptr<CHierarchyObject>& source,
-                                                                     const std::shared_ptr<CHierarchyObject>& parent)
+CHierarchy::SSavedDirectForm CHierarchy::SaveForDirectCopies(const std::shared_ptr<CHierarchyObject>& source,
+                                                             const std::shared_ptr<CHierarchyObject>& parent)
 {
-    SSavedForCopies form;
+    SSavedDirectForm form;
     auto saved = std::make_shared<SDirectSaved>();
     if (SaveWithoutDocument(source, parent, *saved))
         form.m_Direct = std::move(saved);
@@ -530,9 +530,10 @@ CHierarchy::SSavedForCopies CHierarchy::SaveForCopiesWithoutDocument(const std::
     return form;
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchy::CloneFromSaved(const SSavedForCopies& saved,
-                                                             const std::shared_ptr<CHierarchyObject>& parent,
-                                                             SHierarchyLoadParams* params)
+std::shared_ptr<CHierarchyObject>
+CHierarchy::CloneFromDirectCopies(const SSavedDirectForm& saved,
+                                  const std::shared_ptr<CHierarchyObject>& parent,
+                                  SHierarchyLoadParams* params)
 {
     if (!saved.m_Direct)
         return CloneFromSaved(saved.m_Document, parent, params);

@@ -238,10 +238,11 @@ bool CIHOSSlotsLayout::GenerateSlots()
     // Every cell is a copy of one saved form: saving the template for each of up to 64 cells cost as much
     // as loading it. The form holds no document where the template's classes need none, as an item
     // widget's copy of its appearance.
-    const CHierarchy::SSavedForCopies savedTemplate = hierarchy->SaveForCopiesWithoutDocument(cellTemplate, self);
+    const CHierarchy::SSavedDirectForm savedTemplate = hierarchy->SaveForDirectCopies(cellTemplate, self);
     for (int32_t i = 0; i < count; ++i)
     {
-        std::shared_ptr<CWidget> cell = DynamicCast<CWidget>(hierarchy->CloneFromSaved(savedTemplate, self));
+        std::shared_ptr<CWidget> cell =
+            DynamicCast<CWidget>(hierarchy->CloneFromDirectCopies(savedTemplate, self));
         if (!cell)
             continue;
         char name[24];
