@@ -43,7 +43,7 @@ bool CGearAngleProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 namespace
 {
 using CLabyrinth = CGearsLabyrinthMinigame;
-constexpr float kHalfPi = 1.5707964f;
+constexpr float kLabyrinthHalfPi = 1.5707964f;
 
 std::string LabyrinthSaved(CHierarchy& hierarchy)
 {
@@ -52,7 +52,7 @@ std::string LabyrinthSaved(CHierarchy& hierarchy)
     return {reinterpret_cast<const char*>(stream->GetData()), stream->GetSize()};
 }
 
-float Distance(const vec2& a, const vec2& b)
+float HandleDistance(const vec2& a, const vec2& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -123,9 +123,9 @@ struct SGearsLabyrinth
 };
 
 // A gear with its three points in a row and the middle one linked to both.
-struct SGear
+struct SLabyrinthGear
 {
-    SGear()
+    SLabyrinthGear()
     {
         m_Gear->SetPathpoints(m_P1, m_P2, m_P3);
         h.HearLists(m_Gear, {"On Angle 0", "On Angle 90", "On Angle 180", "On Angle 270", "On Angle 45 135 225 315",
@@ -276,15 +276,15 @@ TEST(GearsLabyrinth, AGearTurnsItsSettingAndFiresTheEventOfTheNewAngle)
         float radians;
         const char* event;
     } const cases[] = {
-        {270, &CGearsLabyrinthGear::RotateRight90, 0, kHalfPi, "actions On Angle 0"},
-        {0, &CGearsLabyrinthGear::RotateLeft45, 315, -kHalfPi / 2.0f, "actions On Angle 45 135 225 315"},
-        {90, &CGearsLabyrinthGear::RotateLeft90, 0, -kHalfPi, "actions On Angle 0"},
-        {135, &CGearsLabyrinthGear::RotateRight45, 180, kHalfPi / 2.0f, "actions On Angle 180"},
-        {10, &CGearsLabyrinthGear::RotateRight90, 100, kHalfPi, nullptr},
+        {270, &CGearsLabyrinthGear::RotateRight90, 0, kLabyrinthHalfPi, "actions On Angle 0"},
+        {0, &CGearsLabyrinthGear::RotateLeft45, 315, -kLabyrinthHalfPi / 2.0f, "actions On Angle 45 135 225 315"},
+        {90, &CGearsLabyrinthGear::RotateLeft90, 0, -kLabyrinthHalfPi, "actions On Angle 0"},
+        {135, &CGearsLabyrinthGear::RotateRight45, 180, kLabyrinthHalfPi / 2.0f, "actions On Angle 180"},
+        {10, &CGearsLabyrinthGear::RotateRight90, 100, kLabyrinthHalfPi, nullptr},
     };
     for (const auto& row : cases)
     {
-        SGear gear;
+        SLabyrinthGear gear;
         gear.m_Gear->SetCurrentSetting(row.start);
         (gear.m_Gear.get()->*row.turn)();
         EXPECT_EQ(gear.m_Gear->GetCurrentSetting(), row.setting) << row.start;
@@ -301,31 +301,31 @@ TEST(GearsLabyrinth, AGearTurnsItsSettingAndFiresTheEventOfTheNewAngle)
 
 TEST(GearsLabyrinth, ATurnLastsHalfASecondLinearlyAndIgnoresRequestsWhileItRuns)
 {
-    SGear gear;
+    SLabyrinthGear gear;
     gear.m_Gear->RotateRight90();
     EXPECT_EQ(JournalLines("actions On Rotate"), std::vector<std::string>{"actions On RotateRight90 Start"});
     gear.Frames(1, 0.125f);
-    EXPECT_NEAR(gear.m_Gear->GetRotation(), kHalfPi / 4.0f, 1e-5f);
+    EXPECT_NEAR(gear.m_Gear->GetRotation(), kLabyrinthHalfPi / 4.0f, 1e-5f);
     gear.m_Gear->RotateLeft90();
     gear.m_Gear->RotateRight45();
     EXPECT_EQ(gear.m_Gear->GetCurrentSetting(), 90) << "a request during a turn changes nothing";
     gear.Frames(1, 0.25f);
-    EXPECT_NEAR(gear.m_Gear->GetRotation(), kHalfPi * 0.75f, 1e-5f);
+    EXPECT_NEAR(gear.m_Gear->GetRotation(), kLabyrinthHalfPi * 0.75f, 1e-5f);
     float remaining = 0.0f;
     EXPECT_TRUE(gear.m_Gear->IsAnimating(remaining));
     EXPECT_NEAR(remaining, 0.125f, 1e-5f);
     gear.Frames(1, 0.125f);
     EXPECT_TRUE(gear.m_Gear->IsRotating()) << "exactly 0.5 s is still the last frame of the turn";
-    EXPECT_NEAR(gear.m_Gear->GetRotation(), kHalfPi, 1e-5f);
+    EXPECT_NEAR(gear.m_Gear->GetRotation(), kLabyrinthHalfPi, 1e-5f);
     gear.Frames(1, 0.01f);
     EXPECT_FALSE(gear.m_Gear->IsRotating());
-    EXPECT_NEAR(gear.m_Gear->GetRotation(), kHalfPi, 1e-5f);
+    EXPECT_NEAR(gear.m_Gear->GetRotation(), kLabyrinthHalfPi, 1e-5f);
     EXPECT_EQ(JournalLines("actions On RotateLeft90"), std::vector<std::string>{});
 }
 
 TEST(GearsLabyrinth, AChangedDirectionTurnsTheNextRequestTheOtherWayOnce)
 {
-    SGear gear;
+    SLabyrinthGear gear;
     CCapturedLog log;
     EXPECT_NE(gear.m_Gear->GetTypeInfo()->FindFunction("ChangeDirectionOfNextRotation"), nullptr);
     gear.m_Gear->ChangeDirectionOfNextRotation();
@@ -333,7 +333,7 @@ TEST(GearsLabyrinth, AChangedDirectionTurnsTheNextRequestTheOtherWayOnce)
     EXPECT_TRUE(log.HasLine("LAB: RotateLeft90 Gear"));
     EXPECT_TRUE(log.HasLine("LAB: RotateRight90 Gear"));
     gear.Frames(11, 0.05f);
-    EXPECT_NEAR(gear.m_Gear->GetRotation(), kHalfPi, 1e-5f);
+    EXPECT_NEAR(gear.m_Gear->GetRotation(), kLabyrinthHalfPi, 1e-5f);
     EXPECT_EQ(gear.m_Gear->GetCurrentSetting(), 90);
     gear.m_Gear->RotateLeft90();
     gear.Frames(11, 0.05f);
@@ -342,7 +342,7 @@ TEST(GearsLabyrinth, AChangedDirectionTurnsTheNextRequestTheOtherWayOnce)
 
 TEST(GearsLabyrinth, AHandlePassingAGearIsSentOnAndThePointsOpenAfterTheTurn)
 {
-    SGear gear;
+    SLabyrinthGear gear;
     CCapturedLog log;
     EXPECT_EQ(gear.m_Gear->CheckPath(gear.m_P1, gear.m_P2), gear.m_P3);
     EXPECT_TRUE(gear.m_P1->IsBlocked());
@@ -369,7 +369,7 @@ TEST(GearsLabyrinth, AHandlePassingAGearIsSentOnAndThePointsOpenAfterTheTurn)
     EXPECT_EQ(gear.m_Gear->CheckPath(nullptr, gear.m_P2), nullptr);
 
     // Without automatic unblocking the points stay shut for content to open.
-    SGear shut;
+    SLabyrinthGear shut;
     shut.m_Gear->SetUnblockAutomatically(false);
     shut.m_Gear->CheckPath(shut.m_P1, shut.m_P2);
     shut.Frames(11, 0.05f);
@@ -381,7 +381,7 @@ TEST(GearsLabyrinth, FastForwardFiresTheAngleEventBeforeTheFinalAngleAndThenOpen
 {
     for (const bool fastForward : {true, false})
     {
-        SGear gear;
+        SLabyrinthGear gear;
         auto door = gear.h.Make<CGLPathpoint>("Door");
         gear.m_Gear->SetPathpointToBlock(door);
         gear.h.Make<CGearAngleProbe>("On Angle 90_Probe", gear.m_Gear);
@@ -394,7 +394,7 @@ TEST(GearsLabyrinth, FastForwardFiresTheAngleEventBeforeTheFinalAngleAndThenOpen
             gear.m_Gear->FastForward();
         else
             gear.Frames(6, 0.05f);
-        EXPECT_NEAR(gear.m_Gear->GetRotation(), kHalfPi, 1e-5f);
+        EXPECT_NEAR(gear.m_Gear->GetRotation(), kLabyrinthHalfPi, 1e-5f);
         EXPECT_FALSE(door->IsBlocked());
         const std::vector<std::string> lines = log.Lines();
         const auto unblock = std::find(lines.begin(), lines.end(), "LAB: Unblock Door");
@@ -453,7 +453,7 @@ TEST(GearsLabyrinth, AFarPointerNeverDrivesTheHandleFasterThanTheLimitAndAReleas
     {
         const vec2 before = lab.Where();
         lab.Frames(1, dt);
-        fastest = std::max(fastest, Distance(before, lab.Where()) / dt);
+        fastest = std::max(fastest, HandleDistance(before, lab.Where()) / dt);
     }
     EXPECT_LE(fastest, limit + 0.01f);
     EXPECT_GT(fastest, limit - 1.0f) << "the limit is reached";
@@ -463,7 +463,7 @@ TEST(GearsLabyrinth, AFarPointerNeverDrivesTheHandleFasterThanTheLimitAndAReleas
     {
         const vec2 before = lab.Where();
         lab.Frames(1, dt);
-        steps.push_back(Distance(before, lab.Where()));
+        steps.push_back(HandleDistance(before, lab.Where()));
     }
     EXPECT_GT(steps[0], 0.0f) << "it coasts";
     EXPECT_LT(steps[10], steps[0]) << "and slows";
@@ -579,7 +579,7 @@ TEST(GearsLabyrinth, AHandlePassingAGearFliesOnToItsOtherPointWhileTheGearTurns)
     EXPECT_EQ(lab.Where(), (vec2{300.0f, 200.0f}));
     EXPECT_EQ(lab.m_Game->GetCurrentPathpoint(0), p3);
     EXPECT_EQ(lab.m_Game->GetPreviousPathpoint(0), p2);
-    EXPECT_NEAR(gear->GetRotation(), kHalfPi, 1e-5f);
+    EXPECT_NEAR(gear->GetRotation(), kLabyrinthHalfPi, 1e-5f);
     EXPECT_FALSE(p1->IsBlocked());
     EXPECT_FALSE(p2->IsBlocked());
     EXPECT_FALSE(p3->IsBlocked());
