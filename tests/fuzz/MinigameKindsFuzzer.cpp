@@ -27,6 +27,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 
@@ -66,10 +67,15 @@ struct SKind
     // The field that holds the kind's layout as text, which an input may fill with its own bytes; none when
     // the kind has no such text.
     const char* m_LayoutField;
+    // What the exercise cannot reach, played once the board is launched: none for most kinds.
+    void (*m_Play)(Fuzz::SPieceFuzzReader& in, CHierarchy& hierarchy) = nullptr;
 };
 
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
+    {"gears labyrinth", Fuzz::GearsLabyrinthSeed, Fuzz::kGearsLabyrinthFields, nullptr, Fuzz::PlayGearsLabyrinth},
+    {"gears labyrinth 2", Fuzz::GearsLabyrinth2Seed, Fuzz::kGearsLabyrinth2Fields, nullptr,
+     Fuzz::PlayGearsLabyrinth2},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
@@ -295,6 +301,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         minigame->EnterLocation();
     for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
         minigame->LaunchGame();
+    if (kind.m_Play != nullptr)
+        kind.m_Play(in, *(*board.m_Hierarchy).operator->());
 
     int reloads = 0;
     for (int frame = 0; frame < kFrames; ++frame)

@@ -11,8 +11,6 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
-#include "platform/Source/IO/MemoryStream.h"
-#include "platform/Source/IO/StreamWriter.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -23,13 +21,6 @@ namespace
 using CLabyrinth2 = CGearsLabyrinthMinigame2;
 using CGear2 = CGearsLabyrinthGear2;
 constexpr float kDegree2 = 3.1415927f / 180.0f;
-
-std::string Labyrinth2Saved(CHierarchy& hierarchy)
-{
-    std::shared_ptr<IStream> stream = MemoryStream::Create("save");
-    hierarchy.SaveXmlToStream(StreamWriter::Create(stream, false));
-    return {reinterpret_cast<const char*>(stream->GetData()), stream->GetSize()};
-}
 
 bool IsFiniteLabyrinthPoint(const vec2& p)
 {
@@ -564,10 +555,10 @@ TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfIt
         ASSERT_TRUE(gear->IsDuringRotation());
         ASSERT_NEAR(gear->GetRotation(), 0.6f, 1e-4f);
         lab.Release();
-        saved = Labyrinth2Saved(*lab.h.m_Hierarchy);
+        saved = SavedText(lab.h);
     }
-    SMinigameWorld loaded;
-    loaded->LoadHierarchyFromNode(ParseXmlText(saved), true, nullptr);
+    std::unique_ptr<SMinigameWorld> world = LoadedWorld(saved);
+    SMinigameWorld& loaded = *world;
     auto game = FindObjectNamed<CLabyrinth2>(*loaded.m_Hierarchy, "Labyrinth2");
     auto handle = FindObjectNamed<CGearsLabyrinthHandle2>(*loaded.m_Hierarchy, "Handle");
     auto gear = FindObjectNamed<CGear2>(*loaded.m_Hierarchy, "Gear");

@@ -352,6 +352,10 @@ void CGearsLabyrinthGear2::ApplyRotation(float amount, float progress)
     if (m_PropagationMark || !m_DuringRotation)
         return;
     m_PropagationMark = true;
+    // Multipliers along a chain of gears can take a finite amount past the float range: such a turn would
+    // leave the gear at no angle at all, so it turns nothing.
+    if (!std::isfinite(amount))
+        amount = 0.0f;
     const float difference = progress - m_LastRotation;
     if (difference != 0.0f)
     {
@@ -757,6 +761,7 @@ void CGearsLabyrinthMinigame2::CollectPathpoints()
 void CGearsLabyrinthMinigame2::GenerateSegments()
 {
     m_Segments.clear();
+    m_SegmentsAt.assign(m_Pathpoints.size(), {});
     for (const std::weak_ptr<CGLPathpoint2>& entry : m_Pathpoints)
     {
         const std::shared_ptr<CGLPathpoint2> point = LockLive(entry);
@@ -771,6 +776,7 @@ void CGearsLabyrinthMinigame2::GenerateSegments()
             auto segment = std::make_shared<SGLSegment2>();
             segment->m_First = point;
             segment->m_Second = next;
+            IndexSegment(segment);
             m_Segments.push_back(std::move(segment));
         }
     }
@@ -851,16 +857,46 @@ void CGearsLabyrinthMinigame2::InitializeGame()
     m_IsInitialized = true;
 }
 
+void CGearsLabyrinthMinigame2::IndexSegment(const std::shared_ptr<SGLSegment2>& segment)
+{
+    for (const std::weak_ptr<CGLPathpoint2>* end : {&segment->m_First, &segment->m_Second})
+    {
+        const int32_t index = GraphIndex(LockLive(*end).get());
+        if (index >= 0 && static_cast<size_t>(index) < m_SegmentsAt.size())
+            m_SegmentsAt[index].push_back(segment);
+    }
+}
+
+void CGearsLabyrinthMinigame2::UnindexSegment(const SGLSegment2* segment)
+{
+    for (std::vector<std::shared_ptr<SGLSegment2>>& at : m_SegmentsAt)
+        std::erase_if(at, [&](const std::shared_ptr<SGLSegment2>& entry) { return entry.get() == segment; });
+}
+
 std::shared_ptr<SGLSegment2> CGearsLabyrinthMinigame2::FindSegment(const CGLPathpoint2* a, const CGLPathpoint2* b) const
 {
     // A point that has gone matches nothing, not even a segment that lost an end.
     if (a == nullptr || b == nullptr)
         return nullptr;
+    const auto joins = [&](const SGLSegment2& segment)
+    {
+        const CGLPathpoint2* first = LockLive(segment.m_First).get();
+        const CGLPathpoint2* second = LockLive(segment.m_Second).get();
+        return (first == a && second == b) || (first == b && second == a);
+    };
+    const int32_t index = GraphIndex(a);
+    if (index >= 0 && static_cast<size_t>(index) < m_SegmentsAt.size())
+    {
+        for (const std::shared_ptr<SGLSegment2>& segment : m_SegmentsAt[index])
+        {
+            if (joins(*segment))
+                return segment;
+        }
+        return nullptr;
+    }
     for (const std::shared_ptr<SGLSegment2>& segment : m_Segments)
     {
-        const CGLPathpoint2* first = LockLive(segment->m_First).get();
-        const CGLPathpoint2* second = LockLive(segment->m_Second).get();
-        if ((first == a && second == b) || (first == b && second == a))
+        if (joins(*segment))
             return segment;
     }
     return nullptr;
@@ -870,7 +906,10 @@ std::shared_ptr<SGLSegment2> CGearsLabyrinthMinigame2::FindFirstSegmentAt(const 
 {
     if (p == nullptr)
         return nullptr;
-    for (const std::shared_ptr<SGLSegment2>& segment : m_Segments)
+    const int32_t index = GraphIndex(p);
+    const std::vector<std::shared_ptr<SGLSegment2>>& candidates =
+        index >= 0 && static_cast<size_t>(index) < m_SegmentsAt.size() ? m_SegmentsAt[index] : m_Segments;
+    for (const std::shared_ptr<SGLSegment2>& segment : candidates)
     {
         if (segment->HasEnd(p))
             return segment;
@@ -891,6 +930,7 @@ void CGearsLabyrinthMinigame2::AddSegment(const std::shared_ptr<CGLPathpoint2>& 
     auto segment = std::make_shared<SGLSegment2>();
     segment->m_First = a;
     segment->m_Second = b;
+    IndexSegment(segment);
     m_Segments.push_back(std::move(segment));
 }
 
@@ -909,6 +949,7 @@ void CGearsLabyrinthMinigame2::RemoveSegment(const std::shared_ptr<CGLPathpoint2
         handle->SetCurrentPathpoint(b);
         handle->SetSegment(nullptr);
     }
+    UnindexSegment(segment.get());
     const auto it = std::find(m_Segments.begin(), m_Segments.end(), segment);
     if (it != m_Segments.end())
         m_Segments.erase(it);
@@ -967,6 +1008,7 @@ void CGearsLabyrinthMinigame2::SkipGame()
 void CGearsLabyrinthMinigame2::ResetSearch()
 {
     m_CandidateSegments.clear();
+    ++m_CandidateStamp;
     m_Route.clear();
 }
 
@@ -994,8 +1036,7 @@ float CGearsLabyrinthMinigame2::GetSegmentProgress(const vec2& viewPoint, const 
 
 bool CGearsLabyrinthMinigame2::IsCandidate(const SGLSegment2* segment) const
 {
-    return std::any_of(m_CandidateSegments.begin(), m_CandidateSegments.end(),
-                       [&](const std::weak_ptr<SGLSegment2>& entry) { return entry.lock().get() == segment; });
+    return segment != nullptr && segment->m_CandidateStamp == m_CandidateStamp;
 }
 
 void CGearsLabyrinthMinigame2::CollectNearbySegments(const std::shared_ptr<CGLPathpoint2>& point,
@@ -1009,6 +1050,7 @@ void CGearsLabyrinthMinigame2::CollectNearbySegments(const std::shared_ptr<CGLPa
         const std::shared_ptr<SGLSegment2> segment = FindSegment(point.get(), next.get());
         if (!segment || segment.get() == fromSegment || IsCandidate(segment.get()))
             continue;
+        segment->m_CandidateStamp = m_CandidateStamp;
         m_CandidateSegments.push_back(segment);
         const float reach = distance + SceneLengthToView(segment->GetLength());
         if (reach != distance && reach < limit)
@@ -1030,6 +1072,7 @@ void CGearsLabyrinthMinigame2::UpdateRoute(CGearsLabyrinthHandle2& handle)
         }
         if (segment)
         {
+            segment->m_CandidateStamp = m_CandidateStamp;
             m_CandidateSegments.push_back(segment);
             const std::shared_ptr<CGLPathpoint2> first = LockLive(segment->m_First);
             const std::shared_ptr<CGLPathpoint2> second = LockLive(segment->m_Second);

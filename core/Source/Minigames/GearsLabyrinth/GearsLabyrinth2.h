@@ -35,6 +35,8 @@ struct SGLSegment2
     std::weak_ptr<CGearsLabyrinthGear2> m_ActivatedGear;
     // The gear's activation runs from Second to First.
     bool m_Reversed = false;
+    // The route search's mark: the segment is a candidate while this equals the search's current stamp.
+    uint32_t m_CandidateStamp = 0;
 
     // Scene units; 0 when an end has gone.
     float GetLength() const;
@@ -294,6 +296,13 @@ private:
     };
     int32_t GraphIndex(const CGLPathpoint2* point) const;
     void Enqueue(int32_t node, int32_t distance);
+    // The segments at each point of the graph, by graph index, in the order of Segments: a look-up by a
+    // pair or by a point scans the few at one end instead of the whole list. Points outside the graph (none
+    // once it is built) are looked up in the whole list.
+    void IndexSegment(const std::shared_ptr<SGLSegment2>& segment);
+    void UnindexSegment(const SGLSegment2* segment);
+    std::vector<std::vector<std::shared_ptr<SGLSegment2>>> m_SegmentsAt;
+    uint32_t m_CandidateStamp = 1;
     std::vector<int32_t> m_SearchDistances;
     std::vector<int32_t> m_SearchPredecessors;
     std::vector<SQueued> m_SearchQueue;
