@@ -534,6 +534,39 @@ TEST(GearsLabyrinth2, TheRotationSoundRepeatsAtMostOncePerSoundLengthAndADamaged
     }
 }
 
+TEST(GearsLabyrinth2, WhileEditedAGearDrawsItsRimAndSpokesAndMakesNoCentre)
+{
+    for (const bool edited : {true, false})
+    {
+        SMinigameHierarchy h(edited);
+        auto renderer = std::make_shared<CLineRenderer>();
+        CSceneServiceScope<std::shared_ptr<IGfxRenderer>> scope(SceneServices().m_Renderer, renderer);
+        auto gear = h.Make<CGear2>("Gear");
+        auto point = h.Make<CGLPathpoint2>("Around");
+        gear->SetWidth(20.0f);
+        gear->SetPivotInCenter(true);
+        gear->SetPosition(vec2{100.0f, 100.0f});
+        point->SetPosition(vec2{100.0f, 50.0f});
+        gear->SetPaths({0.0f, 1.5707964f}, {point});
+        renderer->m_Lines.clear();
+        gear->RefreshRenderState();
+        if (!edited)
+        {
+            EXPECT_TRUE(renderer->m_Lines.empty());
+            continue;
+        }
+        EXPECT_EQ(gear->GetCenterPathpoint(), nullptr) << "an edited gear makes no centre";
+        // A rim of radius 10 in chords of 1 radian, 0 to 6, then the two spokes.
+        ASSERT_EQ(renderer->m_Lines.size(), 9u);
+        EXPECT_EQ(renderer->m_Lines[0].value, (color{0.0f, 0.0f, 1.0f, 1.0f}));
+        EXPECT_NEAR(renderer->m_Lines[0].from.x, 100.0f, 1e-3f);
+        EXPECT_NEAR(renderer->m_Lines[0].from.y, 90.0f, 1e-3f) << "angle 0 is straight up";
+        EXPECT_EQ(renderer->m_Lines[7].value, (color{0.0f, 1.0f, 0.0f, 1.0f}));
+        EXPECT_NEAR(renderer->m_Lines[8].to.x, 110.0f, 1e-3f) << "a quarter turn points right";
+        EXPECT_NEAR(renderer->m_Lines[8].to.y, 100.0f, 1e-3f);
+    }
+}
+
 // ---- Saved games, skips, damaged fields, lost pieces --------------------------------------------------------
 
 TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfItsTurn)
