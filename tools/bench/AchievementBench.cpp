@@ -29,6 +29,13 @@ namespace
 constexpr int kAchievements = 300;
 constexpr int kEvents = 2000;
 
+// The achievement's category, independent of its kind (types[i % 6]): each of the 72 pairs of kind and
+// category has four or five achievements, so that an event matches a few of them.
+int32_t CategoryOf(int i)
+{
+    return (i / 6) % 12;
+}
+
 void SetField(CRttiClass& object, const char* name, const std::string& text)
 {
     if (std::shared_ptr<IProperty> property = object.GetPropertyByName(name))
@@ -53,7 +60,7 @@ struct SAchievementRig
         {
             auto achievement = m_Hierarchy->CreateObject<CBasicAchievement>("A" + std::to_string(i), m_Container);
             SetField(*achievement, "Event.Type", std::to_string(types[i % 6]));
-            SetField(*achievement, "Context.Category", std::to_string(i % 12));
+            SetField(*achievement, "Context.Category", std::to_string(CategoryOf(i)));
             // Far more than the run gives: those that match count on and never complete.
             SetField(*achievement, "Repetition.Count", "1000000000");
             SetField(*achievement, "Context.Unique", "0");
@@ -149,7 +156,7 @@ void AchievementEventsBare(benchmark::State& state)
     for (int i = 0; i < kAchievements; ++i)
     {
         achievements[static_cast<size_t>(i)].type = types[i % 6];
-        achievements[static_cast<size_t>(i)].category = i % 12;
+        achievements[static_cast<size_t>(i)].category = CategoryOf(i);
         achievements[static_cast<size_t>(i)].target = 1000000000;
     }
     std::vector<std::vector<SPlainContextEntry>> contexts;
