@@ -12,6 +12,8 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Host/LowLevelInput.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/QuietEventReporter.h"
@@ -199,25 +201,28 @@ public:
 class CJournalAnalytics final : public IAnalyticsService
 {
 public:
-    void ReportEvent(const char* name, const char* parameters) override
+    void TrackEvent(const char* name, const char* parameters) override
     {
         Note(std::string("analytics ") + name + " " + (parameters != nullptr ? parameters : ""));
     }
-    void LocationEntered() override {}
-    void OptionsShown() override {}
-    void HiddenObjectStarted(const char*) override {}
-    void HiddenObjectFinished(const char*) override {}
-    void MahjongFinished(const char*) override {}
-    void MinigameStarted(const char* name) override { Note(std::string("started ") + name); }
-    void MinigameFinished(const char* name) override { Note(std::string("finished ") + name); }
-    void MinigameSkipped(const char* name) override { Note(std::string("skipped ") + name); }
-    void HintUsed() override {}
-    void ContentLoaded(int32_t, const char*) override {}
-    void ContentUnloaded(int32_t, const char*) override {}
+    void OnLocationEntered() override {}
+    void OnOptionsShown() override {}
+    void OnHoGameStarted(const char*) override {}
+    void OnHoGameFinished(const char*) override {}
+    void OnHoMahjongFinished(const char*) override {}
+    void OnMinigameStarted(const char* name) override { Note(std::string("started ") + name); }
+    void OnMinigameFinished(const char* name) override { Note(std::string("finished ") + name); }
+    void OnMinigameSkipped(const char* name) override { Note(std::string("skipped ") + name); }
+    void OnHintUsed() override {}
+    void OnGameLoaded(int32_t, const char*) override {}
+    void OnGameUnloaded(int32_t, const char*) override {}
     void ReportAction() override {}
-    void CutsceneStarted(const char*) override {}
-    void CutsceneFinished(const char*) override {}
-    void CutsceneStopped(const char*) override {}
+    void OnCutsceneStarted(const char*) override {}
+    void OnCutsceneFinished(const char*) override {}
+    void OnCutsceneSkipped(const char*) override {}
+    void TrackLinkOpened(const char*) override {}
+    void MainMenuEntered() override {}
+    void TrackAchievement(const char*) override {}
 };
 
 class CJournalFeaturePack final : public IFeaturePack
@@ -348,6 +353,20 @@ SProjectWorld::~SProjectWorld()
 {
     m_Project->SetCurrentGameContent(nullptr);
     m_ProjectHierarchy->Finalize();
+}
+
+std::string SavedText(SMinigameHierarchy& h)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create("save");
+    h->SaveXmlToStream(StreamWriter::Create(stream, false));
+    return std::string(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
+}
+
+std::unique_ptr<SMinigameWorld> LoadedWorld(const std::string& text)
+{
+    auto world = std::make_unique<SMinigameWorld>();
+    (*world)->LoadHierarchyFromNode(ParseXmlText(text), true, nullptr);
+    return world;
 }
 
 std::shared_ptr<CHUD> SMinigameWorld::MakeHUD()
