@@ -93,6 +93,11 @@ std::shared_ptr<CRotatingFieldsMinigame> CRotatingField::GetMinigame()
     return found;
 }
 
+void CRotatingField::SetButtonToLock(const std::shared_ptr<CLockButton>& button)
+{
+    m_ButtonToLock.Set(button);
+}
+
 bool CRotatingField::CanRoll() const
 {
     const size_t count = m_Textures.size();
@@ -239,6 +244,11 @@ bool CRotatingFieldsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeIn
     type->AddField(SetFieldFlags(CreateField("Events", kWrongSolutionEvent), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
     return true;
+}
+
+void CRotatingFieldsMinigame::SetCheckButton(const std::shared_ptr<CWidget>& button)
+{
+    m_CheckButton.Set(button);
 }
 
 float CRotatingFieldsMinigame::RollSpeed(float multiplier)

@@ -44,6 +44,14 @@ public:
     void ApplyTexture(std::shared_ptr<IGfxObject2D>& image, const std::string& name);
     std::shared_ptr<CRotatingFieldsMinigame> GetMinigame();
 
+    void SetTextures(std::vector<std::string> textures) { m_Textures = std::move(textures); }
+    void SetTextureNumbers(uint32_t current, uint32_t correct)
+    {
+        m_StartTexture = current;
+        m_CorrectTexture = correct;
+    }
+    void SetButtonToLock(const std::shared_ptr<CLockButton>& button);
+
     // Whether a roll from the current picture to the next has both pictures to show.
     bool CanRoll() const;
     bool IsRolling() const { return m_Progress > 0.0f; }
@@ -89,6 +97,8 @@ public:
     void EnableAllButtons();
     bool IsSolved() const;
 
+    void SetCheckButton(const std::shared_ptr<CWidget>& button);
+    void SetSpeedMultiplier(float multiplier) { m_SpeedMultiplier = multiplier; }
     float GetSpeedMultiplier() const { return m_SpeedMultiplier; }
     bool IsLoadedFromSave() const { return m_LoadedFromSave; }
     const std::vector<std::weak_ptr<CRotatingField>>& GetFields() const { return m_Fields; }
