@@ -773,3 +773,130 @@ TEST(SwapComplexSymbols, TheHighlightPanelFollowsTheHoverAndShowsWheneverHidden)
     EXPECT_FALSE(panel->IsVisible());
 }
 } // namespace Tovra::Test
+
+// ---- Saved games and damaged documents -------------------------------------------------------------------
+
+namespace Tovra::Test
+{
+TEST(SwapComplexSymbols, ABoardSavedMidSwapLoadsWithEverySymbolInItsSlotAndPlaysOn)
+{
+    SSwapRow board;
+    EditFieldText(*board.m_Game, "Randomize start positions", "1");
+    auto c = board.Symbol("C", board.m_Slots[2], {2});
+    board.Connect("Link", board.m_Slots[0], board.m_Slots[2]);
+    board.Start();
+    DragOnto(board.m_A, board.m_Slots[1]);
+    board.Frames(2);
+    ASSERT_TRUE(board.m_B->IsFlying());
+    const std::string saved = SavedText(board.h);
+
+    CCapturedLog log;
+    auto world = LoadedWorld(saved);
+    const auto named = [&](const char* name) { return FindObjectNamed<CHierarchyObject2D>(*world->m_Hierarchy, name); };
+    auto game = DynamicCast<CSwapComplexSymbols>(named("Board"));
+    auto a = DynamicCast<CSymbol>(named("A"));
+    auto b = DynamicCast<CSymbol>(named("B"));
+    auto c2 = DynamicCast<CSymbol>(named("C"));
+    auto s1 = DynamicCast<CSlot>(named("S1"));
+    auto s2 = DynamicCast<CSlot>(named("S2"));
+    auto s3 = DynamicCast<CSlot>(named("S3"));
+    ASSERT_TRUE(game && a && b && c2 && s1 && s2 && s3);
+    EXPECT_EQ(log.CountLine(CSwapComplexSymbols::kNotEnoughSlotsLine), 0) << "no new deal";
+    EXPECT_EQ(s1->GetOccupant(), b);
+    EXPECT_EQ(s2->GetOccupant(), a);
+    EXPECT_EQ(s3->GetOccupant(), c2);
+    EXPECT_EQ(b->GetPosition(), s1->GetPosition()) << "the symbol that was flying stands in its slot";
+    game->EnterLocation();
+    ASSERT_TRUE(game->IsRunning());
+    MinigameJournal().clear();
+    DragOnto(c2, s3);
+    for (int i = 0; i < 8; ++i)
+        (*world)->Update(0.05f);
+    EXPECT_TRUE(game->IsFinished()) << "B and C share 2 once C has landed again";
+    EXPECT_EQ(JournalLines("trigger Minigame finished").size(), 1u);
+    EXPECT_FALSE(game->WasSkipped());
+    (void)c;
+}
+
+TEST(SwapComplexSymbols, DamagedFieldsFromADocumentNeitherHangNorBreakTheSkip)
+{
+    struct SCase
+    {
+        const char* name;
+        const char* aStart;      // object number, 99 for none that exists
+        const char* attributes;  // A's
+        const char* valid;       // S1's "Valid objects"
+        const char* linkLeft;
+        const char* isCorrect;
+        int errors;
+    };
+    const SCase cases[] = {
+        {"a start slot that names nothing", "99", "1", "", "3", "0", 0},
+        {"a valid object that has gone", "3", "1", "99", "3", "0", 0},
+        {"a connection to nothing", "3", "1", "", "99", "0", 1},
+        {"a loose connection saved correct", "3", "1", "", "99", "1", 1},
+        {"hostile attributes", "3", "-1|2147483647|nan|", "", "3", "0", 0},
+        {"two symbols naming one slot", "4", "2", "", "3", "0", 0},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::string id = "4321:1180:0:0:0:0:0:0:0:0:";
+        const auto object = [&](const std::string& name, const std::string& cls, int number,
+                                const std::string& properties, const std::string& children = "") {
+            return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + id + std::to_string(number) +
+                   "\"><SCHEMA>" + properties + "</SCHEMA>" + children + "</OBJECT>";
+        };
+        const auto property = [](const std::string& name, const std::string& value) {
+            return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+        };
+        const auto ref = [&](const std::string& number) { return number.empty() ? number : id + number; };
+        const std::string children =
+            object("S1", "CSwapComplexSlot", 3, property("Valid objects", ref(c.valid))) +
+            object("S2", "CSwapComplexSlot", 4, property("Position", "200:0")) +
+            object("A", "CSwapComplexSymbol", 5,
+                   property("Slot settings.Start slot", ref(c.aStart)) +
+                       property("Slot settings.Proper slot", ref("99")) +
+                       property("Slot settings.Attributes", c.attributes)) +
+            object("B", "CSwapComplexSymbol", 6,
+                   property("Slot settings.Start slot", ref("4")) + property("Slot settings.Proper slot", ref("3")) +
+                       property("Slot settings.Attributes", "2")) +
+            object("Link", "CSwapComplexConnection", 7,
+                   property("Slots Pair.Left slot", ref(c.linkLeft)) + property("Slots Pair.Right slot", ref("4")) +
+                       property("IsCorrect", c.isCorrect));
+        const std::string xml =
+            "<HIERARCHY>" +
+            object("Root", "CHierarchyRoot", 1, "",
+                   object("Board", "CSwapComplexSymbols", 2, property("Randomize start positions", "1"), children)) +
+            "</HIERARCHY>";
+        CCapturedLog log;
+        SMinigameWorld h;
+        h->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+        auto game = FindObjectNamed<CSwapComplexSymbols>(*h.m_Hierarchy, "Board");
+        auto a = FindObjectNamed<CSymbol>(*h.m_Hierarchy, "A");
+        auto b = FindObjectNamed<CSymbol>(*h.m_Hierarchy, "B");
+        auto s2 = FindObjectNamed<CSlot>(*h.m_Hierarchy, "S2");
+        ASSERT_TRUE(game && a && b && s2) << c.name;
+        EXPECT_EQ(log.Count("Link: Left or right slot is not connected!"), c.errors) << c.name;
+        for (const auto& slot : {FindObjectNamed<CSlot>(*h.m_Hierarchy, "S1"), s2})
+        {
+            std::shared_ptr<CSymbol> occupant = slot->GetOccupant();
+            if (occupant)
+                EXPECT_EQ(occupant->GetCurrentSlot(), slot) << c.name << ": one claim a slot";
+        }
+        EXPECT_FALSE(a->GetCurrentSlot() && a->GetCurrentSlot() == b->GetCurrentSlot()) << c.name;
+        game->EnterLocation();
+        game->LaunchGame();
+        DragOnto(a, s2);
+        for (int i = 0; i < 10; ++i)
+            h->Update(0.05f);
+        for (const auto& symbol : {a, b})
+        {
+            EXPECT_FALSE(symbol->IsFlying()) << c.name;
+            EXPECT_TRUE(std::isfinite(symbol->GetPosition().x) && std::isfinite(symbol->GetPosition().y)) << c.name;
+        }
+        game->InvokeSkip();
+        EXPECT_TRUE(game->IsFinished()) << c.name;
+        EXPECT_EQ(a->IsNoInput(), 1) << c.name;
+    }
+}
+} // namespace Tovra::Test
