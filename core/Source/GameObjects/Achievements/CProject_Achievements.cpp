@@ -268,7 +268,7 @@ void CProject_Achievements::ApplyNotificationPositions()
                              return;
                          auto* featurePack = static_cast<IFeaturePack*>(context);
                          if (std::shared_ptr<IAchievementsService> service =
-                                 featurePack->GetAchievementsServiceFor(credentials))
+                                 featurePack->GetAchievementsService(credentials))
                              service->SetNotificationPosition(pair.GetPosition());
                      },
                      pack.get());

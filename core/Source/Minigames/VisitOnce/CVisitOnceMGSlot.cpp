@@ -1,6 +1,7 @@
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
