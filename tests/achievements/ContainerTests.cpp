@@ -458,3 +458,66 @@ TEST(AchievementRecord, RegistrationFollowsTheContainerAbove)
     EXPECT_TRUE(other->GetAllAchievements().empty());
     EXPECT_TRUE(other->GetActiveAchievements().empty());
 }
+
+// The unified identifier is the first identifier met asking the primary kind first and then the others in
+// order; a kind outside the services' (0) takes the first identifier that is filled in.
+TEST(AchievementRecord, TheUnifiedIdentifierAsksThePrimaryKindFirst)
+{
+    struct SCase
+    {
+        const char* primary;
+        const char* gameCenter;
+        const char* facebook;
+        const char* steam;
+        const char* expected;
+    };
+    const SCase cases[] = {
+        {"2", "b", "a", "", "a"},
+        {"1", "b", "a", "", "b"},
+        {"0", "", "", "s", "s"},
+        {"0", "", "f", "s", "f"},
+        {"4", "", "", "", ""},
+    };
+    for (const SCase& c : cases)
+    {
+        SAchievementWorld world;
+        auto achievement = world.Make<CBasicAchievement>("Explorer");
+        EditFieldText(*achievement, "Identifiers.GameCenter ID", c.gameCenter);
+        EditFieldText(*achievement, "Identifiers.Facebook ID", c.facebook);
+        EditFieldText(*achievement, "Identifiers.Steam ID", c.steam);
+        EditFieldText(*achievement, "Identifiers.Primary Type", c.primary);
+        EXPECT_EQ(achievement->GetServiceId(), c.expected) << "primary " << c.primary;
+        EXPECT_EQ(achievement->GetUnifiedAchievement(), nullptr) << "no service gives a handle here";
+    }
+}
+
+// A registered achievement given a new parent leaves its container and joins the one above its new place; one
+// that never registered does not join by a new parent, but does when a parent above it moves.
+TEST(AchievementRecord, ANewParentMovesARegisteredAchievementAndAMovedAncestorAnyOne)
+{
+    SAchievementWorld world;
+    auto other = world.Make<CAchievementContainer>("Other", world.m_Root);
+    auto registered = world.Make<CBasicAchievement>("Registered");
+    ASSERT_TRUE(registered->IsActive());
+    registered->SetParent(other.get());
+    EXPECT_TRUE(world.m_Container->GetAllAchievements().empty());
+    EXPECT_TRUE(world.m_Container->GetActiveAchievements().empty());
+    ASSERT_EQ(other->GetAllAchievements().size(), 1u);
+    EXPECT_EQ(other->GetActiveAchievements().size(), registered->TestFlag1() ? 1u : 0u);
+    registered->SetParent(world.m_Container.get());
+    EXPECT_TRUE(other->GetAllAchievements().empty());
+    EXPECT_EQ(world.m_Container->GetAllAchievements().size(), 1u);
+
+    // Made as a load makes it, without the load's end: never registered.
+    auto group = world.Make<CHierarchyObject>("Group", world.m_Root);
+    auto quiet = std::static_pointer_cast<CBasicAchievement>(world.m_Hierarchy->DoCreateObject(
+        NewNiloGuid(), "Quiet", CBasicAchievement::GetStaticTypeInfo(), group, true));
+    ASSERT_TRUE(quiet);
+    ASSERT_FALSE(quiet->IsActive());
+    quiet->SetParent(other.get());
+    EXPECT_TRUE(other->GetAllAchievements().empty()) << "a new parent registers no unregistered one";
+    quiet->SetParent(group.get());
+    world.m_Hierarchy->MoveObject(group, other, false);
+    ASSERT_EQ(other->GetAllAchievements().size(), 1u) << "a moved ancestor does";
+    EXPECT_EQ(other->GetAllAchievements().front(), quiet);
+}

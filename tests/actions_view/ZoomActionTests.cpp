@@ -30,6 +30,23 @@ std::shared_ptr<CNonWideScene2D> MakeZoomScene(SActionsHierarchy& h)
     scene->ZoomToAnchor(0.0f);
     return scene;
 }
+
+// A back switcher that counts its switches instead of switching.
+class CCountingBackSwitcher : public CBackSwitcher
+{
+    TV_RTTI_CLASS(CCountingBackSwitcher, CBackSwitcher)
+
+public:
+    void DoSwitchTarget() override { ++m_Switches; }
+    int m_Switches = 0;
+};
+
+TV_RTTI_IMPLEMENT(CCountingBackSwitcher, 0)
+
+bool CCountingBackSwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
 } // namespace
 
 TEST(ZoomActions, BlockAndUnblockSetTheScenesFlagAndFailWithoutAScene)
@@ -413,5 +430,48 @@ TEST(ZoomActionsNoProject, FastForwardOutsideAProjectFails)
     CCapturedLog log;
     EXPECT_FALSE(action->FireAction());
     EXPECT_FALSE(log.Has("FastForward!!"));
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// The full-screen zoom's count reaching 0 fires "OnExpired" once, takes the input of its switcher, which must
+// not open the expired zoom again, and sends the player back by the first back switcher of the map; without
+// one, only the first two happen.
+TEST(ZoomActions, TheFullscreenCountExpiresOnceDisablesItsSwitcherAndGoesBack)
+{
+    for (bool withBack : {true, false})
+    {
+        SCOPED_TRACE(withBack ? "a back switcher" : "no back switcher");
+        SActionsHierarchy h;
+        auto logic = h.Make<CFullscreenZoomLogic>("Fullscreen");
+        logic->SetExpiredCounter(2);
+        auto expired = h.Probe(logic, "OnExpired");
+        auto switcher = h.Make<CFullscreenZoomSwitcher>("ToZoom");
+        logic->SetSwitcher(switcher);
+        std::shared_ptr<CCountingBackSwitcher> first;
+        std::shared_ptr<CCountingBackSwitcher> second;
+        if (withBack)
+        {
+            auto group = h.Make<CHierarchyObject2D>("Group");
+            first = h.Make<CCountingBackSwitcher>("Back", group);
+            second = h.Make<CCountingBackSwitcher>("BackAgain");
+        }
+        logic->DecrementCounter();
+        EXPECT_EQ(expired->m_Fired, 0);
+        EXPECT_EQ(switcher->IsNoInput(), 0);
+        logic->DecrementCounter();
+        EXPECT_EQ(expired->m_Fired, 1);
+        EXPECT_EQ(switcher->IsNoInput(), 1);
+        if (withBack)
+        {
+            EXPECT_EQ(first->m_Switches, 1) << "the first found, in the tree's order";
+            EXPECT_EQ(second->m_Switches, 0);
+        }
+        logic->DecrementCounter();
+        EXPECT_EQ(expired->m_Fired, 1) << "expired for good";
+        if (withBack)
+            EXPECT_EQ(first->m_Switches, 1);
+    }
 }
 } // namespace Tovra::Test

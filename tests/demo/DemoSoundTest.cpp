@@ -88,9 +88,9 @@ TEST(DemoSound, TheDriverSavesTheMixAsAStereoWave)
     EXPECT_EQ(le(40, 4), 26460u * 4);
     EXPECT_EQ(bytes.size(), 44u + 26460u * 4);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    // Manual mode: the driver steps the system, no thread of its own runs.
+    // Stepped mode: the driver steps the system in place of its thread; its start is logged as the device's is.
     EXPECT_TRUE(HasLogLine(run.m_Output, "Direct Sound object created ... OK"));
-    EXPECT_FALSE(HasLogLine(run.m_Output, "Working thread created ... OK"));
+    EXPECT_TRUE(HasLogLine(run.m_Output, "Working thread created ... OK"));
 }
 
 TEST(DemoSound, TheConsolesMuteSilencesTheOutputUntilItsOwnUnmute)

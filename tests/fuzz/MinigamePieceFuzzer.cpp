@@ -19,49 +19,13 @@
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/MinigameFuzzSupport.h"
 
 using namespace Tovra;
 
 namespace
 {
-struct SPieceFuzzReader
-{
-    const uint8_t* data;
-    size_t size;
-    size_t at = 0;
-    uint8_t Byte() { return at < size ? data[at++] : 0; }
-    bool Flag() { return (Byte() & 1) != 0; }
-    // Durations, angles, movements and delays: the ordinary and the hostile.
-    float Wild()
-    {
-        static const float kValues[] = {0.0f,
-                                        0.016f,
-                                        0.5f,
-                                        1.0f,
-                                        -1.0f,
-                                        90.0f,
-                                        1e30f,
-                                        -1e30f,
-                                        1e-30f,
-                                        std::numeric_limits<float>::quiet_NaN(),
-                                        std::numeric_limits<float>::infinity(),
-                                        -std::numeric_limits<float>::infinity(),
-                                        std::numeric_limits<float>::denorm_min()};
-        const uint8_t pick = Byte();
-        if (pick < 240)
-            return kValues[pick % std::size(kValues)];
-        uint32_t bits = 0;
-        for (int i = 0; i < 4; ++i)
-            bits = (bits << 8) | Byte();
-        float value = 0.0f;
-        std::memcpy(&value, &bits, sizeof(value));
-        // Finite values beyond 1e30 would add up past the float range from sound content alone.
-        return std::isfinite(value) && std::fabs(value) > 1e30f ? 1e30f : value;
-    }
-    // Pointer positions, as the router gives them: finite, mostly over the board.
-    float Coordinate() { return static_cast<float>(Byte()) * 4.0f - 128.0f; }
-    vec2 Point() { return vec2{Coordinate(), Coordinate()}; }
-};
+using Fuzz::SPieceFuzzReader;
 
 constexpr int kPieces = 5;
 constexpr int kFrames = 60;

@@ -154,6 +154,30 @@ TEST(ActiveElement, WrongItemRunsTheHudsBadUseActionAndTheWrongUseSound)
     }
 }
 
+// Given an item it does not take, an element hides the comments first and then answers as to a wrong item:
+// the HUD's bad-use action and "Item_Wrong_Use".
+TEST(ActiveElement, AnItemHandedOverHidesTheCommentsThenGetsTheWrongUseAnswer)
+{
+    SGameHierarchy h;
+    auto hud = h.Make<CHUD>("HUD");
+    hud->OnLoad();
+    auto bad = h.Make<CCustomAction>("BadUse", hud);
+    AddCountingAction(h, bad, "OnTrigger");
+    hud->SetBadUseItemAction(bad);
+    auto inventory = h.Make<CInventory>("Inventory");
+    auto key = h.Make<CItem>("Key");
+    inventory->SetSelectedItem(key);
+    auto door = h.Make<CActiveElement>("Door");
+    AddCountingAction(h, door, "OnUse");
+    ResetCountedFirings();
+    const uint32_t hidden = CComment::GetHideAllCount();
+    door->OnItemUsed(key);
+    EXPECT_EQ(CComment::GetHideAllCount(), hidden + 1);
+    EXPECT_EQ(CountedFirings("OnTrigger"), 1);
+    EXPECT_EQ(std::count(h.m_Project->m_Played.begin(), h.m_Project->m_Played.end(), "Item_Wrong_Use"), 1);
+    EXPECT_EQ(CountedFirings("OnUse"), 0) << "a wrong item is no click";
+}
+
 // The inventory uses the held item through the reflected "UseOnObject": the active element takes the
 // inventory's selected item; the passive element only hides the comments.
 TEST(ActiveElement, InventoryUseGoesThroughTheReflectedUseOnObject)

@@ -11,6 +11,7 @@
 #include "core/Source/GameObjects/CKeyTriggers.h"
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/CSuddenZoom.h"
+#include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/JSON/CJSONManager.h"
@@ -274,6 +275,34 @@ TEST(VarOffset, MovesOnceWhileTheSwitchIsOnAndBackExactlyWhenOff)
     h->EnterLocation();
     EXPECT_EQ(offset->GetPosition(), (vec2{100.0f, 50.0f}));
     EXPECT_FALSE(offset->IsOffsetAdded());
+}
+
+// A container collects its pages A above B above C; a page's chain runs from its top page down to it, a top
+// page's is itself. A "Parent Page" link back into the chain ends the walk there, each page once, one line.
+TEST(ExtrasPages, TheChainRunsFromTheTopPageAndACycleEndsItOnce)
+{
+    SGameHierarchy h;
+    auto container = h.Make<CExtrasPageContainer>("Extras");
+    auto a = h.Make<CExtrasPage>("A", container);
+    auto b = h.Make<CExtrasPage>("B", a);
+    auto c = h.Make<CExtrasPage>("C", b);
+    EditFieldText(*b, "Parent Page", GuidToString(a->GetGuid()));
+    EditFieldText(*c, "Parent Page", GuidToString(b->GetGuid()));
+    EditFieldText(*container, "Default Page", GuidToString(a->GetGuid()));
+    container->InitPages();
+    EXPECT_EQ(container->GetPageCount(), 3u);
+    std::vector<std::shared_ptr<CExtrasPage>> chain;
+    EXPECT_TRUE(c->GetPageChain(chain));
+    EXPECT_EQ(chain, (std::vector<std::shared_ptr<CExtrasPage>>{a, b, c}));
+    EXPECT_TRUE(a->GetPageChain(chain));
+    EXPECT_EQ(chain, (std::vector<std::shared_ptr<CExtrasPage>>{a}));
+
+    EditFieldText(*a, "Parent Page", GuidToString(c->GetGuid()));
+    CCapturedLog log;
+    EXPECT_TRUE(c->GetPageChain(chain));
+    EXPECT_EQ(chain, (std::vector<std::shared_ptr<CExtrasPage>>{a, b, c})) << "no page twice";
+    EXPECT_EQ(log.Count("Parent Page cycle at"), 1);
+    EXPECT_TRUE(container->ShowPage(c, true)) << "showing a page of the cycle ends";
 }
 
 TEST(HierarchySwitchController, SwitchesOnlyAtTheEndsOfTheProgress)

@@ -12,6 +12,8 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Host/LowLevelInput.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/QuietEventReporter.h"
@@ -351,6 +353,20 @@ SProjectWorld::~SProjectWorld()
 {
     m_Project->SetCurrentGameContent(nullptr);
     m_ProjectHierarchy->Finalize();
+}
+
+std::string SavedText(SMinigameHierarchy& h)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create("save");
+    h->SaveXmlToStream(StreamWriter::Create(stream, false));
+    return std::string(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
+}
+
+std::unique_ptr<SMinigameWorld> LoadedWorld(const std::string& text)
+{
+    auto world = std::make_unique<SMinigameWorld>();
+    (*world)->LoadHierarchyFromNode(ParseXmlText(text), true, nullptr);
+    return world;
 }
 
 std::shared_ptr<CHUD> SMinigameWorld::MakeHUD()

@@ -154,6 +154,11 @@ struct SMinigameWorld : SMinigameHierarchy
     std::shared_ptr<IEventReporter> m_PreviousReporter;
 };
 
+// ---- A game saved and loaded: the hierarchy's saved text, as a saved game holds it, and a new world that
+// loaded it (its objects found with FindObjectNamed; the minigame then needs EnterLocation or LaunchGame).
+std::string SavedText(SMinigameHierarchy& h);
+std::unique_ptr<SMinigameWorld> LoadedWorld(const std::string& text);
+
 // A real project over the test's hierarchy, for what only a project answers: which hierarchy the player is
 // in, its game time, its save request and its dialog event.
 struct SProjectWorld

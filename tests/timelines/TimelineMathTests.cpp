@@ -120,6 +120,40 @@ TEST(TimelineBlends, KeyInterpolationModesPerType)
     EXPECT_FALSE(InterpolateKeyValues<float>(0, 2, 2, 0.0f, getFloat, out)) << "an index past the keys";
 }
 
+// A text cannot be blended: every mode holds the key's own text but mode 2, which switches to the next key's at
+// half way, and at the last key, having no next one, keeps its own.
+TEST(TimelineBlends, TextKeysHoldOrSwitchAtHalf)
+{
+    const std::string texts[] = {"x", "y"};
+    const auto getText = [&](uint32_t j, std::string& out)
+    {
+        out = texts[j];
+        return true;
+    };
+    const struct
+    {
+        int32_t mode;
+        uint32_t key;
+        float t;
+        bool ok;
+        const char* expected;
+    } cases[] = {
+        {2, 0, 0.49f, true, "x"}, {2, 0, 0.5f, true, "y"}, {0, 0, 0.49f, true, "x"}, {0, 0, 0.5f, true, "x"},
+        {1, 0, 0.9f, true, "x"},  {3, 0, 0.9f, true, "x"}, {4, 0, 0.9f, true, "x"},  {2, 1, 0.9f, true, "y"},
+        {2, 2, 0.5f, false, ""},  {7, 0, 0.5f, false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::string out;
+        EXPECT_EQ(InterpolateKeyValues<std::string>(c.mode, 2, c.key, c.t, getText, out), c.ok)
+            << "mode " << c.mode << " key " << c.key << " t " << c.t;
+        if (c.ok)
+        {
+            EXPECT_EQ(out, c.expected) << "mode " << c.mode << " key " << c.key << " t " << c.t;
+        }
+    }
+}
+
 TEST(TimelineOrder, ActionsSortByEndTimeNotByDelay)
 {
     STimelineHierarchy h;

@@ -106,7 +106,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CCheckConditionsMinigame", "CSwitchableField",
     "CGearsLabyrinthMinigame", "CGearsLabyrinthGear", "CGearsLabyrinthHandle", "CGLPathpoint",
     "CGearsLabyrinthMinigame2", "CGearsLabyrinthGear2", "CGearsLabyrinthHandle2",
-    "CGearsLabyrinthGear2ActivationSegment", "CGLPathpoint2",
+    "CGearsLabyrinthGear2ActivationSegment", "CGearsLabyrinthGear2ConnectionData", "CGLPathpoint2",
     "CLetterItemBox", "CLetterItem", "CLettersMinigame",
     "CLinkedSlider", "CLinkedSlidersMinigame",
     "CMoveTokensMGSlot", "CMoveTokensMGToken", "CMoveTokensMinigame",

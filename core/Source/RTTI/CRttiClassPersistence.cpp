@@ -926,6 +926,16 @@ CXmlFieldMemoScope::~CXmlFieldMemoScope()
     }
 }
 
+namespace
+{
+// The text an object loads from a file, its name included, within what its saved record holds: an object
+// with no children is saved as a chunk of at most 65,535 bytes, and a text past this would fail every save
+// of the game. A text past it is refused at load (the field keeps its value) with a line; the bound also
+// keeps a file's hostile 50 MB field from being handled at all.
+constexpr size_t kMaxObjectTextBytes = 60000;
+thread_local size_t t_ObjectTextLeft = SIZE_MAX;
+} // namespace
+
 void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer)
 {
     // The group path ends at the name's last dot. A loaded file has a few properties per object: the name
@@ -978,6 +988,15 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
             value = text.c_str();
         }
     }
+    const size_t length = std::strlen(value);
+    if (length > t_ObjectTextLeft)
+    {
+        TV_LOG_ERROR(0, "Property %s of object %s: %zu bytes of text past what the object can save (%zu), left out",
+                     fullName, GetName().c_str(), length, kMaxObjectTextBytes);
+        return;
+    }
+    if (t_ObjectTextLeft != SIZE_MAX)
+        t_ObjectTextLeft -= length;
     const uint32_t instanceTag = GetPropertyInstanceTag();
     // Group and name joined again are the full name, but for a name after a leading dot alone: its group is
     // empty, and the field is the name.
@@ -1036,6 +1055,13 @@ bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
         return false;
     }
     const auto& type = GetTypeInfo();
+    struct SBudget
+    {
+        size_t m_Before = t_ObjectTextLeft;
+        ~SBudget() { t_ObjectTextLeft = m_Before; }
+    } budget;
+    const size_t nameLength = GetName().size();
+    t_ObjectTextLeft = nameLength < kMaxObjectTextBytes ? kMaxObjectTextBytes - nameLength : 0;
     // The caller holds the node, and loading a field removes no child of it: no reference per child.
     for (uint32_t i = 0; type && i < node->GetChildCount(); ++i)
     {

@@ -156,23 +156,21 @@ void CExtrasPageContainer::InitPages()
     ShowPage(m_ActivePage.lock(), true);
 }
 
-void CExtrasPageContainer::PageChain(const std::shared_ptr<CExtrasPage>& page,
-                                     std::vector<std::shared_ptr<CExtrasPage>>& chain)
+bool CExtrasPage::GetPageChain(std::vector<std::shared_ptr<CExtrasPage>>& chain) const
 {
     chain.clear();
-    // A chain longer than every page there is (and at least the one asked for) can only be a cycle.
-    const size_t limit = std::max<size_t>(m_Pages.size(), 1) + 1;
-    for (std::shared_ptr<CExtrasPage> walk = page; walk; walk = walk->GetParentPage())
+    for (std::shared_ptr<CExtrasPage> walk = GetSelfAs<CExtrasPage>(); walk; walk = walk->GetParentPage())
     {
-        if (chain.size() >= limit)
+        if (std::find(chain.begin(), chain.end(), walk) != chain.end())
         {
-            TV_LOG_ERROR(1, "Parent Page cycle at %s in ExtrasPageContainer %s", walk->GetPath().c_str(),
+            TV_LOG_ERROR(1, "Parent Page cycle at %s: the chain of %s ends there", walk->GetPath().c_str(),
                          GetPath().c_str());
             break;
         }
         chain.push_back(walk);
     }
     std::reverse(chain.begin(), chain.end());
+    return true;
 }
 
 bool CExtrasPageContainer::ShowPage(const std::shared_ptr<CExtrasPage>& requested, bool immediate)
@@ -186,9 +184,9 @@ bool CExtrasPageContainer::ShowPage(const std::shared_ptr<CExtrasPage>& requeste
         return true;
     std::vector<std::shared_ptr<CExtrasPage>> newChain;
     std::vector<std::shared_ptr<CExtrasPage>> oldChain;
-    PageChain(page, newChain);
+    page->GetPageChain(newChain);
     if (!immediate && old)
-        PageChain(old, oldChain);
+        old->GetPageChain(oldChain);
     size_t common = 0;
     while (common < newChain.size() && common < oldChain.size() && newChain[common] == oldChain[common])
         ++common;

@@ -39,6 +39,9 @@ public:
     void ShowChildPage(bool immediate);
     void HidePage(bool immediate);
     std::shared_ptr<CExtrasPage> GetParentPage() const { return m_ParentPage.lock(); }
+    // The pages from the top page down to this one. A "Parent Page" link back into the chain ends the walk
+    // there, with one error line, so that no page stands in it twice.
+    bool GetPageChain(std::vector<std::shared_ptr<CExtrasPage>>& chain) const;
     void SetParentPage(const std::shared_ptr<CExtrasPage>& parent);
     void SetContainer(const std::shared_ptr<CExtrasPageContainer>& container) { m_Container = container; }
     // Asks the page's container to show it; false when no container collected the page.
@@ -78,10 +81,6 @@ public:
     size_t GetPageCount() const { return m_Pages.size(); }
 
 private:
-    // The pages from the root down to the page; a "Parent Page" cycle is cut at the page count.
-    void PageChain(const std::shared_ptr<CExtrasPage>& page,
-                   std::vector<std::shared_ptr<CExtrasPage>>& chain);
-
     bool m_Initialised = false;
     reference_ptr<CExtrasPage> m_DefaultPage;
     reference_ptr<CExtrasPage> m_ActivePage;

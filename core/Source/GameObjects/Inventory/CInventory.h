@@ -101,6 +101,8 @@ public:
     void SetHoldMode(int32_t mode) { m_HoldMode = mode; }
     std::shared_ptr<CInventorySlot> GetSourceSlot() const { return m_SourceSlot.lock(); }
     bool IsDragging() const { return m_Dragging; }
+    // A grab's fast-grab mark as the start copied it (a drag clears it): the pick-up then makes no flight.
+    bool IsSilentPick() const { return m_SilentPick; }
     void SetKeepItemAfterUse(bool keep) { m_KeepItemAfterUse = keep; }
     bool IsKeepItemAfterUse() const { return m_KeepItemAfterUse; }
     void SetPlayerCanDropItem(bool canDrop) { m_PlayerCanDropItem = canDrop; }

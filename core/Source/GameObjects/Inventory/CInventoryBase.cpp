@@ -504,10 +504,11 @@ float CInventoryBase::SortKey(const CSlotBase& slot)
     return slot.IsMoving() ? slot.GetFinalPos().x : slot.GetPosition().x;
 }
 
-void CInventoryBase::SortSlots()
+void CInventoryBase::SortItems()
 {
     if (!m_SlotsDirty)
         return;
+    m_Slots.erase(std::remove(m_Slots.begin(), m_Slots.end(), nullptr), m_Slots.end());
     std::sort(m_Slots.begin(), m_Slots.end(),
               [](const std::shared_ptr<CSlotBase>& a, const std::shared_ptr<CSlotBase>& b)
               { return SortKey(*a) < SortKey(*b); });

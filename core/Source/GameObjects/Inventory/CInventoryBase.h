@@ -75,7 +75,10 @@ public:
     virtual bool IsInventoryHidden() const { return m_InventoryHidden; }
     virtual bool AreItemsUnblocked() const { return m_ItemsUnblocked; }
     virtual void SetItemsUnblocked(bool unblocked) { m_ItemsUnblocked = unblocked; }
-    virtual void SortSlots();
+    // Puts the slots in order of their x (a sliding slot at the end of its slide) when they moved; an empty
+    // entry is dropped first.
+    virtual void SortItems();
+    void SortSlots() { SortItems(); }
     virtual void RunQueuedSlide();
     virtual bool IsSlotVisible(const std::shared_ptr<CSlotBase>& slot, bool fully);
     virtual void BringSlotIntoView(const std::shared_ptr<CSlotBase>& slot, float keepOpenSeconds);

@@ -267,7 +267,7 @@ void CInventory::ItemGrabStart(SGrabGestureEventInfo& gesture, const std::shared
     UpdateHeldItemVisuals();
     if (m_DragIcon)
     {
-        m_DragIcon->SetPositionAbsolute(gesture.position);
+        m_DragIcon->SetPositionAbsolute(point);
         if (held && held->IsKeepOnScreen())
             KeepInsideScreen(*m_DragIcon);
     }

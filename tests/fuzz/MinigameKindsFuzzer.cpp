@@ -1,0 +1,362 @@
+// Every minigame kind, one row of a table each: its board read from hierarchy XML with hostile saved fields,
+// fields an input sets to hostile texts (or to its own bytes, for a kind's layout text), then the location
+// entered, the game launched and a second played in twenty frames of taps, presses, drags, grabs and hovers
+// on the pieces the input names, with a save and reload mid-play, a skip, a reset and a finish on the way.
+// All of it goes through the core's virtuals, so every kind is played the same way. Nothing may crash or
+// read out of bounds, and every piece ends with a finite place, turn and alpha.
+//
+// A kind joins with one row of kKinds (and, for a large board, a seed writer in its own
+// tests/fuzz/<Family>FuzzSupport.h); nothing else here changes.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "core/Source/Widgets/CWidget.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/MinigameFuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+using W = Fuzz::CXmlSeedWriter;
+
+// ---- The kinds' boards ------------------------------------------------------------------------------------
+
+// The core alone: a base minigame with plain pieces, the reference every kind's row plays like.
+std::string CoreSeed()
+{
+    W xml("4321:60");
+    std::string pieces;
+    for (int i = 0; i < 3; ++i)
+        pieces += xml.Object("Piece" + std::to_string(i), "CMinigameObject",
+                             W::Property("Position", std::to_string(i * 60) + ":40") +
+                                 W::Property("Allow Drag", "1") + W::Property("Allow Grab", i == 1 ? "1" : "0") +
+                                 W::Property("Saved Position", i == 2 ? "nan:nan" : "0:0"));
+    return xml.Document(xml.Object("Board", "CBaseMinigame",
+                                   W::Property("Logic.PlayTime", "2147483647") +
+                                       W::Property("Logic.Minigame Time", "nan"),
+                                   pieces));
+}
+const char* const kCoreFields[] = {"Allow Drag", "Allow Grab", "Saved Position", "Saved Rotation",
+                                   "Logic.Minigame Time"};
+
+struct SKind
+{
+    const char* m_Name;
+    // The board as content writes it, hostile saved fields among the ordinary ones.
+    std::string (*m_Seed)();
+    // Fields an input may set, on any object of the board that has them.
+    std::span<const char* const> m_Fields;
+    // The field that holds the kind's layout as text, which an input may fill with its own bytes; none when
+    // the kind has no such text.
+    const char* m_LayoutField;
+};
+
+const SKind kKinds[] = {
+    {"core", CoreSeed, kCoreFields, nullptr},
+};
+
+// ---- The exercise ---------------------------------------------------------------------------------------
+
+constexpr int kFrames = 20;
+constexpr float kFrameTime = 1.0f / 20.0f;
+// Saves and reloads an input may ask for: each writes and reads the whole board.
+constexpr int kMostReloads = 2;
+
+bool IsFinite(const vec2& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// What a loaded board offers the programme: its minigames and every widget of it (the minigames among them),
+// in tree order, for the input to name.
+struct SBoard
+{
+    std::optional<Fuzz::SHierarchy> m_Hierarchy;
+    std::vector<std::shared_ptr<CBaseMinigame>> m_Minigames;
+    std::vector<std::shared_ptr<CWidget>> m_Widgets;
+
+    bool Load(const std::string& text)
+    {
+        m_Minigames.clear();
+        m_Widgets.clear();
+        m_Hierarchy.reset();
+        m_Hierarchy.emplace("Loc K");
+        std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+        node->Load(Fuzz::ReaderOn(reinterpret_cast<const uint8_t*>(text.data()), text.size()), 0);
+        (*m_Hierarchy)->LoadHierarchyFromNode(node, true, nullptr);
+        std::shared_ptr<CHierarchyRoot> top = (*m_Hierarchy)->GetRoot();
+        if (!top)
+            return false;
+        for (CHierarchyIterator walk(top); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+             walk.Advance())
+        {
+            if (auto minigame = DynamicCast<CBaseMinigame>(object))
+                m_Minigames.push_back(minigame);
+            if (auto widget = DynamicCast<CWidget>(object))
+                m_Widgets.push_back(widget);
+        }
+        return !m_Widgets.empty();
+    }
+    std::string Save() const
+    {
+        std::shared_ptr<IStream> stream = MemoryStream::Create("save");
+        (*m_Hierarchy)->SaveXmlToStream(StreamWriter::Create(stream, false));
+        return Fuzz::BytesOf(*stream);
+    }
+    CWidget& Named(Fuzz::SPieceFuzzReader& in) const { return *m_Widgets[in.Byte() % m_Widgets.size()]; }
+    // A pointer position near the widget: the kinds test their pieces by geometry.
+    static vec2 Near(Fuzz::SPieceFuzzReader& in, CWidget& widget)
+    {
+        vec2 at = widget.GetPositionAbsolute();
+        if (!IsFinite(at))
+            at = vec2{};
+        return at + in.Point() * 0.25f;
+    }
+};
+
+void EditField(Fuzz::SPieceFuzzReader& in, const SKind& kind, const SBoard& board)
+{
+    CWidget& object = board.Named(in);
+    const bool layout = kind.m_LayoutField != nullptr && in.Byte() % 4 == 0;
+    const char* name = layout ? kind.m_LayoutField : kind.m_Fields[in.Byte() % kind.m_Fields.size()];
+    std::shared_ptr<IProperty> property = object.GetPropertyByName(name);
+    if (!property)
+        return;
+    const std::string text =
+        layout ? in.Text(64) : Fuzz::kHostileFieldTexts[in.Byte() % std::size(Fuzz::kHostileFieldTexts)];
+    property->SetValueFromText(text.c_str());
+}
+
+void Gesture(Fuzz::SPieceFuzzReader& in, const SBoard& board)
+{
+    CWidget& widget = board.Named(in);
+    switch (in.Byte() % 6)
+    {
+    case 0:
+        widget.FireClickEvents(in.Flag() ? CLICK_LEFT : CLICK_TOUCH, SBoard::Near(in, widget));
+        break;
+    case 1:
+    {
+        SGestureEventInfo press;
+        press.device = GESTURE_PRESS;
+        press.type = in.Flag() ? GESTURE_PRESS : GESTURE_SIMPLE_TOUCH;
+        press.position = SBoard::Near(in, widget);
+        widget.SimpleTouchStart(press);
+        press.position = SBoard::Near(in, widget);
+        if (in.Flag())
+            widget.SimpleTouchEnd(press);
+        else
+            widget.SimpleTouchCancel(press);
+        break;
+    }
+    case 2:
+    {
+        SDragGestureEventInfo drag;
+        drag.type = GESTURE_DRAG;
+        drag.position = SBoard::Near(in, widget);
+        drag.startPosition = drag.position;
+        widget.DragStart(drag);
+        for (int step = 1 + in.Byte() % 3; step > 0; --step)
+        {
+            drag.position = SBoard::Near(in, widget);
+            drag.dropTarget = board.m_Widgets[in.Byte() % board.m_Widgets.size()];
+            widget.DragUpdate(drag);
+        }
+        if (in.Flag())
+            widget.DragEnd(drag);
+        else
+            widget.DragCancel(drag);
+        break;
+    }
+    case 3:
+    {
+        SGrabGestureEventInfo grab;
+        grab.position = SBoard::Near(in, widget);
+        grab.grabKind = in.Byte() % 4;
+        widget.GrabStart(grab);
+        grab.position = SBoard::Near(in, widget);
+        grab.dropTarget = board.m_Widgets[in.Byte() % board.m_Widgets.size()];
+        widget.GrabUpdate(grab);
+        if (in.Flag())
+            widget.GrabEnd(grab);
+        else
+            widget.GrabCancel(grab);
+        break;
+    }
+    case 4:
+        widget.FireMouseEnter(nullptr, SBoard::Near(in, widget));
+        for (int step = in.Byte() % 3; step > 0; --step)
+            widget.FireMouseMoveOver(SBoard::Near(in, widget));
+        if (in.Flag())
+            widget.FireMouseLeave(nullptr, SBoard::Near(in, widget));
+        break;
+    default:
+    {
+        std::set<int32_t> gestures;
+        widget.GetExpectedGestures(gestures);
+        break;
+    }
+    }
+}
+
+void CheckFinite(const SBoard& board)
+{
+    for (const std::shared_ptr<CWidget>& widget : board.m_Widgets)
+    {
+        if (!widget->TestFlag1())
+            continue;
+        TV_FUZZ_CHECK(IsFinite(widget->GetPositionAbsolute()), "a piece's place is no finite number");
+        TV_FUZZ_CHECK(std::isfinite(widget->GetRotationAbsolute()), "a piece's turn is no finite number");
+        TV_FUZZ_CHECK(std::isfinite(widget->GetColor().a), "a piece's alpha is no finite number");
+    }
+}
+
+// Pieces whose place came as no number in the seed are left out of the check: the loader keeps what it reads.
+bool LoadedFinite(const SBoard& board)
+{
+    for (const std::shared_ptr<CWidget>& widget : board.m_Widgets)
+    {
+        if (!IsFinite(widget->GetPositionAbsolute()) || !std::isfinite(widget->GetRotationAbsolute()))
+            return false;
+    }
+    return true;
+}
+
+const std::string& SeedOf(size_t row)
+{
+    static std::vector<std::string> seeds = []
+    {
+        std::vector<std::string> texts;
+        for (const SKind& kind : kKinds)
+            texts.push_back(kind.m_Seed());
+        return texts;
+    }();
+    return seeds[row];
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    // One input a kind: its row, two field edits, then frames of each gesture on the first pieces, a
+    // reload half way and the skip.
+    std::vector<std::string> seeds;
+    for (size_t row = 0; row < std::size(kKinds); ++row)
+    {
+        std::string input(1, static_cast<char>(row));
+        input += std::string("\x02\x01\x00\x01\x02\x02\x01\x03", 8);
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            const char op = static_cast<char>(frame == kFrames / 2 ? 6 : frame % 6);
+            input += std::string{static_cast<char>(1), op, static_cast<char>(frame % 4),
+                                 static_cast<char>(frame % 6), static_cast<char>(0x40 + frame),
+                                 static_cast<char>(0x50), static_cast<char>(frame & 1)};
+        }
+        seeds.push_back(input);
+    }
+    return seeds;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize || size == 0)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    const size_t row = data[0] % std::size(kKinds);
+    const SKind& kind = kKinds[row];
+    Fuzz::SPieceFuzzReader in{data, size, 1};
+    SBoard board;
+    if (!board.Load(SeedOf(row)))
+        return 0;
+    const bool watched = LoadedFinite(board);
+
+    // The fields content or a save may have damaged, before the board is entered.
+    for (int edits = in.Byte() % 4; edits > 0; --edits)
+        EditField(in, kind, board);
+    for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+        minigame->EnterLocation();
+    for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+        minigame->LaunchGame();
+
+    int reloads = 0;
+    for (int frame = 0; frame < kFrames; ++frame)
+    {
+        // Records of (count, then count ops): 0-3 a gesture, 4 a field edit, 5 a hint or a pause and relaunch,
+        // 6 a save and reload, 7 a skip, 8 a reset.
+        for (int ops = in.Byte() % 4; ops > 0 && !in.AtEnd(); --ops)
+        {
+            switch (in.Byte() % 9)
+            {
+            case 4:
+                EditField(in, kind, board);
+                break;
+            case 5:
+                for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+                {
+                    if (in.Flag())
+                        minigame->ShowHint();
+                    else
+                    {
+                        minigame->PauseGame();
+                        minigame->LaunchGame();
+                    }
+                }
+                break;
+            case 6:
+                if (reloads++ < kMostReloads)
+                {
+                    const std::string saved = board.Save();
+                    if (!board.Load(saved))
+                        return 0;
+                    for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+                        minigame->EnterLocation();
+                    for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+                        minigame->LaunchGame();
+                }
+                break;
+            case 7:
+                for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+                    minigame->InvokeSkip();
+                break;
+            case 8:
+                for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+                    minigame->ResetGame();
+                break;
+            default:
+                Gesture(in, board);
+                break;
+            }
+        }
+        (*board.m_Hierarchy)->Update(kFrameTime);
+    }
+    for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+    {
+        minigame->InvokeSkip();
+        minigame->ResetGame();
+        minigame->FinishGame();
+    }
+    (*board.m_Hierarchy)->Update(kFrameTime);
+    if (watched)
+        CheckFinite(board);
+    for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
+        minigame->LeaveLocation();
+    return 0;
+}
