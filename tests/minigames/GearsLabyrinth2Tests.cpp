@@ -11,6 +11,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
+#include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -72,27 +73,9 @@ struct SLabyrinth2
         m_Game->LaunchGame();
         MinigameJournal().clear();
     }
-    void Press(const vec2& at)
-    {
-        std::set<int32_t> gestures;
-        m_Handle->GetExpectedGestures(gestures);
-        EXPECT_EQ(gestures, std::set<int32_t>{GESTURE_DRAG});
-        SDragGestureEventInfo drag;
-        drag.position = at;
-        m_Handle->DragStart(drag);
-    }
-    void Move(const vec2& to)
-    {
-        SDragGestureEventInfo drag;
-        drag.position = to;
-        m_Handle->DragUpdate(drag);
-    }
-    void Release()
-    {
-        SDragGestureEventInfo drag;
-        drag.position = Where();
-        m_Handle->DragEnd(drag);
-    }
+    void Press(const vec2& at) { PressHandle(*m_Handle, at); }
+    void Move(const vec2& to) { MoveHandle(*m_Handle, to); }
+    void Release() { ReleaseHandle(*m_Handle, Where()); }
     void Frames(int count, float seconds = 0.05f)
     {
         for (int i = 0; i < count; ++i)
@@ -604,13 +587,12 @@ TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfIt
     EXPECT_NEAR(gear->GetRotation(), 1.0f, 1e-4f) << "the saved turn moved on to half the segment's";
     EXPECT_EQ(handle->GetCurrentPathpoint()->GetName(), "B");
     // Played on to the finish.
-    SDragGestureEventInfo drag;
-    drag.position = handle->GetPositionAbsolute();
-    handle->DragStart(drag);
-    drag.position = vec2{300.0f, 100.0f};
-    handle->DragUpdate(drag);
+    PressHandle(*handle, handle->GetPositionAbsolute());
     for (int i = 0; i < 20; ++i)
+    {
+        MoveHandle(*handle, vec2{300.0f, 100.0f});
         loaded->Update(0.05f);
+    }
     EXPECT_TRUE(game->IsFinished());
 }
 

@@ -14,6 +14,7 @@
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
+#include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -77,28 +78,9 @@ struct SGearsLabyrinth
         m_Game->LaunchGame();
         MinigameJournal().clear();
     }
-    // The router asks the handle what it takes before it starts a drag.
-    void Press(const vec2& at)
-    {
-        std::set<int32_t> gestures;
-        m_Handle->GetExpectedGestures(gestures);
-        EXPECT_EQ(gestures, std::set<int32_t>{GESTURE_DRAG});
-        SDragGestureEventInfo drag;
-        drag.position = at;
-        m_Handle->DragStart(drag);
-    }
-    void Move(const vec2& to)
-    {
-        SDragGestureEventInfo drag;
-        drag.position = to;
-        m_Handle->DragUpdate(drag);
-    }
-    void Release(const vec2& at)
-    {
-        SDragGestureEventInfo drag;
-        drag.position = at;
-        m_Handle->DragEnd(drag);
-    }
+    void Press(const vec2& at) { PressHandle(*m_Handle, at); }
+    void Move(const vec2& to) { MoveHandle(*m_Handle, to); }
+    void Release(const vec2& at) { ReleaseHandle(*m_Handle, at); }
     void Frames(int count, float seconds = 0.05f)
     {
         for (int i = 0; i < count; ++i)
