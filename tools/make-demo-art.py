@@ -4832,6 +4832,23 @@ def chain_candle_top(lit):
     return image
 
 
+def cursor_punish():
+    """The cursor of a hidden-object scene's punishment (48 x 48): the search's magnifying glass, greyed, under
+    a red bar, and a small hourglass: too many wrong clicks, wait a moment."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.line([(28, 28), (42, 42)], fill=(70, 60, 50, 255), width=7)
+    draw.line([(28, 28), (42, 42)], fill=(130, 120, 110, 255), width=3)
+    draw.ellipse((4, 4, 32, 32), fill=(170, 180, 190, 200), outline=(60, 60, 70, 255), width=3)
+    draw.arc((9, 9, 27, 27), 200, 260, fill=(240, 240, 250, 255), width=2)
+    draw.line([(6, 30), (30, 6)], fill=(120, 10, 10, 255), width=7)
+    draw.line([(6, 30), (30, 6)], fill=(225, 40, 35, 255), width=4)
+    draw.polygon([(34, 30), (46, 30), (40, 38)], fill=(240, 220, 160, 255), outline=(90, 60, 20, 255))
+    draw.polygon([(34, 46), (46, 46), (40, 38)], fill=(220, 180, 90, 255), outline=(90, 60, 20, 255))
+    return image
+
+
 def chain_nothing():
     """An empty picture: the lantern part not yet fitted shows nothing over the lantern."""
     from PIL import Image
@@ -4850,6 +4867,7 @@ CHAIN_PICTURES = {
     "harbour_lantern_glass.png": chain_lantern_glass,
     "harbour_lantern_oil.png": chain_lantern_oil,
     "harbour_lantern_empty_part.png": chain_nothing,
+    "cursor_punish.png": cursor_punish,
     "study_candle_wick.png": lambda: chain_candle_top(False),
     "study_candle_flame.png": lambda: chain_candle_top(True),
 }

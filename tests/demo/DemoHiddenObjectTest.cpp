@@ -116,8 +116,8 @@ TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
 }
 
 // In the desk at "Advanced": the found watch's name turns "Found items color" while the others keep theirs;
-// three quick clicks on the blotter punish, and the magnifying glass clicked during it is not found; the
-// pointer resting on a name shows that item's sonar picture.
+// three quick clicks on the blotter punish (with the punishment's cursor), and the magnifying glass clicked
+// during it is not found; the pointer resting on a name shows that item's sonar picture.
 TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsPicture)
 {
     const std::string walk = WalkIntoTheDeskAtAdvanced();
@@ -138,6 +138,10 @@ TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsP
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Player is punished!"), std::string::npos) << run.m_Output;
     EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "1") << "the glass clicked while punished\n" << run.m_Output;
+    // The punishment shows its own cursor: its picture loads (the pointer does not vanish), and nothing is
+    // logged as an error.
+    EXPECT_EQ(run.m_Output.find("Failed to load cursor image"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
     EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "1") << run.m_Output;
 }
 
