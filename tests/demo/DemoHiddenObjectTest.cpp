@@ -145,6 +145,24 @@ TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsP
     EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "1") << run.m_Output;
 }
 
+// In the desk at "Advanced": the hint button asked once starts to recharge, and three quick clicks on it while
+// it recharges (it takes no input then) are clicks on the HUD, not wrong clicks on the picture: no punishment.
+// The same three clicks on the blotter punish (the test above).
+TEST(DemoHiddenObject, ClicksOnTheRechargingHintButtonAreNoMisses)
+{
+    const std::string walk = WalkIntoTheDeskAtAdvanced();
+    ASSERT_FALSE(walk.empty());
+    const std::string script = walk + ClickAfter(980.0f, 660.0f, 10) + ClickAfter(980.0f, 660.0f, 30) +
+                               ClickAfter(980.0f, 660.0f, 5) + ClickAfter(980.0f, 660.0f, 5) +
+                               ClickAfter(978.0f, 662.0f, 5) + "@+60\n";
+    const SDriverRun run =
+        RunDemoDriver(InputScriptArguments("desk-hint-clicks.input", script), std::string(), "desk-hint-clicks-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Desk"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Player is punished!"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+
 // The desk's second scene, "Shelf", a Super Frog scene that starts when the player opens the desk again: its
 // four torn halves found, each picture completes in its frame, the finale flies both onto the final image
 // ("The night ferry", shown), and only then does the scene finish and its way back return to the study.
