@@ -1,6 +1,7 @@
-// The study's desk end to end: the desk's left pedestal opens the full-screen "Desk" scene, whose three items
-// the player finds with one click each, as the playthrough does; the last find ends the scene and its way back
-// returns to the study. The test reads the scene's count through the console.
+// The study's desk end to end: the desk's left pedestal opens the full-screen "Desk" scene, whose ten items
+// (among grandfather's clutter, some partly covered) the player finds with one click each, as the playthrough
+// does; the last find ends the scene and its way back returns to the study. The test reads the scene's count
+// through the console.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,7 +83,7 @@ std::string PrintedValue(const std::string& output, const std::string& field)
 }
 } // namespace
 
-TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
+TEST(DemoHiddenObject, TenClicksFinishTheDeskSceneAndLeadBackToTheStudy)
 {
     const std::string walk = PlaythroughTo("Desk") + "@+1 console " + kShelfTornHalf +
                              "@+1 console getp \"|General|Graphics\" Visible\n" +
@@ -103,13 +104,16 @@ TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
     EXPECT_EQ(run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Desk", start + 1), std::string::npos)
         << run.m_Output;
 
-    // Each click found one item; the third won the scene, whose back switcher took the player to the study.
-    EXPECT_EQ(LinesWith(run.m_Output, {"### Handling Game event", "Good Move \"Desk\" Action"}), 3u) << run.m_Output;
+    // Each click found one item; the tenth won the scene, whose back switcher took the player to the study. The
+    // list laid its ten names out (in columns on the strip) without giving up.
+    EXPECT_EQ(LinesWith(run.m_Output, {"### Handling Game event", "Good Move \"Desk\" Action"}), 10u) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("couldn't find good enough solution to place labels"), std::string::npos)
+        << run.m_Output;
     const size_t finish = run.m_Output.find("Finish \"Desk\" HiddenObject", start);
     ASSERT_NE(finish, std::string::npos) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Entering map demo.Standard.Study", finish), std::string::npos) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Achievement \"Desk\": Possible -> Completed"), std::string::npos);
-    EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "3") << run.m_Output;
+    EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "10") << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Ho Item: Trying to pick item which can not be picked"), std::string::npos);
     // The next scene's pieces lie hidden during this one: they once lay on the desk, doing nothing.
     EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "0") << run.m_Output;

@@ -347,7 +347,7 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     const std::string ending = ClickAfter(950.0f, 30.0f, 60);
     const std::string script = WithStepsBefore(
         WithStepsBefore(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library),
-                        "# The last of the three, the fountain pen", desk),
+                        "# The last of them, the fountain pen", desk),
         "@+225\n# screenshot ferry", ending);
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
