@@ -28,7 +28,7 @@ target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::ben
 add_executable(tovra-startup-baseline "${CMAKE_SOURCE_DIR}/tools/bench/baseline/StartupBaseline.cpp")
 target_link_options(tovra-startup-baseline PRIVATE -Wl,--no-as-needed)
 target_link_libraries(tovra-startup-baseline PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB PkgConfig::JPEG
-  PkgConfig::FREETYPE PkgConfig::MEDIA PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+  PkgConfig::FREETYPE PkgConfig::MEDIA PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::SQLITE3 PkgConfig::UNIBREAK PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 # The same program linked as the game programs are now: their libraries, in their order, without the decoders
 # they open at first use. bench.sh prints the demo against it too, so that what start-up gains by linking fewer
 # libraries, or in a better order, is told apart from what the engine's own work costs.
@@ -38,7 +38,7 @@ target_link_options(tovra-startup-baseline-linked PRIVATE ${tovra_game_link_orde
 # longer need once their file reader is opened at first use (the linker leaves them out of those).
 pkg_check_modules(STARTUP_OGG REQUIRED IMPORTED_TARGET ogg)
 target_link_libraries(tovra-startup-baseline-linked PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB
-  PkgConfig::FREETYPE PkgConfig::STARTUP_OGG PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2
+  PkgConfig::FREETYPE PkgConfig::STARTUP_OGG PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::SQLITE3 PkgConfig::UNIBREAK PkgConfig::SDL2
   ${CMAKE_DL_LIBS})
 
 # The first frame's yardstick: the demo's start-up pictures decoded with libpng on as many threads as the
