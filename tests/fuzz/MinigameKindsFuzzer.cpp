@@ -30,6 +30,7 @@
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -72,6 +73,7 @@ struct SKind
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
     {"knight", Fuzz::KnightSeed, Fuzz::kKnightFields, nullptr},
+    {"switch triangles", Fuzz::SwitchTrianglesSeed, Fuzz::kSwitchTrianglesFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
