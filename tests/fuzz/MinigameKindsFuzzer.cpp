@@ -29,6 +29,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/SwapRotateFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -66,10 +67,15 @@ struct SKind
     // The field that holds the kind's layout as text, which an input may fill with its own bytes; none when
     // the kind has no such text.
     const char* m_LayoutField;
+    // What only the kind can see of a widget after each frame (its own state beyond place, turn and alpha);
+    // none for most.
+    void (*m_Check)(CWidget& widget) = nullptr;
 };
 
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
+    {"swap complex symbols", Fuzz::SwapComplexSymbolsSeed, Fuzz::kSwapComplexSymbolsFields, nullptr},
+    {"rotating fields", Fuzz::RotatingFieldsSeed, Fuzz::kRotatingFieldsFields, nullptr, Fuzz::CheckRotatingField},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
@@ -346,6 +352,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         (*board.m_Hierarchy)->Update(kFrameTime);
+        if (kind.m_Check != nullptr)
+        {
+            for (const std::shared_ptr<CWidget>& widget : board.m_Widgets)
+                kind.m_Check(*widget);
+        }
     }
     for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
     {

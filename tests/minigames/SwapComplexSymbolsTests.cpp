@@ -718,6 +718,27 @@ TEST(SwapComplexSymbols, TheSkipPutsEverySymbolInItsProperSlotAndClosesTheBoard)
         EXPECT_EQ(widget->IsNoInput(), 1) << widget->GetName();
 }
 
+TEST(SwapComplexSymbols, TheFinishCancelsTheGrabInProgress)
+{
+    SSwapRow board;
+    EditFieldText(*board.m_Game, "Allow Fast Grab", "1");
+    SGestureRig rig(board.h);
+    board.KeepOpen();
+    board.Start();
+    const vec2 at = board.m_A->GetPositionAbsolute() + vec2{50.0f, 50.0f};
+    rig.Press(at);
+    rig.Events().MouseMove(at + vec2{40.0f, 0.0f}, 0);
+    rig.Frame();
+    rig.Events().MouseButtonUp(at + vec2{40.0f, 0.0f}, 0, 0);
+    rig.Frame();
+    ASSERT_TRUE(board.m_A->IsHeld()) << "a short drag became a grab";
+    board.m_Game->InvokeSkip();
+    rig.Frame();
+    EXPECT_FALSE(board.m_A->IsHeld());
+    rig.MoveTo(at + vec2{150.0f, 90.0f});
+    EXPECT_EQ(board.m_A->GetPosition(), board.m_Slots[0]->GetPosition()) << "it no longer follows the pointer";
+}
+
 TEST(SwapComplexSymbols, ResetIsTheBasesMessage)
 {
     SSwapRow board;
