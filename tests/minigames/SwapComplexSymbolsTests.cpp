@@ -8,8 +8,6 @@
 #include <cmath>
 #include <functional>
 
-#include "core/Source/Audio/CSoundInstance.h"
-#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -21,6 +19,7 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/SilentSoundManager.h"
 
 namespace Tovra::Test
 {
@@ -52,40 +51,14 @@ bool CSwapSymbolsEar::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 namespace
 {
 // Writes "play <name>" into the journal for every sound played by name.
-class CSwapSoundJournal final : public ISoundManager
+class CSwapSoundJournal final : public CSilentSoundManager
 {
 public:
-    std::shared_ptr<CSoundInstance> PlayInstance(const std::shared_ptr<CSoundInstance>& instance) override
-    {
-        return instance;
-    }
     std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
     {
         MinigameJournal().push_back("play " + name);
         return std::make_shared<CSoundInstance>();
     }
-    std::shared_ptr<CSoundInstance> PlayScriptText(const std::string&) override { return nullptr; }
-    std::shared_ptr<CSoundInstance> PlaySample(const std::string& name) override { return Play(name, false); }
-    void StopSound(const std::string&, bool) override {}
-    void StopAllSounds() override {}
-    void SetSoundsActive(bool) override {}
-    void ReloadAllSounds() override {}
-    void Update(float) override {}
-    void SetMasterVolume(float) override {}
-    void SetAmbientMasterVolume(float, float) override {}
-    void SetVoiceoverMasterVolume(float) override {}
-    bool CanLoadSound(const std::string&) override { return true; }
-    void SetDebugStream(const std::shared_ptr<IStreamWriter>&) override {}
-    bool GetSoundFiles(const std::string&, std::vector<std::string>&, bool) override { return false; }
-    void DisableSounds() override {}
-    void ScheduleStop(const std::shared_ptr<CSoundInstance>&) override {}
-    float GetAmbientMasterVolume() const override { return 1.0f; }
-    void ForceEndAllSounds() override {}
-    void PauseAllSounds(bool) override {}
-    void ExecuteCommand(const std::string&) override {}
-    bool IsLoggingSoundWork() const override { return false; }
-    bool IsDebugLogOpen() const override { return false; }
-    void WriteDebugLine(const std::string&) override {}
 };
 
 struct SSwapSoundScope
