@@ -645,6 +645,8 @@ TEST(SwapComplexSymbols, AShortDragBecomesAGrabOnlyWhenTheBoardAllowsIt)
         rig.Frame();
         EXPECT_EQ(JournalLines("play Picked").size(), 1u) << "the pick-up sound plays once; allow " << allow;
         EXPECT_EQ(board.m_A->IsHeld(), allow) << "a fast grab keeps the symbol on the pointer";
+        EXPECT_EQ(board.m_A->GetLayer(), allow ? CSymbol::kHeldLayer : CSymbol::kFlyingLayer)
+            << "the router leaves the symbol's layers to it; allow " << allow;
     }
 }
 
