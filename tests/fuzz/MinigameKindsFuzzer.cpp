@@ -31,6 +31,7 @@
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
+#include "tests/fuzz/SwapRotateFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -68,12 +69,17 @@ struct SKind
     // The field that holds the kind's layout as text, which an input may fill with its own bytes; none when
     // the kind has no such text.
     const char* m_LayoutField;
+    // What only the kind can see of a widget after each frame (its own state beyond place, turn and alpha);
+    // none for most.
+    void (*m_Check)(CWidget& widget) = nullptr;
 };
 
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
     {"knight", Fuzz::KnightSeed, Fuzz::kKnightFields, nullptr},
     {"switch triangles", Fuzz::SwitchTrianglesSeed, Fuzz::kSwitchTrianglesFields, nullptr},
+    {"swap complex symbols", Fuzz::SwapComplexSymbolsSeed, Fuzz::kSwapComplexSymbolsFields, nullptr},
+    {"rotating fields", Fuzz::RotatingFieldsSeed, Fuzz::kRotatingFieldsFields, nullptr, Fuzz::CheckRotatingField},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
@@ -350,6 +356,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         (*board.m_Hierarchy)->Update(kFrameTime);
+        if (kind.m_Check != nullptr)
+        {
+            for (const std::shared_ptr<CWidget>& widget : board.m_Widgets)
+                kind.m_Check(*widget);
+        }
     }
     for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
     {

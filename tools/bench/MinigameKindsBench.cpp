@@ -3,6 +3,9 @@
 // PieceHitScan: the core's own piece test, 100 pieces of 40 × 40 on a 10 × 10 grid asked for 10,000 pointer
 // positions which piece is under each (the scan every board makes for a pointer), beside the same rectangles
 // as plain structs: what the scene objects cost a hit test.
+// SwapConnections: the swap-complex-symbols board's check of 200 connections between 201 slots, each symbol
+// with four attributes, every other pair sharing one, beside a plain nested-loop compare of the same
+// attribute vectors: what slots, references and the verdict's event cost a check.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +15,9 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
+#include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbols.h"
+#include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
 #include "tools/bench/MinigameBenchSupport.h"
 
@@ -90,7 +96,99 @@ private:
     int64_t m_Sink = 0;
 };
 
+// ---- SwapConnections ------------------------------------------------------------------------------------
+
+constexpr int kSwapConnections = 200;
+
+class CSwapConnections
+{
+public:
+    CSwapConnections()
+    {
+        m_Game = m_Hierarchy->CreateObject<CSwapComplexSymbols>("Board", nullptr);
+        std::vector<std::shared_ptr<CSwapComplexSlot>> slots;
+        for (int i = 0; i <= kSwapConnections; ++i)
+        {
+            auto slot = m_Hierarchy->CreateObject<CSwapComplexSlot>("S" + std::to_string(i), m_Game);
+            auto symbol = m_Hierarchy->CreateObject<CSwapComplexSymbol>("Y" + std::to_string(i), m_Game);
+            // Neighbours i and i + 1 share i / 2 when i is even; the other values are the symbol's own.
+            symbol->SetAttributes({i + 1000, i + 2000, i + 3000, i / 2});
+            slot->Insert(symbol, true);
+            slots.push_back(slot);
+            m_Symbols.push_back(symbol);
+        }
+        for (int i = 0; i < kSwapConnections; ++i)
+        {
+            auto link = m_Hierarchy->CreateObject<CSwapComplexConnection>("C" + std::to_string(i), m_Game);
+            link->SetSlots(slots[static_cast<size_t>(i)], slots[static_cast<size_t>(i) + 1]);
+            m_Links.push_back(link);
+            m_Pairs.push_back({&m_Symbols[static_cast<size_t>(i)]->GetAttributes(),
+                               &m_Symbols[static_cast<size_t>(i) + 1]->GetAttributes()});
+        }
+        // Collects the lists; the board is not running, so the check never finishes it.
+        m_Game->OnLoad();
+        m_Verdicts.resize(m_Pairs.size());
+        m_Game->CheckConnections();
+        Bare();
+        m_Ready = m_Game->GetConnections().size() == m_Links.size();
+        for (size_t i = 0; i < m_Links.size(); ++i)
+            m_Ready = m_Ready && m_Links[i]->IsCorrect() == (m_Verdicts[i] != 0) && m_Verdicts[i] == (i % 2 == 0);
+    }
+    ~CSwapConnections()
+    {
+        m_Links.clear();
+        m_Symbols.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSwapConnections(const CSwapConnections&) = delete;
+    CSwapConnections& operator=(const CSwapConnections&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->CheckConnections();
+        benchmark::DoNotOptimize(m_Links.back()->IsCorrect());
+        return true;
+    }
+    bool Bare()
+    {
+        for (size_t i = 0; i < m_Pairs.size(); ++i)
+        {
+            uint8_t shared = 0;
+            for (int32_t a : *m_Pairs[i].first)
+            {
+                for (int32_t b : *m_Pairs[i].second)
+                {
+                    if (a == b)
+                    {
+                        shared = 1;
+                        break;
+                    }
+                }
+                if (shared != 0)
+                    break;
+            }
+            m_Verdicts[i] = shared;
+        }
+        benchmark::DoNotOptimize(m_Verdicts.data());
+        return true;
+    }
+
+private:
+    // References resolve through their cache only under a started root; without one every lock would log.
+    CBenchEngineScope m_Engine{"tovra_bench_swap_connections"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwapComplexSymbols> m_Game;
+    std::vector<std::shared_ptr<CSwapComplexSymbol>> m_Symbols;
+    std::vector<std::shared_ptr<CSwapComplexConnection>> m_Links;
+    std::vector<std::pair<const std::vector<int32_t>*, const std::vector<int32_t>*>> m_Pairs;
+    std::vector<uint8_t> m_Verdicts;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
+[[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
 } // namespace
 } // namespace Tovra::Bench
