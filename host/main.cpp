@@ -21,6 +21,8 @@ int main(int, char**)
         TV_LOG_ERROR(0, "Failed to initialize SDL: %s", SDL_GetError());
         return -1;
     }
+    // A frame that never ends (hostile content, a stuck device) must not keep the game from ending.
+    Tovra::InstallTerminationDeadline(Tovra::kTerminationDeadlineSeconds);
     int exitCode = -1;
     // The sound device's close (SDL lets two buffers drain first) runs beside the rest of the shutdown.
     Tovra::cDSAudioSystem::SetCloseDeviceInBackground(true);

@@ -137,9 +137,14 @@ TEST(EventReporter, WithoutProjectOrServiceNothingGoesOut)
     reporter.ReportOpenNewsletter();
     EXPECT_EQ(pack->m_Tracking->m_Untimed, std::vector<std::string>{"\"event\":\"opennewsletter\",\"gamecontent\":\"0\""});
 
-    pack->m_Tracking.reset();
+    // A pack without event tracking: the reports have nowhere to go.
+    auto withoutTracking = std::make_shared<CRecordingFeaturePack>(FeaturePackService::All & ~FeaturePackService::EventTracking);
+    ASSERT_EQ(withoutTracking->GetEventTrackingService(), nullptr);
+    SceneServices().m_FeaturePack = withoutTracking;
     reporter.ReportOpenNewsletter();
     reporter.NotifyFirstInput();
+    EXPECT_EQ(pack->m_Tracking->m_Untimed.size(), 1u);
+    EXPECT_EQ(pack->m_Tracking->m_FirstInputs, 0);
     SceneServices().m_FeaturePack.reset();
     reporter.ReportEnterLocation("Kitchen.Door");
     EXPECT_EQ(log.CountLine("Empty Project!"), 1) << "without a feature pack nothing is even tried";

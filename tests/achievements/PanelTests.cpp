@@ -407,14 +407,21 @@ class CSignIn final : public ICredentialsService
 public:
     explicit CSignIn(int32_t kind) : m_Kind(kind) {}
     int32_t GetType() const override { return m_Kind; }
+    void Login(LoginCallback) override {}
+    void Logout() override {}
+    bool IsLoggedIn() const override { return true; }
+    bool Authenticate(LoginCallback) override { return false; }
+    void GetUserName(std::string&) const override {}
     int32_t m_Kind;
 };
 
 class CPositionedService final : public IAchievementsService
 {
 public:
-    std::shared_ptr<IAchievement> FindAchievement(const std::string&) override { return {}; }
+    std::shared_ptr<IAchievement> GetAchievement(const std::string&) override { return {}; }
     void ReleaseAchievement(const std::shared_ptr<IAchievement>&) override {}
+    void ResetAll() override {}
+    void SetProfileMonitor(const std::shared_ptr<IProfileMonitor>&) override {}
     void SetNotificationPosition(int32_t position) override { m_Positions.push_back(position); }
     std::vector<int32_t> m_Positions;
 };
@@ -423,17 +430,13 @@ public:
 class CSteamPack final : public IFeaturePack
 {
 public:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-    void Update() override {}
-    std::shared_ptr<IAnalyticsService> GetAnalyticsService() override { return {}; }
-    std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t) override { return {}; }
-    std::shared_ptr<ICredentialsService> GetCredentialsService(int32_t kind) override
+    std::shared_ptr<ICredentialsService> GetCredentialsService(Credentials::Type kind) override
     {
         return kind == Credentials::TypeSteam ? m_SignIn : nullptr;
     }
-    std::shared_ptr<IAchievementsService> GetAchievementsService(int32_t kind) override
+    std::shared_ptr<IAchievementsService> GetAchievementsService(std::shared_ptr<ICredentialsService> credentials) override
     {
+        const int32_t kind = credentials ? credentials->GetType() : 0;
         return kind == Credentials::TypeSteam ? m_Steam : kind == 0 ? m_KindLess : nullptr;
     }
     std::shared_ptr<CSignIn> m_SignIn = std::make_shared<CSignIn>(Credentials::TypeSteam);

@@ -215,7 +215,6 @@ const std::vector<std::string> kGlobalHelp = {
     "    [29] = setgamespeed( float ) - set game speed multiplier",
     "    [30] = getgamespeed() - print value of game speed multiplier",
     "    [31] = genscrns( string ) - automatically takes screenshots from the game based on a script file",
-    "    [32] = cheat( string ) - hand a cheat text to the objects of the current location (cheat player only)",
 };
 } // namespace
 

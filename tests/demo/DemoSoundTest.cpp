@@ -88,9 +88,9 @@ TEST(DemoSound, TheDriverSavesTheMixAsAStereoWave)
     EXPECT_EQ(le(40, 4), 26460u * 4);
     EXPECT_EQ(bytes.size(), 44u + 26460u * 4);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    // Manual mode: the driver steps the system, no thread of its own runs.
+    // Stepped mode: the driver steps the system in place of its thread; its start is logged as the device's is.
     EXPECT_TRUE(HasLogLine(run.m_Output, "Direct Sound object created ... OK"));
-    EXPECT_FALSE(HasLogLine(run.m_Output, "Working thread created ... OK"));
+    EXPECT_TRUE(HasLogLine(run.m_Output, "Working thread created ... OK"));
 }
 
 TEST(DemoSound, TheConsolesMuteSilencesTheOutputUntilItsOwnUnmute)
@@ -176,10 +176,10 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
 {
     const std::string folder = std::filesystem::absolute(".").string();
     // The player walks as the playthrough does: through the hall, the lever and its door into B, and stays
-    // there 3.6 seconds (the wind fades out over two of them), the run ending on a whole tenth of a second
+    // there 4.6 seconds (the wind fades out over two of them), the run ending on a whole tenth of a second
     // (five blocks below).
     const std::string walk = Tovra::Test::PlaythroughTo("Library");
-    const int frames = (Tovra::Test::FramesOf(walk).m_LastFrame + 216 + 5) / 6 * 6;
+    const int frames = (Tovra::Test::FramesOf(walk).m_LastFrame + 276 + 5) / 6 * 6;
     const std::string common = "--frames " + std::to_string(frames) +
                                Tovra::Test::InputScriptArguments("to-the-library.input", walk) + " --audio '";
     const Tovra::Test::SDriverRun music = RunDemoDriver(common + folder + "/location-music.wav'", std::string(), "userdata-location-music");

@@ -163,9 +163,17 @@ TEST_F(DialogBase, ADialogInTransitionIsPassedOverAndShownOnce)
     Prepare(*dialog);
     dialog->ShowDialog(Location(), CDialog::kDialogTime);
     ASSERT_TRUE(dialog->IsTransitioning());
+    const vec2 midway = dialog->GetScale();
     CCapturedLog log;
     dialog->ShowDialog(Location(), CDialog::kDialogTime);
     EXPECT_EQ(log.CountLine("Dialog is already opened!"), 1);
+    // The refused show is still reported after the refusal, and its effect runs on untouched.
+    const int refused = log.FindLine("Dialog is already opened!");
+    const int shown = log.FindLine("ShowDialog: Busy");
+    EXPECT_GE(refused, 0);
+    EXPECT_GT(shown, refused);
+    EXPECT_EQ(dialog->GetScale(), midway);
+    EXPECT_EQ(dialog->GetLayer(), 13);
     DialogJournal().clear();
     dialog->HideDialog(true, CDialog::kDialogTime);
     EXPECT_EQ(DialogJournal(), (std::vector<std::string>{"event OnDialogHide"}));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/FeaturePack/IAchievementsService.h"
+#include "core/Source/FeaturePack/ICredentialsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
@@ -358,25 +359,44 @@ public:
         float m_Progress = 0.0f;
     };
     explicit CFakeAchievements(std::string known) : m_Known(std::move(known)) {}
-    std::shared_ptr<IAchievement> FindAchievement(const std::string& id) override
+    std::shared_ptr<IAchievement> GetAchievement(const std::string& id) override
     {
         return id == m_Known ? std::make_shared<CHandle>(weak_from_this(), id) : nullptr;
     }
     void ReleaseAchievement(const std::shared_ptr<IAchievement>&) override { ++m_Released; }
+    void ResetAll() override {}
+    void SetProfileMonitor(const std::shared_ptr<IProfileMonitor>&) override {}
+    void SetNotificationPosition(int32_t) override {}
     std::string m_Known;
     int m_Released = 0;
+};
+
+// Signs in to every kind; only GameCenter and Facebook have achievements.
+class CFakeSignIn final : public ICredentialsService
+{
+public:
+    explicit CFakeSignIn(int32_t kind) : m_Kind(kind) {}
+    int32_t GetType() const override { return m_Kind; }
+    void Login(LoginCallback) override {}
+    void Logout() override {}
+    bool IsLoggedIn() const override { return true; }
+    bool Authenticate(LoginCallback) override { return false; }
+    void GetUserName(std::string&) const override {}
+
+private:
+    int32_t m_Kind;
 };
 
 class CFakeFeaturePack final : public IFeaturePack
 {
 public:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-    void Update() override {}
-    std::shared_ptr<IAnalyticsService> GetAnalyticsService() override { return {}; }
-    std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t) override { return {}; }
-    std::shared_ptr<IAchievementsService> GetAchievementsService(int32_t kind) override
+    std::shared_ptr<ICredentialsService> GetCredentialsService(Credentials::Type kind) override
     {
+        return std::make_shared<CFakeSignIn>(kind);
+    }
+    std::shared_ptr<IAchievementsService> GetAchievementsService(std::shared_ptr<ICredentialsService> credentials) override
+    {
+        const int32_t kind = credentials ? credentials->GetType() : 0;
         return kind == 1 ? m_GameCenter : kind == 2 ? m_Facebook : nullptr;
     }
     std::shared_ptr<CFakeAchievements> m_GameCenter = std::make_shared<CFakeAchievements>("gc.explorer");

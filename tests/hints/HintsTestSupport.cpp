@@ -49,22 +49,25 @@ public:
 class CHintsAnalytics final : public IAnalyticsService
 {
 public:
-    void ReportEvent(const char*, const char*) override {}
-    void LocationEntered() override {}
-    void OptionsShown() override {}
-    void HiddenObjectStarted(const char*) override {}
-    void HiddenObjectFinished(const char*) override {}
-    void MahjongFinished(const char*) override {}
-    void MinigameStarted(const char*) override {}
-    void MinigameFinished(const char*) override {}
-    void MinigameSkipped(const char*) override {}
-    void HintUsed() override { HintsNote("analytics hint"); }
-    void ContentLoaded(int32_t, const char*) override {}
-    void ContentUnloaded(int32_t, const char*) override {}
+    void TrackEvent(const char*, const char*) override {}
+    void OnLocationEntered() override {}
+    void OnOptionsShown() override {}
+    void OnHoGameStarted(const char*) override {}
+    void OnHoGameFinished(const char*) override {}
+    void OnHoMahjongFinished(const char*) override {}
+    void OnMinigameStarted(const char*) override {}
+    void OnMinigameFinished(const char*) override {}
+    void OnMinigameSkipped(const char*) override {}
+    void OnHintUsed() override { HintsNote("analytics hint"); }
+    void OnGameLoaded(int32_t, const char*) override {}
+    void OnGameUnloaded(int32_t, const char*) override {}
     void ReportAction() override {}
-    void CutsceneStarted(const char*) override {}
-    void CutsceneFinished(const char*) override {}
-    void CutsceneStopped(const char*) override {}
+    void OnCutsceneStarted(const char*) override {}
+    void OnCutsceneFinished(const char*) override {}
+    void OnCutsceneSkipped(const char*) override {}
+    void TrackLinkOpened(const char*) override {}
+    void MainMenuEntered() override {}
+    void TrackAchievement(const char*) override {}
 };
 
 class CHintsFeaturePack final : public IFeaturePack

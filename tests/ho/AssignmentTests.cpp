@@ -345,6 +345,25 @@ TEST(HOAssignment, BlocksPastTheItemsLowerTheCountsWithoutASearch)
     EXPECT_EQ(third->GetRealHoItemsToFound(), 2) << "the last block is short";
 }
 
+// A count past the items the location holds is brought down to them, with a line, before any search: the
+// largest count there is once cost one failed search per item asked for, hours on entry.
+TEST(HOAssignment, ACountPastTheItemsThereAreIsBoundedByThemBeforeTheSearch)
+{
+    SAssignmentWorld world;
+    world.AddPool(10);
+    auto greedy = world.AddScene("Greedy", 1, 2147483647);
+    auto modest = world.AddScene("Modest", 2, 3);
+    CCapturedLog log;
+    greedy->StartHoGame();
+    EXPECT_EQ(log.CountLine("HO scene Greedy asks for 2147483647 items; the location holds 10"), 1);
+    EXPECT_FALSE(log.Has("HO scene Modest"));
+    EXPECT_LE(greedy->GetRequiredItemsCount(), 10);
+    EXPECT_TRUE(greedy->AreItemsAssigned());
+    EXPECT_TRUE(modest->AreItemsAssigned());
+    EXPECT_GT(greedy->GetRealHoItemsToFound(), 0);
+    EXPECT_LE(greedy->GetRealHoItemsToFound() + modest->GetRealHoItemsToFound(), 10);
+}
+
 // Two pool items of one name go together; a free item named like an owned one is no pool item.
 TEST(HOAssignment, NamesGoToOneSceneTogether)
 {

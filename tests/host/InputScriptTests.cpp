@@ -173,6 +173,35 @@ TEST(InputScript, RelativeFramesCountFromTheFrameBeforeAndConsoleLinesGoToTheCon
     EXPECT_EQ(error, "line 1: bad event: 'console'");
 }
 
+// A cheat line reaches the host alone, with its whole text, in its frame: neither the game's input nor the
+// console sees it, so a cheat is no console command a player could type.
+TEST(InputScript, CheatLinesReachOnlyTheHostWithTheirWholeText)
+{
+    std::vector<SInputScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("@3 cheat ho  done   # the search\ntext a\n", events, error)) << error;
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, SInputScriptEvent::Cheat);
+    EXPECT_EQ(events[0].text, "ho  done");
+    CInputScriptPlayer player(events);
+    CRecordingListener listener;
+    std::vector<std::string> cheats;
+    std::vector<std::string> lines;
+    EXPECT_EQ(player.DeliverUpTo(
+                  2, listener, nullptr, {}, [&](const SInputScriptEvent& event) { cheats.push_back(event.text); },
+                  [&](const std::string& line) { lines.push_back(line); }),
+              0u);
+    EXPECT_EQ(player.DeliverUpTo(
+                  3, listener, nullptr, {}, [&](const SInputScriptEvent& event) { cheats.push_back(event.text); },
+                  [&](const std::string& line) { lines.push_back(line); }),
+              2u);
+    EXPECT_EQ(cheats, (std::vector<std::string>{"ho  done"}));
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(listener.m_Calls, (std::vector<std::string>{"Character 97"}));
+    EXPECT_FALSE(ParseInputScript("cheat", events, error));
+    EXPECT_EQ(error, "line 1: bad event: 'cheat'");
+}
+
 TEST(InputScript, WindowPixelPositionsPassTheMappingBy)
 {
     std::vector<SInputScriptEvent> events;

@@ -322,3 +322,70 @@ TEST(Item, ItemsInTheBarOrTheHandAreInteractiveUsedUpOnesNever)
     EXPECT_FALSE(key->CanGlimmer()) << "items never glimmer";
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// An item back on the map tells its own actions only where it has a home there (its item object), whatever
+// state it is in; the owner hears of the arrival with or without a home.
+TEST(Item, AReturnToTheMapFiresItsActionsOnlyWhereTheItemHasAHome)
+{
+    struct SCase
+    {
+        const char* name;
+        bool home;
+        int32_t state;
+        int fired;
+    };
+    const SCase cases[] = {
+        {"at home", true, CItem::kInLocation, 1},
+        {"used up, still with its place", true, CItem::kUsedUp, 1},
+        {"with no place on the map", false, CItem::kInLocation, 0},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SBar bar(1, 1);
+        auto statue = bar.MakeItem("Statue");
+        std::shared_ptr<CItemObject> plinth;
+        if (c.home)
+        {
+            bar.h.Make<CItemObject>("Before");
+            plinth = bar.h.Make<CItemObject>("Plinth");
+            plinth->SetItem(statue);
+            statue->SetItemObject(plinth);
+            EXPECT_EQ(statue->GetMapHome(), plinth->GetParent()->GetChildIndex(plinth.get()));
+            EXPECT_GE(statue->GetMapHome(), 1);
+        }
+        else
+        {
+            EXPECT_EQ(statue->GetMapHome(), -1);
+        }
+        statue->SetObjectState(c.state);
+        AddCountingAction(bar.h, statue, "OnReturnedToMap");
+        ResetCountedFirings();
+        statue->ReturnToMap();
+        EXPECT_EQ(CountedFirings("OnReturnedToMap"), c.fired);
+    }
+}
+
+// The slot "Owner Slot" names takes the item once: a second call, or an item with no slot, changes nothing.
+TEST(Item, AnItemAttachesToItsOwnerSlotOnce)
+{
+    SBar bar(2, 2);
+    auto key = bar.MakeItem("Key");
+    key->AttachToOwnerSlot();
+    EXPECT_FALSE(key->IsAttachedToOwnerSlot()) << "no slot to attach to";
+
+    key->SetOwnerSlot(bar.slots[1]);
+    ASSERT_EQ(bar.slots[1]->GetItem(), nullptr);
+    key->AttachToOwnerSlot();
+    EXPECT_TRUE(key->IsAttachedToOwnerSlot());
+    EXPECT_EQ(bar.slots[1]->GetItem(), key);
+    EXPECT_EQ(key->GetObjectState(), CItem::kInInventory);
+
+    ASSERT_EQ(bar.slots[1]->TakeItem(false), key);
+    key->SetOwnerSlot(bar.slots[1]);
+    key->AttachToOwnerSlot();
+    EXPECT_EQ(bar.slots[1]->GetItem(), nullptr) << "attached once only";
+}
+} // namespace Tovra::Test

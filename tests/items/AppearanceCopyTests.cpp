@@ -393,7 +393,9 @@ TEST(ItemV2AppearanceCopy, AWidgetShowsTheDocumentsCopyOfEveryAppearance)
         auto expectedLamp = Lamp(byDocument);
         auto lamp = Lamp(shown);
         std::shared_ptr<CItemV2Appearance> source = make(byDocument, *expectedLamp);
-        ASSERT_EQ(make(shown, *lamp), lamp->GetDefaultAppearance());
+        // The template edits the lamp's default, so it runs before the default is read back.
+        std::shared_ptr<CItemV2Appearance> shownSource = make(shown, *lamp);
+        ASSERT_EQ(shownSource, lamp->GetDefaultAppearance());
         std::shared_ptr<CHierarchyObject> expected =
             byDocument.h->CloneObject(source, byDocument.h.Make<CItemV2Widget>("Holder"));
         std::shared_ptr<CItemV2Widget> widget = lamp->CreateInstance()->GetWidget(true);

@@ -201,25 +201,28 @@ public:
 class CJournalAnalytics final : public IAnalyticsService
 {
 public:
-    void ReportEvent(const char* name, const char* parameters) override
+    void TrackEvent(const char* name, const char* parameters) override
     {
         Note(std::string("analytics ") + name + " " + (parameters != nullptr ? parameters : ""));
     }
-    void LocationEntered() override {}
-    void OptionsShown() override {}
-    void HiddenObjectStarted(const char*) override {}
-    void HiddenObjectFinished(const char*) override {}
-    void MahjongFinished(const char*) override {}
-    void MinigameStarted(const char* name) override { Note(std::string("started ") + name); }
-    void MinigameFinished(const char* name) override { Note(std::string("finished ") + name); }
-    void MinigameSkipped(const char* name) override { Note(std::string("skipped ") + name); }
-    void HintUsed() override {}
-    void ContentLoaded(int32_t, const char*) override {}
-    void ContentUnloaded(int32_t, const char*) override {}
+    void OnLocationEntered() override {}
+    void OnOptionsShown() override {}
+    void OnHoGameStarted(const char*) override {}
+    void OnHoGameFinished(const char*) override {}
+    void OnHoMahjongFinished(const char*) override {}
+    void OnMinigameStarted(const char* name) override { Note(std::string("started ") + name); }
+    void OnMinigameFinished(const char* name) override { Note(std::string("finished ") + name); }
+    void OnMinigameSkipped(const char* name) override { Note(std::string("skipped ") + name); }
+    void OnHintUsed() override {}
+    void OnGameLoaded(int32_t, const char*) override {}
+    void OnGameUnloaded(int32_t, const char*) override {}
     void ReportAction() override {}
-    void CutsceneStarted(const char*) override {}
-    void CutsceneFinished(const char*) override {}
-    void CutsceneStopped(const char*) override {}
+    void OnCutsceneStarted(const char*) override {}
+    void OnCutsceneFinished(const char*) override {}
+    void OnCutsceneSkipped(const char*) override {}
+    void TrackLinkOpened(const char*) override {}
+    void MainMenuEntered() override {}
+    void TrackAchievement(const char*) override {}
 };
 
 class CJournalFeaturePack final : public IFeaturePack

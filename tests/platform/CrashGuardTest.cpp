@@ -11,6 +11,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -92,6 +94,52 @@ TEST_F(CrashGuardDeathTest, ExceptionThatNothingCatchesIsReportedAndExitsNonZero
         },
         testing::ExitedWithCode(CrashExitCode),
         "Unhandled exception .*: frame failed(.|\n)*Call stack:(.|\n)*#00 ");
+}
+
+namespace
+{
+volatile std::sig_atomic_t g_QuitAsked = 0;
+void AskToQuit(int)
+{
+    g_QuitAsked = 1;
+}
+} // namespace
+
+// A frame that never returns (it sleeps here; a search of a hostile scene did for hours) cannot keep the game
+// from ending after SIGTERM: the handler before (SDL's, here one that only takes note) still hears the signal,
+// and the deadline ends the process with the termination code.
+TEST_F(CrashGuardDeathTest, TerminationEndsAFrameThatNeverReturnsAfterTheDeadline)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::signal(SIGTERM, &AskToQuit);
+            InstallTerminationDeadline(0.2);
+            std::raise(SIGTERM);
+            for (int i = 0; i < 300; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            std::fprintf(stderr, g_QuitAsked ? "quit asked but not ended\n" : "never asked\n");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(TerminationExitCode), "did not end in time after the termination signal");
+}
+
+// A game that ends by itself after the signal ends with its own code.
+TEST_F(CrashGuardDeathTest, TerminationLeavesAGameThatEndsInTimeItsOwnExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            g_QuitAsked = 0;
+            std::signal(SIGTERM, &AskToQuit);
+            InstallTerminationDeadline(5.0);
+            std::raise(SIGTERM);
+            while (!g_QuitAsked)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::fprintf(stderr, "ordered shutdown\n");
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "ordered shutdown");
 }
 
 namespace

@@ -347,7 +347,7 @@ TEST_F(RootRecord, SubsystemsRegisterTheirConsoleCommandsWhileTheyRun)
         "cd",   "cdm",     "cdi",     "ls",        "rm",        "rmi",          "listp",
         "getallp", "getp", "setp",    "savegame",  "map",       "language",     "mem",
         "help", "debug",   "helpers", "exit",      "achievlog", "crashgame",    "sleepandresume",
-        "savehierarchy",   "setgamespeed", "getgamespeed", "genscrns", "cheat"};
+        "savehierarchy",   "setgamespeed", "getgamespeed", "genscrns"};
     EXPECT_EQ(names, expected);
 
     CNilo::Finalize();

@@ -257,32 +257,34 @@ class CAnalytics final : public IAnalyticsService
 {
 public:
     explicit CAnalytics(SAnalyticsRecord& record) : m_Record(record) {}
-    void ReportEvent(const char* name, const char* parameters) override
+    void TrackEvent(const char* name, const char* parameters) override
     {
         m_Record.m_Calls.push_back(std::string("event:") + name + ":" + (parameters ? parameters : "(null)"));
     }
-    void LocationEntered() override { m_Record.m_Calls.push_back("location"); }
+    void OnLocationEntered() override { m_Record.m_Calls.push_back("location"); }
     void MainMenuEntered() override { m_Record.m_Calls.push_back("main menu"); }
-    void OptionsShown() override {}
-    void HiddenObjectStarted(const char*) override {}
-    void HiddenObjectFinished(const char*) override {}
-    void MahjongFinished(const char*) override {}
-    void MinigameStarted(const char* name) override
+    void OnOptionsShown() override {}
+    void OnHoGameStarted(const char*) override {}
+    void OnHoGameFinished(const char*) override {}
+    void OnHoMahjongFinished(const char*) override {}
+    void OnMinigameStarted(const char* name) override
     {
         m_Record.m_Calls.push_back(std::string("minigame:") + name);
     }
-    void MinigameFinished(const char*) override {}
-    void MinigameSkipped(const char*) override {}
-    void HintUsed() override {}
-    void ContentLoaded(int32_t kind, const char* name) override
+    void OnMinigameFinished(const char*) override {}
+    void OnMinigameSkipped(const char*) override {}
+    void OnHintUsed() override {}
+    void OnGameLoaded(int32_t kind, const char* name) override
     {
         m_Record.m_Calls.push_back("content:" + std::to_string(kind) + ":" + name);
     }
-    void ContentUnloaded(int32_t, const char*) override {}
+    void OnGameUnloaded(int32_t, const char*) override {}
     void ReportAction() override {}
-    void CutsceneStarted(const char*) override {}
-    void CutsceneFinished(const char*) override {}
-    void CutsceneStopped(const char*) override {}
+    void OnCutsceneStarted(const char*) override {}
+    void OnCutsceneFinished(const char*) override {}
+    void OnCutsceneSkipped(const char*) override {}
+    void TrackLinkOpened(const char*) override {}
+    void TrackAchievement(const char*) override {}
 
 private:
     SAnalyticsRecord& m_Record;

@@ -250,12 +250,17 @@ std::vector<std::string> g_LibrariesReleased;
 class CTracedLibrary final : public IObjectLibrary
 {
 public:
-    explicit CTracedLibrary(std::string name) : m_Name(std::move(name)) {}
+    explicit CTracedLibrary(std::string name, std::shared_ptr<IObjectLibrary> inner = nullptr)
+        : m_Name(std::move(name)), m_Inner(std::move(inner))
+    {
+    }
     ~CTracedLibrary() override { g_LibrariesReleased.push_back(m_Name); }
     const std::string& GetName() const override { return m_Name; }
 
 private:
     std::string m_Name;
+    // The real library this one stands for, which lives as long as it does.
+    std::shared_ptr<IObjectLibrary> m_Inner;
 };
 std::shared_ptr<IObjectLibrary> MakeMinigames(INilo*)
 {
@@ -263,8 +268,7 @@ std::shared_ptr<IObjectLibrary> MakeMinigames(INilo*)
 }
 std::shared_ptr<IObjectLibrary> MakeFeaturePack(INilo* root)
 {
-    CreateFeaturePackLibrary(root);
-    return std::make_shared<CTracedLibrary>("FeaturePack");
+    return std::make_shared<CTracedLibrary>("FeaturePack", CreateFeaturePackLibrary(root));
 }
 std::shared_ptr<IObjectLibrary> MakeGame(INilo*)
 {

@@ -31,6 +31,7 @@
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Profile/CProfile.h"
@@ -923,6 +924,66 @@ TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)
     EXPECT_EQ(ReadAll(Main()), main);
     EXPECT_EQ(ReadAll(Backup()), backup);
     EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+}
+
+// Content the loader takes, the saver writes: a map nested past the depth a saved game can hold and objects
+// whose texts are past what their saved record can hold load without that part, each refused with a line
+// naming the object, and the game saves and loads again. Once either was accepted and every save failed.
+TEST_F(SaveGame, ContentPastTheSaversLimitsIsRefusedAtLoadAndTheGameStillSaves)
+{
+    std::string chain;
+    std::string ends;
+    for (uint32_t level = 0; level < kMaxHierarchyDepth + 20; ++level)
+    {
+        chain += "<OBJECT NAME=\"Deep" + std::to_string(level) + "\" CLASSNAME=\"CSaveMark\" GUID=\"" + Guid() + "\">";
+        ends += "</OBJECT>";
+    }
+    const std::string big(70000, 'x');
+    const std::string half(35000, 'y');
+    WriteMap("loc3.nilomap",
+             chain + ends + "<OBJECT NAME=\"Big\" CLASSNAME=\"CSaveMark\" GUID=\"" + Guid() +
+                 "\"><SCHEMA><PROPERTY NAME=\"Payload\">" + big + "</PROPERTY><PROPERTY NAME=\"Step\">3</PROPERTY>" +
+                 "</SCHEMA></OBJECT><OBJECT NAME=\"Twice\" CLASSNAME=\"CSaveMark\" GUID=\"" + Guid() +
+                 "\"><SCHEMA><PROPERTY NAME=\"Payload\">" + half + "</PROPERTY><PROPERTY NAME=\"Payload\">" + half +
+                 "</PROPERTY></SCHEMA></OBJECT>");
+    Files()->Refresh(nullptr);
+    CLogCapture log;
+    m_Content->UnloadGame();
+    m_Content->LoadGame(false);
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[2].get());
+    ASSERT_TRUE(map);
+    int refusals = 0;
+    for (const std::string& line : log.Lines())
+        refusals += line.find("nests deeper than") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(refusals, 1) << "one refusal for the chain";
+    EXPECT_TRUE(log.Has("Property Payload of object Big: 70000 bytes of text past what the object can save"));
+    EXPECT_TRUE(log.Has("Property Payload of object Twice: 35000 bytes of text past what the object can save"));
+    auto bigMark = DynamicCast<CSaveMark>(map->FindObjectByPath("Big"));
+    ASSERT_TRUE(bigMark);
+    EXPECT_TRUE(bigMark->m_Payload.empty());
+    EXPECT_EQ(bigMark->m_Step, 3) << "the object's other fields load";
+    auto twice = DynamicCast<CSaveMark>(map->FindObjectByPath("Twice"));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->m_Payload, half) << "the first text within the bound stays";
+    uint32_t depth = 0;
+    for (CHierarchyObject* walk = map->FindObjectByPath("Deep0").get(); walk != nullptr;
+         walk = walk->GetChildCount() > 0 ? walk->GetChildPtr(0) : nullptr)
+        ++depth;
+    EXPECT_GE(depth, kMaxHierarchyDepth - 2);
+
+    EXPECT_TRUE(m_Content->SaveGame(false)) << "what loaded saves";
+    m_Content->UnloadGame();
+    m_Content->LoadGame(true);
+    map = m_Content->GetHierarchyOfNode(m_Nodes[2].get());
+    ASSERT_TRUE(map);
+    uint32_t loaded = 0;
+    for (CHierarchyObject* walk = map->FindObjectByPath("Deep0").get(); walk != nullptr;
+         walk = walk->GetChildCount() > 0 ? walk->GetChildPtr(0) : nullptr)
+        ++loaded;
+    EXPECT_EQ(loaded, depth) << "and loads back whole";
+    twice = DynamicCast<CSaveMark>(map->FindObjectByPath("Twice"));
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->m_Payload, half);
 }
 
 // The maps are written as parts (on as many threads as the save allows) and put together in map order: the

@@ -120,6 +120,25 @@ void WriteSwitchingFixtures()
                 NodeXml("Void", "CProject_Location", kVoidNode, "") +
                 NodeXml("Intro", "CProject_CutScene", kIntroNode, "intro.nilomap") + "</OBJECT></HIERARCHY>");
     }
+    // A game with no menu: it starts in a location of its content, whose HUD is a map of its own.
+    const std::string content = "<OBJECT NAME=\"Standard\" CLASSNAME=\"CProject_GameContent\" GUID=\"" +
+                                Guid(8, 2) + "\"><SCHEMA><PROPERTY NAME=\"Content Type\">0</PROPERTY></SCHEMA>";
+    for (const bool inCutScene : {false, true})
+        WriteContent(inCutScene ? "hudcutscene.niloproject" : "hudstart.niloproject",
+                     "<HIERARCHY><OBJECT NAME=\"hudstart\" CLASSNAME=\"CProject\" GUID=\"" + Guid(8, 1) +
+                         "\"><SCHEMA><PROPERTY NAME=\"StartUp Hierarchy\">" + Guid(8, 3) +
+                         "</PROPERTY></SCHEMA>" + content +
+                         NodeXml("Room", inCutScene ? "CProject_CutScene" : "CProject_Location", Guid(8, 3),
+                                 "room.nilomap") +
+                         NodeXml("HUD", "CProject_HUD", Guid(8, 4), "hudmap.nilomap") +
+                         "</OBJECT></OBJECT></HIERARCHY>");
+    WriteContent("room.nilomap", "<HIERARCHY><OBJECT NAME=\"room\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                                     Guid(9, 1) + "\"><OBJECT NAME=\"TopScene2D\" CLASSNAME=\"CBaseScene2D\" GUID=\"" +
+                                     Guid(9, 2) + "\"/><OBJECT NAME=\"Scene\" CLASSNAME=\"CBaseScene2D\" GUID=\"" +
+                                     Guid(9, 3) + "\"/></OBJECT></HIERARCHY>");
+    WriteContent("hudmap.nilomap", "<HIERARCHY><OBJECT NAME=\"hud\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                                       Guid(10, 1) + "\"><OBJECT NAME=\"HUDScene\" CLASSNAME=\"CBaseScene2D\" GUID=\"" +
+                                       Guid(10, 2) + "\"/></OBJECT></HIERARCHY>");
     WriteContent("menu.nilomap", MapXml("menu", 2, {kHallNode}));
     WriteContent("cellar.nilomap", MapXml("cellar", 4, {kHallNode}));
     WriteContent("intro.nilomap", MapXml("intro", 6, {}));
@@ -766,4 +785,51 @@ TEST_F(SwitchingProject, ReloadIsRefusedForANodeWithoutAMapOfTheProjectsOwn)
     }
     RunFrames(1);
     EXPECT_EQ(ActiveName(), "menu");
+}
+
+namespace
+{
+// The project started in its first location, its background load over.
+std::shared_ptr<CProject> StartProject(const std::string& file)
+{
+    std::shared_ptr<CProject> project = Tovra::Test::EngineRoot()->LoadProject(file, 0, 0);
+    if (!project)
+        return nullptr;
+    project->LoadProject();
+    for (int i = 0; i < 5000 && project->IsLoadingAsync(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    project->LoadStartUpHierarchy();
+    return project;
+}
+} // namespace
+
+// A game that starts in a location of its content (no menu to switch from) has its HUD moved into the
+// location, below the top scene, so that the location's frames update it; a cut-scene start keeps it apart.
+TEST(SwitchingStartUp, AGameStartedInAContentLocationHasItsHudInThatLocation)
+{
+    for (const bool inCutScene : {false, true})
+    {
+        SCOPED_TRACE(inCutScene ? "cut-scene" : "location");
+        std::shared_ptr<CProject> project =
+            StartProject(inCutScene ? "hudcutscene.niloproject" : "hudstart.niloproject");
+        ASSERT_TRUE(project);
+        auto active = std::dynamic_pointer_cast<CHierarchy>(project->GetActiveHierarchy());
+        ASSERT_TRUE(active && active->GetRoot());
+        EXPECT_EQ(active->GetRoot()->GetName(), "room");
+        std::shared_ptr<CHierarchyObject> hud = active->FindObjectByPath("HUDScene");
+        if (inCutScene)
+        {
+            EXPECT_FALSE(hud);
+        }
+        else
+        {
+            ASSERT_TRUE(hud);
+            EXPECT_EQ(hud->GetParent(), active->GetRoot());
+            std::shared_ptr<CHierarchyRoot> root = active->GetRoot();
+            ASSERT_GE(root->GetChildCount(), 3u);
+            EXPECT_EQ(root->GetChild(root->GetChildCount() - 1)->GetName(), "TopScene2D")
+                << "the top scene stays over the HUD";
+        }
+        project->Close(true);
+    }
 }

@@ -638,6 +638,7 @@ int RunDriver(int argc, char** argv)
             std::fprintf(stderr, "tovra-run: the hardware renderer needs a display (try xvfb-run)\n");
         return 255;
     }
+    InstallTerminationDeadline(kTerminationDeadlineSeconds);
     SDL_Window* glWindow = nullptr;
     if (options.m_Hardware)
     {
@@ -711,6 +712,8 @@ int RunDriver(int argc, char** argv)
                                 if (event.kind == SInputScriptEvent::FocusLost ||
                                     event.kind == SInputScriptEvent::FocusGained)
                                     running->HandleScriptedFocus(event.kind == SInputScriptEvent::FocusGained);
+                                else if (event.kind == SInputScriptEvent::Cheat)
+                                    running->HandleScriptedCheat(event.text);
                                 else if (event.sdlKey != 0)
                                     running->HandleScriptedKey(event.sdlKey, event.modifiers,
                                                                event.kind == SInputScriptEvent::KeyDown);

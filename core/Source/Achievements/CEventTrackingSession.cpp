@@ -51,6 +51,6 @@ void CEventTrackingSession::ApplySession(bool isNew) const
     if (m_SessionId.empty())
         return;
     if (std::shared_ptr<IEventTrackingService> service = GetEventTrackingService())
-        service->ReportSessionEvent(m_SessionId, isNew);
+        service->ReportSessionEvent(m_SessionId, isNew ? 1 : 0);
 }
 } // namespace Tovra

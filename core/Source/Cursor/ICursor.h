@@ -76,6 +76,13 @@ public:
     // The empty name withdraws the layer's request, so the cursor falls back to the next one.
     virtual bool SetCursor(int32_t layer, const std::string& name) = 0;
     virtual bool SetCursor(int32_t layer, int32_t cursorType) = 0;
+    // The request of a type by its number, as SetCursor by type; a number outside the named types withdraws
+    // the layer's request instead of asking for "Unknown".
+    bool SetCursorType(int32_t layer, int32_t cursorType)
+    {
+        return cursorType >= 0 && cursorType < kCursorTypeCount ? SetCursor(layer, cursorType)
+                                                                 : SetCursor(layer, std::string());
+    }
     virtual void SetCursorPreset(const std::weak_ptr<CCursorPreset>& preset) = 0;
     virtual void SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>& preset) = 0;
     // The object that draws the cursor's pictures in the current location; an empty one lets a location's

@@ -24,7 +24,7 @@ std::shared_ptr<IAnalyticsService> GetAnalyticsService()
 
 void ReportAnalyticsEvent(const char* name, const char* parameters)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.ReportEvent(name, parameters); });
+    CallAnalytics([&](IAnalyticsService& service) { service.TrackEvent(name, parameters); });
 }
 
 void SetAnalyticsProperty(const char* name, const char* value, int32_t flags)
@@ -38,47 +38,51 @@ void SetAnalyticsProperty(const char* name, const char* value, int32_t flags)
 
 void TrackLocationEntered()
 {
-    CallAnalytics([](IAnalyticsService& service) { service.LocationEntered(); });
+    CallAnalytics([](IAnalyticsService& service) { service.OnLocationEntered(); });
+}
+void TrackMainMenuEntered()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.MainMenuEntered(); });
 }
 void TrackOptionsShown()
 {
-    CallAnalytics([](IAnalyticsService& service) { service.OptionsShown(); });
+    CallAnalytics([](IAnalyticsService& service) { service.OnOptionsShown(); });
 }
 void TrackHiddenObjectStarted(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectStarted(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnHoGameStarted(name); });
 }
 void TrackHiddenObjectFinished(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectFinished(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnHoGameFinished(name); });
 }
 void TrackMahjongFinished(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.MahjongFinished(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnHoMahjongFinished(name); });
 }
 void TrackMinigameStarted(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.MinigameStarted(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnMinigameStarted(name); });
 }
 void TrackMinigameFinished(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.MinigameFinished(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnMinigameFinished(name); });
 }
 void TrackMinigameSkipped(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.MinigameSkipped(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnMinigameSkipped(name); });
 }
 void TrackHintUsed()
 {
-    CallAnalytics([](IAnalyticsService& service) { service.HintUsed(); });
+    CallAnalytics([](IAnalyticsService& service) { service.OnHintUsed(); });
 }
 void TrackContentLoaded(int32_t kind, const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.ContentLoaded(kind, name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnGameLoaded(kind, name); });
 }
 void TrackContentUnloaded(int32_t kind, const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.ContentUnloaded(kind, name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnGameUnloaded(kind, name); });
 }
 void TrackReportAction()
 {
@@ -86,15 +90,19 @@ void TrackReportAction()
 }
 void TrackCutsceneStarted(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStarted(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnCutsceneStarted(name); });
 }
 void TrackCutsceneFinished(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneFinished(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnCutsceneFinished(name); });
 }
 void TrackCutsceneStopped(const char* name)
 {
-    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStopped(name); });
+    CallAnalytics([&](IAnalyticsService& service) { service.OnCutsceneSkipped(name); });
+}
+void TrackLinkOpened(const char* link)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.TrackLinkOpened(link); });
 }
 void TrackAchievementCompleted(const char* id)
 {

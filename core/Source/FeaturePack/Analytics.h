@@ -13,6 +13,7 @@ std::shared_ptr<IAnalyticsService> GetAnalyticsService();
 void ReportAnalyticsEvent(const char* name, const char* parameters);
 void SetAnalyticsProperty(const char* name, const char* value, int32_t flags);
 void TrackLocationEntered();
+void TrackMainMenuEntered();
 void TrackOptionsShown();
 void TrackHiddenObjectStarted(const char* name);
 void TrackHiddenObjectFinished(const char* name);
@@ -28,4 +29,6 @@ void TrackCutsceneStarted(const char* name);
 void TrackCutsceneFinished(const char* name);
 void TrackCutsceneStopped(const char* name);
 void TrackAchievementCompleted(const char* id);
+// A link the player opened (a carousel element's).
+void TrackLinkOpened(const char* link);
 } // namespace Tovra

@@ -2,12 +2,14 @@
 // An online service's achievements: handles looked up by the achievement's identifier there. The service
 // owns its handles; whoever stops using one gives it back.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace Tovra
 {
 class IAchievementsService;
+class IProfileMonitor;
 
 class IAchievement
 {
@@ -25,10 +27,12 @@ class IAchievementsService
 public:
     virtual ~IAchievementsService() = default;
     // Empty when the service does not know the identifier.
-    virtual std::shared_ptr<IAchievement> FindAchievement(const std::string& id) = 0;
+    virtual std::shared_ptr<IAchievement> GetAchievement(const std::string& id) = 0;
     virtual void ReleaseAchievement(const std::shared_ptr<IAchievement>& achievement) = 0;
-    // Where the service shows its own notification of a completion (ENotificationPosition); a service
-    // without notifications of its own ignores it.
-    virtual void SetNotificationPosition(int32_t /*position*/) {}
+    virtual void ResetAll() = 0;
+    // The profiles whose changes the service follows (a player switch starts other achievements there).
+    virtual void SetProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor) = 0;
+    // Where the service shows its own notification of a completion (ENotificationPosition).
+    virtual void SetNotificationPosition(int32_t position) = 0;
 };
 } // namespace Tovra

@@ -1,30 +1,44 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 
+#include <string_view>
+
+#include "core/Source/SchemaAndProperty/CDropDownList.h"
+
 namespace Tovra
 {
-// An editor registers its list factory with the build tools; without one there is nothing to fill.
+namespace
+{
+std::shared_ptr<IDropDownList> ClassDropDownOf(std::string_view baseClassName)
+{
+    std::shared_ptr<IDropDownList> list = CreateDropDownList(kPropertyTypeString);
+    if (list)
+        FillClassDropDownList(list, baseClassName);
+    return list;
+}
+} // namespace
+
 std::shared_ptr<IDropDownList> TimerClassDropDown()
 {
-    return {};
+    return ClassDropDownOf("CTimer");
 }
 
 std::shared_ptr<IDropDownList> ActionClassDropDown()
 {
-    return {};
+    return ClassDropDownOf("CActionLogic");
 }
 
 std::shared_ptr<IDropDownList> ConditionClassDropDown()
 {
-    return {};
+    return ClassDropDownOf("CCondition");
 }
 
 std::shared_ptr<IDropDownList> FrameDecoratorClassDropDown()
 {
-    return {};
+    return ClassDropDownOf("CFrameDecorator");
 }
 
 std::shared_ptr<IDropDownList> NotificationPositionPairClassDropDown()
 {
-    return {};
+    return ClassDropDownOf("CServiceNotificationPositionPair");
 }
 } // namespace Tovra

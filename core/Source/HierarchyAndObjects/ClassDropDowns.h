@@ -1,6 +1,6 @@
 #pragma once
-// Editor drop-down lists of classes for list fields: an empty entry, the class and every class derived from
-// it. The game runs without an editor, where no list can be made and each builder answers empty.
+// Editor drop-down lists of classes for list fields: "...", then the class and every class derived from it
+// (FillClassDropDownList). The field registrations attach them; only an editor asks for one.
 
 #include <memory>
 

@@ -61,8 +61,10 @@ inline constexpr uint8_t kHierarchyChunkId = 7;
 inline constexpr uint8_t kHierarchyObjectChunkId = 2;
 inline constexpr uint8_t kHierarchyFormVersion = 1;
 inline constexpr uint8_t kFieldsChunkId = 4;
-// Deeper trees than this are refused by every reader: recursion over outside data must not run out of stack.
-inline constexpr uint32_t kMaxHierarchyDepth = 200;
+// Deeper trees than this are refused by every reader: recursion over outside data must not run out of stack,
+// and a saved game nests one chunk per level within the saver's kMaxChunkDepth: a tree loaded deeper could
+// never be saved.
+inline constexpr uint32_t kMaxHierarchyDepth = 90;
 // The template content kind that means "the project's current one".
 inline constexpr int32_t kCurrentTemplateKind = 5;
 } // namespace Tovra

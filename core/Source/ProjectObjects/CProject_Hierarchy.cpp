@@ -160,8 +160,7 @@ void CProject_Hierarchy::OnLocationEntered()
     // The game-services sink hears of main menus; the desktop feature pack has none.
     if (!m_IsMainMenu)
         return;
-    if (std::shared_ptr<IAnalyticsService> analytics = GetAnalyticsService())
-        analytics->MainMenuEntered();
+    TrackMainMenuEntered();
 }
 
 bool CProject_Group::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

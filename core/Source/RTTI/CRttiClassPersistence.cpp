@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -926,6 +927,17 @@ CXmlFieldMemoScope::~CXmlFieldMemoScope()
     }
 }
 
+namespace
+{
+// The text an object loads from a file, its name included, within what its saved record holds: an object
+// with no children is saved as a chunk of at most 65,535 bytes, and a text past this would fail every save
+// of the game. A text past it is refused at load (the field keeps its value) with a line; the bound also
+// keeps a file's hostile 50 MB field from being handled at all.
+constexpr size_t kMaxObjectTextBytes = 60000;
+thread_local size_t t_ObjectTextLeft = SIZE_MAX;
+std::atomic<CRttiClass::UnloadedPropertyListener> g_UnloadedPropertyListener{nullptr};
+} // namespace
+
 void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer)
 {
     // The group path ends at the name's last dot. A loaded file has a few properties per object: the name
@@ -978,6 +990,15 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
             value = text.c_str();
         }
     }
+    const size_t length = std::strlen(value);
+    if (length > t_ObjectTextLeft)
+    {
+        TV_LOG_ERROR(0, "Property %s of object %s: %zu bytes of text past what the object can save (%zu), left out",
+                     fullName, GetName().c_str(), length, kMaxObjectTextBytes);
+        return;
+    }
+    if (t_ObjectTextLeft != SIZE_MAX)
+        t_ObjectTextLeft -= length;
     const uint32_t instanceTag = GetPropertyInstanceTag();
     // Group and name joined again are the full name, but for a name after a leading dot alone: its group is
     // empty, and the field is the name.
@@ -1025,7 +1046,16 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
         }
         return;
     }
-    LoadMissingField(name, groupPath, value);
+    if (!LoadMissingField(name, groupPath, value))
+    {
+        if (const UnloadedPropertyListener listener = g_UnloadedPropertyListener.load(std::memory_order_relaxed))
+            listener(*this, fullName);
+    }
+}
+
+void CRttiClass::SetUnloadedPropertyListener(UnloadedPropertyListener listener)
+{
+    g_UnloadedPropertyListener.store(listener, std::memory_order_relaxed);
 }
 
 bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
@@ -1036,6 +1066,13 @@ bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
         return false;
     }
     const auto& type = GetTypeInfo();
+    struct SBudget
+    {
+        size_t m_Before = t_ObjectTextLeft;
+        ~SBudget() { t_ObjectTextLeft = m_Before; }
+    } budget;
+    const size_t nameLength = GetName().size();
+    t_ObjectTextLeft = nameLength < kMaxObjectTextBytes ? kMaxObjectTextBytes - nameLength : 0;
     // The caller holds the node, and loading a field removes no child of it: no reference per child.
     for (uint32_t i = 0; type && i < node->GetChildCount(); ++i)
     {

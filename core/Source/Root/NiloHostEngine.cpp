@@ -47,6 +47,7 @@ public:
     // A screen whose work area cannot hold the window leaves full screen as the only mode.
     bool IsWindowedModeAvailable() const override { return m_Project->DoesWindowFitWorkArea(); }
     void ShowBadScreenSizeNotice() override { m_Project->ShowBadScreenSizeDialog(); }
+    void RunCheat(const std::string& text) override { m_Project->RunCheat(text); }
     void RequestScreenshot() override { m_Project->RequestScreenshot(); }
     void OnFocusChanged(bool focused) override { m_Project->SetHostActive(focused); }
     // The host asks with true when the window loses the focus: the menu comes up at once, without a fade,

@@ -1,6 +1,5 @@
-#include "core/Source/FeaturePack/Analytics.h"
-#include "core/Source/FeaturePack/IAnalyticsService.h"
-#include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/FeaturePack/FeaturePackImpl/FeaturePackFactories.h"
+#include "core/Source/FeaturePack/Objects/FeaturePackObjectsLibrary.h"
 #include "core/Source/GameObjects/GameObjectClasses.h"
 #include "core/Source/Minigames/MinigameClasses.h"
 #include "core/Source/Root/IObjectLibrary.h"
@@ -11,16 +10,6 @@ namespace Tovra
 {
 namespace
 {
-class CNamedObjectLibrary final : public IObjectLibrary
-{
-public:
-    explicit CNamedObjectLibrary(std::string name) : m_Name(std::move(name)) {}
-    const std::string& GetName() const override { return m_Name; }
-
-private:
-    std::string m_Name;
-};
-
 // The minigames library and the game's own: each exists once in the process, kept by the root's list of
 // loaded libraries; the root it was made for is kept and not used.
 class CCreatedObjectsLibrary : public IObjectLibrary
@@ -65,16 +54,6 @@ std::shared_ptr<IObjectLibrary> CreateLibraryOnce(std::weak_ptr<IObjectLibrary>&
     return library;
 }
 
-// The desktop feature pack: no online service exists here, so every getter answers empty.
-class CDesktopFeaturePack final : public IFeaturePack
-{
-public:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
-    void Update() override {}
-    std::shared_ptr<IAnalyticsService> GetAnalyticsService() override { return {}; }
-    std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t) override { return {}; }
-};
 } // namespace
 
 std::shared_ptr<IObjectLibrary> CreateMinigamesLibrary(INilo* root)
@@ -84,10 +63,7 @@ std::shared_ptr<IObjectLibrary> CreateMinigamesLibrary(INilo* root)
 
 std::shared_ptr<IObjectLibrary> CreateFeaturePackLibrary(INilo* root)
 {
-    if (root)
-        root->SetFeaturePack(std::make_shared<CDesktopFeaturePack>());
-    SetAnalyticsProperty("Stage", "Launched", 1);
-    return std::make_shared<CNamedObjectLibrary>("FeaturePack");
+    return FeaturePackObjectsLibrary::Create(root, LinuxFeaturePackFactories());
 }
 
 std::shared_ptr<IObjectLibrary> CreateGameObjectsLibrary(INilo* root)

@@ -20,6 +20,7 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/Curves/CCurveManager.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/SchemaAndProperty/CDropDownList.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/GameObjects/CGameGestureQuestions.h"
@@ -1197,6 +1198,11 @@ void CNilo::GetWindowSize(int32_t& width, int32_t& height)
 bool CNilo::HasName(const std::string& name)
 {
     return std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end();
+}
+
+std::shared_ptr<IDropDownList> CNilo::CreateDropDownList(int32_t type)
+{
+    return ::Tovra::CreateDropDownList(type);
 }
 
 std::shared_ptr<CHierarchy> CNilo::CreateHierarchy(bool creationFlag1, bool creationFlag2)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Source/Base/CCharacterSet.h"
+#include "core/Source/FeaturePack/IFeaturePackOwner.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "core/Source/RTTI/NiloGuid.h"
@@ -53,6 +54,7 @@ class IStreamWriter;
 class IUrlHandler;
 class IXMLNode;
 class IConfig;
+class IDropDownList;
 
 // What the localisation test checks: switched on by "LOCALIZE_TEST" at start-up.
 struct SLocalizeTestSettings
@@ -97,7 +99,7 @@ private:
     bool m_Suspended = false;
 };
 
-class INilo
+class INilo : public IFeaturePackOwner
 {
 public:
     virtual ~INilo() = default;
@@ -188,7 +190,8 @@ public:
     virtual bool IsEditorMode() = 0;
     // The init record's debug switch, which the host leaves off.
     virtual bool IsDebugMode() = 0;
-    virtual void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) = 0;
+    // The pack the feature-pack library made; empty before it and after the library went.
+    void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override = 0;
     virtual std::shared_ptr<IFeaturePack> GetFeaturePack() = 0;
     // Fills in the missing "gensize" attributes of a font script and writes it into folder.
     virtual bool LoadFontScript(const std::string& file, const std::string& folder, float scale) = 0;
@@ -212,6 +215,9 @@ public:
     virtual bool HasName(const std::string& name) = 0;
     // A new, empty hierarchy (CHierarchy::Create): the first flag for tools, the second allows binary copies.
     virtual std::shared_ptr<CHierarchy> CreateHierarchy(bool creationFlag1, bool creationFlag2) = 0;
+    // A new empty drop-down list of the property type, for an editor's own lists; empty for a type no list
+    // holds.
+    virtual std::shared_ptr<IDropDownList> CreateDropDownList(int32_t type) = 0;
 };
 
 class CNilo final : public INilo
@@ -335,6 +341,7 @@ public:
     std::shared_ptr<IBuildSettings> GetBuildSettings() override { return nullptr; }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override;
     std::shared_ptr<CHierarchy> CreateHierarchy(bool creationFlag1, bool creationFlag2) override;
+    std::shared_ptr<IDropDownList> CreateDropDownList(int32_t type) override;
     const SLocalizeTestSettings& GetLocalizeTestSettings() override { return m_LocalizeTest; }
     std::shared_ptr<IAudioDevice> GetAudio() override;
     std::shared_ptr<CMusicManager> GetMusicManager() override;

@@ -558,8 +558,10 @@ bool cDSAudioSystem::Initialize(void*)
             return false;
         }
         SDL_PauseAudioDevice(m_Device, 0);
-        Log(0, "Working thread created ... OK");
     }
+    // Stepped by its owner, the system's work runs in the owner's steps in place of a thread of its own: the
+    // start is reported all the same, so that a log tells a started system whichever way it runs.
+    Log(0, "Working thread created ... OK");
     SetCurrent(std::static_pointer_cast<cAudioSystem>(std::static_pointer_cast<cDSAudioSystem>(
         std::shared_ptr<IAudioSystem>(GetSelf()))));
     return true;

@@ -484,6 +484,12 @@ void Application::HandleScriptedFocus(bool focused)
     HandleWindowEvent(event);
 }
 
+void Application::HandleScriptedCheat(const std::string& text)
+{
+    if (m_Project)
+        m_Project->RunCheat(text);
+}
+
 void Application::HandleKeyEvent(const SDL_KeyboardEvent& event)
 {
     const bool down = event.type == SDL_KEYDOWN;

@@ -93,6 +93,8 @@ public:
     // the host's focus handling.
     void HandleScriptedKey(int32_t sdlKey, int32_t modifiers, bool down);
     void HandleScriptedFocus(bool focused);
+    // Hands a scripted cheat text to the project, as the cheat player's keys would.
+    void HandleScriptedCheat(const std::string& text);
 
 private:
     void TickGuarded();

@@ -45,6 +45,9 @@ public:
     virtual void FinishFullscreenSwitch(bool accepted) = 0;
     virtual int GetFullscreenWidth() const = 0;
     virtual int GetFullscreenHeight() const = 0;
+    // Hands a cheat text to the objects of the current location; the project refuses it unless the cheat
+    // player plays.
+    virtual void RunCheat(const std::string& text) { (void)text; }
 };
 
 class IHostEngine

@@ -247,9 +247,11 @@ bool ParseScriptLine(std::string_view line, SScriptParseState& state, std::vecto
         else
             modifiers &= ~bit;
     }
-    else if ((verb == "text" || verb == "console") && arguments >= 1)
+    else if ((verb == "text" || verb == "console" || verb == "cheat") && arguments >= 1)
     {
-        event.kind = verb == "text" ? SInputScriptEvent::Text : SInputScriptEvent::Console;
+        event.kind = verb == "text"      ? SInputScriptEvent::Text
+                     : verb == "console" ? SInputScriptEvent::Console
+                                         : SInputScriptEvent::Cheat;
         const size_t at = static_cast<size_t>(words[1].data() - line.data());
         event.text = std::string(line.substr(at, static_cast<size_t>(words.back().data() + words.back().size() -
                                                                      words[1].data())));
@@ -358,6 +360,7 @@ size_t CInputScriptPlayer::DeliverUpTo(int32_t frame, ILowLevelInput& listener,
             break;
         case SInputScriptEvent::FocusLost:
         case SInputScriptEvent::FocusGained:
+        case SInputScriptEvent::Cheat:
             if (hostEvent)
                 hostEvent(event);
             break;

@@ -52,6 +52,8 @@ struct SInputScriptEvent
         FocusLost,
         FocusGained,
         Console,
+        // A cheat text for the objects of the current location (the cheat player's alone).
+        Cheat,
     };
     int32_t frame = 1;
     EKind kind = MouseMove;
@@ -79,8 +81,8 @@ public:
     explicit CInputScriptPlayer(std::vector<SInputScriptEvent> events);
     // Delivers the events of frames up to this one that have not been delivered; toWindow maps a
     // game-screen point to window pixels (window-pixel events pass as they are); pointerMoved hears where
-    // each mouse event puts the pointer; hostEvent gets the key events after the listener, and the focus
-    // events; consoleLine takes the console lines. Answers how many events went.
+    // each mouse event puts the pointer; hostEvent gets the key events after the listener, the focus
+    // events and the cheat texts; consoleLine takes the console lines. Answers how many events went.
     size_t DeliverUpTo(int32_t frame, ILowLevelInput& listener, const std::function<vec2(const vec2&)>& toWindow,
                        const std::function<void(const vec2&)>& pointerMoved = {},
                        const std::function<void(const SInputScriptEvent&)>& hostEvent = {},

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <thread>
 #include <execinfo.h>
+#include <fcntl.h>
+#include <time.h>
 #include <typeinfo>
 #include <unistd.h>
 #include <unwind.h>
@@ -289,5 +292,69 @@ void InstallCrashGuard()
     std::signal(SIGXFSZ, SIG_IGN);
 
     std::set_terminate(&OnTerminate);
+}
+
+namespace
+{
+std::atomic<bool> g_DeadlineInstalled{false};
+int g_TerminationPipe[2] = {-1, -1};
+struct sigaction g_PreviousTerm
+{
+};
+struct sigaction g_PreviousInt
+{
+};
+
+void OnTerminationSignal(int signal, siginfo_t* info, void* context)
+{
+    const struct sigaction& previous = signal == SIGTERM ? g_PreviousTerm : g_PreviousInt;
+    const int saved = errno;
+    const char byte = static_cast<char>(signal);
+    // Only the first signal counts: the pipe holds its byte, later ones find it full or the watch awake.
+    [[maybe_unused]] const ssize_t written = write(g_TerminationPipe[1], &byte, 1);
+    errno = saved;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr)
+        previous.sa_sigaction(signal, info, context);
+    else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && previous.sa_handler != nullptr)
+        previous.sa_handler(signal);
+}
+
+void WatchTermination(double seconds)
+{
+    char byte = 0;
+    while (read(g_TerminationPipe[0], &byte, 1) < 0 && errno == EINTR)
+    {
+    }
+    timespec wait{};
+    wait.tv_sec = static_cast<time_t>(seconds);
+    wait.tv_nsec = static_cast<long>((seconds - static_cast<double>(wait.tv_sec)) * 1e9);
+    while (nanosleep(&wait, &wait) != 0 && errno == EINTR)
+    {
+    }
+    WriteRawTo(STDERR_FILENO, "The game did not end in time after the termination signal: ended at once\n");
+    _exit(TerminationExitCode);
+}
+} // namespace
+
+void InstallTerminationDeadline(double seconds)
+{
+    if (g_DeadlineInstalled.exchange(true))
+        return;
+    if (pipe2(g_TerminationPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    {
+        TV_LOG_WARNING(1, "No deadline after a termination signal: %s", std::strerror(errno));
+        return;
+    }
+    // The watch blocks on its end; only the signal handler's end must never block.
+    fcntl(g_TerminationPipe[0], F_SETFL, fcntl(g_TerminationPipe[0], F_GETFL) & ~O_NONBLOCK);
+    std::thread(&WatchTermination, seconds).detach();
+    struct sigaction action
+    {
+    };
+    action.sa_sigaction = &OnTerminationSignal;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &g_PreviousTerm);
+    sigaction(SIGINT, &action, &g_PreviousInt);
 }
 } // namespace Tovra

@@ -22,6 +22,18 @@ void InstallCrashGuard();
 using ThreadCrashReportHook = void (*)(const char* callStack);
 void SetThreadCrashReportHook(ThreadCrashReportHook hook);
 
+// The exit code of a game that did not end in time after SIGTERM or SIGINT (128 + SIGTERM, as a shell has it).
+inline constexpr int TerminationExitCode = 143;
+// The game's own deadline: the ordered shutdown (the profile and game saved) takes well under a second.
+inline constexpr double kTerminationDeadlineSeconds = 10.0;
+
+// After SIGTERM or SIGINT the game ends within this many seconds, however long the frame it is in: the
+// handler installed before (SDL's, which asks for the ordered shutdown) still runs first, and a watch thread
+// ends the process with TerminationExitCode when the ordered shutdown has not ended it by then. Saves are
+// written aside and renamed into place, so an end at any instant leaves the last whole save. Installed once,
+// after SDL's own handlers; calling it again does nothing.
+void InstallTerminationDeadline(double seconds);
+
 // Logs the reason and the calling thread's call stack, writes both to standard error and ends the
 // process at once with CrashExitCode. context is a signal handler's processor context, or null.
 [[noreturn]] void ReportCrashAndExit(const char* reason, const void* context = nullptr);

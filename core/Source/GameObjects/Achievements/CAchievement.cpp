@@ -4,6 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/FeaturePack/IAchievementsService.h"
+#include "core/Source/FeaturePack/ICredentialsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
@@ -14,6 +15,8 @@
 namespace Tovra
 {
 // Abstract for the editor (flag 4): content places only the kinds.
+static_assert(CAchievement::kPendingState == EAchievementState::Pending);
+
 TV_RTTI_IMPLEMENT(CAchievement, 4)
 
 namespace
@@ -243,10 +246,20 @@ void CAchievement::AddServiceHandle(int32_t kind, std::vector<std::shared_ptr<IA
     if (m_ServiceId.empty())
         m_ServiceId = id;
     const std::shared_ptr<IFeaturePack>& pack = SceneServices().m_FeaturePack;
-    std::shared_ptr<IAchievementsService> service = pack ? pack->GetAchievementsService(kind) : nullptr;
-    if (!service || id.empty())
+    if (!pack || id.empty())
         return;
-    if (std::shared_ptr<IAchievement> handle = service->FindAchievement(id))
+    // A kind's achievements are those of its sign-in service; kind 0's need none.
+    std::shared_ptr<ICredentialsService> credentials;
+    if (kind != kNoService)
+    {
+        credentials = pack->GetCredentialsService(static_cast<Credentials::Type>(kind));
+        if (!credentials)
+            return;
+    }
+    std::shared_ptr<IAchievementsService> service = pack->GetAchievementsService(credentials);
+    if (!service)
+        return;
+    if (std::shared_ptr<IAchievement> handle = service->GetAchievement(id))
         handles.push_back(std::move(handle));
 }
 

@@ -35,7 +35,7 @@ bool CServiceNotificationPositionPair::RegisterMembers(const std::shared_ptr<CCl
 std::shared_ptr<ICredentialsService> CServiceNotificationPositionPair::GetCredentialsService() const
 {
     const std::shared_ptr<IFeaturePack>& pack = SceneServices().m_FeaturePack;
-    return pack ? pack->GetCredentialsService(m_ServiceKind) : nullptr;
+    return pack ? pack->GetCredentialsService(static_cast<Credentials::Type>(m_ServiceKind)) : nullptr;
 }
 
 void CServiceNotificationPositionPair::OnPropertyChange(const CClassField* field)

@@ -152,10 +152,13 @@ void CDialog::ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float sec
     }
     std::shared_ptr<CDialog> self = GetSelfAs<CDialog>();
     // Shown on its own stack already: the stack refuses it, and the placement it has now (perhaps halfway
-    // through its effect) must not become the one its hide restores.
+    // through its effect) must not become the one its hide restores. The show is still reported.
     if (m_pHierarchy == target.get() && target->IsDialogShown(self))
     {
         target->ShowDialog(self, seconds);
+        SetLayerRecursive(kDialogLayer);
+        InvalidateTransformation();
+        TV_LOG_INFO(1, "ShowDialog: %s", GetName().c_str());
         return;
     }
     if (m_pHierarchy != target.get())

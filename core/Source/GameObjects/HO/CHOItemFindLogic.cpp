@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "core/Source/GameObjects/HO/CHOEffects.h"
@@ -821,6 +822,25 @@ void CHOItemFindLogic::AssignHoItems(const std::shared_ptr<CHierarchy>& hierarch
     std::vector<std::shared_ptr<CHOItemBase>> pool;
     CollectFreeItems(pool, scenes.front());
     std::shared_ptr<CHOInventory> inventory = scenes.front()->GetInventory();
+    std::vector<std::shared_ptr<CHOItemBase>> all;
+    std::shared_ptr<CHierarchyObjectCollection> objects = ItemsOfHierarchy(hierarchy);
+    for (uint32_t i = 0; objects && i < objects->GetCount(); ++i)
+    {
+        if (std::shared_ptr<CHOItemBase> item = DynamicCast<CHOItemBase>(objects->GetAt(i)))
+            all.push_back(item);
+    }
+    // No scene finds more items than the location holds: a larger count only costs one failed search per
+    // item it asks for beyond them (two thousand million of them for a count of 2147483647).
+    const int32_t itemsThere = static_cast<int32_t>(std::min<size_t>(all.size(), INT32_MAX));
+    for (const std::shared_ptr<CHOInstance>& scene : scenes)
+    {
+        if (scene->GetRequiredItemsCount() > std::max(1, itemsThere))
+        {
+            TV_LOG_WARNING(1, "HO scene %s asks for %d items; the location holds %d", scene->GetName().c_str(),
+                           scene->GetRequiredItemsCount(), itemsThere);
+            scene->SetRequiredItemsCount(std::max(1, itemsThere));
+        }
+    }
     for (;;)
     {
         std::shared_ptr<CHOItemFindGeneticLogic> search = MakeSearch(pool, kindItems, scenes, inventory);
@@ -849,13 +869,6 @@ void CHOItemFindLogic::AssignHoItems(const std::shared_ptr<CHierarchy>& hierarch
     }
     if (!m_LastSearch)
         return;
-    std::vector<std::shared_ptr<CHOItemBase>> all;
-    std::shared_ptr<CHierarchyObjectCollection> objects = ItemsOfHierarchy(hierarchy);
-    for (uint32_t i = 0; objects && i < objects->GetCount(); ++i)
-    {
-        if (std::shared_ptr<CHOItemBase> item = DynamicCast<CHOItemBase>(objects->GetAt(i)))
-            all.push_back(item);
-    }
     SHOTreeItems tree;
     for (size_t k = 0; k < scenes.size(); ++k)
     {

@@ -417,7 +417,7 @@ void CInventory::PutBackAtOnce(const std::shared_ptr<CItem>& item)
     item->OnFlightStart();
     item->SetObjectState(CItem::kInLocation);
     item->OnFlightEnd();
-    item->OnReturnedToMap();
+    item->ReturnToMap();
 }
 
 void CInventory::DropSelectedItem(bool instant, bool keepGrab)

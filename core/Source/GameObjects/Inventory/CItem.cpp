@@ -92,7 +92,7 @@ bool CItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     for (const char* event : {"OnPickedFromLocation", "OnReturnedToMap", "OnFlightStart", "OnFlightEnd",
                               "OnItemCounterChange", "OnItemCounterFinished", "OnItemDrop"})
         AddItemEvent(type, event);
-    type->AddFunction(CreateFunction("OnReturnedToMap", &CItem::OnReturnedToMap));
+    type->AddFunction(CreateFunction("OnReturnedToMap", &CItem::ReturnToMap));
     type->AddFunction(CreateFunction("OnFlightEnd", &CItem::OnFlightEnd));
     type->AddFunction(CreateFunction("OnFlightStart", &CItem::OnFlightStart));
     type->AddTrigger(CreateTrigger<>("OnPickedFromLocation"));
@@ -212,16 +212,33 @@ void CItem::OnFlightEnd()
     CallOwner(m_OwnerSlot.lock(), "ItemFlightEnd");
 }
 
-void CItem::OnReturnedToMap()
+void CItem::ReturnToMap()
 {
-    if (m_ObjectState == kUsedUp)
-        return;
-    FireActions("OnReturnedToMap");
+    if (GetMapHome() != -1)
+        FireActions("OnReturnedToMap");
     if (std::shared_ptr<CHierarchyObject2D> owner = GetOwner())
     {
         CallOwner(owner, "ItemFlightEnd");
         CallOwner(owner, "ItemReturnedToMap");
     }
+}
+
+int32_t CItem::GetMapHome() const
+{
+    std::shared_ptr<CItemObject> home = m_ItemObject.lock();
+    std::shared_ptr<CHierarchyObject> parent = home ? home->GetParent() : nullptr;
+    return parent ? parent->GetChildIndex(home.get()) : -1;
+}
+
+void CItem::AttachToOwnerSlot()
+{
+    if (m_AttachedToOwnerSlot)
+        return;
+    std::shared_ptr<CInventorySlot> slot = GetOwnerInventorySlot();
+    if (!slot)
+        return;
+    m_AttachedToOwnerSlot = true;
+    slot->PutItem(GetSelfAs<CItem>());
 }
 
 void CItem::CallOwner(const std::shared_ptr<CHierarchyObject2D>& owner, const char* function)

@@ -71,7 +71,14 @@ public:
     virtual void DecrementItemCounter();
     virtual void AddInstanceInFlight() { ++m_InstancesInFlight; }
     virtual void PickUp(const SItemPickInfo& info);
-    virtual void OnReturnedToMap();
+    // Back at its place on the map (the end of a flight back, or a put-back at once): "OnReturnedToMap" when
+    // it has a home there, then the owner hears of the arrival.
+    virtual void ReturnToMap();
+    // Where the item lives on the map: its item object's index among its parent's children; -1 without one.
+    virtual int32_t GetMapHome() const;
+    // Once per item: hands it to the inventory slot "Owner Slot" names (a slot restored before its item).
+    virtual void AttachToOwnerSlot();
+    bool IsAttachedToOwnerSlot() const { return m_AttachedToOwnerSlot; }
     virtual void OnFlightStart();
     virtual void OnFlightEnd();
     virtual void SetOwnerSlot(const std::shared_ptr<CHierarchyObject2D>& owner);
@@ -165,6 +172,7 @@ private:
     reference_ptr<CHierarchyObject2D> m_OwnerSlot;
     reference_ptr<CItemObject> m_ItemObject;
 
+    bool m_AttachedToOwnerSlot = false;
     int32_t m_FlightsInProgress = 0;
     int32_t m_InstancesInFlight = 0;
 };

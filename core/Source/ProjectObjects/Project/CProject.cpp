@@ -946,6 +946,12 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
                 m_ActiveHierarchy = m_CurrentGameContent->GetHierarchyOfNode(start.get());
             if (m_ActiveHierarchy)
             {
+                // A game that starts in one of its content's locations (no menu before it) has its HUD put
+                // there, as a switch into the location would: no frame updates the HUD's own hierarchy.
+                const std::string_view className = start->GetTypeInfo()->GetName();
+                if (className != "CProject_Hierarchy" && className != "CProject_CutScene" &&
+                    className != "CProject_CutSceneWorkingThread" && className != "CProject_LandingPage")
+                    MoveHUDToLocation(false, true);
                 CreateCursorObject();
                 std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
                 if (renderer)

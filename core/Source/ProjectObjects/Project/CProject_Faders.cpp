@@ -3,9 +3,11 @@
 
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Cursor/ICursor.h"
+#include "core/Source/FeaturePack/IEventTrackingService.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
@@ -283,6 +285,8 @@ void CProject::EnterBackground(bool showMenu)
     }
     SaveGameProgressOnEnterBackground(0);
     TV_LOG_INFO(0, "Commit event tracking Service");
+    if (std::shared_ptr<IEventTrackingService> tracking = GetEventTrackingService())
+        tracking->Commit();
     if (audio)
         audio->OnEnterBackground();
 }

@@ -8,7 +8,7 @@
 #include "core/Source/Input/IInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
-#include "core/Source/FeaturePack/ICrossPromotionService.h"
+#include "core/Source/FeaturePack/IMoreGamesService.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CCreateNewProfileDialog.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
@@ -335,7 +335,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     }
     if (IFeaturePack* pack = SceneServices().m_FeaturePack.get())
     {
-        std::shared_ptr<ICrossPromotionService> promotion = pack->GetCrossPromotionService();
+        std::shared_ptr<IMoreGamesService> promotion = pack->GetMoreGamesService();
         if (promotion && promotion->IsViewShown())
         {
             promotion->CloseView();

@@ -137,8 +137,6 @@ void CProjectCommands::RegisterCommands(CConsoleCommands& commands)
     commands.Add(exec, "savegame", &CProjectCommands::savegame) | FunctionHelp("save game state");
     commands.Add(exec, "map", &CProjectCommands::map) |
         FunctionHelp("switch to level with cheat equal to given string");
-    commands.Add(exec, "cheat", &CProjectCommands::cheat) |
-        FunctionHelp("hand a cheat text to the objects of the current location (cheat player only)");
     commands.Add(exec, "language", &CProjectCommands::language);
     commands.Add(exec, "mem", &CProjectCommands::mem);
     commands.Add(exec, "debug", &CProjectCommands::debug) | FunctionHelp("enable/disable debug info");
@@ -227,14 +225,6 @@ void CProjectCommands::map(const char* cheat)
         return;
     if (std::shared_ptr<CProject> project = GetConsoleProject())
         project->JumpToCheatNode(cheat);
-}
-
-void CProjectCommands::cheat(const char* text)
-{
-    if (text[0] == '\0')
-        return;
-    if (std::shared_ptr<CProject> project = GetConsoleProject())
-        project->RunCheat(text);
 }
 
 void CProjectCommands::language(const char* code)

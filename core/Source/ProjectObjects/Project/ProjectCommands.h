@@ -57,7 +57,6 @@ public:
     // Game and diagnostics.
     static void savegame();
     static void map(const char* cheat);
-    static void cheat(const char* text);
     static void language(const char* code);
     static void mem();
     static void debug();

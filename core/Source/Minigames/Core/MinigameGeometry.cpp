@@ -1,0 +1,61 @@
+#include "core/Source/Minigames/Core/MinigameGeometry.h"
+
+#include <cmath>
+
+#include "core/Source/Objects/CBaseScene2D.h"
+
+namespace Tovra
+{
+float SegmentParameter(const vec2& p, const vec2& a, const vec2& b)
+{
+    const vec2 ab = b - a;
+    const float squared = ab.x * ab.x + ab.y * ab.y;
+    if (!(squared > 0.0f))
+        return 0.0f;
+    const vec2 ap = p - a;
+    const float t = (ap.x * ab.x + ap.y * ab.y) / squared;
+    // Ends so close that the square of their distance is no longer a normal number divide as badly as 0.
+    return std::isfinite(t) ? t : 0.0f;
+}
+
+vec2 ClosestPointOnSegment(const vec2& p, const vec2& a, const vec2& b)
+{
+    const float t = SegmentParameter(p, a, b);
+    if (t <= 0.0f)
+        return a;
+    if (t >= 1.0f)
+        return b;
+    return a + (b - a) * t;
+}
+} // namespace Tovra
+
+namespace Tovra
+{
+CBaseScene2D* SSceneViewMapping::Scene(const CHierarchyObject& owner)
+{
+    std::shared_ptr<CBaseScene2D> scene = m_Scene.lock();
+    if (!scene)
+    {
+        scene = DynamicCast<CBaseScene2D>(owner.GetScene());
+        m_Scene = scene;
+    }
+    return scene.get();
+}
+
+vec2 SSceneViewMapping::SceneToView(const CHierarchyObject& owner, const vec2& point)
+{
+    CBaseScene2D* scene = Scene(owner);
+    return scene != nullptr ? scene->SceneToView(point) : vec2{};
+}
+
+vec2 SSceneViewMapping::ViewToScene(const CHierarchyObject& owner, const vec2& point)
+{
+    CBaseScene2D* scene = Scene(owner);
+    return scene != nullptr ? scene->ViewToScene(point) : vec2{};
+}
+
+float SSceneViewMapping::SceneLengthToView(const CHierarchyObject& owner, float length)
+{
+    return SceneToView(owner, vec2{length, 0.0f}).x;
+}
+} // namespace Tovra
