@@ -27,6 +27,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 
@@ -66,10 +67,16 @@ struct SKind
     // The field that holds the kind's layout as text, which an input may fill with its own bytes; none when
     // the kind has no such text.
     const char* m_LayoutField;
+    // What the exercise cannot reach, run on the input's bytes after the first: none for most kinds.
+    void (*m_Extra)(const uint8_t* data, size_t size) = nullptr;
 };
 
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
+    // The graph text is read only in the editor: its reader gets the bytes on its own.
+    {"visit once", Fuzz::VisitOnceSeed, Fuzz::kVisitOnceFuzzFields, "Solution.Indexes of nodes in proper order",
+     Fuzz::ReadVisitOnceTexts},
+    {"move tokens", Fuzz::MoveTokensSeed, Fuzz::kMoveTokensFuzzFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
@@ -282,6 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t row = data[0] % std::size(kKinds);
     const SKind& kind = kKinds[row];
+    if (kind.m_Extra != nullptr)
+        kind.m_Extra(data + 1, size - 1);
     Fuzz::SPieceFuzzReader in{data, size, 1};
     SBoard board;
     if (!board.Load(SeedOf(row)))

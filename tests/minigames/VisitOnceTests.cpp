@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
@@ -626,6 +627,20 @@ TEST(VisitOnce, ARealDragThroughTheInputMovesTheToken)
     EXPECT_EQ(game.CurrentId(), 1);
 }
 
+TEST(VisitOnce, TheHoverCursorAsksForItsTypeAtPrioritySixAndATypePastTheNamedOnesWithdraws)
+{
+    SJournalCursorScope cursor;
+    SVisitOnce game;
+    for (const int32_t type : {5, 45, -3, 0})
+    {
+        game.m_Token->SetOverCursor(type);
+        game.m_Token->FireMouseEnter(nullptr, kVisitSquare[0]);
+        game.m_Token->FireMouseLeave(nullptr, kVisitSquare[0]);
+    }
+    EXPECT_EQ(cursor->Take(), (std::vector<std::string>{"cursor 6 " + CursorTypeToString(5), "cursor 6 -",
+                                                        "cursor 6 -", "cursor 6 -", "cursor 6 -", "cursor 6 -"}));
+}
+
 // ---- The skip solution -----------------------------------------------------------------------------------
 
 TEST(VisitOnce, TheSolutionTextIsReadWithBlanksAroundTheIdsAndStopsAtAnIdOutOfRange)
@@ -677,10 +692,16 @@ TEST(VisitOnce, TheInstantSolutionMarksTheIdsInOrderThenTheFinalSlotAndPutsTheTo
     // The last id is not the final slot: the final slot is marked all the same, and the token stands on it.
     game.m_Game->SetSolutionText("0, 2, 3, 1");
     game.Launch();
+    // Skipped while the token travels to slot 1.
+    game.m_Slots[1]->FireClickEvents(CLICK_LEFT, kVisitSquare[1]);
+    game.Frames(5);
+    ASSERT_TRUE(game.m_Token->IsMoving());
+    MinigameJournal().clear();
     game.m_Game->InvokeSkip();
-    // The reset first takes the token from the start slot and puts it back.
+    EXPECT_FALSE(game.m_Token->IsMoving());
+    // The reset puts the token back on the start slot (it had left it: no leave event).
     EXPECT_EQ(JournalLines("Slot"),
-              (std::vector<std::string>{"Slot0 OnTokenMoved", "Slot0 OnTokenPlaced", "Slot0 OnTokenPlaced",
+              (std::vector<std::string>{"Slot0 OnTokenPlaced", "Slot0 OnTokenPlaced",
                                         "Slot0 OnTokenMoved", "Slot2 OnTokenPlaced",
                                         "Slot2 OnTokenMoved", "Slot3 OnTokenPlaced", "Slot3 OnTokenMoved",
                                         "Slot3 OnTokenPlaced", "Slot3 OnTokenMoved"}));
