@@ -32,16 +32,16 @@ inline std::string VisitOnceSeed()
         if (slot == 4)
             list += "|" + xml.Nowhere();
         children += xml.Object("Slot" + std::to_string(slot), "CVisitOnceMGSlot",
-                               W::Property("Position", positions[slot]) + W::Property("Width", "20") +
-                                   W::Property("Height", "20") + W::Property("Links", list) +
+                               W::Property("Transformation.Position", positions[slot]) + W::Property("|General|Graphics.Width", "20") +
+                                   W::Property("|General|Graphics.Height", "20") + W::Property("Links", list) +
                                    W::Property("Slot is inactive", slot == 2 ? "1" : "0"));
     }
     children += xml.Object("Token", "CVisitOnceMGToken",
-                           W::Property("Position", "100:40") + W::Property("Width", "16") +
-                               W::Property("Height", "16") + W::Property("Current Slot", xml.Nowhere()) +
+                           W::Property("Transformation.Position", "100:40") + W::Property("|General|Graphics.Width", "16") +
+                               W::Property("|General|Graphics.Height", "16") + W::Property("Current Slot", xml.Nowhere()) +
                                W::Property("In Slot", "0") + W::Property("Over cursor", "2147483647"));
     for (const char* name : {"VisitedPath", "AvailablePath", "BlockedPath"})
-        children += xml.Object(name, "CPanel", W::Property("Width", "30") + W::Property("Height", "8"));
+        children += xml.Object(name, "CPanel", W::Property("|General|Graphics.Width", "30") + W::Property("|General|Graphics.Height", "8"));
     return xml.Document(xml.Object(
         "StarMap", "CVisitOnceMinigame",
         W::Property("Token", xml.Id(6)) + W::Property("Visited Path Template", xml.Id(7)) +
@@ -72,8 +72,8 @@ inline std::string MoveTokensSeed()
         std::string list = xml.Id((slot + 1) % 4 + 1) + "|" + xml.Id((slot + 3) % 4 + 1);
         if (slot == 0)
             list += "|" + xml.Id(1) + "|" + xml.Nowhere();
-        std::string fields = W::Property("Position", positions[slot]) + W::Property("Width", "20") +
-                             W::Property("Height", "20") + W::Property("Links", list) +
+        std::string fields = W::Property("Transformation.Position", positions[slot]) + W::Property("|General|Graphics.Width", "20") +
+                             W::Property("|General|Graphics.Height", "20") + W::Property("Links", list) +
                              W::Property("Attributes", attributes[slot]);
         if (slot == 0)
             fields += W::Property("Starting Token", xml.Id(5));
@@ -86,12 +86,12 @@ inline std::string MoveTokensSeed()
         children += xml.Object(std::string(1, static_cast<char>('A' + slot)), "CMoveTokensMGSlot", fields);
     }
     children += xml.Object("Red", "CMoveTokensMGToken",
-                           W::Property("Position", "100:100") + W::Property("Width", "20") +
-                               W::Property("Height", "20") + W::Property("Attributes", "1") +
+                           W::Property("Transformation.Position", "100:100") + W::Property("|General|Graphics.Width", "20") +
+                               W::Property("|General|Graphics.Height", "20") + W::Property("Attributes", "1") +
                                W::Property("Drag Texture", "lifted.png"));
     children += xml.Object("Blue", "CMoveTokensMGToken",
-                           W::Property("Position", "300:300") + W::Property("Width", "20") +
-                               W::Property("Height", "20") + W::Property("Attributes", "2|2") +
+                           W::Property("Transformation.Position", "300:300") + W::Property("|General|Graphics.Width", "20") +
+                               W::Property("|General|Graphics.Height", "20") + W::Property("Attributes", "2|2") +
                                W::Property("Current Slot", xml.Nowhere()) + W::Property("Over cursor", "-1"));
     return xml.Document(xml.Object("Square", "CMoveTokensMinigame",
                                    W::Property("Token Speed", "-1") + W::Property("Use Dynamic depth", "1") +
