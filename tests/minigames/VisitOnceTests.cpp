@@ -19,6 +19,8 @@
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGToken.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -325,6 +327,47 @@ TEST(VisitOnce, StartPutsTheTokenOnTheFirstSlotVisitedWithItsLinksAvailable)
     EXPECT_FLOAT_EQ(copy->GetWidth(), 210.0f);
     EXPECT_FLOAT_EQ(std::fabs(copy->GetRotation()), 3.1415927f);
     EXPECT_TRUE(game.m_Game->GetPaths().empty());
+}
+
+TEST(VisitOnce, ASlotsOverlayShowsVisitedBeforeAvailableAndGoesWithNeither)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        bool m_Visited;
+        bool m_Available;
+        const char* m_VisitedTexture;
+        const char* m_Texture;
+        int32_t m_Mode;
+    };
+    const SCase cases[] = {
+        {"visited and available", true, true, "visited.png", "visited.png", 2},
+        {"visited without its texture, available", true, true, "", "open.png", 1},
+        {"available", false, true, "visited.png", "open.png", 1},
+        {"visited without its texture", true, false, "", nullptr, 0},
+        {"neither", false, false, "visited.png", nullptr, 0},
+    };
+    for (const SCase& each : cases)
+    {
+        SVisitOnce game;
+        CVisitOnceMGSlot& slot = *game.m_Slots[1];
+        slot.SetVisitedLook(each.m_VisitedTexture, 2);
+        slot.SetAvailableLook("open.png", 1);
+        slot.SetAvailable(true);
+        slot.RefreshState();
+        ASSERT_NE(slot.GetOverlay(), nullptr) << "the test's renderer makes drawables";
+        slot.SetAvailable(each.m_Available);
+        slot.SetVisited(each.m_Visited);
+        slot.RefreshState();
+        if (each.m_Texture == nullptr)
+        {
+            EXPECT_EQ(slot.GetOverlay(), nullptr) << each.m_Name;
+            continue;
+        }
+        ASSERT_NE(slot.GetOverlay(), nullptr) << each.m_Name;
+        EXPECT_EQ(slot.GetOverlay()->AsImage2D()->GetTextureName(), each.m_Texture) << each.m_Name;
+        EXPECT_EQ(slot.GetOverlay()->GetBlendMode(), each.m_Mode) << each.m_Name;
+    }
 }
 
 TEST(VisitOnce, ADragMovesTheTokenByHowFarItWasTakenAndHowFastItWasLetGo)
