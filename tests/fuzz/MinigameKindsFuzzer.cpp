@@ -31,6 +31,7 @@
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
+#include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -76,6 +77,7 @@ struct SKind
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
     {"knight", Fuzz::KnightSeed, Fuzz::kKnightFields, nullptr},
+    {"switch triangles", Fuzz::SwitchTrianglesSeed, Fuzz::kSwitchTrianglesFields, nullptr},
     {"swap complex symbols", Fuzz::SwapComplexSymbolsSeed, Fuzz::kSwapComplexSymbolsFields, nullptr},
     {"rotating fields", Fuzz::RotatingFieldsSeed, Fuzz::kRotatingFieldsFields, nullptr, Fuzz::CheckRotatingField},
 };
