@@ -197,6 +197,13 @@ void CDropDownList::AddIntItem(int32_t value, const std::string& name)
     AddItem(EValueKind::kInt, m_Ints.size() - 1, name, std::to_string(value));
 }
 
+void CDropDownList::Reserve(size_t items)
+{
+    m_Names.reserve(m_Names.size() + items);
+    m_ValueTexts.reserve(m_ValueTexts.size() + items);
+    m_Places.reserve(m_Places.size() + items);
+}
+
 void CDropDownList::Clear()
 {
     m_Names.clear();
@@ -220,6 +227,8 @@ void FillClassDropDownList(std::shared_ptr<IDropDownList> list, std::string_view
     std::shared_ptr<CClassTypeInfo> base = FindTypeInfo(baseClassName);
     if (!base)
         return;
+    if (auto* own = dynamic_cast<CDropDownList*>(list.get()); own && base->GetDescendantCount() > 0)
+        own->Reserve(static_cast<size_t>(base->GetDescendantCount()) + 1);
     std::string name;
     AddClassAndDescendants(*list, *base, name);
 }
