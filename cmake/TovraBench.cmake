@@ -13,6 +13,11 @@ endif()
 file(GLOB tovra_bench_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/bench/*.cpp")
 add_executable(tovra_bench ${tovra_bench_sources})
 target_include_directories(tovra_bench PRIVATE "${TOVRA_RAPIDXML_INCLUDE}")
+# The audio cases read the demo's music from the checkout, wherever the program is started: under ccache
+# (CCACHE_BASEDIR) __FILE__ is relative to the checkout. Given to that one file, so that the other cases'
+# objects stay shared between checkouts in the cache.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/tools/bench/AudioBench.cpp"
+  PROPERTIES COMPILE_DEFINITIONS "TOVRA_BENCH_DEMO_GAME_DIR=\"${CMAKE_SOURCE_DIR}/content/demo/Game\"")
 # The movie benchmark reads its bare side's frames with FFmpeg itself and decodes them with libvpx.
 target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::benchmark PkgConfig::FFMPEG PkgConfig::OPENED_CODECS)
 

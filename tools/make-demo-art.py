@@ -145,6 +145,7 @@ def main():
     write_book_art(folder)
     write_map_art(folder)
     write_gallery_art(folder)
+    write_chain_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -930,7 +931,7 @@ def scene_menu_picture():
 
 def scene_location_a_background():
     """Location A, the hall: papered wall, wooden floor, a window at night, a door, and a table with a candle
-    and a key."""
+    (the key lying on it is a picture of its own, gone once the key is taken)."""
     from PIL import Image, ImageDraw
     image = Image.new("RGB", (1024, 768))
     draw = ImageDraw.Draw(image)
@@ -959,7 +960,6 @@ def scene_location_a_background():
     # The candle stands at the table's left end: the hall clock (MG1, 430-550 across) stands on the table's
     # middle and would hide it.
     scene_candle(draw, 385, 470)
-    scene_key(draw, 560, 430)
     scene_text(draw, (60, 300), "The Hall", scene_font(44, bold=True), (245, 225, 170), anchor="la")
     return image
 
@@ -3526,7 +3526,8 @@ def attic_key(size):
 
 
 def attic_chest(state):
-    """The old sea chest (180 x 130): dusty and shut, wiped clean and shut, or open with the lantern glass."""
+    """The old sea chest (180 x 130): dusty and shut, wiped clean and shut, or open and dark inside (the lantern
+    glass lying in it is an item of its own, gone once taken)."""
     from PIL import Image, ImageDraw
     image = Image.new("RGBA", (180, 130), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
@@ -3538,9 +3539,6 @@ def attic_chest(state):
     if state == "open":
         draw.rectangle((14, 48, 165, 62), fill=(24, 14, 6, 255))
         draw.polygon([(12, 50), (167, 50), (150, 6), (29, 6)], fill=(84, 52, 30, 255), outline=dark)
-        # The lantern glass inside, catching the light.
-        draw.ellipse((66, 30, 114, 60), fill=(200, 230, 240, 220), outline=(90, 120, 140, 255), width=2)
-        draw.arc((74, 34, 100, 52), 200, 300, fill=(255, 255, 255, 255), width=3)
     else:
         draw.chord((10, 14, 169, 100), 180, 360, fill=(108, 68, 38, 255), outline=dark, width=3)
         draw.rectangle((10, 52, 169, 58), fill=dark)
@@ -4325,7 +4323,7 @@ def book_parchment(right):
 
 
 def book_page(number):
-    """The four written pages: his name, the hall clock, where the drawer's key lies, the lantern."""
+    """The four written pages: his name, the hall clock, where the oil store's key lies, the lantern."""
     from PIL import Image, ImageDraw
     image, draw = book_parchment(number % 2 == 0)
     ink = (50, 35, 25)
@@ -4345,7 +4343,7 @@ def book_page(number):
         draw.line([(75, 95), (95, 105)], fill=ink, width=2)
         draw.text((75, 150), "the hall clock", font=hand, fill=ink, anchor="mm")
     elif number == 3:
-        draw.text((75, 50), "the drawer's", font=hand, fill=ink, anchor="mm")
+        draw.text((75, 50), "the oil store's", font=hand, fill=ink, anchor="mm")
         draw.text((75, 68), "key lies on", font=hand, fill=ink, anchor="mm")
         draw.text((75, 86), "the desk", font=hand, fill=ink, anchor="mm")
         key = Image.new("RGBA", (124, 44), (0, 0, 0, 0))
@@ -4704,6 +4702,162 @@ def library_lane_door():
     draw.line([(36, 66), (54, 66)], fill=(220, 210, 180), width=4)
     draw.ellipse((64, 88, 72, 96), fill=(200, 170, 80), outline=(80, 60, 20))
     return image
+
+
+# ---- The lantern's three parts and where they are earned: the glass from the attic's chest, the oil from the
+# workshop's store behind the cellar door (opened by the store key that the study's picture search gives), and
+# the lantern's own glass and oil seen on it at the harbour.
+
+def chain_glass(width, height):
+    """The lantern's glass chimney: a tall pale-blue cylinder with a brass rim top and bottom and a white glint,
+    outlined, on its own (an item lying in the chest and its icon in the bar)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    sx, sy = width / 40.0, height / 56.0
+    draw.ellipse((6 * sx, 48 * sy, 36 * sx, 55 * sy), fill=(0, 0, 0, 70))
+    draw.rounded_rectangle((9 * sx, 6 * sy, 31 * sx, 50 * sy), radius=int(6 * sx), fill=(185, 220, 235, 210),
+                           outline=(60, 90, 110, 255), width=max(1, int(2 * sx)))
+    for y0, y1 in ((3, 9), (46, 52)):
+        draw.rounded_rectangle((7 * sx, y0 * sy, 33 * sx, y1 * sy), radius=int(2 * sx), fill=(200, 155, 60, 255),
+                               outline=(90, 60, 15, 255))
+    draw.line([(13 * sx, 12 * sy), (13 * sx, 42 * sy)], fill=(255, 255, 255, 230), width=max(1, int(3 * sx)))
+    draw.line([(26 * sx, 14 * sy), (26 * sx, 30 * sy)], fill=(120, 160, 180, 255), width=max(1, int(sx)))
+    return image
+
+
+def chain_oil_can(width, height):
+    """A tin oil can with a long spout and a handle, shaded from the left, a red label with a drop on it."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    sx, sy = width / 48.0, height / 56.0
+    draw.ellipse((4 * sx, 50 * sy, 40 * sx, 55 * sy), fill=(0, 0, 0, 80))
+    for i in range(28):
+        shade = 1.25 - 0.6 * i / 28.0
+        draw.rectangle(((6 + i) * sx, 22 * sy, (7 + i) * sx, 52 * sy),
+                       fill=(int(150 * shade), int(150 * shade), int(140 * shade), 255))
+    draw.rectangle((6 * sx, 22 * sy, 34 * sx, 52 * sy), outline=(40, 40, 36, 255), width=max(1, int(sx)))
+    draw.polygon([(10 * sx, 22 * sy), (30 * sx, 22 * sy), (24 * sx, 12 * sy), (16 * sx, 12 * sy)],
+                 fill=(120, 120, 112, 255), outline=(40, 40, 36, 255))
+    draw.line([(24 * sx, 14 * sy), (46 * sx, 2 * sy)], fill=(40, 40, 36, 255), width=max(2, int(4 * sx)))
+    draw.line([(24 * sx, 14 * sy), (46 * sx, 2 * sy)], fill=(160, 160, 150, 255), width=max(1, int(2 * sx)))
+    draw.arc((0, 26 * sy, 12 * sx, 46 * sy), 90, 270, fill=(40, 40, 36, 255), width=max(2, int(3 * sx)))
+    draw.rectangle((11 * sx, 30 * sy, 29 * sx, 44 * sy), fill=(170, 40, 30, 255), outline=(70, 15, 10, 255))
+    draw.polygon([(20 * sx, 32 * sy), (16 * sx, 39 * sy), (24 * sx, 39 * sy)], fill=(235, 200, 80, 255))
+    draw.ellipse((16 * sx, 36 * sy, 24 * sx, 42 * sy), fill=(235, 200, 80, 255))
+    return image
+
+
+def chain_store_key(size):
+    """The oil store's key: a small steel key with a round bow and a tag on a string, across a square
+    picture."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = size / 48.0
+    steel, dark, light = (150, 160, 175, 255), (45, 50, 60, 255), (225, 230, 240, 255)
+    draw.ellipse((4 * s, 14 * s, 20 * s, 30 * s), fill=steel, outline=dark, width=max(1, int(s)))
+    draw.ellipse((9 * s, 19 * s, 15 * s, 25 * s), fill=(0, 0, 0, 0), outline=dark)
+    draw.rectangle((19 * s, 20 * s, 44 * s, 24 * s), fill=steel, outline=dark)
+    for x in (34, 40):
+        draw.rectangle((x * s, 24 * s, (x + 3) * s, 30 * s), fill=steel, outline=dark)
+    draw.line([(21 * s, 21 * s), (42 * s, 21 * s)], fill=light)
+    draw.line([(8 * s, 15 * s), (14 * s, 6 * s)], fill=(110, 80, 40, 255), width=max(1, int(s)))
+    draw.polygon([(10 * s, 2 * s), (24 * s, 2 * s), (24 * s, 10 * s), (10 * s, 10 * s)], fill=(240, 225, 180, 255),
+                 outline=(110, 80, 40, 255))
+    draw.line([(13 * s, 6 * s), (21 * s, 6 * s)], fill=(150, 60, 30, 255))
+    return image
+
+
+def chain_oil_store(open_):
+    """The oil store in the cellar's doorway (100 x 120): a plank cupboard with iron bands and a padlock, or
+    standing open on its empty shelf."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (100, 120), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    dark = (40, 24, 12, 255)
+    draw.rectangle((0, 0, 99, 119), fill=(70, 44, 24, 255), outline=dark, width=3)
+    if open_:
+        draw.rectangle((8, 8, 91, 111), fill=(28, 18, 10, 255))
+        draw.rectangle((8, 80, 91, 86), fill=(110, 72, 40, 255), outline=dark)
+        draw.polygon([(0, 4), (-1, 116), (0, 116)], fill=dark)
+        return image
+    for i, x in enumerate(range(6, 94, 22)):
+        shade = 1.15 - 0.08 * i
+        draw.rectangle((x, 6, x + 20, 113), fill=(int(120 * shade), int(78 * shade), int(42 * shade), 255),
+                       outline=dark)
+    for y in (22, 92):
+        draw.rectangle((4, y, 95, y + 6), fill=(70, 70, 78, 255), outline=(30, 30, 36, 255))
+    draw.arc((40, 44, 60, 66), 180, 360, fill=(90, 90, 100, 255), width=4)
+    draw.rounded_rectangle((36, 54, 64, 78), radius=4, fill=(200, 160, 70, 255), outline=(90, 60, 20, 255), width=2)
+    draw.rectangle((48, 62, 52, 72), fill=dark)
+    return image
+
+
+def chain_lantern_glass():
+    """The glass fitted in the harbour lantern's cage (64 x 112, laid over harbour_lantern.png): pale panes
+    between the cage's bars with a glint, so the lantern shows that its glass is in."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (64, 112), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for x0 in (21, 34):
+        draw.rectangle((x0, 29, x0 + 9, 91), fill=(190, 225, 240, 120))
+    draw.line([(23, 34), (23, 84)], fill=(255, 255, 255, 200), width=2)
+    return image
+
+
+def chain_lantern_oil():
+    """The lantern's oil (64 x 112, over the lantern): the burner's reservoir in the base filled amber."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (64, 112), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((14, 95, 50, 104), radius=3, fill=(215, 150, 40, 255), outline=(90, 55, 10, 255))
+    draw.line([(17, 97), (46, 97)], fill=(255, 215, 120, 255))
+    return image
+
+
+def chain_candle_top(lit):
+    """The top of the candle standing in the study's holder (28 x 44): its black wick, or the wick burning with
+    a flame white at the heart and orange at the rim in a soft glow."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (28, 44), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if lit:
+        for radius, alpha in ((13, 50), (10, 80), (7, 110)):
+            draw.ellipse((14 - radius, 22 - radius, 14 + radius, 22 + radius), fill=(255, 220, 120, alpha))
+        draw.polygon([(14, 6), (19, 24), (14, 34), (9, 24)], fill=(255, 150, 40, 255), outline=(200, 80, 20, 255))
+        draw.polygon([(14, 14), (16, 25), (14, 31), (12, 25)], fill=(255, 250, 220, 255))
+    draw.line([(14, 34), (14, 43)], fill=(30, 22, 16, 255), width=2)
+    return image
+
+
+def chain_nothing():
+    """An empty picture: the lantern part not yet fitted shows nothing over the lantern."""
+    from PIL import Image
+    return Image.new("RGBA", (8, 8), (0, 0, 0, 0))
+
+
+CHAIN_PICTURES = {
+    "lantern_glass.png": lambda: chain_glass(40, 56),
+    "lantern_glass_icon.png": lambda: chain_glass(64, 112).rotate(90, expand=True),
+    "oil_can.png": lambda: chain_oil_can(48, 56),
+    "oil_can_icon.png": lambda: chain_oil_can(96, 88),
+    "store_key.png": lambda: chain_store_key(48),
+    "store_key_icon.png": lambda: chain_store_key(128).crop((0, 0, 128, 80)),
+    "workshop_oil_store_closed.png": lambda: chain_oil_store(False),
+    "workshop_oil_store_open.png": lambda: chain_oil_store(True),
+    "harbour_lantern_glass.png": chain_lantern_glass,
+    "harbour_lantern_oil.png": chain_lantern_oil,
+    "harbour_lantern_empty_part.png": chain_nothing,
+    "study_candle_wick.png": lambda: chain_candle_top(False),
+    "study_candle_flame.png": lambda: chain_candle_top(True),
+}
+
+
+def write_chain_art(folder):
+    for name, draw in CHAIN_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 
 MAP_PICTURES = {

@@ -176,10 +176,10 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
 {
     const std::string folder = std::filesystem::absolute(".").string();
     // The player walks as the playthrough does: through the hall, the lever and its door into B, and stays
-    // there 3.6 seconds (the wind fades out over two of them), the run ending on a whole tenth of a second
+    // there 4.6 seconds (the wind fades out over two of them), the run ending on a whole tenth of a second
     // (five blocks below).
     const std::string walk = Tovra::Test::PlaythroughTo("Library");
-    const int frames = (Tovra::Test::FramesOf(walk).m_LastFrame + 216 + 5) / 6 * 6;
+    const int frames = (Tovra::Test::FramesOf(walk).m_LastFrame + 276 + 5) / 6 * 6;
     const std::string common = "--frames " + std::to_string(frames) +
                                Tovra::Test::InputScriptArguments("to-the-library.input", walk) + " --audio '";
     const Tovra::Test::SDriverRun music = RunDemoDriver(common + folder + "/location-music.wav'", std::string(), "userdata-location-music");

@@ -348,6 +348,11 @@ TEST_F(FileSystemTest, ContentNamesResolveOnlyInsideTheContentRoots)
     fs::rename(Root() / "locpack_en.nlo", Root() / "outside" / "locpack_en.nlo");
     WriteFile(inner / "Game" / "here.txt", "here");
     const std::string secret = (Root() / "outside" / "secret.txt").string();
+    // A link inside the root that leads out of it: a name through it is a name outside.
+    fs::create_directory_symlink(Root() / "outside", inner / "Game" / "escape");
+    fs::create_symlink(secret, inner / "Game" / "alias.txt");
+    const std::string throughLink = (inner / "Game" / "escape" / "secret.txt").string();
+    const std::string linkedFile = (inner / "Game" / "alias.txt").string();
 
     CLoadInfoEnvironment environment;
     environment.Set("FileSystem.RootPaths", (inner / "Game").string());
@@ -374,6 +379,9 @@ TEST_F(FileSystemTest, ContentNamesResolveOnlyInsideTheContentRoots)
     } cases[] = {
         {"hierarchy", secret, false},
         {"hierarchy", "/dev/urandom", false},
+        {"hierarchy", throughLink, false},
+        {"hierarchy", linkedFile, false},
+        {"sound", fs::relative(throughLink, fs::path(GetExecutableFolderUtf8())).string(), false},
         {"hierarchy", "../../outside/secret.txt", false},
         {"template", "..\\..\\outside\\secret.txt", false},
         {"template", "Game/../../../outside/secret.txt", false},

@@ -28,6 +28,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 
 using namespace Tovra;
@@ -45,7 +46,7 @@ std::string CoreSeed()
     std::string pieces;
     for (int i = 0; i < 3; ++i)
         pieces += xml.Object("Piece" + std::to_string(i), "CMinigameObject",
-                             W::Property("Position", std::to_string(i * 60) + ":40") +
+                             W::Property("Transformation.Position", std::to_string(i * 60) + ":40") +
                                  W::Property("Allow Drag", "1") + W::Property("Allow Grab", i == 1 ? "1" : "0") +
                                  W::Property("Saved Position", i == 2 ? "nan:nan" : "0:0"));
     return xml.Document(xml.Object("Board", "CBaseMinigame",
@@ -70,6 +71,7 @@ struct SKind
 
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
+    {"knight", Fuzz::KnightSeed, Fuzz::kKnightFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

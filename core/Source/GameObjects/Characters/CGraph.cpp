@@ -238,8 +238,8 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
             continue;
         if (current.m_Node == to)
             break;
-        if (LiveNode(current.m_Node) == nullptr)
-            continue;
+        // Every node queued was found open in this search (the start was checked above), and nothing the
+        // search calls can end one meanwhile: its object is not asked again.
         const uint32_t end = m_FlatStart[current.m_Node + 1];
         for (uint32_t e = m_FlatStart[current.m_Node]; e < end; ++e)
         {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Base/NiloMath.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
@@ -32,13 +33,13 @@ namespace
 constexpr float kGear2TwoPi = 6.2831853f;
 constexpr float kDefaultRotationAmount = 1.5707964f;
 constexpr float kDefaultSoundLength = 1.0f;
-constexpr float kDefaultVelocity = 400.0f;
+constexpr float kDefaultHandleVelocity = 400.0f;
 constexpr float kDefaultSearchPathDistance = 150.0f;
 // A handle standing on a segment that a gear cuts off flies to the gear's centre in this time.
 constexpr float kCutOffFlightTime = 0.1f;
 // The overlay's circle is drawn in chords of this length.
 constexpr float kOverlayChord = 10.0f;
-constexpr float kRadiansToDegrees = 57.295778f;
+constexpr float kGear2RadiansToDegrees = 57.295778f;
 
 SFieldHandle s_ActivationSegmentsField;
 SFieldHandle s_ConnectedGearsField;
@@ -54,7 +55,7 @@ float Gear2NormalAngle(float a)
 }
 
 // A value content left not a number, or infinite, reads as the field's default.
-float FiniteOr(float value, float fallback)
+float Gear2FiniteOr(float value, float fallback)
 {
     return std::isfinite(value) ? value : fallback;
 }
@@ -75,7 +76,7 @@ void CollectLabyrinth2Objects(const CHierarchyObject& owner, std::vector<std::we
     out.assign(found.begin(), found.end());
 }
 
-bool IsFastForwarding(const CHierarchyObject& object)
+bool IsLabyrinthFastForwarding(const CHierarchyObject& object)
 {
     const std::shared_ptr<CHierarchy> hierarchy = object.GetHierarchy();
     return hierarchy && hierarchy->GetFastForwardFlags() != 0;
@@ -337,7 +338,7 @@ void CGearsLabyrinthGear2::SetRotationProgress(float progress, const SGLSegment2
         const std::shared_ptr<CGLPathpoint2> end = child->GetEndPathpoint();
         if (start && end && start != end && segment.HasEnd(start.get()) && segment.HasEnd(end.get()))
         {
-            amount = FiniteOr(child->GetRotationAmount(), kDefaultRotationAmount);
+            amount = Gear2FiniteOr(child->GetRotationAmount(), kDefaultRotationAmount);
             break;
         }
     }
@@ -366,7 +367,7 @@ void CGearsLabyrinthGear2::ApplyRotation(float amount, float progress)
     CollectChildren(s_ConnectedGearsField, connections);
     for (const std::shared_ptr<CGearsLabyrinthGear2ConnectionData>& connection : connections)
     {
-        const float passed = FiniteOr(connection->GetRotationMultiplier(), 1.0f) * amount;
+        const float passed = Gear2FiniteOr(connection->GetRotationMultiplier(), 1.0f) * amount;
         if (const std::shared_ptr<CGearsLabyrinthGear2> gear = connection->GetConnectedGear())
             gear->ApplyRotation(passed, progress);
         if (const std::shared_ptr<CScenario> scenario = connection->GetScenario())
@@ -383,12 +384,12 @@ void CGearsLabyrinthGear2::ApplySkipRotation()
     if (!m_RotateOnSkip)
         return;
     m_DuringRotation = false;
-    SetRotation(FiniteOr(m_SkipRotation, 0.0f));
+    SetRotation(Gear2FiniteOr(m_SkipRotation, 0.0f));
 }
 
 void CGearsLabyrinthGear2::SanitizeSettings()
 {
-    m_SoundLength = FiniteOr(m_SoundLength, kDefaultSoundLength);
+    m_SoundLength = Gear2FiniteOr(m_SoundLength, kDefaultSoundLength);
     m_LastRotation = std::isfinite(m_LastRotation) ? std::clamp(m_LastRotation, 0.0f, 1.0f) : 0.0f;
 }
 
@@ -412,7 +413,7 @@ void CGearsLabyrinthGear2::Update(float frameTime)
     if (!m_RotationSoundPending || m_RotationSound.empty())
         return;
     m_RotationSoundPending = false;
-    if (m_SoundTimer > FiniteOr(m_SoundLength, kDefaultSoundLength))
+    if (m_SoundTimer > Gear2FiniteOr(m_SoundLength, kDefaultSoundLength))
     {
         m_SoundTimer = 0.0f;
         PlayGameSound(m_RotationSound);
@@ -451,7 +452,7 @@ void CGearsLabyrinthGear2::RefreshRenderState()
         float angle = vec2::GetAngleTo(vec2{0.0f, -radius}, offset);
         if (angle < 0.0f)
             angle += kGear2TwoPi;
-        renderer->DrawDebugText(position + vec2{10.0f, -10.0f}, std::to_string(SaturatedInt32(angle * kRadiansToDegrees)),
+        renderer->DrawDebugText(position + vec2{10.0f, -10.0f}, std::to_string(SaturatedInt32(angle * kGear2RadiansToDegrees)),
                                 red, 1.0f);
     }
 }
@@ -491,7 +492,7 @@ vec2 CGearsLabyrinthHandle2::GetDragPosition()
 
 bool CGearsLabyrinthHandle2::IsHierarchyFastForwarding() const
 {
-    return IsFastForwarding(*this);
+    return IsLabyrinthFastForwarding(*this);
 }
 
 bool CGearsLabyrinthHandle2::IsNear(const std::shared_ptr<CGLPathpoint2>& point)
@@ -713,8 +714,8 @@ bool CGearsLabyrinthMinigame2::RegisterMembers(const std::shared_ptr<CClassTypeI
 void CGearsLabyrinthMinigame2::SanitizeSettings()
 {
     if (!std::isfinite(m_Velocity) || m_Velocity <= 0.0f)
-        m_Velocity = kDefaultVelocity;
-    m_SearchPathDistance = FiniteOr(m_SearchPathDistance, kDefaultSearchPathDistance);
+        m_Velocity = kDefaultHandleVelocity;
+    m_SearchPathDistance = Gear2FiniteOr(m_SearchPathDistance, kDefaultSearchPathDistance);
 }
 
 void CGearsLabyrinthMinigame2::OnLoad()

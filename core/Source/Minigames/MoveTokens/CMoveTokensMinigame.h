@@ -121,6 +121,8 @@ private:
     void CollectSlotsAndOwn();
     void CollectTokensAndOwn();
     void StopTokens();
+    // Every token on the slot that holds it, as its current slot.
+    void SettleTokens();
     void LockSlots(bool locked);
 
     std::string m_TokenStartMoveSound;

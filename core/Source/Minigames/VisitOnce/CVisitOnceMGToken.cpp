@@ -321,12 +321,14 @@ void CVisitOnceMGToken::Update(float frameTime)
         if (m_ShakeTime < 0.0f)
             m_ShakeTime = 0.0f;
     }
+    // A step that reaches the point exactly arrives in that frame, so the in-slot test below sees the token
+    // come in and settle.
     const float step = m_MoveSpeed * frameTime;
     if (m_Gliding && !m_IsMoving)
     {
         const vec2 rest = m_GlideTarget - GetPositionAbsolute();
         const float length = VisitLength(rest);
-        if (length < step || length == 0.0f)
+        if (length <= step)
         {
             SetPositionAbsolute(m_GlideTarget);
             m_Gliding = false;
@@ -350,7 +352,7 @@ void CVisitOnceMGToken::Update(float frameTime)
         {
             const vec2 rest = target->GetPositionAbsolute() - GetPositionAbsolute();
             const float length = VisitLength(rest);
-            if (length < step || length == 0.0f)
+            if (length <= step)
             {
                 if (current)
                 {

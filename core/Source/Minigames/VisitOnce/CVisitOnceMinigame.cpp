@@ -700,6 +700,9 @@ void CVisitOnceMinigame::OnPropertyChange(const CClassField* field)
     if (!s_GraphConnectionsField.IsNumber(number) && !s_SlotsRootField.IsNumber(number) &&
         !s_RefreshField.IsNumber(number))
         return;
+    // "Refresh" read false again is the notice of the clearing below, not a command.
+    if (s_RefreshField.IsNumber(number) && !m_Refresh)
+        return;
     BuildGraph();
     m_Refresh = false;
     NotifyFieldChanged(s_RefreshField);

@@ -22,6 +22,7 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Minigames/VisitOnce/CVisitOnceMGToken.h"
 
 namespace Tovra
 {
