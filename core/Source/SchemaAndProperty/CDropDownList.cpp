@@ -21,7 +21,7 @@ constexpr const char* kUnknownPropertyType = "Unknown";
 constexpr const char* kNoClassChosen = "...";
 constexpr std::string_view kDeprecatedMark = " [DEPRECATED]";
 
-bool IsListType(int32_t type)
+bool IsDropDownListType(int32_t type)
 {
     return type >= 5 && type <= 13;
 }
@@ -67,7 +67,7 @@ std::string_view PropertyTypeName(int32_t type)
 
 std::unique_ptr<CDropDownList> CDropDownList::Create(int32_t type)
 {
-    if (!IsListType(type))
+    if (!IsDropDownListType(type))
     {
         TV_LOG_ERROR(1, "Creaing DDL with unsupported type: %s", PropertyTypeName(type).data());
         return nullptr;
