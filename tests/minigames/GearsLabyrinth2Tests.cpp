@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -17,6 +19,32 @@
 
 namespace Tovra::Test
 {
+// Runs the test's step inside the hierarchy's fast-forward pass, as an animation ending there would.
+class CLabyrinthFastForwardProbe : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLabyrinthFastForwardProbe, CHierarchyObject)
+
+public:
+    bool IsAnimating(float& remaining) override
+    {
+        remaining = 0.0f;
+        return static_cast<bool>(m_Step);
+    }
+    void FastForward() override
+    {
+        std::function<void()> step = std::move(m_Step);
+        m_Step = nullptr;
+        if (step)
+            step();
+    }
+    std::function<void()> m_Step;
+};
+TV_RTTI_IMPLEMENT(CLabyrinthFastForwardProbe, 0)
+bool CLabyrinthFastForwardProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 namespace
 {
 using CLabyrinth2 = CGearsLabyrinthMinigame2;
@@ -384,6 +412,30 @@ TEST(GearsLabyrinth2, EnteringAnActivationSegmentStartsTheGearAtTheEndItCameFrom
         EXPECT_FALSE(gear->IsDuringRotation());
         EXPECT_EQ(JournalLines("actions On Rotate End").size(), 1u);
     }
+}
+
+TEST(GearsLabyrinth2, WhileTheHierarchyFastForwardsSegmentChangesTurnNoGear)
+{
+    SLabyrinth2 lab;
+    auto p = PathRow(lab, 3);
+    auto gear = lab.Gear("Gear", 500.0f, 500.0f);
+    lab.Activate(gear, p[1], p[2]);
+    lab.Launch(p[0], p[2]);
+    auto probe = lab.h.Make<CLabyrinthFastForwardProbe>("Probe");
+    bool ran = false;
+    probe->m_Step = [&]
+    {
+        ran = true;
+        lab.m_Handle->SetPositionAbsolute(vec2{250.0f, 100.0f});
+        lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[1].get(), p[2].get()));
+        lab.m_Handle->Update(0.1f);
+    };
+    lab.h->FastForward(reinterpret_cast<void*>(uintptr_t{8}));
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(gear->IsDuringRotation()) << "no rotation starts";
+    EXPECT_EQ(gear->GetRotation(), 0.0f) << "and the drive step is skipped";
+    lab.m_Handle->Update(0.1f);
+    EXPECT_EQ(gear->GetRotation(), 0.0f) << "outside the pass, no phase runs for the segment it was given then";
 }
 
 TEST(GearsLabyrinth2, ADraggedHandleTurnsTheGearWithItsProgressAndAReversalIsToldOnce)
