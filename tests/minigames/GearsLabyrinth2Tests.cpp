@@ -9,10 +9,15 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <utility>
 
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -42,6 +47,21 @@ public:
 TV_RTTI_IMPLEMENT(CLabyrinthFastForwardProbe, 0)
 bool CLabyrinthFastForwardProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
+    return true;
+}
+
+// What a connection scenario turns in the test: one float field.
+class CLabyrinthScenarioTarget : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLabyrinthScenarioTarget, CHierarchyObject)
+
+public:
+    float m_Level = -1.0f;
+};
+TV_RTTI_IMPLEMENT(CLabyrinthScenarioTarget, 0)
+bool CLabyrinthScenarioTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Level", &CLabyrinthScenarioTarget::m_Level));
     return true;
 }
 
@@ -548,6 +568,38 @@ TEST(GearsLabyrinth2, TwoGearsConnectedToEachOtherTurnOnceAFrame)
     EXPECT_NEAR(second->GetRotation(), -1.5f, 1e-6f);
     lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[0].get(), p[1].get()));
     EXPECT_FALSE(second->IsDuringRotation()) << "the end is passed on";
+}
+
+TEST(GearsLabyrinth2, AConnectionScenarioOfNoKnownLengthMeasuresItselfBeforeItFollowsTheGear)
+{
+    SLabyrinth2 lab;
+    auto p = PathRow(lab, 3);
+    auto gear = lab.Gear("Gear", 500.0f, 500.0f);
+    lab.Activate(gear, p[1], p[2]);
+    auto target = lab.h.Make<CLabyrinthScenarioTarget>("Lid");
+    auto scenario = lab.h.Make<CScenario>("LidTurn");
+    auto track = lab.h.Make<CTrack>("Level", scenario);
+    track->SetTarget(target->GetGuid());
+    track->SetProperty("Level", "");
+    for (const auto& [time, level] : {std::pair<const char*, const char*>{"0", "0"}, {"2", "100"}})
+    {
+        auto key = lab.h.Make<CKeyFloat>(std::string("Key") + time, track);
+        EditFieldText(*key, "Time Offset", time);
+        EditFieldText(*key, "Position", level);
+    }
+    ASSERT_EQ(scenario->GetDuration(), 0.0f) << "not measured yet";
+    auto connection = lab.h.Make<CGearsLabyrinthGear2ConnectionData>("Connected Gears_1", gear);
+    connection->Set(nullptr, scenario, 1.0f);
+    lab.Launch(p[0], p[2]);
+    lab.m_Handle->SetPositionAbsolute(p[1]->GetPositionAbsolute());
+    lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[1].get(), p[2].get()));
+    lab.m_Game->ClearGearMarks();
+    gear->SetRotationProgress(0.5f, *lab.m_Handle->GetSegment());
+    EXPECT_EQ(scenario->GetDuration(), 2.0f);
+    EXPECT_NEAR(target->m_Level, 50.0f, 1e-3f) << "half the gear's progress, half the scenario";
+    lab.m_Game->ClearGearMarks();
+    gear->SetRotationProgress(1.0f, *lab.m_Handle->GetSegment());
+    EXPECT_NEAR(target->m_Level, 100.0f, 1e-3f);
 }
 
 TEST(GearsLabyrinth2, TheRotationSoundRepeatsAtMostOncePerSoundLengthAndADamagedLengthCountsAsOneSecond)
