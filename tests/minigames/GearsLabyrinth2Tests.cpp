@@ -371,6 +371,21 @@ TEST(GearsLabyrinth2, AStepThatWouldOvershootStopsExactlyOnTheEndAndMakesItCurre
     EXPECT_EQ(lab.Where(), p[1]->GetPositionAbsolute()) << "no time, no move";
 }
 
+TEST(GearsLabyrinth2, TheVelocityIsMeasuredInViewUnits)
+{
+    for (const float zoom : {1.0f, 2.0f})
+    {
+        SLabyrinth2 lab;
+        lab.m_Scene->SetViewSize(vec2{1024.0f / zoom, 768.0f / zoom});
+        auto p = PathRow(lab, 3);
+        lab.m_Game->SetVelocity(100.0f);
+        lab.Launch(p[0], p[2]);
+        lab.Press(lab.Where());
+        lab.DragFrames(vec2{180.0f, 100.0f}, 1, 0.2f);
+        EXPECT_NEAR(lab.Where().x, 100.0f + 20.0f / zoom, 1e-3f) << "20 view units at zoom " << zoom;
+    }
+}
+
 TEST(GearsLabyrinth2, RequireManualFinishKeepsTheGameRunningAtTheGoal)
 {
     SLabyrinth2 lab;
