@@ -10,9 +10,13 @@
 - thunder.wav: 1.5 s of distant mono thunder, location B's ambience as the player enters;
 - the sound scripts that play them: click.snd and button_over.snd (the mechanics sounds "Button_Click" and
   "Button_Over"), wind.snd (the looping ambient wind of locations A and B), waves.snd (the harbour's surf)
-  and demo_b_intro.snd (the voice named after the intro comment's text entry) and thunder.snd. `--scripts`
-  writes only these; `--voice` writes the scripts, the voice and the thunder only; `--waves` the scripts and
-  the surf only.
+  and demo_b_intro.snd (the voice named after the intro comment's text entry) and thunder.snd;
+- the acts' effects (fx_*.wav, under 3 s each) and their scripts: find.snd and miss.snd (a scene's find and
+  a click on nothing), pickup.snd and putting.snd (an item taken, landing in the bar), use.snd and wrong.snd
+  (an item used, tried in vain), locked.snd, lever.snd, door.snd, bell.snd, steps.snd (the butler's),
+  achievement.snd, solved.snd (a minigame or a search done) and ending.snd. `--scripts` writes only the
+  scripts; `--voice` writes the scripts, the voice and the thunder only; `--waves` the scripts and the surf
+  only; `--effects` the scripts and the effects only.
 
 Run it only to change them; the build packs the committed files.
 """
@@ -208,6 +212,88 @@ SCRIPTS = {
 }
 
 
+# ---- The game's acts: short mono effects, each a few partials or a burst of noise under an envelope.
+
+def tone(partials, seconds, decay, attack=0.004, noise_level=0.0, seed=11):
+    """A struck sound: each (frequency, level) partial decaying at `decay` per second after a short attack,
+    with a breath of noise under it."""
+    noise = Noise(seed)
+    frames = []
+    for i in range(int(RATE * seconds)):
+        t = i / RATE
+        envelope = min(1.0, t / attack) * math.exp(-t * decay)
+        value = sum(level * math.sin(2 * math.pi * frequency * t) for frequency, level in partials)
+        value += noise_level * noise.next() * math.exp(-t * decay * 3.0)
+        frames.append((0.6 * value * envelope,))
+    return frames
+
+
+def sequence(parts, gap):
+    """The sounds one after another, each starting `gap` seconds after the one before, mixed where they
+    overlap."""
+    length = max(int(RATE * gap * index) + len(part) for index, part in enumerate(parts))
+    mixed = [0.0] * length
+    for index, part in enumerate(parts):
+        start = int(RATE * gap * index)
+        for i, (value,) in enumerate(part):
+            mixed[start + i] += value
+    return [(max(-1.0, min(1.0, value)),) for value in mixed]
+
+
+def knock(frequency, seconds=0.12, seed=5):
+    """A dull knock of wood: a low partial and a burst of noise, both gone quickly."""
+    return tone([(frequency, 0.8), (frequency * 2.3, 0.25)], seconds, 38.0, noise_level=0.5, seed=seed)
+
+
+EFFECTS = {
+    # A find in a hidden-object scene: a bright two-note chime.
+    "fx_find.wav": lambda: sequence([tone([(1318.5, 0.6), (2637.0, 0.2)], 0.35, 9.0),
+                                     tone([(1760.0, 0.6), (3520.0, 0.2)], 0.45, 8.0)], 0.08),
+    # A click on nothing in a scene: a short low thud.
+    "fx_miss.wav": lambda: knock(140.0, 0.15, 3),
+    # An item taken: a rising pop.
+    "fx_pickup.wav": lambda: sequence([tone([(660.0, 0.5)], 0.12, 25.0), tone([(990.0, 0.5)], 0.18, 20.0)], 0.05),
+    # An item landing in the bar: a soft knock.
+    "fx_putting.wav": lambda: knock(320.0, 0.1, 9),
+    # An item used where it fits: a latch clicking home.
+    "fx_use.wav": lambda: sequence([knock(900.0, 0.06, 13), knock(600.0, 0.1, 17)], 0.07),
+    # An item tried where it does nothing: a low double buzz.
+    "fx_wrong.wav": lambda: sequence([tone([(110.0, 0.5), (220.0, 0.3), (330.0, 0.2)], 0.14, 10.0)] * 2, 0.16),
+    # A locked door or store: a rattle of a latch that does not give.
+    "fx_locked.wav": lambda: sequence([knock(700.0, 0.05, seed) for seed in (21, 23, 25, 27)], 0.06),
+    # The lever: a ratchet of clicks and a clunk at its end.
+    "fx_lever.wav": lambda: sequence([knock(1200.0, 0.03, seed) for seed in range(31, 37)] + [knock(180.0, 0.2, 39)], 0.05),
+    # A door swinging: a low thump and its boom.
+    "fx_door.wav": lambda: sequence([knock(90.0, 0.4, 41), tone([(70.0, 0.5)], 0.5, 6.0)], 0.02),
+    # A bell: a struck bell's inharmonic partials ringing on.
+    "fx_bell.wav": lambda: tone([(880.0, 0.5), (1760.0 * 1.19, 0.25), (2640.0 * 1.07, 0.15), (440.0, 0.2)], 1.6, 2.5,
+                                noise_level=0.1, seed=43),
+    # The butler's steps: four footfalls on a wooden floor.
+    "fx_steps.wav": lambda: sequence([knock(120.0 + 8 * k, 0.1, 51 + k) for k in range(4)], 0.42),
+    # An achievement: a rising arpeggio.
+    "fx_achievement.wav": lambda: sequence([tone([(f, 0.45), (2 * f, 0.12)], 0.5, 6.0) for f in (523.3, 659.3, 784.0, 1046.5)], 0.09),
+    # A minigame solved or a search done: a warm chord.
+    "fx_solved.wav": lambda: tone([(523.3, 0.3), (659.3, 0.25), (784.0, 0.25), (1046.5, 0.15)], 1.2, 3.0),
+    # The ending: a long major chord swelling in.
+    "fx_ending.wav": lambda: tone([(261.6, 0.3), (329.6, 0.25), (392.0, 0.25), (523.3, 0.2)], 3.0, 1.2, attack=0.6),
+}
+
+EFFECT_SCRIPTS = {
+    "find.snd": "fx_find.wav", "miss.snd": "fx_miss.wav", "pickup.snd": "fx_pickup.wav",
+    "putting.snd": "fx_putting.wav", "use.snd": "fx_use.wav", "wrong.snd": "fx_wrong.wav",
+    "locked.snd": "fx_locked.wav", "lever.snd": "fx_lever.wav", "door.snd": "fx_door.wav",
+    "bell.snd": "fx_bell.wav", "steps.snd": "fx_steps.wav", "achievement.snd": "fx_achievement.wav",
+    "solved.snd": "fx_solved.wav", "ending.snd": "fx_ending.wav",
+}
+for script, sample in EFFECT_SCRIPTS.items():
+    SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
+
+
+def write_effects():
+    for name, make in EFFECTS.items():
+        write_wave(os.path.join(GAME, name), 1, make())
+
+
 def write_scripts():
     for name, text in SCRIPTS.items():
         with open(os.path.join(GAME, name), "w", newline="\n") as out:
@@ -216,6 +302,9 @@ def write_scripts():
 
 def main():
     write_scripts()
+    if "--effects" in sys.argv:
+        write_effects()
+        return
     if "--scripts" in sys.argv:
         return
     if "--waves" in sys.argv:
@@ -226,6 +315,7 @@ def main():
     if "--voice" in sys.argv:
         return
     write_wave(os.path.join(GAME, "click.wav"), 1, click())
+    write_effects()
     write_vorbis(os.path.join(GAME, "wind_loop.ogg"), wind(), 3001)
     write_vorbis(os.path.join(GAME, "waves_loop.ogg"), waves(), 3004)
     # The menu: calm, in A minor; the game: brighter, in C major.

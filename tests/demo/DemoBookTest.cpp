@@ -1,6 +1,7 @@
 // The study's notebook end to end: the player walks up to the study as the playthrough does, a click on the
 // closed notebook opens it (the book slides from its front-cover place to the open one), a drag pulls its
-// right-hand page over to the next spread, whose page 3 shows the player the brass key on the desk; a click
+// right-hand page over to the next spread, whose page 3 shows the player the oil store's key on the desk (once
+// the desk's picture search has been played; before, the page tells of it and the desk shows nothing); a click
 // on page 4 closes it on its back cover, and its bookmark brings page 4 back at once. Under Xvfb, on the
 // hardware renderer, a screenshot half way through the opening turn shows the cover squeezed towards the
 // spine.
@@ -42,10 +43,11 @@ std::string StrokeAfter(float x, float y, float dx, int after)
     return lines + "@+1 mouse_up " + std::to_string(x + dx) + " " + std::to_string(y) + " left\n";
 }
 
-// The walk into the study and through the notebook; the console reads the key's visibility before and after.
-std::string NotebookWalk()
+// The walk into the study (as far as the playthrough's mark `place`) and through the notebook; the console
+// reads the key's visibility before and after.
+std::string NotebookWalk(const std::string& place = "Study from the shelf")
 {
-    return PlaythroughTo("Study") + ConsoleAfter({kKey, "getp \"|General|Graphics\" Visible"}, 5) +
+    return PlaythroughTo(place) + ConsoleAfter({kKey, "getp \"|General|Graphics\" Visible"}, 5) +
            ClickAfter(kCoverX, kCoverY, 10) + StrokeAfter(kRightPageX, kRightPageY, -320.0f, 60) +
            ConsoleAfter({kKey, "getp \"|General|Graphics\" Visible"}, 60) + ClickAfter(kRightPageX, kRightPageY, 5) +
            ConsoleAfter({kBook, "getp Transformation Position"}, 60) + ClickAfter(kBookmarkX, kBookmarkY, 5) +
@@ -75,11 +77,27 @@ TEST(DemoBook, TheNotebookOpensTurnsByDragClosesAndItsBookmarkBringsPageFour)
     ASSERT_NE(closed, std::string::npos) << out;
     // The bookmark turns back to page 4's spread at once.
     EXPECT_NE(out.find("Book: OnShow 4", closed), std::string::npos) << out;
-    // Hidden until page 3 was read, the key lies on the desk after; the book stood at its back-cover place
-    // and is back at its open one.
+    // Hidden until page 3 was read (the desk's picture search is done), the key lies on the desk after; the
+    // book stood at its back-cover place and is back at its open one.
     EXPECT_EQ(GetpValues(out), (std::vector<std::string>{"0", "1", "335:505", "260:505"})) << out;
     EXPECT_EQ(CountOf(out, "Flick page"), 0u) << "the drag turns the leaf by its length";
     EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoBook, PageThreeShowsNoKeyBeforeTheDesksPicturesAreFound)
+{
+    // Straight into the study, the pictures not yet searched for: page 3 is read, and the desk stays bare.
+    const std::string walk = NotebookWalk("Study");
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("book-early.input", walk),
+                                         std::string(), "book-early-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Book: OnShow 3"), std::string::npos) << run.m_Output;
+    const std::vector<std::string> values = GetpValues(run.m_Output);
+    ASSERT_EQ(values.size(), 4u) << run.m_Output;
+    EXPECT_EQ(values[0], "0");
+    EXPECT_EQ(values[1], "0");
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
 
 // On the hardware renderer: before the click the closed notebook shows its cover; a fifth of a second into the
@@ -101,7 +119,7 @@ TEST(DemoBook, PartWayThroughTheOpeningTurnTheCoverIsSqueezedTowardsTheSpine)
     const std::filesystem::path closed = folder / "closed.png";
     const std::filesystem::path turning = folder / "turning.png";
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(click + 20) + InputScriptArguments("book-shot.input", walk) +
+        "--renderer hardware --draw screenshots --frames " + std::to_string(click + 20) + InputScriptArguments("book-shot.input", walk) +
             " --screenshot " + closed.string() + "@" + std::to_string(click - 2) + " --screenshot " +
             turning.string() + "@" + std::to_string(click + 7),
         display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0", "book-shot");

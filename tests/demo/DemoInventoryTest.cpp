@@ -1,11 +1,10 @@
 // The HUD's inventory bar end to end: it rises while the pointer is over its slide area and sinks when the
-// pointer leaves; a click on its leather tab raises it for the bar's auto-hide delay; entering the study for
-// the first time gives the matchbox, which flies into the first slot while the bar stands open. In the study
-// the brass key on the desk (shown once the notebook's bookmark has opened it at page 3) goes to the bar when
-// clicked, flies back to its slot when dropped on the wall, opens the drawer when dragged onto it, and the
-// candle found there goes into its holder. The headless driver jumps to a location by its cheat, plays the
-// pointer from an input script and reads the bar's position, the items' states, the slots' items and the
-// objects' states through the console.
+// pointer leaves; a click on its leather tab raises it for the bar's auto-hide delay. The study hands over no
+// matchbox on entering: the desk's search gives it. The hall's brass key, carried in the bar, opens the study's
+// drawer (by mouse or finger), the candle found there goes into its holder and, lit from the matchbox, shows
+// the attic's ladder. The headless driver plays the pointer from an input script (the bar tests jump to a
+// location by its cheat; the study's walk there as the playthrough does) and reads the bar's position, the
+// items' states, the slots' items and the objects' states through the console.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -25,12 +24,23 @@ constexpr const char* kBar = "cd \"3735928559:6:0:0:0:0:0:0:0:40:1\"\n";
 constexpr const char* kMatchbox = "cd \"3735928559:6:0:0:0:0:0:0:0:40:30\"\n";
 constexpr const char* kFirstSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:40:10\"\n";
 constexpr const char* kSecondSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:40:11\"\n";
-constexpr const char* kBrassKey = "cd \"3735928559:34:0:0:0:0:0:0:0:41:1\"\n";
+constexpr const char* kHallKey = "cd \"3735928559:6:0:0:0:0:0:0:0:8:14\"";
+constexpr const char* kCandleFlame = "cd \"3735928559:34:0:0:0:0:0:0:0:114:1\"";
+constexpr const char* kLadder = "cd \"3735928559:34:0:0:0:0:0:0:0:46:1\"";
 constexpr const char* kStudyDrawer = "cd \"3735928559:34:0:0:0:0:0:0:0:41:20\"\n";
 constexpr const char* kCandleHolder = "cd \"3735928559:34:0:0:0:0:0:0:0:41:40\"\n";
 // Where hud.xml's open behaviour moves the bar: its top edge closed and open.
 constexpr float kClosedY = 730.0f;
 constexpr float kOpenY = 668.0f;
+
+// A "cd" line of the console scripts above as one command of ConsoleAfter.
+std::string Cd(const char* line)
+{
+    std::string command = line;
+    if (!command.empty() && command.back() == '\n')
+        command.pop_back();
+    return command;
+}
 
 SDriverRun RunConsole(const std::string& name, const std::string& script, const std::string& input)
 {
@@ -47,25 +57,6 @@ std::string SampleBar(const std::string& location, int frames)
     std::string script = "map " + location + "\n" + kBar;
     for (int frame = 0; frame < frames; ++frame)
         script += "getp Transformation Position\n";
-    return script;
-}
-
-// A console script of `frames` lines, one a frame, whose groups of commands start at the given frames (a
-// group of n commands takes n frames).
-std::string TimedScript(const std::string& location, int frames, const std::map<int, std::string>& groups)
-{
-    std::vector<std::string> lines(static_cast<size_t>(frames));
-    lines[0] = "map " + location;
-    for (const auto& [frame, commands] : groups)
-    {
-        std::istringstream split(commands);
-        std::string command;
-        for (size_t line = static_cast<size_t>(frame); std::getline(split, command); ++line)
-            lines.at(line) = command;
-    }
-    std::string script;
-    for (const std::string& line : lines)
-        script += line + "\n";
     return script;
 }
 
@@ -152,103 +143,97 @@ TEST(DemoInventory, TheTabRaisesTheBarForItsAutoHideDelay)
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
 
-TEST(DemoInventory, EnteringTheStudyGivesTheMatchboxIntoTheFirstSlot)
+TEST(DemoInventory, TheStudyGivesNoMatchboxOnEnteringAndTheDesksSearchDoes)
 {
-    std::string script = SampleBar("study", 40);
-    for (int frame = 0; frame < 260; ++frame)
-        script += "\n";
-    script += std::string(kMatchbox) + "getp \"Object state\"\n" + kFirstSlot + "getp Item\n" + kBar +
-              "getp Transformation Position\n";
-    const SDriverRun run = RunConsole("inventory-gift", script, "@1 mouse_move 500 200\n");
+    // The matchbox is earned: walking into the study leaves it out of the bar; the desk's search, played to
+    // its end, hands it over, and a click on the panel that presents it sends it into the bar behind the
+    // hall's brass key.
+    const std::string walk = PlaythroughTo("Study") + ConsoleAfter({Cd(kMatchbox), "getp \"Object state\""}, 30) +
+                             PlaythroughBetween("Study", "Study from the desk") + "@+80\n" +
+                             ConsoleAfter({Cd(kMatchbox), "getp \"Object state\"", Cd(kFirstSlot), "getp Item", Cd(kSecondSlot),
+                                           "getp Item"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("inventory-gift.input", walk),
+                                         std::string(), "inventory-gift-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << run.m_Output;
-    const std::vector<float> heights = BarHeights(run.m_Output);
-    ASSERT_EQ(heights.size(), 41u) << run.m_Output;
-    // The bar comes up to take the matchbox in, though the pointer is far from it...
-    EXPECT_EQ(heights[30], kOpenY);
-    // ...the matchbox is in the inventory, in the first slot...
-    EXPECT_NE(run.m_Output.find("getp: value of 'Object state'= '1'"), std::string::npos) << run.m_Output;
-    EXPECT_TRUE(
-        std::regex_search(run.m_Output, std::regex("getp: value of 'Item'= '[-0-9]+:6:0:0:0:0:0:0:0:40:30'")))
-        << run.m_Output;
-    // ...and once it has landed and the delay has passed (about four seconds after the gift) the bar goes
-    // down again.
-    EXPECT_EQ(heights.back(), kClosedY);
+    EXPECT_EQ(Readings(run.m_Output, "Object state"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+    const std::vector<std::string> slots = Readings(run.m_Output, "Item");
+    ASSERT_EQ(slots.size(), 2u) << run.m_Output;
+    EXPECT_TRUE(std::regex_match(slots[0], std::regex("[-0-9]+:6:0:0:0:0:0:0:0:8:14"))) << slots[0];
+    EXPECT_TRUE(std::regex_match(slots[1], std::regex("[-0-9]+:6:0:0:0:0:0:0:0:40:30"))) << slots[1];
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
-TEST(DemoInventory, TheBrassKeyOpensTheDrawerAndTheCandleGoesIntoItsHolder)
+
+TEST(DemoInventory, TheHallsKeyOpensTheDrawerAndTheCandleLitInItsHolderShowsTheLadder)
 {
-    // The bar stands open at 668: its second slot's middle is (408, 713), the first one holds the matchbox.
-    const std::string input =
-        "# the notebook's bookmark, whose page 3 shows the key; the brass key on the desk\n"
-        "@250 mouse_move 336 480\n@251 mouse_down 336 480 left\n@254 mouse_up 336 480 left\n"
-        "@280 mouse_move 272 392\n@281 mouse_down 272 392 left\n@284 mouse_up 272 392 left\n"
-        "# over the bar, which stays up while the key flies in\n@300 mouse_move 408 713\n"
-        "# dragged from its slot onto the wall above the desk and let go\n"
-        "@420 mouse_down 408 713 left\n@424 mouse_move 408 650\n@428 mouse_move 300 250\n"
-        "@432 mouse_move 250 200\n@436 mouse_up 250 200 left\n"
-        "@460 mouse_move 408 740\n"
-        "# dragged onto the right-hand drawer\n"
-        "@530 mouse_down 408 713 left\n@534 mouse_move 450 600\n@538 mouse_move 545 470\n"
-        "@542 mouse_move 545 462\n@546 mouse_up 545 462 left\n"
-        "# the candle that lay in the drawer\n"
-        "@570 mouse_move 545 448\n@571 mouse_down 545 448 left\n@574 mouse_up 545 448 left\n"
-        "@590 mouse_move 408 740\n"
-        "# dragged from the bar into the holder on the desk\n"
-        "@710 mouse_down 408 713 left\n@714 mouse_move 400 600\n@718 mouse_move 372 400\n"
-        "@722 mouse_move 370 380\n@726 mouse_up 370 380 left\n";
-    const std::string key = std::string(kBrassKey) + "getp \"Object state\"\n";
-    const std::string slot = std::string(kSecondSlot) + "getp Item\n";
-    const std::string script =
-        TimedScript("study", 800,
-                    {{400, key + slot},
-                     {429, key},
-                     {500, key + slot},
-                     {600, key + kStudyDrawer + "getp Logic m_CurState\n"},
-                     {780, std::string(kCandleHolder) + "getp \"Inserted item\"\n" + slot}});
-    const SDriverRun run = RunConsole("inventory-key", script, input);
+    // The study's chain as the playthrough plays it: the hall's key on the drawer, the candle into its holder,
+    // the matchbox on its wick. Read just before the player climbs the ladder.
+    const std::string walk =
+        PlaythroughToTheStepInto("Attic") +
+        ConsoleAfter({kHallKey, "getp \"Object state\"", Cd(kStudyDrawer), "getp Logic m_CurState", Cd(kCandleHolder),
+                      "getp \"Inserted item\"", kCandleFlame, "getp Logic m_CurState", kLadder,
+                      "getp \"|General|Graphics\" Visible", Cd(kMatchbox), "getp \"Object state\""},
+                     1);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("inventory-chain.input", walk),
+                                         std::string(), "inventory-chain-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << run.m_Output;
-    const std::vector<std::string> states = Readings(run.m_Output, "Object state");
-    const std::vector<std::string> slotItems = Readings(run.m_Output, "Item");
-    ASSERT_EQ(states.size(), 4u) << run.m_Output;
-    ASSERT_EQ(slotItems.size(), 3u) << run.m_Output;
-    const std::regex keyId("[-0-9]+:34:0:0:0:0:0:0:0:41:1");
-    const std::regex candleId("[-0-9]+:34:0:0:0:0:0:0:0:41:2");
-    // Clicked, the key went into the bar's second slot...
-    EXPECT_EQ(states[0], "1");
-    EXPECT_TRUE(std::regex_match(slotItems[0], keyId)) << slotItems[0];
-    // ...was in the hand while dragged, and dropped on the wall it flew back to its slot.
-    EXPECT_EQ(states[1], "2");
-    EXPECT_EQ(states[2], "1");
-    EXPECT_TRUE(std::regex_match(slotItems[1], keyId)) << slotItems[1];
-    // Dragged onto the drawer it opened it and was used up.
-    EXPECT_EQ(states[3], "-1");
-    EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
-    // The candle from the drawer took the key's slot and went from there into the holder.
+    // The key was used up on the drawer, which stands open; the matchbox lit the candle and stays in the bar.
+    EXPECT_EQ(Readings(run.m_Output, "Object state"), (std::vector<std::string>{"-1", "1"})) << run.m_Output;
+    EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), (std::vector<std::string>{"Open", "Lit"}))
+        << run.m_Output;
     const std::vector<std::string> inserted = Readings(run.m_Output, "Inserted item");
     ASSERT_EQ(inserted.size(), 1u) << run.m_Output;
-    EXPECT_TRUE(std::regex_match(inserted[0], candleId)) << inserted[0];
-    EXPECT_EQ(slotItems[2], "0:0:0:0:0:0:0:0:0:0:0");
+    EXPECT_TRUE(std::regex_match(inserted[0], std::regex("[-0-9]+:34:0:0:0:0:0:0:0:41:2"))) << inserted[0];
+    EXPECT_EQ(Readings(run.m_Output, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << run.m_Output;
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
-TEST(DemoInventory, AFingerTapsTheKeyIntoTheBarAndDragsItOntoTheDrawer)
+
+TEST(DemoInventory, AFingerDragsTheHallsKeyFromTheBarOntoTheDrawer)
 {
-    // The same key by touch: a tap picks it up, a finger dragged from its slot holds it (in the hand while
-    // the finger moves) and lets it go on the drawer.
-    const std::string input =
-        "@250 touch_down 3 336 480\n@253 touch_up 3 336 480\n"
-        "@280 touch_down 1 272 392\n@283 touch_up 1 272 392\n"
-        "@300 mouse_move 408 740\n"
-        "@420 touch_down 2 408 713\n@424 touch_move 2 450 600\n@428 touch_move 2 545 470\n"
-        "@432 touch_move 2 545 462\n@436 touch_up 2 545 462\n";
-    const std::string key = std::string(kBrassKey) + "getp \"Object state\"\n";
-    const std::string script = TimedScript(
-        "study", 520, {{400, key}, {429, key}, {500, key + kStudyDrawer + "getp Logic m_CurState\n"}});
-    const SDriverRun run = RunConsole("inventory-touch", script, input);
+    // By touch: a finger dragged from the bar's first slot holds the key (in the hand while the finger
+    // moves) and lets it go on the drawer, which opens.
+    const std::string walk = PlaythroughTo("Study") + "@+20 mouse_move 304 740\n@+100 touch_down 2 304 713\n" +
+                             "@+4 touch_move 2 400 600\n@+4 touch_move 2 545 470\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\""}) +
+                             "@+4 touch_move 2 545 462\n@+4 touch_up 2 545 462\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\"", Cd(kStudyDrawer), "getp Logic m_CurState"},
+                                          40);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("inventory-touch.input", walk),
+                                         std::string(), "inventory-touch-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    EXPECT_EQ(Readings(run.m_Output, "Object state"), (std::vector<std::string>{"1", "2", "-1"}))
+    EXPECT_EQ(Readings(run.m_Output, "Object state"), (std::vector<std::string>{"2", "-1"})) << run.m_Output;
+    EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
+    EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
+}
+
+TEST(DemoInventory, TheHallsKeyDraggedOntoTheWallGoesBackAndGrabbedOntoTheDrawerOpensIt)
+{
+    // By the mouse: the key dragged from the bar's first slot and let go on the bare wall flies back to its
+    // slot; then taken by a click, carried and clicked onto the drawer, it is used on it and the drawer opens.
+    const std::string walk = PlaythroughTo("Study") + "@+20 mouse_move 304 740\n@+100 mouse_move 304 713\n" +
+                             "mouse_down 304 713 left\n@+3 mouse_move 290 650\n@+3 mouse_move 200 420\n" +
+                             "@+3 mouse_move 150 300\n" + ConsoleAfter({kHallKey, "getp \"Object state\""}) +
+                             "@+3 mouse_up 150 300 left\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\"", Cd(kFirstSlot), "getp Item"}, 90) +
+                             "@+20 mouse_move 304 740\n@+100 mouse_move 304 713\n" +
+                             "mouse_down 304 713 left\n@+3 mouse_up 304 713 left\n" +
+                             "@+10 mouse_move 400 600\n@+10 mouse_move 545 462\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\""}) +
+                             "@+3 mouse_down 545 462 left\n@+3 mouse_up 545 462 left\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\"", Cd(kStudyDrawer), "getp Logic m_CurState"},
+                                          40);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("inventory-grab.input", walk),
+                                         std::string(), "inventory-grab-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // In the hand (2), back in the bar (1) and in its slot, in the hand again, then used up on the drawer (-1).
+    EXPECT_EQ(Readings(run.m_Output, "Object state"), (std::vector<std::string>{"2", "1", "2", "-1"}))
         << run.m_Output;
+    const std::vector<std::string> slot = Readings(run.m_Output, "Item");
+    ASSERT_EQ(slot.size(), 1u) << run.m_Output;
+    EXPECT_TRUE(std::regex_match(slot[0], std::regex("[-0-9]+:6:0:0:0:0:0:0:0:8:14"))) << slot[0];
     EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
