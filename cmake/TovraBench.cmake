@@ -13,6 +13,11 @@ endif()
 file(GLOB tovra_bench_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/bench/*.cpp")
 add_executable(tovra_bench ${tovra_bench_sources})
 target_include_directories(tovra_bench PRIVATE "${TOVRA_RAPIDXML_INCLUDE}")
+# The audio cases read the demo's music from the checkout, wherever the program is started: under ccache
+# (CCACHE_BASEDIR) __FILE__ is relative to the checkout. Given to that one file, so that the other cases'
+# objects stay shared between checkouts in the cache.
+set_source_files_properties("${CMAKE_SOURCE_DIR}/tools/bench/AudioBench.cpp"
+  PROPERTIES COMPILE_DEFINITIONS "TOVRA_BENCH_DEMO_GAME_DIR=\"${CMAKE_SOURCE_DIR}/content/demo/Game\"")
 # The movie benchmark reads its bare side's frames with FFmpeg itself and decodes them with libvpx.
 target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::benchmark PkgConfig::FFMPEG PkgConfig::OPENED_CODECS)
 
@@ -23,7 +28,7 @@ target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::ben
 add_executable(tovra-startup-baseline "${CMAKE_SOURCE_DIR}/tools/bench/baseline/StartupBaseline.cpp")
 target_link_options(tovra-startup-baseline PRIVATE -Wl,--no-as-needed)
 target_link_libraries(tovra-startup-baseline PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB PkgConfig::JPEG
-  PkgConfig::FREETYPE PkgConfig::MEDIA PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+  PkgConfig::FREETYPE PkgConfig::MEDIA PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::SQLITE3 PkgConfig::UNIBREAK PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 # The same program linked as the game programs are now: their libraries, in their order, without the decoders
 # they open at first use. bench.sh prints the demo against it too, so that what start-up gains by linking fewer
 # libraries, or in a better order, is told apart from what the engine's own work costs.
@@ -33,7 +38,7 @@ target_link_options(tovra-startup-baseline-linked PRIVATE ${tovra_game_link_orde
 # longer need once their file reader is opened at first use (the linker leaves them out of those).
 pkg_check_modules(STARTUP_OGG REQUIRED IMPORTED_TARGET ogg)
 target_link_libraries(tovra-startup-baseline-linked PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB
-  PkgConfig::FREETYPE PkgConfig::STARTUP_OGG PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2
+  PkgConfig::FREETYPE PkgConfig::STARTUP_OGG PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::SQLITE3 PkgConfig::UNIBREAK PkgConfig::SDL2
   ${CMAKE_DL_LIBS})
 
 # The first frame's yardstick: the demo's start-up pictures decoded with libpng on as many threads as the

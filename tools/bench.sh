@@ -194,53 +194,98 @@ json.dump(result, sys.stdout)
 PY
 
 python3 - "$build/results.json" "$build/process-times.json" <<'PY'
-import json, sys
+import json, re, sys
 # With --benchmark_repetitions the median of the repetitions stands for the case. A filter that matches no
 # case (--benchmark_filter=NONE, for the process timings alone) leaves the results file empty.
 runs, medians = {}, {}
 with open(sys.argv[1]) as results:
     text = results.read()
-# A case that measures the processor time of the whole process (its work runs on several threads) has
-# "/process_time" added to its name; it is paired by the name it was given.
+# Google Benchmark adds the case's options to its name: "/process_time" (a case timed by the processor time of
+# the whole process, its work running on several threads), "/real_time", "/manual_time", "/iterations:N" (a
+# fixed count of rounds). A case is paired by the name it was given.
+options = re.compile(r"(/(process_time|real_time|manual_time|iterations:\d+|repeats:\d+|threads:\d+))+$")
 def given(name):
-    return name.removesuffix("/process_time")
+    return options.sub("", name)
 for b in json.loads(text)["benchmarks"] if text.strip() else []:
     if b.get("error_occurred"):
         continue
+    b["by_process"] = b.get("run_name", b["name"]).endswith("/process_time")
     if b.get("run_type") == "iteration":
         runs[given(b["name"])] = b
     elif b.get("aggregate_name") == "median":
         medians[given(b["run_name"])] = b
 runs.update(medians)
-print("\nengine / bare (real time):")
+# Each case reports its times in its own unit: both sides of a ratio are taken in seconds.
+scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+def seconds(run, key="real_time"):
+    return run[key] * scale[run.get("time_unit", "ns")]
+# Cases that compare a scene with a part against the same scene without it: what the part adds, in
+# microseconds a frame, against the budget it was given. Per case: the frames one iteration of each side
+# holds, the budget in microseconds, what is compared.
+budgets = {
+    "InventoryFrame": (1000, 1000, "a 20-slot bar and three flights against the location without the bar"),
+    "ItemBoxes": (1, 1000, "a frame with 100 item boxes while an item is held against one box"),
+    "MinigameFrame": (1, 1000, "a running minigame of 200 pulsing pieces against an empty location"),
+    "TravelMapFrame": (1, 1000, "a shown travel map of 50 places and 80 paths against the location without it"),
+    "HOLabelList": (1, 2000, "a layout of 20 labels with 10 collected against none collected"),
+    "HintSearch20x300": (1, 1000, "the search with its cached lists against walking every subtree again"),
+    "HasHintInFrame": (1, 1000, "one question whether a location holds a hint; bare: a frame's sleep"),
+}
+print("\nengine / bare (real time, unless said):")
 for name, run in runs.items():
     case, _, side = name.partition("/")
     bare = runs.get(case + "/bare")
-    if side == "engine" and bare:
+    if side == "engine" and bare and case not in budgets and case != "HOAssignment":
         calls = f"   {run['draw_calls']:.0f} draw calls" if "draw_calls" in run else ""
+        # A case whose work runs on several threads is timed by the processor time of the whole process on
+        # both sides (the saves print theirs on a line of their own, beside the clock's).
+        if run["by_process"] and bare["by_process"] and case not in ("SaveGame", "SmallSave"):
+            print(f"  {case:24s} {seconds(run, 'cpu_time') / seconds(bare, 'cpu_time'):8.2f}x"
+                  f"   processor time of the whole process on both sides{calls}")
+            continue
         # A case timed beside its paired form: the two sides above ran seconds apart, the paired line's met
         # the same moment.
         if any(n.startswith(case + "Paired") for n in runs):
             calls += "   (sides seconds apart; the paired line below compares them at the same moment)"
-        print(f"  {case:24s} {run['real_time'] / bare['real_time']:8.2f}x{calls}")
+        print(f"  {case:24s} {seconds(run) / seconds(bare):8.2f}x{calls}")
         if case in ("SaveGame", "SmallSave"):
             # The engine's save syncs the file and its folder to the disk, as both bare sides do: the wait for
             # the disk shows in clock time only. Its processor time is that of every thread of the process
             # (the save lets go of the backup it replaced on a thread of its own), the clock's is not. Beside
             # them, the engine against the LZ4 pass alone.
             unit = run.get("time_unit", "ms")
-            print(f"  {case + ' (processor)':24s} {run['cpu_time'] / bare['cpu_time']:8.2f}x"
+            print(f"  {case + ' (processor)':24s} {seconds(run, 'cpu_time') / seconds(bare, 'cpu_time'):8.2f}x"
                   f"   {run['cpu_time']:.1f} {unit} of processor time on all its threads, {run['real_time']:.1f}"
                   f" {unit} clock with the two syncs")
             lz4 = runs.get(case + "Compression/bare")
             if lz4:
-                print(f"  {case + ' / LZ4 alone':24s} {run['real_time'] / lz4['real_time']:8.2f}x"
-                      f"   processor {run['cpu_time'] / lz4['cpu_time']:.2f}x")
+                print(f"  {case + ' / LZ4 alone':24s} {seconds(run) / seconds(lz4):8.2f}x"
+                      f"   processor {seconds(run, 'cpu_time') / seconds(lz4, 'cpu_time'):.2f}x")
             # The bare side that also walks a plain tree and writes as many records: the symmetric yardstick.
             records = runs.get(case + "Records/bare")
             if records:
-                print(f"  {case + ' / with records':24s} {run['real_time'] / records['real_time']:8.2f}x"
-                      f"   processor {run['cpu_time'] / records['cpu_time']:.2f}x")
+                print(f"  {case + ' / with records':24s} {seconds(run) / seconds(records):8.2f}x"
+                      f"   processor {seconds(run, 'cpu_time') / seconds(records, 'cpu_time'):.2f}x")
+shown_budgets = [case for case in budgets if case + "/engine" in runs and case + "/bare" in runs]
+if shown_budgets or "HOAssignment/engine" in runs:
+    print("\nadded cost a frame (engine minus bare), against its budget:")
+for case in shown_budgets:
+    frames, budget, what = budgets[case]
+    engine, bare = runs[case + "/engine"], runs[case + "/bare"]
+    if case in ("HintSearch20x300", "HasHintInFrame"):
+        # The bare side is no scene without the part: the engine's own time is what the frame pays.
+        added = seconds(engine) / frames * 1e6
+    else:
+        added = (seconds(engine) - seconds(bare)) / frames * 1e6
+    verdict = "within" if added <= budget else "OVER"
+    print(f"  {case:24s} {added:8.1f} us a frame   {verdict} {budget:.0f} us: {what}")
+ho = runs.get("HOAssignment/engine")
+if ho:
+    cost = seconds(ho) * 1e3
+    print(f"  {'HOAssignment':24s} {cost:8.2f} ms a scene start   {'within' if cost <= 2.0 else 'OVER'} 2 ms:"
+          f" the genetic search of a location's three scenes"
+          + (f" (the old quota fill {seconds(runs['HOAssignment/bare']) * 1e3:.3f} ms)"
+             if "HOAssignment/bare" in runs else ""))
 # A case that times both sides of another in alternating rounds (HierarchyLoadBench.cpp) gives its ratio under
 # the same conditions beside the one above, whose two sides ran seconds apart.
 for name, run in runs.items():
@@ -291,7 +336,7 @@ for name, run in runs.items():
     if side == "engine" and case.endswith("100k") and case[:-4] + "Growth" not in measured:
         small = runs.get(case[:-4] + "10k/engine")
         if small:
-            growth.append(f"  {case[:-4]:24s} {(run['real_time'] / 100000) / (small['real_time'] / 10000):8.2f}x")
+            growth.append(f"  {case[:-4]:24s} {(seconds(run) / 100000) / (seconds(small) / 10000):8.2f}x")
     elif case in measured and not case.endswith("GrowthBare"):
         # A growth case may time a teardown too, and may have a bare twin of the same tree shape.
         teardown = f"; teardown {run['teardown_growth']:.2f}x" if "teardown_growth" in run else ""
@@ -342,6 +387,21 @@ if shown:
     print("\nbare sides that do the engine's work:")
     for case in shown:
         engine = runs[engine_of.get(case, case) + "/engine"]
-        print(f"  {case:24s} {engine['real_time'] / runs[case + '/bare']['real_time']:8.2f}x"
+        print(f"  {case:24s} {seconds(engine) / seconds(runs[case + '/bare']):8.2f}x"
               f"   {honest[case]}")
+# Every other case, which has no bare side of its own (a second engine form, a sweep, a count): its time.
+paired_sides = ("engine", "bare")
+others = []
+for name, run in runs.items():
+    case, _, side = name.partition("/")
+    if side in paired_sides and (case + "/engine" in runs and case + "/bare" in runs):
+        continue
+    if "ratio_median" in run or "growth_median" in run or name == "MixedScene2000":
+        continue
+    if side == "bare" and case in engine_of:
+        continue
+    others.append(f"  {name:40s} {seconds(run) * 1e3:10.3f} ms an iteration")
+if others:
+    print("\ncases without a pair (time an iteration):")
+    print("\n".join(others))
 PY

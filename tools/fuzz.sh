@@ -68,7 +68,9 @@ export CCACHE_EXTRAFILES="$ignore_copy${CCACHE_EXTRAFILES:+:$CCACHE_EXTRAFILES}"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON \
   -DTOVRA_FUZZ=ON -DTOVRA_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g" \
   -DCMAKE_CXX_FLAGS="-fsanitize-coverage-ignorelist=$ignore_copy" >/dev/null
-cmake --build "$build" -j "${TOVRA_JOBS:-4}" --target "${names[@]/#/fuzz_}"
+# The system movie module is loaded at run time, so no target links it and a build of the targets alone
+# would leave it out: the movie target then ran on the few edges of its loader instead of the decoders'.
+cmake --build "$build" -j "${TOVRA_JOBS:-4}" --target "${names[@]/#/fuzz_}" tovra_system_movie
 
 # Freed blocks wait in a quarantine of 64 MiB (the sanitizer's default is 256) before they are handed out
 # again: a use after free is still caught within its input and some tens of inputs after, and the heavy

@@ -289,6 +289,55 @@ TEST_F(Achievements, AStateWhoseContainerLiesOutsideTheKeptRootIsRefused)
     EXPECT_EQ(Container()->m_Score, 7);
 }
 
+// A state file replaced by another whole document (a map, a settings file) holds no achievements: it is
+// refused, the backup's state loads and is saved again, so no event of the playthrough is lost for good.
+TEST_F(Achievements, AWholeDocumentThatIsNoAchievementsStateFallsBackToTheBackup)
+{
+    SaveAndLeave(7);
+    std::ofstream(Folder() / "616263.ach", std::ios::trunc)
+        << "<HIERARCHY><OBJECT NAME=\"elsewhere\" CLASSNAME=\"CHierarchyRoot\" GUID=\"3:1:0:0:0:0:0:0:0:0:1\">"
+           "<OBJECT NAME=\"Thing\" CLASSNAME=\"CHierarchyObject\" GUID=\"3:1:0:0:0:0:0:0:0:0:2\"/></OBJECT>"
+           "</HIERARCHY>";
+    CLogCapture log;
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    ASSERT_TRUE(Container()) << "events have somewhere to go";
+    EXPECT_EQ(Container()->m_Score, 7) << "the backup's state";
+    EXPECT_EQ(log.Count("Achievements: "), 1);
+    EXPECT_TRUE(log.Has("Achievements: ")) << "the refusal is said";
+    m_Node->SaveAchievements();
+    EXPECT_NE(ReadAll(Folder() / "616263.ach").find("CScriptedContainer"), std::string::npos)
+        << "the player's state is written back in place of the stranger";
+}
+
+// A player whose profile files are both damaged is set aside, not deleted: the intact achievement files go
+// into the same folder as the profile's saves. Once they were deleted with the profile taken off the list.
+TEST_F(Achievements, APlayerSetAsideKeepsTheIntactAchievementFiles)
+{
+    const std::string state = SaveAndLeave(7);
+    const std::string backup = ReadAll(Folder() / "616263.ach.bak");
+    ASSERT_FALSE(backup.empty());
+    std::shared_ptr<CProfile> player = m_Profiles->FindProfile("abc");
+    ASSERT_TRUE(player);
+    player->MarkCorrupted();
+    ASSERT_TRUE(m_Profiles->SetAsideCorruptedProfile(player));
+    EXPECT_FALSE(fs::exists(Folder() / "616263.ach"));
+    EXPECT_EQ(ReadAll(Folder() / "corrupted" / "616263.ach"), state);
+    EXPECT_EQ(ReadAll(Folder() / "corrupted" / "616263.ach.bak"), backup);
+
+    // A player deleted on purpose takes its files along.
+    UsePlayer("xyz");
+    m_Node->ProcessQueue();
+    SaveScore(2);
+    UsePlayer("other");
+    m_Node->ProcessQueue();
+    ASSERT_TRUE(fs::exists(Folder() / "78797A.ach"));
+    std::shared_ptr<CProfile> other = m_Profiles->FindProfile("xyz");
+    ASSERT_TRUE(m_Profiles->DeleteProfile(other));
+    EXPECT_FALSE(fs::exists(Folder() / "78797A.ach"));
+    EXPECT_FALSE(fs::exists(Folder() / "corrupted" / "78797A.ach"));
+}
+
 // The state file was damaged behind the game's back and the next write is cut short by a full disk (here:
 // the file-size limit): the damaged file must not be copied over the good backup.
 TEST_F(Achievements, DamagedStateFileNeverReplacesAGoodBackup)

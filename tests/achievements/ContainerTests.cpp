@@ -53,6 +53,38 @@ bool CCrowdingScenario::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /
 {
     return true;
 }
+
+// Counts the events it is handed; on its first one it may make another achievement beside itself and
+// destroy a third, as an achievement's handling may register and unregister others.
+class CChangingAchievement : public CAchievement
+{
+    TV_RTTI_CLASS(CChangingAchievement, CAchievement)
+
+public:
+    int32_t Notify(const std::shared_ptr<CAchievementContainer>& /*container*/,
+                   const SAchievementEvent& /*event*/) override
+    {
+        ++m_Heard;
+        if (m_Heard == 1 && m_Changes)
+        {
+            m_Made = GetHierarchy()->CreateObject<CChangingAchievement>("Made", GetParent());
+            if (std::shared_ptr<CChangingAchievement> victim = m_Victim.lock())
+                GetHierarchy()->DestroyObject(victim);
+        }
+        return EAchievementState::Pending;
+    }
+
+    int m_Heard = 0;
+    bool m_Changes = false;
+    std::weak_ptr<CChangingAchievement> m_Victim;
+    std::shared_ptr<CChangingAchievement> m_Made;
+};
+TV_RTTI_IMPLEMENT(CChangingAchievement, 0)
+
+bool CChangingAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
 } // namespace Tovra
 
 namespace
@@ -457,6 +489,37 @@ TEST(AchievementRecord, RegistrationFollowsTheContainerAbove)
     world.m_Hierarchy->DestroyObject(nested->GetGuid());
     EXPECT_TRUE(other->GetAllAchievements().empty());
     EXPECT_TRUE(other->GetActiveAchievements().empty());
+}
+
+// An event is handed to the achievements registered when it came: one made while it is handed out hears the
+// next event and not this one, and one destroyed meanwhile hears no later event. The walk takes no copy of
+// the list; the change made meanwhile must not disturb it (under the sanitizers, a list grown under the walk
+// is a read of freed memory).
+TEST(AchievementContainer, AchievementsMadeOrDestroyedWhileAnEventIsHandedOutFollowFromTheNext)
+{
+    SAchievementWorld world;
+    auto first = world.Make<CChangingAchievement>("First");
+    auto victim = world.Make<CChangingAchievement>("Victim");
+    auto changer = world.Make<CChangingAchievement>("Changer");
+    // Enough others that the list's storage is reallocated when one is added.
+    for (int i = 0; i < 5; ++i)
+        world.Make<CChangingAchievement>("Other" + std::to_string(i));
+    changer->m_Changes = true;
+    changer->m_Victim = victim;
+    const size_t before = world.m_Container->GetActiveAchievements().size();
+
+    world.Deliver(EAchievementEvent::Use, EAchievementCategory::Item);
+    ASSERT_TRUE(changer->m_Made);
+    EXPECT_EQ(first->m_Heard, 1);
+    EXPECT_EQ(victim->m_Heard, 1) << "it came before the one that destroyed it";
+    EXPECT_EQ(changer->m_Made->m_Heard, 0) << "made while the event was handed out";
+    EXPECT_EQ(world.m_Container->GetActiveAchievements().size(), before) << "one made, one gone";
+
+    world.Deliver(EAchievementEvent::Use, EAchievementCategory::Item);
+    EXPECT_EQ(first->m_Heard, 2);
+    EXPECT_EQ(victim->m_Heard, 1);
+    EXPECT_EQ(changer->m_Heard, 2);
+    EXPECT_EQ(changer->m_Made->m_Heard, 1);
 }
 
 // The unified identifier is the first identifier met asking the primary kind first and then the others in

@@ -569,3 +569,50 @@ TEST(FinishGameAchievement, CompletesOnTheFinishAfterTheGamesEnd)
         world.m_Profiles->DeleteProfile(player);
     }
 }
+
+// The kinds of event the container hands an achievement: a waiting basic one only its own kind, a cutscene's
+// its start and its finish, one in a state Notify must mend (a loaded "Possible" outside a cutscene) every
+// kind, and the finish kinds, which follow their contexts' enters and leaves, every kind. A kind passed over
+// must leave the state as Notify would have: that event ends as Pending without a count.
+TEST(BasicAchievement, TheContainerHandsOnlyTheKindsThatMayCount)
+{
+    SAchievementWorld world;
+    auto uses = world.Basic("Uses", E::Use, C::Item, 5);
+    auto movies = world.Basic("Movies", E::Finish, C::Cutscene, 5);
+    auto loaded = world.Basic("Loaded", E::Use, C::Item, 5);
+    EditFieldText(*loaded, "State.Last State", std::to_string(S::Possible));
+    auto scenes = world.Make<CFinishHiddenObjectAchievement>("Scenes");
+    struct SCase
+    {
+        const char* name;
+        std::shared_ptr<CAchievement> achievement;
+        int32_t event;
+        bool counts;
+    };
+    const SCase cases[] = {
+        {"its own kind", uses, E::Use, true},
+        {"another kind", uses, E::Enter, false},
+        {"a finish for a use", uses, E::Finish, false},
+        {"a cutscene's start", movies, E::Start, true},
+        {"a cutscene's finish", movies, E::Finish, true},
+        {"a use for a cutscene", movies, E::Use, false},
+        {"a state to mend, another kind", loaded, E::Enter, true},
+        {"a finish kind, an enter", scenes, E::Enter, true},
+        {"a finish kind, a leave", scenes, E::Leave, true},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(c.achievement->MayCount(c.event), c.counts) << c.name;
+
+    // The loaded state is mended by an event of any kind, as before the kinds were asked.
+    CCapturedLog log;
+    world.Deliver(E::Enter, C::Level);
+    EXPECT_EQ(log.CountLine("Loaded: Invalid transition from Possible state to Pending."), 1);
+    EXPECT_EQ(loaded->GetState(), S::Pending);
+    EXPECT_TRUE(loaded->MayCount(E::Use));
+    EXPECT_FALSE(loaded->MayCount(E::Enter)) << "mended, it waits for its own kind again";
+    // Kinds passed over count nothing; its own kind still counts.
+    world.Deliver(E::Collect, C::Item);
+    world.Deliver(E::Use, C::Item);
+    EXPECT_EQ(uses->GetRepetitionCount(), 1);
+    EXPECT_EQ(loaded->GetRepetitionCount(), 1);
+}

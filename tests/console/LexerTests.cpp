@@ -167,4 +167,12 @@ TEST(AliasMap, ReadsEntriesUntilOneLacksItsEqualsSign)
         {"Kept", "AsBefore"}, {"Hall", "Scene"}, {"Old", "Newer"}};
     EXPECT_EQ(map, expected);
 }
+
+// An empty quoted name names no class: its entry is passed over and the entries after it still read.
+TEST(AliasMap, AnEntryWithAnEmptyNameIsPassedOver)
+{
+    std::map<std::string, std::string> map;
+    ParseAliasMap("\"\" = Scene\nHall = \"\"\nOld = New\n", map);
+    EXPECT_EQ(map, (std::map<std::string, std::string>{{"Old", "New"}}));
+}
 } // namespace Tovra

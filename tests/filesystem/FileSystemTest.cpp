@@ -151,9 +151,7 @@ TEST_F(FileSystemTest, MissingObligatoryPackageFailsStartUp)
 {
     CLogRecorder log;
     auto fileSystem = Start(true, false);
-    std::string name = Game();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    EXPECT_TRUE(log.Has("Failed to open package: " + name));
+    EXPECT_TRUE(log.Has("Failed to open package: " + Game() + ".nlo")) << "the file looked for, as on disk";
     EXPECT_TRUE(log.Has("Obligatory package Game was not found."));
     EXPECT_EQ(m_Environment.lastErrorReason, "no_packs");
 
@@ -348,6 +346,11 @@ TEST_F(FileSystemTest, ContentNamesResolveOnlyInsideTheContentRoots)
     fs::rename(Root() / "locpack_en.nlo", Root() / "outside" / "locpack_en.nlo");
     WriteFile(inner / "Game" / "here.txt", "here");
     const std::string secret = (Root() / "outside" / "secret.txt").string();
+    // A link inside the root that leads out of it: a name through it is a name outside.
+    fs::create_directory_symlink(Root() / "outside", inner / "Game" / "escape");
+    fs::create_symlink(secret, inner / "Game" / "alias.txt");
+    const std::string throughLink = (inner / "Game" / "escape" / "secret.txt").string();
+    const std::string linkedFile = (inner / "Game" / "alias.txt").string();
 
     CLoadInfoEnvironment environment;
     environment.Set("FileSystem.RootPaths", (inner / "Game").string());
@@ -374,6 +377,9 @@ TEST_F(FileSystemTest, ContentNamesResolveOnlyInsideTheContentRoots)
     } cases[] = {
         {"hierarchy", secret, false},
         {"hierarchy", "/dev/urandom", false},
+        {"hierarchy", throughLink, false},
+        {"hierarchy", linkedFile, false},
+        {"sound", fs::relative(throughLink, fs::path(GetExecutableFolderUtf8())).string(), false},
         {"hierarchy", "../../outside/secret.txt", false},
         {"template", "..\\..\\outside\\secret.txt", false},
         {"template", "Game/../../../outside/secret.txt", false},

@@ -14,6 +14,7 @@
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/io/IoTestSupport.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra
@@ -622,9 +623,27 @@ TEST_F(PlatformOpenUrl, PassesTheUrlUntouchedWithoutAShell)
 
 TEST_F(PlatformOpenUrl, OpensOnlyWebAndMailLinks)
 {
-    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "xterm",
-                                "ftp://example.com/", "https://example.com/\nsecond", ""})
-        EXPECT_FALSE(OpenUrl(refused)) << refused;
+    const struct
+    {
+        const char* m_Url;
+        const char* m_Why;
+    } refusals[] = {
+        {"file:///etc/passwd", "Refusing to open \"file:///etc/passwd\": only http, https and mailto links are opened"},
+        {"javascript:alert(1)", "Refusing to open \"javascript:alert(1)\": only http"},
+        {"/usr/bin/xterm", "Refusing to open \"/usr/bin/xterm\": only http"},
+        {"xterm", "Refusing to open \"xterm\": only http"},
+        {"ftp://example.com/", "Refusing to open \"ftp://example.com/\": only http"},
+        {"", "Refusing to open \"\": only http"},
+        {"https://example.com/\nsecond",
+         "Refusing to open \"https://example.com/?second\": it holds the control character 10 at 20"},
+        {"https://example.com/a\tb", "Refusing to open \"https://example.com/a?b\": it holds the control character 9 at 21"},
+    };
+    for (const auto& row : refusals)
+    {
+        ::Tovra::Test::CCapturedLog log;
+        EXPECT_FALSE(OpenUrl(row.m_Url)) << row.m_Url;
+        EXPECT_TRUE(log.Has(row.m_Why)) << row.m_Url;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(fs::exists(m_Record));
 

@@ -55,8 +55,14 @@ TEST_F(ObjectLibraries, ARootLoadsTheHostsLibrariesInOrder)
         EXPECT_GE(minigames, 0) << run;
         EXPECT_GT(log.FindLine("Objects static library loaded Game!", minigames), minigames) << run;
         EXPECT_EQ(CNilo::Nilo()->GetObjectsLibraryCount(), 3u);
+        // The feature-pack library handed its pack to the root, and there is one library at a time.
+        const std::shared_ptr<IFeaturePack> pack = CNilo::Nilo()->GetFeaturePack();
+        EXPECT_TRUE(pack) << run;
+        EXPECT_FALSE(CreateFeaturePackLibrary(CNilo::Nilo())) << run;
+        EXPECT_EQ(CNilo::Nilo()->GetFeaturePack(), pack) << "the refused call made no pack";
         // The root's shutdown lets the libraries go, so a root started again gets them anew.
         CNilo::Finalize();
+        EXPECT_FALSE(SceneServices().m_FeaturePack) << "the library took the pack back as it went";
     }
 }
 

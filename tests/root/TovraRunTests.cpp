@@ -100,6 +100,24 @@ TEST_F(TovraRun, StartsRunsFramesAndShutsDownInOrder)
     EXPECT_TRUE(registered) << run.Text();
 }
 
+// The feature-pack library starts with the engine: it makes the pack and hands it over before the classes
+// are touched and the library reports itself, and the pack outlives the run's frames until shutdown.
+TEST_F(TovraRun, TheFeaturePackLibraryStartsWithTheEngine)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+    const SRunResult run = Run(ContentArguments() + " --set STARTUP_PROJECT=game.niloproject --frames 2");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    const int configured = run.Find("Feature pack is configured for: \"Tovra Studio\"");
+    const int initialized = run.Find("Feature pack initialized.", configured + 1);
+    const int created = run.Find("Objects library created: FeaturePack", initialized + 1);
+    const int loaded = run.Find("Objects static library loaded FeaturePack!", created + 1);
+    EXPECT_GE(configured, 0) << run.Text();
+    EXPECT_GT(initialized, configured) << run.Text();
+    EXPECT_GT(created, initialized) << run.Text();
+    EXPECT_GT(loaded, created) << run.Text();
+    EXPECT_EQ(run.Find("Failed to create Feature Pack."), -1);
+}
+
 TEST_F(TovraRun, RunsAreRepeatable)
 {
     WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));

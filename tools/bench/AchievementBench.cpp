@@ -1,11 +1,13 @@
 // Handing game events to the achievements: 2,000 events (locations entered and left, items used and
 // collected, hidden-object scenes and minigames started and finished, hints) delivered to a container of 300
 // basic achievements spread over the event kinds and categories, a few of which count each event without
-// ever completing. Beside it the same events delivered to an empty container, which keeps only the open
-// contexts.
+// ever completing. Beside it a plain loop over 300 plain records of the same kinds and categories doing the
+// same work: the open contexts kept, each record's kind and category matched, the match counted, the state
+// change noted.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +28,13 @@ namespace
 {
 constexpr int kAchievements = 300;
 constexpr int kEvents = 2000;
+
+// The achievement's category, independent of its kind (types[i % 6]): each of the 72 pairs of kind and
+// category has four or five achievements, so that an event matches a few of them.
+int32_t CategoryOf(int i)
+{
+    return (i / 6) % 12;
+}
 
 void SetField(CRttiClass& object, const char* name, const std::string& text)
 {
@@ -51,7 +60,7 @@ struct SAchievementRig
         {
             auto achievement = m_Hierarchy->CreateObject<CBasicAchievement>("A" + std::to_string(i), m_Container);
             SetField(*achievement, "Event.Type", std::to_string(types[i % 6]));
-            SetField(*achievement, "Context.Category", std::to_string(i % 12));
+            SetField(*achievement, "Context.Category", std::to_string(CategoryOf(i)));
             // Far more than the run gives: those that match count on and never complete.
             SetField(*achievement, "Repetition.Count", "1000000000");
             SetField(*achievement, "Context.Unique", "0");
@@ -120,9 +129,81 @@ void AchievementEventsEngine(benchmark::State& state)
     Deliver(state, kAchievements);
 }
 
+// The bare side's achievement: what the event is matched against, its count and the state last seen.
+struct SPlainAchievement
+{
+    int32_t type = 0;
+    int32_t category = 0;
+    int64_t count = 0;
+    int64_t target = 0;
+    int32_t state = EAchievementState::Pending;
+    int32_t reported = EAchievementState::Pending;
+};
+
+struct SPlainContextEntry
+{
+    int32_t category = 0;
+    const CHierarchyObject* subject = nullptr;
+};
+
 void AchievementEventsBare(benchmark::State& state)
 {
-    Deliver(state, 0);
+    CBenchEngineScope engine("tovra_bench_achievements_bare");
+    SAchievementRig rig(0);
+    const int32_t types[] = {EAchievementEvent::Enter, EAchievementEvent::Use, EAchievementEvent::Collect,
+                             EAchievementEvent::Finish, EAchievementEvent::Start, EAchievementEvent::Move};
+    std::vector<SPlainAchievement> achievements(kAchievements);
+    for (int i = 0; i < kAchievements; ++i)
+    {
+        achievements[static_cast<size_t>(i)].type = types[i % 6];
+        achievements[static_cast<size_t>(i)].category = CategoryOf(i);
+        achievements[static_cast<size_t>(i)].target = 1000000000;
+    }
+    std::vector<std::vector<SPlainContextEntry>> contexts;
+    int32_t answers = 0;
+    for (auto _ : state)
+    {
+        for (const SAchievementEvent& event : rig.m_Events)
+        {
+            const CHierarchyObject* subject = static_cast<const CHierarchyObject*>(event.Subject.get());
+            const auto same = [&event, subject](const SPlainContextEntry& entry)
+            { return entry.category == event.Category && entry.subject == subject; };
+            if (event.Event == EAchievementEvent::Enter)
+            {
+                if (contexts.empty() || contexts.back().empty() || contexts.back().front().category != event.Category)
+                    contexts.emplace_back();
+                contexts.back().push_back({event.Category, subject});
+            }
+            else if (event.Event == EAchievementEvent::Leave &&
+                     (contexts.empty() || std::none_of(contexts.back().begin(), contexts.back().end(), same)))
+                continue;
+            bool completed = false;
+            for (SPlainAchievement& achievement : achievements)
+            {
+                if (achievement.state == EAchievementState::Completed || achievement.type != event.Event ||
+                    achievement.category != event.Category)
+                    continue;
+                achievement.state =
+                    ++achievement.count == achievement.target ? EAchievementState::Completed : EAchievementState::Pending;
+                if (achievement.state != achievement.reported)
+                {
+                    achievement.reported = achievement.state;
+                    completed = completed || achievement.state == EAchievementState::Completed;
+                }
+            }
+            if (event.Event == EAchievementEvent::Leave)
+            {
+                std::vector<SPlainContextEntry>& top = contexts.back();
+                top.erase(std::find_if(top.begin(), top.end(), same));
+                if (top.empty())
+                    contexts.pop_back();
+            }
+            answers += completed ? 5 : 1;
+        }
+    }
+    benchmark::DoNotOptimize(answers);
+    benchmark::DoNotOptimize(achievements.data());
+    state.SetItemsProcessed(state.iterations() * kEvents);
 }
 } // namespace
 

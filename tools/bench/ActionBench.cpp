@@ -1,12 +1,15 @@
 // Firing action lists: an event list whose one entry nests 10 groups deep, on a holder of 200 children, fired
-// 10,000 times through the list walk; beside it the same 10 actions' condition checks over a ready vector.
+// 10,000 times through the list walk; beside it the list found by its name among the holder's lists and the
+// same 10 actions' condition checks.
 // And a hint-system dry run of 500 candidates (reset, fire "OnUseItem", read the flag), beside the same
 // firings of the candidates' actions held in a ready vector.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -61,12 +64,22 @@ void NestedFiringEngine(benchmark::State& state)
 void NestedFiringBare(benchmark::State& state)
 {
     SNestedRig rig;
+    // The holder's event lists by name, as a class names its lists: the firing finds its own by the name it
+    // was given, as the engine must, and then checks the nested actions' conditions.
+    const std::vector<std::pair<std::string, std::vector<CActionLogic*>>> lists = {
+        {"OnClick", {}}, {"OnEnter", {}}, {"OnLeave", {}}, {"Actions", rig.m_Resolved}};
+    const std::string eventName = "Actions";
     long fired = 0;
     for (auto _ : state)
     {
         for (int i = 0; i < kFirings; ++i)
         {
-            for (CActionLogic* action : rig.m_Resolved)
+            benchmark::DoNotOptimize(eventName.data());
+            const auto list = std::find_if(lists.begin(), lists.end(),
+                                           [&eventName](const auto& entry) { return entry.first == eventName; });
+            if (list == lists.end())
+                continue;
+            for (CActionLogic* action : list->second)
                 fired += action->CheckConditions() ? 1 : 0;
         }
     }

@@ -32,9 +32,7 @@ constexpr int kVoices = 32;
 
 std::string DemoMusicPath()
 {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content" / "demo" /
-            "Game" / "music_game.ogg")
-        .string();
+    return (std::filesystem::path(TOVRA_BENCH_DEMO_GAME_DIR) / "music_game.ogg").string();
 }
 
 void BM_VorbisRefill_engine(benchmark::State& state)

@@ -1,9 +1,11 @@
 // Buttons under a moving pointer: 2,000 buttons with three state images and a caption, each hovered, updated,
 // left and updated again every round, as a screen of buttons is while the pointer sweeps over it. Beside it,
-// the same rounds on 2,000 plain widgets, each with the drawables a button has (a picture and a caption) and,
-// at each enter and leave, the state's picture chosen and shown and the caption shown, in plain code: what a
-// button adds beyond that is its own bookkeeping (cursor, sounds, action lists). The captions are drawn in a font the renderer's font table knows, as a game's are: a static
-// glyph table read once, so the rounds measure the captions' layout and not look-ups of a missing font.
+// the same rounds in plain code, no engine widget: 2,000 plain records, each holding the drawables a button
+// has (a picture and a caption, made by the same renderer), whose enter and leave test the point against the
+// record's rectangle, choose the state's picture and show it and the caption. What a button adds beyond that
+// is its own bookkeeping (cursor, sounds, action lists, its place in the scene). The captions are drawn in a
+// font the renderer's font table knows, as a game's are: a static glyph table read once, so the rounds measure
+// the captions' layout and not look-ups of a missing font.
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +68,41 @@ private:
     std::shared_ptr<CFileSystem> m_Files;
 };
 
+// The null renderer with the caption font for one run; Ready tells the run why not when the font did not load.
+class CButtonBenchRenderer
+{
+public:
+    CButtonBenchRenderer()
+    {
+        CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
+                                         { return std::make_shared<cNullRenderer>(); });
+        m_Renderer = IGfxRenderer::Create(nullptr, &m_Environment, RENDERER_NULL, false);
+    }
+    ~CButtonBenchRenderer()
+    {
+        if (m_Renderer)
+            m_Renderer->Finalize();
+        CGfxRenderer::SetLowLevelFactory(nullptr);
+    }
+    CButtonBenchRenderer(const CButtonBenchRenderer&) = delete;
+    CButtonBenchRenderer& operator=(const CButtonBenchRenderer&) = delete;
+
+    // A missing font yields an empty one of no height.
+    bool Ready(benchmark::State& state) const
+    {
+        const std::shared_ptr<IGfxFont> font = m_Renderer ? m_Renderer->GetFont(kCaptionFont) : nullptr;
+        if (font && font->GetLineHeight() > 0 && font->HasCharacters("Play"))
+            return true;
+        state.SkipWithError(m_Renderer ? "the caption font did not load" : "no renderer");
+        return false;
+    }
+    const std::shared_ptr<IGfxRenderer>& Get() const { return m_Renderer; }
+
+private:
+    CButtonBenchRendererEnvironment m_Environment;
+    std::shared_ptr<IGfxRenderer> m_Renderer;
+};
+
 void SetButtonField(CRttiClass& object, const char* name, const char* value)
 {
     if (std::shared_ptr<IProperty> property = object.GetPropertyByName(name))
@@ -97,23 +134,12 @@ struct SPlainLooks
 template <class TWidget, bool kWithLooks = true>
 void HoverWidgets(benchmark::State& state)
 {
-    CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
-                                     { return std::make_shared<cNullRenderer>(); });
-    CButtonBenchRendererEnvironment environment;
-    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, &environment, RENDERER_NULL, false);
-    // A missing font yields an empty one of no height.
-    const std::shared_ptr<IGfxFont> font = renderer ? renderer->GetFont(kCaptionFont) : nullptr;
-    if (!font || font->GetLineHeight() <= 0 || !font->HasCharacters("Play"))
-    {
-        state.SkipWithError(renderer ? "the caption font did not load" : "no renderer");
-        if (renderer)
-            renderer->Finalize();
-        CGfxRenderer::SetLowLevelFactory(nullptr);
+    CButtonBenchRenderer renderer;
+    if (!renderer.Ready(state))
         return;
-    }
     {
         CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope(SceneServices().m_Gfx2DRenderer,
-                                                                          renderer);
+                                                                          renderer.Get());
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
         std::vector<std::shared_ptr<TWidget>> widgets;
         widgets.reserve(kHoveredWidgets);
@@ -164,8 +190,6 @@ void HoverWidgets(benchmark::State& state)
         widgets.clear();
         hierarchy->Finalize();
     }
-    renderer->Finalize();
-    CGfxRenderer::SetLowLevelFactory(nullptr);
 }
 
 void HoveredButtonsEngine(benchmark::State& state)
@@ -173,9 +197,54 @@ void HoveredButtonsEngine(benchmark::State& state)
     HoverWidgets<CButton>(state);
 }
 
+// A button's looks as a plain record: its rectangle, its drawables and whether the pointer is over it.
+struct SPlainButton
+{
+    vec2 m_Size{100.0f, 40.0f};
+    std::shared_ptr<IGfxObject2D> m_Image;
+    std::shared_ptr<IGfxObject2D> m_Caption;
+    SPlainLooks m_Looks;
+    bool m_Visible = true;
+
+    void Pointer(const vec2& point, bool over)
+    {
+        const bool inside = point.x >= 0.0f && point.y >= 0.0f && point.x < m_Size.x && point.y < m_Size.y;
+        m_Looks.m_Hovered = over && inside;
+        m_Looks.Show(m_Visible);
+    }
+};
+
 void HoveredButtonsBare(benchmark::State& state)
 {
-    HoverWidgets<CWidget>(state);
+    CButtonBenchRenderer renderer;
+    if (!renderer.Ready(state))
+        return;
+    {
+        std::vector<SPlainButton> buttons(kHoveredWidgets);
+        for (SPlainButton& button : buttons)
+        {
+            button.m_Image = renderer.Get()->CreateImage2D();
+            button.m_Caption = renderer.Get()->CreateText2D();
+            if (!button.m_Image || !button.m_Caption)
+            {
+                state.SkipWithError("the renderer made no drawables");
+                break;
+            }
+            button.m_Looks = SPlainLooks{{button.m_Image.get(), button.m_Image.get(), button.m_Image.get()},
+                                         button.m_Caption.get()};
+        }
+        const vec2 inside{5.0f, 5.0f};
+        for (auto _ : state)
+        {
+            for (SPlainButton& button : buttons)
+            {
+                button.Pointer(inside, true);
+                button.Pointer(inside, false);
+            }
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * kHoveredWidgets);
+    }
 }
 
 void HoveredPlainWidgets(benchmark::State& state)
@@ -186,6 +255,6 @@ void HoveredPlainWidgets(benchmark::State& state)
 
 BENCHMARK(HoveredButtonsEngine)->Name("HoveredButtons2k/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(HoveredButtonsBare)->Name("HoveredButtons2k/bare")->Unit(benchmark::kMicrosecond);
-// The older, thinner yardstick: the rounds on plain widgets without drawables.
+// The older yardstick: the rounds on engine widgets (the scene's own walk and update) without drawables.
 BENCHMARK(HoveredPlainWidgets)->Name("HoveredWidgets2k/bare")->Unit(benchmark::kMicrosecond);
 } // namespace Tovra::Bench

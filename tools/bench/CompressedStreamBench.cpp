@@ -224,8 +224,10 @@ void DecompressFreshBare(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(CompressEngine)->Name("CompressedCompress/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(CompressBare)->Name("CompressedCompress/bare")->Unit(benchmark::kMillisecond);
+// The container compresses its blocks on several threads: both sides are timed by the processor time of
+// the whole process, so that the threads are counted as the one the bare side runs on.
+BENCHMARK(CompressEngine)->Name("CompressedCompress/engine")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(CompressBare)->Name("CompressedCompress/bare")->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(DecompressEngine)->Name("CompressedDecompress/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(DecompressBare)->Name("CompressedDecompress/bare")->Unit(benchmark::kMillisecond);
 // 41 rounds (40 counted) of three runs a side: about 4 s.

@@ -1,7 +1,9 @@
 // A minigame's animator list stepping 1,000 animators for 10,000 frames of 1/60 s (167 s), beside the same
 // countdown and walk as arithmetic on plain structs. "Delayed": every animator waits out a start delay longer
 // than the run, which is the list's own cost per animator. "Walking": their starts spread over the run (the
-// last at 150 s), each then walking a long straight line, which moves a scene object every frame.
+// last at 150 s), each then walking a long straight line, which moves a scene object every frame. The bare
+// side's walkers and the objects they move are 1,000 separate heap blocks each, every object reached through
+// a weak reference locked for its move, as the engine's animators reach theirs.
 
 #include <benchmark/benchmark.h>
 
@@ -51,46 +53,61 @@ void StepForwarders(benchmark::State& state, bool delayed)
     hierarchy->Finalize();
 }
 
+// The object a plain walker moves.
+struct SPlainTarget
+{
+    vec2 position;
+};
+
 struct SPlainWalker
 {
     float delay = 0.0f;
     float progress = 0.0f;
     vec2 velocity;
     vec2 position;
+    std::weak_ptr<SPlainTarget> target;
 };
 
 void StepPlainWalkers(benchmark::State& state, bool delayed)
 {
-    std::vector<SPlainWalker> walkers(kForwarders);
+    std::vector<std::shared_ptr<SPlainTarget>> targets;
+    std::vector<std::unique_ptr<SPlainWalker>> walkers;
     for (int i = 0; i < kForwarders; ++i)
     {
-        walkers[static_cast<size_t>(i)].delay = DelayOf(i, delayed);
-        walkers[static_cast<size_t>(i)].velocity = vec2{1000.0f / kWalkSeconds, 500.0f / kWalkSeconds};
+        // Made in turn, as the engine's targets and walkers are: each its own block.
+        targets.push_back(std::make_shared<SPlainTarget>());
+        auto walker = std::make_unique<SPlainWalker>();
+        walker->delay = DelayOf(i, delayed);
+        walker->velocity = vec2{1000.0f / kWalkSeconds, 500.0f / kWalkSeconds};
+        walker->target = targets.back();
+        walkers.push_back(std::move(walker));
     }
     for (auto _ : state)
     {
         for (int frame = 0; frame < kFrames; ++frame)
         {
-            for (SPlainWalker& walker : walkers)
+            for (const std::unique_ptr<SPlainWalker>& walker : walkers)
             {
                 float dt = kFrameTime;
-                if (walker.delay > 0.0f)
+                if (walker->delay > 0.0f)
                 {
-                    if (dt < walker.delay)
+                    if (dt < walker->delay)
                     {
-                        walker.delay -= dt;
+                        walker->delay -= dt;
                         continue;
                     }
-                    dt -= walker.delay;
-                    walker.delay = 0.0f;
+                    dt -= walker->delay;
+                    walker->delay = 0.0f;
                 }
-                walker.position = walker.position + walker.velocity * dt;
-                walker.progress += dt;
+                walker->position = walker->position + walker->velocity * dt;
+                walker->progress += dt;
+                if (const std::shared_ptr<SPlainTarget> target = walker->target.lock())
+                    target->position = walker->position;
             }
             benchmark::ClobberMemory();
         }
     }
-    benchmark::DoNotOptimize(walkers.back().position);
+    benchmark::DoNotOptimize(targets.back()->position);
     state.SetItemsProcessed(state.iterations() * kForwarders * kFrames);
 }
 

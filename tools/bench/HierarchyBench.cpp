@@ -1,9 +1,9 @@
-// One update pass and one pre-render pass over a hierarchy of 10,000 scene objects, a third of them
-// visible 2-D objects, beside a bare walk over the same tree shape of plain nodes with one virtual call each.
-// A null 2-D renderer stands in so the pre-render pass runs without a window. Then whole frames (update, then
-// pre-render, with a tenth of the visible objects moved each frame) of the same shape at 10,000 and 100,000
-// objects, and their growth per object measured in interleaved rounds; the 100,000-object case also tells
-// what an object costs in memory.
+// Whole frames (update, then pre-render, with a tenth of the visible objects moved each frame) of a hierarchy
+// of scene objects, a third of them visible 2-D objects, at 10,000 and 100,000 objects, beside a bare walk over
+// the same tree shape of plain nodes with one virtual call each; and their growth per object measured in
+// interleaved rounds. The 100,000-object case also tells what an object costs in memory. A null 2-D renderer
+// stands in so the pre-render pass runs without a window. (A lone update or pre-render pass over a scene where
+// nothing moves is no yardstick: frame walks skip idle subtrees, and such a pass walks next to nothing.)
 
 #include <benchmark/benchmark.h>
 
@@ -156,50 +156,6 @@ void SetPerObject(benchmark::State& state, int count = kObjectCount)
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void HierarchyUpdateEngine(benchmark::State& state)
-{
-    CEngineScope engine;
-    if (!engine.IsStarted())
-    {
-        state.SkipWithError("the engine root did not start");
-        return;
-    }
-    SSceneTree tree;
-    if (!tree.Complete())
-    {
-        state.SkipWithError("the scene objects were not all created");
-        return;
-    }
-    for (auto _ : state)
-        tree.m_Hierarchy->Update(kFrameTime);
-    state.counters["visible_2d"] = tree.m_Visible2D;
-    SetPerObject(state);
-}
-
-void HierarchyPreRenderEngine(benchmark::State& state)
-{
-    CEngineScope engine;
-    if (!engine.IsStarted())
-    {
-        state.SkipWithError("the engine root did not start");
-        return;
-    }
-    SSceneTree tree;
-    if (!tree.Complete())
-    {
-        state.SkipWithError("the scene objects were not all created");
-        return;
-    }
-    // The first pass settles transformations and colours; the timed passes are steady frames.
-    tree.m_Hierarchy->Update(kFrameTime);
-    for (auto _ : state)
-        tree.m_Hierarchy->PreRender();
-    if (engine.m_Renderer->m_Frames == 0)
-        state.SkipWithError("the pre-render pass never reached the renderer");
-    state.counters["visible_2d"] = tree.m_Visible2D;
-    SetPerObject(state);
-}
-
 // The bare side: the same tree shape as plain nodes, one virtual call per node and a recursive walk.
 struct SBareNode
 {
@@ -249,29 +205,6 @@ std::unique_ptr<SBareNode> BareTree(int count = kObjectCount)
             group = raw;
     }
     return root;
-}
-
-void HierarchyUpdateBare(benchmark::State& state)
-{
-    const auto root = BareTree();
-    for (auto _ : state)
-    {
-        root->Update(kFrameTime);
-        benchmark::ClobberMemory();
-    }
-    SetPerObject(state);
-}
-
-void HierarchyPreRenderBare(benchmark::State& state)
-{
-    const auto root = BareTree();
-    for (auto _ : state)
-    {
-        int32_t order = 1;
-        root->PreRender(order);
-        benchmark::DoNotOptimize(order);
-    }
-    SetPerObject(state);
 }
 
 // ---- Whole frames at 10,000 and 100,000 objects -------------------------------------------------------------
@@ -439,10 +372,6 @@ void HierarchyFrameGrowthBare(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(HierarchyUpdateEngine)->Name("HierarchyUpdate/engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(HierarchyUpdateBare)->Name("HierarchyUpdate/bare")->Unit(benchmark::kMicrosecond);
-BENCHMARK(HierarchyPreRenderEngine)->Name("HierarchyPreRender/engine")->Unit(benchmark::kMicrosecond);
-BENCHMARK(HierarchyPreRenderBare)->Name("HierarchyPreRender/bare")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(HierarchyFrameEngine, , kSmallFrameCount)
     ->Name("HierarchyFrame10k/engine")
     ->Unit(benchmark::kMicrosecond);

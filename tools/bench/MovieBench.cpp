@@ -1,6 +1,6 @@
 // Playing a 1280 × 720 movie of 60 frames into a 32-bit colour frame target through the engine's decoders
 // (container reading, decoding, colour conversion and upload), beside bare libvpx decoding of the same VP8
-// frames read out once in advance. The clips are made at set-up by the ffmpeg program (a moving test
+// frames read out once in advance, each turned from I420 into BGRA by a plain loop. The clips are made at set-up by the ffmpeg program (a moving test
 // pattern, 30 frames a second) in the system's temporary folder; without ffmpeg the cases are skipped.
 // MovieWebm720NullTexture plays it into a movie texture of the null back end, whose texture gives no pixels
 // to write: the decoder skips the conversion, and the frame costs its decode. MovieWebm720Upload plays the WebM clip into a movie texture of the hardware back end (OpenGL; under Xvfb
@@ -224,8 +224,37 @@ std::vector<std::vector<uint8_t>> Vp8Frames(const std::string& file)
 }
 
 // libvpx decoding the clip's frames; shown runs for each frame decoded (an upload), finish after each pass.
+// A decoded I420 picture into 32-bit BGRA, as a frame target wants it: integer BT.601 (limited range) per
+// pixel, each chroma sample shared by a 2 x 2 block.
+void ConvertI420ToBgra(const vpx_image_t& image, std::vector<uint8_t>& out)
+{
+    const uint32_t width = image.d_w;
+    const uint32_t height = image.d_h;
+    out.resize(static_cast<size_t>(width) * height * 4);
+    const auto clamp = [](int value) { return static_cast<uint8_t>(value < 0 ? 0 : (value > 255 ? 255 : value)); };
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        const uint8_t* luma = image.planes[VPX_PLANE_Y] + static_cast<ptrdiff_t>(y) * image.stride[VPX_PLANE_Y];
+        const uint8_t* u = image.planes[VPX_PLANE_U] + static_cast<ptrdiff_t>(y / 2) * image.stride[VPX_PLANE_U];
+        const uint8_t* v = image.planes[VPX_PLANE_V] + static_cast<ptrdiff_t>(y / 2) * image.stride[VPX_PLANE_V];
+        uint8_t* row = out.data() + static_cast<size_t>(y) * width * 4;
+        for (uint32_t x = 0; x < width; ++x)
+        {
+            const int c = 298 * (luma[x] - 16);
+            const int d = u[x / 2] - 128;
+            const int e = v[x / 2] - 128;
+            row[4 * x + 0] = clamp((c + 516 * d + 128) >> 8);
+            row[4 * x + 1] = clamp((c - 100 * d - 208 * e + 128) >> 8);
+            row[4 * x + 2] = clamp((c + 409 * e + 128) >> 8);
+            row[4 * x + 3] = 255;
+        }
+    }
+}
+
+// convert: each frame also turned into BGRA, the work the engine's decoder does for a frame target that
+// takes pixels.
 void DecodeBare(benchmark::State& state, const std::function<void()>& shown = {},
-                const std::function<void()>& finish = {})
+                const std::function<void()>& finish = {}, bool convert = false)
 {
     const std::string file = Clip("webm");
     const std::vector<std::vector<uint8_t>> frames = file.empty() ? decltype(frames){} : Vp8Frames(file);
@@ -235,6 +264,7 @@ void DecodeBare(benchmark::State& state, const std::function<void()>& shown = {}
         return;
     }
     int64_t decoded = 0;
+    std::vector<uint8_t> bgra;
     for (auto _ : state)
     {
         vpx_codec_ctx_t codec = {};
@@ -246,6 +276,11 @@ void DecodeBare(benchmark::State& state, const std::function<void()>& shown = {}
             while (vpx_image_t* image = vpx_codec_get_frame(&codec, &iterator))
             {
                 benchmark::DoNotOptimize(image->planes[0][0]);
+                if (convert)
+                {
+                    ConvertI420ToBgra(*image, bgra);
+                    benchmark::DoNotOptimize(bgra.data());
+                }
                 if (shown)
                     shown();
                 ++decoded;
@@ -260,6 +295,12 @@ void DecodeBare(benchmark::State& state, const std::function<void()>& shown = {}
 }
 
 void MovieWebmBare(benchmark::State& state)
+{
+    DecodeBare(state, {}, {}, true);
+}
+
+// The null texture takes no pixels: the engine's decoder skips the conversion, and so does this side.
+void MovieWebmDecodeOnlyBare(benchmark::State& state)
 {
     DecodeBare(state);
 }
@@ -352,7 +393,7 @@ BENCHMARK(MovieWebmEngine)->Name("MovieWebm720/engine")->Unit(benchmark::kMillis
 BENCHMARK(MovieWebmBare)->Name("MovieWebm720/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieWebmEngineSerial)->Name("MovieWebm720/engine_serial")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieWebmNullTextureEngine)->Name("MovieWebm720NullTexture/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(MovieWebmBare)->Name("MovieWebm720NullTexture/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieWebmDecodeOnlyBare)->Name("MovieWebm720NullTexture/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieWebmUploadEngine)->Name("MovieWebm720Upload/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieWebmUploadBare)->Name("MovieWebm720Upload/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieOgvEngine)->Name("MovieOgv720/engine")->Unit(benchmark::kMillisecond);

@@ -2,19 +2,22 @@
 // gesture's flight do: small objects (the plain hierarchy object's class) made under one parent with names
 // of their own, then destroyed. Two shapes: a batch (64 made, then destroyed in the order they were made, as
 // a room's objects go) and one at a time (made and destroyed at once, as a timer per gesture). The bare
-// side takes and gives back a heap block of the object's size (counts included) and keeps the parent's list
-// of children the same way, so the line tells what the hierarchy adds to the heap's own cost per object.
+// side takes and gives back a heap block of the object's size (counts included), gives it a fresh identifier
+// entered into a hash map of the live objects and taken out again, and keeps the parent's list of children
+// the same way, so the line tells what the hierarchy adds to the plain cost of a registered object.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/RTTI/NiloGuid.h"
 #include "tools/bench/BenchEngineScope.h"
 
 namespace Tovra::Bench
@@ -114,49 +117,70 @@ size_t BareBlockSize()
     return (sizeof(CHierarchyObject) + 63) / 64 * 64 + 32;
 }
 
-void* BareMake(size_t size)
+// The live objects by identifier, as a registry keeps them.
+using BareRegistry = std::unordered_map<NILO_GUID, void*, SNiloGuidHash>;
+
+void* BareMake(size_t size, BareRegistry& registry)
 {
     void* block = ::operator new(size);
     std::memset(block, 0, size);
+    NILO_GUID id;
+    NILO_GUID::Generate(id);
+    std::memcpy(block, &id, sizeof(id));
+    registry.emplace(id, block);
     return block;
+}
+
+void BareEnd(void* block, BareRegistry& registry)
+{
+    NILO_GUID id;
+    std::memcpy(&id, block, sizeof(id));
+    registry.erase(id);
+    ::operator delete(block);
 }
 
 void ObjectLifeBatchBare(benchmark::State& state)
 {
     const size_t size = BareBlockSize();
+    BareRegistry registry;
     std::vector<void*> children;
     children.reserve(kBatch);
     for (auto _ : state)
     {
         for (int i = 0; i < kBatch; ++i)
-            children.push_back(BareMake(size));
+            children.push_back(BareMake(size, registry));
         for (int i = 0; i < kBatch; ++i)
         {
             void* block = children.front();
             children.erase(children.begin());
-            ::operator delete(block);
+            BareEnd(block, registry);
         }
         benchmark::DoNotOptimize(children.data());
     }
+    if (!registry.empty())
+        state.SkipWithError("objects were left in the registry");
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
 void ObjectLifeOneBare(benchmark::State& state)
 {
     const size_t size = BareBlockSize();
+    BareRegistry registry;
     std::vector<void*> children;
     children.reserve(kBatch);
     for (auto _ : state)
     {
         for (int i = 0; i < kBatch; ++i)
         {
-            children.push_back(BareMake(size));
+            children.push_back(BareMake(size, registry));
             benchmark::DoNotOptimize(children.data());
             void* block = children.back();
             children.pop_back();
-            ::operator delete(block);
+            BareEnd(block, registry);
         }
     }
+    if (!registry.empty())
+        state.SkipWithError("objects were left in the registry");
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 } // namespace

@@ -1,9 +1,13 @@
 // Saving and loading 10,000 objects of 8 non-default fields each through the object stream on a memory
-// stream, beside a bare copy of the same bytes; and firing a trigger with 1,000 connections beside a loop
-// over as many weak references, each locked for its call.
+// stream, beside a plain tagged writer and reader of the same objects' fields (per object its identifier and
+// field count, per field a tag, a type and a length before the value; the reader checks each and puts the
+// value into its member); and firing a trigger with 1,000 connections beside a loop over as many weak
+// references, each locked for its call.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -116,16 +120,181 @@ void ObjectStreamSaveEngine(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
+// The plain tagged form: a field is its tag, its type, its length and its bytes.
+enum class EPlainType : uint8_t
+{
+    Int,
+    Unsigned,
+    Float,
+    Double,
+    Bool,
+    Text,
+    Vector2,
+    Colour,
+};
+
+class CPlainWriter
+{
+public:
+    CPlainWriter() = default;
+    CPlainWriter(const CPlainWriter&) = delete;
+    CPlainWriter& operator=(const CPlainWriter&) = delete;
+    ~CPlainWriter() { std::free(m_Bytes); }
+
+    void Bytes(const void* data, size_t size)
+    {
+        // Grown by doubling with realloc, as the memory stream grows: the pages move rather than copy.
+        if (m_Size + size > m_Capacity)
+        {
+            const size_t capacity = std::max<size_t>(2 * m_Capacity, m_Size + size + 4096);
+            auto* grown = static_cast<uint8_t*>(std::realloc(m_Bytes, capacity));
+            if (grown == nullptr)
+                std::abort();
+            m_Bytes = grown;
+            m_Capacity = capacity;
+        }
+        std::memcpy(m_Bytes + m_Size, data, size);
+        m_Size += size;
+    }
+    const uint8_t* Data() const { return m_Bytes; }
+    size_t Size() const { return m_Size; }
+    template <class T>
+    void Value(const T& value)
+    {
+        Bytes(&value, sizeof value);
+    }
+    template <class T>
+    void Field(uint16_t tag, EPlainType type, const T& value)
+    {
+        Value(tag);
+        Value(type);
+        Value(static_cast<uint32_t>(sizeof value));
+        Value(value);
+    }
+    void Field(uint16_t tag, const std::string& text)
+    {
+        Value(tag);
+        Value(EPlainType::Text);
+        Value(static_cast<uint32_t>(text.size()));
+        Bytes(text.data(), text.size());
+    }
+private:
+    uint8_t* m_Bytes = nullptr;
+    size_t m_Size = 0;
+    size_t m_Capacity = 0;
+};
+
+constexpr uint32_t kPlainFields = 8;
+
+void PlainSave(const CBenchItem& item, CPlainWriter& writer)
+{
+    writer.Value(item.GetGuid());
+    writer.Value(kPlainFields);
+    writer.Field(0, EPlainType::Int, item.m_Level);
+    writer.Field(1, EPlainType::Unsigned, item.m_Count);
+    writer.Field(2, EPlainType::Float, item.m_Speed);
+    writer.Field(3, EPlainType::Double, item.m_Weight);
+    writer.Field(4, EPlainType::Bool, item.m_Enabled);
+    writer.Field(5, item.m_Title);
+    writer.Field(6, EPlainType::Vector2, item.m_Position);
+    writer.Field(7, EPlainType::Colour, item.m_Tint);
+}
+
+class CPlainReader
+{
+public:
+    explicit CPlainReader(const std::vector<uint8_t>& bytes) : m_Bytes(bytes) {}
+    bool Bytes(void* data, size_t size)
+    {
+        if (size > m_Bytes.size() - m_At)
+            return false;
+        std::memcpy(data, m_Bytes.data() + m_At, size);
+        m_At += size;
+        return true;
+    }
+    template <class T>
+    bool Value(T& value)
+    {
+        return Bytes(&value, sizeof value);
+    }
+    // A field of a fixed size: its type and length must be the member's.
+    template <class T>
+    bool Fixed(EPlainType type, EPlainType expected, uint32_t length, T& member)
+    {
+        return type == expected && length == sizeof member && Value(member);
+    }
+    bool Text(EPlainType type, uint32_t length, std::string& member)
+    {
+        if (type != EPlainType::Text || length > m_Bytes.size() - m_At)
+            return false;
+        member.assign(reinterpret_cast<const char*>(m_Bytes.data() + m_At), length);
+        m_At += length;
+        return true;
+    }
+
+private:
+    const std::vector<uint8_t>& m_Bytes;
+    size_t m_At = 0;
+};
+
+bool PlainLoad(CBenchItem& item, CPlainReader& reader)
+{
+    NILO_GUID id;
+    uint32_t fields = 0;
+    if (!reader.Value(id) || !reader.Value(fields) || id.IsEmpty())
+        return false;
+    for (uint32_t i = 0; i < fields; ++i)
+    {
+        uint16_t tag = 0;
+        EPlainType type{};
+        uint32_t length = 0;
+        if (!reader.Value(tag) || !reader.Value(type) || !reader.Value(length))
+            return false;
+        bool read = false;
+        switch (tag)
+        {
+        case 0: read = reader.Fixed(type, EPlainType::Int, length, item.m_Level); break;
+        case 1: read = reader.Fixed(type, EPlainType::Unsigned, length, item.m_Count); break;
+        case 2: read = reader.Fixed(type, EPlainType::Float, length, item.m_Speed); break;
+        case 3: read = reader.Fixed(type, EPlainType::Double, length, item.m_Weight); break;
+        case 4: read = reader.Fixed(type, EPlainType::Bool, length, item.m_Enabled); break;
+        case 5: read = reader.Text(type, length, item.m_Title); break;
+        case 6: read = reader.Fixed(type, EPlainType::Vector2, length, item.m_Position); break;
+        case 7: read = reader.Fixed(type, EPlainType::Colour, length, item.m_Tint); break;
+        default: break;
+        }
+        if (!read)
+            return false;
+    }
+    return true;
+}
+
+void PlainSaveItems(const std::vector<std::shared_ptr<CBenchItem>>& items, CPlainWriter& writer)
+{
+    for (const auto& item : items)
+        PlainSave(*item, writer);
+}
+
+std::vector<uint8_t> PlainSavedItems(const std::vector<std::shared_ptr<CBenchItem>>& items)
+{
+    CPlainWriter writer;
+    PlainSaveItems(items, writer);
+    return std::vector<uint8_t>(writer.Data(), writer.Data() + writer.Size());
+}
+
 void ObjectStreamSaveBare(benchmark::State& state)
 {
-    const auto saved = SaveItems(MakeItems(kObjectCount, true));
+    const auto items = MakeItems(kObjectCount, true);
+    size_t bytes = 0;
     for (auto _ : state)
     {
-        std::vector<uint8_t> copy(saved->GetSize());
-        std::memcpy(copy.data(), saved->GetData(), copy.size());
-        benchmark::DoNotOptimize(copy.data());
+        CPlainWriter writer;
+        PlainSaveItems(items, writer);
+        bytes = writer.Size();
+        benchmark::DoNotOptimize(writer.Data());
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved->GetSize()));
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 
 void ObjectStreamLoadEngine(benchmark::State& state)
@@ -149,15 +318,20 @@ void ObjectStreamLoadEngine(benchmark::State& state)
 
 void ObjectStreamLoadBare(benchmark::State& state)
 {
-    const auto saved = SaveItems(MakeItems(kObjectCount, true));
-    std::vector<uint8_t> copy(saved->GetSize());
+    const auto items = MakeItems(kObjectCount, true);
+    const std::vector<uint8_t> saved = PlainSavedItems(items);
+    const auto targets = MakeItems(kObjectCount, false);
+    bool loaded = true;
     for (auto _ : state)
     {
-        std::memcpy(copy.data(), saved->GetData(), copy.size());
-        benchmark::DoNotOptimize(copy.data());
+        CPlainReader reader(saved);
+        for (const auto& target : targets)
+            loaded = PlainLoad(*target, reader) && loaded;
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved->GetSize()));
+    if (!loaded || targets.back()->m_Title != "Item number 9999")
+        state.SkipWithError("the plain reader did not load the objects");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved.size()));
 }
 
 void TriggerFireEngine(benchmark::State& state)

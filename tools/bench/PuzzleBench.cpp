@@ -15,6 +15,7 @@
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveLinkedSliders.h"
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveRingsContainer.h"
+#include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
 
 namespace Tovra::Bench
@@ -34,6 +35,8 @@ float PointerAt(int frame)
 
 void DragLinkedSliders(benchmark::State& state)
 {
+    // A started root, as in a game: the sliders' references to each other and to their container resolve.
+    CBenchEngineScope engine("tovra_bench_linked_sliders");
     CBenchNullRenderer renderer;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     auto container = hierarchy->CreateObject<CInteractiveLinkedSlidersContainer>("Sliders", nullptr);

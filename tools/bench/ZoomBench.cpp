@@ -1,22 +1,33 @@
 // Two questions the game asks of zooms all the time. "Is a zoom open?" over 32 loaded zoom scenes, the last
 // one showing a content, beside a loop over 32 flags that finds the first set one and asks its content's
 // flag: what the engine adds is the list's weak references and the visibility walk. And 200 zoom switchers
-// hovered, updated, left and updated again every round, beside 200 plain panels doing the same: what a
-// switcher adds is its cursor, its conditions and its glow.
+// hovered, updated, left and updated again every round, with a game's cursor set-up (a preset of pictures
+// and the cursor scene's object), beside plain code doing the same looks' work on 200 plain records: the
+// cursor's levels, the conditions asked, the glow faded and applied.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "core/Source/Cursor/CCursorObject.h"
+#include "core/Source/Cursor/CCursorPreset.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Widgets/CPanel.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 #include "tools/bench/BenchEngineScope.h"
+#include "tools/bench/BenchNullRenderer.h"
 
 namespace Tovra::Bench
 {
@@ -91,8 +102,28 @@ void ZoomOpenBare(benchmark::State& state)
 template <class TWidget>
 void HoverSwitchers(benchmark::State& state)
 {
-    CBenchEngineScope engine("tovra_bench_zoom_switchers");
+    // A game's cursor set-up: a preset naming the switchers' cursor picture, which the content holds, and the
+    // cursor scene's object that shows it when the platform does not.
+    CBenchEngineScope engine("tovra_bench_zoom_switchers", [](const std::filesystem::path& folder)
+                             {
+                                 std::ofstream(folder / "content" / "cursor_default.png") << "picture";
+                                 std::ofstream(folder / "content" / "cursor_closeup.png") << "picture";
+                             });
+    CBenchNullRenderer renderer;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    auto preset = hierarchy->CreateObject<CCursorPreset>("Cursors", nullptr);
+    // The default cursor, shown again when the pointer leaves, and the switchers' own.
+    for (const int32_t type : {0, static_cast<int32_t>(CZoomSwitcher::kCloseUpCursorType)})
+    {
+        if (std::shared_ptr<IProperty> property = preset->GetPropertyByName(CursorTypeToString(type).c_str()))
+            property->SetValueFromText(type == 0 ? "cursor_default.png" : "cursor_closeup.png");
+    }
+    auto cursorObject = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+    {
+        cursor->SetCursorPreset(preset);
+        cursor->SetCursorObject(cursorObject);
+    }
     auto content = hierarchy->CreateObject<CZoomContent>("Desk", nullptr);
     content->SetVisible(false);
     std::vector<std::shared_ptr<TWidget>> widgets;
@@ -117,6 +148,11 @@ void HoverSwitchers(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kHoveredSwitchers);
     widgets.clear();
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+    {
+        cursor->SetCursorObject({});
+        cursor->SetCursorPreset({});
+    }
     hierarchy->Finalize();
 }
 
@@ -125,9 +161,102 @@ void HoveredSwitchersEngine(benchmark::State& state)
     HoverSwitchers<CZoomSwitcher>(state);
 }
 
+// What a switcher's looks do, in plain code: the cursor's levels (the hovered one set to the close-up
+// cursor and the top level's picture chosen again at each change), the switcher's conditions asked, and the
+// glow started, faded and its colour applied each frame.
+struct SPlainCursor
+{
+    std::array<const std::string*, 16> m_Levels{};
+    const std::string* m_Shown = nullptr;
+    int m_Changes = 0;
+
+    void Set(size_t level, const std::string* name)
+    {
+        m_Levels[level] = name;
+        const std::string* top = &m_DefaultName;
+        for (size_t i = m_Levels.size(); i-- > 0;)
+        {
+            if (m_Levels[i] != nullptr)
+            {
+                top = m_Levels[i];
+                break;
+            }
+        }
+        if (top != m_Shown)
+        {
+            m_Shown = top;
+            ++m_Changes;
+        }
+    }
+    std::string m_DefaultName = "cursor_default.png";
+};
+
+struct SPlainSwitcher
+{
+    // Two conditions, as a switcher waits for a flag and a state.
+    std::array<const bool*, 2> m_Conditions{};
+    float m_Glow = 0.0f;
+    float m_GlowTarget = 0.0f;
+    // The switcher's picture, made by the same renderer: the glow's colour goes to it each frame.
+    std::shared_ptr<IGfxObject2D> m_Picture;
+    bool m_Enabled = true;
+
+    bool Interactive() const
+    {
+        if (!m_Enabled)
+            return false;
+        for (const bool* condition : m_Conditions)
+        {
+            if (condition != nullptr && !*condition)
+                return false;
+        }
+        return true;
+    }
+    void Update(float frameTime)
+    {
+        constexpr float kFade = 0.25f;
+        const float step = frameTime / kFade;
+        m_Glow = m_Glow < m_GlowTarget ? std::min(m_Glow + step, m_GlowTarget) : std::max(m_Glow - step, m_GlowTarget);
+        const float brightness = 1.0f + 0.5f * m_Glow;
+        m_Picture->SetColor(color(brightness, brightness, brightness, 1.0f));
+    }
+};
+
 void HoveredSwitchersBare(benchmark::State& state)
 {
-    HoverSwitchers<CPanel>(state);
+    constexpr size_t kHoverLevel = 5;
+    const std::string closeUp = "cursor_closeup.png";
+    const bool flag = true;
+    CBenchNullRenderer renderer;
+    std::shared_ptr<IGfx2DRenderer> drawables = SceneServices().m_Gfx2DRenderer;
+    SPlainCursor cursor;
+    std::vector<SPlainSwitcher> switchers(kHoveredSwitchers);
+    for (SPlainSwitcher& switcher : switchers)
+    {
+        switcher.m_Conditions = {&flag, &flag};
+        switcher.m_Picture = drawables ? drawables->CreateImage2D() : nullptr;
+        if (!switcher.m_Picture)
+        {
+            state.SkipWithError("the renderer made no pictures");
+            return;
+        }
+    }
+    for (auto _ : state)
+    {
+        for (SPlainSwitcher& switcher : switchers)
+        {
+            if (switcher.Interactive())
+                cursor.Set(kHoverLevel, &closeUp);
+            switcher.m_GlowTarget = 1.0f;
+            switcher.Update(kSwitcherFrameTime);
+            cursor.Set(kHoverLevel, nullptr);
+            switcher.m_GlowTarget = 0.0f;
+            switcher.Update(kSwitcherFrameTime);
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(cursor.m_Changes);
+    state.SetItemsProcessed(state.iterations() * kHoveredSwitchers);
 }
 } // namespace
 

@@ -1,5 +1,8 @@
 #include "core/Source/FileSystem/CFileSystem.h"
 
+#include <filesystem>
+
+
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/CFileSystemIterator.h"
@@ -172,10 +175,22 @@ bool CFileSystem::IsInsideContentRoots(const std::string& resolvedPath)
         folders = m_SearchDirs;
         folders.insert(folders.end(), m_RootPaths.begin(), m_RootPaths.end());
     }
+    // Where the path really leads: a symbolic link inside a content folder may point anywhere, so the links
+    // of the path and of each folder are followed before the one is looked for in the other.
+    const auto real = [](const std::string& path)
+    {
+        std::error_code error;
+        const std::filesystem::path followed = std::filesystem::weakly_canonical(path, error);
+        return error ? std::string() : followed.generic_string();
+    };
+    const std::string realPath = real(resolvedPath);
     for (const std::string& folder : folders)
     {
         std::string resolvedFolder;
-        if (ResolveWritePath(folder, resolvedFolder) && PathIsInsideFolder(resolvedPath, resolvedFolder))
+        if (realPath.empty() || !ResolveWritePath(folder, resolvedFolder))
+            continue;
+        const std::string realFolder = real(resolvedFolder);
+        if (!realFolder.empty() && PathIsInsideFolder(realPath, realFolder))
             return true;
     }
     TV_LOG_ERROR(1, "Refusing content file \"%s\": it lies outside the content folders", resolvedPath.c_str());

@@ -143,6 +143,7 @@ public:
     std::shared_ptr<IGfxScene2D> GetRenderScene() const { return m_RenderScene.lock(); }
     void SetLayer(int32_t layer);
     void SetLayerRecursive(int32_t layer);
+    void SetLayerDeep(int32_t layer) { SetLayerRecursive(layer); }
     virtual void SetRenderOrder(int32_t order);
     virtual void UpdateGfx(bool unused = false);
     virtual void UpdateGfxColor();

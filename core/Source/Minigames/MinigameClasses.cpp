@@ -112,7 +112,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CMoveTokensMGSlot", "CMoveTokensMGToken", "CMoveTokensMinigame",
     "CShootingArea", "CCowboyRow", "CCowboy", "CShootingRangeMinigame",
     "CLockButton", "CRotatingField", "CRotatingFieldsMinigame",
-    "CSwapComplexSymbols", "CSwapComplexSymbol", "CSwapComplexSlot",
+    "CSwapComplexSymbols", "CSwapComplexSymbol", "CSwapComplexSlot", "CSwapComplexConnection",
     "CSwitchTrianglesMinigame", "CSwitchTrianglesPiece",
     "CKnightBaseObject", "CKnightBaseMinigame", "CKnightMinigame", "CKnightObject", "CKnightFigure", "CKnightField",
     "CInteractiveRingsContainer",

@@ -259,6 +259,12 @@ bool CParticleEffect2D::HitTest(const vec2& point)
 void CParticleEffect2D::Update(float frameTime)
 {
     CHierarchyObject2D::Update(frameTime);
+    // A copy made to play once and go that has no effect to run would otherwise stay for ever.
+    if (!m_Effect && IsPlaying() && IsAutoDelete() && frameTime > 0.0f)
+    {
+        Stop();
+        return;
+    }
     if (!m_Effect || !(frameTime > 0.0f) || !IsPlaying())
         return;
     const matrix4& transform = GetEffectTransform();

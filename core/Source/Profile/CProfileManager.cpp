@@ -1163,25 +1163,31 @@ bool CProfileManager::SetAsideCorruptedProfile(const std::shared_ptr<CProfile>& 
                 files.push_back(folder + name + ".nlo");
         }
     }
-    std::string aside;
-    if (ResolveWritePath(folder + kCorruptedFolder, aside))
-    {
-        for (const std::string& file : files)
-        {
-            std::string path;
-            if (file.empty() || !FileExists(file) || !ResolveWritePath(file, path))
-                continue;
-            CreateDirectoryPath(aside);
-            const std::string name = std::filesystem::path(path).filename().string();
-            std::string target = aside + "/" + name;
-            std::error_code error;
-            for (int32_t n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n)
-                target = aside + "/" + name + "." + std::to_string(n);
-            if (!RenameFile(path, target))
-                TV_LOG_ERROR(1, "Failed to move %s to %s", path.c_str(), target.c_str());
-        }
-    }
+    for (const std::string& file : files)
+        MoveIntoCorruptedFolder(file);
     SaveProfiles();
+    return true;
+}
+
+bool CProfileManager::MoveIntoCorruptedFolder(const std::string& userPath)
+{
+    std::string aside;
+    std::string path;
+    if (userPath.empty() || !FileExists(userPath) || !ResolveWritePath(GetProfileDirectory() + kCorruptedFolder, aside) ||
+        !ResolveWritePath(userPath, path))
+        return false;
+    CreateDirectoryPath(aside);
+    CKnownFiles::Get().Forget(path);
+    const std::string name = std::filesystem::path(path).filename().string();
+    std::string target = aside + "/" + name;
+    std::error_code error;
+    for (int32_t n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n)
+        target = aside + "/" + name + "." + std::to_string(n);
+    if (!RenameFile(path, target))
+    {
+        TV_LOG_ERROR(1, "Failed to move %s to %s", path.c_str(), target.c_str());
+        return false;
+    }
     return true;
 }
 

@@ -49,6 +49,9 @@ public:
     // Takes a corrupted profile off the list and moves its files and its save files into the profile folder's
     // "corrupted/" folder, so that nothing of the player's is lost; false when the profile is not listed.
     bool SetAsideCorruptedProfile(const std::shared_ptr<CProfile>& profile);
+    // Moves one more file of a profile being set aside into the folder its saves go to (a name taken there
+    // gets a number); false when it is not there or could not be moved.
+    bool MoveIntoCorruptedFolder(const std::string& userPath);
     bool DeleteSaveFiles(const std::shared_ptr<CProfile>& profile, int32_t kind) override;
     bool IsFullscreen() const override { return m_Fullscreen; }
     bool IsAspectCorrection() const override { return m_AspectCorrection; }

@@ -155,6 +155,10 @@ public:
     // A property that matches no field; classes that keep such data take it here.
     virtual bool LoadMissingField(const std::string& name, const std::string& groupPath,
                                   const std::string& text);
+    // Hears each property of a loaded file that nothing took (no field, legacy name or class of its own):
+    // the load drops those without a word, a check of content lists them. Null stops it.
+    using UnloadedPropertyListener = void (*)(const CRttiClass& object, const char* fullName);
+    static void SetUnloadedPropertyListener(UnloadedPropertyListener listener);
     // Class-specific data after the fields; the writer and reader hold only this data.
     virtual bool HasCustomData(bool binary);
     virtual bool SaveCustomData(IStreamWriter& writer);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -934,6 +935,7 @@ namespace
 // keeps a file's hostile 50 MB field from being handled at all.
 constexpr size_t kMaxObjectTextBytes = 60000;
 thread_local size_t t_ObjectTextLeft = SIZE_MAX;
+std::atomic<CRttiClass::UnloadedPropertyListener> g_UnloadedPropertyListener{nullptr};
 } // namespace
 
 void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer)
@@ -1044,7 +1046,16 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
         }
         return;
     }
-    LoadMissingField(name, groupPath, value);
+    if (!LoadMissingField(name, groupPath, value))
+    {
+        if (const UnloadedPropertyListener listener = g_UnloadedPropertyListener.load(std::memory_order_relaxed))
+            listener(*this, fullName);
+    }
+}
+
+void CRttiClass::SetUnloadedPropertyListener(UnloadedPropertyListener listener)
+{
+    g_UnloadedPropertyListener.store(listener, std::memory_order_relaxed);
 }
 
 bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)

@@ -203,6 +203,9 @@ void ParseAliasMap(const char* text, std::map<std::string, std::string>& map)
             return;
         if (!lexer.ReadToken(newName))
             return;
+        // A quoted empty name ("") names no class: as an alias it would stand for every line without one.
+        if (oldName.m_Text.empty() || newName.m_Text.empty())
+            continue;
         map[oldName.m_Text] = newName.m_Text;
     }
 }

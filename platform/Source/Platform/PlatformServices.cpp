@@ -748,9 +748,21 @@ bool OpenUrl(const std::string& url, const char*)
     // Only links for a browser or a mail program: a "file:" or bare path would let content start programs.
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://") &&
         !StartsWithNoCase(url, "mailto:"))
+    {
+        TV_LOG_WARNING(1, "Refusing to open \"%s\": only http, https and mailto links are opened",
+                       url.substr(0, 200).c_str());
         return false;
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    }
+    const auto control = std::find_if(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (control != url.end())
+    {
+        // Shown without the control characters: the log line itself must not be split or hidden by them.
+        std::string shown = url.substr(0, 200);
+        std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+        TV_LOG_WARNING(1, "Refusing to open \"%s\": it holds the control character %d at %d", shown.c_str(),
+                       static_cast<int>(*control), static_cast<int>(control - url.begin()));
         return false;
+    }
     if (!g_UrlLauncher.load()(url))
         return false;
 

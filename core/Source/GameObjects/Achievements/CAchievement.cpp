@@ -15,6 +15,8 @@
 namespace Tovra
 {
 // Abstract for the editor (flag 4): content places only the kinds.
+static_assert(CAchievement::kPendingState == EAchievementState::Pending);
+
 TV_RTTI_IMPLEMENT(CAchievement, 4)
 
 namespace

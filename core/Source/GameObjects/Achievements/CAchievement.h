@@ -27,10 +27,18 @@ public:
     // Credentials kinds of the online services that may know an achievement.
     static constexpr int32_t kNoService = 0;
     static constexpr int32_t kServiceKinds = 6;
+    // EAchievementState::Pending, the state of an achievement no event has moved.
+    static constexpr int32_t kPendingState = 3;
 
     // One game event from the container; the answer is the achievement's new state (EAchievementState).
     // The base waits for ever.
     virtual int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event);
+    // Whether an event of this kind (EAchievementEvent) may change the state Notify answers; the container
+    // hands the others by without asking. Any kind may, unless the achievement knows what it counts.
+    virtual bool MayCount(int32_t /*event*/) const { return true; }
+    // The state the container last had from Notify: it logs and reports each change.
+    int32_t GetReportedState() const { return m_ReportedState; }
+    void SetReportedState(int32_t state) { m_ReportedState = state; }
     // Pushes the progress to the services and the completion to the profile manager's record by name.
     virtual void Store();
     // Takes the progress back from the primary service, then starts the evaluation again.
@@ -123,6 +131,7 @@ private:
     std::vector<int32_t> m_ProgressStorage;
 
     bool m_Active = false;
+    int32_t m_ReportedState = kPendingState;
     std::shared_ptr<UnifiedAchievement> m_Unified;
     std::string m_ServiceId;
 };

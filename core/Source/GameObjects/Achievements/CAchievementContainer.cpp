@@ -103,7 +103,7 @@ bool CAchievementContainer::NotifyAchievement(const std::shared_ptr<CAchievement
                                               const SAchievementEvent& event)
 {
     const int32_t state = achievement->Notify(self, event);
-    int32_t& known = m_LastStates.try_emplace(achievement, EAchievementState::Pending).first->second;
+    const int32_t known = achievement->GetReportedState();
     bool completed = false;
     if (state != known)
     {
@@ -123,7 +123,7 @@ bool CAchievementContainer::NotifyAchievement(const std::shared_ptr<CAchievement
             completed = true;
         }
     }
-    known = state;
+    achievement->SetReportedState(state);
     if (state != EAchievementState::Completed)
         return completed;
     if (achievement->IsPresentedOnCompletion() && achievement->IsPresentationEnabled())
@@ -145,22 +145,15 @@ int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event
     if (content != EGameContentType::None && !OpenContext(event, changed))
         return 0;
 
-    // The walk goes over a copy: an achievement may register or unregister while it handles the event.
-    std::vector<std::shared_ptr<CAchievement>> nested;
-    std::vector<std::shared_ptr<CAchievement>>& walk = m_Walking ? nested : m_Walk;
-    const bool outer = !m_Walking;
-    m_Walking = true;
-    walk.assign(m_Active.begin(), m_Active.end());
+    // One reference to the list as it is now, no copy of it: a registration meanwhile copies the list.
+    const std::shared_ptr<const std::vector<std::shared_ptr<CAchievement>>> walk = m_Active;
     bool completed = false;
     const std::shared_ptr<CAchievementContainer> self = GetSelfAs<CAchievementContainer>();
-    for (const std::shared_ptr<CAchievement>& achievement : walk)
+    for (const std::shared_ptr<CAchievement>& achievement : *walk)
     {
-        if (achievement && !achievement->IsCompleted())
+        if (achievement && achievement->MayCount(event.Event) && !achievement->IsCompleted())
             completed = NotifyAchievement(self, achievement, event) || completed;
     }
-    walk.clear();
-    if (outer)
-        m_Walking = false;
 
     if (content != EGameContentType::None)
         CloseContext(event, changed);
@@ -205,15 +198,28 @@ void CAchievementContainer::AddAchievement(const std::shared_ptr<CAchievement>& 
         return;
     m_Registered.push_back(achievement);
     if (achievement->TestFlag1())
-        m_Active.push_back(achievement);
+        EditActive().push_back(achievement);
+}
+
+std::vector<std::shared_ptr<CAchievement>>& CAchievementContainer::EditActive()
+{
+    if (m_Active.use_count() > 1)
+        m_Active = std::make_shared<std::vector<std::shared_ptr<CAchievement>>>(*m_Active);
+    return *m_Active;
 }
 
 void CAchievementContainer::RemoveAchievement(const CAchievement* achievement)
 {
     const auto same = [achievement](const std::shared_ptr<CAchievement>& entry) { return entry.get() == achievement; };
+    // Registered again, it starts from what a new one reports.
+    for (const std::shared_ptr<CAchievement>& entry : m_Registered)
+    {
+        if (entry.get() == achievement)
+            entry->SetReportedState(CAchievement::kPendingState);
+    }
     std::erase_if(m_Registered, same);
-    std::erase_if(m_Active, same);
-    std::erase_if(m_LastStates, [achievement](const auto& entry) { return entry.first.get() == achievement; });
+    if (std::any_of(m_Active->begin(), m_Active->end(), same))
+        std::erase_if(EditActive(), same);
 }
 
 // ---- Presentation ----------------------------------------------------------------------------------------
@@ -327,8 +333,8 @@ void CAchievementContainer::PresentNextAchievementEnd()
 
 void CAchievementContainer::DebugPresentFirstAchievement()
 {
-    if (!m_Active.empty())
-        m_PresentationQueue.push_back(m_Active.front());
+    if (!m_Active->empty())
+        m_PresentationQueue.push_back(m_Active->front());
     m_Presenting = false;
     PresentNextAchievement();
 }

@@ -56,7 +56,7 @@ public:
     virtual void SyncGlobalCompletion();
     virtual const std::vector<SAchievementContext>& GetContextStack() const { return m_Contexts; }
     // The achievements that were valid when they registered; only these receive events.
-    virtual const std::vector<std::shared_ptr<CAchievement>>& GetActiveAchievements() const { return m_Active; }
+    virtual const std::vector<std::shared_ptr<CAchievement>>& GetActiveAchievements() const { return *m_Active; }
     // Every achievement that registered, in registration order.
     const std::vector<std::shared_ptr<CAchievement>>& GetAllAchievements() const { return m_Registered; }
 
@@ -87,6 +87,7 @@ private:
         for (const std::shared_ptr<CAchievement>& achievement : all)
             call(*achievement);
     }
+    std::vector<std::shared_ptr<CAchievement>>& EditActive();
     void RegisterWithProject(bool present);
     // Maintains the stack for an Enter or Leave; false for a Leave whose context is not open.
     bool OpenContext(const SAchievementEvent& event, bool& changed);
@@ -112,13 +113,12 @@ private:
     reference_ptr<CPanel> m_CompletedIcon;
 
     std::vector<std::shared_ptr<CAchievement>> m_Registered;
-    std::vector<std::shared_ptr<CAchievement>> m_Active;
-    // The active list as one event walks it, kept so that the walk allocates nothing once it has grown.
-    std::vector<std::shared_ptr<CAchievement>> m_Walk;
-    bool m_Walking = false;
+    // Shared with the walks under way: an event walks the list as it was when the event came (an achievement
+    // may register or unregister while it handles the event), and a change meanwhile copies it (EditActive).
+    std::shared_ptr<std::vector<std::shared_ptr<CAchievement>>> m_Active =
+        std::make_shared<std::vector<std::shared_ptr<CAchievement>>>();
     std::deque<std::shared_ptr<CAchievement>> m_PresentationQueue;
     std::vector<SAchievementContext> m_Contexts;
-    std::map<std::shared_ptr<CAchievement>, int32_t> m_LastStates;
     bool m_Presenting = false;
     bool m_EnterSeen = false;
 };

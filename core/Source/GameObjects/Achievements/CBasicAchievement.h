@@ -27,6 +27,9 @@ public:
     static constexpr int32_t kMaxWindow = 65536;
 
     int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override;
+    // By this class's Accept: a waiting achievement moves on its own event kind only, a cutscene's on the
+    // cutscene's start and finish. The finish kinds, which watch their contexts, take every kind.
+    bool MayCount(int32_t event) const override;
     void Activate() override;
     void OnProgressRestored() override;
     void OnPropertyChange(const CClassField* field) override;

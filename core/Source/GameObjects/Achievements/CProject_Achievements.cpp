@@ -333,6 +333,14 @@ bool CProject_Achievements::LoadStateFile(const std::string& userPath)
         return false;
     }
     FindContainerInHierarchy();
+    // A whole document that holds no achievements (another file put in its place) would take every event
+    // from now on and never save one: it is refused as a damaged one is, and the backup loads instead.
+    if (!m_Container)
+    {
+        TV_LOG_WARNING(1, "Achievements: %s holds no achievements, not loaded", userPath.c_str());
+        EmptyHierarchy();
+        return false;
+    }
     return true;
 }
 
@@ -382,8 +390,20 @@ void CProject_Achievements::DeleteAchievementFiles(const std::shared_ptr<IProfil
         return;
     const std::string name = profile->GetPlayerName();
     const std::string stateFile = GetStateFileName(name);
-    CProfileManager::DeleteFile(stateFile);
-    CProfileManager::DeleteFile(stateFile + kBackupExtension);
+    // A profile that could not be read is set aside with its saves, not deleted: its achievements, intact
+    // or not, go aside with them.
+    const auto* player = dynamic_cast<const CProfile*>(profile.get());
+    std::shared_ptr<CProfileManager> profiles = GetProfiles();
+    if (player != nullptr && (player->IsCorrupted() || player->FailedToLoad()) && profiles)
+    {
+        profiles->MoveIntoCorruptedFolder(stateFile);
+        profiles->MoveIntoCorruptedFolder(stateFile + kBackupExtension);
+    }
+    else
+    {
+        CProfileManager::DeleteFile(stateFile);
+        CProfileManager::DeleteFile(stateFile + kBackupExtension);
+    }
     if (name == m_ProfileFileBase)
     {
         m_ProfileFileBase.clear();

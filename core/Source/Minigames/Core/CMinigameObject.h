@@ -141,6 +141,7 @@ public:
     void FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position) override;
     void GetExpectedGestures(std::set<int32_t>& gestures) override;
     bool BlocksFastGrab() const override { return !m_AllowFastGrab; }
+    bool IsFastGrabDisabled() const { return BlocksFastGrab(); }
     void SetTexture(const std::string& name) override;
     bool IsInteractive() const override;
     // A piece going away while it hides the cursor or shows its hover cursor takes those requests with it.

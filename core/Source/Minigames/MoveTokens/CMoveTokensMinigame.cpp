@@ -37,7 +37,7 @@ void CollectMoveTokensPieces(CHierarchyObject* node, std::vector<std::weak_ptr<T
         CollectMoveTokensPieces(child, pieces);
 }
 
-void AddEventList(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
+void AddMoveTokensEvents(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
     type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
@@ -65,7 +65,7 @@ bool CMoveTokensMGSlot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     type->AddField(SetFieldFlags(CreateField("", "Already initialized", &C::m_AlreadyInitialized), kFieldReadOnly));
     for (const char* list : {"OnTokenPlaced", "OnGoodTokenPlaced", "OnBadTokenPlaced", "OnTokenMoved",
                              "OnGoodTokenMoved", "OnBadTokenMoved"})
-        AddEventList(type, list);
+        AddMoveTokensEvents(type, list);
     return true;
 }
 
@@ -119,6 +119,11 @@ std::shared_ptr<CMoveTokensMGSlot> CMoveTokensMGSlot::GetFirstFreeLinkedSlot() c
             return slot;
     }
     return nullptr;
+}
+
+std::shared_ptr<CMoveTokensMGToken> CMoveTokensMGSlot::GetCurrentToken() const
+{
+    return m_CurrentToken.lock();
 }
 
 void CMoveTokensMGSlot::SetCurrentToken(const std::shared_ptr<CMoveTokensMGToken>& token)
@@ -294,7 +299,7 @@ bool CMoveTokensMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
         FieldDescription("Is set to true then 'Widget highlighter' mechanism will be used instead of token drag "
                          "textures");
     for (const char* list : {"OnTokenPlaced", "OnGoodTokenPlaced", "OnBadTokenPlaced"})
-        AddEventList(type, list);
+        AddMoveTokensEvents(type, list);
     return true;
 }
 
@@ -389,7 +394,27 @@ void CMoveTokensMinigame::OnLoad()
     CollectSlotsAndOwn();
     CollectTokensAndOwn();
     CBaseMinigame::OnLoad();
+    SettleTokens();
     CheckSolution();
+}
+
+void CMoveTokensMinigame::SettleTokens()
+{
+    // A travel is not saved, but the slots' claims are: a token saved on its way (or half dragged) would stay
+    // between two slots, owned by one and sitting in the other's list, and could never move again. It goes to
+    // the slot that holds it. A finished board stays as its finish (a skip may leave a token claimed twice).
+    if (IsFinished())
+        return;
+    for (const std::weak_ptr<CMoveTokensMGSlot>& entry : m_Slots)
+    {
+        std::shared_ptr<CMoveTokensMGSlot> slot = entry.lock();
+        std::shared_ptr<CMoveTokensMGToken> token = slot ? slot->GetCurrentToken() : nullptr;
+        if (!token)
+            continue;
+        token->StopTravel();
+        token->SetPositionAbsolute(slot->GetPositionAbsolute());
+        token->SetCurrentSlot(slot);
+    }
 }
 
 void CMoveTokensMinigame::StartGame()

@@ -51,6 +51,16 @@ bool CVisitOnceMGToken::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     return true;
 }
 
+std::shared_ptr<CVisitOnceMGSlot> CVisitOnceMGToken::GetCurrentSlot() const
+{
+    return m_CurrentSlot.lock();
+}
+
+std::shared_ptr<CVisitOnceMGSlot> CVisitOnceMGToken::GetTargetSlot() const
+{
+    return m_TargetSlot.lock();
+}
+
 std::shared_ptr<CVisitOnceMinigame> CVisitOnceMGToken::GetMinigame() const
 {
     std::shared_ptr<CVisitOnceMGSlot> slot = m_CurrentSlot.lock();
@@ -321,12 +331,14 @@ void CVisitOnceMGToken::Update(float frameTime)
         if (m_ShakeTime < 0.0f)
             m_ShakeTime = 0.0f;
     }
+    // A step that reaches the point exactly arrives in that frame, so the in-slot test below sees the token
+    // come in and settle.
     const float step = m_MoveSpeed * frameTime;
     if (m_Gliding && !m_IsMoving)
     {
         const vec2 rest = m_GlideTarget - GetPositionAbsolute();
         const float length = VisitLength(rest);
-        if (length < step || length == 0.0f)
+        if (length <= step)
         {
             SetPositionAbsolute(m_GlideTarget);
             m_Gliding = false;
@@ -350,7 +362,7 @@ void CVisitOnceMGToken::Update(float frameTime)
         {
             const vec2 rest = target->GetPositionAbsolute() - GetPositionAbsolute();
             const float length = VisitLength(rest);
-            if (length < step || length == 0.0f)
+            if (length <= step)
             {
                 if (current)
                 {
