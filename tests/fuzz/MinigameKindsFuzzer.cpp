@@ -28,11 +28,12 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
+#include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
-#include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
+#include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -75,6 +76,8 @@ struct SKind
     void (*m_Check)(CWidget& widget) = nullptr;
     // What the exercise cannot reach, played once the board is launched: none for most kinds.
     void (*m_Play)(Fuzz::SPieceFuzzReader& in, CHierarchy& hierarchy) = nullptr;
+    // What the exercise cannot reach, run on the input's bytes after the first: none for most kinds.
+    void (*m_Extra)(const uint8_t* data, size_t size) = nullptr;
 };
 
 const SKind kKinds[] = {
@@ -87,6 +90,10 @@ const SKind kKinds[] = {
      Fuzz::PlayGearsLabyrinth},
     {"gears labyrinth 2", Fuzz::GearsLabyrinth2Seed, Fuzz::kGearsLabyrinth2Fields, nullptr, nullptr,
      Fuzz::PlayGearsLabyrinth2},
+    // The graph text is read only in the editor: its reader gets the bytes on its own.
+    {"visit once", Fuzz::VisitOnceSeed, Fuzz::kVisitOnceFuzzFields, "Solution.Indexes of nodes in proper order",
+     nullptr, nullptr, Fuzz::ReadVisitOnceTexts},
+    {"move tokens", Fuzz::MoveTokensSeed, Fuzz::kMoveTokensFuzzFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
@@ -299,6 +306,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t row = data[0] % std::size(kKinds);
     const SKind& kind = kKinds[row];
+    if (kind.m_Extra != nullptr)
+        kind.m_Extra(data + 1, size - 1);
     Fuzz::SPieceFuzzReader in{data, size, 1};
     SBoard board;
     if (!board.Load(SeedOf(row)))

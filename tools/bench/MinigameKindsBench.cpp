@@ -11,11 +11,15 @@
 // and search the route to it (UpdateRoute through GetNextRouteTarget), beside a plain binary-heap Dijkstra
 // over the same links from the same corner to the same target points: what the candidates, the scene objects
 // and the keyed queue cost a route.
+// VisitOnceGraphText: the visit-once board's graph built from a 1,000-line text over 1,000 slots (each line a
+// hub and two others), beside the same text cut by SplitString and read by strtol: what checking each id's
+// written form and linking the slots both ways cost over reading the numbers.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <queue>
@@ -29,7 +33,10 @@
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbols.h"
+#include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
+#include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
+#include "platform/Source/Platform/StringUtils.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
 #include "tools/bench/MinigameBenchSupport.h"
@@ -221,6 +228,31 @@ public:
     }
     CGearsLabyrinthRoute(const CGearsLabyrinthRoute&) = delete;
     CGearsLabyrinthRoute& operator=(const CGearsLabyrinthRoute&) = delete;
+// ---- VisitOnceGraphText ---------------------------------------------------------------------------------
+
+constexpr int kGraphNodes = 1000;
+
+class CVisitOnceGraphText
+{
+public:
+    CVisitOnceGraphText()
+    {
+        m_Game = m_Hierarchy->CreateObject<CVisitOnceMinigame>("StarMap", nullptr);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Hierarchy->CreateObject<CVisitOnceMGSlot>("Slot" + std::to_string(i), m_Game);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Text += std::to_string(i) + "," + std::to_string((i + 1) % kGraphNodes) + ", " +
+                      std::to_string((i + 7) % kGraphNodes) + "\n";
+        m_Game->SetGraphConnections(m_Text);
+        m_Ready = Engine() && Bare() && m_Game->GetGraphErrors().empty() && LinkEntries() == 2 * m_BarePairs;
+    }
+    ~CVisitOnceGraphText()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CVisitOnceGraphText(const CVisitOnceGraphText&) = delete;
+    CVisitOnceGraphText& operator=(const CVisitOnceGraphText&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -260,6 +292,25 @@ public:
         for (int target : m_Targets)
             m_Sink += target < 0 ? 0 : BareHops(target);
         benchmark::DoNotOptimize(m_Sink);
+        m_Game->BuildGraph();
+        benchmark::DoNotOptimize(m_Game->GetSlots().data());
+        return m_Game->GetSlots().size() == static_cast<size_t>(kGraphNodes);
+    }
+    bool Bare()
+    {
+        m_BarePairs = 0;
+        int64_t sum = 0;
+        SplitString(m_Text, m_Lines, "\n", true, false);
+        for (const std::string& line : m_Lines)
+        {
+            if (line.empty())
+                continue;
+            SplitString(line, m_Elements, ",", true, false);
+            for (const std::string& element : m_Elements)
+                sum += std::strtol(element.c_str(), nullptr, 10);
+            m_BarePairs += static_cast<int64_t>(m_Elements.size()) - 1;
+        }
+        benchmark::DoNotOptimize(sum);
         return true;
     }
 
@@ -322,6 +373,12 @@ private:
         for (int node = goal; node > 0 && m_Previous[node] >= 0; node = m_Previous[node])
             ++hops;
         return hops;
+    int64_t LinkEntries() const
+    {
+        int64_t entries = 0;
+        for (const std::weak_ptr<CVisitOnceMGSlot>& slot : m_Game->GetSlots())
+            entries += static_cast<int64_t>(slot.lock()->Links().size());
+        return entries;
     }
 
     CBenchNullRenderer m_Renderer;
@@ -338,11 +395,18 @@ private:
     int m_Routed = 0;
     bool m_Ready = true;
     int64_t m_Sink = 0;
+    std::shared_ptr<CVisitOnceMinigame> m_Game;
+    std::string m_Text;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Elements;
+    int64_t m_BarePairs = 0;
+    bool m_Ready = false;
 };
 
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
 [[maybe_unused]] const int kGearsLabyrinthRoute = RegisterPairedCase<CGearsLabyrinthRoute>("GearsLabyrinthRoute");
+[[maybe_unused]] const int kVisitOnceGraphText = RegisterPairedCase<CVisitOnceGraphText>("VisitOnceGraphText");
 } // namespace
 } // namespace Tovra::Bench
