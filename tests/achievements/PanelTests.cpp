@@ -13,6 +13,7 @@
 #include "core/Source/FeaturePack/IAchievementsService.h"
 #include "core/Source/FeaturePack/ICredentialsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
+#include "tests/support/RecordingFeaturePack.h"
 #include "core/Source/GameObjects/Achievements/CAchievementGroupPanel.h"
 #include "core/Source/GameObjects/Achievements/CAchievementItemPanel.h"
 #include "core/Source/GameObjects/Achievements/CCollectible.h"
@@ -402,19 +403,6 @@ TEST(ServiceNotificationPositionPair, SteamMovesAMiddlePositionToTopLeft)
 
 namespace
 {
-class CSignIn final : public ICredentialsService
-{
-public:
-    explicit CSignIn(int32_t kind) : m_Kind(kind) {}
-    int32_t GetType() const override { return m_Kind; }
-    void Login(LoginCallback) override {}
-    void Logout() override {}
-    bool IsLoggedIn() const override { return true; }
-    bool Authenticate(LoginCallback) override { return false; }
-    void GetUserName(std::string&) const override {}
-    int32_t m_Kind;
-};
-
 class CPositionedService final : public IAchievementsService
 {
 public:
@@ -439,7 +427,7 @@ public:
         const int32_t kind = credentials ? credentials->GetType() : 0;
         return kind == Credentials::TypeSteam ? m_Steam : kind == 0 ? m_KindLess : nullptr;
     }
-    std::shared_ptr<CSignIn> m_SignIn = std::make_shared<CSignIn>(Credentials::TypeSteam);
+    std::shared_ptr<CSignedInCredentials> m_SignIn = std::make_shared<CSignedInCredentials>(Credentials::TypeSteam);
     std::shared_ptr<CPositionedService> m_Steam = std::make_shared<CPositionedService>();
     std::shared_ptr<CPositionedService> m_KindLess = std::make_shared<CPositionedService>();
 };

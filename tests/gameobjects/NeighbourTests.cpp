@@ -5,6 +5,7 @@
 
 #include "core/Source/FeaturePack/IAchievementsService.h"
 #include "core/Source/FeaturePack/ICredentialsService.h"
+#include "tests/support/RecordingFeaturePack.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
@@ -372,27 +373,12 @@ public:
 };
 
 // Signs in to every kind; only GameCenter and Facebook have achievements.
-class CFakeSignIn final : public ICredentialsService
-{
-public:
-    explicit CFakeSignIn(int32_t kind) : m_Kind(kind) {}
-    int32_t GetType() const override { return m_Kind; }
-    void Login(LoginCallback) override {}
-    void Logout() override {}
-    bool IsLoggedIn() const override { return true; }
-    bool Authenticate(LoginCallback) override { return false; }
-    void GetUserName(std::string&) const override {}
-
-private:
-    int32_t m_Kind;
-};
-
 class CFakeFeaturePack final : public IFeaturePack
 {
 public:
     std::shared_ptr<ICredentialsService> GetCredentialsService(Credentials::Type kind) override
     {
-        return std::make_shared<CFakeSignIn>(kind);
+        return std::make_shared<CSignedInCredentials>(kind);
     }
     std::shared_ptr<IAchievementsService> GetAchievementsService(std::shared_ptr<ICredentialsService> credentials) override
     {

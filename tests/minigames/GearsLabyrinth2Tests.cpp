@@ -11,8 +11,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
-#include "platform/Source/IO/MemoryStream.h"
-#include "platform/Source/IO/StreamWriter.h"
+#include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -23,13 +22,6 @@ namespace
 using CLabyrinth2 = CGearsLabyrinthMinigame2;
 using CGear2 = CGearsLabyrinthGear2;
 constexpr float kDegree2 = 3.1415927f / 180.0f;
-
-std::string Labyrinth2Saved(CHierarchy& hierarchy)
-{
-    std::shared_ptr<IStream> stream = MemoryStream::Create("save");
-    hierarchy.SaveXmlToStream(StreamWriter::Create(stream, false));
-    return {reinterpret_cast<const char*>(stream->GetData()), stream->GetSize()};
-}
 
 bool IsFiniteLabyrinthPoint(const vec2& p)
 {
@@ -81,27 +73,9 @@ struct SLabyrinth2
         m_Game->LaunchGame();
         MinigameJournal().clear();
     }
-    void Press(const vec2& at)
-    {
-        std::set<int32_t> gestures;
-        m_Handle->GetExpectedGestures(gestures);
-        EXPECT_EQ(gestures, std::set<int32_t>{GESTURE_DRAG});
-        SDragGestureEventInfo drag;
-        drag.position = at;
-        m_Handle->DragStart(drag);
-    }
-    void Move(const vec2& to)
-    {
-        SDragGestureEventInfo drag;
-        drag.position = to;
-        m_Handle->DragUpdate(drag);
-    }
-    void Release()
-    {
-        SDragGestureEventInfo drag;
-        drag.position = Where();
-        m_Handle->DragEnd(drag);
-    }
+    void Press(const vec2& at) { PressHandle(*m_Handle, at); }
+    void Move(const vec2& to) { MoveHandle(*m_Handle, to); }
+    void Release() { ReleaseHandle(*m_Handle, Where()); }
     void Frames(int count, float seconds = 0.05f)
     {
         for (int i = 0; i < count; ++i)
@@ -543,6 +517,39 @@ TEST(GearsLabyrinth2, TheRotationSoundRepeatsAtMostOncePerSoundLengthAndADamaged
     }
 }
 
+TEST(GearsLabyrinth2, WhileEditedAGearDrawsItsRimAndSpokesAndMakesNoCentre)
+{
+    for (const bool edited : {true, false})
+    {
+        SMinigameHierarchy h(edited);
+        auto renderer = std::make_shared<CLineRenderer>();
+        CSceneServiceScope<std::shared_ptr<IGfxRenderer>> scope(SceneServices().m_Renderer, renderer);
+        auto gear = h.Make<CGear2>("Gear");
+        auto point = h.Make<CGLPathpoint2>("Around");
+        gear->SetWidth(20.0f);
+        gear->SetPivotInCenter(true);
+        gear->SetPosition(vec2{100.0f, 100.0f});
+        point->SetPosition(vec2{100.0f, 50.0f});
+        gear->SetPaths({0.0f, 1.5707964f}, {point});
+        renderer->m_Lines.clear();
+        gear->RefreshRenderState();
+        if (!edited)
+        {
+            EXPECT_TRUE(renderer->m_Lines.empty());
+            continue;
+        }
+        EXPECT_EQ(gear->GetCenterPathpoint(), nullptr) << "an edited gear makes no centre";
+        // A rim of radius 10 in chords of 1 radian, 0 to 6, then the two spokes.
+        ASSERT_EQ(renderer->m_Lines.size(), 9u);
+        EXPECT_EQ(renderer->m_Lines[0].value, (color{0.0f, 0.0f, 1.0f, 1.0f}));
+        EXPECT_NEAR(renderer->m_Lines[0].from.x, 100.0f, 1e-3f);
+        EXPECT_NEAR(renderer->m_Lines[0].from.y, 90.0f, 1e-3f) << "angle 0 is straight up";
+        EXPECT_EQ(renderer->m_Lines[7].value, (color{0.0f, 1.0f, 0.0f, 1.0f}));
+        EXPECT_NEAR(renderer->m_Lines[8].to.x, 110.0f, 1e-3f) << "a quarter turn points right";
+        EXPECT_NEAR(renderer->m_Lines[8].to.y, 100.0f, 1e-3f);
+    }
+}
+
 // ---- Saved games, skips, damaged fields, lost pieces --------------------------------------------------------
 
 TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfItsTurn)
@@ -564,10 +571,10 @@ TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfIt
         ASSERT_TRUE(gear->IsDuringRotation());
         ASSERT_NEAR(gear->GetRotation(), 0.6f, 1e-4f);
         lab.Release();
-        saved = Labyrinth2Saved(*lab.h.m_Hierarchy);
+        saved = SavedText(lab.h);
     }
-    SMinigameWorld loaded;
-    loaded->LoadHierarchyFromNode(ParseXmlText(saved), true, nullptr);
+    std::unique_ptr<SMinigameWorld> world = LoadedWorld(saved);
+    SMinigameWorld& loaded = *world;
     auto game = FindObjectNamed<CLabyrinth2>(*loaded.m_Hierarchy, "Labyrinth2");
     auto handle = FindObjectNamed<CGearsLabyrinthHandle2>(*loaded.m_Hierarchy, "Handle");
     auto gear = FindObjectNamed<CGear2>(*loaded.m_Hierarchy, "Gear");
@@ -580,13 +587,12 @@ TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfIt
     EXPECT_NEAR(gear->GetRotation(), 1.0f, 1e-4f) << "the saved turn moved on to half the segment's";
     EXPECT_EQ(handle->GetCurrentPathpoint()->GetName(), "B");
     // Played on to the finish.
-    SDragGestureEventInfo drag;
-    drag.position = handle->GetPositionAbsolute();
-    handle->DragStart(drag);
-    drag.position = vec2{300.0f, 100.0f};
-    handle->DragUpdate(drag);
+    PressHandle(*handle, handle->GetPositionAbsolute());
     for (int i = 0; i < 20; ++i)
+    {
+        MoveHandle(*handle, vec2{300.0f, 100.0f});
         loaded->Update(0.05f);
+    }
     EXPECT_TRUE(game->IsFinished());
 }
 

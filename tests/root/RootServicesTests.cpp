@@ -10,6 +10,7 @@
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/Root/IUrlHandler.h"
 #include "core/Source/Root/nilo.h"
+#include "core/Source/SchemaAndProperty/IDropDownList.h"
 #include "tests/support/HierarchyHolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -306,6 +307,22 @@ private:
     std::shared_ptr<IAnalyticsService> m_Service;
 };
 } // namespace
+
+// An editor hosting the engine makes its own lists through the root: of the value types only.
+TEST_F(RootServices, TheRootHandsOutEmptyDropDownListsOfValueTypes)
+{
+    CNilo& root = Start();
+    for (const int32_t type : {5, 9, 11, 13})
+    {
+        const std::shared_ptr<IDropDownList> list = root.CreateDropDownList(type);
+        ASSERT_TRUE(list) << type;
+        EXPECT_EQ(list->GetType(), type);
+        EXPECT_EQ(list->GetItemCount(), 0);
+    }
+    CCapturedLog log;
+    EXPECT_FALSE(root.CreateDropDownList(2));
+    EXPECT_EQ(log.CountLine("Creaing DDL with unsupported type: bool"), 1);
+}
 
 TEST_F(RootServices, AnalyticsReachTheServiceOnlyWhenThereIsOne)
 {

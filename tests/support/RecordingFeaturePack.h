@@ -178,6 +178,22 @@ private:
     int32_t m_Kind;
 };
 
+// Credentials of one kind, signed in, that do nothing else: for packs a test writes by hand.
+class CSignedInCredentials final : public ICredentialsService
+{
+public:
+    explicit CSignedInCredentials(int32_t kind) : m_Kind(kind) {}
+    int32_t GetType() const override { return m_Kind; }
+    void Login(LoginCallback) override {}
+    void Logout() override {}
+    bool IsLoggedIn() const override { return true; }
+    bool Authenticate(LoginCallback) override { return false; }
+    void GetUserName(std::string&) const override {}
+
+private:
+    int32_t m_Kind;
+};
+
 class CRecordingAchievements final : public IAchievementsService, CRecordingService
 {
 public:

@@ -21,7 +21,7 @@ constexpr const char* kUnknownPropertyType = "Unknown";
 constexpr const char* kNoClassChosen = "...";
 constexpr std::string_view kDeprecatedMark = " [DEPRECATED]";
 
-bool IsListType(int32_t type)
+bool IsDropDownListType(int32_t type)
 {
     return type >= 5 && type <= 13;
 }
@@ -67,7 +67,7 @@ std::string_view PropertyTypeName(int32_t type)
 
 std::unique_ptr<CDropDownList> CDropDownList::Create(int32_t type)
 {
-    if (!IsListType(type))
+    if (!IsDropDownListType(type))
     {
         TV_LOG_ERROR(1, "Creaing DDL with unsupported type: %s", PropertyTypeName(type).data());
         return nullptr;
@@ -197,6 +197,13 @@ void CDropDownList::AddIntItem(int32_t value, const std::string& name)
     AddItem(EValueKind::kInt, m_Ints.size() - 1, name, std::to_string(value));
 }
 
+void CDropDownList::Reserve(size_t items)
+{
+    m_Names.reserve(m_Names.size() + items);
+    m_ValueTexts.reserve(m_ValueTexts.size() + items);
+    m_Places.reserve(m_Places.size() + items);
+}
+
 void CDropDownList::Clear()
 {
     m_Names.clear();
@@ -220,6 +227,8 @@ void FillClassDropDownList(std::shared_ptr<IDropDownList> list, std::string_view
     std::shared_ptr<CClassTypeInfo> base = FindTypeInfo(baseClassName);
     if (!base)
         return;
+    if (auto* own = dynamic_cast<CDropDownList*>(list.get()); own && base->GetDescendantCount() > 0)
+        own->Reserve(static_cast<size_t>(base->GetDescendantCount()) + 1);
     std::string name;
     AddClassAndDescendants(*list, *base, name);
 }

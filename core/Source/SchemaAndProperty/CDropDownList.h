@@ -34,6 +34,8 @@ public:
     void AddIntItem(int32_t value, const std::string& name) override;
     void Clear() override;
     int32_t GetType() const override { return m_Type; }
+    // Room for that many more items, so that a fill of known size grows its lists once.
+    void Reserve(size_t items);
 
 private:
     explicit CDropDownList(int32_t type) : m_Type(type) {}

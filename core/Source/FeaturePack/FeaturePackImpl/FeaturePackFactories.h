@@ -7,26 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
 
 namespace Tovra
 {
-class IAchievementsService;
-class IAdsService;
-class IAnalyticsService;
-class ICredentialsService;
-class IDashboardService;
-class IEventTrackingService;
-class IHeadTrackingService;
-class IKeyValueReporter;
-class IMoreGamesService;
-class INewsletterService;
-class IPublishService;
-class IRateMyAppService;
-class IRemoteDescriptorService;
-class ISupportService;
-class ITellAFriendService;
-
 // The service mask's bits; a bit without a service here is ignored.
 namespace FeaturePackService
 {

@@ -304,29 +304,17 @@ void SqliteSharedPreferences::Write(const char* key, Tovra::EPreferenceType type
 
 bool SqliteSharedPreferences::GetBool(const char* key, bool defaultValue)
 {
-    std::string text;
-    bool value = defaultValue;
-    if (Read(key, Tovra::EPreferenceType::kBool, text) && Tovra::ParsePreferenceBool(text, value))
-        return value;
-    return defaultValue;
+    return ReadTyped(key, Tovra::EPreferenceType::kBool, defaultValue, &Tovra::ParsePreferenceBool);
 }
 
 float SqliteSharedPreferences::GetFloat(const char* key, float defaultValue)
 {
-    std::string text;
-    float value = defaultValue;
-    if (Read(key, Tovra::EPreferenceType::kFloat, text) && Tovra::ParsePreferenceFloat(text, value))
-        return value;
-    return defaultValue;
+    return ReadTyped(key, Tovra::EPreferenceType::kFloat, defaultValue, &Tovra::ParsePreferenceFloat);
 }
 
 int SqliteSharedPreferences::GetInt(const char* key, int defaultValue)
 {
-    std::string text;
-    int value = defaultValue;
-    if (Read(key, Tovra::EPreferenceType::kInt, text) && Tovra::ParsePreferenceInt(text, value))
-        return value;
-    return defaultValue;
+    return ReadTyped(key, Tovra::EPreferenceType::kInt, defaultValue, &Tovra::ParsePreferenceInt);
 }
 
 std::string SqliteSharedPreferences::GetString(const char* key, const char* defaultValue)

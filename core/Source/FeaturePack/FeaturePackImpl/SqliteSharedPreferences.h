@@ -27,6 +27,17 @@ public:
 private:
     bool Read(const char* key, Tovra::EPreferenceType type, std::string& text) const;
     void Write(const char* key, Tovra::EPreferenceType type, const char* text) const;
+    // The stored text of the type read back by the parser; the default when there is none or it is no value.
+    template <class TValue>
+    TValue ReadTyped(const char* key, Tovra::EPreferenceType type, TValue defaultValue,
+                     bool (*parse)(const std::string&, TValue&)) const
+    {
+        std::string text;
+        TValue value = defaultValue;
+        if (Read(key, type, text) && parse(text, value))
+            return value;
+        return defaultValue;
+    }
     const char* SetName() const { return m_Name.empty() ? nullptr : m_Name.c_str(); }
 
     std::weak_ptr<SqliteSharedPreferences> m_Self;
