@@ -3,7 +3,7 @@
 // labyrinth, its handles, path points with self links, coincident points and links to nothing, gears on the
 // graph, damaged saved fields), and a play that grows a graph of its own from the input (0 to 64 points,
 // random links, links to points destroyed at once), builds the labyrinth again over it and drags the handles
-// for 600 frames. Every handle and point must end at a finite place.
+// for 600 frames (one input in four; 60 for the rest). Every handle and point must end at a finite place.
 
 #include <cmath>
 #include <cstdint>
@@ -217,8 +217,10 @@ void PlayGearsLabyrinthKind(SPieceFuzzReader& in, CHierarchy& hierarchy)
         game->InitializeGame();
     std::vector<std::shared_ptr<THandle>> handles;
     CollectDescendants<THandle>(std::static_pointer_cast<CHierarchyObject>(game), handles);
-    // Every frame is played; the drags end with the input.
-    for (int frame = 0; frame < kGearsLabyrinthFrames; ++frame)
+    // One input in four plays the long game, every frame of it whether or not the drags ran out with the
+    // input; the others a tenth of it, so that the target keeps its pace over all the kinds.
+    const int frames = in.Byte() % 4 == 0 ? kGearsLabyrinthFrames : kGearsLabyrinthFrames / 10;
+    for (int frame = 0; frame < frames; ++frame)
     {
         if (!in.AtEnd() && in.Byte() % 3 == 0)
             DragLabyrinthHandles(in, handles);

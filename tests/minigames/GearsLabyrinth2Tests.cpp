@@ -5,18 +5,66 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <set>
+#include <utility>
 
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
+// Runs the test's step inside the hierarchy's fast-forward pass, as an animation ending there would.
+class CLabyrinthFastForwardProbe : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLabyrinthFastForwardProbe, CHierarchyObject)
+
+public:
+    bool IsAnimating(float& remaining) override
+    {
+        remaining = 0.0f;
+        return static_cast<bool>(m_Step);
+    }
+    void FastForward() override
+    {
+        std::function<void()> step = std::move(m_Step);
+        m_Step = nullptr;
+        if (step)
+            step();
+    }
+    std::function<void()> m_Step;
+};
+TV_RTTI_IMPLEMENT(CLabyrinthFastForwardProbe, 0)
+bool CLabyrinthFastForwardProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// What a connection scenario turns in the test: one float field.
+class CLabyrinthScenarioTarget : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLabyrinthScenarioTarget, CHierarchyObject)
+
+public:
+    float m_Level = -1.0f;
+};
+TV_RTTI_IMPLEMENT(CLabyrinthScenarioTarget, 0)
+bool CLabyrinthScenarioTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Level", &CLabyrinthScenarioTarget::m_Level));
+    return true;
+}
+
 namespace
 {
 using CLabyrinth2 = CGearsLabyrinthMinigame2;
@@ -323,6 +371,21 @@ TEST(GearsLabyrinth2, AStepThatWouldOvershootStopsExactlyOnTheEndAndMakesItCurre
     EXPECT_EQ(lab.Where(), p[1]->GetPositionAbsolute()) << "no time, no move";
 }
 
+TEST(GearsLabyrinth2, TheVelocityIsMeasuredInViewUnits)
+{
+    for (const float zoom : {1.0f, 2.0f})
+    {
+        SLabyrinth2 lab;
+        lab.m_Scene->SetViewSize(vec2{1024.0f / zoom, 768.0f / zoom});
+        auto p = PathRow(lab, 3);
+        lab.m_Game->SetVelocity(100.0f);
+        lab.Launch(p[0], p[2]);
+        lab.Press(lab.Where());
+        lab.DragFrames(vec2{180.0f, 100.0f}, 1, 0.2f);
+        EXPECT_NEAR(lab.Where().x, 100.0f + 20.0f / zoom, 1e-3f) << "20 view units at zoom " << zoom;
+    }
+}
+
 TEST(GearsLabyrinth2, RequireManualFinishKeepsTheGameRunningAtTheGoal)
 {
     SLabyrinth2 lab;
@@ -384,6 +447,30 @@ TEST(GearsLabyrinth2, EnteringAnActivationSegmentStartsTheGearAtTheEndItCameFrom
         EXPECT_FALSE(gear->IsDuringRotation());
         EXPECT_EQ(JournalLines("actions On Rotate End").size(), 1u);
     }
+}
+
+TEST(GearsLabyrinth2, WhileTheHierarchyFastForwardsSegmentChangesTurnNoGear)
+{
+    SLabyrinth2 lab;
+    auto p = PathRow(lab, 3);
+    auto gear = lab.Gear("Gear", 500.0f, 500.0f);
+    lab.Activate(gear, p[1], p[2]);
+    lab.Launch(p[0], p[2]);
+    auto probe = lab.h.Make<CLabyrinthFastForwardProbe>("Probe");
+    bool ran = false;
+    probe->m_Step = [&]
+    {
+        ran = true;
+        lab.m_Handle->SetPositionAbsolute(vec2{250.0f, 100.0f});
+        lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[1].get(), p[2].get()));
+        lab.m_Handle->Update(0.1f);
+    };
+    lab.h->FastForward(reinterpret_cast<void*>(uintptr_t{8}));
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(gear->IsDuringRotation()) << "no rotation starts";
+    EXPECT_EQ(gear->GetRotation(), 0.0f) << "and the drive step is skipped";
+    lab.m_Handle->Update(0.1f);
+    EXPECT_EQ(gear->GetRotation(), 0.0f) << "outside the pass, no phase runs for the segment it was given then";
 }
 
 TEST(GearsLabyrinth2, ADraggedHandleTurnsTheGearWithItsProgressAndAReversalIsToldOnce)
@@ -496,6 +583,38 @@ TEST(GearsLabyrinth2, TwoGearsConnectedToEachOtherTurnOnceAFrame)
     EXPECT_NEAR(second->GetRotation(), -1.5f, 1e-6f);
     lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[0].get(), p[1].get()));
     EXPECT_FALSE(second->IsDuringRotation()) << "the end is passed on";
+}
+
+TEST(GearsLabyrinth2, AConnectionScenarioOfNoKnownLengthMeasuresItselfBeforeItFollowsTheGear)
+{
+    SLabyrinth2 lab;
+    auto p = PathRow(lab, 3);
+    auto gear = lab.Gear("Gear", 500.0f, 500.0f);
+    lab.Activate(gear, p[1], p[2]);
+    auto target = lab.h.Make<CLabyrinthScenarioTarget>("Lid");
+    auto scenario = lab.h.Make<CScenario>("LidTurn");
+    auto track = lab.h.Make<CTrack>("Level", scenario);
+    track->SetTarget(target->GetGuid());
+    track->SetProperty("Level", "");
+    for (const auto& [time, level] : {std::pair<const char*, const char*>{"0", "0"}, {"2", "100"}})
+    {
+        auto key = lab.h.Make<CKeyFloat>(std::string("Key") + time, track);
+        EditFieldText(*key, "Time Offset", time);
+        EditFieldText(*key, "Position", level);
+    }
+    ASSERT_EQ(scenario->GetDuration(), 0.0f) << "not measured yet";
+    auto connection = lab.h.Make<CGearsLabyrinthGear2ConnectionData>("Connected Gears_1", gear);
+    connection->Set(nullptr, scenario, 1.0f);
+    lab.Launch(p[0], p[2]);
+    lab.m_Handle->SetPositionAbsolute(p[1]->GetPositionAbsolute());
+    lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[1].get(), p[2].get()));
+    lab.m_Game->ClearGearMarks();
+    gear->SetRotationProgress(0.5f, *lab.m_Handle->GetSegment());
+    EXPECT_EQ(scenario->GetDuration(), 2.0f);
+    EXPECT_NEAR(target->m_Level, 50.0f, 1e-3f) << "half the gear's progress, half the scenario";
+    lab.m_Game->ClearGearMarks();
+    gear->SetRotationProgress(1.0f, *lab.m_Handle->GetSegment());
+    EXPECT_NEAR(target->m_Level, 100.0f, 1e-3f);
 }
 
 TEST(GearsLabyrinth2, TheRotationSoundRepeatsAtMostOncePerSoundLengthAndADamagedLengthCountsAsOneSecond)

@@ -444,6 +444,27 @@ TEST(GearsLabyrinth, AFarPointerNeverDrivesTheHandleFasterThanTheLimitAndAReleas
         EXPECT_EQ(steps[i], 0.0f) << "stopped two seconds after the release, frame " << i;
 }
 
+TEST(GearsLabyrinth, TheSpeedLimitIsMeasuredInViewUnits)
+{
+    SGearsLabyrinth lab;
+    lab.m_Scene->SetViewSize(vec2{512.0f, 384.0f});
+    auto a = lab.Point("A", 0.0f, 100.0f);
+    auto b = lab.Point("B", 3000.0f, 100.0f);
+    a->LinkTo(b);
+    lab.Launch(a);
+    lab.Press(lab.Where());
+    lab.Move(vec2{2500.0f, 100.0f});
+    float fastest = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        const vec2 before = lab.Where();
+        lab.Frames(1, 0.05f);
+        fastest = std::max(fastest, HandleDistance(before, lab.Where()) / 0.05f);
+    }
+    const float limit = 200.0f * (20.0f / 21.0f) * (20.0f / 21.0f);
+    EXPECT_NEAR(fastest, limit / 2.0f, 1.0f) << "the view shows the scene twice as large";
+}
+
 TEST(GearsLabyrinth, ADeadEndFiresItsEventOnEveryFrameTheHandleIsPulledPastIt)
 {
     SGearsLabyrinth lab;

@@ -129,8 +129,9 @@ public:
         std::vector<std::shared_ptr<CSwapComplexSlot>> slots;
         for (int i = 0; i <= kSwapConnections; ++i)
         {
-            auto slot = m_Hierarchy->CreateObject<CSwapComplexSlot>("S" + std::to_string(i), m_Game);
-            auto symbol = m_Hierarchy->CreateObject<CSwapComplexSymbol>("Y" + std::to_string(i), m_Game);
+            const std::string number = std::to_string(i);
+            auto slot = m_Hierarchy->CreateObject<CSwapComplexSlot>(std::string("S").append(number), m_Game);
+            auto symbol = m_Hierarchy->CreateObject<CSwapComplexSymbol>(std::string("Y").append(number), m_Game);
             // Neighbours i and i + 1 share i / 2 when i is even; the other values are the symbol's own.
             symbol->SetAttributes({i + 1000, i + 2000, i + 3000, i / 2});
             slot->Insert(symbol, true);
@@ -139,7 +140,8 @@ public:
         }
         for (int i = 0; i < kSwapConnections; ++i)
         {
-            auto link = m_Hierarchy->CreateObject<CSwapComplexConnection>("C" + std::to_string(i), m_Game);
+            auto link =
+                m_Hierarchy->CreateObject<CSwapComplexConnection>(std::string("C").append(std::to_string(i)), m_Game);
             link->SetSlots(slots[static_cast<size_t>(i)], slots[static_cast<size_t>(i) + 1]);
             m_Links.push_back(link);
             m_Pairs.push_back({&m_Symbols[static_cast<size_t>(i)]->GetAttributes(),
