@@ -165,6 +165,50 @@ public:
     }
     CSwapConnections(const CSwapConnections&) = delete;
     CSwapConnections& operator=(const CSwapConnections&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->CheckConnections();
+        benchmark::DoNotOptimize(m_Links.back()->IsCorrect());
+        return true;
+    }
+    bool Bare()
+    {
+        for (size_t i = 0; i < m_Pairs.size(); ++i)
+        {
+            uint8_t shared = 0;
+            for (int32_t a : *m_Pairs[i].first)
+            {
+                for (int32_t b : *m_Pairs[i].second)
+                {
+                    if (a == b)
+                    {
+                        shared = 1;
+                        break;
+                    }
+                }
+                if (shared != 0)
+                    break;
+            }
+            m_Verdicts[i] = shared;
+        }
+        benchmark::DoNotOptimize(m_Verdicts.data());
+        return true;
+    }
+
+private:
+    // References resolve through their cache only under a started root; without one every lock would log.
+    CBenchEngineScope m_Engine{"tovra_bench_swap_connections"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwapComplexSymbols> m_Game;
+    std::vector<std::shared_ptr<CSwapComplexSymbol>> m_Symbols;
+    std::vector<std::shared_ptr<CSwapComplexConnection>> m_Links;
+    std::vector<std::pair<const std::vector<int32_t>*, const std::vector<int32_t>*>> m_Pairs;
+    std::vector<uint8_t> m_Verdicts;
+    bool m_Ready = false;
+};
+
 // ---- GearsLabyrinthRoute ----------------------------------------------------------------------------------
 
 constexpr int kRouteGrid = 20;
@@ -230,37 +274,10 @@ public:
     }
     CGearsLabyrinthRoute(const CGearsLabyrinthRoute&) = delete;
     CGearsLabyrinthRoute& operator=(const CGearsLabyrinthRoute&) = delete;
-// ---- VisitOnceGraphText ---------------------------------------------------------------------------------
-
-constexpr int kGraphNodes = 1000;
-
-class CVisitOnceGraphText
-{
-public:
-    CVisitOnceGraphText()
-    {
-        m_Game = m_Hierarchy->CreateObject<CVisitOnceMinigame>("StarMap", nullptr);
-        for (int i = 0; i < kGraphNodes; ++i)
-            m_Hierarchy->CreateObject<CVisitOnceMGSlot>("Slot" + std::to_string(i), m_Game);
-        for (int i = 0; i < kGraphNodes; ++i)
-            m_Text += std::to_string(i) + "," + std::to_string((i + 1) % kGraphNodes) + ", " +
-                      std::to_string((i + 7) % kGraphNodes) + "\n";
-        m_Game->SetGraphConnections(m_Text);
-        m_Ready = Engine() && Bare() && m_Game->GetGraphErrors().empty() && LinkEntries() == 2 * m_BarePairs;
-    }
-    ~CVisitOnceGraphText()
-    {
-        m_Game.reset();
-        m_Hierarchy->Finalize();
-    }
-    CVisitOnceGraphText(const CVisitOnceGraphText&) = delete;
-    CVisitOnceGraphText& operator=(const CVisitOnceGraphText&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
     {
-        m_Game->CheckConnections();
-        benchmark::DoNotOptimize(m_Links.back()->IsCorrect());
         for (const vec2& p : m_Moves)
         {
             MoveTo(p);
@@ -272,60 +289,13 @@ public:
     }
     bool Bare()
     {
-        for (size_t i = 0; i < m_Pairs.size(); ++i)
-        {
-            uint8_t shared = 0;
-            for (int32_t a : *m_Pairs[i].first)
-            {
-                for (int32_t b : *m_Pairs[i].second)
-                {
-                    if (a == b)
-                    {
-                        shared = 1;
-                        break;
-                    }
-                }
-                if (shared != 0)
-                    break;
-            }
-            m_Verdicts[i] = shared;
-        }
-        benchmark::DoNotOptimize(m_Verdicts.data());
         for (int target : m_Targets)
             m_Sink += target < 0 ? 0 : BareHops(target);
         benchmark::DoNotOptimize(m_Sink);
-        m_Game->BuildGraph();
-        benchmark::DoNotOptimize(m_Game->GetSlots().data());
-        return m_Game->GetSlots().size() == static_cast<size_t>(kGraphNodes);
-    }
-    bool Bare()
-    {
-        m_BarePairs = 0;
-        int64_t sum = 0;
-        SplitString(m_Text, m_Lines, "\n", true, false);
-        for (const std::string& line : m_Lines)
-        {
-            if (line.empty())
-                continue;
-            SplitString(line, m_Elements, ",", true, false);
-            for (const std::string& element : m_Elements)
-                sum += std::strtol(element.c_str(), nullptr, 10);
-            m_BarePairs += static_cast<int64_t>(m_Elements.size()) - 1;
-        }
-        benchmark::DoNotOptimize(sum);
         return true;
     }
 
 private:
-    // References resolve through their cache only under a started root; without one every lock would log.
-    CBenchEngineScope m_Engine{"tovra_bench_swap_connections"};
-    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
-    std::shared_ptr<CSwapComplexSymbols> m_Game;
-    std::vector<std::shared_ptr<CSwapComplexSymbol>> m_Symbols;
-    std::vector<std::shared_ptr<CSwapComplexConnection>> m_Links;
-    std::vector<std::pair<const std::vector<int32_t>*, const std::vector<int32_t>*>> m_Pairs;
-    std::vector<uint8_t> m_Verdicts;
-    bool m_Ready = false;
     static vec2 PointAt(int i)
     {
         return vec2{static_cast<float>(i % kRouteGrid) * kRouteCell, static_cast<float>(i / kRouteGrid) * kRouteCell};
@@ -375,12 +345,6 @@ private:
         for (int node = goal; node > 0 && m_Previous[node] >= 0; node = m_Previous[node])
             ++hops;
         return hops;
-    int64_t LinkEntries() const
-    {
-        int64_t entries = 0;
-        for (const std::weak_ptr<CVisitOnceMGSlot>& slot : m_Game->GetSlots())
-            entries += static_cast<int64_t>(slot.lock()->Links().size());
-        return entries;
     }
 
     CBenchNullRenderer m_Renderer;
@@ -397,6 +361,70 @@ private:
     int m_Routed = 0;
     bool m_Ready = true;
     int64_t m_Sink = 0;
+};
+
+// ---- VisitOnceGraphText ---------------------------------------------------------------------------------
+
+constexpr int kGraphNodes = 1000;
+
+class CVisitOnceGraphText
+{
+public:
+    CVisitOnceGraphText()
+    {
+        m_Game = m_Hierarchy->CreateObject<CVisitOnceMinigame>("StarMap", nullptr);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Hierarchy->CreateObject<CVisitOnceMGSlot>("Slot" + std::to_string(i), m_Game);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Text += std::to_string(i) + "," + std::to_string((i + 1) % kGraphNodes) + ", " +
+                      std::to_string((i + 7) % kGraphNodes) + "\n";
+        m_Game->SetGraphConnections(m_Text);
+        m_Ready = Engine() && Bare() && m_Game->GetGraphErrors().empty() && LinkEntries() == 2 * m_BarePairs;
+    }
+    ~CVisitOnceGraphText()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CVisitOnceGraphText(const CVisitOnceGraphText&) = delete;
+    CVisitOnceGraphText& operator=(const CVisitOnceGraphText&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->BuildGraph();
+        benchmark::DoNotOptimize(m_Game->GetSlots().data());
+        return m_Game->GetSlots().size() == static_cast<size_t>(kGraphNodes);
+    }
+    bool Bare()
+    {
+        m_BarePairs = 0;
+        int64_t sum = 0;
+        SplitString(m_Text, m_Lines, "\n", true, false);
+        for (const std::string& line : m_Lines)
+        {
+            if (line.empty())
+                continue;
+            SplitString(line, m_Elements, ",", true, false);
+            for (const std::string& element : m_Elements)
+                sum += std::strtol(element.c_str(), nullptr, 10);
+            m_BarePairs += static_cast<int64_t>(m_Elements.size()) - 1;
+        }
+        benchmark::DoNotOptimize(sum);
+        return true;
+    }
+
+private:
+    int64_t LinkEntries() const
+    {
+        int64_t entries = 0;
+        for (const std::weak_ptr<CVisitOnceMGSlot>& slot : m_Game->GetSlots())
+            entries += static_cast<int64_t>(slot.lock()->Links().size());
+        return entries;
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
     std::shared_ptr<CVisitOnceMinigame> m_Game;
     std::string m_Text;
     std::vector<std::string> m_Lines;
