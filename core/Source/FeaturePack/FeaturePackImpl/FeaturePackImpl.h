@@ -35,7 +35,8 @@ public:
     Ptr<Tovra::ISupportService> GetSupportService() override { return m_Support; }
     Ptr<Tovra::IMoreGamesService> GetMoreGamesService() override { return m_MoreGames; }
     Ptr<Tovra::ICredentialsService> GetCredentialsService(Tovra::Credentials::Type kind) override;
-    Ptr<Tovra::IAchievementsService> GetAchievementsService(Ptr<Tovra::ICredentialsService> credentials) override;
+    Ptr<Tovra::IAchievementsService>
+    GetAchievementsService(Ptr<Tovra::ICredentialsService> credentials) override;
     Ptr<Tovra::IPublishService> GetPublishService(Ptr<Tovra::ICredentialsService> credentials) override;
     Ptr<Tovra::IAnalyticsService> GetAnalyticsService() override { return m_Analytics; }
     Ptr<Tovra::IEventTrackingService> GetEventTrackingService() override { return m_EventTracking; }
