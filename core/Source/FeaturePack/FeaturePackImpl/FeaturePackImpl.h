@@ -14,7 +14,6 @@
 class FeaturePackImpl : public Tovra::IFeaturePack
 {
 public:
-    using IFeaturePack = Tovra::IFeaturePack;
     template <class TService>
     using Ptr = std::shared_ptr<TService>;
 
