@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 int main(int, char**)
@@ -15,6 +17,20 @@ int main(int, char**)
     // Before anything can fail: a fatal signal or an exception escaping a frame is logged with its call stack
     // and ends the process with a failure code.
     Tovra::InstallCrashGuard();
+    // Without a display SDL would fall back to a driver that shows nothing: the game would run unseen. A
+    // video driver named in SDL_VIDEODRIVER is the caller's own choice and is left to SDL.
+    const auto unset = [](const char* name)
+    {
+        const char* value = std::getenv(name);
+        return value == nullptr || value[0] == '\0';
+    };
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
+    {
+        std::fprintf(stderr, "tovra: no display to show the game on (neither DISPLAY nor WAYLAND_DISPLAY is set). "
+                             "Start it in a desktop session; without one, tools/play-demo.sh plays the demo under "
+                             "Xvfb and saves screenshots.\n");
+        return 1;
+    }
     // SDL turns SIGINT and SIGTERM into its quit event, which takes the window-close path.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {

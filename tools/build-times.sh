@@ -123,6 +123,7 @@ run_test_command() {
     >"$build/times-$label.test.log" 2>&1) || test_status=$?
   t4=$(now)
 
+  total_minutes=$(minutes "$(elapsed "$t0" "$t4")")
   printf '%-12s %8s %8s %8s %8s\n' "" configure compile link test
   printf '%-12s %8s %8s %8s %8s   total %s min\n' "minutes" "$(minutes "$(elapsed "$t0" "$t1")")" \
     "$(minutes "$(elapsed "$t1" "$t2")")" "$(minutes "$(elapsed "$t2" "$t3")")" \
@@ -153,6 +154,11 @@ run_test_command() {
 
 # Cold: nothing cached.
 CCACHE_DISABLE=1 run_test_command cold
+# The figure README.md ("Build and test time") states, against the budget a new user's first run has.
+budget=20
+echo
+echo "the test command, cold, on $jobs cores: $total_minutes min (budget $budget min: $(awk -v t="$total_minutes" \
+  -v b="$budget" 'BEGIN { print (t <= b) ? "within" : "OVER" }'))"
 
 ((warm)) || exit 0
 export CCACHE_DIR="$clone/.ccache-warm"

@@ -3960,13 +3960,40 @@ def write_guide_art(folder):
 
 
 # ---- The study's desk seen from above, the "Desk" hidden-object scene: a leather blotter on the wood, letters,
-# a candle stub and an inkpot among which lie the three things to find (a pocket watch, a magnifying glass and a
-# fountain pen, each its own picture at DESK_SCENE_ITEMS), and the parchment strip of the scene's list.
+# a candle stub, an inkpot and grandfather's clutter, among which lie the ten things to find (a pocket watch, a
+# magnifying glass, a fountain pen and seven more blended into the picture, each its own picture at
+# DESK_SCENE_ITEMS), the covers lying over parts of some, and the parchment strip of the scene's list.
 
 DESK_SCENE_ITEMS = {
     "deskho_watch.png": (210, 260, 72, 88),
     "deskho_glass.png": (590, 430, 110, 64),
     "deskho_pen.png": (760, 200, 120, 28),
+    # The seven found among the clutter: each turned, scaled and tinted towards what lies around it (the
+    # angle in degrees, the tint and how much of it) by desk_scene_blend.
+    "deskho_cog.png": (420, 150, 56, 56),
+    "deskho_spectacles.png": (300, 420, 84, 44),
+    "deskho_thimble.png": (882, 330, 36, 42),
+    "deskho_stamp.png": (478, 330, 46, 54),
+    "deskho_scissors.png": (640, 112, 74, 52),
+    "deskho_knight.png": (108, 470, 42, 58),
+    "deskho_shell.png": (842, 518, 56, 46),
+}
+# How each of the seven is laid into the picture: turned by degrees, tinted towards a colour by a share.
+DESK_SCENE_BLENDS = {
+    "deskho_cog.png": (25, (52, 90, 60), 0.35),
+    "deskho_spectacles.png": (-14, (235, 225, 200), 0.15),
+    "deskho_thimble.png": (8, (126, 78, 40), 0.3),
+    "deskho_stamp.png": (12, (235, 225, 200), 0.2),
+    "deskho_scissors.png": (-28, (52, 90, 60), 0.3),
+    "deskho_knight.png": (-6, (110, 66, 34), 0.35),
+    "deskho_shell.png": (20, (126, 78, 40), 0.25),
+}
+# The things drawn over parts of items (covers, no input): the letter's torn corner over the stamp, a closed
+# book over the scissors' blades, a leaf of blotting paper over the knight's foot.
+DESK_SCENE_COVERS = {
+    "deskho_cover_paper.png": (496, 360, 70, 48),
+    "deskho_cover_book.png": (676, 100, 110, 70),
+    "deskho_cover_blotting.png": (92, 512, 90, 40),
 }
 
 
@@ -4001,8 +4028,93 @@ def desk_scene_background():
     draw.ellipse((240, 440, 330, 480), fill=(190, 150, 60), outline=(90, 65, 15), width=2)
     draw.rounded_rectangle((272, 412, 298, 462), radius=4, fill=(240, 232, 210), outline=(190, 180, 150))
     draw.line([(285, 412), (286, 404)], fill=(30, 20, 10), width=2)
+    desk_scene_clutter(draw, rng)
     scene_text(draw, (512, 46), "Grandfather's desk", scene_font(34, bold=True), (240, 230, 200), anchor="mm")
     return image
+
+
+def desk_scene_clutter(draw, rng):
+    """Grandfather's clutter on and around the blotter, drawn into the background (outlined, shaded from the
+    top left): coins, buttons, paper clips, pencils, spent matches, screws, stamps' torn paper, a ruler, a
+    teacup's ring, string, a cork, a few books and cards; it keeps clear of the list strip and of the three
+    places the screenshot test reads the picture at."""
+    keep_clear = [(40, 280, 80, 320), (680, 400, 720, 440), (492, 570, 532, 610)]
+
+    def clear(box):
+        return all(box[2] < k[0] or box[0] > k[2] or box[3] < k[1] or box[1] > k[3] for k in keep_clear)
+
+    placed = 0
+    # Books lying flat, outlined, with a lighter top edge.
+    for box, colour in (((890, 120, 990, 250), (120, 40, 36)), ((20, 120, 120, 240), (40, 70, 120)),
+                        ((900, 400, 1000, 470), (70, 100, 50))):
+        scene_shaded_box(draw, box, colour, (20, 12, 6), radius=3, bevel=4)
+        draw.line([(box[0] + 6, box[1] + 8), (box[2] - 6, box[1] + 8)], fill=(230, 210, 150), width=2)
+        placed += 1
+    # Coins and buttons.
+    for _ in range(9):
+        x, y, r = rng.randrange(160, 860), rng.randrange(110, 560), rng.randrange(7, 13)
+        box = (x - r, y - r, x + r, y + r)
+        if not clear(box):
+            continue
+        if rng.random() < 0.5:
+            draw.ellipse(box, fill=(200, 160, 60), outline=(90, 60, 15), width=2)
+            draw.arc((x - r + 3, y - r + 3, x + r - 3, y + r - 3), 200, 260, fill=(250, 225, 140), width=2)
+        else:
+            colour = rng.choice([(150, 40, 40), (40, 60, 120), (230, 225, 210), (40, 40, 40)])
+            draw.ellipse(box, fill=colour, outline=(20, 15, 10), width=2)
+            for dx, dy in ((-3, -3), (3, -3), (-3, 3), (3, 3)):
+                draw.ellipse((x + dx - 1, y + dy - 1, x + dx + 1, y + dy + 1), fill=(20, 15, 10))
+        placed += 1
+    # Pencils, matches and screws at angles.
+    import math
+    for _ in range(10):
+        x, y = rng.randrange(170, 850), rng.randrange(120, 550)
+        angle = rng.uniform(0, math.pi)
+        length = rng.choice([26, 40, 70])
+        x2, y2 = x + length * math.cos(angle), y + length * math.sin(angle)
+        box = (min(x, x2), min(y, y2), max(x, x2), max(y, y2))
+        if not clear(box):
+            continue
+        if length == 70:
+            draw.line([(x, y), (x2, y2)], fill=(40, 30, 10), width=8)
+            draw.line([(x, y), (x2, y2)], fill=(220, 180, 60), width=5)
+            draw.ellipse((x2 - 3, y2 - 3, x2 + 3, y2 + 3), fill=(60, 50, 50))
+        elif length == 40:
+            draw.line([(x, y), (x2, y2)], fill=(230, 210, 160), width=3)
+            draw.ellipse((x - 3, y - 3, x + 3, y + 3), fill=(40, 30, 30))
+        else:
+            draw.line([(x, y), (x2, y2)], fill=(60, 60, 66), width=5)
+            draw.line([(x, y), (x2, y2)], fill=(170, 170, 180), width=2)
+        placed += 1
+    # Paper clips, string and torn scraps of paper.
+    for _ in range(6):
+        x, y = rng.randrange(180, 840), rng.randrange(130, 540)
+        box = (x, y, x + 30, y + 14)
+        if not clear(box):
+            continue
+        draw.rounded_rectangle(box, radius=6, outline=(120, 125, 135), width=2)
+        draw.rounded_rectangle((x + 5, y + 3, x + 24, y + 11), radius=4, outline=(170, 175, 185), width=1)
+        placed += 1
+    for _ in range(4):
+        x, y = rng.randrange(180, 820), rng.randrange(130, 520)
+        box = (x, y, x + 50, y + 40)
+        if not clear(box):
+            continue
+        draw.polygon([(x, y + 6), (x + 44, y), (x + 50, y + 34), (x + 8, y + 40)], fill=(228, 218, 190),
+                     outline=(130, 110, 80))
+        draw.line([(x + 8, y + 16), (x + 40, y + 12)], fill=(110, 100, 130))
+        placed += 1
+    points = [(150, 540), (210, 520), (260, 548), (330, 530), (380, 556)]
+    draw.line(points, fill=(200, 190, 160), width=3, joint="curve")
+    # A ruler along the blotter's top edge, a teacup's ring, a cork and a playing card.
+    scene_shaded_box(draw, (160, 96, 420, 112), (215, 190, 120), (100, 80, 40), radius=2, bevel=2)
+    for x in range(166, 416, 10):
+        draw.line([(x, 96), (x, 102 if (x - 166) % 50 else 106)], fill=(80, 60, 30))
+    draw.ellipse((740, 300, 800, 330), outline=(90, 55, 30), width=3)
+    scene_shaded_box(draw, (640, 500, 666, 530), (190, 150, 100), (90, 60, 30), radius=5, bevel=2)
+    draw.polygon([(780, 360), (830, 352), (840, 420), (790, 428)], fill=(245, 240, 230), outline=(60, 50, 40))
+    draw.text((792, 366), "7", fill=(170, 30, 30))
+    return placed + 6
 
 
 # The list strip's width: from beside the way back (140) to short of the HUD's compass (882), which with the
@@ -4074,6 +4186,184 @@ def desk_scene_pen():
     return image
 
 
+def desk_scene_blend(name, draw_item):
+    """The item drawn at twice its size, turned, brought to its box and tinted towards the colour around it,
+    so that it sits in the picture rather than on it (its outline still reads)."""
+    from PIL import Image
+    angle, tint, share = DESK_SCENE_BLENDS[name]
+    width, height = DESK_SCENE_ITEMS[name][2:]
+    big = draw_item(2 * width, 2 * height).rotate(angle, resample=Image.BICUBIC, expand=True)
+    big = big.crop(big.getbbox()) if big.getbbox() else big
+    scale = min(width / float(big.width), height / float(big.height))
+    small = big.resize((max(1, int(big.width * scale)), max(1, int(big.height * scale))), Image.LANCZOS)
+    pixels = small.load()
+    for y in range(small.height):
+        for x in range(small.width):
+            r, g, b, a = pixels[x, y]
+            pixels[x, y] = (int(r + (tint[0] - r) * share), int(g + (tint[1] - g) * share),
+                            int(b + (tint[2] - b) * share), a)
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    image.alpha_composite(small, ((width - small.width) // 2, (height - small.height) // 2))
+    return image
+
+
+def desk_item_cog(width, height):
+    """A clock's brass cog: twelve teeth, a rim, four spokes and a hub, shaded from the top left."""
+    import math
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    cx, cy, r = width / 2.0, height / 2.0, min(width, height) / 2.0 - 2
+    teeth = []
+    for i in range(48):
+        a = 2 * math.pi * i / 48
+        radius = r if (i // 2) % 2 == 0 else r * 0.82
+        teeth.append((cx + radius * math.cos(a), cy + radius * math.sin(a)))
+    draw.polygon(teeth, fill=(205, 160, 60, 255), outline=(90, 60, 15, 255))
+    draw.ellipse((cx - r * 0.62, cy - r * 0.62, cx + r * 0.62, cy + r * 0.62), fill=(0, 0, 0, 0),
+                 outline=(90, 60, 15, 255), width=max(1, int(r * 0.08)))
+    for k in range(4):
+        a = math.pi / 4 + k * math.pi / 2
+        draw.line([(cx, cy), (cx + r * 0.6 * math.cos(a), cy + r * 0.6 * math.sin(a))], fill=(180, 135, 45, 255),
+                  width=max(2, int(r * 0.14)))
+    draw.ellipse((cx - r * 0.18, cy - r * 0.18, cx + r * 0.18, cy + r * 0.18), fill=(230, 195, 100, 255),
+                 outline=(90, 60, 15, 255))
+    draw.arc((cx - r * 0.9, cy - r * 0.9, cx + r * 0.9, cy + r * 0.9), 200, 250, fill=(250, 225, 140, 255),
+             width=max(1, int(r * 0.08)))
+    return image
+
+
+def desk_item_spectacles(width, height):
+    """Round wire spectacles: two rims with pale lenses and glints, a bridge and folded temples."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    s = width / 84.0
+    for x0 in (4, 46):
+        draw.ellipse((x0 * s, 6 * s, (x0 + 34) * s, 38 * s), fill=(200, 220, 230, 110), outline=(60, 50, 40, 255),
+                     width=max(1, int(3 * s)))
+        draw.arc(((x0 + 6) * s, 11 * s, (x0 + 24) * s, 28 * s), 200, 260, fill=(255, 255, 255, 255),
+                 width=max(1, int(2 * s)))
+    draw.arc((36 * s, 12 * s, 48 * s, 26 * s), 180, 360, fill=(60, 50, 40, 255), width=max(1, int(3 * s)))
+    draw.line([(4 * s, 16 * s), (0, 30 * s)], fill=(60, 50, 40, 255), width=max(1, int(2 * s)))
+    draw.line([(80 * s, 16 * s), (width - 1, 30 * s)], fill=(60, 50, 40, 255), width=max(1, int(2 * s)))
+    return image
+
+
+def desk_item_thimble(width, height):
+    """A silver thimble: a tapered cup dimpled in rows, shaded from the left, with a rolled rim."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    sx, sy = width / 36.0, height / 42.0
+    for i in range(24):
+        shade = 1.2 - 0.6 * i / 24.0
+        x = 6 + i
+        draw.line([(x * sx, (6 + abs(i - 12) * 0.2) * sy), (x * sx - (i - 12) * 0.15 * sx, 36 * sy)],
+                  fill=(int(190 * shade), int(195 * shade), int(205 * shade), 255), width=max(1, int(sx) + 1))
+    draw.chord((6 * sx, 0, 30 * sx, 14 * sy), 180, 360, fill=(200, 205, 215, 255), outline=(60, 62, 70, 255))
+    draw.polygon([(6 * sx, 7 * sy), (30 * sx, 7 * sy), (33 * sx, 36 * sy), (3 * sx, 36 * sy)], outline=(60, 62, 70, 255))
+    for row in range(4):
+        for col in range(5):
+            x, y = (9 + col * 4.5) * sx, (11 + row * 6) * sy
+            draw.ellipse((x, y, x + 2 * sx, y + 2 * sy), fill=(100, 104, 112, 255))
+    draw.rounded_rectangle((1 * sx, 34 * sy, 35 * sx, 41 * sy), radius=int(3 * sx), fill=(175, 180, 190, 255),
+                           outline=(60, 62, 70, 255))
+    return image
+
+
+def desk_item_stamp(width, height):
+    """A postage stamp: a perforated white edge round a red picture of a lighthouse, outlined."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    sx, sy = width / 46.0, height / 54.0
+    draw.rectangle((2 * sx, 2 * sy, 44 * sx, 52 * sy), fill=(245, 240, 225, 255), outline=(120, 110, 90, 255))
+    for i in range(9):
+        for x, y in (((4 + i * 4.6) * sx, 2 * sy), ((4 + i * 4.6) * sx, 52 * sy)):
+            draw.ellipse((x - 1.5 * sx, y - 1.5 * sy, x + 1.5 * sx, y + 1.5 * sy), fill=(0, 0, 0, 0))
+    draw.rectangle((7 * sx, 7 * sy, 39 * sx, 40 * sy), fill=(190, 50, 40, 255), outline=(90, 20, 15, 255))
+    draw.polygon([(20 * sx, 36 * sy), (26 * sx, 36 * sy), (24.5 * sx, 14 * sy), (21.5 * sx, 14 * sy)],
+                 fill=(245, 235, 215, 255))
+    draw.rectangle((20.5 * sx, 10 * sy, 25.5 * sx, 14 * sy), fill=(255, 220, 90, 255))
+    draw.text((10 * sx, 42 * sy), "2d", fill=(90, 20, 15, 255))
+    return image
+
+
+def desk_item_scissors(width, height):
+    """A pair of steel scissors, open: two blades crossing at a screw and two black finger loops."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    sx, sy = width / 74.0, height / 52.0
+    for blade in (((30, 26), (72, 6), (74, 10)), ((30, 26), (72, 46), (74, 42))):
+        draw.polygon([(x * sx, y * sy) for x, y in blade], fill=(185, 190, 200, 255), outline=(50, 52, 60, 255))
+    for cy in (12, 40):
+        draw.ellipse((2 * sx, (cy - 10) * sy, 24 * sx, (cy + 10) * sy), outline=(25, 25, 30, 255),
+                     width=max(2, int(4 * sx)))
+        draw.line([(22 * sx, cy * sy), (32 * sx, 26 * sy)], fill=(25, 25, 30, 255), width=max(2, int(4 * sx)))
+    draw.ellipse((27 * sx, 23 * sy, 33 * sx, 29 * sy), fill=(220, 190, 90, 255), outline=(80, 60, 20, 255))
+    return image
+
+
+def desk_item_knight(width, height):
+    """A chess knight in dark wood: a horse's head on a round turned base, outlined, lit from the left."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    sx, sy = width / 42.0, height / 58.0
+    head = [(12, 44), (10, 30), (14, 16), (22, 6), (26, 2), (28, 8), (36, 14), (38, 22), (30, 22), (26, 26),
+            (32, 44)]
+    draw.polygon([(x * sx, y * sy) for x, y in head], fill=(90, 52, 28, 255), outline=(30, 16, 6, 255))
+    draw.line([(14 * sx, 18 * sy), (12 * sx, 40 * sy)], fill=(150, 100, 60, 255), width=max(1, int(2 * sx)))
+    draw.ellipse((26 * sx, 10 * sy, 29 * sx, 13 * sy), fill=(20, 10, 4, 255))
+    draw.rounded_rectangle((6 * sx, 44 * sy, 38 * sx, 56 * sy), radius=int(4 * sx), fill=(100, 60, 32, 255),
+                           outline=(30, 16, 6, 255))
+    draw.line([(9 * sx, 47 * sy), (35 * sx, 47 * sy)], fill=(160, 110, 70, 255))
+    return image
+
+
+def desk_item_shell(width, height):
+    """A scallop shell: ribs fanning from its hinge, pink and cream, with a dark outline."""
+    import math
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    cx, cy = width / 2.0, height * 0.86
+    r = min(width / 2.0, height * 0.82) - 1
+    draw.pieslice((cx - r, cy - r, cx + r, cy + r), 200, 340, fill=(240, 200, 180, 255), outline=(110, 60, 50, 255))
+    for k in range(9):
+        a = math.radians(205 + k * 16.5)
+        draw.line([(cx, cy), (cx + r * math.cos(a), cy + r * math.sin(a))], fill=(200, 130, 110, 255),
+                  width=max(1, int(r / 14)))
+    draw.polygon([(cx - r * 0.25, cy), (cx + r * 0.25, cy), (cx + r * 0.12, cy - r * 0.2), (cx - r * 0.12, cy - r * 0.2)],
+                 fill=(230, 180, 160, 255), outline=(110, 60, 50, 255))
+    return image
+
+
+def desk_cover(name):
+    """What lies over part of an item: a torn corner of a letter, a closed green book, a leaf of blotting
+    paper; each outlined and shaded so the item under it reads as hidden, not cut."""
+    from PIL import Image, ImageDraw
+    width, height = DESK_SCENE_COVERS[name][2:]
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if name == "deskho_cover_paper.png":
+        draw.polygon([(0, 8), (width - 8, 0), (width - 1, height - 12), (20, height - 1), (8, height - 20)],
+                     fill=(235, 225, 200, 255), outline=(120, 100, 70, 255))
+        for row in range(3):
+            draw.line([(14, 16 + row * 10), (width - 14, 10 + row * 10)], fill=(90, 80, 110, 255))
+    elif name == "deskho_cover_book.png":
+        scene_shaded_box(draw, (2, 2, width - 3, height - 3), (40, 90, 50), (14, 30, 16), radius=4, bevel=4)
+        draw.line([(10, 10), (width - 10, 10)], fill=(220, 200, 130, 255), width=2)
+        draw.rectangle((width // 2 - 20, height // 2 - 8, width // 2 + 20, height // 2 + 8), outline=(220, 200, 130, 255))
+    else:
+        draw.rounded_rectangle((0, 0, width - 1, height - 1), radius=6, fill=(215, 200, 200, 255),
+                               outline=(120, 100, 100, 255), width=2)
+        draw.line([(8, height // 2), (width - 8, height // 2 - 4)], fill=(80, 70, 110, 160), width=3)
+    return image
+
+
 def desk_scene_label_glow():
     """The soft golden glow behind a hovered name of the list (240 x 48): a rounded band fading to its edges."""
     from PIL import Image, ImageDraw, ImageFilter
@@ -4090,6 +4380,16 @@ DESK_SCENE_PICTURES = {
     "deskho_watch.png": desk_scene_watch,
     "deskho_glass.png": desk_scene_glass,
     "deskho_pen.png": desk_scene_pen,
+    "deskho_cog.png": lambda: desk_scene_blend("deskho_cog.png", desk_item_cog),
+    "deskho_spectacles.png": lambda: desk_scene_blend("deskho_spectacles.png", desk_item_spectacles),
+    "deskho_thimble.png": lambda: desk_scene_blend("deskho_thimble.png", desk_item_thimble),
+    "deskho_stamp.png": lambda: desk_scene_blend("deskho_stamp.png", desk_item_stamp),
+    "deskho_scissors.png": lambda: desk_scene_blend("deskho_scissors.png", desk_item_scissors),
+    "deskho_knight.png": lambda: desk_scene_blend("deskho_knight.png", desk_item_knight),
+    "deskho_shell.png": lambda: desk_scene_blend("deskho_shell.png", desk_item_shell),
+    "deskho_cover_paper.png": lambda: desk_cover("deskho_cover_paper.png"),
+    "deskho_cover_book.png": lambda: desk_cover("deskho_cover_book.png"),
+    "deskho_cover_blotting.png": lambda: desk_cover("deskho_cover_blotting.png"),
 }
 
 
@@ -4832,6 +5132,23 @@ def chain_candle_top(lit):
     return image
 
 
+def cursor_punish():
+    """The cursor of a hidden-object scene's punishment (48 x 48): the search's magnifying glass, greyed, under
+    a red bar, and a small hourglass: too many wrong clicks, wait a moment."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 48), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.line([(28, 28), (42, 42)], fill=(70, 60, 50, 255), width=7)
+    draw.line([(28, 28), (42, 42)], fill=(130, 120, 110, 255), width=3)
+    draw.ellipse((4, 4, 32, 32), fill=(170, 180, 190, 200), outline=(60, 60, 70, 255), width=3)
+    draw.arc((9, 9, 27, 27), 200, 260, fill=(240, 240, 250, 255), width=2)
+    draw.line([(6, 30), (30, 6)], fill=(120, 10, 10, 255), width=7)
+    draw.line([(6, 30), (30, 6)], fill=(225, 40, 35, 255), width=4)
+    draw.polygon([(34, 30), (46, 30), (40, 38)], fill=(240, 220, 160, 255), outline=(90, 60, 20, 255))
+    draw.polygon([(34, 46), (46, 46), (40, 38)], fill=(220, 180, 90, 255), outline=(90, 60, 20, 255))
+    return image
+
+
 def chain_nothing():
     """An empty picture: the lantern part not yet fitted shows nothing over the lantern."""
     from PIL import Image
@@ -4850,6 +5167,7 @@ CHAIN_PICTURES = {
     "harbour_lantern_glass.png": chain_lantern_glass,
     "harbour_lantern_oil.png": chain_lantern_oil,
     "harbour_lantern_empty_part.png": chain_nothing,
+    "cursor_punish.png": cursor_punish,
     "study_candle_wick.png": lambda: chain_candle_top(False),
     "study_candle_flame.png": lambda: chain_candle_top(True),
 }

@@ -280,4 +280,28 @@ TEST_F(GraphTest, AConnectionMadeLaterRefreshesItsOwnEdges)
     Graph()->RefreshConnection(Connection(0));
     EXPECT_EQ(Way("B", "A"), (std::vector<std::string>{"B", "A"}));
 }
+// A way is added behind what the caller's list holds, first step first, each step from the node the one before
+// it reached; a search that finds no way leaves the list as it was.
+TEST_F(GraphTest, AWayIsAddedBehindTheListAndNoWayLeavesItAsItWas)
+{
+    LoadGraph(kSquare, {{"A", "B"}, {"B", "T"}, {"C", "T"}});
+    std::vector<SGraphPathSegment> path;
+    ASSERT_TRUE(Graph()->FindPath(Node("C"), Node("T"), path));
+    ASSERT_EQ(path.size(), 1u);
+    ASSERT_TRUE(Graph()->FindPath(Node("A"), Node("C"), path));
+    ASSERT_EQ(path.size(), 4u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"C", "T"}, {"A", "B"}, {"B", "T"}, {"T", "C"}};
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        ASSERT_TRUE(path[i].m_From && path[i].m_To) << i;
+        EXPECT_EQ(path[i].m_From->GetName(), expected[i].first) << i;
+        EXPECT_EQ(path[i].m_To->GetName(), expected[i].second) << i;
+    }
+    Connection(2)->SetActive(false);
+    EXPECT_FALSE(Graph()->FindPath(Node("A"), Node("C"), path));
+    EXPECT_EQ(path.size(), 4u);
+    EXPECT_EQ(path.back().m_To->GetName(), "C");
+}
+
 } // namespace Tovra::Test

@@ -119,7 +119,7 @@ TEST(DemoBook, PartWayThroughTheOpeningTurnTheCoverIsSqueezedTowardsTheSpine)
     const std::filesystem::path closed = folder / "closed.png";
     const std::filesystem::path turning = folder / "turning.png";
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(click + 20) + InputScriptArguments("book-shot.input", walk) +
+        "--renderer hardware --draw screenshots --frames " + std::to_string(click + 20) + InputScriptArguments("book-shot.input", walk) +
             " --screenshot " + closed.string() + "@" + std::to_string(click - 2) + " --screenshot " +
             turning.string() + "@" + std::to_string(click + 7),
         display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0", "book-shot");

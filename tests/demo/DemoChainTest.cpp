@@ -55,7 +55,7 @@ TEST(DemoChain, AStraightRunToTheHarbourHasNoFlameAndTheLanternNamesWhatItWants)
     const std::string walk =
         PlaythroughToTheStepInto("Library") + "@+100\n" + ClickAfter(277.0f, 388.0f, 20) + "@+60\n" +
         "@+10 mouse_move 278 425\nmouse_down 278 425 left\nmouse_up 278 425 left\n@+100\n" +
-        ClickAfter(182.0f, 510.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption", kOilStore, "getp Logic m_CurState"}, 20) +
+        ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(182.0f, 510.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption", kOilStore, "getp Logic m_CurState"}, 20) +
         ClickAfter(512.0f, 668.0f, 20) + "@+80\n" + ClickAfter(900.0f, 200.0f, 20) + "@+60\n" + StudyToHarbour() +
         ClickAfter(kWickX, kWickY, 10) +
         ConsoleAfter({kCommentLabel, "getp Caption", kWick, "getp Logic m_CurState", kMatchbox, "getp \"Object state\""}, 20) +
@@ -68,6 +68,8 @@ TEST(DemoChain, AStraightRunToTheHarbourHasNoFlameAndTheLanternNamesWhatItWants)
         << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default"}))
         << run.m_Output;
+    // Both refusals are heard.
+    EXPECT_EQ(CountOf(run.m_Output, "Playing sound 'locked.snd'"), 2u) << run.m_Output;
     // The matchbox never came into the bar, and the ending never started.
     EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"0"}) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Start Cutscene from \"EndingCutscene\""), std::string::npos) << run.m_Output;
@@ -79,7 +81,8 @@ TEST(DemoChain, TheMatchboxAloneCannotLightTheLantern)
     // The desk's search played for its matchbox and nothing more: at the harbour the matchbox dragged onto
     // the wick is refused with a word (the glass is missing) and stays in the bar; the lantern stays dark.
     const std::string walk = PlaythroughTo("Study from the desk") + ClickAfter(512.0f, 340.0f, 10) + "@+60\n" +
-                             StudyToHarbour() + DragFromBarAfter(1, kWickX, kWickY, 10) +
+                             StudyToHarbour() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             DragFromBarAfter(1, kWickX, kWickY, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption", kWick, "getp Logic m_CurState", kMatchbox,
                                            "getp \"Object state\""},
                                           30) +
@@ -91,7 +94,39 @@ TEST(DemoChain, TheMatchboxAloneCannotLightTheLantern)
         << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Default"}) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"1"}) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Playing sound 'wrong.snd'"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Playing sound 'ending.snd'"), std::string::npos) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Start Cutscene from \"EndingCutscene\""), std::string::npos) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+TEST(DemoChain, EveryLockedExitSaysWhyWithASound)
+{
+    // A new player clicks each way on before it opens: the hall's big door before the lever, then (through
+    // it) the library's stair before the workshop and its lane door before the harbour. Each names why in the
+    // comment and rattles.
+    struct SLocked
+    {
+        float m_X, m_Y;
+        const char* m_Why;
+    };
+    const SLocked hall{905.0f, 350.0f, "demo_door_locked"};
+    const SLocked library[] = {{900.0f, 200.0f, "demo_stair_locked"}, {690.0f, 580.0f, "demo_lane_locked"}};
+    const auto tryIt = [](const SLocked& locked)
+    { return ClickAfter(locked.m_X, locked.m_Y, 20) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + "@+120\n"; };
+    std::string walk = PlaythroughTo("Hall") + ConsoleAfter({"sound.logsounds 1"}, 5) + tryIt(hall) +
+                       PlaythroughBetween("Hall", "Library") + "@+60\n";
+    for (const SLocked& locked : library)
+        walk += tryIt(locked);
+    const SDriverRun run = RunWalk("chain-locked", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Caption"),
+              (std::vector<std::string>{"demo_door_locked", "demo_stair_locked", "demo_lane_locked"}))
+        << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "Playing sound 'locked.snd'"), 3u) << run.m_Output;
+    // Still in the library: neither way let the player through.
+    EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.Harbour"), std::string::npos) << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
 } // namespace Tovra::Test::Chain

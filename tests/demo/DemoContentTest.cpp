@@ -1716,4 +1716,55 @@ TEST(DemoContent, ARoomsBarStandsUnderWhatItGauges)
     }
     EXPECT_GE(bars, 1u);
 }
+// A hidden-object scene of its name: ten finds or more, some of them partly (never wholly) under a picture
+// drawn over them that takes no click, so that the player looks for a part of a thing and not for a thing laid
+// out on its own; every find keeps some of itself in sight.
+TEST(DemoContent, TheDesksTenFindsLieAmongThingsSomePartlyCovered)
+{
+    const std::unique_ptr<SObject> desk = ReadObjects(DemoArtFolder() / "studydesk.xml");
+    const SObject* scene = nullptr;
+    EachObject(*desk,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == "CHOInstance" && object.m_Name == "Desk")
+                       scene = &object;
+               });
+    ASSERT_NE(scene, nullptr);
+    std::vector<const SObject*> finds;
+    for (const std::unique_ptr<SObject>& child : scene->m_Children)
+        if (child->m_Class == "CHOItem")
+            finds.push_back(child.get());
+    EXPECT_GE(finds.size(), 10u);
+    EXPECT_EQ(std::to_string(finds.size()), scene->m_Properties.at("HO Required Items count"));
+    // The covers: pictures of the scene's root that take no click, drawn after the searches (over them).
+    std::vector<SRect> covers;
+    bool afterSearches = false;
+    EachObject(*desk,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class == "CHOInstance")
+                       afterSearches = true;
+                   const auto noInput = object.m_Properties.find("No Input");
+                   const auto visible = object.m_Properties.find("|General|Graphics.Visible");
+                   SRect area;
+                   if (afterSearches && object.m_Class == "CPanel" && noInput != object.m_Properties.end() &&
+                       (visible == object.m_Properties.end() || visible->second != "0") &&
+                       noInput->second == "1" && object.m_Properties.count("Texture Name") && ScreenRect(object, area))
+                       covers.push_back(area);
+               });
+    size_t covered = 0;
+    for (const SObject* find : finds)
+    {
+        SRect area;
+        ASSERT_TRUE(ScreenRect(*find, area)) << find->m_Name;
+        float hidden = 0.0f;
+        for (const SRect& cover : covers)
+            hidden += Overlap(area, cover).Area();
+        if (hidden > 0.0f)
+            ++covered;
+        EXPECT_LT(hidden, 0.7f * area.Area()) << find->m_Name << " is too much covered to be found";
+    }
+    EXPECT_GE(covered, 3u) << "finds partly under something drawn over them";
+}
+
 } // namespace Tovra::Test

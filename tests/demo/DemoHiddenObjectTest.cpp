@@ -1,6 +1,7 @@
-// The study's desk end to end: the desk's left pedestal opens the full-screen "Desk" scene, whose three items
-// the player finds with one click each, as the playthrough does; the last find ends the scene and its way back
-// returns to the study. The test reads the scene's count through the console.
+// The study's desk end to end: the desk's left pedestal opens the full-screen "Desk" scene, whose ten items
+// (among grandfather's clutter, some partly covered) the player finds with one click each, as the playthrough
+// does; the last find ends the scene and its way back returns to the study. The test reads the scene's count
+// through the console.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,7 +83,7 @@ std::string PrintedValue(const std::string& output, const std::string& field)
 }
 } // namespace
 
-TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
+TEST(DemoHiddenObject, TenClicksFinishTheDeskSceneAndLeadBackToTheStudy)
 {
     const std::string walk = PlaythroughTo("Desk") + "@+1 console " + kShelfTornHalf +
                              "@+1 console getp \"|General|Graphics\" Visible\n" +
@@ -103,21 +104,24 @@ TEST(DemoHiddenObject, ThreeClicksFinishTheDeskSceneAndLeadBackToTheStudy)
     EXPECT_EQ(run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Desk", start + 1), std::string::npos)
         << run.m_Output;
 
-    // Each click found one item; the third won the scene, whose back switcher took the player to the study.
-    EXPECT_EQ(LinesWith(run.m_Output, {"### Handling Game event", "Good Move \"Desk\" Action"}), 3u) << run.m_Output;
+    // Each click found one item; the tenth won the scene, whose back switcher took the player to the study. The
+    // list laid its ten names out (in columns on the strip) without giving up.
+    EXPECT_EQ(LinesWith(run.m_Output, {"### Handling Game event", "Good Move \"Desk\" Action"}), 10u) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("couldn't find good enough solution to place labels"), std::string::npos)
+        << run.m_Output;
     const size_t finish = run.m_Output.find("Finish \"Desk\" HiddenObject", start);
     ASSERT_NE(finish, std::string::npos) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Entering map demo.Standard.Study", finish), std::string::npos) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Achievement \"Desk\": Possible -> Completed"), std::string::npos);
-    EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "3") << run.m_Output;
+    EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "10") << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Ho Item: Trying to pick item which can not be picked"), std::string::npos);
     // The next scene's pieces lie hidden during this one: they once lay on the desk, doing nothing.
     EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "0") << run.m_Output;
 }
 
 // In the desk at "Advanced": the found watch's name turns "Found items color" while the others keep theirs;
-// three quick clicks on the blotter punish, and the magnifying glass clicked during it is not found; the
-// pointer resting on a name shows that item's sonar picture.
+// three quick clicks on the blotter punish (with the punishment's cursor), and the magnifying glass clicked
+// during it is not found; the pointer resting on a name shows that item's sonar picture.
 TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsPicture)
 {
     const std::string walk = WalkIntoTheDeskAtAdvanced();
@@ -138,7 +142,29 @@ TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsP
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Player is punished!"), std::string::npos) << run.m_Output;
     EXPECT_EQ(PrintedValue(run.m_Output, "FoundItems"), "1") << "the glass clicked while punished\n" << run.m_Output;
+    // The punishment shows its own cursor: its picture loads (the pointer does not vanish), and nothing is
+    // logged as an error.
+    EXPECT_EQ(run.m_Output.find("Failed to load cursor image"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
     EXPECT_EQ(PrintedValue(run.m_Output, "|General|Graphics.Visible"), "1") << run.m_Output;
+}
+
+// In the desk at "Advanced": the hint button asked once starts to recharge, and three quick clicks on it while
+// it recharges (it takes no input then) are clicks on the HUD, not wrong clicks on the picture: no punishment.
+// The same three clicks on the blotter punish (the test above).
+TEST(DemoHiddenObject, ClicksOnTheRechargingHintButtonAreNoMisses)
+{
+    const std::string walk = WalkIntoTheDeskAtAdvanced();
+    ASSERT_FALSE(walk.empty());
+    const std::string script = walk + ClickAfter(980.0f, 660.0f, 10) + ClickAfter(980.0f, 660.0f, 30) +
+                               ClickAfter(980.0f, 660.0f, 5) + ClickAfter(980.0f, 660.0f, 5) +
+                               ClickAfter(978.0f, 662.0f, 5) + "@+60\n";
+    const SDriverRun run =
+        RunDemoDriver(InputScriptArguments("desk-hint-clicks.input", script), std::string(), "desk-hint-clicks-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Starting Ho Instance: studydesk.SceneD.Desk"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Player is punished!"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
 
 // The desk's second scene, "Shelf", a Super Frog scene that starts when the player opens the desk again: its

@@ -207,5 +207,35 @@ TEST(DemoInventory, AFingerDragsTheHallsKeyFromTheBarOntoTheDrawer)
     EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
+
+TEST(DemoInventory, TheHallsKeyDraggedOntoTheWallGoesBackAndGrabbedOntoTheDrawerOpensIt)
+{
+    // By the mouse: the key dragged from the bar's first slot and let go on the bare wall flies back to its
+    // slot; then taken by a click, carried and clicked onto the drawer, it is used on it and the drawer opens.
+    const std::string walk = PlaythroughTo("Study") + "@+20 mouse_move 304 740\n@+100 mouse_move 304 713\n" +
+                             "mouse_down 304 713 left\n@+3 mouse_move 290 650\n@+3 mouse_move 200 420\n" +
+                             "@+3 mouse_move 150 300\n" + ConsoleAfter({kHallKey, "getp \"Object state\""}) +
+                             "@+3 mouse_up 150 300 left\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\"", Cd(kFirstSlot), "getp Item"}, 90) +
+                             "@+20 mouse_move 304 740\n@+100 mouse_move 304 713\n" +
+                             "mouse_down 304 713 left\n@+3 mouse_up 304 713 left\n" +
+                             "@+10 mouse_move 400 600\n@+10 mouse_move 545 462\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\""}) +
+                             "@+3 mouse_down 545 462 left\n@+3 mouse_up 545 462 left\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\"", Cd(kStudyDrawer), "getp Logic m_CurState"},
+                                          40);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("inventory-grab.input", walk),
+                                         std::string(), "inventory-grab-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // In the hand (2), back in the bar (1) and in its slot, in the hand again, then used up on the drawer (-1).
+    EXPECT_EQ(Readings(run.m_Output, "Object state"), (std::vector<std::string>{"2", "1", "2", "-1"}))
+        << run.m_Output;
+    const std::vector<std::string> slot = Readings(run.m_Output, "Item");
+    ASSERT_EQ(slot.size(), 1u) << run.m_Output;
+    EXPECT_TRUE(std::regex_match(slot[0], std::regex("[-0-9]+:6:0:0:0:0:0:0:0:8:14"))) << slot[0];
+    EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
+    EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
+}
 } // namespace
 } // namespace Tovra::Test

@@ -347,7 +347,7 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     const std::string ending = ClickAfter(950.0f, 30.0f, 60);
     const std::string script = WithStepsBefore(
         WithStepsBefore(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library),
-                        "# The last of the three, the fountain pen", desk),
+                        "# The last of them, the fountain pen", desk),
         "@+225\n# screenshot ferry", ending);
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -462,7 +462,7 @@ TEST(DemoPlaythrough, AGameQuitAtItsEndingContinuesToTheEndNotice)
     const std::string reads = ConsoleAfter({"cd \"3735928559:37:0:0:0:0:0:0:0:99:20\"", "getp \"Already played\""});
     // Play takes the saved game on; no key is pressed, which "The End" would take for its OK.
     const std::string finish =
-        "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+90\n" + reads + ClickAfter(680.0f, 558.0f, 30) + "@+60\n";
+        "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+90\n" + reads + ClickAfter(512.0f, 492.0f, 30) + "@+60\n";
     // Each case quits and continues in a players' folder of its own, the two cases side by side.
     const auto userDataOf = [](const SCase& c) { return std::string("playthrough-quit-") + (c.endShown ? "end" : "ferry"); };
     struct SQuitAndContinue
@@ -734,7 +734,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{330, 640}, {560, 40}}},
         {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
-        {"the-end", "dialog_the_end.png", 440, 300, {{480, 560}, {880, 560}, {680, 308}}},
+        {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;

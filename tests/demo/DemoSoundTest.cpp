@@ -356,3 +356,53 @@ TEST(DemoSound, CrowdedSoundScriptsLeaveTheGameQuickToEndOnSigterm)
     EXPECT_NE(run.m_Output.find("Run ended after frame"), std::string::npos);
     EXPECT_NE(run.m_Output.find("Finalizing atlases..."), std::string::npos);
 }
+
+// Every act of the playthrough is heard: the console's sound log names each sound as it starts, and each act's
+// sound starts in the place where the act happens (between the log's entries into that place and out of it).
+TEST(DemoSound, EveryActOfThePlaythroughPlaysItsSoundWhereItHappens)
+{
+    std::ofstream("acts.console") << "sound.logsounds 1\n";
+    const std::string walk = Tovra::Test::PlaythroughScript();
+    const Tovra::Test::SDriverRun run =
+        RunDemoDriver("--console acts.console --frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 5) +
+                          Tovra::Test::InputScriptArguments("acts.input", walk),
+                      std::string(), "userdata-acts");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    struct SAct
+    {
+        const char* m_What;
+        const char* m_Sound;
+        const char* m_Place;
+    };
+    // The place is the log's name of the location; its first visit counts.
+    const SAct acts[] = {
+        {"the hall's lever", "lever.snd", "LocationA"},
+        {"the hall's door", "door.snd", "LocationA"},
+        {"the hall clock solved", "solved.snd", "LocationA"},
+        {"the brass key taken", "pickup.snd", "LocationA"},
+        {"an achievement", "achievement.snd", "LocationA"},
+        {"the gallery's bell", "bell.snd", "Gallery"},
+        {"the butler's steps", "steps.snd", "Gallery"},
+        {"a find in the desk's scene", "find.snd", "StudyDesk"},
+        {"an item used in the study", "use.snd", "Study"},
+        {"an item landing in the bar", "putting.snd", "Study"},
+        {"the workshop's cellar lever", "lever.snd", "Workshop"},
+        {"the ending", "ending.snd", "Harbour"},
+    };
+    for (const SAct& act : acts)
+    {
+        SCOPED_TRACE(act.m_What);
+        const std::string entry = std::string("Entering map demo.Standard.") + act.m_Place + "\n";
+        // The visit whose stay holds the sound: the first one after which the sound starts before the next entry.
+        bool heard = false;
+        for (size_t at = out.find(entry); at != std::string::npos && !heard; at = out.find(entry, at + 1))
+        {
+            const size_t leave = out.find("Entering map demo.", at + entry.size());
+            const size_t sound = out.find(std::string("Playing sound '") + act.m_Sound + "'", at);
+            heard = sound != std::string::npos && sound < leave;
+        }
+        EXPECT_TRUE(heard) << act.m_Sound << " in " << act.m_Place;
+    }
+    EXPECT_EQ(Tovra::Test::FirstErrorLine(out), "");
+}

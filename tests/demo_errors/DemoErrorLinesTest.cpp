@@ -8,6 +8,7 @@
 #include "platform/Source/Platform/Sanitizers.h"
 
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -85,13 +86,19 @@ TEST(DemoErrorLines, HardwareRendererWalkIntoTheLibraryLogsNoErrorLine)
     const std::string display = Tovra::Test::XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
-    const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames " + std::to_string(RunFrames()) +
-                                                          WalkIntoTheLibrary("errors-hardware"),
+    // Every frame makes its renderer calls, and the last is photographed: the others leave the software
+    // rasteriser nothing to fill, which was most of this run's time.
+    const std::string shot = std::filesystem::absolute("errors-hardware-last.png").string();
+    const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --draw screenshots --frames " +
+                                                          std::to_string(RunFrames()) +
+                                                          WalkIntoTheLibrary("errors-hardware") + " --screenshot " +
+                                                          shot,
                                                       display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11",
                                                       "errors-hardware");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ExpectCleanRun(run);
+    EXPECT_GT(Tovra::Test::PngFileSize(shot).first, 0u) << "the last frame was drawn and saved";
 }
 
 #if TOVRA_ADDRESS_SANITIZER

@@ -58,7 +58,7 @@ SScreenRun PlayOnScreen(int width, int height)
     for (const auto& [name, frame] : frames.m_Screenshots)
         shots += " --screenshot " + (user / (name + ".png")).string() + "@" + std::to_string(frame);
     const SDriverRun run = Tovra::Test::RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(frames.m_LastFrame + 10) +
+        "--renderer hardware --draw screenshots --frames " + std::to_string(frames.m_LastFrame + 10) +
             Tovra::Test::InputScriptArguments("aspect-" + size + ".input", script) + shots,
         "xvfb-run -a -s '-screen 0 " + size + "x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
         "ASAN_OPTIONS=detect_leaks=0",

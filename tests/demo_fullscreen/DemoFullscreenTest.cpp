@@ -45,7 +45,7 @@ TEST(DemoFullscreen, TheProfilesSettingAndTheHostSwitchChangeTheDrawnSize)
         const std::filesystem::path after = user / "after.png";
         // The switch asked for after frame 3 is made in frame 4.
         const SDriverRun run = Tovra::Test::RunDemoDriver(
-            "--renderer hardware --frames 6 --toggle-fullscreen 3 --screenshot " + before.string() +
+            "--renderer hardware --draw screenshots --frames 6 --toggle-fullscreen 3 --screenshot " + before.string() +
                 "@2 --screenshot " + after.string() + "@5",
             "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
             "ASAN_OPTIONS=detect_leaks=0",
@@ -115,7 +115,7 @@ TEST(DemoFullscreen, ThePointerLandsWhereTheGameIsDrawnWithAndWithoutBlackBars)
                                 "@63 mouse_move 640 10\n@64 mouse_move 640 512\n";
         const std::filesystem::path shot = user / "shot.png";
         const SDriverRun run = Tovra::Test::RunDemoDriver(
-            "--renderer hardware --set KEEP_ASPECT=0 --frames 64 --input " + input.string() + " --screenshot " +
+            "--renderer hardware --draw screenshots --set KEEP_ASPECT=0 --frames 64 --input " + input.string() + " --screenshot " +
                 shot.string() + "@60",
             "xvfb-run -a -s '-screen 0 1280x1024x24' env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
             "ASAN_OPTIONS=detect_leaks=0",

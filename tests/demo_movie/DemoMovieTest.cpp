@@ -157,7 +157,7 @@ TEST(DemoMovie, ScreenshotsShowTheMovieRunningInsideThePanel)
     const std::string prefix = DisplayPrefix();
     if (prefix.empty())
         GTEST_SKIP() << "no X display and no xvfb-run";
-    std::string arguments = WalkInAndStay("walk-in-hardware", kShotCount * kShotStep) + " --renderer hardware";
+    std::string arguments = WalkInAndStay("walk-in-hardware", kShotCount * kShotStep) + " --renderer hardware --draw screenshots";
     std::vector<std::filesystem::path> shots;
     for (int i = 0; i < kShotCount; ++i)
     {

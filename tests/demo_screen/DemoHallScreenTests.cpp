@@ -35,7 +35,7 @@ TEST(DemoHallScreen, PullingTheLeverOpensTheDoor)
     const std::string clicks = StartNewGameLines() + ClickLines(280, 450, 60 + kNewGameFrames);
     std::ofstream(folder.Path() / "hall.txt") << clicks;
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(101 + kNewGameFrames) + " --input " +
+        "--renderer hardware --draw screenshots --frames " + std::to_string(101 + kNewGameFrames) + " --input " +
             (folder.Path() / "hall.txt").string() + " --screenshot " + shot.string() + "@" +
             std::to_string(100 + kNewGameFrames),
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",

@@ -86,7 +86,7 @@ SHarbourRun RunHarbour(const CScratchFolder& folder, const std::string& name, in
         screenshots += " --screenshot " + (folder.Path() / (name + "-" + std::to_string(frame) + ".png")).string() +
                        "@" + std::to_string(start + frame);
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(start + frames.back() + 1) + " --input " + input.string() +
+        "--renderer hardware --draw screenshots --frames " + std::to_string(start + frames.back() + 1) + " --input " + input.string() +
             screenshots,
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         name + "-run");

@@ -367,7 +367,7 @@ const SLocationARun& LocationARun()
               << " mouse_move 512 458\nmouse_down 512 458 left\nmouse_up 512 458 left\n@" << sliderClick + 41
               << " mouse_move 900 100\n";
         RunSharedHardwareDemo(result,
-                              "--renderer hardware --frames " + std::to_string(sliderClick + 61) +
+                              "--renderer hardware --draw screenshots --frames " + std::to_string(sliderClick + 61) +
                                    InputScriptArguments("location-a.txt", input.str()) + " --console " +
                                    console.string() + " --screenshot " + result.m_TitledShot.string() + "@" +
                                    result.m_TitledFrame + " --screenshot " + result.m_BareShot.string() + "@" +
@@ -471,7 +471,7 @@ TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsP
     const std::string blanked = std::to_string(click + 23);
     const SRunResult run =
         RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames " + std::to_string(click + 24) +
+                "--renderer hardware --draw screenshots --frames " + std::to_string(click + 24) +
                     InputScriptArguments("notice-walk.input", walk) + " --screenshot " + shot.string() + "@" +
                     shown + " --screenshot " + bareShot.string() + "@" + blanked,
                 "notice-run");
@@ -517,7 +517,7 @@ const SMenuRun& MenuRun()
         result.m_PlayOverShot = folder / "play-over.png";
         result.m_CursorShot = folder / "cursor.png";
         RunSharedHardwareDemo(result,
-                              "--renderer hardware --frames 46" +
+                              "--renderer hardware --draw screenshots --frames 46" +
                                    InputScriptArguments("menu-pointer.txt",
                                                         "@26 mouse_move 230 340\n@29 mouse_move 700 500\n") +
                                    " --screenshot " + result.m_PlayOverShot.string() + "@28 --screenshot " +

@@ -69,7 +69,7 @@ SWorkshopRun RunWorkshop(const CScratchFolder& folder, const std::string& name)
         shots += " --screenshot " + result.m_Shots[frame].string() + "@" + std::to_string(WorkshopArrival() + frame);
     }
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(WorkshopArrival() + 172) + " --input " + input.string() +
+        "--renderer hardware --draw screenshots --frames " + std::to_string(WorkshopArrival() + 172) + " --input " + input.string() +
             shots + " --audio " + (folder.Path() / (name + ".wav")).string(),
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         name + "-run");

@@ -17,6 +17,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "tests/support/SilentSoundManager.h"
 
 namespace Tovra
 {
@@ -65,37 +66,14 @@ protected:
 };
 
 // Records the names it is asked to play and plays nothing.
-class CRecordingSounds final : public ISoundManager
+class CRecordingSounds final : public CSilentSoundManager
 {
 public:
-    std::shared_ptr<CSoundInstance> PlayInstance(const std::shared_ptr<CSoundInstance>&) override { return {}; }
     std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
     {
         m_Played.push_back(name);
         return {};
     }
-    std::shared_ptr<CSoundInstance> PlayScriptText(const std::string&) override { return {}; }
-    std::shared_ptr<CSoundInstance> PlaySample(const std::string&) override { return {}; }
-    void StopSound(const std::string&, bool) override {}
-    void StopAllSounds() override {}
-    void SetSoundsActive(bool) override {}
-    void ReloadAllSounds() override {}
-    void Update(float) override {}
-    void SetMasterVolume(float) override {}
-    void SetAmbientMasterVolume(float, float) override {}
-    void SetVoiceoverMasterVolume(float) override {}
-    bool CanLoadSound(const std::string&) override { return true; }
-    void SetDebugStream(const std::shared_ptr<IStreamWriter>&) override {}
-    bool GetSoundFiles(const std::string&, std::vector<std::string>&, bool) override { return false; }
-    void DisableSounds() override {}
-    void ScheduleStop(const std::shared_ptr<CSoundInstance>&) override {}
-    float GetAmbientMasterVolume() const override { return 1.0f; }
-    void ForceEndAllSounds() override {}
-    void PauseAllSounds(bool) override {}
-    void ExecuteCommand(const std::string&) override {}
-    bool IsLoggingSoundWork() const override { return false; }
-    bool IsDebugLogOpen() const override { return false; }
-    void WriteDebugLine(const std::string&) override {}
 
     std::vector<std::string> m_Played;
 };

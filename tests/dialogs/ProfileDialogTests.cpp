@@ -1,8 +1,12 @@
 // The player-profile box, the new-profile dialog and the profile checks at start.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <optional>
 
 #include "core/Source/Audio/IAudioDevice.h"
@@ -198,6 +202,49 @@ TEST_F(ProfileStage, EachUpdateWritesTheProfilesOnce)
     CCapturedLog log;
     m_Box->UpdateProfilesFromManager();
     EXPECT_EQ(log.Count("Saving profiles"), 1);
+}
+
+// The box's write of the profiles puts each file in place whole: a file whose text changes is written aside
+// and renamed over the old one (a new file where the old one was), with nothing left aside, so a crash in
+// the middle leaves the old file. A file whose text stays is not written at all.
+TEST_F(ProfileStage, TheBoxWritesTheProfilesAsideAndRenamesThemIntoPlace)
+{
+    AddProfile("Anna");
+    m_Box->UpdateProfilesFromManager();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::string folder;
+    ASSERT_TRUE(ResolveWritePath(profiles->GetProfileDirectory(), folder));
+    const auto snapshot = [&folder]
+    {
+        std::map<std::string, std::pair<ino_t, std::string>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+        {
+            struct stat status{};
+            if (entry.path().extension() != ".prf" || ::stat(entry.path().c_str(), &status) != 0)
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()] = {
+                status.st_ino, std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+        }
+        return files;
+    };
+    const auto before = snapshot();
+    ASSERT_FALSE(before.empty()) << folder;
+    AddProfile("Bo");
+    m_Box->UpdateProfilesFromManager();
+    const auto after = snapshot();
+    size_t changed = 0;
+    for (const auto& [name, file] : after)
+    {
+        const auto old = before.find(name);
+        if (old == before.end() || old->second.second == file.second)
+            continue;
+        ++changed;
+        EXPECT_NE(file.first, old->second.first) << name << " was written in place";
+    }
+    EXPECT_GE(changed, 1u) << "the new player changed the profiles' files";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(ProfileStage, ASecondBoxIsReportedAndTakesOver)

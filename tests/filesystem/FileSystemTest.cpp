@@ -151,9 +151,7 @@ TEST_F(FileSystemTest, MissingObligatoryPackageFailsStartUp)
 {
     CLogRecorder log;
     auto fileSystem = Start(true, false);
-    std::string name = Game();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    EXPECT_TRUE(log.Has("Failed to open package: " + name));
+    EXPECT_TRUE(log.Has("Failed to open package: " + Game() + ".nlo")) << "the file looked for, as on disk";
     EXPECT_TRUE(log.Has("Obligatory package Game was not found."));
     EXPECT_EQ(m_Environment.lastErrorReason, "no_packs");
 

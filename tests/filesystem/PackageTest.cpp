@@ -903,9 +903,7 @@ TEST(PackageFormat, TruncatedAndTinyPackagesLoadOnlyWhatIsThere)
 
     auto missing = LoadPackage(scratch.Path() / "Missing");
     EXPECT_FALSE(missing->loaded);
-    std::string name = (scratch.Path() / "Missing").string();
-    std::replace(name.begin(), name.end(), '/', '\\');
-    EXPECT_TRUE(log.Has("Failed to open package: " + name));
+    EXPECT_TRUE(log.Has("Failed to open package: " + (scratch.Path() / "Missing").string() + ".nlo"));
 }
 
 TEST(PackageFormat, StreamedLayoutWithEmptyFileAndThreeFiles)

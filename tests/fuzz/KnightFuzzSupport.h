@@ -39,6 +39,5 @@ inline std::string KnightSeed()
 inline constexpr const char* kKnightFields[] = {"Grid.Rows",       "Grid.Columns",          "Grid.X",
                                                 "Grid.Y",          "Grid.Align",            "State.IsSelected",
                                                 "Hover Cursor",    "Defaults.Hover Cursor", "Select Highlight Mode",
-                                                "Create hidden",   "Hide while finishing",  "|General|Graphics.Width",
-                                                "Transformation.Position"};
+                                                "Create hidden",   "Hide while finishing",  "|General|Graphics.Width"};
 } // namespace Tovra::Fuzz

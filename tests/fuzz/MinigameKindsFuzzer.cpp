@@ -27,9 +27,13 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
+#include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/SwapRotateFuzzSupport.h"
+#include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -67,11 +71,29 @@ struct SKind
     // The field that holds the kind's layout as text, which an input may fill with its own bytes; none when
     // the kind has no such text.
     const char* m_LayoutField;
+    // What only the kind can see of a widget after each frame (its own state beyond place, turn and alpha);
+    // none for most.
+    void (*m_Check)(CWidget& widget) = nullptr;
+    // What the exercise cannot reach, played once the board is launched: none for most kinds.
+    void (*m_Play)(Fuzz::SPieceFuzzReader& in, CHierarchy& hierarchy) = nullptr;
+    // What the exercise cannot reach, run on the input's bytes after the first: none for most kinds.
+    void (*m_Extra)(const uint8_t* data, size_t size) = nullptr;
 };
 
 const SKind kKinds[] = {
     {"core", CoreSeed, kCoreFields, nullptr},
     {"knight", Fuzz::KnightSeed, Fuzz::kKnightFields, nullptr},
+    {"switch triangles", Fuzz::SwitchTrianglesSeed, Fuzz::kSwitchTrianglesFields, nullptr},
+    {"swap complex symbols", Fuzz::SwapComplexSymbolsSeed, Fuzz::kSwapComplexSymbolsFields, nullptr},
+    {"rotating fields", Fuzz::RotatingFieldsSeed, Fuzz::kRotatingFieldsFields, nullptr, Fuzz::CheckRotatingField},
+    {"gears labyrinth", Fuzz::GearsLabyrinthSeed, Fuzz::kGearsLabyrinthFields, nullptr, nullptr,
+     Fuzz::PlayGearsLabyrinth},
+    {"gears labyrinth 2", Fuzz::GearsLabyrinth2Seed, Fuzz::kGearsLabyrinth2Fields, nullptr, nullptr,
+     Fuzz::PlayGearsLabyrinth2},
+    // The graph text is read only in the editor: its reader gets the bytes on its own.
+    {"visit once", Fuzz::VisitOnceSeed, Fuzz::kVisitOnceFuzzFields, "Solution.Indexes of nodes in proper order",
+     nullptr, nullptr, Fuzz::ReadVisitOnceTexts},
+    {"move tokens", Fuzz::MoveTokensSeed, Fuzz::kMoveTokensFuzzFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
@@ -284,6 +306,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const size_t row = data[0] % std::size(kKinds);
     const SKind& kind = kKinds[row];
+    if (kind.m_Extra != nullptr)
+        kind.m_Extra(data + 1, size - 1);
     Fuzz::SPieceFuzzReader in{data, size, 1};
     SBoard board;
     if (!board.Load(SeedOf(row)))
@@ -297,6 +321,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         minigame->EnterLocation();
     for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
         minigame->LaunchGame();
+    if (kind.m_Play != nullptr)
+        kind.m_Play(in, *(*board.m_Hierarchy).operator->());
 
     int reloads = 0;
     for (int frame = 0; frame < kFrames; ++frame)
@@ -348,6 +374,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
         (*board.m_Hierarchy)->Update(kFrameTime);
+        if (kind.m_Check != nullptr)
+        {
+            for (const std::shared_ptr<CWidget>& widget : board.m_Widgets)
+                kind.m_Check(*widget);
+        }
     }
     for (const std::shared_ptr<CBaseMinigame>& minigame : board.m_Minigames)
     {

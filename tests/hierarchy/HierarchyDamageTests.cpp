@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "HierarchyTestSupport.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/CompressedStream.h"
@@ -163,5 +166,39 @@ TEST(HierarchyDamage, NestingBeyondTheLimitIsRefusedByEveryReader)
     for (CHierarchyObject* walk = holder.get(); walk->GetChildCount() > 0; walk = walk->GetChildPtr(0))
         ++depth;
     EXPECT_EQ(depth, kMaxHierarchyDepth);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// A 50 MB text in a map once held the game for most of a minute: the text is refused at load, past what the
+// object can save, and the load takes time in proportion to the file, not to the text's square.
+TEST(HierarchyDamage, AHugeTextFieldIsRefusedAtLoadInTimeInProportionToTheFile)
+{
+    const auto loadSeconds = [](size_t textBytes)
+    {
+        const std::string xml =
+            "<HIERARCHY><OBJECT NAME=\"r\" CLASSNAME=\"CHierarchyRoot\" GUID=\"7:9:0:0:0:0:0:0:0:0:1\">"
+            "<OBJECT NAME=\"Huge\" CLASSNAME=\"CHierarchyObject2D\" GUID=\"7:9:0:0:0:0:0:0:0:0:2\"><SCHEMA>"
+            "<PROPERTY NAME=\"Transformation.Position\">" +
+            std::string(textBytes, '7') + "</PROPERTY></SCHEMA></OBJECT></OBJECT></HIERARCHY>";
+        CCapturedLog log;
+        const auto start = std::chrono::steady_clock::now();
+        std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+        node->Load(Over(xml), 0);
+        SHierarchyHolder target("huge");
+        target->LoadHierarchyFromNode(node, true, nullptr);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_TRUE(target->FindObjectByPath("Huge")) << "the object loads without the text";
+        EXPECT_TRUE(log.Has("Property Transformation.Position of object Huge: " + std::to_string(textBytes) +
+                            " bytes of text past what the object can save"));
+        return seconds;
+    };
+    const double small = std::max(loadSeconds(5u << 20), 0.01);
+    const double large = loadSeconds(50u << 20);
+    // Ten times the text: some ten times the time, far from the hundred times of a square.
+    EXPECT_LT(large, small * 30.0) << small << " s for 5 MB, " << large << " s for 50 MB";
+    EXPECT_LT(large, 20.0);
 }
 } // namespace Tovra::Test

@@ -3,9 +3,12 @@
 // counts when nothing fits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/HO/CHOItemFindLogic.h"
+#include "core/Source/GameObjects/HO/HORandom.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/ho/HOTestSupport.h"
@@ -403,4 +406,83 @@ TEST_F(AssignmentFontTest, AMissingInventoryFontIsAskedForOncePerChangeOfTheFont
     CGfxFontManager::RaiseRegistryGeneration();
     EXPECT_NE(CHOItemFindLogic::GetFont("Late"), nullptr);
 }
+// The search keeps its orderings as item numbers; it must draw and choose exactly as the steps it is made of
+// (Evaluate, the rank, Crossover, Mutate) do on the published solutions, or a game's seeded assignment would
+// change. The same search is run both ways from one seed, over items of mixed widths and difficulties, two
+// scenes and a forced item.
+TEST(HOAssignment, TheSearchDrawsAndRanksAsItsPublicStepsDo)
+{
+    SHOWorld world;
+    auto desk = world.AddScene("Desk", 1, 4);
+    auto shelf = world.AddScene("Shelf", 2, 3);
+    std::vector<std::shared_ptr<CHOItemBase>> pool;
+    for (int i = 0; i < 12; ++i)
+        pool.push_back(world.AddItem(std::string(static_cast<size_t>(3 + i % 5), 'a' + static_cast<char>(i)),
+                                     nullptr, i % 3));
+    auto forced = world.AddItem("Key", desk);
+    for (const uint32_t seed : {7u, 1234u})
+    {
+        NiloSrand(seed);
+        CHOItemFindGeneticLogic search(12, 6, pool, {forced}, {desk, shelf}, CharacterMeasure(), Area(22, 100));
+        search.FindSolution(false);
+
+        NiloSrand(seed);
+        CHOItemFindGeneticLogic steps(12, 6, pool, {forced}, {desk, shelf}, CharacterMeasure(), Area(22, 100));
+        std::vector<std::shared_ptr<CHOItemFindSolution>> population = steps.GetPopulation();
+        const auto rank = [&]()
+        {
+            for (const auto& solution : population)
+                solution->m_Fitness = steps.GetSpace().Evaluate(solution->m_Ordering);
+            std::stable_sort(population.begin(), population.end(),
+                             [](const auto& a, const auto& b) { return a->m_Fitness > b->m_Fitness; });
+        };
+        for (int generation = 0; generation < 12; ++generation)
+        {
+            rank();
+            const size_t n = population.size();
+            const auto select = [n]()
+            {
+                const float r = HORandomFraction();
+                return std::min(static_cast<size_t>(std::floor(static_cast<float>(n) * (r * r))), n - 1);
+            };
+            std::vector<std::shared_ptr<CHOItemFindSolution>> next;
+            while (next.size() < n + n % 2)
+            {
+                const size_t i1 = select();
+                size_t i2 = select();
+                while (i2 == i1)
+                    i2 = select();
+                std::shared_ptr<CHOItemFindSolution> child1 = population[i1];
+                std::shared_ptr<CHOItemFindSolution> child2 = population[i2];
+                if (HORandomFraction() < 0.6f)
+                    CHOItemFindGeneticLogic::Crossover(population[i1], population[i2], child1, child2);
+                if (HORandomFraction() < 0.1f)
+                    child1 = CHOItemFindGeneticLogic::Mutate(child1);
+                if (HORandomFraction() < 0.1f)
+                    child2 = CHOItemFindGeneticLogic::Mutate(child2);
+                next.push_back(child1);
+                next.push_back(child2);
+            }
+            population = std::move(next);
+        }
+        rank();
+
+        // Each search has find records of its own: the orderings are compared by the items they stand for.
+        const auto items = [](const HOItemOrdering& ordering)
+        {
+            std::vector<const CHOItemBase*> out;
+            for (const std::shared_ptr<CHOItemFindItem>& record : ordering)
+                out.push_back(record->m_Item.get());
+            return out;
+        };
+        ASSERT_EQ(search.GetPopulation().size(), population.size()) << "seed " << seed;
+        for (size_t i = 0; i < population.size(); ++i)
+        {
+            EXPECT_EQ(search.GetPopulation()[i]->m_Fitness, population[i]->m_Fitness) << "seed " << seed << ", " << i;
+            EXPECT_EQ(items(search.GetPopulation()[i]->m_Ordering), items(population[i]->m_Ordering))
+                << "seed " << seed << ", " << i;
+        }
+    }
+}
+
 } // namespace Tovra::Test

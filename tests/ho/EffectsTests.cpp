@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/GameObjects/HO/CHOEffects.h"
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CObject2DFlight.h"
@@ -19,6 +20,34 @@
 
 namespace Tovra::Test
 {
+// Asks for every effect to be finished from inside an effect's end, and notes how many found-item effects
+// still play once the inner call has returned.
+class CEffectsFinisher : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CEffectsFinisher, CHierarchyObject)
+
+public:
+    void Finish()
+    {
+        if (s_Effects == nullptr)
+            return;
+        s_Effects->FinishAllEffects();
+        size_t playing = 0;
+        for (const std::shared_ptr<CScenario>& scenario : s_Watched)
+            playing += scenario->IsPlaying() ? 1 : 0;
+        s_PlayingAfterInnerCall.push_back(playing);
+    }
+    static inline CHOEffects* s_Effects = nullptr;
+    static inline std::vector<std::shared_ptr<CScenario>> s_Watched;
+    static inline std::vector<size_t> s_PlayingAfterInnerCall;
+};
+TV_RTTI_IMPLEMENT(CEffectsFinisher, 0)
+bool CEffectsFinisher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Finish", &CEffectsFinisher::Finish));
+    return true;
+}
+
 namespace
 {
 // A desk scene of three items whose inventory has a found-item scenario: one track moving a placeholder's
@@ -224,6 +253,33 @@ TEST(HOEffects, FinishingEffectsThatRestartThemselvesStops)
     CCapturedLog log;
     world.inventory->GetEffects()->FinishAllEffects();
     EXPECT_TRUE(log.Has("HO effects still playing after 100 rounds"));
+}
+
+// An effect's end that asks again for every effect to be finished (a scene left from a found item's end)
+// is answered at once: the outer call finishes the other effects, each end runs once, and every find is
+// booked.
+TEST(HOEffects, FinishingAllEffectsFromAnEffectsEndReturnsAtOnce)
+{
+    SEffectsWorld world;
+    world.desk->StartHoGame();
+    world.items[0]->PickItem();
+    world.items[1]->PickItem();
+    auto flying = world.ScenariosUnder(world.Child(world.inventory, CHOEffects::kFoundItemsParent));
+    ASSERT_EQ(flying.size(), 2u);
+    auto finisher = world.Make<CEffectsFinisher>("Finisher", world.m_Root);
+    CEffectsFinisher::s_Effects = world.inventory->GetEffects();
+    CEffectsFinisher::s_Watched = flying;
+    CEffectsFinisher::s_PlayingAfterInnerCall.clear();
+    for (const std::shared_ptr<CScenario>& scenario : flying)
+        scenario->ConnectTriggerTo("OnEnd", finisher.get(), "Finish");
+    CCapturedLog log;
+    world.inventory->GetEffects()->FinishAllEffects();
+    EXPECT_EQ(CEffectsFinisher::s_PlayingAfterInnerCall, (std::vector<size_t>{1u, 0u}))
+        << "the inner call left the second effect to the outer one";
+    EXPECT_EQ(world.desk->GetFoundItems(), 2);
+    EXPECT_FALSE(log.Has("HO effects still playing"));
+    CEffectsFinisher::s_Effects = nullptr;
+    CEffectsFinisher::s_Watched.clear();
 }
 
 // The sonar panel takes the item picture's aspect ratio, fitted to "Image Hint Panel Size" by its longer

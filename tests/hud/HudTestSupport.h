@@ -13,6 +13,7 @@
 #include "core/Source/Input/IInput.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/SilentSoundManager.h"
 #include "tests/support/SoundsProject.h"
 
 namespace Tovra::Test
@@ -37,7 +38,7 @@ std::vector<std::string>& HudJournal();
 // Writes a reference field to the object's identifier through its property, as the editor does.
 void SetHudReference(CRttiClass& owner, const std::string& field, const CRttiClass& target);
 
-class CRecordingSoundManager final : public ISoundManager
+class CRecordingSoundManager final : public CSilentSoundManager
 {
 public:
     std::shared_ptr<CSoundInstance> PlayInstance(const std::shared_ptr<CSoundInstance>& instance) override
@@ -53,28 +54,7 @@ public:
         m_Instances.push_back(instance);
         return instance;
     }
-    std::shared_ptr<CSoundInstance> PlayScriptText(const std::string&) override { return nullptr; }
     std::shared_ptr<CSoundInstance> PlaySample(const std::string& name) override { return Play(name, false); }
-    void StopSound(const std::string&, bool) override {}
-    void StopAllSounds() override {}
-    void SetSoundsActive(bool) override {}
-    void ReloadAllSounds() override {}
-    void Update(float) override {}
-    void SetMasterVolume(float) override {}
-    void SetAmbientMasterVolume(float, float) override {}
-    void SetVoiceoverMasterVolume(float) override {}
-    bool CanLoadSound(const std::string&) override { return true; }
-    void SetDebugStream(const std::shared_ptr<IStreamWriter>&) override {}
-    bool GetSoundFiles(const std::string&, std::vector<std::string>&, bool) override { return false; }
-    void DisableSounds() override {}
-    void ScheduleStop(const std::shared_ptr<CSoundInstance>&) override {}
-    float GetAmbientMasterVolume() const override { return 1.0f; }
-    void ForceEndAllSounds() override {}
-    void PauseAllSounds(bool) override {}
-    void ExecuteCommand(const std::string&) override {}
-    bool IsLoggingSoundWork() const override { return false; }
-    bool IsDebugLogOpen() const override { return false; }
-    void WriteDebugLine(const std::string&) override {}
 
     std::vector<std::string> m_Played;
     // Kept, so that the voices the comments hold weakly stay alive for the test.

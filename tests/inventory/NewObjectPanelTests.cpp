@@ -137,6 +137,34 @@ TEST(NewObjectPanel, LettingGoFliesEveryShownItemIntoTheBarAndClosesThePanel)
     EXPECT_EQ(cursor.At(CNewObjectPanel::kCursorLayer), "");
 }
 
+// The flights from the panel into the bar start at the inventory's "Panel start position"; without one, at
+// the middle of the screen (512, 384).
+TEST(NewObjectPanel, TheFlightsIntoTheBarStartAtThePanelsStartOrTheScreensMiddle)
+{
+    for (const bool withStart : {false, true})
+    {
+        SCOPED_TRACE(withStart ? "with a start point" : "without one");
+        SPresenter p;
+        if (withStart)
+        {
+            auto start = p.bar.h.Make<CHierarchyObject2D>("Start");
+            start->SetPosition(vec2{100.0f, 650.0f});
+            Edit(*p.bar.inventory, "Item Flight.Panel start position", Ref(*start));
+        }
+        auto key = p.Found("Key");
+        ASSERT_TRUE(p.panel->PresentItem(key, SItemPickInfo{}));
+        p.panel->DropToInventory();
+        std::shared_ptr<CItemFlight> flight;
+        const std::shared_ptr<CHierarchyRoot> root = p.bar.h.m_Hierarchy->GetRoot();
+        for (uint32_t i = 0; i < root->GetChildCount() && !flight; ++i)
+            flight = DynamicCast<CItemFlight>(root->GetChild(i));
+        ASSERT_TRUE(flight);
+        const vec2 hotspot = key->GetHotspotOffset();
+        const vec2 expected = withStart ? vec2{100.0f, 650.0f} : vec2{512.0f, 384.0f};
+        EXPECT_EQ(flight->GetPositionAbsolute() + hotspot, expected);
+    }
+}
+
 TEST(NewObjectPanel, FastForwardPutsTheShownItemsAwayAndHidesThePanel)
 {
     SPresenter p;

@@ -5,31 +5,71 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <set>
+#include <utility>
 
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
-#include "platform/Source/IO/MemoryStream.h"
-#include "platform/Source/IO/StreamWriter.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
+#include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
+// Runs the test's step inside the hierarchy's fast-forward pass, as an animation ending there would.
+class CLabyrinthFastForwardProbe : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLabyrinthFastForwardProbe, CHierarchyObject)
+
+public:
+    bool IsAnimating(float& remaining) override
+    {
+        remaining = 0.0f;
+        return static_cast<bool>(m_Step);
+    }
+    void FastForward() override
+    {
+        std::function<void()> step = std::move(m_Step);
+        m_Step = nullptr;
+        if (step)
+            step();
+    }
+    std::function<void()> m_Step;
+};
+TV_RTTI_IMPLEMENT(CLabyrinthFastForwardProbe, 0)
+bool CLabyrinthFastForwardProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// What a connection scenario turns in the test: one float field.
+class CLabyrinthScenarioTarget : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLabyrinthScenarioTarget, CHierarchyObject)
+
+public:
+    float m_Level = -1.0f;
+};
+TV_RTTI_IMPLEMENT(CLabyrinthScenarioTarget, 0)
+bool CLabyrinthScenarioTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Level", &CLabyrinthScenarioTarget::m_Level));
+    return true;
+}
+
 namespace
 {
 using CLabyrinth2 = CGearsLabyrinthMinigame2;
 using CGear2 = CGearsLabyrinthGear2;
 constexpr float kDegree2 = 3.1415927f / 180.0f;
-
-std::string Labyrinth2Saved(CHierarchy& hierarchy)
-{
-    std::shared_ptr<IStream> stream = MemoryStream::Create("save");
-    hierarchy.SaveXmlToStream(StreamWriter::Create(stream, false));
-    return {reinterpret_cast<const char*>(stream->GetData()), stream->GetSize()};
-}
 
 bool IsFiniteLabyrinthPoint(const vec2& p)
 {
@@ -81,27 +121,9 @@ struct SLabyrinth2
         m_Game->LaunchGame();
         MinigameJournal().clear();
     }
-    void Press(const vec2& at)
-    {
-        std::set<int32_t> gestures;
-        m_Handle->GetExpectedGestures(gestures);
-        EXPECT_EQ(gestures, std::set<int32_t>{GESTURE_DRAG});
-        SDragGestureEventInfo drag;
-        drag.position = at;
-        m_Handle->DragStart(drag);
-    }
-    void Move(const vec2& to)
-    {
-        SDragGestureEventInfo drag;
-        drag.position = to;
-        m_Handle->DragUpdate(drag);
-    }
-    void Release()
-    {
-        SDragGestureEventInfo drag;
-        drag.position = Where();
-        m_Handle->DragEnd(drag);
-    }
+    void Press(const vec2& at) { PressHandle(*m_Handle, at); }
+    void Move(const vec2& to) { MoveHandle(*m_Handle, to); }
+    void Release() { ReleaseHandle(*m_Handle, Where()); }
     void Frames(int count, float seconds = 0.05f)
     {
         for (int i = 0; i < count; ++i)
@@ -349,6 +371,21 @@ TEST(GearsLabyrinth2, AStepThatWouldOvershootStopsExactlyOnTheEndAndMakesItCurre
     EXPECT_EQ(lab.Where(), p[1]->GetPositionAbsolute()) << "no time, no move";
 }
 
+TEST(GearsLabyrinth2, TheVelocityIsMeasuredInViewUnits)
+{
+    for (const float zoom : {1.0f, 2.0f})
+    {
+        SLabyrinth2 lab;
+        lab.m_Scene->SetViewSize(vec2{1024.0f / zoom, 768.0f / zoom});
+        auto p = PathRow(lab, 3);
+        lab.m_Game->SetVelocity(100.0f);
+        lab.Launch(p[0], p[2]);
+        lab.Press(lab.Where());
+        lab.DragFrames(vec2{180.0f, 100.0f}, 1, 0.2f);
+        EXPECT_NEAR(lab.Where().x, 100.0f + 20.0f / zoom, 1e-3f) << "20 view units at zoom " << zoom;
+    }
+}
+
 TEST(GearsLabyrinth2, RequireManualFinishKeepsTheGameRunningAtTheGoal)
 {
     SLabyrinth2 lab;
@@ -410,6 +447,30 @@ TEST(GearsLabyrinth2, EnteringAnActivationSegmentStartsTheGearAtTheEndItCameFrom
         EXPECT_FALSE(gear->IsDuringRotation());
         EXPECT_EQ(JournalLines("actions On Rotate End").size(), 1u);
     }
+}
+
+TEST(GearsLabyrinth2, WhileTheHierarchyFastForwardsSegmentChangesTurnNoGear)
+{
+    SLabyrinth2 lab;
+    auto p = PathRow(lab, 3);
+    auto gear = lab.Gear("Gear", 500.0f, 500.0f);
+    lab.Activate(gear, p[1], p[2]);
+    lab.Launch(p[0], p[2]);
+    auto probe = lab.h.Make<CLabyrinthFastForwardProbe>("Probe");
+    bool ran = false;
+    probe->m_Step = [&]
+    {
+        ran = true;
+        lab.m_Handle->SetPositionAbsolute(vec2{250.0f, 100.0f});
+        lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[1].get(), p[2].get()));
+        lab.m_Handle->Update(0.1f);
+    };
+    lab.h->FastForward(reinterpret_cast<void*>(uintptr_t{8}));
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(gear->IsDuringRotation()) << "no rotation starts";
+    EXPECT_EQ(gear->GetRotation(), 0.0f) << "and the drive step is skipped";
+    lab.m_Handle->Update(0.1f);
+    EXPECT_EQ(gear->GetRotation(), 0.0f) << "outside the pass, no phase runs for the segment it was given then";
 }
 
 TEST(GearsLabyrinth2, ADraggedHandleTurnsTheGearWithItsProgressAndAReversalIsToldOnce)
@@ -524,6 +585,38 @@ TEST(GearsLabyrinth2, TwoGearsConnectedToEachOtherTurnOnceAFrame)
     EXPECT_FALSE(second->IsDuringRotation()) << "the end is passed on";
 }
 
+TEST(GearsLabyrinth2, AConnectionScenarioOfNoKnownLengthMeasuresItselfBeforeItFollowsTheGear)
+{
+    SLabyrinth2 lab;
+    auto p = PathRow(lab, 3);
+    auto gear = lab.Gear("Gear", 500.0f, 500.0f);
+    lab.Activate(gear, p[1], p[2]);
+    auto target = lab.h.Make<CLabyrinthScenarioTarget>("Lid");
+    auto scenario = lab.h.Make<CScenario>("LidTurn");
+    auto track = lab.h.Make<CTrack>("Level", scenario);
+    track->SetTarget(target->GetGuid());
+    track->SetProperty("Level", "");
+    for (const auto& [time, level] : {std::pair<const char*, const char*>{"0", "0"}, {"2", "100"}})
+    {
+        auto key = lab.h.Make<CKeyFloat>(std::string("Key") + time, track);
+        EditFieldText(*key, "Time Offset", time);
+        EditFieldText(*key, "Position", level);
+    }
+    ASSERT_EQ(scenario->GetDuration(), 0.0f) << "not measured yet";
+    auto connection = lab.h.Make<CGearsLabyrinthGear2ConnectionData>("Connected Gears_1", gear);
+    connection->Set(nullptr, scenario, 1.0f);
+    lab.Launch(p[0], p[2]);
+    lab.m_Handle->SetPositionAbsolute(p[1]->GetPositionAbsolute());
+    lab.m_Handle->SetSegment(lab.m_Game->FindSegment(p[1].get(), p[2].get()));
+    lab.m_Game->ClearGearMarks();
+    gear->SetRotationProgress(0.5f, *lab.m_Handle->GetSegment());
+    EXPECT_EQ(scenario->GetDuration(), 2.0f);
+    EXPECT_NEAR(target->m_Level, 50.0f, 1e-3f) << "half the gear's progress, half the scenario";
+    lab.m_Game->ClearGearMarks();
+    gear->SetRotationProgress(1.0f, *lab.m_Handle->GetSegment());
+    EXPECT_NEAR(target->m_Level, 100.0f, 1e-3f);
+}
+
 TEST(GearsLabyrinth2, TheRotationSoundRepeatsAtMostOncePerSoundLengthAndADamagedLengthCountsAsOneSecond)
 {
     for (const float length : {0.5f, std::numeric_limits<float>::quiet_NaN()})
@@ -540,6 +633,39 @@ TEST(GearsLabyrinth2, TheRotationSoundRepeatsAtMostOncePerSoundLengthAndADamaged
         lab.DragFrames(p[2]->GetPositionAbsolute(), 25, 0.1f);
         const size_t expected = std::isnan(length) ? 2u : 4u;
         EXPECT_EQ(JournalLines("sound gear.wav").size(), expected) << length;
+    }
+}
+
+TEST(GearsLabyrinth2, WhileEditedAGearDrawsItsRimAndSpokesAndMakesNoCentre)
+{
+    for (const bool edited : {true, false})
+    {
+        SMinigameHierarchy h(edited);
+        auto renderer = std::make_shared<CLineRenderer>();
+        CSceneServiceScope<std::shared_ptr<IGfxRenderer>> scope(SceneServices().m_Renderer, renderer);
+        auto gear = h.Make<CGear2>("Gear");
+        auto point = h.Make<CGLPathpoint2>("Around");
+        gear->SetWidth(20.0f);
+        gear->SetPivotInCenter(true);
+        gear->SetPosition(vec2{100.0f, 100.0f});
+        point->SetPosition(vec2{100.0f, 50.0f});
+        gear->SetPaths({0.0f, 1.5707964f}, {point});
+        renderer->m_Lines.clear();
+        gear->RefreshRenderState();
+        if (!edited)
+        {
+            EXPECT_TRUE(renderer->m_Lines.empty());
+            continue;
+        }
+        EXPECT_EQ(gear->GetCenterPathpoint(), nullptr) << "an edited gear makes no centre";
+        // A rim of radius 10 in chords of 1 radian, 0 to 6, then the two spokes.
+        ASSERT_EQ(renderer->m_Lines.size(), 9u);
+        EXPECT_EQ(renderer->m_Lines[0].value, (color{0.0f, 0.0f, 1.0f, 1.0f}));
+        EXPECT_NEAR(renderer->m_Lines[0].from.x, 100.0f, 1e-3f);
+        EXPECT_NEAR(renderer->m_Lines[0].from.y, 90.0f, 1e-3f) << "angle 0 is straight up";
+        EXPECT_EQ(renderer->m_Lines[7].value, (color{0.0f, 1.0f, 0.0f, 1.0f}));
+        EXPECT_NEAR(renderer->m_Lines[8].to.x, 110.0f, 1e-3f) << "a quarter turn points right";
+        EXPECT_NEAR(renderer->m_Lines[8].to.y, 100.0f, 1e-3f);
     }
 }
 
@@ -564,10 +690,10 @@ TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfIt
         ASSERT_TRUE(gear->IsDuringRotation());
         ASSERT_NEAR(gear->GetRotation(), 0.6f, 1e-4f);
         lab.Release();
-        saved = Labyrinth2Saved(*lab.h.m_Hierarchy);
+        saved = SavedText(lab.h);
     }
-    SMinigameWorld loaded;
-    loaded->LoadHierarchyFromNode(ParseXmlText(saved), true, nullptr);
+    std::unique_ptr<SMinigameWorld> world = LoadedWorld(saved);
+    SMinigameWorld& loaded = *world;
     auto game = FindObjectNamed<CLabyrinth2>(*loaded.m_Hierarchy, "Labyrinth2");
     auto handle = FindObjectNamed<CGearsLabyrinthHandle2>(*loaded.m_Hierarchy, "Handle");
     auto gear = FindObjectNamed<CGear2>(*loaded.m_Hierarchy, "Gear");
@@ -580,13 +706,12 @@ TEST(GearsLabyrinth2, AReloadMidTurnPutsTheHandleAtTheMidpointAndTheGearAtHalfIt
     EXPECT_NEAR(gear->GetRotation(), 1.0f, 1e-4f) << "the saved turn moved on to half the segment's";
     EXPECT_EQ(handle->GetCurrentPathpoint()->GetName(), "B");
     // Played on to the finish.
-    SDragGestureEventInfo drag;
-    drag.position = handle->GetPositionAbsolute();
-    handle->DragStart(drag);
-    drag.position = vec2{300.0f, 100.0f};
-    handle->DragUpdate(drag);
+    PressHandle(*handle, handle->GetPositionAbsolute());
     for (int i = 0; i < 20; ++i)
+    {
+        MoveHandle(*handle, vec2{300.0f, 100.0f});
         loaded->Update(0.05f);
+    }
     EXPECT_TRUE(game->IsFinished());
 }
 

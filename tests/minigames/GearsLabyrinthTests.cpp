@@ -14,8 +14,7 @@
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
-#include "platform/Source/IO/MemoryStream.h"
-#include "platform/Source/IO/StreamWriter.h"
+#include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -44,13 +43,6 @@ namespace
 {
 using CLabyrinth = CGearsLabyrinthMinigame;
 constexpr float kLabyrinthHalfPi = 1.5707964f;
-
-std::string LabyrinthSaved(CHierarchy& hierarchy)
-{
-    std::shared_ptr<IStream> stream = MemoryStream::Create("save");
-    hierarchy.SaveXmlToStream(StreamWriter::Create(stream, false));
-    return {reinterpret_cast<const char*>(stream->GetData()), stream->GetSize()};
-}
 
 float HandleDistance(const vec2& a, const vec2& b)
 {
@@ -86,28 +78,9 @@ struct SGearsLabyrinth
         m_Game->LaunchGame();
         MinigameJournal().clear();
     }
-    // The router asks the handle what it takes before it starts a drag.
-    void Press(const vec2& at)
-    {
-        std::set<int32_t> gestures;
-        m_Handle->GetExpectedGestures(gestures);
-        EXPECT_EQ(gestures, std::set<int32_t>{GESTURE_DRAG});
-        SDragGestureEventInfo drag;
-        drag.position = at;
-        m_Handle->DragStart(drag);
-    }
-    void Move(const vec2& to)
-    {
-        SDragGestureEventInfo drag;
-        drag.position = to;
-        m_Handle->DragUpdate(drag);
-    }
-    void Release(const vec2& at)
-    {
-        SDragGestureEventInfo drag;
-        drag.position = at;
-        m_Handle->DragEnd(drag);
-    }
+    void Press(const vec2& at) { PressHandle(*m_Handle, at); }
+    void Move(const vec2& to) { MoveHandle(*m_Handle, to); }
+    void Release(const vec2& at) { ReleaseHandle(*m_Handle, at); }
     void Frames(int count, float seconds = 0.05f)
     {
         for (int i = 0; i < count; ++i)
@@ -159,10 +132,10 @@ TEST(GearsLabyrinth, PathpointsLinkBothWaysOnLoadAndEachPairGivesOneSegment)
         a->LinkTo(b);
         c->LinkTo(d);
         d->LinkTo(c);
-        saved = LabyrinthSaved(*lab.h.m_Hierarchy);
+        saved = SavedText(lab.h);
     }
-    SMinigameWorld loaded;
-    loaded->LoadHierarchyFromNode(ParseXmlText(saved), true, nullptr);
+    std::unique_ptr<SMinigameWorld> world = LoadedWorld(saved);
+    SMinigameWorld& loaded = *world;
     auto a = FindObjectNamed<CGLPathpoint>(*loaded.m_Hierarchy, "A");
     auto b = FindObjectNamed<CGLPathpoint>(*loaded.m_Hierarchy, "B");
     auto c = FindObjectNamed<CGLPathpoint>(*loaded.m_Hierarchy, "C");
@@ -471,6 +444,27 @@ TEST(GearsLabyrinth, AFarPointerNeverDrivesTheHandleFasterThanTheLimitAndAReleas
         EXPECT_EQ(steps[i], 0.0f) << "stopped two seconds after the release, frame " << i;
 }
 
+TEST(GearsLabyrinth, TheSpeedLimitIsMeasuredInViewUnits)
+{
+    SGearsLabyrinth lab;
+    lab.m_Scene->SetViewSize(vec2{512.0f, 384.0f});
+    auto a = lab.Point("A", 0.0f, 100.0f);
+    auto b = lab.Point("B", 3000.0f, 100.0f);
+    a->LinkTo(b);
+    lab.Launch(a);
+    lab.Press(lab.Where());
+    lab.Move(vec2{2500.0f, 100.0f});
+    float fastest = 0.0f;
+    for (int i = 0; i < 40; ++i)
+    {
+        const vec2 before = lab.Where();
+        lab.Frames(1, 0.05f);
+        fastest = std::max(fastest, HandleDistance(before, lab.Where()) / 0.05f);
+    }
+    const float limit = 200.0f * (20.0f / 21.0f) * (20.0f / 21.0f);
+    EXPECT_NEAR(fastest, limit / 2.0f, 1.0f) << "the view shows the scene twice as large";
+}
+
 TEST(GearsLabyrinth, ADeadEndFiresItsEventOnEveryFrameTheHandleIsPulledPastIt)
 {
     SGearsLabyrinth lab;
@@ -602,10 +596,10 @@ TEST(GearsLabyrinth, ASavedGameResumesOnTheCurrentPointsAndKeepsThePreviousOnes)
         ASSERT_EQ(lab.m_Game->GetCurrentPathpoint(0), b);
         lab.Release(lab.Where());
         lab.m_Handle->SetPositionAbsolute(vec2{150.0f, 100.0f});
-        saved = LabyrinthSaved(*lab.h.m_Hierarchy);
+        saved = SavedText(lab.h);
     }
-    SMinigameWorld loaded;
-    loaded->LoadHierarchyFromNode(ParseXmlText(saved), true, nullptr);
+    std::unique_ptr<SMinigameWorld> world = LoadedWorld(saved);
+    SMinigameWorld& loaded = *world;
     auto game = FindObjectNamed<CLabyrinth>(*loaded.m_Hierarchy, "Labyrinth");
     auto handle = FindObjectNamed<CGearsLabyrinthHandle>(*loaded.m_Hierarchy, "Handle");
     auto a = FindObjectNamed<CGLPathpoint>(*loaded.m_Hierarchy, "A");

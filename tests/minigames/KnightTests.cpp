@@ -134,10 +134,6 @@ std::string KnightDocument(const std::string& gameFields, const std::string& fie
            figureFields + "</SCHEMA></OBJECT></OBJECT></OBJECT></HIERARCHY>";
 }
 
-std::string Property(const std::string& name, const std::string& value)
-{
-    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-}
 } // namespace
 
 // ---- Grid ------------------------------------------------------------------------------------------------
@@ -444,8 +440,8 @@ TEST(Knight, ALoadedSelectedSquareFadesInUnlessTheGameIsFinished)
     {
         SMinigameWorld h;
         h->LoadHierarchyFromNode(
-            ParseXmlText(KnightDocument(Property("Logic.Finished", finished ? "1" : "0"),
-                                        Property("State.IsSelected", "1"), "")),
+            ParseXmlText(KnightDocument(XmlProperty("Logic.Finished", finished ? "1" : "0"),
+                                        XmlProperty("State.IsSelected", "1"), "")),
             true, nullptr);
         auto field = FindObjectNamed<CKnightField>(*h.m_Hierarchy, "F00");
         ASSERT_NE(field, nullptr);
@@ -660,12 +656,12 @@ TEST(Knight, DamagedFieldsLeaveABoardThatStaysFiniteAndStillSkips)
         std::string figure;
     };
     const SCase cases[] = {
-        {"rows -1", Property("Grid.Rows", "-1"), "", ""},
-        {"columns 0", Property("Grid.Columns", "0"), "", ""},
-        {"huge grid", Property("Grid.Rows", "2147483647") + Property("Grid.Columns", "2147483647"), "", ""},
-        {"no size", Property("|General|Graphics.Width", "0") + Property("|General|Graphics.Height", "nan"), "", ""},
-        {"far knight", "", "", Property("Grid.X", "2147483647") + Property("Grid.Y", "-2147483648")},
-        {"far square", "", Property("Grid.X", "-2147483648") + Property("Select Highlight Mode", "4294967295"), ""},
+        {"rows -1", XmlProperty("Grid.Rows", "-1"), "", ""},
+        {"columns 0", XmlProperty("Grid.Columns", "0"), "", ""},
+        {"huge grid", XmlProperty("Grid.Rows", "2147483647") + XmlProperty("Grid.Columns", "2147483647"), "", ""},
+        {"no size", XmlProperty("|General|Graphics.Width", "0") + XmlProperty("|General|Graphics.Height", "nan"), "", ""},
+        {"far knight", "", "", XmlProperty("Grid.X", "2147483647") + XmlProperty("Grid.Y", "-2147483648")},
+        {"far square", "", XmlProperty("Grid.X", "-2147483648") + XmlProperty("Select Highlight Mode", "4294967295"), ""},
     };
     for (const SCase& c : cases)
     {

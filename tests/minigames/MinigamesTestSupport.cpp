@@ -362,6 +362,11 @@ std::string SavedText(SMinigameHierarchy& h)
     return std::string(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
 }
 
+std::string XmlProperty(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
 std::unique_ptr<SMinigameWorld> LoadedWorld(const std::string& text)
 {
     auto world = std::make_unique<SMinigameWorld>();

@@ -157,6 +157,8 @@ struct SMinigameWorld : SMinigameHierarchy
 // ---- A game saved and loaded: the hierarchy's saved text, as a saved game holds it, and a new world that
 // loaded it (its objects found with FindObjectNamed; the minigame then needs EnterLocation or LaunchGame).
 std::string SavedText(SMinigameHierarchy& h);
+// One field of an object as hierarchy XML writes it: <PROPERTY NAME="name">value</PROPERTY>.
+std::string XmlProperty(const std::string& name, const std::string& value);
 std::unique_ptr<SMinigameWorld> LoadedWorld(const std::string& text);
 
 // A real project over the test's hierarchy, for what only a project answers: which hierarchy the player is

@@ -411,6 +411,7 @@ TEST(MoveTokens, EditingLinksAddsTheReverseLinkAndDropsSelfLinksAndRepeats)
     auto& a = board.m_Slots[0];
     auto& b = board.m_Slots[1];
     auto& c = board.m_Slots[2];
+    // The editor's notice of an edited list: the field itself.
     const CClassField* links = CMoveTokensMGSlot::s_LinksField.m_Field.lock().get();
     ASSERT_NE(links, nullptr);
     a->AddLink(b);
@@ -424,11 +425,12 @@ TEST(MoveTokens, EditingLinksAddsTheReverseLinkAndDropsSelfLinksAndRepeats)
     ASSERT_EQ(b->GetLinks().size(), 1u);
     EXPECT_EQ(b->GetLinks()[0].lock(), a);
     ASSERT_EQ(c->GetLinks().size(), 1u);
-    // Editing again adds no second reverse link; another field's change touches nothing.
+    // Editing again adds no second reverse link.
     a->OnPropertyChange(links);
     EXPECT_EQ(b->GetLinks().size(), 1u);
+    // Another field's change cleans nothing.
     b->AddLink(b);
-    b->OnPropertyChange(CHierarchyObject2D::s_PositionField.m_Field.lock().get());
+    EditFieldText(*b, "Slot is Locked", "0");
     EXPECT_EQ(b->GetLinks().size(), 2u);
 }
 

@@ -8,8 +8,6 @@
 #include <cmath>
 #include <functional>
 
-#include "core/Source/Audio/CSoundInstance.h"
-#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -21,6 +19,7 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/SilentSoundManager.h"
 
 namespace Tovra::Test
 {
@@ -52,40 +51,14 @@ bool CSwapSymbolsEar::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 namespace
 {
 // Writes "play <name>" into the journal for every sound played by name.
-class CSwapSoundJournal final : public ISoundManager
+class CSwapSoundJournal final : public CSilentSoundManager
 {
 public:
-    std::shared_ptr<CSoundInstance> PlayInstance(const std::shared_ptr<CSoundInstance>& instance) override
-    {
-        return instance;
-    }
     std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
     {
         MinigameJournal().push_back("play " + name);
         return std::make_shared<CSoundInstance>();
     }
-    std::shared_ptr<CSoundInstance> PlayScriptText(const std::string&) override { return nullptr; }
-    std::shared_ptr<CSoundInstance> PlaySample(const std::string& name) override { return Play(name, false); }
-    void StopSound(const std::string&, bool) override {}
-    void StopAllSounds() override {}
-    void SetSoundsActive(bool) override {}
-    void ReloadAllSounds() override {}
-    void Update(float) override {}
-    void SetMasterVolume(float) override {}
-    void SetAmbientMasterVolume(float, float) override {}
-    void SetVoiceoverMasterVolume(float) override {}
-    bool CanLoadSound(const std::string&) override { return true; }
-    void SetDebugStream(const std::shared_ptr<IStreamWriter>&) override {}
-    bool GetSoundFiles(const std::string&, std::vector<std::string>&, bool) override { return false; }
-    void DisableSounds() override {}
-    void ScheduleStop(const std::shared_ptr<CSoundInstance>&) override {}
-    float GetAmbientMasterVolume() const override { return 1.0f; }
-    void ForceEndAllSounds() override {}
-    void PauseAllSounds(bool) override {}
-    void ExecuteCommand(const std::string&) override {}
-    bool IsLoggingSoundWork() const override { return false; }
-    bool IsDebugLogOpen() const override { return false; }
-    void WriteDebugLine(const std::string&) override {}
 };
 
 struct SSwapSoundScope
@@ -672,6 +645,8 @@ TEST(SwapComplexSymbols, AShortDragBecomesAGrabOnlyWhenTheBoardAllowsIt)
         rig.Frame();
         EXPECT_EQ(JournalLines("play Picked").size(), 1u) << "the pick-up sound plays once; allow " << allow;
         EXPECT_EQ(board.m_A->IsHeld(), allow) << "a fast grab keeps the symbol on the pointer";
+        EXPECT_EQ(board.m_A->GetLayer(), allow ? CSymbol::kHeldLayer : CSymbol::kFlyingLayer)
+            << "the router leaves the symbol's layers to it; allow " << allow;
     }
 }
 
@@ -716,6 +691,27 @@ TEST(SwapComplexSymbols, TheSkipPutsEverySymbolInItsProperSlotAndClosesTheBoard)
     for (const auto& widget : std::vector<std::shared_ptr<CWidget>>{board.m_A, board.m_B, c, still, board.m_Slots[0],
                                                                       board.m_Slots[1], board.m_Slots[2]})
         EXPECT_EQ(widget->IsNoInput(), 1) << widget->GetName();
+}
+
+TEST(SwapComplexSymbols, TheFinishCancelsTheGrabInProgress)
+{
+    SSwapRow board;
+    EditFieldText(*board.m_Game, "Allow Fast Grab", "1");
+    SGestureRig rig(board.h);
+    board.KeepOpen();
+    board.Start();
+    const vec2 at = board.m_A->GetPositionAbsolute() + vec2{50.0f, 50.0f};
+    rig.Press(at);
+    rig.Events().MouseMove(at + vec2{40.0f, 0.0f}, 0);
+    rig.Frame();
+    rig.Events().MouseButtonUp(at + vec2{40.0f, 0.0f}, 0, 0);
+    rig.Frame();
+    ASSERT_TRUE(board.m_A->IsHeld()) << "a short drag became a grab";
+    board.m_Game->InvokeSkip();
+    rig.Frame();
+    EXPECT_FALSE(board.m_A->IsHeld());
+    rig.MoveTo(at + vec2{150.0f, 90.0f});
+    EXPECT_EQ(board.m_A->GetPosition(), board.m_Slots[0]->GetPosition()) << "it no longer follows the pointer";
 }
 
 TEST(SwapComplexSymbols, ResetIsTheBasesMessage)

@@ -12,12 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGToken.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -326,6 +329,47 @@ TEST(VisitOnce, StartPutsTheTokenOnTheFirstSlotVisitedWithItsLinksAvailable)
     EXPECT_TRUE(game.m_Game->GetPaths().empty());
 }
 
+TEST(VisitOnce, ASlotsOverlayShowsVisitedBeforeAvailableAndGoesWithNeither)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        bool m_Visited;
+        bool m_Available;
+        const char* m_VisitedTexture;
+        const char* m_Texture;
+        int32_t m_Mode;
+    };
+    const SCase cases[] = {
+        {"visited and available", true, true, "visited.png", "visited.png", 2},
+        {"visited without its texture, available", true, true, "", "open.png", 1},
+        {"available", false, true, "visited.png", "open.png", 1},
+        {"visited without its texture", true, false, "", nullptr, 0},
+        {"neither", false, false, "visited.png", nullptr, 0},
+    };
+    for (const SCase& each : cases)
+    {
+        SVisitOnce game;
+        CVisitOnceMGSlot& slot = *game.m_Slots[1];
+        slot.SetVisitedLook(each.m_VisitedTexture, 2);
+        slot.SetAvailableLook("open.png", 1);
+        slot.SetAvailable(true);
+        slot.RefreshState();
+        ASSERT_NE(slot.GetOverlay(), nullptr) << "the test's renderer makes drawables";
+        slot.SetAvailable(each.m_Available);
+        slot.SetVisited(each.m_Visited);
+        slot.RefreshState();
+        if (each.m_Texture == nullptr)
+        {
+            EXPECT_EQ(slot.GetOverlay(), nullptr) << each.m_Name;
+            continue;
+        }
+        ASSERT_NE(slot.GetOverlay(), nullptr) << each.m_Name;
+        EXPECT_EQ(slot.GetOverlay()->AsImage2D()->GetTextureName(), each.m_Texture) << each.m_Name;
+        EXPECT_EQ(slot.GetOverlay()->GetBlendMode(), each.m_Mode) << each.m_Name;
+    }
+}
+
 TEST(VisitOnce, ADragMovesTheTokenByHowFarItWasTakenAndHowFastItWasLetGo)
 {
     struct SCase
@@ -626,6 +670,20 @@ TEST(VisitOnce, ARealDragThroughTheInputMovesTheToken)
     EXPECT_EQ(game.CurrentId(), 1);
 }
 
+TEST(VisitOnce, TheHoverCursorAsksForItsTypeAtPrioritySixAndATypePastTheNamedOnesWithdraws)
+{
+    SJournalCursorScope cursor;
+    SVisitOnce game;
+    for (const int32_t type : {5, 45, -3, 0})
+    {
+        game.m_Token->SetOverCursor(type);
+        game.m_Token->FireMouseEnter(nullptr, kVisitSquare[0]);
+        game.m_Token->FireMouseLeave(nullptr, kVisitSquare[0]);
+    }
+    EXPECT_EQ(cursor->Take(), (std::vector<std::string>{"cursor 6 " + CursorTypeToString(5), "cursor 6 -",
+                                                        "cursor 6 -", "cursor 6 -", "cursor 6 -", "cursor 6 -"}));
+}
+
 // ---- The skip solution -----------------------------------------------------------------------------------
 
 TEST(VisitOnce, TheSolutionTextIsReadWithBlanksAroundTheIdsAndStopsAtAnIdOutOfRange)
@@ -677,10 +735,16 @@ TEST(VisitOnce, TheInstantSolutionMarksTheIdsInOrderThenTheFinalSlotAndPutsTheTo
     // The last id is not the final slot: the final slot is marked all the same, and the token stands on it.
     game.m_Game->SetSolutionText("0, 2, 3, 1");
     game.Launch();
+    // Skipped while the token travels to slot 1.
+    game.m_Slots[1]->FireClickEvents(CLICK_LEFT, kVisitSquare[1]);
+    game.Frames(5);
+    ASSERT_TRUE(game.m_Token->IsMoving());
+    MinigameJournal().clear();
     game.m_Game->InvokeSkip();
-    // The reset first takes the token from the start slot and puts it back.
+    EXPECT_FALSE(game.m_Token->IsMoving());
+    // The reset puts the token back on the start slot (it had left it: no leave event).
     EXPECT_EQ(JournalLines("Slot"),
-              (std::vector<std::string>{"Slot0 OnTokenMoved", "Slot0 OnTokenPlaced", "Slot0 OnTokenPlaced",
+              (std::vector<std::string>{"Slot0 OnTokenPlaced", "Slot0 OnTokenPlaced",
                                         "Slot0 OnTokenMoved", "Slot2 OnTokenPlaced",
                                         "Slot2 OnTokenMoved", "Slot3 OnTokenPlaced", "Slot3 OnTokenMoved",
                                         "Slot3 OnTokenPlaced", "Slot3 OnTokenMoved"}));

@@ -68,6 +68,41 @@ private:
     std::shared_ptr<CFileSystem> m_Files;
 };
 
+// The null renderer with the caption font for one run; Ready tells the run why not when the font did not load.
+class CButtonBenchRenderer
+{
+public:
+    CButtonBenchRenderer()
+    {
+        CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
+                                         { return std::make_shared<cNullRenderer>(); });
+        m_Renderer = IGfxRenderer::Create(nullptr, &m_Environment, RENDERER_NULL, false);
+    }
+    ~CButtonBenchRenderer()
+    {
+        if (m_Renderer)
+            m_Renderer->Finalize();
+        CGfxRenderer::SetLowLevelFactory(nullptr);
+    }
+    CButtonBenchRenderer(const CButtonBenchRenderer&) = delete;
+    CButtonBenchRenderer& operator=(const CButtonBenchRenderer&) = delete;
+
+    // A missing font yields an empty one of no height.
+    bool Ready(benchmark::State& state) const
+    {
+        const std::shared_ptr<IGfxFont> font = m_Renderer ? m_Renderer->GetFont(kCaptionFont) : nullptr;
+        if (font && font->GetLineHeight() > 0 && font->HasCharacters("Play"))
+            return true;
+        state.SkipWithError(m_Renderer ? "the caption font did not load" : "no renderer");
+        return false;
+    }
+    const std::shared_ptr<IGfxRenderer>& Get() const { return m_Renderer; }
+
+private:
+    CButtonBenchRendererEnvironment m_Environment;
+    std::shared_ptr<IGfxRenderer> m_Renderer;
+};
+
 void SetButtonField(CRttiClass& object, const char* name, const char* value)
 {
     if (std::shared_ptr<IProperty> property = object.GetPropertyByName(name))
@@ -99,23 +134,12 @@ struct SPlainLooks
 template <class TWidget, bool kWithLooks = true>
 void HoverWidgets(benchmark::State& state)
 {
-    CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
-                                     { return std::make_shared<cNullRenderer>(); });
-    CButtonBenchRendererEnvironment environment;
-    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, &environment, RENDERER_NULL, false);
-    // A missing font yields an empty one of no height.
-    const std::shared_ptr<IGfxFont> font = renderer ? renderer->GetFont(kCaptionFont) : nullptr;
-    if (!font || font->GetLineHeight() <= 0 || !font->HasCharacters("Play"))
-    {
-        state.SkipWithError(renderer ? "the caption font did not load" : "no renderer");
-        if (renderer)
-            renderer->Finalize();
-        CGfxRenderer::SetLowLevelFactory(nullptr);
+    CButtonBenchRenderer renderer;
+    if (!renderer.Ready(state))
         return;
-    }
     {
         CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope(SceneServices().m_Gfx2DRenderer,
-                                                                          renderer);
+                                                                          renderer.Get());
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
         std::vector<std::shared_ptr<TWidget>> widgets;
         widgets.reserve(kHoveredWidgets);
@@ -166,8 +190,6 @@ void HoverWidgets(benchmark::State& state)
         widgets.clear();
         hierarchy->Finalize();
     }
-    renderer->Finalize();
-    CGfxRenderer::SetLowLevelFactory(nullptr);
 }
 
 void HoveredButtonsEngine(benchmark::State& state)
@@ -194,25 +216,15 @@ struct SPlainButton
 
 void HoveredButtonsBare(benchmark::State& state)
 {
-    CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
-                                     { return std::make_shared<cNullRenderer>(); });
-    CButtonBenchRendererEnvironment environment;
-    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, &environment, RENDERER_NULL, false);
-    const std::shared_ptr<IGfxFont> font = renderer ? renderer->GetFont(kCaptionFont) : nullptr;
-    if (!font || font->GetLineHeight() <= 0 || !font->HasCharacters("Play"))
-    {
-        state.SkipWithError(renderer ? "the caption font did not load" : "no renderer");
-        if (renderer)
-            renderer->Finalize();
-        CGfxRenderer::SetLowLevelFactory(nullptr);
+    CButtonBenchRenderer renderer;
+    if (!renderer.Ready(state))
         return;
-    }
     {
         std::vector<SPlainButton> buttons(kHoveredWidgets);
         for (SPlainButton& button : buttons)
         {
-            button.m_Image = renderer->CreateImage2D();
-            button.m_Caption = renderer->CreateText2D();
+            button.m_Image = renderer.Get()->CreateImage2D();
+            button.m_Caption = renderer.Get()->CreateText2D();
             if (!button.m_Image || !button.m_Caption)
             {
                 state.SkipWithError("the renderer made no drawables");
@@ -233,8 +245,6 @@ void HoveredButtonsBare(benchmark::State& state)
         }
         state.SetItemsProcessed(state.iterations() * kHoveredWidgets);
     }
-    renderer->Finalize();
-    CGfxRenderer::SetLowLevelFactory(nullptr);
 }
 
 void HoveredPlainWidgets(benchmark::State& state)

@@ -3,15 +3,41 @@
 // PieceHitScan: the core's own piece test, 100 pieces of 40 × 40 on a 10 × 10 grid asked for 10,000 pointer
 // positions which piece is under each (the scan every board makes for a pointer), beside the same rectangles
 // as plain structs: what the scene objects cost a hit test.
+// SwapConnections: the swap-complex-symbols board's check of 200 connections between 201 slots, each symbol
+// with four attributes, every other pair sharing one, beside a plain nested-loop compare of the same
+// attribute vectors: what slots, references and the verdict's event cost a check.
+// GearsLabyrinthRoute: the second gears labyrinth's route search, a handle held on a corner of a 20 × 20 grid
+// of path points 40 apart while 10,000 pointer moves each rebuild the candidates, choose the target segment
+// and search the route to it (UpdateRoute through GetNextRouteTarget), beside a plain binary-heap Dijkstra
+// over the same links from the same corner to the same target points: what the candidates, the scene objects
+// and the keyed queue cost a route.
+// VisitOnceGraphText: the visit-once board's graph built from a 1,000-line text over 1,000 slots (each line a
+// hub and two others), beside the same text cut by SplitString and read by strtol: what checking each id's
+// written form and linking the slots both ways cost over reading the numbers.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <queue>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
+#include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbols.h"
+#include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
+#include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
+#include "core/Source/Objects/CNonWideScene2D.h"
+#include "platform/Source/Platform/StringUtils.h"
+#include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
 #include "tools/bench/MinigameBenchSupport.h"
 
@@ -90,7 +116,299 @@ private:
     int64_t m_Sink = 0;
 };
 
+// ---- SwapConnections ------------------------------------------------------------------------------------
+
+constexpr int kSwapConnections = 200;
+
+class CSwapConnections
+{
+public:
+    CSwapConnections()
+    {
+        m_Game = m_Hierarchy->CreateObject<CSwapComplexSymbols>("Board", nullptr);
+        std::vector<std::shared_ptr<CSwapComplexSlot>> slots;
+        for (int i = 0; i <= kSwapConnections; ++i)
+        {
+            const std::string number = std::to_string(i);
+            auto slot = m_Hierarchy->CreateObject<CSwapComplexSlot>(std::string("S").append(number), m_Game);
+            auto symbol = m_Hierarchy->CreateObject<CSwapComplexSymbol>(std::string("Y").append(number), m_Game);
+            // Neighbours i and i + 1 share i / 2 when i is even; the other values are the symbol's own.
+            symbol->SetAttributes({i + 1000, i + 2000, i + 3000, i / 2});
+            slot->Insert(symbol, true);
+            slots.push_back(slot);
+            m_Symbols.push_back(symbol);
+        }
+        for (int i = 0; i < kSwapConnections; ++i)
+        {
+            auto link =
+                m_Hierarchy->CreateObject<CSwapComplexConnection>(std::string("C").append(std::to_string(i)), m_Game);
+            link->SetSlots(slots[static_cast<size_t>(i)], slots[static_cast<size_t>(i) + 1]);
+            m_Links.push_back(link);
+            m_Pairs.push_back({&m_Symbols[static_cast<size_t>(i)]->GetAttributes(),
+                               &m_Symbols[static_cast<size_t>(i) + 1]->GetAttributes()});
+        }
+        // Collects the lists; the board is not running, so the check never finishes it.
+        m_Game->OnLoad();
+        m_Verdicts.resize(m_Pairs.size());
+        m_Game->CheckConnections();
+        Bare();
+        m_Ready = m_Game->GetConnections().size() == m_Links.size();
+        for (size_t i = 0; i < m_Links.size(); ++i)
+            m_Ready = m_Ready && m_Links[i]->IsCorrect() == (m_Verdicts[i] != 0) && m_Verdicts[i] == (i % 2 == 0);
+    }
+    ~CSwapConnections()
+    {
+        m_Links.clear();
+        m_Symbols.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSwapConnections(const CSwapConnections&) = delete;
+    CSwapConnections& operator=(const CSwapConnections&) = delete;
+// ---- GearsLabyrinthRoute ----------------------------------------------------------------------------------
+
+constexpr int kRouteGrid = 20;
+constexpr float kRouteCell = 40.0f;
+// Far enough that a pointer across the grid finds its segment among the candidates, and the route runs long.
+constexpr float kRouteSearchDistance = 400.0f;
+
+class CGearsLabyrinthRoute
+{
+public:
+    CGearsLabyrinthRoute()
+    {
+        auto scene = m_Hierarchy->CreateObject<CNonWideScene2D>("Scene", nullptr);
+        m_Game = m_Hierarchy->CreateObject<CGearsLabyrinthMinigame2>("Labyrinth", scene);
+        m_Game->SetSearchPathDistance(kRouteSearchDistance);
+        for (int i = 0; i < kRouteGrid * kRouteGrid; ++i)
+        {
+            auto point = m_Hierarchy->CreateObject<CGLPathpoint2>("N" + std::to_string(i), m_Game);
+            point->SetPositionAbsolute(PointAt(i));
+            m_Points.push_back(point);
+        }
+        m_Links.resize(m_Points.size());
+        for (int i = 0; i < kRouteGrid * kRouteGrid; ++i)
+        {
+            if (i % kRouteGrid + 1 < kRouteGrid)
+                Link(i, i + 1);
+            if (i + kRouteGrid < kRouteGrid * kRouteGrid)
+                Link(i, i + kRouteGrid);
+        }
+        for (const std::shared_ptr<CGLPathpoint2>& point : m_Points)
+            point->OnLoad();
+        m_Handle = m_Hierarchy->CreateObject<CGearsLabyrinthHandle2>("Handle", m_Game);
+        m_Handle->SetPathpoints(m_Points[0], m_Points.back());
+        m_Game->AddHandle(m_Handle);
+        m_Game->InitializeGame();
+        SDragGestureEventInfo drag;
+        drag.position = m_Points[0]->GetPositionAbsolute();
+        m_Handle->DragStart(drag);
+        // The engine's target point for each move, for the bare side to route to; the two must agree on the
+        // length of every route.
+        for (const vec2& p : m_Moves)
+        {
+            MoveTo(p);
+            m_Game->GetNextRouteTarget(*m_Handle);
+            const std::shared_ptr<SGLSegment2> target = m_Game->GetTargetSegment();
+            const std::shared_ptr<CGLPathpoint2> first = target ? target->m_First.lock() : nullptr;
+            m_Targets.push_back(first ? first->GetGraphIndex() : -1);
+            const size_t engineHops = m_Game->GetRoute().size();
+            const int bareHops = m_Targets.back() < 0 || target == m_Handle->GetSegment() ? 0 : BareHops(m_Targets.back());
+            // The engine's route leaves out the last hop when it runs along the target.
+            const int hops = static_cast<int>(engineHops);
+            m_Ready = m_Ready && (engineHops == 0 || hops == bareHops || hops + 1 == bareHops);
+            m_Routed += engineHops > 0 ? 1 : 0;
+        }
+        m_Ready = m_Ready && m_Routed > static_cast<int>(m_Moves.size()) / 2;
+    }
+    ~CGearsLabyrinthRoute()
+    {
+        m_Handle.reset();
+        m_Game.reset();
+        m_Points.clear();
+        m_Hierarchy->Finalize();
+    }
+    CGearsLabyrinthRoute(const CGearsLabyrinthRoute&) = delete;
+    CGearsLabyrinthRoute& operator=(const CGearsLabyrinthRoute&) = delete;
+// ---- VisitOnceGraphText ---------------------------------------------------------------------------------
+
+constexpr int kGraphNodes = 1000;
+
+class CVisitOnceGraphText
+{
+public:
+    CVisitOnceGraphText()
+    {
+        m_Game = m_Hierarchy->CreateObject<CVisitOnceMinigame>("StarMap", nullptr);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Hierarchy->CreateObject<CVisitOnceMGSlot>("Slot" + std::to_string(i), m_Game);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Text += std::to_string(i) + "," + std::to_string((i + 1) % kGraphNodes) + ", " +
+                      std::to_string((i + 7) % kGraphNodes) + "\n";
+        m_Game->SetGraphConnections(m_Text);
+        m_Ready = Engine() && Bare() && m_Game->GetGraphErrors().empty() && LinkEntries() == 2 * m_BarePairs;
+    }
+    ~CVisitOnceGraphText()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CVisitOnceGraphText(const CVisitOnceGraphText&) = delete;
+    CVisitOnceGraphText& operator=(const CVisitOnceGraphText&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->CheckConnections();
+        benchmark::DoNotOptimize(m_Links.back()->IsCorrect());
+        for (const vec2& p : m_Moves)
+        {
+            MoveTo(p);
+            const std::shared_ptr<CGLPathpoint2> next = m_Game->GetNextRouteTarget(*m_Handle);
+            m_Sink += static_cast<int64_t>(m_Game->GetRoute().size()) + (next ? 1 : 0);
+        }
+        benchmark::DoNotOptimize(m_Sink);
+        return true;
+    }
+    bool Bare()
+    {
+        for (size_t i = 0; i < m_Pairs.size(); ++i)
+        {
+            uint8_t shared = 0;
+            for (int32_t a : *m_Pairs[i].first)
+            {
+                for (int32_t b : *m_Pairs[i].second)
+                {
+                    if (a == b)
+                    {
+                        shared = 1;
+                        break;
+                    }
+                }
+                if (shared != 0)
+                    break;
+            }
+            m_Verdicts[i] = shared;
+        }
+        benchmark::DoNotOptimize(m_Verdicts.data());
+        for (int target : m_Targets)
+            m_Sink += target < 0 ? 0 : BareHops(target);
+        benchmark::DoNotOptimize(m_Sink);
+        m_Game->BuildGraph();
+        benchmark::DoNotOptimize(m_Game->GetSlots().data());
+        return m_Game->GetSlots().size() == static_cast<size_t>(kGraphNodes);
+    }
+    bool Bare()
+    {
+        m_BarePairs = 0;
+        int64_t sum = 0;
+        SplitString(m_Text, m_Lines, "\n", true, false);
+        for (const std::string& line : m_Lines)
+        {
+            if (line.empty())
+                continue;
+            SplitString(line, m_Elements, ",", true, false);
+            for (const std::string& element : m_Elements)
+                sum += std::strtol(element.c_str(), nullptr, 10);
+            m_BarePairs += static_cast<int64_t>(m_Elements.size()) - 1;
+        }
+        benchmark::DoNotOptimize(sum);
+        return true;
+    }
+
+private:
+    // References resolve through their cache only under a started root; without one every lock would log.
+    CBenchEngineScope m_Engine{"tovra_bench_swap_connections"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwapComplexSymbols> m_Game;
+    std::vector<std::shared_ptr<CSwapComplexSymbol>> m_Symbols;
+    std::vector<std::shared_ptr<CSwapComplexConnection>> m_Links;
+    std::vector<std::pair<const std::vector<int32_t>*, const std::vector<int32_t>*>> m_Pairs;
+    std::vector<uint8_t> m_Verdicts;
+    bool m_Ready = false;
+    static vec2 PointAt(int i)
+    {
+        return vec2{static_cast<float>(i % kRouteGrid) * kRouteCell, static_cast<float>(i / kRouteGrid) * kRouteCell};
+    }
+    void Link(int a, int b)
+    {
+        m_Points[a]->LinkTo(m_Points[b]);
+        const vec2 d = PointAt(b) - PointAt(a);
+        const int cost = static_cast<int>(std::floor(std::sqrt(d.x * d.x + d.y * d.y)));
+        m_Links[a].push_back({b, cost});
+        m_Links[b].push_back({a, cost});
+    }
+    void MoveTo(const vec2& p)
+    {
+        SDragGestureEventInfo drag;
+        drag.position = p;
+        m_Handle->DragUpdate(drag);
+    }
+    // Hops of the shortest way from the corner to the node, by a binary heap over the same links and costs.
+    int BareHops(int goal)
+    {
+        m_Distance.assign(m_Links.size(), INT32_MAX);
+        m_Previous.assign(m_Links.size(), -1);
+        using SEntry = std::pair<int, int>;
+        std::priority_queue<SEntry, std::vector<SEntry>, std::greater<SEntry>> queue;
+        m_Distance[0] = 0;
+        queue.push({0, 0});
+        while (!queue.empty())
+        {
+            const auto [distance, node] = queue.top();
+            queue.pop();
+            if (node == goal)
+                break;
+            if (distance > m_Distance[node])
+                continue;
+            for (const auto& [next, cost] : m_Links[node])
+            {
+                if (distance + cost < m_Distance[next])
+                {
+                    m_Distance[next] = distance + cost;
+                    m_Previous[next] = node;
+                    queue.push({m_Distance[next], next});
+                }
+            }
+        }
+        int hops = 0;
+        for (int node = goal; node > 0 && m_Previous[node] >= 0; node = m_Previous[node])
+            ++hops;
+        return hops;
+    int64_t LinkEntries() const
+    {
+        int64_t entries = 0;
+        for (const std::weak_ptr<CVisitOnceMGSlot>& slot : m_Game->GetSlots())
+            entries += static_cast<int64_t>(slot.lock()->Links().size());
+        return entries;
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CGearsLabyrinthMinigame2> m_Game;
+    std::shared_ptr<CGearsLabyrinthHandle2> m_Handle;
+    std::vector<std::shared_ptr<CGLPathpoint2>> m_Points;
+    std::vector<std::vector<std::pair<int, int>>> m_Links;
+    const std::vector<vec2> m_Moves =
+        BoardPoints(kPoints, static_cast<float>(kRouteGrid - 1) * kRouteCell, static_cast<float>(kRouteGrid - 1) * kRouteCell);
+    std::vector<int> m_Targets;
+    std::vector<int> m_Distance;
+    std::vector<int> m_Previous;
+    int m_Routed = 0;
+    bool m_Ready = true;
+    int64_t m_Sink = 0;
+    std::shared_ptr<CVisitOnceMinigame> m_Game;
+    std::string m_Text;
+    std::vector<std::string> m_Lines;
+    std::vector<std::string> m_Elements;
+    int64_t m_BarePairs = 0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
+[[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
+[[maybe_unused]] const int kGearsLabyrinthRoute = RegisterPairedCase<CGearsLabyrinthRoute>("GearsLabyrinthRoute");
+[[maybe_unused]] const int kVisitOnceGraphText = RegisterPairedCase<CVisitOnceGraphText>("VisitOnceGraphText");
 } // namespace
 } // namespace Tovra::Bench

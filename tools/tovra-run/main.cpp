@@ -226,28 +226,33 @@ void WriteFirstFrameClock(const std::string& path)
     }
 }
 
-void PrintUsage()
+// The options and what each does, one line an option; --help prints them on standard output.
+void PrintUsage(std::FILE* out = stderr)
 {
-    std::fprintf(
-        stderr,
-        "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
-        "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--draw all|screenshots] [--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] "
-        "[--audio-output stepped|device] [--play NAME] [--input FILE] [--first-frame-clock FILE]\n"
-        "  --draw screenshots  fills the window's pixels only in the frames photographed\n"
-        "  --console FILE  runs the file's lines as console commands, one line per frame from "
-        "the first frame;\n"
-        "                  an empty line lets a frame pass; without --frames the game exits after the "
-        "last line\n"
-        "  --toggle-fullscreen FRAME  asks for the host's full-screen switch after that frame\n"
-        "  --audio-output stepped|device  steps the sound by the frame clock (the default), or plays it "
-        "through\n"
-        "                  the sound card in wall time, as the game does\n"
-        "  --play NAME     plays that sound file of the content, looped, from the first frame\n"
-        "  --input FILE    plays the file's input events (\"@N\" the frame, game-screen coordinates);\n"
-        "                  without --frames or --console the game exits after the last event's frame\n"
-        "  --first-frame-clock FILE  writes the monotonic clock in microseconds once the first frame is "
-        "shown\n");
+    std::fputs(
+        "usage: tovra-run [OPTION VALUE]...\n"
+        "  --root DIR                 the content root: the packed DIR.nlo (made by tovra-pack) beside game.json\n"
+        "  --set KEY=VALUE            a settings value, repeatable; a later one wins\n"
+        "  --frames N                 run N frames, then close as a window close would\n"
+        "  --dt SECONDS               the fixed frame step (default 1/60)\n"
+        "  --seed N                   the random seed\n"
+        "  --renderer null|hardware   draw nothing (default), or with OpenGL on an X display\n"
+        "  --screenshot FILE[@FRAME]  with the hardware renderer, save that frame as a PNG file, repeatable\n"
+        "  --draw all|screenshots     with screenshots, fill the window's pixels only in the frames photographed\n"
+        "  --toggle-fullscreen FRAME  after that frame, switch between window and full screen at once\n"
+        "  --console FILE             run the file's lines as console commands, one a frame; without --frames\n"
+        "                             the game closes after the last line\n"
+        "  --input FILE               play the file's input events (mouse, keys, text, touch, focus, console\n"
+        "                             lines, cheats), each in the frame it names\n"
+        "  --audio FILE               save the whole mix as a 16-bit stereo WAV file at the end\n"
+        "  --audio-output stepped|device  step the sound by the frame clock (default), or play it through the\n"
+        "                             sound card in wall time, as the game does\n"
+        "  --play NAME                play that sound file of the content, looped, from the first frame\n"
+        "  --first-frame-clock FILE   write the wall-clock times of start-up and the first frame to the file\n"
+        "  --help                     print this and exit\n"
+        "Exit codes: 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line, 3 when a\n"
+        "screenshot or the mix could not be saved or the --play sound did not play.\n",
+        out);
 }
 
 // The path named from the working folder, without "." and ".." steps, repeated separators or a separator at
@@ -600,9 +605,46 @@ bool ReadInputScript(const std::string& path, std::vector<SInputScriptEvent>& ev
 
 namespace
 {
+// Start-up failed: says on standard error what the engine looked for and where, for the cases a new user
+// meets (a loose folder given as the root, a root with no package, a project the content lacks).
+void ExplainFailedStart(const SRunOptions& options)
+{
+    const std::string root = options.m_Engine.m_RootPaths;
+    if (root.empty())
+    {
+        std::fprintf(stderr, "tovra-run: start-up failed; the log above says why (no --root was given, so the "
+                             "content was looked for beside the program)\n");
+        return;
+    }
+    std::error_code error;
+    const std::string package = root + ".nlo";
+    if (!std::filesystem::exists(package, error))
+    {
+        const bool loose = std::filesystem::is_directory(root, error);
+        std::fprintf(stderr,
+                     "tovra-run: start-up failed: no content package %s%s. The engine reads a content folder "
+                     "packed with tovra-pack (tovra-pack FOLDER OUT/Game.nlo) and given as --root OUT/Game, with "
+                     "game.json copied beside it (README.md, \"Making content\")\n",
+                     package.c_str(), loose ? " (the folder beside it is not read loose)" : "");
+        return;
+    }
+    std::fprintf(stderr,
+                 "tovra-run: start-up failed with the content package %s; the log above says why (a project "
+                 "named by --set STARTUP_PROJECT=... must be in it)\n",
+                 package.c_str());
+}
+
 int RunDriver(int argc, char** argv)
 {
     SRunOptions options;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+        {
+            PrintUsage(stdout);
+            return 0;
+        }
+    }
     if (!ParseCommandLine(argc, argv, options))
     {
         PrintUsage();
@@ -782,7 +824,9 @@ int RunDriver(int argc, char** argv)
         engine = hostEngine.get();
         Application application(std::move(hostEngine), hostOptions);
         running = &application;
-        if (application.Initialize())
+        if (!application.Initialize())
+            ExplainFailedStart(options);
+        else
         {
             exitCode = application.Run();
             if (options.m_Hardware)

@@ -45,7 +45,8 @@ bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
     m_Stream = FileStream::Open(m_FilePath, FILE_MODE_READ, FILE_LOCATION_DEFAULT, FILE_UNBUFFERED);
     if (!m_Stream)
     {
-        TV_LOG_ERROR(1, "Failed to open package: %s", m_Name.c_str());
+        // The file looked for, as the disk names it: the package's own name is the engine's, with back slashes.
+        TV_LOG_ERROR(1, "Failed to open package: %s", m_FilePath.c_str());
         return false;
     }
     if (checkIntegrity && !CheckPackageStream(*m_Stream, m_Scrambled))

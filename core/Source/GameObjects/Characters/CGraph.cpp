@@ -262,18 +262,25 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
     m_Open.clear();
     if (m_Stamp[to] != m_Search)
         return false;
-    std::vector<SGraphPathSegment> steps;
+    // Each node is walked back to once at the most, whatever the records say. The way is counted first and
+    // its steps written from the back into the caller's list; a way that breaks off leaves the list as it was.
+    size_t length = 0;
+    for (uint32_t at = to; at != from && at != kNoNode && length < m_Nodes.size(); at = m_Previous[at])
+        ++length;
+    const size_t first = path.size();
+    path.resize(first + length);
+    size_t slot = first + length;
     uint32_t node = to;
-    // Each node is walked back to once at the most, whatever the records say.
+    // A step's start is the next step's end: each node is locked once.
+    std::shared_ptr<CGraphNode> here = m_Nodes[node].m_Node.lock();
     for (size_t guard = 0; node != from && node != kNoNode && guard < m_Nodes.size(); ++guard)
     {
         const uint32_t previous = m_Previous[node];
         const std::shared_ptr<CGraphConnection> connection = ConnectionAt(m_Via[node]);
         std::shared_ptr<CGraphNode> previousNode = previous != kNoNode ? m_Nodes[previous].m_Node.lock() : nullptr;
-        std::shared_ptr<CGraphNode> here = m_Nodes[node].m_Node.lock();
-        if (!previousNode || !here || !connection)
+        if (!previousNode || !here || !connection || slot == first)
             break;
-        SGraphPathSegment step;
+        SGraphPathSegment& step = path[--slot];
         step.m_Distance = connection->GetDistance();
         if (connection->GetEndNode() == here)
         {
@@ -289,14 +296,16 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
             step.m_CustomAnimation = connection->GetReverseCustomAnimation();
             step.m_ReverseCustomAnimation = connection->GetCustomAnimation();
         }
-        step.m_From = std::move(previousNode);
+        step.m_From = previousNode;
         step.m_To = std::move(here);
-        steps.push_back(std::move(step));
+        here = std::move(previousNode);
         node = previous;
     }
-    if (node != from)
+    if (node != from || slot != first)
+    {
+        path.resize(first);
         return false;
-    path.insert(path.end(), std::make_move_iterator(steps.rbegin()), std::make_move_iterator(steps.rend()));
+    }
     return true;
 }
 } // namespace Tovra

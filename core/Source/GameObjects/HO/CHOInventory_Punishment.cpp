@@ -8,6 +8,7 @@
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CHintSystem.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Zoom/CZoomContent.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
@@ -63,6 +64,15 @@ std::shared_ptr<CProject> ProjectOf(const CHierarchyObject& object)
 {
     return std::dynamic_pointer_cast<CProject>(object.GetProject());
 }
+
+// While it recharges the HUD's hint button takes no input, so a click on it reaches the scene under it: a
+// click on a HUD button is not a look at the picture, and must not count as a miss.
+bool IsOnHintButton(const vec2& position)
+{
+    const std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+    const std::shared_ptr<CWidget> button = hints ? hints->GetHintButton() : nullptr;
+    return button && button->IsVisible() && button->IsPointInside(position.x, position.y);
+}
 } // namespace
 
 // ---- Taps ----------------------------------------------------------------------------------------------
@@ -107,7 +117,7 @@ void CHOInventory::EvaluateTap(float frameTime)
         {
             const bool isItem = DynamicCast<CHOItemBase>(target) != nullptr;
             const bool isActiveElement = DynamicCast<CActiveElement>(target) != nullptr;
-            missed = IsPunishing() || !(isItem || isActiveElement);
+            missed = (IsPunishing() || !(isItem || isActiveElement)) && !IsOnHintButton(m_PendingTapPosition);
             std::shared_ptr<CHOInventory> self = GetSelfAs<CHOInventory>();
             std::shared_ptr<CHOInstance> instance = m_CurrentInstance.lock();
             if (missed)

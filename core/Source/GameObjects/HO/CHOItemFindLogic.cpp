@@ -100,20 +100,36 @@ CHOItemFindInstance::CHOItemFindInstance(const std::shared_ptr<CHOInventory>& in
 
 float CHOItemFindInstance::GetFreeSpace(const HOItemOrdering& items, bool log) const
 {
-    float result = kFindNothingTried;
-    HOItemOrdering sorted;
+    std::vector<const CHOItemFindItem*> sorted;
     sorted.reserve(items.size());
     for (const std::shared_ptr<CHOItemFindItem>& item : items)
+        sorted.push_back(item.get());
+    return FreeSpaceOf(sorted, log);
+}
+
+float CHOItemFindInstance::FreeSpaceOf(std::vector<const CHOItemFindItem*>& sorted, bool log) const
+{
+    float result = kFindNothingTried;
+    std::erase(sorted, nullptr);
+    // Widest first, those of equal width in their order. A block is a scene's list of some ten labels: an
+    // insertion sort, which takes no buffer, is the quickest stable one there.
+    const auto wider = [](const CHOItemFindItem* a, const CHOItemFindItem* b) { return a->m_Width > b->m_Width; };
+    if (sorted.size() <= 32)
     {
-        if (item)
-            sorted.push_back(item);
+        for (size_t i = 1; i < sorted.size(); ++i)
+        {
+            const CHOItemFindItem* item = sorted[i];
+            size_t j = i;
+            for (; j > 0 && wider(item, sorted[j - 1]); --j)
+                sorted[j] = sorted[j - 1];
+            sorted[j] = item;
+        }
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const std::shared_ptr<CHOItemFindItem>& a, const std::shared_ptr<CHOItemFindItem>& b)
-                     { return a->m_Width > b->m_Width; });
+    else
+        std::stable_sort(sorted.begin(), sorted.end(), wider);
     const size_t n = sorted.size();
     float sum = 0.0f;
-    for (const std::shared_ptr<CHOItemFindItem>& item : sorted)
+    for (const CHOItemFindItem* item : sorted)
         sum += std::trunc(item->m_Width);
     const float W = m_Space.m_Width;
     const float H = m_Space.m_Height;
@@ -174,12 +190,22 @@ float CHOItemFindInstance::GetFreeSpace(const HOItemOrdering& items, bool log) c
 
 void CHOItemFindInstance::GetDifficultyShares(const HOItemOrdering& items, float& easy, float& medium, float& hard)
 {
-    easy = medium = hard = 0.0f;
-    if (items.empty())
-        return;
+    std::vector<const CHOItemFindItem*> block;
+    block.reserve(items.size());
     for (const std::shared_ptr<CHOItemFindItem>& item : items)
+        block.push_back(item.get());
+    SharesOf(block.data(), block.size(), easy, medium, hard);
+}
+
+void CHOItemFindInstance::SharesOf(const CHOItemFindItem* const* items, size_t count, float& easy, float& medium,
+                                   float& hard)
+{
+    easy = medium = hard = 0.0f;
+    if (count == 0)
+        return;
+    for (size_t i = 0; i < count; ++i)
     {
-        switch (ScoringClass(item ? item->m_Difficulty : 0))
+        switch (ScoringClass(items[i] != nullptr ? items[i]->m_Difficulty : 0))
         {
         case kFindMedium:
             medium += 1.0f;
@@ -192,7 +218,7 @@ void CHOItemFindInstance::GetDifficultyShares(const HOItemOrdering& items, float
             break;
         }
     }
-    const float n = static_cast<float>(items.size());
+    const float n = static_cast<float>(count);
     easy /= n;
     medium /= n;
     hard /= n;
@@ -218,18 +244,19 @@ CHOItemFindInstanceSpace::CHOItemFindInstanceSpace(
         m_Checks.push_back(std::make_shared<CHOItemFindInstance>(space));
 }
 
-void CHOItemFindInstanceSpace::GetBlockItems(const HOItemOrdering& ordering, int32_t start, int32_t count,
-                                             HOItemOrdering& out) const
+void CHOItemFindInstanceSpace::Arrange(size_t orderingSize, std::vector<int32_t>& working) const
 {
-    HOItemOrdering working = ordering;
+    working.resize(orderingSize);
+    for (size_t i = 0; i < orderingSize; ++i)
+        working[i] = static_cast<int32_t>(i);
     int64_t runningStart = 0;
     for (size_t k = 0; k < m_Instances.size(); ++k)
     {
-        for (const std::shared_ptr<CHOItemFindConstraint>& constraint : m_Constraints)
+        for (size_t c = 0; c < m_Constraints.size(); ++c)
         {
-            if (constraint->m_InstanceIndex != static_cast<int32_t>(k))
+            if (m_Constraints[c]->m_InstanceIndex != static_cast<int32_t>(k))
                 continue;
-            working.push_back(constraint->m_Item);
+            working.push_back(-1 - static_cast<int32_t>(c));
             // A place before the ordering or past its end leaves the item where it is.
             if (runningStart >= 0 && runningStart < static_cast<int64_t>(working.size()) - 1)
                 std::rotate(working.begin() + static_cast<std::ptrdiff_t>(runningStart), working.end() - 1,
@@ -237,10 +264,23 @@ void CHOItemFindInstanceSpace::GetBlockItems(const HOItemOrdering& ordering, int
         }
         runningStart += m_Instances[k]->GetRequiredItemsCount();
     }
+}
+
+
+void CHOItemFindInstanceSpace::GetBlockItems(const HOItemOrdering& ordering, int32_t start, int32_t count,
+                                             HOItemOrdering& out) const
+{
+    std::vector<int32_t> working;
+    Arrange(ordering.size(), working);
     if (count <= 0 || start < 0 || static_cast<size_t>(start) >= working.size())
         return;
     const size_t end = std::min(working.size(), static_cast<size_t>(start) + static_cast<size_t>(count));
-    out.insert(out.end(), working.begin() + start, working.begin() + static_cast<std::ptrdiff_t>(end));
+    for (size_t i = static_cast<size_t>(start); i < end; ++i)
+    {
+        const int32_t entry = working[i];
+        out.push_back(entry >= 0 ? ordering[static_cast<size_t>(entry)]
+                                 : m_Constraints[static_cast<size_t>(-1 - entry)]->m_Item);
+    }
 }
 
 void CHOItemFindInstanceSpace::GetInstanceItems(const HOItemOrdering& ordering, int32_t instanceIndex,
@@ -260,11 +300,24 @@ void CHOItemFindInstanceSpace::GetInstanceItems(const HOItemOrdering& ordering, 
 float CHOItemFindInstanceSpace::PartialResult(const CHOItemFindInstance& check, const HOItemOrdering& block,
                                               bool log) const
 {
-    const float space = check.GetFreeSpace(block, log);
+    std::vector<const CHOItemFindItem*> items;
+    items.reserve(block.size());
+    for (const std::shared_ptr<CHOItemFindItem>& item : block)
+        items.push_back(item.get());
+    std::vector<const CHOItemFindItem*> sorted = items;
+    return PartialResultOf(check, items.data(), items.size(), sorted, log);
+}
+
+float CHOItemFindInstanceSpace::PartialResultOf(const CHOItemFindInstance& check, const CHOItemFindItem* const* block,
+                                                size_t count, std::vector<const CHOItemFindItem*>& scratch,
+                                                bool log) const
+{
+    scratch.assign(block, block + count);
+    const float space = check.FreeSpaceOf(scratch, log);
     float easy = 0.0f;
     float medium = 0.0f;
     float hard = 0.0f;
-    CHOItemFindInstance::GetDifficultyShares(block, easy, medium, hard);
+    CHOItemFindInstance::SharesOf(block, count, easy, medium, hard);
     if (log)
         TV_LOG_INFO(0, "Proportions: %f:%f:%f", easy, medium, hard);
     if (!(space > 0.0f))
@@ -276,13 +329,40 @@ float CHOItemFindInstanceSpace::PartialResult(const CHOItemFindInstance& check, 
 
 float CHOItemFindInstanceSpace::Evaluate(const HOItemOrdering& ordering) const
 {
+    std::vector<const CHOItemFindItem*> items(ordering.size());
+    for (size_t i = 0; i < ordering.size(); ++i)
+        items[i] = ordering[i].get();
+    return EvaluateItems(items.data(), items.size());
+}
+
+float CHOItemFindInstanceSpace::EvaluateItems(const CHOItemFindItem* const* ordering, size_t count) const
+{
+    // One arrangement of the ordering for all the scenes, its items by address: an evaluation runs for every
+    // ordering of every generation, and copies of the ordering's shared pointers were most of its cost.
+    Arrange(count, m_Working);
+    m_WorkingItems.resize(m_Working.size());
+    for (size_t i = 0; i < m_Working.size(); ++i)
+    {
+        const int32_t entry = m_Working[i];
+        m_WorkingItems[i] = entry >= 0 ? ordering[static_cast<size_t>(entry)]
+                                       : m_Constraints[static_cast<size_t>(-1 - entry)]->m_Item.get();
+    }
     float fitness = FLT_MAX;
-    HOItemOrdering block;
+    int64_t start = 0;
     for (size_t j = 0; j < m_Instances.size(); ++j)
     {
-        block.clear();
-        GetInstanceItems(ordering, static_cast<int32_t>(j), block);
-        fitness = std::min(fitness, PartialResult(*m_Checks[j], block, false));
+        const int32_t required = m_Instances[j]->GetRequiredItemsCount();
+        // The block GetInstanceItems gives: empty for a start out of range or a count of none.
+        size_t first = 0;
+        size_t end = 0;
+        if (start >= 0 && start <= INT32_MAX && required > 0 && static_cast<size_t>(start) < m_WorkingItems.size())
+        {
+            first = static_cast<size_t>(start);
+            end = std::min(m_WorkingItems.size(), first + static_cast<size_t>(required));
+        }
+        fitness = std::min(fitness, PartialResultOf(*m_Checks[j], m_WorkingItems.data() + first, end - first,
+                                                    m_Scratch, false));
+        start += required;
     }
     return fitness;
 }
@@ -354,14 +434,29 @@ void CHOItemFindGeneticLogic::Build(int32_t populationSize)
     const int32_t size = std::max(populationSize, 2);
     for (int32_t i = 0; i < size; ++i)
     {
-        auto solution = std::make_shared<CHOItemFindSolution>();
-        for (const std::shared_ptr<CHOItemFindItem>& item : m_FindItems)
+        SSearchSolution solution;
+        for (size_t item = 0; item < m_FindItems.size(); ++item)
         {
             if (HORandomFraction() > 0.5f)
-                solution->m_Ordering.push_back(item);
+                solution.m_Order.push_back(static_cast<uint32_t>(item));
             else
-                solution->m_Ordering.insert(solution->m_Ordering.begin(), item);
+                solution.m_Order.insert(solution.m_Order.begin(), static_cast<uint32_t>(item));
         }
+        m_Search.push_back(std::move(solution));
+    }
+    Publish();
+}
+
+void CHOItemFindGeneticLogic::Publish()
+{
+    m_Population.clear();
+    for (const SSearchSolution& searched : m_Search)
+    {
+        auto solution = std::make_shared<CHOItemFindSolution>();
+        solution->m_Fitness = searched.m_Fitness;
+        solution->m_Ordering.reserve(searched.m_Order.size());
+        for (const uint32_t item : searched.m_Order)
+            solution->m_Ordering.push_back(m_FindItems[item]);
         m_Population.push_back(std::move(solution));
     }
 }
@@ -435,24 +530,58 @@ void CHOItemFindGeneticLogic::CreateConstraints(const std::vector<std::shared_pt
 
 void CHOItemFindGeneticLogic::EvaluateAndRank()
 {
-    for (const std::shared_ptr<CHOItemFindSolution>& solution : m_Population)
-        solution->m_Fitness = m_Space->Evaluate(solution->m_Ordering);
+    for (SSearchSolution& solution : m_Search)
+    {
+        m_OrderItems.resize(solution.m_Order.size());
+        for (size_t i = 0; i < solution.m_Order.size(); ++i)
+            m_OrderItems[i] = m_FindItems[solution.m_Order[i]].get();
+        solution.m_Fitness = m_Space->EvaluateItems(m_OrderItems.data(), m_OrderItems.size());
+    }
     // Stable, so that a run's ranking does not depend on the sort's own choices.
-    std::stable_sort(m_Population.begin(), m_Population.end(),
-                     [](const std::shared_ptr<CHOItemFindSolution>& a, const std::shared_ptr<CHOItemFindSolution>& b)
-                     { return a->m_Fitness > b->m_Fitness; });
+    std::stable_sort(m_Search.begin(), m_Search.end(), [](const SSearchSolution& a, const SSearchSolution& b)
+                     { return a.m_Fitness > b.m_Fitness; });
+}
+
+void CHOItemFindGeneticLogic::CrossoverOrders(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b,
+                                              size_t cut, std::vector<uint32_t>& child1,
+                                              std::vector<uint32_t>& child2)
+{
+    // CrossoverAt's rule over item numbers: the head's items are marked instead of searched for.
+    m_Marks.resize(m_FindItems.size(), 0);
+    auto fill = [this, cut](const std::vector<uint32_t>& head, const std::vector<uint32_t>& tail,
+                            std::vector<uint32_t>& child)
+    {
+        const size_t kept = std::min(cut, head.size());
+        if (++m_Mark == 0)
+        {
+            std::fill(m_Marks.begin(), m_Marks.end(), 0);
+            m_Mark = 1;
+        }
+        child.assign(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(kept));
+        for (size_t i = 0; i < kept; ++i)
+            m_Marks[head[i]] = m_Mark;
+        for (const uint32_t item : tail)
+        {
+            if (m_Marks[item] != m_Mark)
+                child.push_back(item);
+        }
+    };
+    fill(a, b, child1);
+    fill(b, a, child2);
 }
 
 void CHOItemFindGeneticLogic::FindSolution(bool stopEarly)
 {
+    // The orderings are searched as lists of item numbers, which copy without touching the items' counts,
+    // and published as the population's solutions at the end. The draws are those of Crossover and Mutate.
     for (int32_t generation = 0; generation < m_Generations; ++generation)
     {
         EvaluateAndRank();
-        if (stopEarly && GetBestFitness() > 0.0f)
+        if (stopEarly && !m_Search.empty() && m_Search.front().m_Fitness > 0.0f)
             break;
-        const size_t n = m_Population.size();
+        const size_t n = m_Search.size();
         const size_t target = n + (n % 2);
-        std::vector<std::shared_ptr<CHOItemFindSolution>> next;
+        std::vector<SSearchSolution> next;
         next.reserve(target);
         auto select = [n]()
         {
@@ -461,33 +590,47 @@ void CHOItemFindGeneticLogic::FindSolution(bool stopEarly)
             const float scaled = static_cast<float>(n) * squared;
             return std::min(static_cast<size_t>(std::floor(scaled)), n - 1);
         };
+        auto mutate = [](SSearchSolution& solution)
+        {
+            const size_t items = solution.m_Order.size();
+            if (items < 2)
+                return;
+            const size_t e = HORandomIndex(items);
+            size_t f = HORandomIndex(items);
+            while (f == e)
+                f = HORandomIndex(items);
+            std::swap(solution.m_Order[e], solution.m_Order[f]);
+        };
         while (next.size() < target)
         {
             const size_t i1 = select();
             size_t i2 = select();
             while (i2 == i1)
                 i2 = select();
-            std::shared_ptr<CHOItemFindSolution> child1;
-            std::shared_ptr<CHOItemFindSolution> child2;
+            SSearchSolution child1;
+            SSearchSolution child2;
             if (HORandomFraction() < kFindCrossoverRate)
             {
-                Crossover(m_Population[i1], m_Population[i2], child1, child2);
+                const size_t items = m_Search[i1].m_Order.size();
+                const size_t cut = items > 0 ? HORandomIndex(items) : 0;
+                CrossoverOrders(m_Search[i1].m_Order, m_Search[i2].m_Order, cut, child1.m_Order, child2.m_Order);
             }
             else
             {
-                child1 = m_Population[i1];
-                child2 = m_Population[i2];
+                child1 = m_Search[i1];
+                child2 = m_Search[i2];
             }
             if (HORandomFraction() < kFindMutationRate)
-                child1 = Mutate(child1);
+                mutate(child1);
             if (HORandomFraction() < kFindMutationRate)
-                child2 = Mutate(child2);
+                mutate(child2);
             next.push_back(std::move(child1));
             next.push_back(std::move(child2));
         }
-        m_Population = std::move(next);
+        m_Search = std::move(next);
     }
     EvaluateAndRank();
+    Publish();
     if (GetBestFitness() < 0.0f)
         TV_LOG_ERROR(0, "%s", "Ho Genetic Logic. Could not create layout");
     else

@@ -62,7 +62,11 @@ public:
     // The width the first fitting layout leaves (positive); otherwise the smallest overflow tried (zero or
     // negative), or -1000 when nothing could be tried.
     float GetFreeSpace(const HOItemOrdering& items, bool log) const;
+    // The same over items by address (nulls are passed over); the list is left sorted, widest first.
+    float FreeSpaceOf(std::vector<const CHOItemFindItem*>& items, bool log) const;
     static void GetDifficultyShares(const HOItemOrdering& items, float& easy, float& medium, float& hard);
+    // The same over items by address; a null counts as an easy item.
+    static void SharesOf(const CHOItemFindItem* const* items, size_t count, float& easy, float& medium, float& hard);
     const SHOLabelArea& GetSpace() const { return m_Space; }
 
 private:
@@ -84,6 +88,8 @@ public:
     void GetBlockItems(const HOItemOrdering& ordering, int32_t start, int32_t count, HOItemOrdering& out) const;
     void GetInstanceItems(const HOItemOrdering& ordering, int32_t instanceIndex, HOItemOrdering& out) const;
     float Evaluate(const HOItemOrdering& ordering) const;
+    // The same over an ordering's items by address.
+    float EvaluateItems(const CHOItemFindItem* const* ordering, size_t count) const;
     void LogResult(const HOItemOrdering& ordering) const;
     // Whether some scene's block would start past the last item an ordering of that size can give it.
     bool HasBlockPastEnd(size_t orderingSize) const;
@@ -93,11 +99,20 @@ public:
 
 private:
     float PartialResult(const CHOItemFindInstance& check, const HOItemOrdering& block, bool log) const;
+    float PartialResultOf(const CHOItemFindInstance& check, const CHOItemFindItem* const* block, size_t count,
+                          std::vector<const CHOItemFindItem*>& scratch, bool log) const;
+    // The ordering with the forced items put in at their scenes' blocks: an entry of 0 or more is the
+    // ordering's at that index, -1 - c the item of constraint c.
+    void Arrange(size_t orderingSize, std::vector<int32_t>& working) const;
 
     std::vector<std::shared_ptr<CHOInstance>> m_Instances;
     std::vector<std::shared_ptr<CHOItemFindInstance>> m_Checks;
     std::shared_ptr<CHOInventory> m_Inventory;
     std::vector<std::shared_ptr<CHOItemFindConstraint>> m_Constraints;
+    // Evaluate's working lists, kept so that an evaluation allocates nothing once they have grown.
+    mutable std::vector<int32_t> m_Working;
+    mutable std::vector<const CHOItemFindItem*> m_WorkingItems;
+    mutable std::vector<const CHOItemFindItem*> m_Scratch;
 };
 
 struct CHOItemFindSolution
@@ -144,14 +159,30 @@ public:
     bool CanSucceed() const;
 
 private:
+    // An ordering as the search keeps it: the numbers of the find items in m_FindItems.
+    struct SSearchSolution
+    {
+        float m_Fitness = -100.0f;
+        std::vector<uint32_t> m_Order;
+    };
+
     // The first population: each ordering puts every find item at its back or its front by a draw.
     void Build(int32_t populationSize);
     void EvaluateAndRank();
+    void CrossoverOrders(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, size_t cut,
+                         std::vector<uint32_t>& child1, std::vector<uint32_t>& child2);
+    // The searched orderings as the population's solutions.
+    void Publish();
 
     int32_t m_Generations = 0;
     HOItemOrdering m_FindItems;
     std::shared_ptr<CHOItemFindInstanceSpace> m_Space;
     std::vector<std::shared_ptr<CHOItemFindSolution>> m_Population;
+    std::vector<SSearchSolution> m_Search;
+    std::vector<const CHOItemFindItem*> m_OrderItems;
+    // The crossover's marks of the head's items, by item number, and the mark of the current fill.
+    std::vector<uint32_t> m_Marks;
+    uint32_t m_Mark = 0;
 };
 
 class CHOItemFindLogic

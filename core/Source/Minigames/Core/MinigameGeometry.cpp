@@ -33,13 +33,12 @@ namespace Tovra
 {
 CBaseScene2D* SSceneViewMapping::Scene(const CHierarchyObject& owner)
 {
-    std::shared_ptr<CBaseScene2D> scene = m_Scene.lock();
-    if (!scene)
-    {
-        scene = DynamicCast<CBaseScene2D>(owner.GetScene());
-        m_Scene = scene;
-    }
-    return scene.get();
+    if (!m_Scene.expired())
+        return m_SceneObject;
+    const std::shared_ptr<CBaseScene2D> scene = DynamicCast<CBaseScene2D>(owner.GetScene());
+    m_Scene = scene;
+    m_SceneObject = scene.get();
+    return m_SceneObject;
 }
 
 vec2 SSceneViewMapping::SceneToView(const CHierarchyObject& owner, const vec2& point)

@@ -30,5 +30,8 @@ private:
     CBaseScene2D* Scene(const CHierarchyObject& owner);
 
     std::weak_ptr<CBaseScene2D> m_Scene;
+    // The scene itself, read only while the reference has not expired: a mapping is asked for many points a
+    // frame.
+    CBaseScene2D* m_SceneObject = nullptr;
 };
 } // namespace Tovra

@@ -22,53 +22,59 @@ SFieldHandle s_PathpointLinksField;
 SFieldHandle s_Pathpoint2LinksField;
 
 template <class P>
-bool PathpointListHolds(const std::vector<std::weak_ptr<P>>& list, const P* p)
+bool PathpointListHolds(const std::vector<SPathpointLink<P>>& list, const P* p)
 {
-    for (const std::weak_ptr<P>& entry : list)
+    for (const SPathpointLink<P>& entry : list)
     {
-        if (LockLive(entry).get() == p)
+        if (entry.Peek() == p)
             return true;
     }
     return false;
 }
 
 template <class P>
-void PathpointAddUnique(std::vector<std::weak_ptr<P>>& list, const std::shared_ptr<P>& p)
+void PathpointAppend(std::vector<SPathpointLink<P>>& list, const std::shared_ptr<P>& p)
 {
-    if (p && !PathpointListHolds(list, p.get()))
-        list.push_back(p);
+    list.push_back(SPathpointLink<P>{p, p.get()});
 }
 
 template <class P>
-std::shared_ptr<P> PathpointAt(const std::vector<std::weak_ptr<P>>& list, size_t i)
+void PathpointAddUnique(std::vector<SPathpointLink<P>>& list, const std::shared_ptr<P>& p)
 {
-    return i < list.size() ? LockLive(list[i]) : nullptr;
+    if (p && !PathpointListHolds(list, p.get()))
+        PathpointAppend(list, p);
+}
+
+template <class P>
+std::shared_ptr<P> PathpointAt(const std::vector<SPathpointLink<P>>& list, size_t i)
+{
+    return i < list.size() ? LockLive(list[i].m_Point) : nullptr;
 }
 
 // Each listed point that resolves joins this point's neighbours (a repeat kept, as loading has always done)
 // and hears of the link back (without repeats).
 template <class P>
-void PathpointLinkBothWays(P& self, const std::vector<reference_ptr<P>>& links, std::vector<std::weak_ptr<P>>& list)
+void PathpointLinkBothWays(P& self, const std::vector<reference_ptr<P>>& links, std::vector<SPathpointLink<P>>& list)
 {
     const std::shared_ptr<P> me = self.template GetSelfAs<P>();
     for (const reference_ptr<P>& link : links)
     {
         if (std::shared_ptr<P> other = link.lock())
         {
-            list.push_back(other);
+            PathpointAppend(list, other);
             other->AddNextPathpoint(me);
         }
     }
 }
 
 template <class P>
-void PathpointRelink(const std::vector<reference_ptr<P>>& links, std::vector<std::weak_ptr<P>>& list)
+void PathpointRelink(const std::vector<reference_ptr<P>>& links, std::vector<SPathpointLink<P>>& list)
 {
     list.clear();
     for (const reference_ptr<P>& link : links)
     {
         if (std::shared_ptr<P> other = link.lock())
-            list.push_back(other);
+            PathpointAppend(list, other);
     }
 }
 
@@ -199,7 +205,7 @@ void CGLPathpoint2::RemoveNextPathpoint(const std::shared_ptr<CGLPathpoint2>& p)
         return;
     for (auto it = m_Neighbours.begin(); it != m_Neighbours.end(); ++it)
     {
-        if (LockLive(*it) == p)
+        if (it->Peek() == p.get())
         {
             m_Neighbours.erase(it);
             return;
@@ -210,6 +216,11 @@ void CGLPathpoint2::RemoveNextPathpoint(const std::shared_ptr<CGLPathpoint2>& p)
 std::shared_ptr<CGLPathpoint2> CGLPathpoint2::GetNextPathpoint(size_t i) const
 {
     return PathpointAt(m_Neighbours, i);
+}
+
+CGLPathpoint2* CGLPathpoint2::PeekNextPathpoint(size_t i) const
+{
+    return i < m_Neighbours.size() ? m_Neighbours[i].Peek() : nullptr;
 }
 
 bool CGLPathpoint2::HasNeighbour(const CGLPathpoint2* p) const

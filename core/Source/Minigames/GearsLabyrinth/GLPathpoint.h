@@ -22,14 +22,25 @@ inline constexpr const char* kMarkerTexture = "_whitetex.png";
 inline constexpr float kMarkerSize = 10.0f;
 } // namespace GearsLabyrinthNames
 
-// The object a weak reference names while it still lives in its hierarchy: one destroyed there but still
+// The object a weak reference names while it still belongs to its hierarchy: one destroyed there but still
 // held somewhere counts as gone.
 template <class T>
 std::shared_ptr<T> LockLive(const std::weak_ptr<T>& reference)
 {
     std::shared_ptr<T> object = reference.lock();
-    return object && object->TestFlag1() ? object : nullptr;
+    return object && object->GetHierarchyPtr() != nullptr ? object : nullptr;
 }
+
+// A run-time link to a neighbour: the weak reference, and the object itself for look-ups that only compare
+// or measure (read only while the reference has not expired).
+template <class P>
+struct SPathpointLink
+{
+    std::weak_ptr<P> m_Point;
+    P* m_Object = nullptr;
+
+    P* Peek() const { return !m_Point.expired() && m_Object->GetHierarchyPtr() != nullptr ? m_Object : nullptr; }
+};
 
 class CGLPathpoint : public CPanel
 {
@@ -65,7 +76,7 @@ private:
     bool m_Blocked = false;
     float m_Progress = 0.0f;
 
-    std::vector<std::weak_ptr<CGLPathpoint>> m_Neighbours;
+    std::vector<SPathpointLink<CGLPathpoint>> m_Neighbours;
 };
 
 class CGLPathpoint2 : public CPanel
@@ -77,6 +88,8 @@ public:
     // The first entry that names p goes; nothing when none does.
     void RemoveNextPathpoint(const std::shared_ptr<CGLPathpoint2>& p);
     std::shared_ptr<CGLPathpoint2> GetNextPathpoint(size_t i) const;
+    // The same without a reference taken, for searches that visit many neighbours a frame.
+    CGLPathpoint2* PeekNextPathpoint(size_t i) const;
     size_t GetNeighbourCount() const { return m_Neighbours.size(); }
     bool HasNeighbour(const CGLPathpoint2* p) const;
     void LinkTo(const std::shared_ptr<CGLPathpoint2>& p) { m_NextPathpoints.emplace_back(p); }
@@ -91,7 +104,7 @@ public:
 
 private:
     std::vector<reference_ptr<CGLPathpoint2>> m_NextPathpoints;
-    std::vector<std::weak_ptr<CGLPathpoint2>> m_Neighbours;
+    std::vector<SPathpointLink<CGLPathpoint2>> m_Neighbours;
     int32_t m_GraphIndex = -1;
 };
 } // namespace Tovra

@@ -301,26 +301,26 @@ std::shared_ptr<CGLPathpoint> CGearsLabyrinthGear::CheckPath(const std::shared_p
     const std::shared_ptr<CGLPathpoint> middle = m_Pathpoint2.lock();
     const std::shared_ptr<CGLPathpoint> last = m_Pathpoint3.lock();
     std::shared_ptr<CGLPathpoint> result;
+    // From an outer point onto the middle: both shut behind the handle, the gear turns and sends it on to the
+    // other outer point, which with the middle opens once the turn is over.
+    const auto sendOn = [&](const std::shared_ptr<CGLPathpoint>& outer, const std::shared_ptr<CGLPathpoint>& other,
+                            bool fromFirst)
+    {
+        TV_LOG_INFO(1, "LAB: CheckPath 1 block %s and %s", LabyrinthPointName(outer), LabyrinthPointName(middle));
+        m_Unblock1 = !fromFirst;
+        m_Unblock3 = fromFirst;
+        outer->Block();
+        middle->Block();
+        result = other;
+        if (fromFirst)
+            RotateRight90();
+        else
+            RotateLeft90();
+    };
     if (first && middle && from == first && to == middle)
-    {
-        TV_LOG_INFO(1, "LAB: CheckPath 1 block %s and %s", LabyrinthPointName(first), LabyrinthPointName(middle));
-        m_Unblock1 = false;
-        m_Unblock3 = true;
-        first->Block();
-        middle->Block();
-        result = last;
-        RotateRight90();
-    }
+        sendOn(first, last, true);
     else if (last && middle && from == last && to == middle)
-    {
-        TV_LOG_INFO(1, "LAB: CheckPath 1 block %s and %s", LabyrinthPointName(last), LabyrinthPointName(middle));
-        m_Unblock1 = true;
-        m_Unblock3 = false;
-        last->Block();
-        middle->Block();
-        result = first;
-        RotateLeft90();
-    }
+        sendOn(last, first, false);
     else if (middle && last && from == middle && to == last)
     {
         TV_LOG_INFO(1, "LAB: CheckPath 1 unblock %s", LabyrinthPointName(first));

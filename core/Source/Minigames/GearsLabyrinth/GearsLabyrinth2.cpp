@@ -87,16 +87,24 @@ bool IsLabyrinthFastForwarding(const CHierarchyObject& object)
 
 float SGLSegment2::GetLength() const
 {
-    const std::shared_ptr<CGLPathpoint2> first = LockLive(m_First);
-    const std::shared_ptr<CGLPathpoint2> second = LockLive(m_Second);
-    if (!first || !second)
+    CGLPathpoint2* first = First();
+    CGLPathpoint2* second = Second();
+    if (first == nullptr || second == nullptr)
         return 0.0f;
     return Gear2Length(second->GetPositionAbsolute() - first->GetPositionAbsolute());
 }
 
 bool SGLSegment2::HasEnd(const CGLPathpoint2* p) const
 {
-    return p != nullptr && (LockLive(m_First).get() == p || LockLive(m_Second).get() == p);
+    return p != nullptr && (First() == p || Second() == p);
+}
+
+void SGLSegment2::SetEnds(const std::shared_ptr<CGLPathpoint2>& first, const std::shared_ptr<CGLPathpoint2>& second)
+{
+    m_First = first;
+    m_Second = second;
+    m_FirstPoint = first.get();
+    m_SecondPoint = second.get();
 }
 
 // ---- Activation segment and connection ---------------------------------------------------------------------
@@ -352,6 +360,10 @@ void CGearsLabyrinthGear2::ApplyRotation(float amount, float progress)
     if (m_PropagationMark || !m_DuringRotation)
         return;
     m_PropagationMark = true;
+    // Multipliers along a chain of gears can take a finite amount past the float range: such a turn would
+    // leave the gear at no angle at all, so it turns nothing.
+    if (!std::isfinite(amount))
+        amount = 0.0f;
     const float difference = progress - m_LastRotation;
     if (difference != 0.0f)
     {
@@ -747,16 +759,21 @@ void CGearsLabyrinthMinigame2::CollectPathpoints()
                                    [&](const std::weak_ptr<CGLPathpoint2>& p) { return p.lock() == center; }))
             m_Pathpoints.push_back(center);
     }
+    m_PathpointPointers.assign(m_Pathpoints.size(), nullptr);
     for (size_t i = 0; i < m_Pathpoints.size(); ++i)
     {
         if (const std::shared_ptr<CGLPathpoint2> point = m_Pathpoints[i].lock())
+        {
             point->SetGraphIndex(static_cast<int32_t>(i));
+            m_PathpointPointers[i] = point.get();
+        }
     }
 }
 
 void CGearsLabyrinthMinigame2::GenerateSegments()
 {
     m_Segments.clear();
+    m_SegmentsAt.assign(m_Pathpoints.size(), {});
     for (const std::weak_ptr<CGLPathpoint2>& entry : m_Pathpoints)
     {
         const std::shared_ptr<CGLPathpoint2> point = LockLive(entry);
@@ -769,8 +786,8 @@ void CGearsLabyrinthMinigame2::GenerateSegments()
             if (!next || next == point || FindSegment(point.get(), next.get()))
                 continue;
             auto segment = std::make_shared<SGLSegment2>();
-            segment->m_First = point;
-            segment->m_Second = next;
+            segment->SetEnds(point, next);
+            IndexSegment(segment);
             m_Segments.push_back(std::move(segment));
         }
     }
@@ -851,16 +868,46 @@ void CGearsLabyrinthMinigame2::InitializeGame()
     m_IsInitialized = true;
 }
 
+void CGearsLabyrinthMinigame2::IndexSegment(const std::shared_ptr<SGLSegment2>& segment)
+{
+    for (const CGLPathpoint2* end : {segment->First(), segment->Second()})
+    {
+        const int32_t index = GraphIndex(end);
+        if (index >= 0 && static_cast<size_t>(index) < m_SegmentsAt.size())
+            m_SegmentsAt[index].push_back(segment);
+    }
+}
+
+void CGearsLabyrinthMinigame2::UnindexSegment(const SGLSegment2* segment)
+{
+    for (std::vector<std::shared_ptr<SGLSegment2>>& at : m_SegmentsAt)
+        std::erase_if(at, [&](const std::shared_ptr<SGLSegment2>& entry) { return entry.get() == segment; });
+}
+
 std::shared_ptr<SGLSegment2> CGearsLabyrinthMinigame2::FindSegment(const CGLPathpoint2* a, const CGLPathpoint2* b) const
 {
     // A point that has gone matches nothing, not even a segment that lost an end.
     if (a == nullptr || b == nullptr)
         return nullptr;
+    const auto joins = [&](const SGLSegment2& segment)
+    {
+        const CGLPathpoint2* first = segment.First();
+        const CGLPathpoint2* second = segment.Second();
+        return (first == a && second == b) || (first == b && second == a);
+    };
+    const int32_t index = GraphIndex(a);
+    if (index >= 0 && static_cast<size_t>(index) < m_SegmentsAt.size())
+    {
+        for (const std::shared_ptr<SGLSegment2>& segment : m_SegmentsAt[index])
+        {
+            if (joins(*segment))
+                return segment;
+        }
+        return nullptr;
+    }
     for (const std::shared_ptr<SGLSegment2>& segment : m_Segments)
     {
-        const CGLPathpoint2* first = LockLive(segment->m_First).get();
-        const CGLPathpoint2* second = LockLive(segment->m_Second).get();
-        if ((first == a && second == b) || (first == b && second == a))
+        if (joins(*segment))
             return segment;
     }
     return nullptr;
@@ -870,7 +917,10 @@ std::shared_ptr<SGLSegment2> CGearsLabyrinthMinigame2::FindFirstSegmentAt(const 
 {
     if (p == nullptr)
         return nullptr;
-    for (const std::shared_ptr<SGLSegment2>& segment : m_Segments)
+    const int32_t index = GraphIndex(p);
+    const std::vector<std::shared_ptr<SGLSegment2>>& candidates =
+        index >= 0 && static_cast<size_t>(index) < m_SegmentsAt.size() ? m_SegmentsAt[index] : m_Segments;
+    for (const std::shared_ptr<SGLSegment2>& segment : candidates)
     {
         if (segment->HasEnd(p))
             return segment;
@@ -889,8 +939,8 @@ void CGearsLabyrinthMinigame2::AddSegment(const std::shared_ptr<CGLPathpoint2>& 
         return;
     }
     auto segment = std::make_shared<SGLSegment2>();
-    segment->m_First = a;
-    segment->m_Second = b;
+    segment->SetEnds(a, b);
+    IndexSegment(segment);
     m_Segments.push_back(std::move(segment));
 }
 
@@ -909,6 +959,7 @@ void CGearsLabyrinthMinigame2::RemoveSegment(const std::shared_ptr<CGLPathpoint2
         handle->SetCurrentPathpoint(b);
         handle->SetSegment(nullptr);
     }
+    UnindexSegment(segment.get());
     const auto it = std::find(m_Segments.begin(), m_Segments.end(), segment);
     if (it != m_Segments.end())
         m_Segments.erase(it);
@@ -967,6 +1018,7 @@ void CGearsLabyrinthMinigame2::SkipGame()
 void CGearsLabyrinthMinigame2::ResetSearch()
 {
     m_CandidateSegments.clear();
+    ++m_CandidateStamp;
     m_Route.clear();
 }
 
@@ -981,9 +1033,9 @@ void CGearsLabyrinthMinigame2::ClearGearMarks()
 
 float CGearsLabyrinthMinigame2::GetSegmentProgress(const vec2& viewPoint, const SGLSegment2& segment)
 {
-    const std::shared_ptr<CGLPathpoint2> first = LockLive(segment.m_First);
-    const std::shared_ptr<CGLPathpoint2> second = LockLive(segment.m_Second);
-    if (!first || !second)
+    CGLPathpoint2* first = segment.First();
+    CGLPathpoint2* second = segment.Second();
+    if (first == nullptr || second == nullptr)
         return 0.0f;
     const float t = SegmentParameter(viewPoint, SceneToView(first->GetPositionAbsolute()),
                                      SceneToView(second->GetPositionAbsolute()));
@@ -994,21 +1046,21 @@ float CGearsLabyrinthMinigame2::GetSegmentProgress(const vec2& viewPoint, const 
 
 bool CGearsLabyrinthMinigame2::IsCandidate(const SGLSegment2* segment) const
 {
-    return std::any_of(m_CandidateSegments.begin(), m_CandidateSegments.end(),
-                       [&](const std::weak_ptr<SGLSegment2>& entry) { return entry.lock().get() == segment; });
+    return segment != nullptr && segment->m_CandidateStamp == m_CandidateStamp;
 }
 
-void CGearsLabyrinthMinigame2::CollectNearbySegments(const std::shared_ptr<CGLPathpoint2>& point,
-                                                     const SGLSegment2* fromSegment, float distance, float limit)
+void CGearsLabyrinthMinigame2::CollectNearbySegments(CGLPathpoint2* point, const SGLSegment2* fromSegment,
+                                                     float distance, float limit)
 {
-    if (!point)
+    if (point == nullptr)
         return;
     for (size_t i = 0; i < point->GetNeighbourCount(); ++i)
     {
-        const std::shared_ptr<CGLPathpoint2> next = point->GetNextPathpoint(i);
-        const std::shared_ptr<SGLSegment2> segment = FindSegment(point.get(), next.get());
+        CGLPathpoint2* next = point->PeekNextPathpoint(i);
+        const std::shared_ptr<SGLSegment2> segment = FindSegment(point, next);
         if (!segment || segment.get() == fromSegment || IsCandidate(segment.get()))
             continue;
+        segment->m_CandidateStamp = m_CandidateStamp;
         m_CandidateSegments.push_back(segment);
         const float reach = distance + SceneLengthToView(segment->GetLength());
         if (reach != distance && reach < limit)
@@ -1030,13 +1082,14 @@ void CGearsLabyrinthMinigame2::UpdateRoute(CGearsLabyrinthHandle2& handle)
         }
         if (segment)
         {
+            segment->m_CandidateStamp = m_CandidateStamp;
             m_CandidateSegments.push_back(segment);
-            const std::shared_ptr<CGLPathpoint2> first = LockLive(segment->m_First);
-            const std::shared_ptr<CGLPathpoint2> second = LockLive(segment->m_Second);
-            if (first)
+            CGLPathpoint2* first = segment->First();
+            CGLPathpoint2* second = segment->Second();
+            if (first != nullptr)
                 CollectNearbySegments(first, segment.get(),
                                       Gear2Length(pointer - SceneToView(first->GetPositionAbsolute())), limit);
-            if (second)
+            if (second != nullptr)
                 CollectNearbySegments(second, segment.get(),
                                       Gear2Length(pointer - SceneToView(second->GetPositionAbsolute())), limit);
         }
@@ -1046,17 +1099,17 @@ void CGearsLabyrinthMinigame2::UpdateRoute(CGearsLabyrinthHandle2& handle)
     float bestDistance = 0.0f;
     for (const std::weak_ptr<SGLSegment2>& entry : m_CandidateSegments)
     {
-        const std::shared_ptr<SGLSegment2> candidate = entry.lock();
-        const std::shared_ptr<CGLPathpoint2> first = candidate ? LockLive(candidate->m_First) : nullptr;
-        const std::shared_ptr<CGLPathpoint2> second = candidate ? LockLive(candidate->m_Second) : nullptr;
-        if (!first || !second)
+        std::shared_ptr<SGLSegment2> candidate = entry.lock();
+        CGLPathpoint2* first = candidate ? candidate->First() : nullptr;
+        CGLPathpoint2* second = candidate ? candidate->Second() : nullptr;
+        if (first == nullptr || second == nullptr)
             continue;
         const float distance =
             Gear2Length(pointer - ClosestPointOnSegment(pointer, SceneToView(first->GetPositionAbsolute()),
                                                         SceneToView(second->GetPositionAbsolute())));
         if (!best || distance < bestDistance)
         {
-            best = candidate;
+            best = std::move(candidate);
             bestDistance = distance;
         }
     }
@@ -1075,7 +1128,7 @@ int32_t CGearsLabyrinthMinigame2::GraphIndex(const CGLPathpoint2* point) const
     if (point == nullptr)
         return -1;
     const int32_t index = point->GetGraphIndex();
-    if (index < 0 || static_cast<size_t>(index) >= m_Pathpoints.size() || m_Pathpoints[index].lock().get() != point)
+    if (index < 0 || static_cast<size_t>(index) >= m_PathpointPointers.size() || m_PathpointPointers[index] != point)
         return -1;
     return index;
 }
@@ -1132,8 +1185,8 @@ void CGearsLabyrinthMinigame2::FindRoute(const std::shared_ptr<CGLPathpoint2>& f
         const vec2 pointView = SceneToView(point->GetPositionAbsolute());
         for (size_t i = 0; i < point->GetNeighbourCount(); ++i)
         {
-            const std::shared_ptr<CGLPathpoint2> next = point->GetNextPathpoint(i);
-            const int32_t neighbour = GraphIndex(next.get());
+            CGLPathpoint2* next = point->PeekNextPathpoint(i);
+            const int32_t neighbour = GraphIndex(next);
             if (neighbour < 0)
                 continue;
             // Costs saturate: a distance past the range, or not a number, must not wrap into a short cut.
@@ -1204,7 +1257,7 @@ std::shared_ptr<CGLPathpoint2> CGearsLabyrinthMinigame2::GetNextRouteTarget(CGea
     if (m_Route.empty())
         return nullptr;
     const std::shared_ptr<CGLPathpoint2>& next = m_Route.front();
-    if (!next->TestFlag1() || !current || !next->HasNeighbour(current.get()))
+    if (next->GetHierarchyPtr() == nullptr || !current || !next->HasNeighbour(current.get()))
         return nullptr;
     return next;
 }

@@ -35,10 +35,25 @@ struct SGLSegment2
     std::weak_ptr<CGearsLabyrinthGear2> m_ActivatedGear;
     // The gear's activation runs from Second to First.
     bool m_Reversed = false;
+    // The route search's mark: the segment is a candidate while this equals the search's current stamp.
+    uint32_t m_CandidateStamp = 0;
 
     // Scene units; 0 when an end has gone.
     float GetLength() const;
     bool HasEnd(const CGLPathpoint2* p) const;
+    void SetEnds(const std::shared_ptr<CGLPathpoint2>& first, const std::shared_ptr<CGLPathpoint2>& second);
+    // The ends while they live in their hierarchy, else null: for the searches, which compare and measure
+    // many segments a frame and need no reference of their own.
+    CGLPathpoint2* First() const { return Alive(m_First, m_FirstPoint); }
+    CGLPathpoint2* Second() const { return Alive(m_Second, m_SecondPoint); }
+
+private:
+    static CGLPathpoint2* Alive(const std::weak_ptr<CGLPathpoint2>& end, CGLPathpoint2* point)
+    {
+        return !end.expired() && point->GetHierarchyPtr() != nullptr ? point : nullptr;
+    }
+    CGLPathpoint2* m_FirstPoint = nullptr;
+    CGLPathpoint2* m_SecondPoint = nullptr;
 };
 
 class CGearsLabyrinthHandle2 : public CMinigameObject
@@ -239,8 +254,7 @@ public:
     std::shared_ptr<CGLPathpoint2> GetNextRouteTarget(CGearsLabyrinthHandle2& handle);
     std::shared_ptr<SGLSegment2> GetTargetSegment() const { return m_TargetSegment.lock(); }
     void UpdateRoute(CGearsLabyrinthHandle2& handle);
-    void CollectNearbySegments(const std::shared_ptr<CGLPathpoint2>& point, const SGLSegment2* fromSegment,
-                               float distance, float limit);
+    void CollectNearbySegments(CGLPathpoint2* point, const SGLSegment2* fromSegment, float distance, float limit);
     void FindRoute(const std::shared_ptr<CGLPathpoint2>& from, const std::shared_ptr<CGLPathpoint2>& to,
                    const SGLSegment2* targetSegment);
     const std::vector<std::shared_ptr<CGLPathpoint2>>& GetRoute() const { return m_Route; }
@@ -293,7 +307,16 @@ private:
         int32_t m_Node;
     };
     int32_t GraphIndex(const CGLPathpoint2* point) const;
+    // The points of Pathpoints by graph index, for look-ups that only compare.
+    std::vector<const CGLPathpoint2*> m_PathpointPointers;
     void Enqueue(int32_t node, int32_t distance);
+    // The segments at each point of the graph, by graph index, in the order of Segments: a look-up by a
+    // pair or by a point scans the few at one end instead of the whole list. Points outside the graph (none
+    // once it is built) are looked up in the whole list.
+    void IndexSegment(const std::shared_ptr<SGLSegment2>& segment);
+    void UnindexSegment(const SGLSegment2* segment);
+    std::vector<std::vector<std::shared_ptr<SGLSegment2>>> m_SegmentsAt;
+    uint32_t m_CandidateStamp = 1;
     std::vector<int32_t> m_SearchDistances;
     std::vector<int32_t> m_SearchPredecessors;
     std::vector<SQueued> m_SearchQueue;

@@ -46,6 +46,16 @@ void CMoveTokensMGToken::SetCurrentSlot(const std::shared_ptr<CMoveTokensMGSlot>
     m_CurrentSlot = reference_ptr<CMoveTokensMGSlot>(slot);
 }
 
+std::shared_ptr<CMoveTokensMGSlot> CMoveTokensMGToken::GetCurrentSlot() const
+{
+    return m_CurrentSlot.lock();
+}
+
+std::shared_ptr<CMoveTokensMGSlot> CMoveTokensMGToken::GetTargetSlot() const
+{
+    return m_TargetSlot.lock();
+}
+
 bool CMoveTokensMGToken::CanBeMoved() const
 {
     if (m_IsMoving)

@@ -29,7 +29,7 @@ public:
     static constexpr int32_t kCursorPriority = 6;
 
     void SetCurrentSlot(const std::shared_ptr<CMoveTokensMGSlot>& slot);
-    std::shared_ptr<CMoveTokensMGSlot> GetCurrentSlot() const { return m_CurrentSlot.lock(); }
+    std::shared_ptr<CMoveTokensMGSlot> GetCurrentSlot() const;
     bool CanBeMoved() const;
     void SetMinigame(const std::shared_ptr<CMoveTokensMinigame>& minigame) { m_Owner = minigame; }
     std::shared_ptr<CMoveTokensMinigame> GetOwnerMinigame() const { return m_Owner.lock(); }
@@ -37,7 +37,7 @@ public:
     void StopTravel();
 
     bool IsMoving() const { return m_IsMoving; }
-    std::shared_ptr<CMoveTokensMGSlot> GetTargetSlot() const { return m_TargetSlot.lock(); }
+    std::shared_ptr<CMoveTokensMGSlot> GetTargetSlot() const;
     float GetMoveSpeed() const { return m_MoveSpeed; }
     void SetAttributes(const std::vector<int32_t>& attributes) { m_Attributes = attributes; }
     const std::vector<int32_t>& GetAttributes() const { return m_Attributes; }

@@ -121,6 +121,11 @@ std::shared_ptr<CMoveTokensMGSlot> CMoveTokensMGSlot::GetFirstFreeLinkedSlot() c
     return nullptr;
 }
 
+std::shared_ptr<CMoveTokensMGToken> CMoveTokensMGSlot::GetCurrentToken() const
+{
+    return m_CurrentToken.lock();
+}
+
 void CMoveTokensMGSlot::SetCurrentToken(const std::shared_ptr<CMoveTokensMGToken>& token)
 {
     m_CurrentToken = reference_ptr<CMoveTokensMGToken>(token);

@@ -38,7 +38,7 @@ public:
     size_t CountFreeLinkedSlots() const;
     std::shared_ptr<CMoveTokensMGSlot> GetFirstFreeLinkedSlot() const;
     void SetCurrentToken(const std::shared_ptr<CMoveTokensMGToken>& token);
-    std::shared_ptr<CMoveTokensMGToken> GetCurrentToken() const { return m_CurrentToken.lock(); }
+    std::shared_ptr<CMoveTokensMGToken> GetCurrentToken() const;
     std::shared_ptr<CMoveTokensMinigame> GetMinigame() const { return m_Owner.lock(); }
     void SetMinigame(const std::shared_ptr<CMoveTokensMinigame>& minigame) { m_Owner = minigame; }
     void NotifyTokenPlaced();

@@ -141,15 +141,14 @@ bool CSwapComplexSymbol::BlocksFastGrab() const
 
 // ---- Pick-up and carrying --------------------------------------------------------------------------------
 
-void CSwapComplexSymbol::PickUpFeedback(bool playSound)
+void CSwapComplexSymbol::PickUpFeedback()
 {
     std::shared_ptr<CSwapComplexSymbols> minigame = GetMinigame();
     if (!minigame)
         return;
     // The held flag is set: the symbol's connections read as incorrect until it lands.
     minigame->CheckConnections();
-    if (playSound)
-        minigame->PlayPickedSound();
+    minigame->PlayPickedSound();
     minigame->SpawnEffect(CSwapComplexSymbols::kPickedEffect, GetSelfAs<CSwapComplexSymbol>());
 }
 
@@ -162,7 +161,7 @@ void CSwapComplexSymbol::DragStart(SDragGestureEventInfo& gesture)
     gesture.layer = -1;
     SetLayerRecursive(kHeldLayer);
     FireActions(kSymbolPickedEvent);
-    PickUpFeedback(true);
+    PickUpFeedback();
     MoveToTop();
 }
 

@@ -82,7 +82,8 @@ private:
                bool soundAtDrop, std::shared_ptr<CSwapComplexSymbol>& displaced);
     void FlyBack(const std::shared_ptr<CSwapComplexSlot>& slot);
     void SnapBack(const std::shared_ptr<CSwapComplexSlot>& slot);
-    void PickUpFeedback(bool playSound);
+    // A drag's pick-up: the connections checked, the sound, the effect.
+    void PickUpFeedback();
     void HoverFeedback(const std::shared_ptr<CWidget>& hover);
     void MoveToTop();
 

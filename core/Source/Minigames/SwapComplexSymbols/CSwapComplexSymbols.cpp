@@ -162,7 +162,11 @@ void CSwapComplexConnection::Check()
     if (!a || !b)
         return;
     const bool correct = !a->IsHeld() && !b->IsHeld() && ShareAttribute(a->GetAttributes(), b->GetAttributes());
-    FireActions(correct ? kCorrectConnectionEvent : kIncorrectConnectionEvent);
+    // Made once: every pick-up and landing checks every connection, and the names are too long to be
+    // held without an allocation.
+    static const std::string s_Correct = kCorrectConnectionEvent;
+    static const std::string s_Incorrect = kIncorrectConnectionEvent;
+    FireActions(correct ? s_Correct : s_Incorrect);
     m_IsCorrect = correct;
 }
 

@@ -164,9 +164,11 @@ bool CVisitOnceMGSlot::IsLinkedTo(const CVisitOnceMGSlot* slot) const
 {
     if (slot == nullptr)
         return false;
+    // A reference names its object by the object's identifier: comparing those needs no look-up.
+    const NILO_GUID& id = slot->GetGuid();
     for (const reference_ptr<CVisitOnceMGSlot>& link : m_Links)
     {
-        if (link.lock().get() == slot)
+        if (link.GetId() == id)
             return true;
     }
     return false;

@@ -51,6 +51,16 @@ bool CVisitOnceMGToken::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     return true;
 }
 
+std::shared_ptr<CVisitOnceMGSlot> CVisitOnceMGToken::GetCurrentSlot() const
+{
+    return m_CurrentSlot.lock();
+}
+
+std::shared_ptr<CVisitOnceMGSlot> CVisitOnceMGToken::GetTargetSlot() const
+{
+    return m_TargetSlot.lock();
+}
+
 std::shared_ptr<CVisitOnceMinigame> CVisitOnceMGToken::GetMinigame() const
 {
     std::shared_ptr<CVisitOnceMGSlot> slot = m_CurrentSlot.lock();

@@ -41,7 +41,7 @@ public:
     // True when a normal move started; towards a visited or sleeping slot a shake starts instead.
     bool MoveToSlot(const std::shared_ptr<CVisitOnceMGSlot>& slot);
     void SetCurrentSlot(const std::shared_ptr<CVisitOnceMGSlot>& slot);
-    std::shared_ptr<CVisitOnceMGSlot> GetCurrentSlot() const { return m_CurrentSlot.lock(); }
+    std::shared_ptr<CVisitOnceMGSlot> GetCurrentSlot() const;
     // A moving token jumps to its target without the arrival step.
     void FinishMove();
     // The drag state goes, as when a reset takes the token from the player.
@@ -55,7 +55,7 @@ public:
     float GetMoveSpeed() const { return m_MoveSpeed; }
     // A speed that is no positive number reads as the default.
     void SetMoveSpeed(float speed);
-    std::shared_ptr<CVisitOnceMGSlot> GetTargetSlot() const { return m_TargetSlot.lock(); }
+    std::shared_ptr<CVisitOnceMGSlot> GetTargetSlot() const;
     const vec2& GetGlideTarget() const { return m_GlideTarget; }
     bool IsGliding() const { return m_Gliding; }
     void SetOverCursor(int32_t type) { m_OverCursor = type; }

@@ -136,11 +136,11 @@ void CVisitOnceMinigame::ReadGraphText(const std::string& text, int32_t nodes, S
         if (line.empty() || line.front() == ';')
             continue;
         ++lineNumber;
-        const std::string where = IntToString(lineNumber);
         SplitString(line, elements, ",", true, false);
+        const auto where = [lineNumber] { return IntToString(lineNumber); };
         if (elements.size() < 2)
         {
-            result.m_Errors += "Line " + where + " incorrect number of elements \n";
+            result.m_Errors += "Line " + where() + " incorrect number of elements \n";
             continue;
         }
         bool hubSet = false;
@@ -152,11 +152,11 @@ void CVisitOnceMinigame::ReadGraphText(const std::string& text, int32_t nodes, S
             IntToString(value, canonical);
             if (element != canonical)
             {
-                result.m_Errors += "Incorrect symbol " + element + " in line " + where + "\n";
+                result.m_Errors += "Incorrect symbol " + element + " in line " + where() + "\n";
             }
             else if (value < 0 || value >= nodes)
             {
-                result.m_Errors += "Incorrect node id: " + canonical + " in line " + where + "\n";
+                result.m_Errors += "Incorrect node id: " + canonical + " in line " + where() + "\n";
             }
             else if (index == 0)
             {
@@ -260,6 +260,11 @@ bool CVisitOnceMinigame::InEditor() const
 }
 
 // ---- Settings --------------------------------------------------------------------------------------------
+
+std::shared_ptr<CVisitOnceMGToken> CVisitOnceMinigame::GetToken() const
+{
+    return m_Token.lock();
+}
 
 void CVisitOnceMinigame::SetToken(const std::shared_ptr<CVisitOnceMGToken>& token)
 {

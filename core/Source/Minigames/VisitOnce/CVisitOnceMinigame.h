@@ -84,7 +84,7 @@ public:
     bool IsSolved() const;
 
     // ---- Settings
-    std::shared_ptr<CVisitOnceMGToken> GetToken() const { return m_Token.lock(); }
+    std::shared_ptr<CVisitOnceMGToken> GetToken() const;
     void SetToken(const std::shared_ptr<CVisitOnceMGToken>& token);
     void SetSlotsRoot(const std::shared_ptr<CWidget>& root);
     // "Token Speed" as a move uses it: a value that is no positive number reads as the default.
