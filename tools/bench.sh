@@ -272,13 +272,16 @@ if shown_budgets or "HOAssignment/engine" in runs:
 for case in shown_budgets:
     frames, budget, what = budgets[case]
     engine, bare = runs[case + "/engine"], runs[case + "/bare"]
+    beside = ""
     if case in ("HintSearch20x300", "HasHintInFrame"):
         # The bare side is no scene without the part: the engine's own time is what the frame pays.
         added = seconds(engine) / frames * 1e6
+        if case == "HintSearch20x300":
+            beside = f" ({seconds(engine) / seconds(bare):.2f}x the search without the cache)"
     else:
         added = (seconds(engine) - seconds(bare)) / frames * 1e6
     verdict = "within" if added <= budget else "OVER"
-    print(f"  {case:24s} {added:8.1f} us a frame   {verdict} {budget:.0f} us: {what}")
+    print(f"  {case:24s} {added:8.1f} us a frame   {verdict} {budget:.0f} us: {what}{beside}")
 ho = runs.get("HOAssignment/engine")
 if ho:
     cost = seconds(ho) * 1e3
@@ -288,6 +291,8 @@ if ho:
              if "HOAssignment/bare" in runs else ""))
 # A case that times both sides of another in alternating rounds (HierarchyLoadBench.cpp) gives its ratio under
 # the same conditions beside the one above, whose two sides ran seconds apart.
+if any("ratio_median" in run for run in runs.values()):
+    print("\nengine / bare in alternating rounds:")
 for name, run in runs.items():
     if "ratio_median" in run:
         case = name.partition("/")[0].replace("Paired", "") + " paired"
@@ -375,8 +380,13 @@ honest = {
                 " and written to a new file that is synced, renamed over the old, the folder synced; no objects",
     "SaveGameRecords": "bare: as SaveGame's, over records it writes itself: as many plain objects in trees of the"
                        " same shape, walked and written with memcpy in the engine's record layout",
-    "HoveredButtons2k": "bare: the same rounds on plain widgets with a picture and a caption each, the state's"
-                        " picture chosen and shown and the caption shown at each enter and leave",
+    "HoveredButtons2k": "bare: plain records, no engine widget, each with a picture and a caption of the same"
+                        " renderer: the point tested, the state's picture chosen and shown, the caption shown",
+    "HoveredSwitchers200": "bare: plain records: the cursor's levels and the top one chosen, two conditions asked,"
+                           " the glow faded and its colour set on a picture of the same renderer",
+    "AchievementEvents": "bare: 300 plain records an event: contexts kept, kind and category matched, counted,"
+                         " the state change noted",
+    "ObjectStreamLoad": "bare: a plain tagged reader of the same fields, each tag, type and length checked",
     "InputTouchSequences": "bare: queued under a lock with the time, taken a frame, tracked, routed; tap, drag,"
                            " pinch, scene drag recognized in renewed recognizers, each change sent to a listener",
 }

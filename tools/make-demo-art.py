@@ -2398,9 +2398,9 @@ def dialog_message_panel(title, note, size=(480, 240)):
     return image
 
 
-def dialog_well_done_panel():
-    """"Well done" with a gold star beside it."""
-    image = dialog_message_panel("Well done!", "The hall clock ticks again.")
+def dialog_well_done_panel(words="The hall clock ticks again."):
+    """"Well done" with a gold star beside it, over the words of what was done."""
+    image = dialog_message_panel("Well done!", words)
     from PIL import ImageDraw
     import math
     draw = ImageDraw.Draw(image)
@@ -2454,6 +2454,7 @@ SCENE_PICTURES.update({
     "dialog_quit.png": lambda: dialog_message_panel("Quit the game?", "Grandfather's lantern can wait."),
     "dialog_skip.png": lambda: dialog_message_panel("Skip this puzzle?", "It counts as solved."),
     "dialog_well_done.png": dialog_well_done_panel,
+    "dialog_cabinet_done.png": lambda: dialog_well_done_panel("The cabinet opens on his notes."),
     "dialog_help.png": lambda: dialog_message_panel("How to play", "", (480, 300)),
 })
 

@@ -1767,4 +1767,77 @@ TEST(DemoContent, TheDesksTenFindsLieAmongThingsSomePartlyCovered)
     EXPECT_GE(covered, 3u) << "finds partly under something drawn over them";
 }
 
+// The strategy guide describes the game as the playthrough plays it: its chapters come in the order in which
+// the playthrough first comes into their places, and each step names the thing the player handles there, a
+// thing the playthrough's comments handle in that place (between its mark and the next place's).
+TEST(DemoContent, TheGuidesStepsAreThePlaythroughsStepsInTheirPlaces)
+{
+    struct SStep
+    {
+        const char* m_Key;
+        const char* m_Thing;
+    };
+    struct SChapter
+    {
+        const char* m_Name;
+        const char* m_Place;
+        std::vector<SStep> m_Steps;
+    };
+    const SChapter chapters[] = {
+        {"HallChapter",
+         "Hall",
+         {{"guide_hall_clock", "rod"}, {"guide_hall_desk", "key"}, {"guide_hall_lever", "lever"}, {"door", "door"}}},
+        {"LibraryChapter",
+         "Library",
+         {{"guide_library_bookcase", "books"}, {"guide_library_workshop", "side door"}, {"guide_library_stair", "staircase"}}},
+    };
+    const std::unique_ptr<SObject> guide = ReadObjects(DemoArtFolder() / "guide.xml");
+    const std::map<std::string, std::string> dictionary = Dictionary();
+    const std::string script = PlaythroughScript();
+    // The playthrough's comments from a place's mark (its first one) up to the next mark of any place.
+    const auto section = [&](const std::string& place)
+    {
+        const size_t at = script.find("# == " + place + "\n");
+        if (at == std::string::npos)
+            return std::string();
+        const size_t next = script.find("# == ", at + 1);
+        std::string comments;
+        std::istringstream lines(script.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("# ", 0) == 0)
+                comments += line + "\n";
+        return comments;
+    };
+    size_t lastPlace = 0;
+    for (const SChapter& chapter : chapters)
+    {
+        SCOPED_TRACE(chapter.m_Name);
+        const SObject* found = nullptr;
+        EachObject(*guide,
+                   [&](const SObject& object)
+                   {
+                       if (object.m_Class == "CStrategyGuideChapter" && object.m_Name == chapter.m_Name)
+                           found = &object;
+                   });
+        ASSERT_NE(found, nullptr);
+        std::string expected;
+        for (const SStep& step : chapter.m_Steps)
+            expected += (expected.empty() ? "" : "|") + std::string(step.m_Key);
+        EXPECT_EQ(found->m_Properties.at("Chapter Steps"), expected);
+        const size_t placeAt = script.find("# == " + std::string(chapter.m_Place) + "\n");
+        ASSERT_NE(placeAt, std::string::npos);
+        EXPECT_GT(placeAt, lastPlace) << "the chapters follow the playthrough's way";
+        lastPlace = placeAt;
+        const std::string comments = section(chapter.m_Place);
+        for (const SStep& step : chapter.m_Steps)
+        {
+            ASSERT_EQ(dictionary.count(step.m_Key), 1u) << step.m_Key;
+            EXPECT_NE(dictionary.at(step.m_Key).find(step.m_Thing), std::string::npos)
+                << step.m_Key << ": \"" << dictionary.at(step.m_Key) << "\" does not name the " << step.m_Thing;
+            EXPECT_NE(comments.find(step.m_Thing), std::string::npos)
+                << "the playthrough handles no " << step.m_Thing << " in the " << chapter.m_Place;
+        }
+    }
+}
+
 } // namespace Tovra::Test

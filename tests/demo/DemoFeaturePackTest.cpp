@@ -14,8 +14,9 @@ TEST(DemoFeaturePack, TheStartMakesThePackBeforeTheLibraryReportsItself)
     const SDriverRun run = RunDemoDriver("--frames 1");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     size_t at = 0;
-    for (const char* line : {"Feature pack is configured for: \"Tovra Studio\"", "Feature pack initialized.",
-                             "Objects library created: FeaturePack", "Objects static library loaded FeaturePack!"})
+    for (const char* line :
+         {"Feature pack is configured for: \"Tovra Studio\"", "Feature pack initialized.",
+          "Objects library created: FeaturePack", "Objects static library loaded FeaturePack!"})
     {
         const size_t found = run.m_Output.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " missing or out of order\n" << run.m_Output;

@@ -64,6 +64,11 @@ TEST(DemoHostActions, LosingTheFocusInAGameAsksForTheInGameMenu)
         EXPECT_EQ(asked != std::string::npos, row.m_MenuAsked) << run.m_Output;
         if (asked != std::string::npos)
             EXPECT_NE(run.m_Output.find("noFade 1", asked), std::string::npos) << run.m_Output;
+        // The menu itself opens, not only the request for it: the dialog is found and shown.
+        const size_t shown = run.m_Output.find("ShowDialog: InGameMenu", lost);
+        EXPECT_EQ(shown != std::string::npos, row.m_MenuAsked) << run.m_Output;
+        if (shown != std::string::npos)
+            EXPECT_GT(shown, asked);
         EXPECT_NE(run.m_Output.find("Application got focus.", lost), std::string::npos) << run.m_Output;
     }
 }

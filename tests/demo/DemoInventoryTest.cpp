@@ -237,5 +237,25 @@ TEST(DemoInventory, TheHallsKeyDraggedOntoTheWallGoesBackAndGrabbedOntoTheDrawer
     EXPECT_EQ(Readings(run.m_Output, "Logic.m_CurState"), std::vector<std::string>{"Open"});
     EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
 }
+
+TEST(DemoInventory, AFingerLettingTheKeyGoOnTheBareWallShowsTheMissTap)
+{
+    // A tap on the bar's first slot takes the key by the finger; a tap on the bare wall lets it go there: the
+    // game shows the miss ring where the finger touched, with its sound, and the key goes back to the bar.
+    const std::string walk = PlaythroughTo("Study") + "@+1 console sound.logsounds 1\n" +
+                             "@+20 mouse_move 304 740\n@+100 touch_down 2 304 713\n@+3 touch_up 2 304 713\n" + ConsoleAfter({kHallKey, "getp \"Object state\""}, 20) +
+                             "@+20 touch_down 2 150 300\n@+3 touch_up 2 150 300\n" +
+                             ConsoleAfter({kHallKey, "getp \"Object state\""}, 90);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("inventory-miss.input", walk),
+                                         std::string(), "inventory-miss-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::vector<std::string> states = Readings(run.m_Output, "Object state");
+    EXPECT_EQ(states, (std::vector<std::string>{"2", "1"})) << run.m_Output;
+    const size_t held = run.m_Output.find("getp: value of 'Object state'= '2'");
+    ASSERT_NE(held, std::string::npos);
+    EXPECT_NE(run.m_Output.find("Playing sound 'miss.snd'", held), std::string::npos) << run.m_Output;
+    EXPECT_EQ(UnexpectedErrors(run.m_Output), "");
+}
 } // namespace
 } // namespace Tovra::Test

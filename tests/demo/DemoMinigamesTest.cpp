@@ -121,7 +121,7 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
     EXPECT_LT(first, second) << library.m_Output;
 }
 
-TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSaysWellDone)
+TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipGivesGrandfathersNotes)
 {
     const std::vector<std::string> rotations = {"cd \"3735928559:5:0:0:0:0:0:0:0:63:2\"",
                                                 "getp Transformation Rotation",
@@ -129,10 +129,14 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSa
                                                 "getp Transformation Rotation"};
     // The rings read before the drag and after it; then the skip, and 1.1 s later the message.
     const std::string walk =
-        PlaythroughTo("Library") + ConsoleAfter(rotations, 56) + QuarterTurnLines(1) +
+        PlaythroughTo("Library") + ConsoleAfter({"cd \"3735928559:89:0:0:0:0:0:0:0:114:1\"", "getp unlocked"}, 20) +
+        ConsoleAfter(rotations, 36) + QuarterTurnLines(1) +
         ConsoleAfter(rotations, 14) +
         ConsoleAfter({"cd \"3735928559:5:0:0:0:0:0:0:0:63:1\"", "setp \"Perform Skip\" 1"}) +
-        ConsoleAfter({"cd \"3735928559:72:0:0:0:0:0:0:0:21:9\"", "getp \"|General|Graphics\" Visible"}, 64);
+        ConsoleAfter({"cd \"3735928559:72:0:0:0:0:0:0:0:114:1\"", "getp \"|General|Graphics\" Visible",
+                      "cd \"3735928559:72:0:0:0:0:0:0:0:21:9\"", "getp \"|General|Graphics\" Visible",
+                      "cd \"3735928559:89:0:0:0:0:0:0:0:114:1\"", "getp unlocked"},
+                     64);
     const SDriverRun run = Walk(walk, "minigames-cabinet", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -142,10 +146,10 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipSa
     ASSERT_EQ(rotation.size(), 4u) << out;
     EXPECT_NEAR(rotation[2] - rotation[0], kHalfPi, 0.02f) << "the dragged ring\n" << out;
     EXPECT_NEAR(rotation[3] - rotation[1], kHalfPi, 0.02f) << "its partner\n" << out;
-    const std::regex visible("getp: value of '[^']*Visible'= '([^']*)'");
-    std::smatch shown;
-    ASSERT_TRUE(std::regex_search(out, shown, visible)) << out;
-    EXPECT_EQ(shown[1], "1") << "well done within 1.1 s\n" << out;
+    // The cabinet's own "Well done" within 1.1 s, not the hall clock's; and grandfather's notes from the cabinet
+    // are unlocked in the diary.
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0"})) << "well done within 1.1 s\n" << out;
+    EXPECT_EQ(GetpValues(out, "unlocked"), (std::vector<std::string>{"0", "1"})) << out;
     EXPECT_NE(out.find("CabinetRings OnFinished"), std::string::npos) << out;
 }
 TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcaseAndStandsEveryBookUp)

@@ -104,7 +104,7 @@ TEST(DemoZoom, TheLibraryWindowHoldsAZoomedViewForASecond)
                       std::string(), "window-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t held = FindAfter(out, "SuddenZoom locationb.SceneB.WindowZoom holds the view at 144:108, size 512:384");
+    const size_t held = FindAfter(out, "SuddenZoom locationb.SceneB.WindowZoom holds the view at 307.2:20.4, size 409.6:307.2");
     ASSERT_NE(held, std::string::npos) << out;
     const size_t given = FindAfter(out, "SuddenZoom locationb.SceneB.WindowZoom gives the view back at 0:0, size 1024:768", held);
     ASSERT_NE(given, std::string::npos) << out;

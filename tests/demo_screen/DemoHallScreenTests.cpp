@@ -1,8 +1,10 @@
-// The hall's lever under Xvfb: the player clicks "Play" and then the lever, which opens the big door; once it
-// has swung open, the dark passage behind it shows where the closed door's panels stood.
+// The hall under Xvfb: the player clicks "Play" and then the lever, which opens the big door; once it has
+// swung open, the dark passage behind it shows where the closed door's panels stood. And the hint system's
+// glimmer, which shows on the thing it chose.
 
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,5 +51,67 @@ TEST(DemoHallScreen, PullingTheLeverOpensTheDoor)
     // The doorway (locationa.xml: the door 170 x 340 at 820, 180) against the wall above the table: the
     // closed door's panels are about as bright as the wall, the passage behind the open door much darker.
     EXPECT_LT(hall.MeanBrightness(880, 220, 960, 420), hall.MeanBrightness(760, 120, 800, 200) - 20);
+}
+
+// Five seconds in the hall without progress, the hint system makes something glimmer (the desk's switcher
+// first): a sparkle shows on it. The same run with the glimmer put off (its time set past the run's end by
+// the console before it comes) draws the same frame without it: the pictures differ on the desk and almost
+// nowhere else.
+TEST(DemoHallScreen, TheGlimmerShowsASparkleOnTheThingItChose)
+{
+    if (XDisplayPrefix().empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-glimmer");
+    // The hall is entered at 0.86 s and the first glimmer comes five seconds later; the frame 18 after it is
+    // at the sparkle's brightest.
+    const int glimmer = 351;
+    const int shotFrame = glimmer + 18;
+    std::vector<SDemoShot> shots;
+    for (const bool putOff : {false, true})
+    {
+        const std::filesystem::path shot = folder.Path() / (putOff ? "without.png" : "with.png");
+        std::string lines = StartNewGameLines();
+        if (putOff)
+            lines += "@100 console cd \"3735928559:80:0:0:0:0:0:0:0:0:40\"\n"
+                     "@101 console setp \"Glimmering delta time\" 1000\n";
+        const SDriverRun run = RunDemoDriver(
+            "--renderer hardware --draw screenshots --frames " + std::to_string(shotFrame + 1) +
+                InputScriptArguments(putOff ? "glimmer-off.txt" : "glimmer.txt", lines) + " --screenshot " +
+                shot.string() + "@" + std::to_string(shotFrame),
+            XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+            putOff ? "glimmer-off-run" : "glimmer-run");
+        if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+            GTEST_SKIP() << run.m_Output;
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("locationa.SceneA.DeskSwitcher is glimmering") != std::string::npos, !putOff)
+            << run.m_Output;
+        shots.push_back(ReadDemoShot(shot));
+        ASSERT_GT(shots.back().m_Width, 0) << run.m_Output;
+    }
+    const SDemoShot& with = shots[0];
+    const SDemoShot& without = shots[1];
+    ASSERT_EQ(with.m_Width, without.m_Width);
+    ASSERT_EQ(with.m_Height, without.m_Height);
+    // The desk switcher: 150 x 60 at 550, 420 of the game's 1024 x 768, which fills the picture's height.
+    const double scale = with.m_Height / 768.0;
+    const double left = (with.m_Width - 1024.0 * scale) / 2.0;
+    const auto onDesk = [&](int32_t x, int32_t y)
+    {
+        const double gx = (x - left) / scale;
+        const double gy = y / scale;
+        return gx >= 550.0 - 40.0 && gx <= 700.0 + 40.0 && gy >= 420.0 - 40.0 && gy <= 480.0 + 40.0;
+    };
+    size_t near = 0;
+    size_t elsewhere = 0;
+    for (int32_t y = 0; y < with.m_Height; ++y)
+    {
+        for (int32_t x = 0; x < with.m_Width; ++x)
+        {
+            if (std::abs(with.Brightness(x, y) - without.Brightness(x, y)) > 30)
+                ++(onDesk(x, y) ? near : elsewhere);
+        }
+    }
+    EXPECT_GT(near, 200u) << "the sparkle shows on the desk";
+    EXPECT_LT(elsewhere, near / 4) << "and the rest of the picture is the same";
 }
 } // namespace Tovra::Test

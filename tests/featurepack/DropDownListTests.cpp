@@ -140,7 +140,9 @@ TEST(DropDownList, OnlyTheValueTypesMakeLists)
         EXPECT_EQ(list != nullptr, supported) << type;
         EXPECT_EQ(log.Count("Creaing DDL with unsupported type: "), supported ? 0 : 1) << type;
         if (list)
+        {
             EXPECT_EQ(list->GetType(), type);
+        }
     }
     const struct
     {
@@ -197,7 +199,7 @@ TEST(DropDownList, GettersOutsideTheirListsAnswerNothing)
         int32_t integer;
         double number;
         const char* name;
-    } cases[] = {{-1, 0, 0.0, ""}, {3, 0, 0.0, ""}, {1000, 0, 0.0, ""},
+    } cases[] = {{-1, 0, 0.0, ""},           {3, 0, 0.0, ""},           {1000, 0, 0.0, ""},
                  {0, 0, 0.0, "a text item"}, {1, 42, 0.0, "forty-two"}, {2, 0, 2.5, "two and a half"}};
     for (const auto& c : cases)
     {
@@ -234,7 +236,8 @@ TEST(DropDownList, TheMatchOfAPropertysValueIsExact)
 
     const std::shared_ptr<IDropDownList> texts = CreateDropDownList(11);
     FillClassDropDownList(texts, "CDdlFirst");
-    EXPECT_EQ(texts->GetItemIndex(values->FindProperty("Text", "")), 0) << "\"...\" is the first item's value";
+    EXPECT_EQ(texts->GetItemIndex(values->FindProperty("Text", "")), 0)
+        << "\"...\" is the first item's value";
     EditFieldText(*values, "Text", "CDdlUnderFirst");
     EXPECT_EQ(texts->GetItemIndex(values->FindProperty("Text", "")), 2);
     EditFieldText(*values, "Text", "cddlunderfirst");
@@ -273,7 +276,8 @@ TEST(ClassDropDown, ABaseGivesItsDescendantsDepthFirstLastRegisteredFirst)
     }
     const std::shared_ptr<IDropDownList> list = CreateDropDownList(11);
     FillClassDropDownList(list, "CDdlBase");
-    EXPECT_EQ(Names(*list), names) << "the bases flagged out of lists are passed over, their children are not";
+    EXPECT_EQ(Names(*list), names)
+        << "the bases flagged out of lists are passed over, their children are not";
     EXPECT_EQ(Values(*list), values) << "a deprecated class keeps its bare name as its value";
 
     FillClassDropDownList(list, "CDdlUnderOld");

@@ -24,9 +24,9 @@ std::shared_ptr<FeaturePackImpl> LinuxPack(uint32_t mask)
     return std::static_pointer_cast<FeaturePackImpl>(CreateFeaturePack(mask, LinuxFeaturePackFactories()));
 }
 
-const std::vector<Credentials::Type> kSixKinds = {Credentials::TypeNone,     Credentials::TypeGameCenter,
-                                                  Credentials::TypeFacebook, Credentials::TypeGameCircle,
-                                                  Credentials::TypeSteam,    Credentials::TypeGooglePlayGames};
+const std::vector<Credentials::Type> kSixKinds = {
+    Credentials::TypeNone,       Credentials::TypeGameCenter, Credentials::TypeFacebook,
+    Credentials::TypeGameCircle, Credentials::TypeSteam,      Credentials::TypeGooglePlayGames};
 } // namespace
 
 TEST(FeaturePack, LinuxFactoriesGiveAPackWithoutServicesAndSixKinds)
@@ -83,15 +83,16 @@ TEST(FeaturePack, CredentialsToStringNamesTheSixKindsAndRefusesOthers)
     {
         int32_t kind;
         const char* text;
-    } cases[] = {{0, "None"},  {1, "GameCenter"}, {2, "Facebook"},        {3, "GameCircle"},
-                 {4, "Steam"}, {5, "GooglePlayGames"}, {7, "None"}, {-1, "None"}};
+    } cases[] = {{0, "None"},  {1, "GameCenter"},      {2, "Facebook"}, {3, "GameCircle"},
+                 {4, "Steam"}, {5, "GooglePlayGames"}, {7, "None"},     {-1, "None"}};
     for (const auto& c : cases)
     {
         CCapturedLog log;
         EXPECT_EQ(Credentials::ToString(c.kind), c.text) << c.kind;
         const bool known = c.kind >= 0 && c.kind <= 5;
-        EXPECT_EQ(log.CountLine("Credentials::ToString: '" + std::to_string(c.kind) + "' is not valid identifier."),
-                  known ? 0 : 1)
+        EXPECT_EQ(
+            log.CountLine("Credentials::ToString: '" + std::to_string(c.kind) + "' is not valid identifier."),
+            known ? 0 : 1)
             << c.kind;
     }
 }
@@ -149,12 +150,18 @@ TEST(FeaturePack, EachBitAsksForItsServiceAlone)
     {
         uint32_t bit;
         const char* factory;
-    } cases[] = {{FeaturePackService::Dashboard, "Dashboard"},     {FeaturePackService::RateMyApp, "RateMyApp"},
-                 {FeaturePackService::Ads, "Ads"},                 {FeaturePackService::Newsletter, "Newsletter"},
-                 {FeaturePackService::TellAFriend, "TellAFriend"}, {FeaturePackService::Support, "Support"},
-                 {FeaturePackService::MoreGames, "MoreGames"},     {FeaturePackService::Credentials, "Credentials"},
-                 {FeaturePackService::Achievements, "Achievements"}, {FeaturePackService::Publish, "Publish"},
-                 {FeaturePackService::Analytics, "Analytics"},     {FeaturePackService::EventTracking, "EventTracking"},
+    } cases[] = {{FeaturePackService::Dashboard, "Dashboard"},
+                 {FeaturePackService::RateMyApp, "RateMyApp"},
+                 {FeaturePackService::Ads, "Ads"},
+                 {FeaturePackService::Newsletter, "Newsletter"},
+                 {FeaturePackService::TellAFriend, "TellAFriend"},
+                 {FeaturePackService::Support, "Support"},
+                 {FeaturePackService::MoreGames, "MoreGames"},
+                 {FeaturePackService::Credentials, "Credentials"},
+                 {FeaturePackService::Achievements, "Achievements"},
+                 {FeaturePackService::Publish, "Publish"},
+                 {FeaturePackService::Analytics, "Analytics"},
+                 {FeaturePackService::EventTracking, "EventTracking"},
                  {FeaturePackService::KeyValueReporters, "KeyValueReporter"},
                  {FeaturePackService::RemoteDescriptor, "RemoteDescriptor"},
                  {FeaturePackService::HeadTracking, "HeadTracking"}};

@@ -61,7 +61,8 @@ TEST(FeaturePackLibrary, MakingItMakesAndHandsOverThePackInOrder)
 {
     COwner owner;
     CCapturedLog log;
-    std::shared_ptr<IObjectLibrary> library = FeaturePackObjectsLibrary::Create(&owner, LinuxFeaturePackFactories());
+    std::shared_ptr<IObjectLibrary> library =
+        FeaturePackObjectsLibrary::Create(&owner, LinuxFeaturePackFactories());
     ASSERT_TRUE(library);
     EXPECT_EQ(library->GetName(), "FeaturePack");
     const int configured = log.FindLine("Feature pack is configured for: \"Tovra Studio\"");
@@ -104,7 +105,8 @@ TEST(FeaturePackLibrary, WithoutAnOwnerThePackIsMadeAndHeldByNobody)
 {
     const std::shared_ptr<IFeaturePack> before = SceneServices().m_FeaturePack;
     CCapturedLog log;
-    std::shared_ptr<IObjectLibrary> library = FeaturePackObjectsLibrary::Create(nullptr, LinuxFeaturePackFactories());
+    std::shared_ptr<IObjectLibrary> library =
+        FeaturePackObjectsLibrary::Create(nullptr, LinuxFeaturePackFactories());
     ASSERT_TRUE(library);
     EXPECT_EQ(log.CountLine("Feature pack initialized."), 1);
     library.reset();

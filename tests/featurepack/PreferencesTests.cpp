@@ -74,7 +74,8 @@ protected:
         if (sqlite3_open_v2(DatabasePath().c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
         {
             sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(database, "SELECT type, value FROM store WHERE name=?", -1, &statement, nullptr);
+            sqlite3_prepare_v2(database, "SELECT type, value FROM store WHERE name=?", -1, &statement,
+                               nullptr);
             sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(statement) == SQLITE_ROW)
                 row = std::to_string(sqlite3_column_int(statement, 0)) + ":" +
@@ -149,20 +150,35 @@ TEST_F(Preferences, StoredTextsReadBackByTheirTypesRules)
         const char* text;
         const char* expected;
     } cases[] = {
-        {0, "1", "true"},        {0, "T", "true"},       {0, "tR", "true"},     {0, "0", "false"},
-        {0, "FALS", "false"},    {0, "yes", "default"},  {0, "", "default"},    {0, "truex", "default"},
-        {1, "0x1F", "31"},       {1, "0X1f", "31"},      {1, "0x", "0"},        {1, "0x1G", "default"},
-        {1, "12abc", "12"},      {1, "abc", "0"},        {1, "-2147483648", "-2147483648"},
-        {1, "99999999999", "default"}, {1, "", "default"},
-        {2, "2.5", "2.5"},       {2, "-1e3", "-1000"},   {2, "abc", "default"}, {2, "", "default"},
+        {0, "1", "true"},
+        {0, "T", "true"},
+        {0, "tR", "true"},
+        {0, "0", "false"},
+        {0, "FALS", "false"},
+        {0, "yes", "default"},
+        {0, "", "default"},
+        {0, "truex", "default"},
+        {1, "0x1F", "31"},
+        {1, "0X1f", "31"},
+        {1, "0x", "0"},
+        {1, "0x1G", "default"},
+        {1, "12abc", "12"},
+        {1, "abc", "0"},
+        {1, "-2147483648", "-2147483648"},
+        {1, "99999999999", "default"},
+        {1, "", "default"},
+        {2, "2.5", "2.5"},
+        {2, "-1e3", "-1000"},
+        {2, "abc", "default"},
+        {2, "", "default"},
         {2, "1e99", "default"},
     };
     int row = 0;
     for (const auto& c : cases)
     {
         const std::string key = "r" + std::to_string(row++);
-        Execute("INSERT INTO store (name, type, value) VALUES ('default." + key + "', " + std::to_string(c.type) +
-                ", '" + c.text + "')");
+        Execute("INSERT INTO store (name, type, value) VALUES ('default." + key + "', " +
+                std::to_string(c.type) + ", '" + c.text + "')");
         const std::shared_ptr<SharedPreferences> preferences = CreateDefaultSharedPreferences();
         std::string read;
         if (c.type == 0)

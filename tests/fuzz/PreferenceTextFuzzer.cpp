@@ -14,8 +14,9 @@ using namespace Tovra;
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
-    return {"true", "T", "fals", "1", "0", "yes", "0x1F", "0X7fffffff", "0x1G", "-2147483648", "99999999999",
-            "12abc", "0.1", "1.23457e+06", "-1e3", "inf", "nan", "1e99", " +2.5", ""};
+    return {"true",       "T",    "fals",        "1",           "0",     "yes", "0x1F",
+            "0X7fffffff", "0x1G", "-2147483648", "99999999999", "12abc", "0.1", "1.23457e+06",
+            "-1e3",       "inf",  "nan",         "1e99",        " +2.5", ""};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ParsePreferenceBool(text, flag))
     {
         bool back = !flag;
-        TV_FUZZ_CHECK(ParsePreferenceBool(PreferenceText(flag), back) && back == flag, "a bool did not read back");
+        TV_FUZZ_CHECK(ParsePreferenceBool(PreferenceText(flag), back) && back == flag,
+                      "a bool did not read back");
     }
     int number = 0;
     if (ParsePreferenceInt(text, number))

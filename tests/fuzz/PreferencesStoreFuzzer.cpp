@@ -87,9 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             TV_FUZZ_CHECK(preferences->GetInt(key, 12345) == number, "an int read gave two answers");
             const float volume = preferences->GetFloat(key, 2.0f);
             const float again = preferences->GetFloat(key, 2.0f);
-            TV_FUZZ_CHECK(volume == again || (volume != volume && again != again), "a float read gave two answers");
+            TV_FUZZ_CHECK(volume == again || (volume != volume && again != again),
+                          "a float read gave two answers");
             const std::string text = preferences->GetString(key, nullptr);
-            TV_FUZZ_CHECK(preferences->GetString(key, "x") == text || text.empty(), "a text read gave two answers");
+            TV_FUZZ_CHECK(preferences->GetString(key, "x") == text || text.empty(),
+                          "a text read gave two answers");
         }
         preferences->SetInt("count", 3);
         preferences->SetString("message", nullptr);

@@ -396,6 +396,33 @@ TEST(HierarchyMoves, MovesWithinAndBetweenHierarchies)
     EXPECT_EQ(lamp->GetParent(), target->GetRoot());
 }
 
+TEST(HierarchyMoves, AChildMovedDownToTheEndPassesEverySiblingOnce)
+{
+    SHierarchyHolder holder;
+    std::shared_ptr<CHierarchyObject> room = Make(*holder.m_Hierarchy, "Room", nullptr);
+    std::vector<std::shared_ptr<CHierarchyObject>> children;
+    for (const char* name : {"A", "B", "C", "D"})
+        children.push_back(Make(*holder.m_Hierarchy, name, room));
+    auto order = [&]
+    {
+        std::string names;
+        for (uint32_t i = 0; i < room->GetChildCount(); ++i)
+            names += room->GetChildPtr(i)->GetName();
+        return names;
+    };
+    EXPECT_TRUE(children[1]->MoveDownToLast());
+    EXPECT_EQ(order(), "ACDB");
+    EXPECT_FALSE(children[1]->MoveDownToLast()) << "already last";
+    EXPECT_TRUE(children[0]->MoveDownToLast());
+    EXPECT_EQ(order(), "CDBA");
+    EXPECT_FALSE(room->MoveDownToLast()) << "no parent";
+    // The walk's order follows: a frame visits them as listed.
+    std::string walked;
+    for (CHierarchyIterator walk(room); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+        walked += object == room ? "" : object->GetName();
+    EXPECT_EQ(walked, "CDBA");
+}
+
 TEST(HierarchyOwnership, AMovedSubtreeBelongsToItsNewHierarchyAlone)
 {
     SHierarchyHolder source;

@@ -16,6 +16,7 @@
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomContent.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "tests/hints/HintsTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -226,6 +227,31 @@ TEST(HintRecord, ACloseZoomRecordCarriesNoObject)
     EXPECT_FALSE(logic.SearchHint(w.Root(), true, found, false, true, nullptr));
     EXPECT_TRUE(found.empty());
     EXPECT_FALSE(logic.SearchHintOnCloseZoom());
+}
+
+// With a zoom open the close-zoom record is found, and the line names the open content; with the log of
+// finds off it is found without a line.
+TEST(HintRecord, AnOpenZoomIsFoundAsOneToCloseAndNamed)
+{
+    for (const bool logged : {true, false})
+    {
+        SCOPED_TRACE(logged ? "logged" : "quiet");
+        SHintsWorld w;
+        auto zoomScene = w.Make<CZoomScene>("ZoomScene");
+        zoomScene->OnLoad();
+        zoomScene->ConnectTriggerTo("OnHide", zoomScene.get(), "AfterHide");
+        auto drawer = w.Make<CZoomContent>("Drawer");
+        zoomScene->SetZoomContent(drawer);
+        drawer->SetVisible(true);
+        ASSERT_TRUE(CZoomScene::IsZoomOpen());
+        CPAHintLogic logic;
+        logic.SetLogFound(logged);
+        CCapturedLog log;
+        EXPECT_TRUE(logic.SearchHintOnCloseZoom());
+        EXPECT_EQ(log.CountLine("Found Hint On Close zoom: Drawer"), logged ? 1 : 0);
+        drawer->SetVisible(false);
+        zoomScene->SetZoomContent(nullptr);
+    }
 }
 
 // The built-in searches and the hook levels come in a fixed order: a custom level between each pair.

@@ -459,37 +459,6 @@ public:
     vec2 GetDragOffset() override { return vec2{0.0f, -40.0f}; }
 };
 
-// A project whose tap settings ask for the miss indicator in the game, and whose templates hierarchy holds
-// it, set on the bar's hierarchy, which it plays.
-struct STapProject
-{
-    explicit STapProject(SGameHierarchy& h) : m_H(h)
-    {
-        m_Project = m_ProjectHierarchy->CreateObject<CProject>("demo", nullptr);
-        auto settings = m_ProjectHierarchy->CreateObject<CProject_TapSettings>("Taps", m_Project);
-        settings->OnLoad();
-        auto root = m_Templates->CreateObject<CHierarchyRoot>("Templates", nullptr);
-        m_Templates->CreateObject<CTapIndicator>("OnMissTap", root);
-        m_Project->AddTemplatesHierarchy(m_Templates);
-        m_Scene = h.Make<CBaseScene2D>("Scene");
-        m_Project->SetActiveHierarchy(h.m_Hierarchy);
-        h->SetProject(m_Project);
-    }
-    ~STapProject()
-    {
-        m_H->SetProject(m_H.m_Project);
-        m_Project->SetActiveHierarchy(nullptr);
-        m_Templates->Finalize();
-        m_ProjectHierarchy->Finalize();
-    }
-    std::shared_ptr<CHierarchyObject> Indicator() const { return m_Scene->FindChild("TapIndicator"); }
-
-    SGameHierarchy& m_H;
-    std::shared_ptr<CHierarchy> m_ProjectHierarchy = CHierarchy::Create(false, false);
-    std::shared_ptr<CHierarchy> m_Templates = CHierarchy::Create(false, false);
-    std::shared_ptr<CProject> m_Project;
-    std::shared_ptr<CBaseScene2D> m_Scene;
-};
 } // namespace
 
 TEST(ItemDrag, AFingerLettingGoOnNothingShowsTheMissTapWhereTheItemWas)

@@ -6,9 +6,14 @@
 #include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/GameObjects/CActiveElementState.h"
 #include "core/Source/GameObjects/Conditions/ItemPickedCondition.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/CTapIndicator.h"
+#include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
@@ -239,4 +244,31 @@ void SInputRig::TouchUp(int32_t id, const vec2& point)
     Events().TouchEnd(id, point, true);
     Frame();
 }
+STapProject::STapProject(SGameHierarchy& h)
+    : m_H(h), m_ProjectHierarchy(CHierarchy::Create(false, false)), m_Templates(CHierarchy::Create(false, false))
+{
+    m_Project = m_ProjectHierarchy->CreateObject<CProject>("demo", nullptr);
+    auto settings = m_ProjectHierarchy->CreateObject<CProject_TapSettings>("Taps", m_Project);
+    settings->OnLoad();
+    auto root = m_Templates->CreateObject<CHierarchyRoot>("Templates", nullptr);
+    m_Templates->CreateObject<CTapIndicator>("OnMissTap", root);
+    m_Project->AddTemplatesHierarchy(m_Templates);
+    m_Scene = h.Make<CBaseScene2D>("Scene");
+    m_Project->SetActiveHierarchy(h.m_Hierarchy);
+    h->SetProject(m_Project);
+}
+
+STapProject::~STapProject()
+{
+    m_H->SetProject(m_H.m_Project);
+    m_Project->SetActiveHierarchy(nullptr);
+    m_Templates->Finalize();
+    m_ProjectHierarchy->Finalize();
+}
+
+std::shared_ptr<CHierarchyObject> STapProject::Indicator() const
+{
+    return m_Scene->FindChild("TapIndicator");
+}
+
 } // namespace Tovra::Test

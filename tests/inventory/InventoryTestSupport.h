@@ -22,6 +22,8 @@
 namespace Tovra
 {
 class CActiveElement;
+class CBaseScene2D;
+class CProject;
 class CManualInputSource;
 class CWidgetsInputManager;
 class IHierarchyInput;
@@ -165,6 +167,23 @@ struct SInputRig
 // use of that item makes progress, any other does not.
 std::shared_ptr<CActiveElement> OpenedBy(SGameHierarchy& h, const std::string& name, const CItem& item,
                                          const vec2& at = vec2{0.0f, 0.0f});
+
+// A project whose tap settings ask for the miss indicator in the game, and whose templates hierarchy holds
+// it, set on the bar's hierarchy, which it plays.
+struct STapProject
+{
+    explicit STapProject(SGameHierarchy& h);
+    ~STapProject();
+    STapProject(const STapProject&) = delete;
+    STapProject& operator=(const STapProject&) = delete;
+    std::shared_ptr<CHierarchyObject> Indicator() const;
+
+    SGameHierarchy& m_H;
+    std::shared_ptr<CHierarchy> m_ProjectHierarchy;
+    std::shared_ptr<CHierarchy> m_Templates;
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CBaseScene2D> m_Scene;
+};
 
 // The item of each slot in the bar's slot order ("" for an empty one).
 std::vector<std::string> SlotContents(const CInventory& inventory);

@@ -233,46 +233,13 @@ TEST(ItemUse, AReleaseClicksAnObjectWithoutUseOnObjectAndUsesTheItemOnOneWithIt)
     EXPECT_EQ(UseJournal(), (std::vector<std::string>{"UseOnObject Key", "OnClick trigger actions 1 at 600"}));
 }
 
-namespace
-{
-// A project whose tap settings ask for the miss indicator in the game, set on the bar's hierarchy.
-struct SMissTaps
-{
-    explicit SMissTaps(SGameHierarchy& h) : m_H(h)
-    {
-        m_Project = m_ProjectHierarchy->CreateObject<CProject>("demo", nullptr);
-        auto settings = m_ProjectHierarchy->CreateObject<CProject_TapSettings>("Taps", m_Project);
-        settings->OnLoad();
-        auto root = m_Templates->CreateObject<CHierarchyRoot>("Templates", nullptr);
-        m_Templates->CreateObject<CTapIndicator>("OnMissTap", root);
-        m_Project->AddTemplatesHierarchy(m_Templates);
-        m_Scene = h.Make<CBaseScene2D>("Scene");
-        m_Project->SetActiveHierarchy(h.m_Hierarchy);
-        h->SetProject(m_Project);
-    }
-    ~SMissTaps()
-    {
-        m_H->SetProject(m_H.m_Project);
-        m_Project->SetActiveHierarchy(nullptr);
-        m_Templates->Finalize();
-        m_ProjectHierarchy->Finalize();
-    }
-    std::shared_ptr<CHierarchyObject> Indicator() const { return m_Scene->FindChild("TapIndicator"); }
-
-    SGameHierarchy& m_H;
-    std::shared_ptr<CHierarchy> m_ProjectHierarchy = CHierarchy::Create(false, false);
-    std::shared_ptr<CHierarchy> m_Templates = CHierarchy::Create(false, false);
-    std::shared_ptr<CProject> m_Project;
-    std::shared_ptr<CBaseScene2D> m_Scene;
-};
-} // namespace
 
 // A finger let go over nothing shows the miss tap where it grabbed; a release that used the item never does.
 TEST(ItemUse, AFingersGrabLetGoOnNothingShowsTheMissTapButAUseNever)
 {
     SBar bar(1, 1);
     auto key = bar.Collect("Key");
-    SMissTaps taps(bar.h);
+    STapProject taps(bar.h);
     auto drawer = OpenedBy(bar.h, "Drawer", *key, vec2{300.0f, 0.0f});
     struct SCase
     {

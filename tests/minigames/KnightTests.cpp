@@ -13,6 +13,7 @@
 
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Minigames/Core/CDebugShapes.h"
 #include "core/Source/Minigames/Knight/CKnightMinigame.h"
 #include "core/Source/Minigames/Knight/CKnightObjects.h"
 #include "core/Source/Objects/CObject2DFlight.h"
@@ -487,6 +488,32 @@ TEST(Knight, AFocusShownTwiceIsANewImageAndTheOldOneGoes)
         << "the select image lies under the others";
     field->Destroy();
     EXPECT_EQ(field->GetDrawables().size(), before) << "a square going away takes its highlights";
+}
+
+TEST(Knight, InDebugModeTheBoardDrawsItsFrameGridAndKnight)
+{
+    SKnight knight;
+    knight.m_Game->Update(0.0f);
+    CMinigameEnvironment environment;
+    CSceneEnvironmentScope scope(&environment);
+    auto renderer = std::make_shared<CLineRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfxRenderer>> rendererScope(SceneServices().m_Renderer, renderer);
+    knight.m_Game->Update(0.0f);
+    EXPECT_TRUE(renderer->m_Lines.empty()) << "nothing out of debug mode";
+    environment.m_DebugFlags = kDebugModeFlag;
+    knight.m_Game->Update(0.0f);
+    int blue = 0;
+    int red = 0;
+    for (const SDebugLine& line : renderer->m_Lines)
+    {
+        blue += line.value.b == 1.0f && line.value.r == 0.0f ? 1 : 0;
+        red += line.value.r == 1.0f && line.value.b == 0.0f ? 1 : 0;
+    }
+    // The rectangle's four edges and the two middle lines; five grid lines each way and the knight's circle;
+    // no outlines.
+    EXPECT_EQ(blue, 6);
+    EXPECT_EQ(red, 10 + CDebugShapes::kCircleSegments);
+    EXPECT_EQ(renderer->m_Lines.size(), static_cast<size_t>(blue + red));
 }
 
 // ---- Editing and hovering --------------------------------------------------------------------------------

@@ -351,11 +351,20 @@ TEST(SwitchTriangles, HoverChoosesAPairAndAClickSwitchesItAlongTheArcToTheFinish
     // From the target (slot 2) to the selected piece (slot 1): up and to the left, 120 degrees from (0, 1).
     EXPECT_NEAR(board.m_Frame->GetRotationAbsolute(), 2.0f * CGame::kThirdPi, 1e-5f);
 
+    // Raised in that order, the markers above both.
+    const uint32_t children = board.m_Game->GetChildCount();
+    ASSERT_GE(children, 4u);
+    std::vector<std::string> last;
+    for (uint32_t i = children - 4; i < children; ++i)
+        last.push_back(board.m_Game->GetChildPtr(i)->GetName());
+    EXPECT_EQ(last, (std::vector<std::string>{"P2", "P1", "Frame", "Arrows"}));
+
     // Moving within the selected piece keeps the target; the click switches.
     board.m_Game->FireMouseMoveOver(board.Toward(1, 0));
     EXPECT_EQ(board.m_Game->GetTargetPiece(), board.m_Pieces[1]);
     board.m_Game->FireClickEvents(CLICK_LEFT, point);
     ASSERT_TRUE(board.m_Game->IsSwitching());
+    EXPECT_TRUE(board.m_Game->IsBusy());
     EXPECT_FALSE(board.m_Arrows->IsVisible()) << "the arrows go as the switch starts";
     EXPECT_EQ(JournalLines("sound"), (std::vector<std::string>{"sound turn"}));
     EXPECT_EQ(board.NeighbourNames(2), (std::vector<std::string>{"P3", "P1"})) << "relabelled at the start";

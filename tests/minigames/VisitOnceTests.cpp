@@ -768,12 +768,16 @@ TEST(VisitOnce, TheAnimatedSolutionWalksTheTokenAndEndsItsAnimationWithTheGame)
     EXPECT_FLOAT_EQ(game.m_Game->GetStepTime(), 1.0f);
     game.Frames(1);
     EXPECT_FLOAT_EQ(game.m_Token->GetMoveSpeed(), 200.0f) << "a 200-unit step in one second";
+    EXPECT_TRUE(game.m_Game->IsBusy()) << "the shown solution holds the board";
+    game.Frames(50);
+    EXPECT_EQ(game.m_Token->GetTargetSlot(), game.m_Slots[3]) << "the next step starts as the last one ends";
     game.Frames(200);
     EXPECT_TRUE(game.m_Game->IsFinished());
     EXPECT_EQ(game.Visited(), (std::vector<bool>(4, true)));
     EXPECT_EQ(game.CurrentId(), 2);
     float remaining = 0.0f;
     EXPECT_FALSE(game.m_Game->IsAnimating(remaining)) << "a finished walk keeps no fast-forward waiting";
+    EXPECT_FALSE(game.m_Game->IsBusy());
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
 }
 

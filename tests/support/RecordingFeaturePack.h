@@ -49,7 +49,10 @@ class CRecordingEventTracking final : public IEventTrackingService, CRecordingSe
 {
 public:
     using CRecordingService::CRecordingService;
-    void UpdateUser(const std::string& userId, const std::string&) override { Record("EventTracking.UpdateUser " + userId); }
+    void UpdateUser(const std::string& userId, const std::string&) override
+    {
+        Record("EventTracking.UpdateUser " + userId);
+    }
     void RegisterUser(const std::string& userId, const std::string&) override
     {
         Record("EventTracking.RegisterUser " + userId);
@@ -72,8 +75,8 @@ public:
     {
         Record("EventTracking.SetUpWithSettings " + userId);
     }
-    void SetUpFromProject(const std::string& userId, const std::string&, const std::string&, bool, int32_t, int32_t,
-                          int32_t) override
+    void SetUpFromProject(const std::string& userId, const std::string&, const std::string&, bool, int32_t,
+                          int32_t, int32_t) override
     {
         Record("EventTracking.SetUpFromProject " + userId);
     }
@@ -100,11 +103,23 @@ public:
     void TrackLinkOpened(const char* link) override { Record("Analytics.TrackLinkOpened " + Text(link)); }
     void OnLocationEntered() override { Record("Analytics.OnLocationEntered"); }
     void OnOptionsShown() override { ++m_OptionsShown; }
-    void OnHoGameStarted(const char* name) override { m_HiddenObjects.push_back(std::string("start ") + name); }
-    void OnHoGameFinished(const char* name) override { m_HiddenObjects.push_back(std::string("finish ") + name); }
-    void OnHoMahjongFinished(const char* name) override { m_HiddenObjects.push_back(std::string("mahjong ") + name); }
+    void OnHoGameStarted(const char* name) override
+    {
+        m_HiddenObjects.push_back(std::string("start ") + name);
+    }
+    void OnHoGameFinished(const char* name) override
+    {
+        m_HiddenObjects.push_back(std::string("finish ") + name);
+    }
+    void OnHoMahjongFinished(const char* name) override
+    {
+        m_HiddenObjects.push_back(std::string("mahjong ") + name);
+    }
     void OnMinigameStarted(const char* path) override { Record("Analytics.OnMinigameStarted " + Text(path)); }
-    void OnMinigameFinished(const char* path) override { Record("Analytics.OnMinigameFinished " + Text(path)); }
+    void OnMinigameFinished(const char* path) override
+    {
+        Record("Analytics.OnMinigameFinished " + Text(path));
+    }
     void OnMinigameSkipped(const char* path) override { Record("Analytics.OnMinigameSkipped " + Text(path)); }
     void OnHintUsed() override { Record("Analytics.OnHintUsed"); }
     void OnGameLoaded(int32_t kind, const char* name) override
@@ -117,7 +132,10 @@ public:
     }
     void ReportAction() override { Record("Analytics.ReportAction"); }
     void OnCutsceneStarted(const char* name) override { Record("Analytics.OnCutsceneStarted " + Text(name)); }
-    void OnCutsceneFinished(const char* name) override { Record("Analytics.OnCutsceneFinished " + Text(name)); }
+    void OnCutsceneFinished(const char* name) override
+    {
+        Record("Analytics.OnCutsceneFinished " + Text(name));
+    }
     void OnCutsceneSkipped(const char* name) override { Record("Analytics.OnCutsceneSkipped " + Text(name)); }
     void MainMenuEntered() override { Record("Analytics.MainMenuEntered"); }
 
@@ -133,7 +151,10 @@ public:
 class CRecordingKeyValueReporter final : public IKeyValueReporter, CRecordingService
 {
 public:
-    CRecordingKeyValueReporter(CServiceJournal& journal, int32_t index) : CRecordingService(journal), m_Index(index) {}
+    CRecordingKeyValueReporter(CServiceJournal& journal, int32_t index)
+        : CRecordingService(journal), m_Index(index)
+    {
+    }
     void SetProperty(const char* name, const char* value, int32_t flags) override
     {
         Record("KeyValue" + std::to_string(m_Index) + ".SetProperty " + Text(name) + "=" + Text(value) + " " +
@@ -147,7 +168,9 @@ private:
 class CRecordingCredentials final : public ICredentialsService, CRecordingService
 {
 public:
-    CRecordingCredentials(CServiceJournal& journal, int32_t kind) : CRecordingService(journal), m_Kind(kind) {}
+    CRecordingCredentials(CServiceJournal& journal, int32_t kind) : CRecordingService(journal), m_Kind(kind)
+    {
+    }
     int32_t GetType() const override { return m_Kind; }
     void Login(LoginCallback callback) override
     {
@@ -197,7 +220,9 @@ private:
 class CRecordingAchievements final : public IAchievementsService, CRecordingService
 {
 public:
-    CRecordingAchievements(CServiceJournal& journal, int32_t kind) : CRecordingService(journal), m_Kind(kind) {}
+    CRecordingAchievements(CServiceJournal& journal, int32_t kind) : CRecordingService(journal), m_Kind(kind)
+    {
+    }
     std::shared_ptr<IAchievement> GetAchievement(const std::string& id) override
     {
         Record(Name() + ".GetAchievement " + id);
@@ -205,7 +230,10 @@ public:
     }
     void ReleaseAchievement(const std::shared_ptr<IAchievement>&) override {}
     void ResetAll() override { Record(Name() + ".ResetAll"); }
-    void SetProfileMonitor(const std::shared_ptr<IProfileMonitor>&) override { Record(Name() + ".SetProfileMonitor"); }
+    void SetProfileMonitor(const std::shared_ptr<IProfileMonitor>&) override
+    {
+        Record(Name() + ".SetProfileMonitor");
+    }
     void SetNotificationPosition(int32_t position) override
     {
         Record(Name() + ".SetNotificationPosition " + std::to_string(position));
@@ -423,8 +451,8 @@ private:
         };
     }
     template <class TService, class TInterface>
-    std::function<std::shared_ptr<TInterface>(Credentials::Type)> KeepOfKind(
-        const char* name, std::map<int32_t, std::shared_ptr<TService>>& kept)
+    std::function<std::shared_ptr<TInterface>(Credentials::Type)>
+    KeepOfKind(const char* name, std::map<int32_t, std::shared_ptr<TService>>& kept)
     {
         return [this, name, &kept](Credentials::Type kind) -> std::shared_ptr<TInterface>
         {
@@ -446,7 +474,8 @@ private:
         factories.m_Support = Keep("Support", m_Support);
         factories.m_MoreGames = Keep("MoreGames", m_MoreGames);
         factories.m_RemoteDescriptor = Keep("RemoteDescriptor", m_RemoteDescriptor);
-        factories.m_Credentials = KeepOfKind<CRecordingCredentials, ICredentialsService>("Credentials", m_Credentials);
+        factories.m_Credentials =
+            KeepOfKind<CRecordingCredentials, ICredentialsService>("Credentials", m_Credentials);
         factories.m_Achievements =
             KeepOfKind<CRecordingAchievements, IAchievementsService>("Achievements", m_Achievements);
         factories.m_Publish = KeepOfKind<CRecordingPublish, IPublishService>("Publish", m_Publish);
@@ -456,7 +485,8 @@ private:
             for (int32_t wanted : m_ReporterIndexes)
             {
                 if (wanted == index)
-                    return m_Reporters[index] = std::make_shared<CRecordingKeyValueReporter>(m_Journal, index);
+                    return m_Reporters[index] =
+                               std::make_shared<CRecordingKeyValueReporter>(m_Journal, index);
             }
             return {};
         };

@@ -2,6 +2,7 @@
 // the project, on projects and maps written into the test's content folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -24,6 +26,7 @@
 #include "platform/Source/Host/InitParams.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/RecordingFeaturePack.h"
 
 using namespace Tovra;
 namespace fs = std::filesystem;
@@ -698,6 +701,32 @@ TEST_F(SwitchingProject, BackInACutSceneGoesToTheMainMenuOnlyWhenTheNodeAllowsIt
     RunFrames(1);
     EXPECT_EQ(ActiveName(), "menu");
     EXPECT_FALSE(m_Project->IsMainMenuRequested()) << "the switch to the main menu clears the request";
+}
+
+// Outside a game, the back key closes the "more games" view while it is shown, and does nothing more: the
+// next back key goes on to what the location does with it (here, back to the main menu).
+TEST_F(SwitchingProject, BackClosesTheMoreGamesViewBeforeAnythingElse)
+{
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "hall");
+    std::shared_ptr<CProject_Hierarchy> hall = m_Project->GetCurrentNode();
+    ASSERT_TRUE(hall);
+    std::shared_ptr<CClassField> allow =
+        hall->GetTypeInfo()->FindFieldInGroup("Hardware Buttons", "Back: Switch To Main Menu");
+    ASSERT_TRUE(allow);
+    allow->LoadFromString(hall.get(), "1", 0, nullptr);
+    auto pack = std::make_shared<Tovra::Test::CRecordingFeaturePack>();
+    CSceneServiceScope<std::shared_ptr<IFeaturePack>> scope(SceneServices().m_FeaturePack, pack);
+    ASSERT_TRUE(pack->m_MoreGames);
+    pack->m_MoreGames->ShowMoreGames();
+    m_Project->HandleKey(132, 0, false);
+    EXPECT_FALSE(pack->m_MoreGames->IsViewShown());
+    EXPECT_EQ(std::count(pack->m_Journal.begin(), pack->m_Journal.end(), "MoreGames.CloseView"), 1);
+    EXPECT_FALSE(m_Project->IsMainMenuRequested()) << "the key closed the view and went no further";
+    m_Project->HandleKey(132, 0, false);
+    EXPECT_TRUE(m_Project->IsMainMenuRequested());
+    EXPECT_EQ(std::count(pack->m_Journal.begin(), pack->m_Journal.end(), "MoreGames.CloseView"), 1);
 }
 
 TEST_F(SwitchingProject, ReloadOfTheCurrentLocationEntersItsMapAfreshAtTheNextFrame)

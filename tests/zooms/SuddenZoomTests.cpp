@@ -107,4 +107,28 @@ TEST(SuddenZoom, ALostSceneStillEndsWithTheScenario)
         EXPECT_TRUE(filter->IsWidgetAllowed(rig.button.get()));
     }
 }
+
+// A zoom destroyed or whose location is left while it holds the view gives the input layer and the cursor
+// level back: the widgets take input again.
+TEST(SuddenZoom, ADestroyedOrLeftZoomGivesTheInputLayerBack)
+{
+    for (const bool destroyed : {true, false})
+    {
+        SCOPED_TRACE(destroyed ? "destroyed" : "left");
+        SSuddenZoomRig rig;
+        ASSERT_TRUE(rig.zoom->StartSuddenZoom());
+        IActiveWidgetsFilter* filter = InputFilter();
+        ASSERT_NE(filter, nullptr);
+        ASSERT_FALSE(filter->IsWidgetAllowed(rig.button.get()));
+        if (destroyed)
+            rig.h->DestroyObject(rig.zoom);
+        else
+            rig.zoom->LeaveLocation();
+        EXPECT_TRUE(filter->IsWidgetAllowed(rig.button.get()));
+        if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+        {
+            EXPECT_NE(cursor->GetCursor(CSuddenZoom::kCursorLayer).layer, CSuddenZoom::kCursorLayer);
+        }
+    }
+}
 } // namespace Tovra::Test

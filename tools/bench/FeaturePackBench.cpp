@@ -42,7 +42,8 @@ struct SPreferencesRig
 {
     SPreferencesRig()
     {
-        m_Folder = std::filesystem::temp_directory_path() / ("tovra-bench-preferences-" + std::to_string(getpid()));
+        m_Folder =
+            std::filesystem::temp_directory_path() / ("tovra-bench-preferences-" + std::to_string(getpid()));
         std::filesystem::remove_all(m_Folder);
         m_Host.SetSaveFolderName(m_Folder.string() + "/");
         m_PreviousHost = SceneServices().m_Host;
@@ -81,7 +82,8 @@ struct SPreferencesRig
         for (int i = 0; i < kPreferenceReads; ++i)
         {
             sqlite3_stmt* statement = nullptr;
-            sqlite3_prepare_v2(m_Bare, "SELECT value FROM store WHERE name=? AND type=?", -1, &statement, nullptr);
+            sqlite3_prepare_v2(m_Bare, "SELECT value FROM store WHERE name=? AND type=?", -1, &statement,
+                               nullptr);
             sqlite3_bind_text(statement, 1, "custom.Bench.count", -1, SQLITE_STATIC);
             sqlite3_bind_int(statement, 2, 1);
             if (sqlite3_step(statement) == SQLITE_ROW)
@@ -139,8 +141,9 @@ void PreferencesGetIntPaired(benchmark::State& state)
         state.SkipWithError("no preference store");
         return;
     }
-    MeasurePaired(state, 1, [&] { return rig.EngineReads(); }, [&] { return rig.BareReads(); },
-                  "a read gave another value");
+    MeasurePaired(
+        state, 1, [&] { return rig.EngineReads(); }, [&] { return rig.BareReads(); },
+        "a read gave another value");
 }
 
 // The bare side: the same depth-first walk of the derived-class lists, each class's name copied into a list
@@ -210,14 +213,18 @@ void ClassDropDownPaired(benchmark::State& state)
         state.SkipWithError("no action class");
         return;
     }
-    MeasurePaired(state, 1, [] { return FillEngineLists(); }, [&] { return WalkBareLists(*base); },
-                  "the list holds no class");
+    MeasurePaired(
+        state, 1, [] { return FillEngineLists(); }, [&] { return WalkBareLists(*base); },
+        "the list holds no class");
 }
 } // namespace
 
 BENCHMARK(PreferencesGetIntEngine)->Name("PreferencesGetInt/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(PreferencesGetIntBare)->Name("PreferencesGetInt/bare")->Unit(benchmark::kMillisecond);
-BENCHMARK(PreferencesGetIntPaired)->Name("PreferencesGetIntPaired")->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(PreferencesGetIntPaired)
+    ->Name("PreferencesGetIntPaired")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(21);
 BENCHMARK(ClassDropDownEngine)->Name("ClassDropDown/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassDropDownBare)->Name("ClassDropDown/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassDropDownPaired)->Name("ClassDropDownPaired")->Unit(benchmark::kMillisecond)->Iterations(21);

@@ -14,6 +14,10 @@
 // VisitOnceGraphText: the visit-once board's graph built from a 1,000-line text over 1,000 slots (each line a
 // hub and two others), beside the same text cut by SplitString and read by strtol: what checking each id's
 // written form and linking the slots both ways cost over reading the numbers.
+// TriangleHover: a running switch-triangles board of 100 pieces (ten rows of ten triangles) given 10,000
+// pointer moves, each choosing the piece under the pointer and the neighbour across the nearest edge when the
+// pointer has left the chosen piece, beside the plain barycentric test of the same points over the same
+// triangles.
 
 #include <benchmark/benchmark.h>
 
@@ -33,9 +37,11 @@
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbols.h"
+#include "core/Source/Minigames/SwitchTriangles/CSwitchTrianglesMinigame.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
@@ -69,6 +75,7 @@ public:
             m_Pieces.push_back(piece);
             m_Bare.push_back(SBareRect{piece->GetPositionAbsolute(), vec2{kHitCell, kHitCell}});
         }
+        m_Ready = m_Engine.IsStarted();
         for (const vec2& p : m_Points)
             m_Ready = m_Ready && EngineAt(p) == FirstContaining(m_Bare, p);
     }
@@ -107,7 +114,8 @@ private:
         return -1;
     }
 
-    CBenchNullRenderer m_Renderer;
+    // Under a started root, so that the scene's objects are live and references resolve without an error line.
+    CBenchEngineScope m_Engine{"tovra_bench_piece_hit_scan"};
     std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
     std::vector<std::shared_ptr<CMinigameObject>> m_Pieces;
     std::vector<SBareRect> m_Bare;
@@ -165,6 +173,50 @@ public:
     }
     CSwapConnections(const CSwapConnections&) = delete;
     CSwapConnections& operator=(const CSwapConnections&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->CheckConnections();
+        benchmark::DoNotOptimize(m_Links.back()->IsCorrect());
+        return true;
+    }
+    bool Bare()
+    {
+        for (size_t i = 0; i < m_Pairs.size(); ++i)
+        {
+            uint8_t shared = 0;
+            for (int32_t a : *m_Pairs[i].first)
+            {
+                for (int32_t b : *m_Pairs[i].second)
+                {
+                    if (a == b)
+                    {
+                        shared = 1;
+                        break;
+                    }
+                }
+                if (shared != 0)
+                    break;
+            }
+            m_Verdicts[i] = shared;
+        }
+        benchmark::DoNotOptimize(m_Verdicts.data());
+        return true;
+    }
+
+private:
+    // References resolve through their cache only under a started root; without one every lock would log.
+    CBenchEngineScope m_Engine{"tovra_bench_swap_connections"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwapComplexSymbols> m_Game;
+    std::vector<std::shared_ptr<CSwapComplexSymbol>> m_Symbols;
+    std::vector<std::shared_ptr<CSwapComplexConnection>> m_Links;
+    std::vector<std::pair<const std::vector<int32_t>*, const std::vector<int32_t>*>> m_Pairs;
+    std::vector<uint8_t> m_Verdicts;
+    bool m_Ready = false;
+};
+
 // ---- GearsLabyrinthRoute ----------------------------------------------------------------------------------
 
 constexpr int kRouteGrid = 20;
@@ -230,37 +282,10 @@ public:
     }
     CGearsLabyrinthRoute(const CGearsLabyrinthRoute&) = delete;
     CGearsLabyrinthRoute& operator=(const CGearsLabyrinthRoute&) = delete;
-// ---- VisitOnceGraphText ---------------------------------------------------------------------------------
-
-constexpr int kGraphNodes = 1000;
-
-class CVisitOnceGraphText
-{
-public:
-    CVisitOnceGraphText()
-    {
-        m_Game = m_Hierarchy->CreateObject<CVisitOnceMinigame>("StarMap", nullptr);
-        for (int i = 0; i < kGraphNodes; ++i)
-            m_Hierarchy->CreateObject<CVisitOnceMGSlot>("Slot" + std::to_string(i), m_Game);
-        for (int i = 0; i < kGraphNodes; ++i)
-            m_Text += std::to_string(i) + "," + std::to_string((i + 1) % kGraphNodes) + ", " +
-                      std::to_string((i + 7) % kGraphNodes) + "\n";
-        m_Game->SetGraphConnections(m_Text);
-        m_Ready = Engine() && Bare() && m_Game->GetGraphErrors().empty() && LinkEntries() == 2 * m_BarePairs;
-    }
-    ~CVisitOnceGraphText()
-    {
-        m_Game.reset();
-        m_Hierarchy->Finalize();
-    }
-    CVisitOnceGraphText(const CVisitOnceGraphText&) = delete;
-    CVisitOnceGraphText& operator=(const CVisitOnceGraphText&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
     {
-        m_Game->CheckConnections();
-        benchmark::DoNotOptimize(m_Links.back()->IsCorrect());
         for (const vec2& p : m_Moves)
         {
             MoveTo(p);
@@ -272,60 +297,13 @@ public:
     }
     bool Bare()
     {
-        for (size_t i = 0; i < m_Pairs.size(); ++i)
-        {
-            uint8_t shared = 0;
-            for (int32_t a : *m_Pairs[i].first)
-            {
-                for (int32_t b : *m_Pairs[i].second)
-                {
-                    if (a == b)
-                    {
-                        shared = 1;
-                        break;
-                    }
-                }
-                if (shared != 0)
-                    break;
-            }
-            m_Verdicts[i] = shared;
-        }
-        benchmark::DoNotOptimize(m_Verdicts.data());
         for (int target : m_Targets)
             m_Sink += target < 0 ? 0 : BareHops(target);
         benchmark::DoNotOptimize(m_Sink);
-        m_Game->BuildGraph();
-        benchmark::DoNotOptimize(m_Game->GetSlots().data());
-        return m_Game->GetSlots().size() == static_cast<size_t>(kGraphNodes);
-    }
-    bool Bare()
-    {
-        m_BarePairs = 0;
-        int64_t sum = 0;
-        SplitString(m_Text, m_Lines, "\n", true, false);
-        for (const std::string& line : m_Lines)
-        {
-            if (line.empty())
-                continue;
-            SplitString(line, m_Elements, ",", true, false);
-            for (const std::string& element : m_Elements)
-                sum += std::strtol(element.c_str(), nullptr, 10);
-            m_BarePairs += static_cast<int64_t>(m_Elements.size()) - 1;
-        }
-        benchmark::DoNotOptimize(sum);
         return true;
     }
 
 private:
-    // References resolve through their cache only under a started root; without one every lock would log.
-    CBenchEngineScope m_Engine{"tovra_bench_swap_connections"};
-    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
-    std::shared_ptr<CSwapComplexSymbols> m_Game;
-    std::vector<std::shared_ptr<CSwapComplexSymbol>> m_Symbols;
-    std::vector<std::shared_ptr<CSwapComplexConnection>> m_Links;
-    std::vector<std::pair<const std::vector<int32_t>*, const std::vector<int32_t>*>> m_Pairs;
-    std::vector<uint8_t> m_Verdicts;
-    bool m_Ready = false;
     static vec2 PointAt(int i)
     {
         return vec2{static_cast<float>(i % kRouteGrid) * kRouteCell, static_cast<float>(i / kRouteGrid) * kRouteCell};
@@ -375,12 +353,6 @@ private:
         for (int node = goal; node > 0 && m_Previous[node] >= 0; node = m_Previous[node])
             ++hops;
         return hops;
-    int64_t LinkEntries() const
-    {
-        int64_t entries = 0;
-        for (const std::weak_ptr<CVisitOnceMGSlot>& slot : m_Game->GetSlots())
-            entries += static_cast<int64_t>(slot.lock()->Links().size());
-        return entries;
     }
 
     CBenchNullRenderer m_Renderer;
@@ -397,6 +369,70 @@ private:
     int m_Routed = 0;
     bool m_Ready = true;
     int64_t m_Sink = 0;
+};
+
+// ---- VisitOnceGraphText ---------------------------------------------------------------------------------
+
+constexpr int kGraphNodes = 1000;
+
+class CVisitOnceGraphText
+{
+public:
+    CVisitOnceGraphText()
+    {
+        m_Game = m_Hierarchy->CreateObject<CVisitOnceMinigame>("StarMap", nullptr);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Hierarchy->CreateObject<CVisitOnceMGSlot>("Slot" + std::to_string(i), m_Game);
+        for (int i = 0; i < kGraphNodes; ++i)
+            m_Text += std::to_string(i) + "," + std::to_string((i + 1) % kGraphNodes) + ", " +
+                      std::to_string((i + 7) % kGraphNodes) + "\n";
+        m_Game->SetGraphConnections(m_Text);
+        m_Ready = Engine() && Bare() && m_Game->GetGraphErrors().empty() && LinkEntries() == 2 * m_BarePairs;
+    }
+    ~CVisitOnceGraphText()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CVisitOnceGraphText(const CVisitOnceGraphText&) = delete;
+    CVisitOnceGraphText& operator=(const CVisitOnceGraphText&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->BuildGraph();
+        benchmark::DoNotOptimize(m_Game->GetSlots().data());
+        return m_Game->GetSlots().size() == static_cast<size_t>(kGraphNodes);
+    }
+    bool Bare()
+    {
+        m_BarePairs = 0;
+        int64_t sum = 0;
+        SplitString(m_Text, m_Lines, "\n", true, false);
+        for (const std::string& line : m_Lines)
+        {
+            if (line.empty())
+                continue;
+            SplitString(line, m_Elements, ",", true, false);
+            for (const std::string& element : m_Elements)
+                sum += std::strtol(element.c_str(), nullptr, 10);
+            m_BarePairs += static_cast<int64_t>(m_Elements.size()) - 1;
+        }
+        benchmark::DoNotOptimize(sum);
+        return true;
+    }
+
+private:
+    int64_t LinkEntries() const
+    {
+        int64_t entries = 0;
+        for (const std::weak_ptr<CVisitOnceMGSlot>& slot : m_Game->GetSlots())
+            entries += static_cast<int64_t>(slot.lock()->Links().size());
+        return entries;
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
     std::shared_ptr<CVisitOnceMinigame> m_Game;
     std::string m_Text;
     std::vector<std::string> m_Lines;
@@ -405,10 +441,107 @@ private:
     bool m_Ready = false;
 };
 
+// ---- TriangleHover --------------------------------------------------------------------------------------
+
+constexpr int kTriangleRows = 10;
+constexpr int kTrianglesInRow = 10;
+constexpr float kTriangleWidth = 100.0f;
+constexpr float kTriangleHeight = 86.60254f;
+
+class CTriangleHover
+{
+public:
+    CTriangleHover()
+    {
+        m_Game = m_Hierarchy->CreateObject<CSwitchTrianglesMinigame>("Triangles", nullptr);
+        m_Game->SetWidth(kTriangleWidth / 2.0f * (kTrianglesInRow + 1));
+        m_Game->SetHeight(kTriangleHeight * kTriangleRows);
+        const float third = kTriangleHeight / 3.0f;
+        for (int row = 0; row < kTriangleRows; ++row)
+        {
+            for (int column = 0; column < kTrianglesInRow; ++column)
+            {
+                std::string name = "T";
+                name += std::to_string(row * kTrianglesInRow + column);
+                auto piece = m_Hierarchy->CreateObject<CSwitchTrianglesPiece>(name, m_Game);
+                piece->SetWidth(kTriangleWidth);
+                piece->SetHeight(kTriangleHeight);
+                piece->SetPivot(vec2{kTriangleWidth / 2.0f, kTriangleHeight - kTriangleWidth * CSwitchTrianglesPiece::kSqrt3 / 6.0f});
+                const bool up = (row + column) % 2 == 0;
+                const float x = kTriangleWidth / 2.0f * static_cast<float>(column + 1);
+                const float top = kTriangleHeight * static_cast<float>(row);
+                piece->SetPosition(vec2{x, top + (up ? 2.0f * third : third)});
+                piece->SetRotation(up ? 0.0f : CSwitchTrianglesMinigame::kPi);
+                piece->OnLoad();
+                const vec2 left{x - kTriangleWidth / 2.0f, up ? top + kTriangleHeight : top};
+                const vec2 right{x + kTriangleWidth / 2.0f, left.y};
+                const vec2 apex{x, up ? top : top + kTriangleHeight};
+                // Turned half a turn, the base's corners change sides.
+                m_Bare.push_back(up ? SBareTriangle{left, right, apex} : SBareTriangle{right, left, apex});
+            }
+        }
+        EditShuffleSteps();
+        m_Game->OnLoad();
+        m_Game->LaunchGame();
+        int disagreements = 0;
+        for (const vec2& p : m_Points)
+        {
+            const std::shared_ptr<CSwitchTrianglesPiece> piece = m_Game->PieceAt(p);
+            const int index = FirstContaining(m_Bare, p);
+            const bool same = index < 0 ? !piece : piece && piece->GetName() == "T" + std::to_string(index);
+            disagreements += same ? 0 : 1;
+        }
+        // Points within a rounding of an edge may fall either way; more than a few is another board.
+        m_Ready = m_Engine.IsStarted() && m_Game->IsRunning() && m_Game->GetPieces().size() == m_Bare.size() && disagreements <= kPoints / 100;
+    }
+    ~CTriangleHover()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CTriangleHover(const CTriangleHover&) = delete;
+    CTriangleHover& operator=(const CTriangleHover&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (const vec2& p : m_Points)
+            m_Game->FireMouseMoveOver(p);
+        m_Sink += m_Game->GetSelectedPiece() ? 1 : 0;
+        benchmark::DoNotOptimize(m_Sink);
+        return true;
+    }
+    bool Bare()
+    {
+        for (const vec2& p : m_Points)
+            m_Sink += FirstContaining(m_Bare, p);
+        benchmark::DoNotOptimize(m_Sink);
+        return true;
+    }
+
+private:
+    // The board starts as it is laid out: the shuffle is not what is timed.
+    void EditShuffleSteps()
+    {
+        if (std::shared_ptr<IProperty> steps = m_Game->GetPropertyByName("Shuffle Steps"))
+            steps->SetValueFromText("0");
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_triangle_hover"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwitchTrianglesMinigame> m_Game;
+    std::vector<SBareTriangle> m_Bare;
+    const std::vector<vec2> m_Points =
+        BoardPoints(kPoints, kTriangleWidth / 2.0f * (kTrianglesInRow + 1), kTriangleHeight * kTriangleRows);
+    bool m_Ready = true;
+    int64_t m_Sink = 0;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
 [[maybe_unused]] const int kGearsLabyrinthRoute = RegisterPairedCase<CGearsLabyrinthRoute>("GearsLabyrinthRoute");
 [[maybe_unused]] const int kVisitOnceGraphText = RegisterPairedCase<CVisitOnceGraphText>("VisitOnceGraphText");
+[[maybe_unused]] const int kTriangleHover = RegisterPairedCase<CTriangleHover>("TriangleHover");
 } // namespace
 } // namespace Tovra::Bench

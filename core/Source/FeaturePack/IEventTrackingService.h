@@ -28,9 +28,10 @@ public:
 
     // Set-up by the project's settings.
     virtual bool IsSetUp() const = 0;
-    virtual void SetUpWithSettings(const std::string& userId, const std::string& appId, const std::string& version,
-                                   const std::string& settings) = 0;
-    virtual void SetUpFromProject(const std::string& userId, const std::string& appId, const std::string& version,
-                                  bool enabled, int32_t trackedUsers, int32_t periodLow, int32_t periodHigh) = 0;
+    virtual void SetUpWithSettings(const std::string& userId, const std::string& appId,
+                                   const std::string& version, const std::string& settings) = 0;
+    virtual void SetUpFromProject(const std::string& userId, const std::string& appId,
+                                  const std::string& version, bool enabled, int32_t trackedUsers,
+                                  int32_t periodLow, int32_t periodHigh) = 0;
 };
 } // namespace Tovra

@@ -42,15 +42,19 @@ public:
     virtual std::shared_ptr<ISupportService> GetSupportService() { return {}; }
     virtual std::shared_ptr<IMoreGamesService> GetMoreGamesService() { return {}; }
     // The sign-in service of a credentials kind.
-    virtual std::shared_ptr<ICredentialsService> GetCredentialsService(Credentials::Type /*kind*/) { return {}; }
-    // The achievements and the posting service of the kind the credentials sign in to; empty credentials
-    // stand for kind 0, the publisher's own services.
-    virtual std::shared_ptr<IAchievementsService> GetAchievementsService(
-        std::shared_ptr<ICredentialsService> /*credentials*/)
+    virtual std::shared_ptr<ICredentialsService> GetCredentialsService(Credentials::Type /*kind*/)
     {
         return {};
     }
-    virtual std::shared_ptr<IPublishService> GetPublishService(std::shared_ptr<ICredentialsService> /*credentials*/)
+    // The achievements and the posting service of the kind the credentials sign in to; empty credentials
+    // stand for kind 0, the publisher's own services.
+    virtual std::shared_ptr<IAchievementsService>
+    GetAchievementsService(std::shared_ptr<ICredentialsService> /*credentials*/)
+    {
+        return {};
+    }
+    virtual std::shared_ptr<IPublishService>
+    GetPublishService(std::shared_ptr<ICredentialsService> /*credentials*/)
     {
         return {};
     }

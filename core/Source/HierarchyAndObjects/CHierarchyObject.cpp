@@ -421,6 +421,19 @@ void SwapFrameEntries(SChildFrame* frame, size_t first, size_t second)
     frame->m_Idle.Reset(SChildIdleBits::kRender, second);
     frame->MovePlaces();
 }
+
+// The entry at first moves after all the others; every child from there on has a new place, so both walks
+// visit each of them again.
+void RotateFrameEntryToEnd(SChildFrame* frame, size_t first)
+{
+    if (frame == nullptr || first >= frame->m_Entries.size())
+        return;
+    std::rotate(frame->m_Entries.begin() + static_cast<std::ptrdiff_t>(first),
+                frame->m_Entries.begin() + static_cast<std::ptrdiff_t>(first) + 1, frame->m_Entries.end());
+    for (size_t at = first; at < frame->m_Entries.size(); ++at)
+        frame->m_Idle.ResetBoth(at);
+    frame->MovePlaces();
+}
 } // namespace
 
 bool SChildIdleBits::AllIdle(EWalk walk, size_t count) const
@@ -1041,6 +1054,31 @@ bool CHierarchyObject::KeepsPlainChildList() const
            SameVirtual(*this, reference, &CHierarchyObject::RemChild) &&
            SameVirtual(*this, reference, &CHierarchyObject::RemChildObject) &&
            SameVirtual(*this, reference, &CHierarchyObject::DetachAllChildren);
+}
+
+bool CHierarchyObject::MoveDownToLast()
+{
+    CHierarchyObject* parent = m_pParent;
+    if (parent == nullptr)
+        return false;
+    // A list of the class's own, or an editor that hears every step, takes the steps one by one.
+    if (EditorDispatcher() != nullptr || !SameVirtual(*parent, PlainReference(), &CHierarchyObject::MoveChildDown))
+    {
+        bool moved = false;
+        while (MoveDown())
+            moved = true;
+        return moved;
+    }
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
+    const int32_t index = parent->GetChildIndex(this);
+    if (index < 0 || index + 1 >= static_cast<int32_t>(parent->m_Children.size()))
+        return false;
+    const auto from = parent->m_Children.begin() + index;
+    std::rotate(from, from + 1, parent->m_Children.end());
+    RotateFrameEntryToEnd(parent->m_pChildFrame.get(), static_cast<size_t>(index));
+    parent->ClearFrameIdle();
+    ChangeChildListStampUnderListLock();
+    return true;
 }
 
 uint8_t CHierarchyObject::GetWalkTraits()

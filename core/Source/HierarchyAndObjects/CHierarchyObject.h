@@ -363,6 +363,9 @@ public:
     virtual bool MoveChildDown(CHierarchyObject* child);
     bool MoveUp();
     bool MoveDown();
+    // After all its siblings, drawn above them: what MoveDown repeated until it reports no move does, with
+    // one look-up and one lock of the list. True when it moved.
+    bool MoveDownToLast();
     bool MoveTo(const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition);
     std::shared_ptr<CHierarchyObject> CreateChildByClassName(const std::string& className,
                                                              const std::string& objectName);

@@ -14,9 +14,9 @@ namespace Tovra
 namespace
 {
 constexpr std::array<const char*, 23> kPropertyTypeNames = {
-    "TNone", "void",   "bool",   "byte", "char", "int16",      "uint16", "int32",   "uint32",  "float",   "double",
-    "string", "NILO_GUID", "reference", "vec2", "vec3", "color", "quaternion", "int64", "uint64", "Unknown",
-    "matrix3", "matrix4"};
+    "TNone",  "void",       "bool",   "byte",   "char",      "int16",     "uint16", "int32",
+    "uint32", "float",      "double", "string", "NILO_GUID", "reference", "vec2",   "vec3",
+    "color",  "quaternion", "int64",  "uint64", "Unknown",   "matrix3",   "matrix4"};
 constexpr const char* kUnknownPropertyType = "Unknown";
 constexpr const char* kNoClassChosen = "...";
 constexpr std::string_view kDeprecatedMark = " [DEPRECATED]";
@@ -167,7 +167,8 @@ int32_t CDropDownList::GetItemIndex(std::shared_ptr<IProperty> property) const
     return found;
 }
 
-void CDropDownList::AddItem(EValueKind kind, size_t typedIndex, const std::string& name, std::string valueText)
+void CDropDownList::AddItem(EValueKind kind, size_t typedIndex, const std::string& name,
+                            std::string valueText)
 {
     m_Names.push_back(name);
     m_ValueTexts.push_back(std::move(valueText));

@@ -13,7 +13,8 @@ constexpr const char* kFeaturePackPublisher = "\"Tovra Studio\"";
 
 // Stores the factory's answer when the mask asks for the service; an absent factory answers empty.
 template <class TService, class TFactory>
-void RequestPackService(uint32_t mask, uint32_t bit, const TFactory& factory, std::shared_ptr<TService>& service)
+void RequestPackService(uint32_t mask, uint32_t bit, const TFactory& factory,
+                        std::shared_ptr<TService>& service)
 {
     if ((mask & bit) != 0)
         service = factory ? factory() : nullptr;
@@ -21,7 +22,7 @@ void RequestPackService(uint32_t mask, uint32_t bit, const TFactory& factory, st
 
 template <class TService, class TFactory>
 void RequestPackKindService(uint32_t mask, uint32_t bit, const TFactory& factory, Credentials::Type kind,
-                   std::shared_ptr<TService>& service)
+                            std::shared_ptr<TService>& service)
 {
     if ((mask & bit) != 0)
         service = factory ? factory(kind) : nullptr;
@@ -32,34 +33,39 @@ void RequestPackKindService(uint32_t mask, uint32_t bit, const TFactory& factory
 bool FeaturePackImpl::Initialize(std::shared_ptr<FeaturePackImpl> self, uint32_t mask,
                                  const Tovra::SFeaturePackFactories& factories)
 {
-    TV_LOG_INFO(0, "Feature pack is configured for: %s", Tovra::kFeaturePackPublisher);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::RemoteDescriptor, factories.m_RemoteDescriptor, m_RemoteDescriptor);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::Dashboard, factories.m_Dashboard, m_Dashboard);
+    // The names of the pack's own namespace, for this function only: the class lives outside it.
+    using namespace Tovra;
+    TV_LOG_INFO(0, "Feature pack is configured for: %s", kFeaturePackPublisher);
+    RequestPackService(mask, FeaturePackService::RemoteDescriptor, factories.m_RemoteDescriptor,
+                       m_RemoteDescriptor);
+    RequestPackService(mask, FeaturePackService::Dashboard, factories.m_Dashboard, m_Dashboard);
     if (!m_RateMyApp)
-        Tovra::RequestPackService(mask, Tovra::FeaturePackService::RateMyApp, factories.m_RateMyApp, m_RateMyApp);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::Ads, factories.m_Ads, m_Ads);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::Newsletter, factories.m_Newsletter, m_Newsletter);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::TellAFriend, factories.m_TellAFriend, m_TellAFriend);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::Support, factories.m_Support, m_Support);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::MoreGames, factories.m_MoreGames, m_MoreGames);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::Analytics, factories.m_Analytics, m_Analytics);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::EventTracking, factories.m_EventTracking, m_EventTracking);
-    Tovra::RequestPackService(mask, Tovra::FeaturePackService::HeadTracking, factories.m_HeadTracking, m_HeadTracking);
+        RequestPackService(mask, FeaturePackService::RateMyApp, factories.m_RateMyApp, m_RateMyApp);
+    RequestPackService(mask, FeaturePackService::Ads, factories.m_Ads, m_Ads);
+    RequestPackService(mask, FeaturePackService::Newsletter, factories.m_Newsletter, m_Newsletter);
+    RequestPackService(mask, FeaturePackService::TellAFriend, factories.m_TellAFriend, m_TellAFriend);
+    RequestPackService(mask, FeaturePackService::Support, factories.m_Support, m_Support);
+    RequestPackService(mask, FeaturePackService::MoreGames, factories.m_MoreGames, m_MoreGames);
+    RequestPackService(mask, FeaturePackService::Analytics, factories.m_Analytics, m_Analytics);
+    RequestPackService(mask, FeaturePackService::EventTracking, factories.m_EventTracking, m_EventTracking);
+    RequestPackService(mask, FeaturePackService::HeadTracking, factories.m_HeadTracking, m_HeadTracking);
     // Every kind has its entry, whatever the mask asks for.
-    for (int32_t value = Tovra::Credentials::TypeNone; value <= Tovra::Credentials::TypeGooglePlayGames; ++value)
+    for (int32_t value = Credentials::TypeNone; value <= Credentials::TypeGooglePlayGames; ++value)
     {
-        const auto kind = static_cast<Tovra::Credentials::Type>(value);
+        const auto kind = static_cast<Credentials::Type>(value);
         SKindServices& entry = KindEntry(kind);
-        Tovra::RequestPackKindService(mask, Tovra::FeaturePackService::Credentials, factories.m_Credentials, kind, entry.m_Credentials);
-        Tovra::RequestPackKindService(mask, Tovra::FeaturePackService::Achievements, factories.m_Achievements, kind, entry.m_Achievements);
-        Tovra::RequestPackKindService(mask, Tovra::FeaturePackService::Publish, factories.m_Publish, kind, entry.m_Publish);
+        RequestPackKindService(mask, FeaturePackService::Credentials, factories.m_Credentials, kind,
+                               entry.m_Credentials);
+        RequestPackKindService(mask, FeaturePackService::Achievements, factories.m_Achievements, kind,
+                               entry.m_Achievements);
+        RequestPackKindService(mask, FeaturePackService::Publish, factories.m_Publish, kind, entry.m_Publish);
     }
-    if ((mask & Tovra::FeaturePackService::KeyValueReporters) != 0 && factories.m_KeyValueReporter)
+    if ((mask & FeaturePackService::KeyValueReporters) != 0 && factories.m_KeyValueReporter)
     {
-        for (int32_t index = 0; index < Tovra::kKeyValueReporterCount; ++index)
+        for (int32_t index = 0; index < kKeyValueReporterCount; ++index)
         {
             // Only the reporters that exist are kept, so a look-up of a missing one stays a miss.
-            if (std::shared_ptr<Tovra::IKeyValueReporter> reporter = factories.m_KeyValueReporter(index))
+            if (std::shared_ptr<IKeyValueReporter> reporter = factories.m_KeyValueReporter(index))
                 m_Reporters[index] = std::move(reporter);
         }
     }
@@ -73,22 +79,27 @@ void FeaturePackImpl::Update()
         m_HeadTracking->Update();
 }
 
-FeaturePackImpl::SKindServices& FeaturePackImpl::KindEntryOf(const Ptr<Tovra::ICredentialsService>& credentials)
+FeaturePackImpl::SKindServices&
+FeaturePackImpl::KindEntryOf(const Ptr<Tovra::ICredentialsService>& credentials)
 {
-    return KindEntry(credentials ? static_cast<Tovra::Credentials::Type>(credentials->GetType()) : Tovra::Credentials::TypeNone);
+    return KindEntry(credentials ? static_cast<Tovra::Credentials::Type>(credentials->GetType())
+                                 : Tovra::Credentials::TypeNone);
 }
 
-std::shared_ptr<Tovra::ICredentialsService> FeaturePackImpl::GetCredentialsService(Tovra::Credentials::Type kind)
+std::shared_ptr<Tovra::ICredentialsService>
+FeaturePackImpl::GetCredentialsService(Tovra::Credentials::Type kind)
 {
     return KindEntry(kind).m_Credentials;
 }
 
-std::shared_ptr<Tovra::IAchievementsService> FeaturePackImpl::GetAchievementsService(Ptr<Tovra::ICredentialsService> credentials)
+std::shared_ptr<Tovra::IAchievementsService>
+FeaturePackImpl::GetAchievementsService(Ptr<Tovra::ICredentialsService> credentials)
 {
     return KindEntryOf(credentials).m_Achievements;
 }
 
-std::shared_ptr<Tovra::IPublishService> FeaturePackImpl::GetPublishService(Ptr<Tovra::ICredentialsService> credentials)
+std::shared_ptr<Tovra::IPublishService>
+FeaturePackImpl::GetPublishService(Ptr<Tovra::ICredentialsService> credentials)
 {
     return KindEntryOf(credentials).m_Publish;
 }

@@ -14,7 +14,6 @@
 class FeaturePackImpl : public Tovra::IFeaturePack
 {
 public:
-    using IFeaturePack = Tovra::IFeaturePack;
     template <class TService>
     using Ptr = std::shared_ptr<TService>;
 
@@ -35,7 +34,8 @@ public:
     Ptr<Tovra::ISupportService> GetSupportService() override { return m_Support; }
     Ptr<Tovra::IMoreGamesService> GetMoreGamesService() override { return m_MoreGames; }
     Ptr<Tovra::ICredentialsService> GetCredentialsService(Tovra::Credentials::Type kind) override;
-    Ptr<Tovra::IAchievementsService> GetAchievementsService(Ptr<Tovra::ICredentialsService> credentials) override;
+    Ptr<Tovra::IAchievementsService>
+    GetAchievementsService(Ptr<Tovra::ICredentialsService> credentials) override;
     Ptr<Tovra::IPublishService> GetPublishService(Ptr<Tovra::ICredentialsService> credentials) override;
     Ptr<Tovra::IAnalyticsService> GetAnalyticsService() override { return m_Analytics; }
     Ptr<Tovra::IEventTrackingService> GetEventTrackingService() override { return m_EventTracking; }

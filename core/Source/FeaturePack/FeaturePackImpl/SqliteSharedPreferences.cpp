@@ -239,7 +239,8 @@ bool ParsePreferenceFloat(const std::string& text, float& value)
     if (start < text.size() && text[start] == '+')
         ++start;
     float parsed = 0.0f;
-    const std::from_chars_result result = std::from_chars(text.data() + start, text.data() + text.size(), parsed);
+    const std::from_chars_result result =
+        std::from_chars(text.data() + start, text.data() + text.size(), parsed);
     if (result.ec != std::errc())
         return false;
     value = parsed;
@@ -274,7 +275,8 @@ std::shared_ptr<SharedPreferences> SqliteSharedPreferences::Create(const char* n
 {
     if (name == nullptr)
     {
-        TV_LOG_ERROR(0, "Cannot create shared preferences object without name. Consider using default preferences.");
+        TV_LOG_ERROR(
+            0, "Cannot create shared preferences object without name. Consider using default preferences.");
         return nullptr;
     }
     if (!Tovra::GetPreferencesStore())

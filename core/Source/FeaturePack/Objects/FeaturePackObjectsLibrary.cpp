@@ -21,7 +21,8 @@ std::weak_ptr<FeaturePackObjectsLibrary> g_FeaturePackLibrary;
 void TouchFeaturePackClasses()
 {
     using RecordOf = const std::shared_ptr<CClassTypeInfo>& (*)();
-    constexpr RecordOf kRecords[] = {&CFPServiceIdPair::GetStaticTypeInfo, &CExampleObject::GetStaticTypeInfo};
+    constexpr RecordOf kRecords[] = {&CFPServiceIdPair::GetStaticTypeInfo,
+                                     &CExampleObject::GetStaticTypeInfo};
     for (RecordOf record : kRecords)
     {
         std::shared_ptr<CClassTypeInfo> touched = record();
@@ -30,7 +31,9 @@ void TouchFeaturePackClasses()
 }
 } // namespace
 
-FeaturePackObjectsLibrary::FeaturePackObjectsLibrary() : m_Name(kFeaturePackLibraryName) {}
+FeaturePackObjectsLibrary::FeaturePackObjectsLibrary() : m_Name(kFeaturePackLibraryName)
+{
+}
 
 FeaturePackObjectsLibrary::~FeaturePackObjectsLibrary()
 {
@@ -40,7 +43,7 @@ FeaturePackObjectsLibrary::~FeaturePackObjectsLibrary()
 }
 
 std::shared_ptr<IObjectLibrary> FeaturePackObjectsLibrary::Create(IFeaturePackOwner* owner,
-                                                                   const SFeaturePackFactories& factories)
+                                                                  const SFeaturePackFactories& factories)
 {
     if (!g_FeaturePackLibrary.expired())
         return nullptr;

@@ -24,7 +24,8 @@ public:
 
     // The library with a pack of the platform's services; empty while another library lives or when the
     // pack could not be made. The owner may be null (nothing then holds the pack).
-    static std::shared_ptr<IObjectLibrary> Create(IFeaturePackOwner* owner, const SFeaturePackFactories& factories);
+    static std::shared_ptr<IObjectLibrary> Create(IFeaturePackOwner* owner,
+                                                  const SFeaturePackFactories& factories);
 
     bool Initialize(const std::weak_ptr<FeaturePackObjectsLibrary>& self, IFeaturePackOwner* owner,
                     const SFeaturePackFactories& factories);

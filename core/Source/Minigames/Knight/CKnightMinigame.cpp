@@ -274,6 +274,11 @@ std::shared_ptr<CKnightField> CKnightMinigame::FindNearestField(const vec2& poin
     return nearest;
 }
 
+bool CKnightMinigame::IsBusy() const
+{
+    return m_Figure && m_Figure->IsFlying();
+}
+
 bool CKnightMinigame::AreAllFieldsSelected() const
 {
     for (const std::weak_ptr<CKnightField>& entry : m_Fields)

@@ -95,6 +95,8 @@ public:
     bool AreAllFieldsSelected() const;
     // The board is solved when every square is selected.
     bool IsSolved() const { return AreAllFieldsSelected(); }
+    // The knight in flight holds the game: its time is not play time.
+    bool IsBusy() const override;
 
     // ---- The move, as the pieces drive it
     void PickFigure(const std::shared_ptr<CKnightFigure>& figure, bool silent);

@@ -248,6 +248,10 @@ void CSwitchTrianglesMinigame::RefreshPieces()
 {
     m_Pieces.clear();
     CollectPieces(GetSelfAs<CHierarchyObject>(), m_Pieces);
+    m_PieceScan.clear();
+    m_PieceScan.reserve(m_Pieces.size());
+    for (const PieceReference& reference : m_Pieces)
+        m_PieceScan.push_back(reference.lock());
 }
 
 void CSwitchTrianglesMinigame::FindAllNeighbours()
@@ -261,10 +265,10 @@ void CSwitchTrianglesMinigame::FindAllNeighbours()
 
 CSwitchTrianglesMinigame::PiecePtr CSwitchTrianglesMinigame::PieceAt(const vec2& point) const
 {
-    for (const PieceReference& reference : m_Pieces)
+    for (const std::weak_ptr<CSwitchTrianglesPiece>& entry : m_PieceScan)
     {
-        PiecePtr piece = reference.lock();
-        if (piece && piece->ContainsPoint(point))
+        PiecePtr piece = entry.lock();
+        if (piece && piece->TestFlag1() && piece->ContainsPoint(point))
             return piece;
     }
     return {};
@@ -486,12 +490,8 @@ void CSwitchTrianglesMinigame::SelectPair(const PiecePtr& selected, const PieceP
     m_TargetPiece = target;
     if (!selected || !target)
         return;
-    while (selected->MoveDown())
-    {
-    }
-    while (target->MoveDown())
-    {
-    }
+    selected->MoveDownToLast();
+    target->MoveDownToLast();
     std::shared_ptr<CWidget> frame = Frame();
     std::shared_ptr<CWidget> arrows = Arrows();
     if (!frame && !arrows)
@@ -511,9 +511,7 @@ void CSwitchTrianglesMinigame::SelectPair(const PiecePtr& selected, const PieceP
         marker->SetRotationAbsolute(rotation);
         marker->SetPositionAbsolute(centre);
         marker->SetVisible(true);
-        while (marker->MoveDown())
-        {
-        }
+        marker->MoveDownToLast();
     }
 }
 
@@ -590,6 +588,7 @@ void CSwitchTrianglesMinigame::Destroy()
     m_Flights.clear();
     m_Rotators.clear();
     m_Pieces.clear();
+    m_PieceScan.clear();
     CBaseMinigame::Destroy();
 }
 

@@ -106,6 +106,8 @@ public:
     bool IsResetPending() const { return m_ResetPending; }
     bool IsSwitching() const { return !m_Flights.empty() || !m_Rotators.empty(); }
     bool IsDragging() const { return m_Dragging; }
+    // A switch in flight holds the game: its time is not play time.
+    bool IsBusy() const override { return IsSwitching(); }
     // The first piece whose triangle holds the absolute point; empty when none does.
     PiecePtr PieceAt(const vec2& point) const;
 
@@ -176,6 +178,8 @@ private:
     bool m_IsInitialShown = false;
 
     std::vector<PieceReference> m_Pieces;
+    // The same pieces held weakly, for the pointer's scan of every move: a weak lock a piece, no look-up.
+    std::vector<std::weak_ptr<CSwitchTrianglesPiece>> m_PieceScan;
     PiecePtr m_SelectedPiece;
     PiecePtr m_TargetPiece;
     std::vector<vec2> m_ActualPositions;

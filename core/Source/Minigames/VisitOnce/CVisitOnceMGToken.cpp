@@ -87,9 +87,15 @@ bool CVisitOnceMGToken::CanMove() const
     return minigame && minigame->IsRunning() && !minigame->IsFinished();
 }
 
+bool CVisitOnceMGToken::TakesPlayerInput() const
+{
+    std::shared_ptr<CVisitOnceMinigame> minigame = GetMinigame();
+    return CanMove() && !minigame->IsBusy();
+}
+
 void CVisitOnceMGToken::GetExpectedGestures(std::set<int32_t>& gestures)
 {
-    if (!CanMove())
+    if (!TakesPlayerInput())
         return;
     gestures.insert(GESTURE_DRAG);
     gestures.insert(GESTURE_TAP);
@@ -144,7 +150,7 @@ std::shared_ptr<CVisitOnceMGSlot> CVisitOnceMGToken::ChooseTargetSlot(const vec2
 
 void CVisitOnceMGToken::DragStart(SDragGestureEventInfo& /*gesture*/)
 {
-    if (!CanMove())
+    if (!TakesPlayerInput())
         return;
     m_DragVector = vec2{0.0f, 0.0f};
     m_IsDragging = true;
@@ -154,7 +160,7 @@ void CVisitOnceMGToken::DragStart(SDragGestureEventInfo& /*gesture*/)
 
 void CVisitOnceMGToken::DragUpdate(SDragGestureEventInfo& gesture)
 {
-    if (!m_IsDragging || m_IsMoving || !CanMove())
+    if (!m_IsDragging || m_IsMoving || !TakesPlayerInput())
         return;
     std::shared_ptr<CVisitOnceMGSlot> current = m_CurrentSlot.lock();
     if (!current)

@@ -36,6 +36,8 @@ public:
     static constexpr float kShakePause = 0.5f;
 
     bool CanMove() const;
+    // CanMove, and no shown solution holds the board.
+    bool TakesPlayerInput() const;
     // The link that lies best in the pointer's direction (the earlier one on a tie); empty without links.
     std::shared_ptr<CVisitOnceMGSlot> ChooseTargetSlot(const vec2& pointer);
     // True when a normal move started; towards a visited or sleeping slot a shake starts instead.

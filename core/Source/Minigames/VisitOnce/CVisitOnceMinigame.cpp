@@ -409,7 +409,7 @@ void CVisitOnceMinigame::OnTokenArrived(const std::shared_ptr<CVisitOnceMGSlot>&
 void CVisitOnceMinigame::OnSlotClicked(const std::shared_ptr<CVisitOnceMGSlot>& slot)
 {
     std::shared_ptr<CVisitOnceMGToken> token = m_Token.lock();
-    if (!token || !slot)
+    if (!token || !slot || IsBusy())
         return;
     std::shared_ptr<CVisitOnceMGSlot> current = token->GetCurrentSlot();
     if (current && current->IsLinkedTo(slot.get()))

@@ -106,6 +106,8 @@ public:
     const std::vector<reference_ptr<CPanel>>& GetPaths() const { return m_Paths; }
     const std::vector<reference_ptr<CPanel>>& GetAvailablePaths() const { return m_AvailablePaths; }
     bool IsSolutionRunning() const { return m_SolutionRunning; }
+    // The shown solution holds the board: the player's input waits for it.
+    bool IsBusy() const override { return m_SolutionRunning; }
     float GetStepTime() const { return m_StepTime; }
     bool IsRefreshSet() const { return m_Refresh; }
 
