@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
