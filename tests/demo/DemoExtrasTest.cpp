@@ -85,6 +85,25 @@ TEST(DemoExtras, ButtonsOpenThePagesAndTheBackKeyReturnsOneAtATime)
     EXPECT_EQ(run.m_Output.find("]:E:"), std::string::npos) << run.m_Output;
 }
 
+// Escape on an extras page goes back a page as the back key does, to the main menu at last: it does not ask
+// whether to quit the game, which it does only on the main menu itself.
+TEST(DemoExtras, EscapeOnAnExtrasPageGoesBackAndOnlyTheMenuAsksToQuit)
+{
+    const auto escape = [](int frame) { return "@" + std::to_string(frame) + " key_down Escape\nkey_up Escape\n"; };
+    const std::string lines = ClickLines(kExtrasX, kExtrasY, 40) + ClickLines(kGalleryX, kGalleryY, 70) +
+                              escape(100) + escape(130) + escape(170);
+    const SDriverRun run = RunDemoDriver("--frames 200" + InputScriptArguments("extras-escape.txt", lines),
+                                         std::string(), "extras-escape-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::vector<std::string> expected = {"extras: gallery shown", "extras: gallery hidden", "extras: menu shown",
+                                               "extras: menu hidden", "ShowDialog: QuitDialog"};
+    const std::vector<size_t> found = FindInOrder(run.m_Output, expected);
+    ASSERT_EQ(found.size(), expected.size()) << run.m_Output;
+    for (size_t index = 0; index < expected.size(); ++index)
+        EXPECT_NE(found[index], std::string::npos) << "\"" << expected[index] << "\" not in order\n" << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: QuitDialog"), 1u) << "only the menu itself asks\n" << run.m_Output;
+}
+
 TEST(DemoExtras, TheBackKeyOnTheMainMenuLeavesTheClosedExtrasAlone)
 {
     // No page open: the key is not the extras' business.

@@ -4,6 +4,10 @@
 // replacement-game operations with the back key that hides a shown game.
 #include <gtest/gtest.h>
 
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+
+#include "core/Source/Input/IInput.h"
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Actions/CShowAction.h"
 #include "core/Source/GameObjects/HO/CHoMinigameBase.h"
@@ -484,6 +488,24 @@ TEST(HOReplacementGame, TheBackKeyHidesAShownGame)
     world.m_Project->HandleKey(kBackKey, 0, false);
     EXPECT_TRUE(world.board->IsMinigamePaused());
     EXPECT_FALSE(CHOInventory::IsHoReplacementGameActive());
+}
+
+// The back key that hides the replacement game also drops the gesture in progress, so the press that was
+// going on ends in no click on what lies under the game.
+TEST(HOReplacementGame, TheBackKeyDropsTheGestureInProgress)
+{
+    SMinigameWorld world;
+    world.m_Project->SetActiveHierarchy(world.m_Hierarchy);
+    world.Prepare();
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr;
+    ASSERT_TRUE(manager) << "the game's input service";
+    world.inventory->ShowHoReplacementGame();
+    const int32_t press = manager->BeginTouchSequence(vec2{512.0f, 384.0f}, true);
+    ASSERT_TRUE(manager->IsSequenceTracked(press));
+    world.m_Project->HandleKey(kBackKey, 0, false);
+    EXPECT_FALSE(CHOInventory::IsHoReplacementGameActive());
+    EXPECT_FALSE(manager->IsSequenceTracked(press)) << "the press was dropped";
 }
 
 // A zoom open over the scene closes when its replacement game shows: the game takes the whole scene.

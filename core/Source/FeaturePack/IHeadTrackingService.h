@@ -2,18 +2,10 @@
 // Head tracking: the viewer's head position, sampled once a frame and handed to the listeners that are
 // active. The desktop feature pack has none.
 
+#include "core/Source/HierarchyAndObjects/Interfaces/IHeadTrackingListener.h"
+
 namespace Tovra
 {
-struct SHeadPosition;
-
-class IHeadTrackingListener
-{
-public:
-    virtual ~IHeadTrackingListener() = default;
-    virtual bool IsActive() const = 0;
-    virtual void OnHeadPosition(const SHeadPosition& sample) = 0;
-};
-
 class IHeadTrackingService
 {
 public:

@@ -98,7 +98,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CMoveMirrorsMGMirror", "CMoveMirrorsMGBox", "CMoveMirrorsMGTarget", "CMoveMirrorsMGEmiter",
     "CMoveMirrorsMinigame",
     "CVisitOnceMGSlot", "CVisitOnceMGToken", "CVisitOnceMinigame",
-    "CShapesFitMinigame", "CShapesFit2Minigame",
+    "CShapesFitMinigame", "CShapesFit2Minigame", "CShapesFit2Block", "CShapesFit2BlockSet",
     "CCircularLabyrinthMG",
     "CSwapElements", "CSwapElementsObject",
     "CRotatingPart", "CRotateTwoPartsMinigame",

@@ -51,12 +51,12 @@ struct SAffine
     }
 };
 
-SAffine Scaling(float x, float y)
+SAffine GridScaling(float x, float y)
 {
     return {x, 0.0f, 0.0f, y, 0.0f, 0.0f};
 }
 
-SAffine Translation(float x, float y)
+SAffine GridTranslation(float x, float y)
 {
     return {1.0f, 0.0f, 0.0f, 1.0f, x, y};
 }
@@ -201,11 +201,11 @@ void CKnightMinigame::UpdateGridTransform()
         const float sine = std::sin(kAngle);
         const SAffine rotation{cosine, sine, -sine, cosine, 0.0f, 0.0f};
         const float k = 1.0f / (std::fabs(cosine) + std::fabs(sine));
-        const SAffine grid = Scaling(1.0f / static_cast<float>(m_Columns), 1.0f / static_cast<float>(m_Rows))
-                                 .Then(Translation(-0.5f, -0.5f))
+        const SAffine grid = GridScaling(1.0f / static_cast<float>(m_Columns), 1.0f / static_cast<float>(m_Rows))
+                                 .Then(GridTranslation(-0.5f, -0.5f))
                                  .Then(rotation)
-                                 .Then(Scaling(width * k, height * k))
-                                 .Then(Translation(width / 2.0f, height / 2.0f));
+                                 .Then(GridScaling(width * k, height * k))
+                                 .Then(GridTranslation(width / 2.0f, height / 2.0f));
         m_GridTransform = grid.ToMatrix();
     }
     m_LocalToGrid = InverseMatrix(m_GridTransform);

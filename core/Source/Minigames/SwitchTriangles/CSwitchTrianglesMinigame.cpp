@@ -32,12 +32,12 @@ const color kLabelColor{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kLongestSwitchSeconds = 60.0f;
 constexpr int32_t kMostShuffleSteps = 100000;
 
-float Length(const vec2& v)
+float Magnitude(const vec2& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
-float Dot(const vec2& a, const vec2& b)
+float DotOf(const vec2& a, const vec2& b)
 {
     return a.x * b.x + a.y * b.y;
 }
@@ -108,11 +108,11 @@ bool CSwitchTrianglesPiece::ContainsPoint(const vec2& point)
     const vec2 ea = m_Vertices[0] - m_Vertices[2];
     const vec2 eb = m_Vertices[1] - m_Vertices[2];
     const vec2 eq = q - m_Vertices[2];
-    const float aa = Dot(ea, ea);
-    const float ab = Dot(ea, eb);
-    const float aq = Dot(ea, eq);
-    const float bb = Dot(eb, eb);
-    const float bq = Dot(eb, eq);
+    const float aa = DotOf(ea, ea);
+    const float ab = DotOf(ea, eb);
+    const float aq = DotOf(ea, eq);
+    const float bb = DotOf(eb, eb);
+    const float bq = DotOf(eb, eq);
     const float k = 1.0f / (aa * bb - ab * ab);
     const float u = (bb * aq - ab * bq) * k;
     const float v = (aa * bq - ab * aq) * k;
@@ -123,7 +123,7 @@ bool CSwitchTrianglesPiece::IsNeighbour(const std::shared_ptr<CSwitchTrianglesPi
 {
     if (!other)
         return false;
-    const float distance = Length(WorldToLocal(other->GetPositionAbsolute(), false));
+    const float distance = Magnitude(WorldToLocal(other->GetPositionAbsolute(), false));
     return std::fabs(distance - 2.0f * GetTriangleHeight() / 3.0f) <= s_PositionTolerance;
 }
 
@@ -150,7 +150,7 @@ std::shared_ptr<CSwitchTrianglesPiece> CSwitchTrianglesPiece::GetNearestNeighbou
         std::shared_ptr<CSwitchTrianglesPiece> neighbour = reference.lock();
         if (!neighbour)
             continue;
-        const float distance = Length(ParentToWorld(neighbour->GetPosition(), false) - point);
+        const float distance = Magnitude(ParentToWorld(neighbour->GetPosition(), false) - point);
         if (distance < best)
         {
             best = distance;
@@ -346,7 +346,7 @@ bool CSwitchTrianglesMinigame::IsSolved()
         if (!piece)
             continue;
         const vec2 target = LocalToWorld(piece->GetSavedPosition(), false);
-        if (Length(piece->GetPositionAbsolute() - target) > tolerance)
+        if (Magnitude(piece->GetPositionAbsolute() - target) > tolerance)
             return false;
         const float turn = std::fmod(std::fmod(piece->GetRotationAbsolute(), kTwoPi) + kTwoPi, kTwoPi);
         float difference = std::fabs(piece->GetSavedRotation() - turn);
@@ -497,7 +497,7 @@ void CSwitchTrianglesMinigame::SelectPair(const PiecePtr& selected, const PieceP
     if (!frame && !arrows)
         return;
     const vec2 v = selected->GetPositionAbsolute() - target->GetPositionAbsolute();
-    const float length = Length(v);
+    const float length = Magnitude(v);
     float angle = length > 0.0f ? std::acos(std::clamp(v.y / length, -1.0f, 1.0f)) : 0.0f;
     if (v.x > 0.0f)
         angle = -angle;

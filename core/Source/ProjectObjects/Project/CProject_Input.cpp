@@ -313,8 +313,9 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
             return;
         }
     }
-    // An extras screen with a child page open goes back to the parent page first.
-    if (back && active)
+    // An extras screen with a child page open goes back to the parent page first, on Escape as on the device's
+    // back key: an extras page shown over the main menu would otherwise ask whether to quit the game.
+    if ((back || key == kKeyEscape) && active)
     {
         if (std::shared_ptr<CExtrasPageContainer> extras = FindExtrasContainerWithChildPage(*active))
         {
