@@ -26,6 +26,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
@@ -94,6 +95,11 @@ const SKind kKinds[] = {
     {"visit once", Fuzz::VisitOnceSeed, Fuzz::kVisitOnceFuzzFields, "Solution.Indexes of nodes in proper order",
      nullptr, nullptr, Fuzz::ReadVisitOnceTexts},
     {"move tokens", Fuzz::MoveTokensSeed, Fuzz::kMoveTokensFuzzFields, nullptr},
+    {"toggle linked buttons", Fuzz::ToggleLinkedButtonsSeed, Fuzz::kToggleLinkedButtonsFields, nullptr},
+    {"check conditions", Fuzz::CheckConditionsSeed, Fuzz::kCheckConditionsFields, nullptr, nullptr,
+     Fuzz::PlaySwitchableFields},
+    {"rotate two parts", Fuzz::RotateTwoPartsSeed, Fuzz::kRotateTwoPartsFields, nullptr, nullptr,
+     Fuzz::PlayRotateTwoParts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
