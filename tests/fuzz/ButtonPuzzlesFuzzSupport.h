@@ -1,8 +1,9 @@
 #pragma once
 // The boards the minigame kinds target plays of the toggle buttons, the check-conditions minigame with its
-// switchable fields, and rotate two parts: each as content writes it, with hostile saved fields among the
-// ordinary ones (a switch lasting NaN seconds, angles of 4294967295, positions off the list, a layer state
-// that names no layer, links to objects that do not exist or are of another class).
+// switchable fields, rotate two parts and the linked sliders: each as content writes it, with hostile saved
+// fields among the ordinary ones (a switch lasting NaN seconds, angles of 4294967295, positions off the
+// list, a layer state that names no layer, tracks of no length, NaN fractions, negative tolerances, links to
+// objects that do not exist or are of another class).
 
 #include <cmath>
 #include <cstdint>
@@ -100,6 +101,30 @@ inline std::string RotateTwoPartsSeed()
 inline constexpr const char* kRotateTwoPartsFields[] = {
     "Current Angle", "Correct Angle", "Current State", "Loaded", "Left Yellow Correct Rotation",
     "Rotate Left Clockwise"};
+
+// Numbered as written: sliders 1-3, the board 4. A links 2 and itself, B reverse-links 1 and the board.
+inline std::string LinkedSlidersSeed()
+{
+    using W = CXmlSeedWriter;
+    W xml("4321:2712");
+    const char* const tops[] = {"0:0", "100:0", "200:50"};
+    const char* const bottoms[] = {"0:100", "100:300", "200:50"};
+    const char* const starts[] = {"0.5", "nan", "-3"};
+    const char* const tolerances[] = {"5", "-1", "inf"};
+    std::string children;
+    for (int i = 0; i < 3; ++i)
+        children += xml.Object(std::string(1, static_cast<char>('A' + i)), "CLinkedSlider",
+                               W::Property("Width", "20") + W::Property("Height", "20") +
+                                   W::Property("Top Position", tops[i]) + W::Property("Bottom Position", bottoms[i]) +
+                                   W::Property("Start Percentage", starts[i]) +
+                                   W::Property("Tolerance in pixels", tolerances[i]) +
+                                   W::Property("Linked Sliders", i == 0 ? xml.Id(2) + "|" + xml.Id(1) : "") +
+                                   W::Property("Reverse Linked Sliders", i == 1 ? xml.Id(1) + "|" + xml.Id(4) : "") +
+                                   W::Property("Cursor", i == 2 ? "2147483647" : "3"));
+    return xml.Document(xml.Object("Sliders", "CLinkedSlidersMinigame", W::Property("loadedfromsave", "0"), children));
+}
+inline constexpr const char* kLinkedSlidersFields[] = {"Top Position",      "Bottom Position",     "Start Percentage",
+                                                       "Correct Percentage", "Tolerance in pixels", "loadedfromsave"};
 
 // Frames these kinds play beyond the exercise's, so that a board runs sixty in all.
 inline constexpr int kButtonPuzzleFrames = 40;

@@ -100,6 +100,7 @@ const SKind kKinds[] = {
      Fuzz::PlaySwitchableFields},
     {"rotate two parts", Fuzz::RotateTwoPartsSeed, Fuzz::kRotateTwoPartsFields, nullptr, nullptr,
      Fuzz::PlayRotateTwoParts},
+    {"linked sliders", Fuzz::LinkedSlidersSeed, Fuzz::kLinkedSlidersFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
