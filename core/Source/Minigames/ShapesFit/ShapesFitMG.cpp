@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -103,14 +104,20 @@ bool SShapeGrid::SetCell(int32_t column, int32_t row, bool filled)
         return false;
     const int64_t newWidth = std::max<int64_t>(m_Width, int64_t{column} + 1);
     const int64_t newHeight = std::max<int64_t>(m_Height, int64_t{row} + 1);
-    const int64_t index = int64_t{m_Width} * row + column;
-    if (newWidth * newHeight > kMaxCells || index >= kMaxCells)
+    if (newWidth * newHeight > kMaxCells)
         return false;
-    if (static_cast<int64_t>(m_Cells.size()) < index + 1)
-        m_Cells.resize(static_cast<size_t>(index + 1), false);
-    m_Cells[static_cast<size_t>(index)] = filled;
-    m_Width = static_cast<int32_t>(newWidth);
-    m_Height = static_cast<int32_t>(newHeight);
+    // A wider row lays the earlier rows out again, so that every cell stays where it was drawn.
+    if (newWidth != m_Width || m_Cells.size() != static_cast<size_t>(newWidth * newHeight))
+    {
+        std::vector<bool> cells(static_cast<size_t>(newWidth * newHeight), false);
+        for (int32_t r = 0; r < m_Height; ++r)
+            for (int32_t c = 0; c < m_Width; ++c)
+                cells[static_cast<size_t>(r * newWidth + c)] = GetCell(c, r);
+        m_Cells.swap(cells);
+        m_Width = static_cast<int32_t>(newWidth);
+        m_Height = static_cast<int32_t>(newHeight);
+    }
+    m_Cells[static_cast<size_t>(int64_t{row} * m_Width + column)] = filled;
     return true;
 }
 
@@ -141,8 +148,8 @@ void SShapeGrid::Parse(const std::string& text)
     if (longest == 0 || lines == 0 || static_cast<uint64_t>(longest) * lines > static_cast<uint64_t>(kMaxCells))
     {
         if (longest != 0 && lines != 0)
-            TV_LOG_WARNING(1, "Shape descriptor of %zu x %zu cells is larger than %lld cells; the grid stays empty",
-                           longest, lines, static_cast<long long>(kMaxCells));
+            TV_LOG_WARNING(1, "Shape descriptor larger than %lld cells (%zu x %zu); the grid stays empty",
+                           static_cast<long long>(kMaxCells), longest, lines);
         m_Width = 0;
         m_Height = 0;
         return;
@@ -293,8 +300,24 @@ bool CShapesFitMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
 
 void CShapesFitMinigame::ParseShape(std::string text, SShapeGrid& grid)
 {
-    int32_t column = 0;
-    int32_t row = 0;
+    // The cells are gathered first and the grid laid out once: growing it cell by cell would copy the
+    // rows again for every wider one.
+    struct SCell
+    {
+        int32_t m_Column;
+        int32_t m_Row;
+        bool m_Filled;
+    };
+    std::vector<SCell> cells;
+    int64_t column = 0;
+    int64_t row = 0;
+    int64_t width = std::max(grid.m_Width, 0);
+    int64_t height = std::max(grid.m_Height, 0);
+    const auto tooLarge = [&] {
+        TV_LOG_WARNING(1, "Shape descriptor larger than %lld cells; the grid stays empty",
+                       static_cast<long long>(SShapeGrid::kMaxCells));
+        grid.Clear();
+    };
     for (size_t i = 0; i < text.size(); ++i)
     {
         const char c = text[i];
@@ -305,15 +328,27 @@ void CShapesFitMinigame::ParseShape(std::string text, SShapeGrid& grid)
             ++i;
             continue;
         }
-        if (c != '\r' && !grid.SetCell(column, row, !IsEmptyCell(c)))
+        if (c != '\r')
         {
-            TV_LOG_WARNING(1, "Shape descriptor is larger than %lld cells; the grid stays empty",
-                           static_cast<long long>(SShapeGrid::kMaxCells));
-            grid.Clear();
-            return;
+            width = std::max(width, column + 1);
+            height = std::max(height, row + 1);
+            if (width * height > SShapeGrid::kMaxCells)
+                return tooLarge();
+            cells.push_back({static_cast<int32_t>(column), static_cast<int32_t>(row), !IsEmptyCell(c)});
         }
         ++column;
     }
+    if (cells.empty())
+        return;
+    std::vector<bool> bits(static_cast<size_t>(width * height), false);
+    for (int32_t r = 0; r < grid.m_Height; ++r)
+        for (int32_t c = 0; c < grid.m_Width; ++c)
+            bits[static_cast<size_t>(r * width + c)] = grid.GetCell(c, r);
+    for (const SCell& cell : cells)
+        bits[static_cast<size_t>(int64_t{cell.m_Row} * width + cell.m_Column)] = cell.m_Filled;
+    grid.m_Width = static_cast<int32_t>(width);
+    grid.m_Height = static_cast<int32_t>(height);
+    grid.m_Cells.swap(bits);
 }
 
 void CShapesFitMinigame::ReadBlockSets(const std::string& text, size_t blockCount,
@@ -366,6 +401,28 @@ void CShapesFitMinigame::ReadBlockSets(const std::string& text, size_t blockCoun
         }
         start = end + 1;
     }
+}
+
+void CShapesFitMinigame::SetBoardRect(const std::shared_ptr<CWidget>& board)
+{
+    m_BoardRect.Set(board);
+}
+
+void CShapesFitMinigame::SetUnmatchedBoardRect(const std::shared_ptr<CWidget>& board)
+{
+    m_UnmatchedBoardRect.Set(board);
+}
+
+void CShapesFitMinigame::SetClosedArea(int32_t number, const std::shared_ptr<CWidget>& area)
+{
+    reference_ptr<CWidget>* const areas[] = {&m_ClosedArea1, &m_ClosedArea2, &m_ClosedArea3, &m_ClosedArea4};
+    if (number >= 1 && number <= 4)
+        areas[number - 1]->Set(area);
+}
+
+void CShapesFitMinigame::SetHoldScenarioObject(const std::shared_ptr<CScenario>& scenario)
+{
+    m_HoldScenario.Set(scenario);
 }
 
 int32_t CShapesFitMinigame::IndexOf(const CMinigameObject* block) const
@@ -739,6 +796,9 @@ void CShapesFitMinigame::SkipGame()
         HideBlockChildren(*block);
         MoveWidgetTo(block, target, 1.0f);
     }
+    // The core counts a skip only while this call runs: the blocks arrive now and the game ends here.
+    GetAnimators().CompleteAll();
+    CBaseMinigame::SkipGame();
 }
 
 void CShapesFitMinigame::FinishGame()
@@ -964,6 +1024,11 @@ bool CShapesFit2Minigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     type->AddField(SetFieldFlags(CreateField("", "Sound on block drop", &C::m_DropSound), kFieldFileName)) |
         FieldFileFilter(kShapesFitSoundFilter);
     return true;
+}
+
+void CShapesFit2Minigame::SetBoardRect(const std::shared_ptr<CWidget>& board)
+{
+    m_BoardRect.Set(board);
 }
 
 void CShapesFit2Minigame::InitializeGame()

@@ -119,6 +119,19 @@ public:
     const std::shared_ptr<CMinigameObject>& GetHeldBlock() const { return m_HeldBlock; }
     const SShapeGrid& GetBoardGrid() const { return m_BoardGrid; }
 
+    // ---- Settings (the editor's fields)
+    void SetBlocksRoot(const std::shared_ptr<CHierarchyObject>& root) { m_Blocks.Set(root); }
+    void SetHomeParent(const std::shared_ptr<CHierarchyObject>& parent) { m_HomeParent.Set(parent); }
+    void SetBoardRect(const std::shared_ptr<CWidget>& board);
+    void SetUnmatchedBoardRect(const std::shared_ptr<CWidget>& board);
+    // Area 1 to 4.
+    void SetClosedArea(int32_t number, const std::shared_ptr<CWidget>& area);
+    void SetHoldScenarioObject(const std::shared_ptr<CScenario>& scenario);
+    void SetBoardDesc(const std::string& text) { m_BoardDesc = text; }
+    void SetBlocksDesc(const std::vector<std::string>& shapes) { m_BlocksDesc = shapes; }
+    void SetSetsText(const std::string& text) { m_SetsText = text; }
+    void SetBottomBorder(int32_t border) { m_BottomBorder = border; }
+
     void Update(float frameTime) override;
     void Destroy() override;
     void DropHoldObject() override;
@@ -241,6 +254,9 @@ public:
     const std::vector<std::shared_ptr<CShapesFit2Block>>& GetBlocks() const { return m_Blocks2; }
     const SShapeGrid& GetBoardGrid() const { return m_BoardGrid; }
     void SetBoardDescriptor(const std::string& text) { m_BoardDescriptor = text; }
+    void SetBoardRect(const std::shared_ptr<CWidget>& board);
+    void SetHomeParent(const std::shared_ptr<CHierarchyObject>& parent) { m_HomeParent.Set(parent); }
+    void SetClosedAreaParent(const std::shared_ptr<CHierarchyObject>& parent) { m_ClosedAreaParent.Set(parent); }
     vec2 ToLocal(const vec2& absolute) { return WorldToLocal(absolute, false); }
     vec2 ToAbsolute(const vec2& local) { return LocalToWorld(local, false); }
 

@@ -777,10 +777,20 @@ void CSwapElements::OnSolved()
 
 void CSwapElements::SkipGame()
 {
+    // The solved picture at once, and the finish inside the skip, so that the core counts it as skipped.
+    const float a = SwapElements::kFullTurn / static_cast<float>(GetElementCount());
     for (const reference_ptr<CSwapElementsObject>& entry : m_Objects)
     {
         if (std::shared_ptr<CSwapElementsObject> slice = entry.lock())
+        {
             slice->SetCurSlot(slice->GetAssignedSlot());
+            slice->SetDestRotation(static_cast<float>(slice->GetAssignedSlot()) * a);
+            slice->SetDestPosition(slice->GetDestPosition());
+        }
     }
+    if (!IgnoresInput())
+        OnSolved();
+    else
+        CBaseMinigame::SkipGame();
 }
 } // namespace Tovra
