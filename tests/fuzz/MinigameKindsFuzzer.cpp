@@ -26,6 +26,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
@@ -100,6 +101,12 @@ const SKind kKinds[] = {
      Fuzz::ReadPackingTexts},
     {"shapes fit 2", Fuzz::ShapesFit2Seed, Fuzz::kShapesFit2Fields, "Board Descriptor"},
     {"swap elements", Fuzz::SwapElementsSeed, Fuzz::kSwapElementsFields, nullptr},
+    {"toggle linked buttons", Fuzz::ToggleLinkedButtonsSeed, Fuzz::kToggleLinkedButtonsFields, nullptr},
+    {"check conditions", Fuzz::CheckConditionsSeed, Fuzz::kCheckConditionsFields, nullptr, nullptr,
+     Fuzz::PlaySwitchableFields},
+    {"rotate two parts", Fuzz::RotateTwoPartsSeed, Fuzz::kRotateTwoPartsFields, nullptr, nullptr,
+     Fuzz::PlayRotateTwoParts},
+    {"linked sliders", Fuzz::LinkedSlidersSeed, Fuzz::kLinkedSlidersFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

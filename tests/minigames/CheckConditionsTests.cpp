@@ -275,7 +275,8 @@ TEST(SwitchableField, AnAnimatedSwitchFliesBothSymbolsAndHoldsOffOtherSwitchesUn
 
 TEST(SwitchableField, ASwitchWithNoDurationPlacesAtOnceAndFreesTheField)
 {
-    for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()})
+    for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity()})
     {
         SSwitchField field;
         field.m_Field->SetSwitchDuration(duration);

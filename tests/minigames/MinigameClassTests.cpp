@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/Source/Minigames/MinigameClasses.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTypeInfo.h"
 #include "tests/minigames/MinigamesTestSupport.h"
@@ -49,5 +53,100 @@ TEST(MinigameClasses, ThePassRegistersNothingAndEveryListedClassThatExistsCreate
                                "CInteractiveScrollablePart", "CInteractiveLinkedSlider",
                                "CInteractiveLinkedSlidersContainer"})
         EXPECT_NE(FindTypeInfoExact(puzzle), nullptr) << puzzle;
+}
+
+// One family of the kinds' classes in the order they register, with each class's base and flags.
+TEST(MinigameClasses, TheKindsBlockRegistersInItsOrderWithItsBasesAndFlags)
+{
+    struct SRow
+    {
+        const char* name;
+        const char* base;
+        uint32_t flags;
+    };
+    const SRow rows[] = {
+        {"CKnightBaseMinigame", "CBaseMinigame", 4},
+        {"CKnightBaseObject", "CGameObject", 4},
+        {"CKnightField", "CKnightObject", 0},
+        {"CKnightFigure", "CKnightObject", 0},
+        {"CKnightMinigame", "CKnightBaseMinigame", 0},
+        {"CKnightObject", "CKnightBaseObject", 4},
+        {"CSwitchTrianglesPiece", "CMinigameObject", 0},
+        {"CSwitchTrianglesMinigame", "CBaseMinigame", 0},
+        {"CSwapComplexSymbols", "CBaseMinigame", 0},
+        {"CSwapComplexSymbol", "CMinigameObject", 0},
+        {"CSwapComplexSlot", "CMinigameObject", 0},
+        {"CSwapComplexConnection", "CMinigameObject", 0},
+        {"CLockButton", "CButton", 0},
+        {"CRotatingField", "CWidget", 0},
+        {"CRotatingFieldsMinigame", "CBaseMinigame", 0},
+        {"CShootingArea", "CPanel", 0},
+        {"CCowboyRow", "CWidget", 0},
+        {"CCowboy", "CPanel", 0},
+        {"CShootingRangeMinigame", "CBaseMinigame", 0},
+        {"CMoveTokensMGSlot", "CPanel", 0},
+        {"CMoveTokensMGToken", "CPanel", 0},
+        {"CMoveTokensMinigame", "CBaseMinigame", 0},
+        {"CLinkedSlider", "CPanel", 0},
+        {"CLinkedSlidersMinigame", "CBaseMinigame", 0},
+        {"CLetterItemBox", "CItemBox", 0},
+        {"CLetterItem", "CItem", 0},
+        {"CLettersMinigame", "CBaseMinigame", 0},
+        {"CGearsLabyrinthGear", "CPanel", 0x108},
+        {"CGearsLabyrinthMinigame", "CBaseMinigame", 0x108},
+        {"CGearsLabyrinthHandle", "CMinigameObject", 0x108},
+        {"CGLPathpoint", "CPanel", 0},
+        {"CGearsLabyrinthGear2ActivationSegment", "CHierarchyObject", 0},
+        {"CGearsLabyrinthGear2ConnectionData", "CHierarchyObject", 0},
+        {"CGearsLabyrinthGear2", "CPanel", 0},
+        {"CGearsLabyrinthMinigame2", "CBaseMinigame", 0},
+        {"CGearsLabyrinthHandle2", "CMinigameObject", 0},
+        {"CGLPathpoint2", "CPanel", 0},
+    };
+    const std::span<const char* const> names = GetMinigameClassNames();
+    size_t first = 0;
+    while (first < names.size() && std::string(names[first]) != rows[0].name)
+        ++first;
+    ASSERT_LE(first + std::size(rows), names.size());
+    SMinigameHierarchy h;
+    std::vector<std::string> unbuilt;
+    for (size_t i = 0; i < std::size(rows); ++i)
+    {
+        const SRow& row = rows[i];
+        EXPECT_EQ(std::string(names[first + i]), row.name) << "place " << i;
+        const auto type = std::dynamic_pointer_cast<CClassTypeInfo>(FindTypeInfoExact(row.name));
+        if (!type)
+        {
+            unbuilt.push_back(row.name);
+            continue;
+        }
+        ASSERT_TRUE(type->GetBaseClass()) << row.name;
+        EXPECT_EQ(type->GetBaseClass()->GetName(), row.base) << row.name;
+        EXPECT_EQ(type->GetClassFlags(), row.flags) << row.name;
+        EXPECT_NE(h->CreateObject(std::string("Made") + row.name, row.name, nullptr), nullptr) << row.name;
+    }
+    // The kinds still to come; each that joins the build is checked above.
+    const std::vector<std::string> toCome = {"CShootingArea", "CCowboyRow",     "CCowboy",
+                                             "CShootingRangeMinigame", "CLetterItemBox", "CLetterItem",
+                                             "CLettersMinigame"};
+    for (const std::string& name : unbuilt)
+        EXPECT_NE(std::find(toCome.begin(), toCome.end(), name), toCome.end()) << name << " is not built";
+}
+
+// A class's field handle names its field only once the class has registered its members; before that it
+// is empty and names no field.
+TEST(MinigameClasses, AFieldHandleIsEmptyUntilItsClassRegistersItsMembers)
+{
+    SFieldHandle handle;
+    const auto knight = std::dynamic_pointer_cast<CClassTypeInfo>(FindTypeInfoExact("CKnightMinigame"));
+    ASSERT_TRUE(knight);
+    const std::shared_ptr<CClassField> rows = knight->FindField("Grid.Rows");
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(handle.m_Field.expired());
+    EXPECT_FALSE(handle.Is(rows.get()));
+    EXPECT_FALSE(handle.Is(nullptr));
+    handle.Set(rows);
+    EXPECT_TRUE(handle.Is(rows.get()));
+    EXPECT_FALSE(handle.Is(knight->FindField("Grid.Columns").get()));
 }
 } // namespace Tovra::Test

@@ -23,6 +23,9 @@
 // the grid's bounds and bit count checks cost.
 // SliceAnimate: 64 swap-elements slices turning towards their slots for 10,000 frames (Animate with its layer
 // and transform updates), beside the bare angle arithmetic of the same step on plain floats.
+// CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
+// of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
+// conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +41,8 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/GameObjects/Conditions/VarCondition.h"
+#include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
@@ -544,6 +549,67 @@ private:
     int64_t m_Sink = 0;
 };
 
+// ---- CheckConditionsFrames -------------------------------------------------------------------------------
+
+constexpr int kCheckedConditions = 200;
+constexpr int kCheckedFrames = 10000;
+
+class CCheckConditionsFrames
+{
+public:
+    CCheckConditionsFrames()
+    {
+        m_Game = m_Hierarchy->CreateObject<CCheckConditionsMinigame>("Check", nullptr);
+        auto list = m_Hierarchy->CreateObject<CHierarchyObject>("Conditions", m_Game);
+        for (int i = 0; i < kCheckedConditions; ++i)
+        {
+            auto condition = m_Hierarchy->CreateObject<CVarCondition>("Var" + std::to_string(i), list);
+            condition->Set("bench_door_" + std::to_string(i), true, false);
+            m_Conditions.push_back(condition);
+        }
+        m_Game->LaunchGame();
+        m_Game->Update(kFrame);
+        m_Ready = m_Engine.IsStarted() && m_Game->IsRunning() && !m_Game->IsFinished() && Bare();
+    }
+    ~CCheckConditionsFrames()
+    {
+        m_Conditions.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CCheckConditionsFrames(const CCheckConditionsFrames&) = delete;
+    CCheckConditionsFrames& operator=(const CCheckConditionsFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kCheckedFrames; ++frame)
+            m_Game->Update(kFrame);
+        return m_Game->IsRunning() && !m_Game->IsFinished();
+    }
+    bool Bare()
+    {
+        int64_t held = 0;
+        for (int frame = 0; frame < kCheckedFrames; ++frame)
+        {
+            for (const std::shared_ptr<CVarCondition>& condition : m_Conditions)
+                held += condition->IsFulfilled() ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(held);
+        // Both sides compute the same: no condition holds, so the game runs on.
+        return held == 0;
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CBenchEngineScope m_Engine{"tovra_bench_check_conditions"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCheckConditionsMinigame> m_Game;
+    std::vector<std::shared_ptr<CVarCondition>> m_Conditions;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 // ---- ShapesFitScan ----------------------------------------------------------------------------------------
 
@@ -700,5 +766,7 @@ private:
 [[maybe_unused]] const int kTriangleHover = RegisterPairedCase<CTriangleHover>("TriangleHover");
 [[maybe_unused]] const int kShapesFitScan = RegisterPairedCase<CShapesFitScan>("ShapesFitScan");
 [[maybe_unused]] const int kSliceAnimate = RegisterPairedCase<CSliceAnimate>("SliceAnimate");
+[[maybe_unused]] const int kCheckConditionsFrames =
+    RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
 } // namespace
 } // namespace Tovra::Bench

@@ -120,7 +120,7 @@ void CSwitchableField::SwitchTo(int32_t position, bool silent)
 
 void CSwitchableField::AnimateObjects()
 {
-    // No duration (0, negative, NaN) places at once: a flight of no time would never end the switch.
+    // No duration places at once: a flight of no time would never end the switch.
     PlaceObjects(!HasSwitchDuration());
 }
 

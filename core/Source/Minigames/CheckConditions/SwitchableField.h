@@ -4,6 +4,7 @@
 // Content reads "IsSolved" or hears "OnSolved" for whether the shown symbol is one of the valid ones.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     static constexpr float kMaxInertiaSpeed = 750.0f;
     static constexpr float kInertiaDeceleration = 1000.0f;
     static constexpr float kInertiaStopSpeed = 5.0f;
+    static constexpr float kEndlessSwitch = std::numeric_limits<float>::infinity();
 
     virtual void Solve();
     virtual bool IsSolved();
@@ -72,7 +74,8 @@ public:
     void GetExpectedGestures(std::set<int32_t>& gestures) override;
 
 private:
-    bool HasSwitchDuration() const { return m_SwitchDuration > 0.0f; }
+    // A duration that is no positive finite number (0, negative, NaN, infinite) switches at once.
+    bool HasSwitchDuration() const { return m_SwitchDuration > 0.0f && m_SwitchDuration < kEndlessSwitch; }
     // The placement is over: the field takes switches again and tells content.
     void CompleteSwitch();
     // After an animated placement that started no timer (no duration, or nothing to fly), the switch ends
