@@ -1,8 +1,12 @@
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <limits>
+#include <string>
+#include <vector>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Base/NiloRandom.h"
