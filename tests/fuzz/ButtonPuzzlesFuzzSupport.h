@@ -18,12 +18,17 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/CheckConditions/SwitchableField.h"
 #include "core/Source/Minigames/RotateTwoParts/CRotateTwoPartsMinigame.h"
+#include "core/Source/Minigames/ShootingRange/CShootingRangeMinigame.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 
 namespace Tovra::Fuzz
 {
+// Frames these kinds play beyond the exercise's, so that a board runs sixty in all.
+inline constexpr int kButtonPuzzleFrames = 40;
+inline constexpr float kButtonPuzzleFrameTime = 1.0f / 20.0f;
+
 // Numbered as written: buttons 1-3, the board 4. A links to B and to the board, B to A and C, C to itself.
 inline std::string ToggleLinkedButtonsSeed()
 {
@@ -126,9 +131,64 @@ inline std::string LinkedSlidersSeed()
 inline constexpr const char* kLinkedSlidersFields[] = {"Top Position",      "Bottom Position",     "Start Percentage",
                                                        "Correct Percentage", "Tolerance in pixels", "loadedfromsave"};
 
-// Frames these kinds play beyond the exercise's, so that a board runs sixty in all.
-inline constexpr int kButtonPuzzleFrames = 40;
-inline constexpr float kButtonPuzzleFrameTime = 1.0f / 20.0f;
+// Numbered as written: cowboys 1-4 (the fourth a tenth beyond the nine), rows 5-6, the area 7, the counter
+// 8, a bullet 9, the board 10. Shifts and counts are saved out of range.
+inline std::string ShootingRangeSeed()
+{
+    using W = CXmlSeedWriter;
+    W xml("4321:2713");
+    std::string first;
+    for (int i = 0; i < 3; ++i)
+        first += xml.Object("Cowboy" + std::to_string(i), "CCowboy",
+                            W::Property("Position", std::to_string(10 + i * 100) + ":10") + W::Property("Width", "50") +
+                                W::Property("Height", "50") +
+                                W::Property("Left cowboy", i > 0 ? xml.Id(i) : xml.Nowhere()) +
+                                W::Property("Right cowboy", i < 2 ? xml.Id(i + 2) : xml.Id(10)) +
+                                W::Property("Killed", i == 1 ? "1" : "0"));
+    const std::string extra = xml.Object("Extra", "CCowboy", W::Property("Width", "50") + W::Property("Height", "50") +
+                                                                 W::Property("Left cowboy", xml.Id(4)));
+    std::string children = xml.Object("Row0", "CCowboyRow", W::Property("Current Shift", "2147483647"), first);
+    children += xml.Object("Row1", "CCowboyRow", W::Property("Current Shift", "-5") + W::Property("Scroll locked", "1"),
+                           extra);
+    children += xml.Object("Area", "CShootingArea",
+                           W::Property("Width", "300") + W::Property("Height", "300") + W::Property("Cursor", "3"));
+    children += xml.Object("Counter", "CPanel", "");
+    children += xml.Object("Bullet", "CPanel", "");
+    const std::string board = xml.Object(
+        "Range", "CShootingRangeMinigame",
+        W::Property("First row reference", xml.Id(5)) + W::Property("Second row reference", xml.Id(6)) +
+            W::Property("Third row reference", xml.Id(7)) + W::Property("Shooting area reference", xml.Id(7)) +
+            W::Property("Counter Panel", xml.Id(8)) + W::Property("Bullets Panels", xml.Id(9) + "|" + xml.Nowhere()) +
+            W::Property("Counter Textures", "c0.png|c1.png") + W::Property("Scroll distance", "-400") +
+            W::Property("Bullets left", "-3") + W::Property("Cowboys left", "2147483647"),
+        children);
+    return xml.Document(board);
+}
+inline constexpr const char* kShootingRangeFields[] = {"Scroll distance", "Bullets left", "Cowboys left",
+                                                       "Current Shift",   "Scroll locked", "Killed"};
+
+// The scroll functions are content's levers: the input pulls them between frames.
+inline void PlayShootingRange(SPieceFuzzReader& in, CHierarchy& hierarchy)
+{
+    std::vector<std::shared_ptr<CShootingRangeMinigame>> games;
+    CollectDescendants<CShootingRangeMinigame>(std::static_pointer_cast<CHierarchyObject>(hierarchy.GetRoot()), games);
+    if (games.empty())
+        return;
+    CShootingRangeMinigame& game = *games.front();
+    for (int frame = 0; frame < kButtonPuzzleFrames; ++frame)
+    {
+        switch (in.Byte() % 5)
+        {
+        case 0: game.ScrollFirstRow(); break;
+        case 1: game.ScrollSecondRow(); break;
+        case 2: game.ScrollThirdRow(); break;
+        case 3: game.ResetShootingArea(); break;
+        default: break;
+        }
+        hierarchy.Update(kButtonPuzzleFrameTime);
+    }
+}
+
 
 // The turn functions are content's buttons: the input presses them and switches layers between frames.
 inline void PlayRotateTwoParts(SPieceFuzzReader& in, CHierarchy& hierarchy)
