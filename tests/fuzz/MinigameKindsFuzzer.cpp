@@ -33,6 +33,7 @@
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 
@@ -95,6 +96,11 @@ const SKind kKinds[] = {
     {"visit once", Fuzz::VisitOnceSeed, Fuzz::kVisitOnceFuzzFields, "Solution.Indexes of nodes in proper order",
      nullptr, nullptr, Fuzz::ReadVisitOnceTexts},
     {"move tokens", Fuzz::MoveTokensSeed, Fuzz::kMoveTokensFuzzFields, nullptr},
+    // The descriptors are also read alone from the bytes, where a huge one must stay bounded.
+    {"shapes fit", Fuzz::ShapesFitSeed, Fuzz::kShapesFitFields, "Board Desc", nullptr, nullptr,
+     Fuzz::ReadPackingTexts},
+    {"shapes fit 2", Fuzz::ShapesFit2Seed, Fuzz::kShapesFit2Fields, "Board Descriptor"},
+    {"swap elements", Fuzz::SwapElementsSeed, Fuzz::kSwapElementsFields, nullptr},
     {"toggle linked buttons", Fuzz::ToggleLinkedButtonsSeed, Fuzz::kToggleLinkedButtonsFields, nullptr},
     {"check conditions", Fuzz::CheckConditionsSeed, Fuzz::kCheckConditionsFields, nullptr, nullptr,
      Fuzz::PlaySwitchableFields},

@@ -304,11 +304,16 @@ TEST(Knight, TheStartSquareCountsOnlyOnceTheKnightLandsOnIt)
 
 TEST(Knight, ADragLandsOnTheAllowedSquareNearestAtItsLastUpdate)
 {
+    CMinigameEnvironment environment;
+    environment.m_DragOffset = vec2{5.0f, -7.0f};
+    CSceneEnvironmentScope scope(&environment);
     SKnight knight;
     knight.Launch();
     SDragGestureEventInfo drag;
     drag.position = knight.m_Figure->GetPositionAbsolute();
+    drag.offset = vec2{40.0f, 40.0f};
     knight.m_Figure->DragStart(drag);
+    EXPECT_EQ(drag.offset, (vec2{5.0f, -7.0f})) << "the device's drag offset";
     EXPECT_EQ(drag.layer, -1);
     EXPECT_EQ(knight.m_Figure->GetLayer(), CKnightFigure::kCarriedLayer);
     EXPECT_EQ(JournalLines("sound"), (std::vector<std::string>{"sound pick"}));
@@ -316,6 +321,7 @@ TEST(Knight, ADragLandsOnTheAllowedSquareNearestAtItsLastUpdate)
     drag.position = knight.Field({1, 2})->GetPositionAbsolute() + vec2{3.0f, 0.0f};
     drag.source = knight.Field({1, 2});
     knight.m_Figure->DragUpdate(drag);
+    EXPECT_EQ(knight.m_Figure->GetPositionAbsolute(), drag.position + drag.offset) << "the knight follows";
     EXPECT_EQ(knight.m_Game->GetPendingTarget(), knight.Field({1, 2}));
     EXPECT_NE(knight.Field({1, 2})->FaderOf(CKnightField::kFocusHighlight), nullptr);
     // Released far away: the square nearest at the last update is where it lands.

@@ -22,6 +22,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "tools/bench/BenchEngineScope.h"
+#include "tools/bench/BenchPairing.h"
 
 namespace Tovra::Bench
 {
@@ -79,40 +80,36 @@ struct SGraphRig
     std::vector<std::vector<SGridEdge>> m_Edges;
 };
 
-void GraphFindPathEngine(benchmark::State& state)
+// One search a step: the graph's, into a list it clears first.
+struct SEngineSearch
 {
-    CBenchEngineScope engine("tovra_bench_graph_path");
-    SGraphRig rig;
-    std::vector<SGraphPathSegment> path;
-    size_t steps = 0;
-    for (auto _ : state)
+    explicit SEngineSearch(SGraphRig& rig) : m_Rig(rig) {}
+    bool operator()()
     {
-        path.clear();
-        rig.m_Graph->FindPath(rig.m_Nodes.front(), rig.m_Nodes.back(), path);
-        steps += path.size();
+        m_Path.clear();
+        const bool found = m_Rig.m_Graph->FindPath(m_Rig.m_Nodes.front(), m_Rig.m_Nodes.back(), m_Path);
+        m_Steps += m_Path.size();
+        return found;
     }
-    benchmark::DoNotOptimize(steps);
-    state.counters["steps"] = static_cast<double>(path.size());
-    state.SetItemsProcessed(state.iterations() * kColumns * kRows);
-}
+    SGraphRig& m_Rig;
+    std::vector<SGraphPathSegment> m_Path;
+    size_t m_Steps = 0;
+};
 
-void GraphFindPathBare(benchmark::State& state)
+// The textbook search over the rig's plain edges, the way walked back into a list of node numbers.
+struct SBareSearch
 {
-    CBenchEngineScope engine("tovra_bench_graph_path");
-    SGraphRig rig;
-    const size_t count = rig.m_Edges.size();
-    std::vector<uint64_t> cost(count);
-    std::vector<int> previous(count);
-    std::vector<int> path;
-    size_t steps = 0;
-    for (auto _ : state)
+    explicit SBareSearch(SGraphRig& rig) : m_Rig(rig), m_Count(rig.m_Edges.size()), m_Cost(m_Count), m_Previous(m_Count)
     {
-        cost.assign(count, std::numeric_limits<uint64_t>::max());
-        previous.assign(count, -1);
+    }
+    bool operator()()
+    {
+        m_Cost.assign(m_Count, std::numeric_limits<uint64_t>::max());
+        m_Previous.assign(m_Count, -1);
         using SEntry = std::pair<uint64_t, int>;
         std::priority_queue<SEntry, std::vector<SEntry>, std::greater<SEntry>> open;
-        const int target = static_cast<int>(count) - 1;
-        cost[0] = 0;
+        const int target = static_cast<int>(m_Count) - 1;
+        m_Cost[0] = 0;
         open.push({0, 0});
         while (!open.empty())
         {
@@ -120,30 +117,72 @@ void GraphFindPathBare(benchmark::State& state)
             open.pop();
             if (node == target)
                 break;
-            if (c > cost[static_cast<size_t>(node)])
+            if (c > m_Cost[static_cast<size_t>(node)])
                 continue;
-            for (const SGridEdge& edge : rig.m_Edges[static_cast<size_t>(node)])
+            for (const SGridEdge& edge : m_Rig.m_Edges[static_cast<size_t>(node)])
             {
                 const uint64_t next = c + edge.m_Distance;
-                if (next < cost[static_cast<size_t>(edge.m_To)])
+                if (next < m_Cost[static_cast<size_t>(edge.m_To)])
                 {
-                    cost[static_cast<size_t>(edge.m_To)] = next;
-                    previous[static_cast<size_t>(edge.m_To)] = node;
+                    m_Cost[static_cast<size_t>(edge.m_To)] = next;
+                    m_Previous[static_cast<size_t>(edge.m_To)] = node;
                     open.push({next, edge.m_To});
                 }
             }
         }
-        path.clear();
-        for (int node = target; node > 0; node = previous[static_cast<size_t>(node)])
-            path.push_back(node);
-        steps += path.size();
+        m_Path.clear();
+        for (int node = target; node > 0; node = m_Previous[static_cast<size_t>(node)])
+            m_Path.push_back(node);
+        m_Steps += m_Path.size();
+        return !m_Path.empty();
     }
-    benchmark::DoNotOptimize(steps);
-    state.counters["steps"] = static_cast<double>(path.size());
+    SGraphRig& m_Rig;
+    size_t m_Count;
+    std::vector<uint64_t> m_Cost;
+    std::vector<int> m_Previous;
+    std::vector<int> m_Path;
+    size_t m_Steps = 0;
+};
+
+void GraphFindPathEngine(benchmark::State& state)
+{
+    CBenchEngineScope engine("tovra_bench_graph_path");
+    SGraphRig rig;
+    SEngineSearch search(rig);
+    for (auto _ : state)
+        search();
+    benchmark::DoNotOptimize(search.m_Steps);
+    state.counters["steps"] = static_cast<double>(search.m_Path.size());
     state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+}
+
+void GraphFindPathBare(benchmark::State& state)
+{
+    CBenchEngineScope engine("tovra_bench_graph_path");
+    SGraphRig rig;
+    SBareSearch search(rig);
+    for (auto _ : state)
+        search();
+    benchmark::DoNotOptimize(search.m_Steps);
+    state.counters["steps"] = static_cast<double>(search.m_Path.size());
+    state.SetItemsProcessed(state.iterations() * kColumns * kRows);
+}
+
+// Both searches in the same rounds (BenchPairing.h): the two sides above, run seconds apart, swung from 2.1x
+// to 3.8x between two runs on the shared machine.
+void GraphFindPathPaired(benchmark::State& state)
+{
+    CBenchEngineScope engine("tovra_bench_graph_path");
+    SGraphRig rig;
+    SEngineSearch engineSearch(rig);
+    SBareSearch bareSearch(rig);
+    MeasurePaired(state, 200, engineSearch, bareSearch, "a search found no way");
+    benchmark::DoNotOptimize(engineSearch.m_Steps + bareSearch.m_Steps);
 }
 } // namespace
 
 BENCHMARK(GraphFindPathEngine)->Name("GraphFindPath/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(GraphFindPathBare)->Name("GraphFindPath/bare")->Unit(benchmark::kMicrosecond);
+// 41 rounds (40 counted) of 200 searches a side.
+BENCHMARK(GraphFindPathPaired)->Name("GraphFindPathPaired")->Unit(benchmark::kMicrosecond)->Iterations(41);
 } // namespace Tovra::Bench

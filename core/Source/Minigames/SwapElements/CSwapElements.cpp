@@ -225,8 +225,9 @@ bool CSwapElementsObject::Animate(float dt)
         SetLayer(kRestLayer);
     const vec2 d = m_DestPosition - GetPosition();
     const float step = moveSpeed * dt;
-    // A speed that is no number arrives at once: content values must not leave a slice moving for ever.
-    if (!(step < SliceLength(d)))
+    // A speed that is no positive number arrives at once: a content value must not leave a slice moving
+    // for ever, nor turning away from its slot.
+    if (!(moveSpeed > 0.0f) || !(step < SliceLength(d)))
     {
         SetPosition(m_DestPosition);
     }
@@ -238,7 +239,7 @@ bool CSwapElementsObject::Animate(float dt)
     }
     const float diff = SwapElements::AngleDifference(GetRotation(), m_DestRotation);
     const float turn = turnSpeed * dt;
-    if (!(std::fabs(diff) > turn))
+    if (!(turnSpeed > 0.0f) || !(std::fabs(diff) > turn))
     {
         SetRotation(m_DestRotation);
     }
