@@ -65,7 +65,10 @@ struct SShootingRange
         for (int i = 0; i < count; ++i)
             h->Update(seconds);
     }
-    void Shoot(int row, int column) { m_Cowboys[row][static_cast<size_t>(column)]->FireClickEvents(CLICK_LEFT, vec2{}); }
+    void Shoot(int row, int column)
+    {
+        m_Cowboys[row][static_cast<size_t>(column)]->FireClickEvents(CLICK_LEFT, vec2{});
+    }
     int Killed() const
     {
         int killed = 0;
@@ -153,7 +156,8 @@ TEST(ShootingRange, TheLastBulletTellsContentBeforeItsKillsFinishTheGame)
     range.m_Area->FireClickEvents(CLICK_LEFT, vec2{});
     MinigameJournal().clear();
     range.Shoot(2, 1);
-    EXPECT_EQ(JournalLines("actions "), std::vector<std::string>({"actions OnNoBulletsLeft", "actions OnFinished"}));
+    EXPECT_EQ(JournalLines("actions "),
+              std::vector<std::string>({"actions OnNoBulletsLeft", "actions OnFinished"}));
     EXPECT_FALSE(range.m_Game->WasSkipped());
 }
 

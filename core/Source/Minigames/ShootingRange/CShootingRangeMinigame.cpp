@@ -7,6 +7,7 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
+#include "core/Source/Minigames/Core/CachedAncestor.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassField.h"
 
@@ -22,22 +23,6 @@ namespace
 const char* const kNoBulletsLeftEvent = "OnNoBulletsLeft";
 const char* const kCowboyKilledEvent = "OnCowboyKilled";
 constexpr int32_t kShootingCursorContext = 8;
-
-template <class T>
-std::shared_ptr<T> NearestShootingAncestor(const CHierarchyObject& object, std::weak_ptr<T>& cache)
-{
-    if (std::shared_ptr<T> cached = cache.lock())
-        return cached;
-    for (std::shared_ptr<CHierarchyObject> parent = object.GetParent(); parent; parent = parent->GetParent())
-    {
-        if (std::shared_ptr<T> found = DynamicCast<T>(parent))
-        {
-            cache = found;
-            return found;
-        }
-    }
-    return nullptr;
-}
 
 void ShowShootingCursor(const CWidget& widget, int32_t cursor, const std::string& custom)
 {
@@ -74,7 +59,7 @@ bool CShootingArea::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 std::shared_ptr<CShootingRangeMinigame> CShootingArea::GetMinigame()
 {
-    return NearestShootingAncestor(*this, m_Minigame);
+    return FindCachedAncestor(*this, m_Minigame);
 }
 
 void CShootingArea::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
@@ -111,7 +96,7 @@ bool CCowboyRow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 std::shared_ptr<CShootingRangeMinigame> CCowboyRow::GetMinigame()
 {
-    return NearestShootingAncestor(*this, m_Minigame);
+    return FindCachedAncestor(*this, m_Minigame);
 }
 
 void CCowboyRow::Scroll(float distance)
@@ -165,12 +150,12 @@ bool CCowboy::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 std::shared_ptr<CShootingRangeMinigame> CCowboy::GetMinigame()
 {
-    return NearestShootingAncestor(*this, m_Minigame);
+    return FindCachedAncestor(*this, m_Minigame);
 }
 
 std::shared_ptr<CCowboyRow> CCowboy::GetRow()
 {
-    return NearestShootingAncestor(*this, m_Row);
+    return FindCachedAncestor(*this, m_Row);
 }
 
 void CCowboy::SetNeighbours(const std::shared_ptr<CCowboy>& left, const std::shared_ptr<CCowboy>& right)
@@ -239,8 +224,9 @@ bool CShootingRangeMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInf
     type->AddField(CreateField("", "Shooting area reference", &C::m_Area));
     type->AddField(CreateVectorField("", "Bullets Panels", &C::m_BulletPanels));
     type->AddField(CreateField("", "Counter Panel", &C::m_CounterPanel));
-    type->AddField(CreateVectorField("", "Counter Textures", &C::m_CounterTextures)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kImageFileFilter) | FieldDescription("Name of the image files to be used as textures.");
+    type->AddField(CreateVectorField("", "Counter Textures", &C::m_CounterTextures)) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
+        FieldDescription("Name of the image files to be used as textures.");
     type->AddField(CreateField("", "Scroll distance", &C::m_ScrollDistance)) |
         FieldDescription("scroll distance in pixels");
     type->AddField(CreateField("", "Bullets left", &C::m_BulletsLeft)) | FieldFlags(kFieldReadOnly);
@@ -268,7 +254,8 @@ void CShootingRangeMinigame::SetArea(const std::shared_ptr<CShootingArea>& area)
     m_Area.Set(area);
 }
 
-void CShootingRangeMinigame::SetCounter(const std::shared_ptr<CPanel>& counter, std::vector<std::string> textures)
+void CShootingRangeMinigame::SetCounter(const std::shared_ptr<CPanel>& counter,
+                                        std::vector<std::string> textures)
 {
     m_CounterPanel.Set(counter);
     m_CounterTextures = std::move(textures);
