@@ -3,6 +3,10 @@
 // the game reads of them from the load information.
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +24,9 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
@@ -393,5 +400,144 @@ TEST(MediaSettings, CopyingTheTargetFormatMakesTheFullScreenFormatEqual)
     EXPECT_EQ(set.m_Audio[2], Sounds::GetAudioPresetSettings(8)) << "each preset was applied before it let go";
     EXPECT_EQ(Videos::VideoContainerExtension(2), std::string("mp4"));
     EXPECT_EQ(Videos::VideoContainerExtension(7), std::string("Unknown"));
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+std::vector<std::pair<std::string, std::string>> g_FontMessages;
+
+void RecordFontMessage(const std::string& text, const std::string& caption)
+{
+    g_FontMessages.emplace_back(text, caption);
+}
+
+// The font script "clear.nilofont" of the content folder, rewritten for each case, and a set that reads it.
+class CFontScriptFixture
+{
+public:
+    CFontScriptFixture()
+    {
+        g_FontMessages.clear();
+        CBuildSettings_Fonts::SetMessageHook(&RecordFontMessage);
+        m_Path = SceneServices().m_FileSystem->GetFullPath("clear.nilofont");
+        m_Set = m_Document.Set(0);
+        m_Set->m_FontsDefinitionsFile = "clear.nilofont";
+    }
+    ~CFontScriptFixture() { CBuildSettings_Fonts::SetMessageHook(nullptr); }
+
+    void Write(const std::string& text) const { std::ofstream(m_Path, std::ios::binary | std::ios::trunc) << text; }
+    std::string Read() const
+    {
+        std::ifstream in(m_Path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Runs the command as the editor raises it.
+    void Clear() const { Edited(*m_Set, "Clear redundant gensizes"); }
+
+    CMediaDocument m_Document;
+    std::shared_ptr<CBuildSettings_ResourcesSet> m_Set;
+    std::string m_Path;
+};
+
+int Occurrences(const std::string& text, const std::string& piece)
+{
+    int count = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+TEST(FontScriptCleanUp, RemovesOnlyTheGensizesTheFactorWouldGive)
+{
+    CFontScriptFixture fixture;
+    ASSERT_FALSE(fixture.m_Path.empty());
+    struct SCase
+    {
+        float factor;
+        const char* size;
+        const char* gensize;
+        bool removed;
+    };
+    const SCase cases[] = {
+        {1.0f, "20", "20", true},  {1.0f, "20", "21", false}, {1.0f, nullptr, "12", true},
+        {0.75f, "14", "11", true}, {0.75f, "14", "10", false}, {0.75f, "15", "11", true},
+        {1.0f, "20", "0", false},  {1.0f, "20", "abc", false},
+    };
+    for (const SCase& each : cases)
+    {
+        const std::string what = std::string("size ") + (each.size ? each.size : "none") + ", gensize " +
+                                 each.gensize + ", factor " + std::to_string(each.factor);
+        std::string font = "<font name=\"f\" source=\"a.ttf\"";
+        if (each.size != nullptr)
+            font += std::string(" size=\"") + each.size + "\"";
+        font += std::string(" gensize=\"") + each.gensize + "\"/>";
+        fixture.Write("<fontscript>" + font + "</fontscript>");
+        fixture.m_Set->m_DefaultGenSizeFactor = each.factor;
+        g_FontMessages.clear();
+        fixture.Clear();
+        const std::string after = fixture.Read();
+        EXPECT_EQ(after.find("gensize") == std::string::npos, each.removed) << what << "\n" << after;
+        EXPECT_NE(after.find("a.ttf"), std::string::npos) << what;
+        ASSERT_EQ(g_FontMessages.size(), 1u) << what;
+        EXPECT_EQ(g_FontMessages[0].first, each.removed ? "Removed 1 redundant gensizes!" : "Removed 0 redundant gensizes!");
+        EXPECT_EQ(g_FontMessages[0].second, "Success!");
+    }
+}
+
+TEST(FontScriptCleanUp, ClearsLanguageFontsIgnoringCaseAndWritesAttributesInByteOrder)
+{
+    CFontScriptFixture fixture;
+    fixture.Write("<fontscript><FONT source=\"s\" size=\"20\" name=\"a\" gensize=\"20\"/>"
+                  "<Language id=\"de\"><font size=\"10\" gensize=\"10\" name=\"b\"/><other gensize=\"12\"/></Language>"
+                  "<font size=\"30\" name=\"c\" gensize=\"31\"/></fontscript>");
+    CCapturedLog log;
+    fixture.Clear();
+    const std::string after = fixture.Read();
+    EXPECT_EQ(Occurrences(after, "gensize"), 2) << "the kept 31 and the element that is no font\n" << after;
+    EXPECT_NE(after.find("gensize=\"31\""), std::string::npos);
+    const size_t name = after.find("name=\"c\"");
+    const size_t size = after.find("size=\"30\"");
+    const size_t gensize = after.find("gensize=\"31\"");
+    EXPECT_LT(gensize, name);
+    EXPECT_LT(name, size);
+    const size_t first = after.find("name=\"a\"");
+    EXPECT_LT(first, after.find("source=\"s\"")) << "attributes are listed by name, not as they were written";
+    ASSERT_EQ(g_FontMessages.size(), 1u);
+    EXPECT_EQ(g_FontMessages[0].first, "Removed 2 redundant gensizes!");
+    const int start = log.FindLine("Clearing Redundant gensizes!");
+    EXPECT_GE(start, 0);
+    EXPECT_GT(log.FindLine("Clearing Redundant gensizes: DONE!", start), start);
+    EXPECT_FALSE(std::filesystem::exists(fixture.m_Path + ".tmp")) << "the temporary file was renamed";
+}
+
+TEST(FontScriptCleanUp, AScriptThatIsNoFontScriptIsLeftAloneAndTheCommandStaysUsable)
+{
+    CFontScriptFixture fixture;
+    const std::string wrongRoot = "<fonts><font size=\"20\" gensize=\"20\"/></fonts>";
+    fixture.Write(wrongRoot);
+    {
+        CCapturedLog log;
+        fixture.Clear();
+        EXPECT_TRUE(log.HasLine("Error occured while loading file: clear.nilofont!"));
+        EXPECT_FALSE(log.HasLine("Clearing Redundant gensizes: DONE!"));
+    }
+    EXPECT_EQ(fixture.Read(), wrongRoot) << "nothing is written";
+    EXPECT_TRUE(g_FontMessages.empty()) << "no success box";
+
+    fixture.Write("<fontscript><font size=\"20\" gensize=\"20\"/></fontscript>");
+    fixture.Clear();
+    EXPECT_EQ(fixture.Read().find("gensize"), std::string::npos) << "a second call works";
+    ASSERT_EQ(g_FontMessages.size(), 1u);
+
+    // A script the file system does not know: loading fails, the set names it in the error.
+    fixture.m_Set->m_FontsDefinitionsFile = "missing.nilofont";
+    CCapturedLog log;
+    EXPECT_EQ(fixture.m_Set->ClearRedundantGensizes(), -1);
+    EXPECT_TRUE(log.HasLine("Error occured while loading file: missing.nilofont!"));
+    EXPECT_EQ(g_FontMessages.size(), 1u);
 }
 } // namespace Tovra::Test

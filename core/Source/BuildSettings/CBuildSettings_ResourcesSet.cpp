@@ -2,11 +2,23 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <string>
 #include <utility>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
@@ -345,9 +357,141 @@ void CBuildSettings_Fonts::OnPropertyChange(const CClassField* field)
     CBuildSettings_Textures::OnPropertyChange(field);
     if (field != nullptr && field->GetName() == "Clear redundant gensizes" && !m_ClearingInProgress &&
         GetHierarchy() != nullptr)
+        ClearRedundantGensizes();
+}
+
+namespace
+{
+CBuildSettings_Fonts::MessageHook g_FontsMessageHook = nullptr;
+
+bool IsNamed(IXMLNode& node, std::string_view name)
+{
+    const char* own = node.GetName();
+    const std::string_view text = own != nullptr ? own : "";
+    if (text.size() != name.size())
+        return false;
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        // The clean-up of the font script is the editor's command; this build leaves the script alone.
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(text[i]) != lower(name[i]))
+            return false;
     }
+    return true;
+}
+} // namespace
+
+void CBuildSettings_Fonts::SetMessageHook(MessageHook hook)
+{
+    g_FontsMessageHook = hook;
+}
+
+std::shared_ptr<IXMLNode> CBuildSettings_Fonts::LoadFontDefinitions(std::vector<std::shared_ptr<IXMLNode>>& fonts) const
+{
+    const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem;
+    if (!files || m_FontsDefinitionsFile.empty())
+        return nullptr;
+    std::shared_ptr<IStreamReader> reader = files->OpenStreamQuiet(m_FontsDefinitionsFile);
+    if (!reader)
+        return nullptr;
+    std::shared_ptr<CXMLNodeEx> root = CXMLNodeEx::Create();
+    root->Load(reader, 0);
+    if (!IsNamed(*root, "fontscript"))
+        return nullptr;
+    for (uint32_t i = 0; i < root->GetChildCount(); ++i)
+    {
+        std::shared_ptr<IXMLNode> child = root->GetChild(i);
+        if (!child)
+            continue;
+        if (IsNamed(*child, "font"))
+        {
+            fonts.push_back(std::move(child));
+            continue;
+        }
+        if (!IsNamed(*child, "language"))
+            continue;
+        for (uint32_t j = 0; j < child->GetChildCount(); ++j)
+        {
+            std::shared_ptr<IXMLNode> font = child->GetChild(j);
+            if (font && IsNamed(*font, "font"))
+                fonts.push_back(std::move(font));
+        }
+    }
+    return root;
+}
+
+int32_t CBuildSettings_Fonts::ClearRedundantGensizes()
+{
+    m_ClearingInProgress = true;
+    TV_LOG_INFO(0, "Clearing Redundant gensizes!");
+    std::vector<std::shared_ptr<IXMLNode>> fonts;
+    const std::shared_ptr<IXMLNode> root = LoadFontDefinitions(fonts);
+    if (!root)
+    {
+        TV_LOG_ERROR(0, "Error occured while loading file: %s!", m_FontsDefinitionsFile.c_str());
+        m_ClearingInProgress = false;
+        return -1;
+    }
+    int32_t removed = 0;
+    for (const std::shared_ptr<IXMLNode>& font : fonts)
+    {
+        SFontDefinition definition;
+        CFontScript::ReadFontNode(font.get(), m_DefaultGenSizeFactor, definition);
+        if (!definition.m_GenSizeGiven)
+            continue;
+        const int32_t size = definition.m_Size > 0 ? definition.m_Size : 12;
+        const auto computed =
+            static_cast<int32_t>(static_cast<double>(size) * static_cast<double>(m_DefaultGenSizeFactor) + 0.5);
+        if (definition.m_GenSize != computed)
+            continue;
+        font->RemoveAttribute("gensize");
+        ++removed;
+    }
+    // Success is shown only when the script was really written; the failure is in the log.
+    if (SaveFontScript(root))
+    {
+        TV_LOG_INFO(0, "Clearing Redundant gensizes: DONE!");
+        const std::string text = "Removed " + std::to_string(removed) + " redundant gensizes!";
+        if (g_FontsMessageHook != nullptr)
+            g_FontsMessageHook(text, "Success!");
+        else
+            ShowErrorMessage(text, "Success!");
+    }
+    m_ClearingInProgress = false;
+    return removed;
+}
+
+bool CBuildSettings_Fonts::SaveFontScript(const std::shared_ptr<IXMLNode>& root) const
+{
+    const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem;
+    const std::string path = files ? files->GetFullPath(m_FontsDefinitionsFile) : std::string();
+    if (path.empty())
+    {
+        TV_LOG_ERROR(0, "File not found: %s!", m_FontsDefinitionsFile.c_str());
+        return false;
+    }
+    std::shared_ptr<IStream> memory = MemoryStream::Create(m_FontsDefinitionsFile.c_str());
+    root->SaveToStream(StreamWriter::Create(memory, false));
+    const std::string temporary = path + ".tmp";
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out)
+        {
+            out.write(reinterpret_cast<const char*>(memory->GetData()), static_cast<std::streamsize>(memory->GetSize()));
+            out.close();
+            written = !out.fail();
+        }
+    }
+    std::error_code error;
+    if (written)
+        std::filesystem::rename(temporary, path, error);
+    if (!written || error)
+    {
+        std::filesystem::remove(temporary, error);
+        TV_LOG_ERROR(0, "Error occured while saving to %s!", m_FontsDefinitionsFile.c_str());
+        return false;
+    }
+    return true;
 }
 
 void CBuildSettings_Fonts::InitDefaults()

@@ -13,6 +13,8 @@
 
 namespace Tovra
 {
+class IXMLNode;
+
 class CBuildSettings_ResourcesSetBase : public CBuildSettings
 {
     TV_RTTI_CLASS(CBuildSettings_ResourcesSetBase, CBuildSettings)
@@ -104,8 +106,22 @@ class CBuildSettings_Fonts : public CBuildSettings_Textures
     TV_RTTI_CLASS(CBuildSettings_Fonts, CBuildSettings_Textures)
 
 public:
+    // Shows the clean-up's result to the user; tests put a recorder in place (null restores the box).
+    using MessageHook = void (*)(const std::string& text, const std::string& caption);
+    static void SetMessageHook(MessageHook hook);
+
     void OnPropertyChange(const CClassField* field) override;
     void InitDefaults() override;
+
+    // The font script's root element with its font elements (also those of "language" elements), or null
+    // when the script cannot be read or is no font script.
+    std::shared_ptr<IXMLNode> LoadFontDefinitions(std::vector<std::shared_ptr<IXMLNode>>& fonts) const;
+    // Removes every "gensize" equal to the one the font's size and the set's factor give, writes the script
+    // back and reports the count; returns how many were removed (-1 when the script could not be read).
+    int32_t ClearRedundantGensizes();
+    // Writes a temporary file beside the script and renames it over the script, so a failed write leaves
+    // the old script as it was.
+    bool SaveFontScript(const std::shared_ptr<IXMLNode>& root) const;
 
     const std::string& GetFontsDefinitionsFile() const { return m_FontsDefinitionsFile; }
     float GetDefaultGensizeFactor() const { return m_DefaultGenSizeFactor; }
