@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/BuildSettings/CBuildSettings.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -398,8 +399,10 @@ TEST(MediaSettings, CopyingTheTargetFormatMakesTheFullScreenFormatEqual)
     for (int32_t preset : set.m_Preset)
         EXPECT_EQ(preset, -1);
     EXPECT_EQ(set.m_Audio[2], Sounds::GetAudioPresetSettings(8)) << "each preset was applied before it let go";
-    EXPECT_EQ(Videos::VideoContainerExtension(2), std::string("mp4"));
-    EXPECT_EQ(Videos::VideoContainerExtension(7), std::string("Unknown"));
+    // A prepared build's movie descriptor stands for the file of the set's container.
+    EXPECT_EQ(MovieFormatToExtension(0), "ogv");
+    EXPECT_EQ(MovieFormatToExtension(2), "mp4");
+    EXPECT_EQ(MovieFormatToExtension(7), "Unknown");
 }
 } // namespace Tovra::Test
 

@@ -686,12 +686,6 @@ bool CBuildSettings_Sounds::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     return true;
 }
 
-const char* CBuildSettings_Videos::VideoContainerExtension(int32_t container)
-{
-    static constexpr const char* kExtensions[] = {"ogv", "webm", "mp4", "bik"};
-    return container >= 0 && container < 4 ? kExtensions[container] : "Unknown";
-}
-
 void CBuildSettings_Videos::OnPropertyChange(const CClassField* field)
 {
     if (field != nullptr && field->GetName() == "Copy settings from Target format")

@@ -213,9 +213,6 @@ public:
     void OnPropertyChange(const CClassField* field) override;
     void InitDefaults() override;
 
-    // The movie file extension of a container: "ogv", "webm", "mp4", "bik"; "Unknown" for any other value.
-    static const char* VideoContainerExtension(int32_t container);
-
     SVideoTargetFormat m_TargetFormat;
     SVideoTargetFormat m_FullscreenTargetFormat;
 };
