@@ -217,6 +217,13 @@ TEST(MediaSettings, FieldsAreStoredUnderTheirPathsAndSurviveTheLoadInformation)
     EXPECT_TRUE(set->m_FullscreenTargetFormat.m_OutsidePackages);
     EXPECT_EQ(set->GetTextFiles(), (std::vector<std::string>{"a.xml", "b.xml"}));
     EXPECT_FLOAT_EQ(set->GetDefaultGensizeFactor(), 0.75f);
+    // What the start-up asks of the load information comes from these fields.
+    EXPECT_EQ(loadInfo.GetMovieFormat(), 2);
+    EXPECT_FLOAT_EQ(loadInfo.GetFontScale(), 0.75f);
+    EXPECT_EQ(loadInfo.GetTextFiles(), (std::vector<std::string>{"a.xml", "b.xml"}));
+    float zoom = 0.0f;
+    EXPECT_TRUE(loadInfo.GetMaxZoomFactor(0, zoom));
+    EXPECT_FLOAT_EQ(zoom, 1.5f);
 }
 
 TEST(MediaSettings, ItemSlotScaleTakesTheItemsFactorOnceWhenLoadedWithTheDefaultFlag)
