@@ -365,6 +365,31 @@ TEST(ShapesFit, AnyArrangementThatFitsSolvesTheFirstVersion)
     EXPECT_EQ(game.Cell(0).y, 0.0f);
 }
 
+TEST(ShapesFit, PickingUpAnotherBlockLetsTheHeldOneGoWithTheDropSound)
+{
+    SShapesFit game({"X", "X"});
+    EditFieldText(*game.m_Game, "Sound on block pick up", "pick");
+    EditFieldText(*game.m_Game, "Sound on block drop", "drop");
+    game.Launch();
+    MinigameJournal().clear();
+    SDragGestureEventInfo gesture;
+    game.m_Blocks[0]->FireDragStart(gesture);
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), game.m_Blocks[0]);
+    // Refused off the board: still held, no drop sound.
+    game.Drop(0, {800.0f, 500.0f});
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), game.m_Blocks[0]);
+    // The held block again (the drop's own pick-up and this one): nothing but its pick-up point changes.
+    game.m_Blocks[0]->FireDragStart(gesture);
+    EXPECT_EQ(JournalLines("sound"), (std::vector<std::string>{"sound pick"}));
+    game.m_Blocks[1]->FireDragStart(gesture);
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), game.m_Blocks[1]);
+    EXPECT_EQ(JournalLines("sound"), (std::vector<std::string>{"sound pick", "sound drop", "sound pick"}));
+    // A pause lets it go too.
+    game.m_Game->PauseGame();
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), nullptr);
+    EXPECT_EQ(JournalLines("sound drop").size(), 2u);
+}
+
 TEST(ShapesFit, ABlockWithoutAShapeIsNeverPlacedAndTheGameNeverFinishesByPlacement)
 {
     CCapturedLog log;
