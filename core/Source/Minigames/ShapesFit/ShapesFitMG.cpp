@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -378,9 +379,11 @@ void CShapesFitMinigame::ReadBlockSets(const std::string& text, size_t blockCoun
             size_t item = first;
             while (item <= last)
             {
-                size_t comma = text.find(',', item);
-                if (comma == std::string::npos || comma > last)
-                    comma = last;
+                // Searched within the line only: a text of many lines without commas stays linear.
+                const size_t comma = static_cast<size_t>(
+                    std::find(text.begin() + static_cast<std::ptrdiff_t>(item),
+                              text.begin() + static_cast<std::ptrdiff_t>(last), ',') -
+                    text.begin());
                 // The leading sign and digits of the item, as a decimal number; saturated so a long run
                 // of digits names no block.
                 size_t p = item;
