@@ -646,4 +646,18 @@ TEST(ShapesFit2, ASavedBoardKeepsCellsAndDesignedPlacesWithoutANewScatter)
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
 }
+TEST(ShapesFit, BothVersionsAnswerAResetWithTheCoresMessage)
+{
+    SShapesFit first({"X"});
+    first.Launch();
+    first.Drop(0, {100.0f, 100.0f});
+    SShapesFit2 second;
+    second.m_Game->LaunchGame();
+    CCapturedLog log;
+    first.m_Game->ResetGame();
+    second.m_Game->ResetGame();
+    EXPECT_EQ(log.Count("Reset function not implemented"), 2);
+    // Nothing moves: the placed block keeps its cell.
+    EXPECT_EQ(first.Cell(0).x, 0.0f);
+}
 } // namespace Tovra::Test

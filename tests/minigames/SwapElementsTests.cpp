@@ -408,3 +408,21 @@ TEST(SwapElements, DamagedSpeedsStillBringTheSlicesHome)
     }
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(SwapElements, ResetIsTheCoresMessageAndLeavesTheRingAsItIs)
+{
+    NiloSrand(2);
+    SSwapElements ring("9");
+    ring.Start();
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < 6; ++i)
+        slots.push_back(ring.m_Game->GetObject(i)->GetCurSlot());
+    CCapturedLog log;
+    ring.m_Game->ResetGame();
+    EXPECT_TRUE(log.Has("Reset function not implemented"));
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(ring.m_Game->GetObject(i)->GetCurSlot(), slots[static_cast<size_t>(i)]);
+}
+} // namespace Tovra::Test
