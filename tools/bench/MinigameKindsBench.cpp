@@ -610,7 +610,6 @@ private:
     bool m_Ready = false;
 };
 
-// ---- The cases ------------------------------------------------------------------------------------------
 // ---- ShapesFitScan ----------------------------------------------------------------------------------------
 
 constexpr int kFitBoard = 64;
@@ -759,6 +758,7 @@ private:
     bool m_Ready = false;
 };
 
+// ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
 [[maybe_unused]] const int kGearsLabyrinthRoute = RegisterPairedCase<CGearsLabyrinthRoute>("GearsLabyrinthRoute");
