@@ -14,6 +14,8 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -388,6 +390,25 @@ TEST(ShapesFit, PickingUpAnotherBlockLetsTheHeldOneGoWithTheDropSound)
     game.m_Game->PauseGame();
     EXPECT_EQ(game.m_Game->GetHeldBlock(), nullptr);
     EXPECT_EQ(JournalLines("sound drop").size(), 2u);
+}
+
+TEST(ShapesFit, TheHoldScenarioPlaysOnTheHeldBlockUntilItIsLetGo)
+{
+    SShapesFit game({"X", "X"});
+    auto scenario = game.h.Make<CScenario>("Hold", game.m_Game);
+    auto track = game.h.Make<CTrack>("Wobble", scenario);
+    game.m_Game->SetHoldScenarioObject(scenario);
+    game.Launch();
+    ASSERT_EQ(scenario->GetTrackCount(), 1u);
+    SDragGestureEventInfo gesture;
+    game.m_Blocks[1]->FireDragStart(gesture);
+    EXPECT_TRUE(scenario->IsPlaying());
+    EXPECT_EQ(track->GetTarget(), game.m_Blocks[1]);
+    // A fitting drop lets it go: the scenario stops.
+    game.Drop(1, {200.0f, 100.0f});
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), nullptr);
+    EXPECT_FALSE(scenario->IsPlaying());
+    EXPECT_EQ(scenario->GetTime(), 0.0f);
 }
 
 TEST(ShapesFit, ABlockWithoutAShapeIsNeverPlacedAndTheGameNeverFinishesByPlacement)
