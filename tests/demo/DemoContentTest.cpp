@@ -1871,7 +1871,9 @@ TEST(DemoContent, TheAchievementNoticeLeavesEveryRoomsPaintedNameInSight)
                             object.m_Parent->m_Name == "Slide")
                        held = &object;
                });
-    ASSERT_TRUE(notice && paper && held);
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(paper, nullptr);
+    ASSERT_NE(held, nullptr);
     const auto [noticeX, noticeY] = Pair(*notice, "Transformation.Position", 0.0f);
     const auto [heldX, heldY] = Pair(*held, "Position", 0.0f);
     const auto [width, height] = Pair(*paper, "|General|Graphics.Width", 0.0f);
