@@ -34,7 +34,7 @@ namespace
 {
 constexpr const char* kShapesFitSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kPickUpFunction = "OnBlockPickUp";
-constexpr const char* kDropFunction = "OnBlockDrop";
+constexpr const char* kShapesFitDropFunction = "OnBlockDrop";
 constexpr float kSolutionTolerance = 4.0f;
 const vec2 kNoHomePosition{512.0f, 384.0f};
 
@@ -294,7 +294,7 @@ bool CShapesFitMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
             FieldDropDownFactory(&ActionClassDropDown);
     }
     type->AddFunction(CreateFunction(kPickUpFunction, &C::OnBlockPickUp));
-    type->AddFunction(CreateFunction(kDropFunction, &C::OnBlockDrop));
+    type->AddFunction(CreateFunction(kShapesFitDropFunction, &C::OnBlockDrop));
     return true;
 }
 
@@ -471,13 +471,13 @@ void CShapesFitMinigame::InitializeGame()
             if (!block)
                 continue;
             block->ConnectTriggerTo("OnDragStart", this, kPickUpFunction);
-            block->ConnectTriggerTo("OnDragEnd", this, kDropFunction);
-            block->ConnectTriggerTo("OnDragCancel", this, kDropFunction);
+            block->ConnectTriggerTo("OnDragEnd", this, kShapesFitDropFunction);
+            block->ConnectTriggerTo("OnDragCancel", this, kShapesFitDropFunction);
             if (desktop)
             {
                 block->ConnectTriggerTo("OnGrabStart", this, kPickUpFunction);
-                block->ConnectTriggerTo("OnGrabEnd", this, kDropFunction);
-                block->ConnectTriggerTo("OnGrabCancel", this, kDropFunction);
+                block->ConnectTriggerTo("OnGrabEnd", this, kShapesFitDropFunction);
+                block->ConnectTriggerTo("OnGrabCancel", this, kShapesFitDropFunction);
             }
             block->SetSavedPosition(ToLocal(block->GetPositionAbsolute()));
         }
