@@ -107,6 +107,8 @@ const SKind kKinds[] = {
     {"rotate two parts", Fuzz::RotateTwoPartsSeed, Fuzz::kRotateTwoPartsFields, nullptr, nullptr,
      Fuzz::PlayRotateTwoParts},
     {"linked sliders", Fuzz::LinkedSlidersSeed, Fuzz::kLinkedSlidersFields, nullptr},
+    {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
+     Fuzz::PlayShootingRange},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -141,6 +141,29 @@ TEST(HintPresentation, APlainEffectPlaysUnderTheTemporaryParentAndFollowsItsObje
     EXPECT_EQ(point, (vec2{300.0f, 200.0f}));
 }
 
+// A hint on something outside the scene's view moves the view to it: a quarter of a second later the view
+// holds the object, with room around it.
+TEST(HintPresentation, TheCameraBringsTheHintedObjectIntoView)
+{
+    SHintsWorld w;
+    SPresentationRig rig(w);
+    auto scene = w.Make<CBaseScene2D>("Wide");
+    scene->SetViewPosition(vec2{0.0f, 0.0f});
+    scene->SetViewSize(vec2{512.0f, 384.0f});
+    auto lever = w.MakeClickable("Lever", scene);
+    lever->SetPosition(vec2{900.0f, 700.0f});
+    const auto holds = [](const rect& r, const vec2& p)
+    { return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom; };
+    ASSERT_FALSE(holds(scene->GetVisibleRect(), vec2{900.0f, 700.0f}));
+    vec2 unused;
+    TakeLastHintPoint(unused);
+    rig.hints->ShowHint();
+    for (int frame = 0; frame < 30; ++frame)
+        scene->Update(1.0f / 60.0f);
+    EXPECT_TRUE(holds(scene->GetVisibleRect(), vec2{900.0f, 700.0f}))
+        << scene->GetViewPosition().x << "," << scene->GetViewPosition().y << " " << scene->GetViewSize().x;
+}
+
 // With floating effects and a multi-flight set, a clone of the flight flies instead, on layer 13 in the first
 // scene of the location, and no scenario plays.
 TEST(HintPresentation, AFlightReplacesTheScenariosOnLayerThirteen)

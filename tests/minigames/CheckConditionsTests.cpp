@@ -265,8 +265,8 @@ TEST(SwitchableField, AnAnimatedSwitchFliesBothSymbolsAndHoldsOffOtherSwitchesUn
     EXPECT_FALSE(field.m_Field->IsSwitching());
     ExpectAt(field.At(1), vec2{100.0f, 100.0f}, "the new symbol on the field");
     ExpectAt(field.At(0), vec2{900.0f, 900.0f}, "the old one at the store");
-    EXPECT_EQ(MinigameJournal(),
-              std::vector<std::string>({"actions OnSwitchSymbol", "actions OnSymbolSwitched", "actions OnSolved"}));
+    EXPECT_EQ(MinigameJournal(), std::vector<std::string>({"actions OnSwitchSymbol",
+                                                           "actions OnSymbolSwitched", "actions OnSolved"}));
     EXPECT_TRUE(field.m_Field->IsSolved());
 
     field.m_Field->FireClickEvents(CLICK_LEFT, vec2{150.0f, 150.0f});
@@ -275,15 +275,16 @@ TEST(SwitchableField, AnAnimatedSwitchFliesBothSymbolsAndHoldsOffOtherSwitchesUn
 
 TEST(SwitchableField, ASwitchWithNoDurationPlacesAtOnceAndFreesTheField)
 {
-    for (const float duration : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
-                                 std::numeric_limits<float>::infinity()})
+    for (const float duration :
+         {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
     {
         SSwitchField field;
         field.m_Field->SetSwitchDuration(duration);
         field.m_Field->SwitchToNext();
         EXPECT_FALSE(field.m_Field->IsSwitching()) << duration;
         ExpectAt(field.At(1), vec2{100.0f, 100.0f}, "placed at once");
-        EXPECT_EQ(MinigameJournal(), std::vector<std::string>({"actions OnSwitchSymbol", "actions OnSymbolSwitched"}))
+        EXPECT_EQ(MinigameJournal(),
+                  std::vector<std::string>({"actions OnSwitchSymbol", "actions OnSymbolSwitched"}))
             << duration;
         field.m_Field->SwitchToNext();
         EXPECT_EQ(field.m_Field->GetCurrentPosition(), 2) << duration << ": the field is not dead";
@@ -317,7 +318,8 @@ TEST(SwitchableField, NoValidPositionsLogsAndChangesNothing)
     CCapturedLog log;
     field.m_Field->Solve();
     field.m_Field->FastForward();
-    EXPECT_EQ(log.CountLine("No Valid Positions in " + field.m_Field->GetPath() + "!"), 2) << testing::PrintToString(log.Lines());
+    EXPECT_EQ(log.CountLine("No Valid Positions in " + field.m_Field->GetPath() + "!"), 2)
+        << testing::PrintToString(log.Lines());
     EXPECT_FALSE(field.m_Field->IsSwitching());
     EXPECT_FALSE(field.m_Field->IsStarted());
     EXPECT_FALSE(field.m_Field->IsSolved()) << "an empty list is never solved";

@@ -24,7 +24,8 @@ struct SLinkedSliders
     {
         h.Hear(m_Game, {"OnFinished"});
         for (const auto& slider : {m_A, m_B})
-            h.HearLists(slider, {"OnCorrectPosition", "OnIncorrectPosition", "OnSliderPickedUp", "OnSliderDropped"});
+            h.HearLists(slider,
+                        {"OnCorrectPosition", "OnIncorrectPosition", "OnSliderPickedUp", "OnSliderDropped"});
         m_A->SetTrack(vec2{0.0f, 0.0f}, vec2{0.0f, 100.0f});
         m_B->SetTrack(vec2{100.0f, 0.0f}, vec2{100.0f, 100.0f});
         for (const auto& slider : {m_A, m_B})
@@ -83,7 +84,12 @@ TEST(LinkedSlidersGame, ADragMovesLinkedSlidersTheSameDistanceAlongTheirOwnTrack
         {"linked, towards the top", false, -30.0f, {100.0f, 100.0f}, 0.5f, 20.0f},
         {"twice as long a track: half the fraction", false, 30.0f, {100.0f, 200.0f}, 0.25f, 80.0f},
         {"already at the bottom stays", false, 30.0f, {100.0f, 100.0f}, 1.0f, 100.0f},
-        {"from the bottom towards the top by the full distance", false, -30.0f, {100.0f, 100.0f}, 1.0f, 70.0f},
+        {"from the bottom towards the top by the full distance",
+         false,
+         -30.0f,
+         {100.0f, 100.0f},
+         1.0f,
+         70.0f},
     };
     for (const SCase& c : cases)
     {
@@ -177,7 +183,8 @@ TEST(LinkedSlidersSolve, TheWinningDropFinishesBeforeItsDroppedEventAndALosingOn
     SLinkedSliders::Drag(*board.m_A, 30.0f);
     EXPECT_EQ(JournalLines("actions "),
               std::vector<std::string>({"actions OnSliderPickedUp", "actions OnCorrectPosition",
-                                        "actions OnCorrectPosition", "actions OnFinished", "actions OnSliderDropped"}));
+                                        "actions OnCorrectPosition", "actions OnFinished",
+                                        "actions OnSliderDropped"}));
     EXPECT_FALSE(board.m_Game->WasSkipped());
 }
 

@@ -126,9 +126,7 @@ TEST(MinigameClasses, TheKindsBlockRegistersInItsOrderWithItsBasesAndFlags)
         EXPECT_NE(h->CreateObject(std::string("Made") + row.name, row.name, nullptr), nullptr) << row.name;
     }
     // The kinds still to come; each that joins the build is checked above.
-    const std::vector<std::string> toCome = {"CShootingArea", "CCowboyRow",     "CCowboy",
-                                             "CShootingRangeMinigame", "CLetterItemBox", "CLetterItem",
-                                             "CLettersMinigame"};
+    const std::vector<std::string> toCome = {"CLetterItemBox", "CLetterItem", "CLettersMinigame"};
     for (const std::string& name : unbuilt)
         EXPECT_NE(std::find(toCome.begin(), toCome.end(), name), toCome.end()) << name << " is not built";
 }

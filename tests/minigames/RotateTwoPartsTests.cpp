@@ -83,7 +83,8 @@ TEST(RotateTwoParts, NoGroupStartsAtItsCorrectAngleAndAGroupSharesOneAngle)
             EXPECT_EQ(parts[0]->GetCurrentAngle() % 45, 0);
             EXPECT_EQ(parts[0]->GetCurrentAngle(), parts[1]->GetCurrentAngle()) << "seed " << seed;
             EXPECT_EQ(parts[1]->GetCorrectAngle(), g * 90) << "the group's rotation is copied";
-            EXPECT_NEAR(parts[0]->GetRotation(), parts[0]->GetCurrentAngle() * std::numbers::pi / 180.0, 1e-4);
+            EXPECT_NEAR(parts[0]->GetRotation(), parts[0]->GetCurrentAngle() * std::numbers::pi / 180.0,
+                        1e-4);
         }
     }
 }
@@ -165,8 +166,9 @@ TEST(RotateTwoParts, BothLayersSolvedByOneTurnTellBlueBeforeYellowAndFinish)
     game.m_Game->SetStateYellow();
     game.m_Game->RotateLeftPart();
     game.Frames(9);
-    EXPECT_EQ(JournalLines("actions "),
-              std::vector<std::string>({"actions OnBlueSolved", "actions OnYellowSolved", "actions OnFinished"}));
+    EXPECT_EQ(
+        JournalLines("actions "),
+        std::vector<std::string>({"actions OnBlueSolved", "actions OnYellowSolved", "actions OnFinished"}));
     EXPECT_FALSE(game.m_Game->WasSkipped());
 }
 
@@ -225,7 +227,8 @@ TEST(RotateTwoParts, FastForwardMidTurnEndsTheTurnAndTests)
     part->FastForward();
     EXPECT_FALSE(part->IsTurning());
     EXPECT_EQ(part->GetCurrentAngle(), 45);
-    EXPECT_EQ(JournalLines("actions "), std::vector<std::string>({"actions OnYellowSolved", "actions OnFinished"}));
+    EXPECT_EQ(JournalLines("actions "),
+              std::vector<std::string>({"actions OnYellowSolved", "actions OnFinished"}));
 }
 
 TEST(RotateTwoParts, SkipShowsEveryCorrectAngleAndBothLayersWithoutTheSolvedEvents)

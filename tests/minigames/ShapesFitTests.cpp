@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/Base/NiloRandom.h"
@@ -19,7 +22,7 @@ namespace Tovra::Test
 {
 namespace
 {
-std::vector<std::pair<int32_t, int32_t>> FilledCells(const SShapeGrid& grid)
+std::vector<std::pair<int32_t, int32_t>> FilledShapeCells(const SShapeGrid& grid)
 {
     std::vector<std::pair<int32_t, int32_t>> cells;
     for (int32_t r = 0; r < grid.m_Height; ++r)
@@ -29,66 +32,66 @@ std::vector<std::pair<int32_t, int32_t>> FilledCells(const SShapeGrid& grid)
     return cells;
 }
 
-SShapeGrid FirstReader(const std::string& text)
+SShapeGrid ReadFirstShape(const std::string& text)
 {
     SShapeGrid grid;
     CShapesFitMinigame::ParseShape(text, grid);
     return grid;
 }
 
-SShapeGrid SecondReader(const std::string& text)
+SShapeGrid ReadSecondShape(const std::string& text)
 {
     SShapeGrid grid;
     grid.Parse(text);
     return grid;
 }
 
-using SCells = std::vector<std::pair<int32_t, int32_t>>;
+using SShapeCells = std::vector<std::pair<int32_t, int32_t>>;
 } // namespace
 
 // ---- Grids -------------------------------------------------------------------------------------------------
 
 TEST(ShapesFit, BothReadersReadTheLShapeWithTypedSeparators)
 {
-    for (const SShapeGrid& grid : {FirstReader("XXX\\nX.."), SecondReader("XXX\\nX..")})
+    for (const SShapeGrid& grid : {ReadFirstShape("XXX\\nX.."), ReadSecondShape("XXX\\nX..")})
     {
         EXPECT_EQ(grid.m_Width, 3);
         EXPECT_EQ(grid.m_Height, 2);
-        EXPECT_EQ(FilledCells(grid), (SCells{{0, 0}, {1, 0}, {2, 0}, {0, 1}}));
+        EXPECT_EQ(FilledShapeCells(grid), (SShapeCells{{0, 0}, {1, 0}, {2, 0}, {0, 1}}));
     }
     // A line feed byte is no separator: it is a filled cell of one long row.
-    EXPECT_EQ(FirstReader("X\nX").m_Height, 1);
-    EXPECT_EQ(SecondReader("X\nX").m_Height, 1);
+    EXPECT_EQ(ReadFirstShape("X\nX").m_Height, 1);
+    EXPECT_EQ(ReadSecondShape("X\nX").m_Height, 1);
     // Only "0", "." and spaces are empty.
-    EXPECT_TRUE(FilledCells(SecondReader("0. \\n.0 ")).empty());
-    EXPECT_EQ(SecondReader("0. \\n.0 ").m_Width, 3);
+    EXPECT_TRUE(FilledShapeCells(ReadSecondShape("0. \\n.0 ")).empty());
+    EXPECT_EQ(ReadSecondShape("0. \\n.0 ").m_Width, 3);
 }
 
 TEST(ShapesFit, TheReadersDifferOnCarriageReturnsShortRowsAndSeparators)
 {
     // The first reader skips a carriage return's cell, the second fills it.
-    const SShapeGrid first = FirstReader("X\r\\nXX");
-    const SShapeGrid second = SecondReader("X\r\\nXX");
+    const SShapeGrid first = ReadFirstShape("X\r\\nXX");
+    const SShapeGrid second = ReadSecondShape("X\r\\nXX");
     EXPECT_EQ(first.m_Width, 2);
     EXPECT_EQ(second.m_Width, 2);
     EXPECT_FALSE(first.GetCell(1, 0));
     EXPECT_TRUE(second.GetCell(1, 0));
     EXPECT_TRUE(first.GetCell(1, 1));
     // A row longer than those before it keeps every cell where it was drawn.
-    EXPECT_EQ(FilledCells(FirstReader("X\\nXX\\nX")), (SCells{{0, 0}, {0, 1}, {1, 1}, {0, 2}}));
+    EXPECT_EQ(FilledShapeCells(ReadFirstShape("X\\nXX\\nX")), (SShapeCells{{0, 0}, {0, 1}, {1, 1}, {0, 2}}));
 
-    const SShapeGrid shortRow = SecondReader("XX\\nX");
+    const SShapeGrid shortRow = ReadSecondShape("XX\\nX");
     EXPECT_EQ(shortRow.m_Width, 2);
     EXPECT_EQ(shortRow.m_Height, 2);
     EXPECT_FALSE(shortRow.GetCell(1, 1));
 
-    const SShapeGrid leading = SecondReader("\\nXX");
+    const SShapeGrid leading = ReadSecondShape("\\nXX");
     EXPECT_EQ(leading.m_Height, 2);
-    EXPECT_EQ(FilledCells(leading), (SCells{{0, 1}, {1, 1}}));
+    EXPECT_EQ(FilledShapeCells(leading), (SShapeCells{{0, 1}, {1, 1}}));
     // A trailing separator adds no row in either reader.
-    EXPECT_EQ(SecondReader("XX\\n").m_Height, 1);
-    EXPECT_EQ(FirstReader("XX\\n").m_Height, 1);
-    EXPECT_EQ(FirstReader("").m_Width, 0);
+    EXPECT_EQ(ReadSecondShape("XX\\n").m_Height, 1);
+    EXPECT_EQ(ReadFirstShape("XX\\n").m_Height, 1);
+    EXPECT_EQ(ReadFirstShape("").m_Width, 0);
 }
 
 TEST(ShapesFit, HugeDescriptorsGiveAnEmptyGridAndAWarning)
@@ -101,7 +104,7 @@ TEST(ShapesFit, HugeDescriptorsGiveAnEmptyGridAndAWarning)
     for (int reader = 0; reader < 2; ++reader)
     {
         CCapturedLog log;
-        const SShapeGrid grid = reader == 0 ? FirstReader(huge) : SecondReader(huge);
+        const SShapeGrid grid = reader == 0 ? ReadFirstShape(huge) : ReadSecondShape(huge);
         EXPECT_EQ(grid.m_Width, 0) << reader;
         EXPECT_EQ(grid.m_Height, 0) << reader;
         EXPECT_TRUE(grid.m_Cells.empty()) << reader;
@@ -110,16 +113,16 @@ TEST(ShapesFit, HugeDescriptorsGiveAnEmptyGridAndAWarning)
     std::string edge;
     for (int i = 0; i < 256; ++i)
         edge += std::string(256, 'X') + "\\n";
-    EXPECT_EQ(SecondReader(edge).m_Width, 256);
-    EXPECT_EQ(FirstReader(edge).m_Height, 256);
+    EXPECT_EQ(ReadSecondShape(edge).m_Width, 256);
+    EXPECT_EQ(ReadFirstShape(edge).m_Height, 256);
     // One cell far out on a single row is as huge as a full rectangle.
-    EXPECT_EQ(FirstReader(std::string(70000, '.')).m_Width, 0);
+    EXPECT_EQ(ReadFirstShape(std::string(70000, '.')).m_Width, 0);
 }
 
 TEST(ShapesFit, FitsReadsCellsOffTheOtherGridAsEmpty)
 {
-    const SShapeGrid board = SecondReader("XXX\\nXXX");
-    const SShapeGrid block = SecondReader("XX");
+    const SShapeGrid board = ReadSecondShape("XXX\\nXXX");
+    const SShapeGrid block = ReadSecondShape("XX");
     EXPECT_TRUE(SShapeGrid::Fits(block, board, 1, 1, true));
     EXPECT_FALSE(SShapeGrid::Fits(block, board, 2, 0, true));
     // A cell left of column 0 or above row 0 is empty: no fit on the board, no obstacle for a neighbour.
@@ -128,7 +131,7 @@ TEST(ShapesFit, FitsReadsCellsOffTheOtherGridAsEmpty)
     EXPECT_TRUE(SShapeGrid::Fits(block, board, -2, 0, false));
     EXPECT_FALSE(SShapeGrid::Fits(block, board, -1, 0, false));
     // A shape without a filled cell fits anywhere and overlaps nothing.
-    const SShapeGrid empty = SecondReader("..\\n..");
+    const SShapeGrid empty = ReadSecondShape("..\\n..");
     EXPECT_TRUE(SShapeGrid::Fits(empty, board, -5, 9, true));
     EXPECT_TRUE(SShapeGrid::Fits(empty, board, 0, 0, false));
     EXPECT_TRUE(CShapesFitMinigame::Fits(block, board, 1, 0, true));

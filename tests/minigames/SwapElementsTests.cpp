@@ -38,7 +38,7 @@ namespace
 {
 constexpr float kSwapPi = 3.14159265f;
 
-bool SameColor(const color& a, const color& b)
+bool SameSliceColor(const color& a, const color& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -82,7 +82,7 @@ struct SSwapElementsT
 using SSwapElements = SSwapElementsT<>;
 
 // The pointer at that angle of sweep from straight above the ring's centre.
-vec2 Sweep(const vec2& centre, float radians)
+vec2 SweepAroundRing(const vec2& centre, float radians)
 {
     return centre + vec2{50.0f * std::sin(radians), -50.0f * std::cos(radians)};
 }
@@ -114,11 +114,11 @@ TEST(SwapElements, ChoosingLightsTheSlicesWithinTheSwapDistance)
     const color white{1.0f, 1.0f, 1.0f, 1.0f};
     ring.m_Game->OnElementChosen(ring.InSlot(0), {});
     EXPECT_EQ(JournalLines("actions"), (std::vector<std::string>{"actions OnSelect"}));
-    EXPECT_TRUE(SameColor(ring.InSlot(0)->GetDefaultColor(), ring.m_Game->GetSelectedColor()));
+    EXPECT_TRUE(SameSliceColor(ring.InSlot(0)->GetDefaultColor(), ring.m_Game->GetSelectedColor()));
     for (int32_t slot = 1; slot < 6; ++slot)
     {
         const bool lit = slot == 1 || slot == 5;
-        EXPECT_TRUE(SameColor(ring.InSlot(slot)->GetDefaultColor(), lit ? ring.m_Game->GetAvailableColor() : white))
+        EXPECT_TRUE(SameSliceColor(ring.InSlot(slot)->GetDefaultColor(), lit ? ring.m_Game->GetAvailableColor() : white))
             << slot;
     }
     // Slot 3 is too far: the selection goes, nothing moves.
@@ -127,7 +127,7 @@ TEST(SwapElements, ChoosingLightsTheSlicesWithinTheSwapDistance)
     EXPECT_EQ(ring.m_Game->GetSelectedElement(), nullptr);
     EXPECT_EQ(ring.m_Game->GetObject(3)->GetCurSlot(), 3);
     for (int32_t slot = 0; slot < 6; ++slot)
-        EXPECT_TRUE(SameColor(ring.InSlot(slot)->GetDefaultColor(), white)) << slot;
+        EXPECT_TRUE(SameSliceColor(ring.InSlot(slot)->GetDefaultColor(), white)) << slot;
     // Choosing the selected slice again deselects too; with nothing selected an empty choice does nothing.
     ring.m_Game->OnElementChosen(ring.InSlot(2), {});
     ring.m_Game->OnElementChosen(ring.InSlot(2), {});
@@ -270,19 +270,19 @@ TEST(SwapElements, ADragExchangesWithTheNeighbourOnceWithinAFractionOfASlice)
     ring.m_Game->OnElementChosen(ring.InSlot(3), {});
     const vec2 centre = dragged->GetPositionAbsolute();
     SDragGestureEventInfo gesture;
-    gesture.position = Sweep(centre, 0.0f);
+    gesture.position = SweepAroundRing(centre, 0.0f);
     dragged->DragStart(gesture);
     EXPECT_EQ(gesture.value, -1);
     EXPECT_TRUE(dragged->IsDragging());
     EXPECT_EQ(dragged->GetLayer(), CSwapElementsObject::kDraggedLayer);
     // (2 pi / 6) / 2.2 is about 27.27 degrees short of the neighbour's 60.
     const float degree = kSwapPi / 180.0f;
-    gesture.position = Sweep(centre, 32.5f * degree);
+    gesture.position = SweepAroundRing(centre, 32.5f * degree);
     dragged->DragUpdate(gesture);
     EXPECT_NEAR(dragged->GetRotation(), 32.5f * degree, 1e-4f);
     EXPECT_EQ(dragged->GetCurSlot(), 0);
     EXPECT_FALSE(ring.m_Game->IsSolved());
-    gesture.position = Sweep(centre, 33.0f * degree);
+    gesture.position = SweepAroundRing(centre, 33.0f * degree);
     dragged->DragUpdate(gesture);
     EXPECT_EQ(dragged->GetCurSlot(), 1);
     EXPECT_EQ(neighbour->GetCurSlot(), 0);
@@ -296,9 +296,9 @@ TEST(SwapElements, ADragExchangesWithTheNeighbourOnceWithinAFractionOfASlice)
                                         "actions OnDeselect"}));
     EXPECT_TRUE(JournalLines("actions OnSwap").empty());
     // A cancelled drag turns back at once.
-    gesture.position = Sweep(centre, 60.0f * degree);
+    gesture.position = SweepAroundRing(centre, 60.0f * degree);
     dragged->DragStart(gesture);
-    gesture.position = Sweep(centre, 70.0f * degree);
+    gesture.position = SweepAroundRing(centre, 70.0f * degree);
     dragged->DragUpdate(gesture);
     dragged->DragCancel(gesture);
     EXPECT_NEAR(dragged->GetRotation(), 60.0f * degree, 1e-4f);

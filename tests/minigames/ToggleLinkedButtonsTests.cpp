@@ -118,13 +118,13 @@ TEST(ToggleLinkedButtons, PressesThatDoNotCountChangeNothing)
     const SCase cases[] = {
         {"right button", [](SToggleButtons& b) { b.m_A->FireMouseButtonDown(MOUSE_CODE_RIGHT, vec2{}); }},
         {"touch that is no press",
-         [](SToggleButtons& b) {
+         [](SToggleButtons& b)
+         {
              SGestureEventInfo tap = TouchPress();
              tap.type = GESTURE_TAP;
              b.m_A->SimpleTouchEnd(tap);
          }},
-        {"before launch",
-         [](SToggleButtons& b) { b.m_A->Press(); }},
+        {"before launch", [](SToggleButtons& b) { b.m_A->Press(); }},
     };
     for (const SCase& c : cases)
     {

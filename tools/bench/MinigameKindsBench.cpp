@@ -18,6 +18,11 @@
 // pointer moves, each choosing the piece under the pointer and the neighbour across the nearest edge when the
 // pointer has left the chosen piece, beside the plain barycentric test of the same points over the same
 // triangles.
+// ShapesFitScan: the shapes-fit fit test of a 5 × 5 block (a plus sign) over a 64 × 64 board with holes at
+// every offset from (-5, -5) to (64, 64), beside a plain loop over the same cells in std::vector<bool>: what
+// the grid's bounds and bit count checks cost.
+// SliceAnimate: 64 swap-elements slices turning towards their slots for 10,000 frames (Animate with its layer
+// and transform updates), beside the bare angle arithmetic of the same step on plain floats.
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
@@ -40,6 +45,8 @@
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
+#include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbols.h"
 #include "core/Source/Minigames/SwitchTriangles/CSwitchTrianglesMinigame.h"
@@ -603,12 +610,162 @@ private:
     bool m_Ready = false;
 };
 
+// ---- ShapesFitScan ----------------------------------------------------------------------------------------
+
+constexpr int kFitBoard = 64;
+constexpr int kFitBlock = 5;
+
+class CShapesFitScan
+{
+public:
+    CShapesFitScan()
+    {
+        std::string board;
+        for (int r = 0; r < kFitBoard; ++r)
+        {
+            for (int c = 0; c < kFitBoard; ++c)
+                board += (r * 7 + c * 3) % 11 == 0 ? '.' : 'X';
+            board += "\\n";
+        }
+        m_Board.Parse(board);
+        m_Block.Parse("..X..\\n..X..\\nXXXXX\\n..X..\\n..X..");
+        m_BareBoard.assign(static_cast<size_t>(kFitBoard * kFitBoard), false);
+        for (int r = 0; r < kFitBoard; ++r)
+            for (int c = 0; c < kFitBoard; ++c)
+                m_BareBoard[static_cast<size_t>(r * kFitBoard + c)] = m_Board.GetCell(c, r);
+        m_BareBlock.assign(static_cast<size_t>(kFitBlock * kFitBlock), false);
+        for (int r = 0; r < kFitBlock; ++r)
+            for (int c = 0; c < kFitBlock; ++c)
+                m_BareBlock[static_cast<size_t>(r * kFitBlock + c)] = m_Block.GetCell(c, r);
+        m_Ready = Engine() && Bare() && m_EngineFits == m_BareFits && m_EngineFits > 0;
+    }
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_EngineFits = 0;
+        for (int y = -kFitBlock; y <= kFitBoard; ++y)
+            for (int x = -kFitBlock; x <= kFitBoard; ++x)
+                m_EngineFits += SShapeGrid::Fits(m_Block, m_Board, x, y, true) ? 1 : 0;
+        benchmark::DoNotOptimize(m_EngineFits);
+        return true;
+    }
+    bool Bare()
+    {
+        m_BareFits = 0;
+        for (int y = -kFitBlock; y <= kFitBoard; ++y)
+            for (int x = -kFitBlock; x <= kFitBoard; ++x)
+            {
+                bool fits = true;
+                for (int r = 0; r < kFitBlock && fits; ++r)
+                    for (int c = 0; c < kFitBlock && fits; ++c)
+                    {
+                        if (!m_BareBlock[static_cast<size_t>(r * kFitBlock + c)])
+                            continue;
+                        const int bx = x + c;
+                        const int by = y + r;
+                        fits = bx >= 0 && by >= 0 && bx < kFitBoard && by < kFitBoard &&
+                               m_BareBoard[static_cast<size_t>(by * kFitBoard + bx)];
+                    }
+                m_BareFits += fits ? 1 : 0;
+            }
+        benchmark::DoNotOptimize(m_BareFits);
+        return true;
+    }
+
+private:
+    SShapeGrid m_Board;
+    SShapeGrid m_Block;
+    std::vector<bool> m_BareBoard;
+    std::vector<bool> m_BareBlock;
+    int64_t m_EngineFits = 0;
+    int64_t m_BareFits = 0;
+    bool m_Ready = false;
+};
+
+// ---- SliceAnimate -----------------------------------------------------------------------------------------
+
+constexpr int kSlices = 64;
+constexpr int kSliceFrames = 10000;
+constexpr float kSliceFrame = 0.0003f;
+constexpr float kSliceStart = 3.0f;
+
+class CSliceAnimate
+{
+public:
+    CSliceAnimate()
+    {
+        m_Game = m_Hierarchy->CreateObject<CSwapElements>("Medallion", nullptr);
+        for (int i = 0; i < kSlices; ++i)
+            m_Slices.push_back(m_Hierarchy->CreateObject<CSwapElementsObject>("Slice" + std::to_string(i), m_Game));
+        m_Ready = Engine() && Bare() && std::fabs(m_EngineSum - m_BareSum) < 1e-2;
+    }
+    ~CSliceAnimate()
+    {
+        m_Slices.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSliceAnimate(const CSliceAnimate&) = delete;
+    CSliceAnimate& operator=(const CSliceAnimate&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (const std::shared_ptr<CSwapElementsObject>& slice : m_Slices)
+        {
+            slice->SetDestRotation(0.0f);
+            slice->SetRotation(kSliceStart);
+        }
+        int moving = 0;
+        for (int frame = 0; frame < kSliceFrames; ++frame)
+            for (const std::shared_ptr<CSwapElementsObject>& slice : m_Slices)
+                moving += slice->Animate(kSliceFrame) ? 1 : 0;
+        m_EngineSum = 0.0;
+        for (const std::shared_ptr<CSwapElementsObject>& slice : m_Slices)
+            m_EngineSum += slice->GetRotation();
+        benchmark::DoNotOptimize(moving);
+        return moving == kSlices * kSliceFrames;
+    }
+    bool Bare()
+    {
+        m_Rotations.assign(kSlices, kSliceStart);
+        const float turn = CSwapElementsObject::kDefaultTurnSpeed * kSliceFrame;
+        for (int frame = 0; frame < kSliceFrames; ++frame)
+            for (float& rotation : m_Rotations)
+            {
+                const float diff = SwapElements::AngleDifference(rotation, 0.0f);
+                if (std::fabs(diff) <= turn)
+                    rotation = 0.0f;
+                else
+                    rotation += diff > 0.0f ? turn : -turn;
+            }
+        m_BareSum = 0.0;
+        for (float rotation : m_Rotations)
+            m_BareSum += rotation;
+        benchmark::DoNotOptimize(m_BareSum);
+        return true;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwapElements> m_Game;
+    std::vector<std::shared_ptr<CSwapElementsObject>> m_Slices;
+    std::vector<float> m_Rotations;
+    double m_EngineSum = 0.0;
+    double m_BareSum = 0.0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
 [[maybe_unused]] const int kGearsLabyrinthRoute = RegisterPairedCase<CGearsLabyrinthRoute>("GearsLabyrinthRoute");
 [[maybe_unused]] const int kVisitOnceGraphText = RegisterPairedCase<CVisitOnceGraphText>("VisitOnceGraphText");
 [[maybe_unused]] const int kTriangleHover = RegisterPairedCase<CTriangleHover>("TriangleHover");
+[[maybe_unused]] const int kShapesFitScan = RegisterPairedCase<CShapesFitScan>("ShapesFitScan");
+[[maybe_unused]] const int kSliceAnimate = RegisterPairedCase<CSliceAnimate>("SliceAnimate");
 [[maybe_unused]] const int kCheckConditionsFrames =
     RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
+#include "core/Source/Minigames/Core/CachedAncestor.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/Core/MinigameGeometry.h"
@@ -57,7 +58,8 @@ bool CLinkedSlider::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Correct Percentage", &C::m_CorrectPercentage));
     type->AddField(CreateField("", "Start Percentage", &C::m_StartPercentage));
     type->AddField(CreateField("", "Tolerance in pixels", &C::m_Tolerance));
-    for (const char* event : {kSliderCorrectEvent, kSliderIncorrectEvent, kSliderPickedUpEvent, kSliderDroppedEvent})
+    for (const char* event :
+         {kSliderCorrectEvent, kSliderIncorrectEvent, kSliderPickedUpEvent, kSliderDroppedEvent})
         type->AddField(SetFieldFlags(CreateField("Events", event), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
     type->AddField(CreateField("", "Cursor", &C::m_Cursor)) | FieldFlags(kFieldPickedFromList);
@@ -66,17 +68,7 @@ bool CLinkedSlider::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 std::shared_ptr<CLinkedSlidersMinigame> CLinkedSlider::GetMinigame()
 {
-    if (std::shared_ptr<CLinkedSlidersMinigame> cached = m_OwnerMinigame.lock())
-        return cached;
-    for (std::shared_ptr<CHierarchyObject> parent = GetParent(); parent; parent = parent->GetParent())
-    {
-        if (std::shared_ptr<CLinkedSlidersMinigame> found = DynamicCast<CLinkedSlidersMinigame>(parent))
-        {
-            m_OwnerMinigame = found;
-            return found;
-        }
-    }
-    return nullptr;
+    return FindCachedAncestor(*this, m_OwnerMinigame);
 }
 
 void CLinkedSlider::AddLinkedSlider(const std::shared_ptr<CLinkedSlider>& slider, bool reverse)
@@ -186,7 +178,8 @@ void CLinkedSlider::DragUpdate(SDragGestureEventInfo& gesture)
     const vec2 old = GetPosition();
     const float moved = SliderDistance(next, old);
     SetPosition(next);
-    const bool towardsBottom = SliderDistanceSquared(old, m_TopPosition) <= SliderDistanceSquared(next, m_TopPosition);
+    const bool towardsBottom =
+        SliderDistanceSquared(old, m_TopPosition) <= SliderDistanceSquared(next, m_TopPosition);
     for (const reference_ptr<CLinkedSlider>& entry : m_LinkedSliders)
     {
         if (std::shared_ptr<CLinkedSlider> slider = entry.lock())
@@ -249,8 +242,10 @@ void CLinkedSlider::RefreshRenderState()
     { renderer->AddDebugLine(ParentToWorld(from, true), ParentToWorld(to, true), value); };
     auto cross = [&](const vec2& at, const color& value)
     {
-        line(vec2{at.x + kSliderCross, at.y + kSliderCross}, vec2{at.x - kSliderCross, at.y - kSliderCross}, value);
-        line(vec2{at.x + kSliderCross, at.y - kSliderCross}, vec2{at.x - kSliderCross, at.y + kSliderCross}, value);
+        line(vec2{at.x + kSliderCross, at.y + kSliderCross}, vec2{at.x - kSliderCross, at.y - kSliderCross},
+             value);
+        line(vec2{at.x + kSliderCross, at.y - kSliderCross}, vec2{at.x - kSliderCross, at.y + kSliderCross},
+             value);
     };
     const color green{0.0f, 1.0f, 0.0f, 1.0f};
     const color blue{0.0f, 0.0f, 1.0f, 1.0f};

@@ -7,6 +7,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/Minigames/Core/CachedAncestor.h"
 #include "core/Source/RTTI/CClassField.h"
 
 namespace Tovra
@@ -40,14 +41,7 @@ bool CRotatingPart::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 std::shared_ptr<CRotateTwoPartsMinigame> CRotatingPart::GetMinigame()
 {
-    if (std::shared_ptr<CRotateTwoPartsMinigame> cached = m_Minigame.lock())
-        return cached;
-    std::shared_ptr<CHierarchyObject> parent = GetParent();
-    while (parent && !DynamicCast<CRotateTwoPartsMinigame>(parent))
-        parent = parent->GetParent();
-    std::shared_ptr<CRotateTwoPartsMinigame> found = DynamicCast<CRotateTwoPartsMinigame>(parent);
-    m_Minigame = found;
-    return found;
+    return FindCachedAncestor(*this, m_Minigame);
 }
 
 void CRotatingPart::StartTurn(bool clockwise)
@@ -143,10 +137,14 @@ CRotateTwoPartsMinigame::PartList& CRotateTwoPartsMinigame::Parts(EGroup group)
 {
     switch (group)
     {
-    case GROUP_LEFT_YELLOW: return m_LeftYellowParts;
-    case GROUP_RIGHT_YELLOW: return m_RightYellowParts;
-    case GROUP_LEFT_BLUE: return m_LeftBlueParts;
-    default: return m_RightBlueParts;
+    case GROUP_LEFT_YELLOW:
+        return m_LeftYellowParts;
+    case GROUP_RIGHT_YELLOW:
+        return m_RightYellowParts;
+    case GROUP_LEFT_BLUE:
+        return m_LeftBlueParts;
+    default:
+        return m_RightBlueParts;
     }
 }
 
@@ -159,10 +157,14 @@ uint32_t& CRotateTwoPartsMinigame::CorrectRotation(EGroup group)
 {
     switch (group)
     {
-    case GROUP_LEFT_YELLOW: return m_LeftYellowCorrect;
-    case GROUP_RIGHT_YELLOW: return m_RightYellowCorrect;
-    case GROUP_LEFT_BLUE: return m_LeftBlueCorrect;
-    default: return m_RightBlueCorrect;
+    case GROUP_LEFT_YELLOW:
+        return m_LeftYellowCorrect;
+    case GROUP_RIGHT_YELLOW:
+        return m_RightYellowCorrect;
+    case GROUP_LEFT_BLUE:
+        return m_LeftBlueCorrect;
+    default:
+        return m_RightBlueCorrect;
     }
 }
 
@@ -206,7 +208,8 @@ void CRotateTwoPartsMinigame::ApplyState()
 {
     for (const EGroup group : {GROUP_LEFT_YELLOW, GROUP_RIGHT_YELLOW, GROUP_LEFT_BLUE, GROUP_RIGHT_BLUE})
     {
-        const bool visible = group == GROUP_LEFT_YELLOW || group == GROUP_RIGHT_YELLOW ? ShowsYellow() : ShowsBlue();
+        const bool visible =
+            group == GROUP_LEFT_YELLOW || group == GROUP_RIGHT_YELLOW ? ShowsYellow() : ShowsBlue();
         for (const reference_ptr<CRotatingPart>& entry : Parts(group))
         {
             if (std::shared_ptr<CRotatingPart> part = entry.lock())

@@ -1,8 +1,12 @@
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <limits>
+#include <string>
+#include <vector>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -33,23 +37,23 @@ TV_RTTI_IMPLEMENT(CShapesFit2BlockSet, 0)
 namespace
 {
 constexpr const char* kShapesFitSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-constexpr const char* kPickUpFunction = "OnBlockPickUp";
-constexpr const char* kShapesFitDropFunction = "OnBlockDrop";
-constexpr float kSolutionTolerance = 4.0f;
-const vec2 kNoHomePosition{512.0f, 384.0f};
+constexpr const char* kBlockPickUpFunction = "OnBlockPickUp";
+constexpr const char* kBlockDropFunction = "OnBlockDrop";
+constexpr float kBlockSolutionTolerance = 4.0f;
+const vec2 kNoBlockHomePosition{512.0f, 384.0f};
 
-bool IsEmptyCell(char c)
+bool IsEmptyShapeCell(char c)
 {
     return c == ' ' || c == '0' || c == '.';
 }
 
-bool IsDesktop()
+bool IsShapesFitDesktop()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
     return environment != nullptr && IsDesktopPlatformCode(environment->GetPlatform());
 }
 
-vec2 WideScreenSize()
+vec2 ShapesFitScreenSize()
 {
     SScreenSize size = IHierarchyProject::kNoProjectScreen;
     if (std::shared_ptr<IHierarchyProject> project = SceneServices().m_Project.lock())
@@ -58,7 +62,7 @@ vec2 WideScreenSize()
 }
 
 // The child widgets of an object, not the object itself nor the grandchildren.
-void ChildWidgetsOf(std::vector<std::shared_ptr<CWidget>>& widgets, const std::shared_ptr<CHierarchyObject>& object)
+void ShapesFitChildWidgets(std::vector<std::shared_ptr<CWidget>>& widgets, const std::shared_ptr<CHierarchyObject>& object)
 {
     if (!object)
         return;
@@ -69,7 +73,7 @@ void ChildWidgetsOf(std::vector<std::shared_ptr<CWidget>>& widgets, const std::s
     }
 }
 
-void RaiseAboveSiblings(CHierarchyObject& object)
+void RaiseBlockAboveSiblings(CHierarchyObject& object)
 {
     // Each step passes one sibling; the count bounds the walk should a step ever answer true in place.
     const uint32_t limit = object.GetParent() != nullptr ? object.GetParent()->GetChildCount() : 0u;
@@ -78,7 +82,7 @@ void RaiseAboveSiblings(CHierarchyObject& object)
     }
 }
 
-void CancelGestureInProgress()
+void CancelShapesFitGesture()
 {
     if (IHierarchyInput* input = SceneServices().m_HierarchyInput.get())
     {
@@ -87,7 +91,7 @@ void CancelGestureInProgress()
     }
 }
 
-bool ToCellIndex(double value, int32_t& out)
+bool ToShapeCellIndex(double value, int32_t& out)
 {
     if (!std::isfinite(value) || value < -2147483648.0 || value > 2147483647.0)
         return false;
@@ -163,7 +167,7 @@ void SShapeGrid::Parse(const std::string& text)
         const size_t separator = text.find("\\n", start);
         const size_t end = separator == std::string::npos ? text.size() : separator;
         for (size_t c = start; c < end; ++c)
-            m_Cells[row * longest + (c - start)] = !IsEmptyCell(text[c]);
+            m_Cells[row * longest + (c - start)] = !IsEmptyShapeCell(text[c]);
         start = separator == std::string::npos ? text.size() : separator + 2;
     }
 }
@@ -213,14 +217,14 @@ namespace ShapesFit
 int32_t RoundFirst(float value)
 {
     int32_t out = 0;
-    ToCellIndex(std::trunc(static_cast<double>(value) + 10000.5) - 10000.0, out);
+    ToShapeCellIndex(std::trunc(static_cast<double>(value) + 10000.5) - 10000.0, out);
     return out;
 }
 
 int32_t RoundSecond(float value)
 {
     int32_t out = 0;
-    ToCellIndex(std::floor(static_cast<double>(value) + 0.5), out);
+    ToShapeCellIndex(std::floor(static_cast<double>(value) + 0.5), out);
     return out;
 }
 
@@ -241,7 +245,7 @@ bool BlockCell(const CHierarchyObject2D& block, const vec2& cellSize, bool first
     const double y = static_cast<double>(corner.y) / cellSize.y;
     const double cx = firstRounding ? std::trunc(x + 10000.5) - 10000.0 : std::floor(x + 0.5);
     const double cy = firstRounding ? std::trunc(y + 10000.5) - 10000.0 : std::floor(y + 0.5);
-    return ToCellIndex(cx, column) && ToCellIndex(cy, row);
+    return ToShapeCellIndex(cx, column) && ToShapeCellIndex(cy, row);
 }
 
 void Snap(CHierarchyObject2D& block, const vec2& cellSize, int32_t column, int32_t row)
@@ -293,8 +297,8 @@ bool CShapesFitMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
         type->AddField(SetFieldFlags(CreateField("Events", name.c_str()), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
     }
-    type->AddFunction(CreateFunction(kPickUpFunction, &C::OnBlockPickUp));
-    type->AddFunction(CreateFunction(kShapesFitDropFunction, &C::OnBlockDrop));
+    type->AddFunction(CreateFunction(kBlockPickUpFunction, &C::OnBlockPickUp));
+    type->AddFunction(CreateFunction(kBlockDropFunction, &C::OnBlockDrop));
     return true;
 }
 
@@ -334,7 +338,7 @@ void CShapesFitMinigame::ParseShape(std::string text, SShapeGrid& grid)
             height = std::max(height, row + 1);
             if (width * height > SShapeGrid::kMaxCells)
                 return tooLarge();
-            cells.push_back({static_cast<int32_t>(column), static_cast<int32_t>(row), !IsEmptyCell(c)});
+            cells.push_back({static_cast<int32_t>(column), static_cast<int32_t>(row), !IsEmptyShapeCell(c)});
         }
         ++column;
     }
@@ -446,7 +450,7 @@ bool CShapesFitMinigame::IsEditor() const
 void CShapesFitMinigame::InitializeGame()
 {
     m_HomeWidgets.clear();
-    ChildWidgetsOf(m_HomeWidgets, m_HomeParent.lock());
+    ShapesFitChildWidgets(m_HomeWidgets, m_HomeParent.lock());
     const bool first = IsFirstTimeInitialized();
     if (first)
     {
@@ -465,19 +469,19 @@ void CShapesFitMinigame::InitializeGame()
         m_BlockList.push_back(entry.lock());
     if (first)
     {
-        const bool desktop = IsDesktop();
+        const bool desktop = IsShapesFitDesktop();
         for (const std::shared_ptr<CMinigameObject>& block : m_BlockList)
         {
             if (!block)
                 continue;
-            block->ConnectTriggerTo("OnDragStart", this, kPickUpFunction);
-            block->ConnectTriggerTo("OnDragEnd", this, kShapesFitDropFunction);
-            block->ConnectTriggerTo("OnDragCancel", this, kShapesFitDropFunction);
+            block->ConnectTriggerTo("OnDragStart", this, kBlockPickUpFunction);
+            block->ConnectTriggerTo("OnDragEnd", this, kBlockDropFunction);
+            block->ConnectTriggerTo("OnDragCancel", this, kBlockDropFunction);
             if (desktop)
             {
-                block->ConnectTriggerTo("OnGrabStart", this, kPickUpFunction);
-                block->ConnectTriggerTo("OnGrabEnd", this, kShapesFitDropFunction);
-                block->ConnectTriggerTo("OnGrabCancel", this, kShapesFitDropFunction);
+                block->ConnectTriggerTo("OnGrabStart", this, kBlockPickUpFunction);
+                block->ConnectTriggerTo("OnGrabEnd", this, kBlockDropFunction);
+                block->ConnectTriggerTo("OnGrabCancel", this, kBlockDropFunction);
             }
             block->SetSavedPosition(ToLocal(block->GetPositionAbsolute()));
         }
@@ -513,7 +517,7 @@ vec2 CShapesFitMinigame::GetInitBlockPosition(int32_t index)
     const size_t n = m_BlockList.size();
     const size_t m = m_HomeWidgets.size();
     if (n == 0 || m == 0)
-        return kNoHomePosition;
+        return kNoBlockHomePosition;
     const float t = static_cast<float>(m) * (static_cast<float>(index) + 0.5f) / static_cast<float>(n);
     int32_t h = static_cast<int32_t>(t);
     const float f = t - static_cast<float>(h);
@@ -525,7 +529,7 @@ vec2 CShapesFitMinigame::GetInitBlockPosition(int32_t index)
     if (!dummy)
     {
         TV_LOG_ERROR(1, "Nie udalo sie stworzyc obiektu dummy widget");
-        return kNoHomePosition;
+        return kNoBlockHomePosition;
     }
     if (home->GetWidth() < home->GetHeight())
         dummy->SetPosition({0.0f, home->GetHeight() * f});
@@ -547,7 +551,7 @@ void CShapesFitMinigame::PlaceBlocksAtStart()
 
 void CShapesFitMinigame::SetBlocksInputEnabled(bool on)
 {
-    const bool desktop = IsDesktop();
+    const bool desktop = IsShapesFitDesktop();
     for (const std::shared_ptr<CMinigameObject>& block : m_BlockList)
     {
         if (!block)
@@ -617,7 +621,7 @@ void CShapesFitMinigame::OnBlockPickUp(const SEventCallInfo& info)
     if (m_HeldBlock)
         CloseHelp();
     m_HeldBlock = block;
-    RaiseAboveSiblings(*block);
+    RaiseBlockAboveSiblings(*block);
     SetHoldScenario(true);
     if (static_cast<size_t>(index) < m_BlockPositions.size())
         m_BlockPositions[static_cast<size_t>(index)] = {ShapesFit::kOffBoard, ShapesFit::kOffBoard};
@@ -642,7 +646,7 @@ void CShapesFitMinigame::OnBlockDrop(const SEventCallInfo& info)
     std::shared_ptr<CMinigameObject> block = DynamicCast<CMinigameObject>(info.m_Sender);
     if (IndexOf(block.get()) < 0)
         return;
-    const vec2 screen = WideScreenSize();
+    const vec2 screen = ShapesFitScreenSize();
     const float bottom = screen.y - screen.y * static_cast<float>(m_BottomBorder) / kBottomBorderScale;
     const vec2 start = ToAbsolute(m_PickUpPosition);
     const vec2 drop = block->GetPositionAbsolute();
@@ -728,7 +732,7 @@ bool CShapesFitMinigame::IsBlockAtSolution(const std::shared_ptr<CMinigameObject
         return false;
     auto& self = const_cast<CShapesFitMinigame&>(*this);
     const vec2 d = self.ToLocal(block->GetPositionAbsolute()) - block->GetSavedPosition();
-    return std::sqrt(d.x * d.x + d.y * d.y) <= kSolutionTolerance;
+    return std::sqrt(d.x * d.x + d.y * d.y) <= kBlockSolutionTolerance;
 }
 
 void CShapesFitMinigame::UpdateSets()
@@ -959,7 +963,7 @@ vec2 CShapesFit2Block::ClampDropPosition(const vec2& start)
     std::shared_ptr<CShapesFit2Minigame> minigame = m_GameParent.lock();
     if (!minigame)
         return start;
-    const vec2 screen = WideScreenSize();
+    const vec2 screen = ShapesFitScreenSize();
     const vec2 d = GetPositionAbsolute() - start;
     for (int32_t j = 1; j <= kDropSteps; ++j)
     {
@@ -981,7 +985,7 @@ vec2 CShapesFit2Block::ClampDropPosition(const vec2& start)
 
 void CShapesFit2Block::Drop()
 {
-    RaiseAboveSiblings(*this);
+    RaiseBlockAboveSiblings(*this);
     std::shared_ptr<CShapesFit2Minigame> minigame = m_GameParent.lock();
     if (!minigame)
         return;
@@ -1039,8 +1043,8 @@ void CShapesFit2Minigame::InitializeGame()
     CollectDescendants<CShapesFit2BlockSet>(this, m_BlockSets);
     m_HomeWidgets.clear();
     m_ClosedAreas.clear();
-    ChildWidgetsOf(m_HomeWidgets, m_HomeParent.lock());
-    ChildWidgetsOf(m_ClosedAreas, m_ClosedAreaParent.lock());
+    ShapesFitChildWidgets(m_HomeWidgets, m_HomeParent.lock());
+    ShapesFitChildWidgets(m_ClosedAreas, m_ClosedAreaParent.lock());
     if (IsFirstTimeInitialized())
     {
         SetBlocksInputEnabled(true);
@@ -1111,8 +1115,8 @@ bool CShapesFit2Minigame::TryPlaceBlock(const std::shared_ptr<CShapesFit2Block>&
             continue;
         int32_t ox = 0;
         int32_t oy = 0;
-        if (!ToCellIndex(std::trunc(other->GetBoardCoordinates().x), ox) ||
-            !ToCellIndex(std::trunc(other->GetBoardCoordinates().y), oy))
+        if (!ToShapeCellIndex(std::trunc(other->GetBoardCoordinates().x), ox) ||
+            !ToShapeCellIndex(std::trunc(other->GetBoardCoordinates().y), oy))
             continue;
         const int64_t dc = int64_t{column} - ox;
         const int64_t dr = int64_t{row} - oy;
@@ -1191,7 +1195,7 @@ void CShapesFit2Minigame::SkipGame()
 void CShapesFit2Minigame::FinishGame()
 {
     CBaseMinigame::FinishGame();
-    CancelGestureInProgress();
+    CancelShapesFitGesture();
     SetBlocksInputEnabled(false);
     std::vector<std::shared_ptr<CMinigameObject>> pieces(m_Blocks2.begin(), m_Blocks2.end());
     SetObjectsState(pieces, false);

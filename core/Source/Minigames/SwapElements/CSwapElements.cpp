@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Base/NiloRandom.h"
@@ -26,11 +31,11 @@ namespace
 constexpr const char* kSwapElementsImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image "
                                                  "(*.niloimage);;All image formats (*.dds *.jpg *.jpeg *.png)";
 constexpr const char* kSwapElementsSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-constexpr const char* kWhiteTexture = "whiteTex.png";
+constexpr const char* kSliceWhiteTexture = "whiteTex.png";
 const color kSliceWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kSwapElementsPi = 3.14159265358979323846;
 
-float ReduceAngle(float a)
+float ReduceSliceAngle(float a)
 {
     float r = std::fmod(a, SwapElements::kFullTurn);
     if (r < 0.0f)
@@ -49,7 +54,7 @@ vec2 SliceUnit(const vec2& v)
     return length > 0.0f ? vec2{v.x / length, v.y / length} : vec2{};
 }
 
-bool InEditorHierarchy(const CHierarchyObject& object)
+bool SwapElementsInEditor(const CHierarchyObject& object)
 {
     std::shared_ptr<CHierarchy> hierarchy = object.GetHierarchy();
     return hierarchy && hierarchy->IsDataOnly();
@@ -60,10 +65,10 @@ namespace SwapElements
 {
 float AngleDifference(float a, float b)
 {
-    const float d = ReduceAngle(b) - ReduceAngle(a);
-    if (d > static_cast<float>(kPi))
+    const float d = ReduceSliceAngle(b) - ReduceSliceAngle(a);
+    if (d > static_cast<float>(kSwapElementsPi))
         return d - kFullTurn;
-    if (d < -static_cast<float>(kPi))
+    if (d < -static_cast<float>(kSwapElementsPi))
         return d + kFullTurn;
     return d;
 }
@@ -118,7 +123,7 @@ bool CSwapElementsObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
 void CSwapElementsObject::OnCreate(bool /*loading*/)
 {
     m_Drawable = std::dynamic_pointer_cast<IGfxCustom2D>(AddCustom2D());
-    ShowImage(kWhiteTexture);
+    ShowImage(kSliceWhiteTexture);
 }
 
 void CSwapElementsObject::ShowImage(const std::string& name)
@@ -357,8 +362,8 @@ void CSwapElementsObject::DragUpdate(SDragGestureEventInfo& gesture)
     const vec2 a = SliceUnit(m_DragStartPoint - c);
     const vec2 b = SliceUnit(gesture.position - c);
     double delta = std::atan2(a.x, a.y) - std::atan2(b.x, b.y);
-    if (std::fabs(delta) > kPi)
-        delta += delta > 0.0 ? -2.0 * kPi : 2.0 * kPi;
+    if (std::fabs(delta) > kSwapElementsPi)
+        delta += delta > 0.0 ? -2.0 * kSwapElementsPi : 2.0 * kSwapElementsPi;
     const float r = m_DragStartRotation + static_cast<float>(delta);
     m_DestRotation = r;
     SetRotation(r);
@@ -385,11 +390,11 @@ void CSwapElementsObject::DragUpdate(SDragGestureEventInfo& gesture)
     {
         if (!*neighbour || neighbour->get() == this)
             continue;
-        const double mine = ReduceAngle(GetRotation());
-        const double theirs = ReduceAngle((*neighbour)->m_DestRotation);
-        double gap = std::fmod(std::fabs(mine - theirs), 2.0 * kPi);
-        if (gap > kPi)
-            gap = 2.0 * kPi - gap;
+        const double mine = ReduceSliceAngle(GetRotation());
+        const double theirs = ReduceSliceAngle((*neighbour)->m_DestRotation);
+        double gap = std::fmod(std::fabs(mine - theirs), 2.0 * kSwapElementsPi);
+        if (gap > kSwapElementsPi)
+            gap = 2.0 * kSwapElementsPi - gap;
         if (!(gap < threshold))
             continue;
         const float keep = GetRotation();
@@ -641,7 +646,7 @@ std::shared_ptr<CSwapElementsObject> CSwapElements::CreateElement()
 
 bool CSwapElements::IgnoresInput() const
 {
-    return m_BoardFinished || !IsRunning() || InEditorHierarchy(*this);
+    return m_BoardFinished || !IsRunning() || SwapElementsInEditor(*this);
 }
 
 void CSwapElements::PlaySwapSound()

@@ -1,10 +1,11 @@
 #include "core/Source/Minigames/ToggleLinkedButtons/CToggleLinkedButtonsMinigame.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/HierarchyAndObjects/CollectDescendants.h"
-#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CollectDescendants.h"
+#include "core/Source/Minigames/Core/CachedAncestor.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 
 namespace Tovra
 {
@@ -22,21 +23,14 @@ bool CLinkedToggleButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
 {
     using C = CLinkedToggleButton;
     s_LinkedButtonToggledField.Set(type->AddField(CreateField("", "Toggled", &C::m_Toggled)) |
-                       FieldDescription("Flag, whether the button should be toggled"));
+                                   FieldDescription("Flag, whether the button should be toggled"));
     type->AddField(CreateVectorField("", "Connected buttons", &C::m_ConnectedButtons));
     return true;
 }
 
 std::shared_ptr<CToggleLinkedButtonsMinigame> CLinkedToggleButton::GetMinigame()
 {
-    if (std::shared_ptr<CToggleLinkedButtonsMinigame> cached = m_Minigame.lock())
-        return cached;
-    std::shared_ptr<CHierarchyObject> parent = GetParent();
-    while (parent && !DynamicCast<CToggleLinkedButtonsMinigame>(parent))
-        parent = parent->GetParent();
-    std::shared_ptr<CToggleLinkedButtonsMinigame> found = DynamicCast<CToggleLinkedButtonsMinigame>(parent);
-    m_Minigame = found;
-    return found;
+    return FindCachedAncestor(*this, m_Minigame);
 }
 
 void CLinkedToggleButton::SetToggled(bool toggled)
