@@ -10,6 +10,8 @@
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/FeaturePack/Objects/Actions/FeaturePackActions.h"
 #include "core/Source/FeaturePack/Objects/Conditions/FeaturePackConditions.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/JSON/CJSONManager.h"
 #include "platform/Source/Host/IHost.h"
@@ -60,11 +62,25 @@ public:
     int m_Answer = 0;
 };
 
+class CEventList final : public IAchievementSink
+{
+public:
+    void Notify(const SAchievementEvent& event) override { m_Events.push_back(event); }
+    void ProcessQueue() override {}
+    void SaveAchievements() override {}
+    bool IsEnabled() const override { return true; }
+    void SetContainer(const std::shared_ptr<CAchievementContainer>&) override {}
+    std::shared_ptr<CAchievementContainer> GetContainer() const override { return {}; }
+    std::vector<SAchievementEvent> m_Events;
+};
+
 class CSwitchedProject final : public CDeferringProject
 {
 public:
     bool IsFastForward() const override { return m_FastForward; }
+    std::shared_ptr<IAchievementSink> GetAchievements() const override { return m_Achievements; }
     bool m_FastForward = false;
+    std::shared_ptr<CEventList> m_Achievements = std::make_shared<CEventList>();
 };
 } // namespace
 
@@ -314,8 +330,17 @@ TEST_F(FeaturePackObjects, TellAFriendNeedsItsService)
 {
     auto tell = m_H.Make<CFPTellAFriendAction>("Tell");
     EXPECT_FALSE(tell->FireAction());
+    EXPECT_TRUE(m_Project->m_Achievements->m_Events.empty());
     std::shared_ptr<CRecordingFeaturePack> pack = UsePack();
     EXPECT_TRUE(tell->FireAction());
     EXPECT_EQ(pack->m_Journal, std::vector<std::string>{"TellAFriend.TellAFriend"});
+    // The project here has no game content: the invitation is reported at time 0.
+    ASSERT_EQ(m_Project->m_Achievements->m_Events.size(), 1u);
+    const SAchievementEvent& event = m_Project->m_Achievements->m_Events[0];
+    EXPECT_EQ(event.Event, 7);
+    EXPECT_EQ(event.Category, 3);
+    EXPECT_EQ(event.Source, tell);
+    EXPECT_TRUE(event.HasTime);
+    EXPECT_EQ(event.Time, 0.0f);
 }
 } // namespace Tovra::Test
