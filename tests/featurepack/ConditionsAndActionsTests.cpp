@@ -14,6 +14,9 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/JSON/CJSONManager.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Network/INetworkStatus.h"
 #include "platform/Source/Platform/PlatformServices.h"
@@ -342,5 +345,58 @@ TEST_F(FeaturePackObjects, TellAFriendNeedsItsService)
     EXPECT_EQ(event.Source, tell);
     EXPECT_TRUE(event.HasTime);
     EXPECT_EQ(event.Time, 0.0f);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// Content names these classes in its files: each is made by its name, with its fields' defaults, and the
+// texts the editor shows for them.
+TEST(FeaturePackObjectClasses, EachIsMadeByNameWithItsDefaults)
+{
+    SHierarchyHolder h;
+    const struct
+    {
+        const char* m_Class;
+        const char* m_Field; // null: no field to look at
+        const char* m_Default;
+        const char* m_Description;
+    } cases[] = {
+        {"CFPIsNetworkAvailableCondition", nullptr, nullptr, nullptr},
+        {"CFPIsNewsletterSentCondition", nullptr, nullptr, nullptr},
+        {"CFPIsServiceLoggedInCondition", "Service", "0", "Kind of the credentials to use for the Condition."},
+        {"CFPCanShowTellAFriendButtonCondition", nullptr, nullptr, nullptr},
+        {"CFPIsRatedCondition", nullptr, nullptr, nullptr},
+        {"CFPIsRatingBannedCondition", nullptr, nullptr, nullptr},
+        {"CFPIsFacebookAvailableCondition", nullptr, nullptr, nullptr},
+        {"CFPShowMessageBoxAction", "Title", "", "MessageBox Title Text."},
+        {"CFPOpenURLAction", "URL", "", ""},
+        {"CFPSendMailAction", "Recipient", "", "Message's recipient"},
+        {"CFPSupportAction", "Kind", "0", "Kind of the support request."},
+        {"CFPTellAFriendAction", nullptr, nullptr, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Class);
+        const std::shared_ptr<CHierarchyObject> object = h->CreateObject(std::string("My") + c.m_Class, c.m_Class, h->GetRoot());
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->GetTypeInfo()->GetName(), c.m_Class);
+        EXPECT_EQ(object->GetName(), std::string("My") + c.m_Class);
+        if (c.m_Field == nullptr)
+            continue;
+        const std::shared_ptr<IProperty> property = object->FindProperty(c.m_Field, "");
+        ASSERT_TRUE(property);
+        EXPECT_EQ(property->GetValueText(), c.m_Default);
+        const std::shared_ptr<CClassField> field = object->GetTypeInfo()->FindField(c.m_Field);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetDescription(), c.m_Description);
+    }
+    // The message box's texts are translated texts, and its list lies in the events group.
+    const std::shared_ptr<CClassTypeInfo> box = CFPShowMessageBoxAction::GetStaticTypeInfo();
+    for (const char* text : {"Title", "Message", "Button"})
+        EXPECT_NE(box->FindField(text)->GetFlags() & kFieldLocalized, 0u) << text;
+    const std::shared_ptr<CClassField> list = box->FindFieldInGroup("Events", "On Close Actions");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetDescription(), "Actions in this group will be fired, when the MessageBox is closed.");
 }
 } // namespace Tovra::Test
