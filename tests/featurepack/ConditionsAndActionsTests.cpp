@@ -18,10 +18,10 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/Host/IHost.h"
-#include "platform/Source/Network/INetworkStatus.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Threads/DispatchQueue.h"
 #include "tests/actions/ActionsTestSupport.h"
+#include "tests/featurepack/FeaturePackTestHost.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
 #include "tests/support/RecordingFeaturePack.h"
@@ -36,34 +36,6 @@ bool RecordLink(const std::string& url)
     g_Links.push_back(url);
     return true;
 }
-
-class CSwitchedNetwork final : public INetworkStatus
-{
-public:
-    bool IsConnected() override { return m_Connected; }
-    bool m_Connected = false;
-};
-
-class CObjectsHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 0; }
-    int GetClientHeight() const override { return 0; }
-    std::shared_ptr<INetworkStatus> GetNetworkStatus() override { return m_Network; }
-    int ShowMessageBox(const std::string& caption, const std::string& text,
-                       const std::vector<std::string>& buttons) override
-    {
-        std::string shown = caption + "|" + text;
-        for (const std::string& button : buttons)
-            shown += "|" + button;
-        m_Boxes.push_back(shown);
-        return m_Answer;
-    }
-    std::shared_ptr<CSwitchedNetwork> m_Network = std::make_shared<CSwitchedNetwork>();
-    std::vector<std::string> m_Boxes;
-    int m_Answer = 0;
-};
 
 class CEventList final : public IAchievementSink
 {
@@ -114,7 +86,7 @@ protected:
         return pack;
     }
 
-    CObjectsHost m_Host;
+    CFeaturePackTestHost m_Host;
     std::shared_ptr<CSwitchedProject> m_Project = std::make_shared<CSwitchedProject>();
     SActionsHierarchy m_H;
     IHost* m_PreviousHost = SceneServices().m_Host;
@@ -209,7 +181,7 @@ TEST_F(FeaturePackObjects, AMessageBoxOpensAfterTheFrameAndEveryCloseFiresItsLis
         EXPECT_EQ(probe->m_Fired, 0);
         CCapturedLog log;
         DispatchDueEvents();
-        EXPECT_EQ(m_Host.m_Boxes, std::vector<std::string>{"Not a key|Plain words|OK"});
+        EXPECT_EQ(m_Host.m_Boxes, std::vector<std::string>{"Not a key: Plain words [OK]"});
         EXPECT_EQ(probe->m_Fired, 1);
         EXPECT_TRUE(log.Has("FPShowMessageBoxAction::Callback Closed MessageBox"));
     }

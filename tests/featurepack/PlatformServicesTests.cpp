@@ -10,9 +10,9 @@
 #include "core/Source/FeaturePack/Utilities/Common/FeaturePackPlatform.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
-#include "platform/Source/Network/INetworkStatus.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Threads/DispatchQueue.h"
+#include "tests/featurepack/FeaturePackTestHost.h"
 #include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
@@ -26,37 +26,6 @@ bool RecordAddress(const std::string& url)
     return true;
 }
 
-class CFixedNetwork final : public INetworkStatus
-{
-public:
-    explicit CFixedNetwork(bool connected) : m_Connected(connected) {}
-    bool IsConnected() override { return m_Connected; }
-
-private:
-    bool m_Connected;
-};
-
-// A window-less host that answers message boxes from a script and remembers what they showed.
-class CBoxHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 800; }
-    int GetClientHeight() const override { return 600; }
-    std::shared_ptr<INetworkStatus> GetNetworkStatus() override { return m_Network; }
-    int ShowMessageBox(const std::string& caption, const std::string& text,
-                       const std::vector<std::string>& buttons) override
-    {
-        std::string shown = caption + ": " + text + " [";
-        for (size_t i = 0; i < buttons.size(); ++i)
-            shown += (i == 0 ? "" : "|") + buttons[i];
-        m_Boxes.push_back(shown + "]");
-        return m_Answer;
-    }
-    std::shared_ptr<INetworkStatus> m_Network;
-    std::vector<std::string> m_Boxes;
-    int m_Answer = 0;
-};
 } // namespace
 
 class FeaturePackPlatform : public ::testing::Test
@@ -76,7 +45,7 @@ protected:
         SetUrlLauncher(nullptr);
     }
 
-    CBoxHost m_Host;
+    CFeaturePackTestHost m_Host;
     IHost* m_PreviousHost = SceneServices().m_Host;
 };
 
@@ -208,9 +177,9 @@ TEST_F(FeaturePackPlatform, ClientSizeAndNetworkComeFromTheHost)
     EXPECT_EQ(width, 800);
     EXPECT_EQ(height, 600);
     EXPECT_FALSE(IsNetworkAvailable());
-    m_Host.m_Network = std::make_shared<CFixedNetwork>(true);
+    m_Host.m_Network->m_Connected = true;
     EXPECT_TRUE(IsNetworkAvailable());
-    m_Host.m_Network = std::make_shared<CFixedNetwork>(false);
+    m_Host.m_Network.reset();
     EXPECT_FALSE(IsNetworkAvailable());
 }
 
