@@ -1840,4 +1840,55 @@ TEST(DemoContent, TheGuidesStepsAreThePlaythroughsStepsInTheirPlaces)
     }
 }
 
+
+// The achievement notice, held on the screen, stands clear of every room's name painted across the top of its
+// wall (it once slid down over the middle of the top edge and hid the study's, the harbour's and the
+// workshop's). The names' boxes are where tools/make-demo-art.py writes them: the centre (or, for the hall,
+// the top left) and the font's size, a letter taken as 0.55 of that size wide.
+TEST(DemoContent, TheAchievementNoticeLeavesEveryRoomsPaintedNameInSight)
+{
+    struct SName
+    {
+        const char* text;
+        float x, y, size;
+        bool centred;
+    };
+    const SName names[] = {{"The Study", 512, 30, 40, true},     {"The Harbour", 512, 30, 40, true},
+                           {"The Workshop", 580, 40, 40, true},  {"The Library", 380, 50, 44, true},
+                           {"The Hall", 60, 300, 44, false}};
+    const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
+    const SObject* notice = nullptr;
+    const SObject* paper = nullptr;
+    const SObject* held = nullptr;
+    EachObject(*hud,
+               [&](const SObject& object)
+               {
+                   if (object.m_Name == "AchievementNotice")
+                       notice = &object;
+                   else if (object.m_Name == "NoticePaper")
+                       paper = &object;
+                   else if (object.m_Name == "Held" && object.m_Class == "CKeyVec2" && object.m_Parent &&
+                            object.m_Parent->m_Name == "Slide")
+                       held = &object;
+               });
+    ASSERT_NE(notice, nullptr);
+    ASSERT_NE(paper, nullptr);
+    ASSERT_NE(held, nullptr);
+    const auto [noticeX, noticeY] = Pair(*notice, "Transformation.Position", 0.0f);
+    const auto [heldX, heldY] = Pair(*held, "Position", 0.0f);
+    const auto [width, height] = Pair(*paper, "|General|Graphics.Width", 0.0f);
+    const float paperHeight = std::stof(paper->m_Properties.at("|General|Graphics.Height"));
+    const SRect shown{noticeX + heldX, noticeY + heldY, noticeX + heldX + width, noticeY + heldY + paperHeight};
+    EXPECT_GT(shown.Area(), 0.0f);
+    EXPECT_TRUE(shown.m_Left >= 0.0f && shown.m_Right <= 1024.0f && shown.m_Top >= 0.0f) << "on the screen";
+    for (const SName& name : names)
+    {
+        const float wide = 0.55f * name.size * static_cast<float>(std::string(name.text).size());
+        const SRect box = name.centred ? SRect{name.x - wide / 2, name.y - name.size / 2, name.x + wide / 2,
+                                               name.y + name.size / 2}
+                                       : SRect{name.x, name.y, name.x + wide, name.y + name.size};
+        EXPECT_EQ(Overlap(shown, box).Area(), 0.0f) << "the notice hides \"" << name.text << "\"";
+    }
+}
+
 } // namespace Tovra::Test

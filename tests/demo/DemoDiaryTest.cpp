@@ -44,8 +44,9 @@ TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt
     // take, and falls between the button's click and the panel's.
     const std::string console = std::string(static_cast<size_t>(kLetterFrame + 39), '\n') +
                                 "cd \"3735928559:89:0:0:0:0:0:0:0:0:52\"\n" +
-                                "getp \"Caption\"\n" + kCdHudComment + "getp \"|General|Graphics\" Visible\n" +
-                                "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n" + "getp Caption\n" + std::string(36, '\n') +
+                                "getp \"Caption\"\n" + "getp \"Transformation.Position\"\n" +
+                                "getp \"|General|Graphics.Width\"\n" + kCdHudComment + "getp \"|General|Graphics\" Visible\n" +
+                                "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n" + "getp Caption\n" + std::string(34, '\n') +
                                 "cd \"3735928559:89:0:0:0:0:0:0:0:0:10\"\n" + "getp \"|General|Graphics.Visible\"\n";
     std::ofstream("diary.console") << console;
     const std::string clicks = StartNewGameLines() + ClickLines(kLetterX, kLetterY, kLetterFrame) +
@@ -78,6 +79,13 @@ TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound Diary open"), 1u);
     EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound Diary close"), 1u);
+    // The page number lies on one page: across the spine (the diary's middle, 400 in its own coordinates) its
+    // " / " fell into the fold and "3 / 3" read "3 3".
+    const std::vector<float> left = PropertyReadings(run.m_Output, "Transformation.Position");
+    const std::vector<float> width = PropertyReadings(run.m_Output, "Width");
+    ASSERT_EQ(left.size(), 1u) << run.m_Output;
+    ASSERT_EQ(width.size(), 1u) << run.m_Output;
+    EXPECT_TRUE(left[0] + width[0] <= 390.0f || left[0] >= 410.0f) << left[0] << " + " << width[0];
     const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
     std::smatch found;
     EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();

@@ -149,6 +149,51 @@ TEST(DemoHint, AtTheHarbourAndInTheWorkshopTheHintLeadsOnAndNotToTheHose)
     }
 }
 
+// In the gallery the hint gives a hint, fully charged, where it once did nothing: first come, the bell's
+// tutorial held every click but the bell's and the menu's, so the hint button took none; once the bell is rung
+// and the butler has talked it leads on as well. The hint's click leaves the tutorial up, and the bell, rung
+// after it, ends the tutorial and calls the butler as before.
+TEST(DemoHint, InTheGalleryTheHintGivesAHintBeforeAndAfterTheBell)
+{
+    using namespace DemoHint;
+    const std::string script = PlaythroughScript();
+    const size_t talked = script.find("# Back to the hall by the arrow at the bottom.");
+    ASSERT_NE(talked, std::string::npos);
+    struct SCase
+    {
+        const char* name;
+        std::string walk;
+        bool tutorial;
+    };
+    const SCase cases[] = {SCase{"first come", PlaythroughTo("Gallery"), true},
+                           SCase{"after the talk", script.substr(0, talked), false}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::string walk = c.walk + ClickAfter(kHintX, kHintY, 40) + "@+30\n";
+        if (c.tutorial)
+            walk += ClickAfter(547.0f, 545.0f, 10) + "@+30\n";
+        const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                                 InputScriptArguments("hint-gallery.input", walk),
+                                             std::string(), "hint-gallery-run");
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const std::string& out = run.m_Output;
+        const size_t entered = out.rfind("Entering map demo.Standard.Gallery");
+        ASSERT_NE(entered, std::string::npos) << out;
+        const size_t used = out.find("Use Hint from \"HintSystem\"", entered);
+        EXPECT_NE(used, std::string::npos) << "the hint finds something to show\n" << out;
+        EXPECT_EQ(out.find("Didn't find any hint!"), std::string::npos) << out;
+        if (c.tutorial && used != std::string::npos)
+        {
+            EXPECT_EQ(FirstMissingInOrder(out.substr(entered), {"tutorial: ring the bell", "Use Hint from \"HintSystem\"",
+                                                                 "bell rung", "tutorial: the bell is rung"}),
+                      std::string())
+                << out;
+        }
+        EXPECT_EQ(ErrorLine(out), "");
+    }
+}
+
 // The difficulty chosen for the new game sets how long the button recharges after a hint that uses it up:
 // 20, 40 and 60 seconds ("Hint load time" and the advanced and expert ones in hud.xml). In the desk's scene a
 // hint on a thing to find uses it up; half that time on, the bar under the button (64 wide when full) is half

@@ -147,6 +147,25 @@ TEST(DemoPlayerDialogs, TheDriversPlayerIsThereAndTheProfileBoxShowsIt)
     EXPECT_EQ(run.m_Output.find("does not exist"), std::string::npos) << run.m_Output;
 }
 
+// The profile box closes without a choice by its corner's close button (at 428, 8 of the box at 272, 194): the
+// player stays the one chosen, and the main menu takes clicks again (its Players button opens the box anew).
+TEST(DemoPlayerDialogs, TheProfileBoxsCloseButtonClosesItWithoutAChoice)
+{
+    const std::string clicks =
+        ClickLines(kPlayersX, kPlayersY, 35) + ClickLines(722.0f, 224.0f, 60) + ClickLines(kPlayersX, kPlayersY, 90);
+    const SDriverRun run = RunDemoDriver("--frames 115" + InputScriptArguments("players-close.txt", clicks),
+                                         std::string(), "players-close-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"ShowDialog: ProfileBox", "HideDialog: ProfileBox", "ShowDialog: ProfileBox"}),
+              std::string())
+        << out;
+    EXPECT_EQ(CountOf(out, "ShowDialog: ProfileBox"), 2u) << out;
+    EXPECT_EQ(out.find("ShowDialog: NewProfileDialog"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Entering map demo.Standard"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
+}
+
 // With no sound output (an audio driver that does not exist) the main menu first says so; a first player is
 // asked for only once that notice is closed.
 TEST(DemoPlayerDialogs, WithoutSoundTheNoticeComesBeforeTheFirstPlayer)
