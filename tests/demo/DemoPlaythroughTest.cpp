@@ -442,6 +442,42 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHoldsTheSceneUntilItsSkipButtonEndsIt)
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }
 
+// The ferry's cut-scene covers the HUD's controls: the hint button with its charge bar, the compass, the map
+// button and the harbour's arrow back to the workshop are hidden while it runs (they stood over the ending's
+// picture), and back when it has played out.
+TEST(DemoPlaythrough, TheFerrysCutSceneHidesTheHudsControlsUntilItEnds)
+{
+    const std::string script = PlaythroughScript();
+    const size_t ferry = script.find("# screenshot ferry\n");
+    ASSERT_NE(ferry, std::string::npos);
+    std::vector<std::string> commands;
+    for (const char* guid : {"80:0:0:0:0:0:0:0:0:1", "80:0:0:0:0:0:0:0:0:2", "80:0:0:0:0:0:0:0:0:10",
+                             "81:0:0:0:0:0:0:0:0:5", "37:0:0:0:0:0:0:0:2:1"})
+    {
+        commands.push_back(std::string("cd \"3735928559:") + guid + "\"");
+        commands.push_back("getp \"|General|Graphics\" Visible");
+    }
+    const std::string reads = ConsoleAfter(commands);
+    struct SCase
+    {
+        const char* name;
+        const char* folder;
+        std::string end;
+    };
+    const SCase cases[] = {SCase{"played out", "end", "@+400\n"}};
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SDriverRun run = Play(std::string("ferry-hud-") + c.folder, script.substr(0, ferry) + reads + c.end + reads,
+                                    std::string("playthrough-ferry-hud-") + c.folder, true);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        EXPECT_EQ(GetpValues(run.m_Output, "Visible"),
+                  (std::vector<std::string>{"0", "0", "0", "0", "0", "1", "1", "1", "1", "1"}))
+            << run.m_Output;
+        EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+    }
+}
+
 // A player who quits while the ferry comes in, or while "The End" shows, has the game saved as it closes,
 // with the ending played: the save is the harbour with the lantern burning. Continuing, the ferry does not come
 // in again and "The End" comes back, so the player can finish the game (before, the continued harbour had
