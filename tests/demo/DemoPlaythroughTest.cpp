@@ -442,29 +442,6 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHoldsTheSceneUntilItsSkipButtonEndsIt)
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }
 
-// Escape while the ferry comes in skips the cut-scene as its skip button does: "The End" comes up once, and no
-// in-game menu opens over the cut-scene (the cut-scene held the input alone, so the menu took no click and its
-// Resume and Quit did nothing).
-TEST(DemoPlaythrough, EscapeDuringTheFerrysCutSceneSkipsItAndOpensNoMenu)
-{
-    const std::string script = PlaythroughScript();
-    const size_t ferry = script.find("# screenshot ferry\n");
-    ASSERT_NE(ferry, std::string::npos);
-    const std::string escape = "@+10 key_down Escape\nkey_up Escape\n";
-    const std::string steps = "@+10 console cd ..\n" + escape + "@+60\n";
-    const SDriverRun run = Play("ferry-escape", script.substr(0, ferry) + steps, "playthrough-ferry-escape", true);
-    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    const std::string& out = run.m_Output;
-    const size_t pressed = out.find("Console command: cd ..");
-    ASSERT_NE(pressed, std::string::npos) << out;
-    EXPECT_EQ(out.find("ShowDialog: EndDialog"), out.find("ShowDialog: EndDialog", pressed)) << "not over before the key\n"
-                                                                                              << out;
-    EXPECT_TRUE(InOrder(out.substr(pressed), {"Hud is active.", "ShowDialog: EndDialog", "ending: skipped"})) << out;
-    EXPECT_EQ(CountOf(out, "ShowDialog: EndDialog"), 1u) << out;
-    EXPECT_EQ(out.find("ShowInGameMenu", pressed), std::string::npos) << out;
-    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
-}
-
 // The ferry's cut-scene covers the HUD's controls: the hint button with its charge bar, the compass, the map
 // button and the harbour's arrow back to the workshop are hidden while it runs (they stood over the ending's
 // picture), and back when it has ended, skipped or played out.
@@ -487,7 +464,7 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHidesTheHudsControlsUntilItEnds)
         const char* folder;
         std::string end;
     };
-    const SCase cases[] = {SCase{"skipped", "skip", "@+10 key_down Escape\nkey_up Escape\n@+30\n"},
+    const SCase cases[] = {SCase{"skipped", "skip", ClickAfter(950.0f, 30.0f, 10) + "@+30\n"},
                            SCase{"played out", "end", "@+400\n"}};
     for (const SCase& c : cases)
     {

@@ -178,6 +178,35 @@ inline std::string ShootingRangeSeed()
 inline constexpr const char* kShootingRangeFields[] = {"Scroll distance", "Bullets left",  "Cowboys left",
                                                        "Current Shift",   "Scroll locked", "Killed"};
 
+// Numbered as written: letters 1-3, an ordinary box 4 holding letter 2, a special box 5 holding the board,
+// a box 6 with no wanted name, the board 7 saved in its second part.
+inline std::string LettersSeed()
+{
+    using W = CXmlSeedWriter;
+    W xml("4321:2714");
+    std::string children;
+    for (int i = 0; i < 3; ++i)
+        children +=
+            xml.Object("Letter" + std::to_string(i), "CLetterItem",
+                       W::Property("Special Name", i == 2 ? "" : std::string(1, static_cast<char>('A' + i))) +
+                           W::Property("Second Texture Name", "second.png") +
+                           W::Property("Item Counter", i == 1 ? "2147483647" : "-1"));
+    children +=
+        xml.Object("BoxA", "CLetterItemBox",
+                   W::Property("Item Pattern Name", "Letter") + W::Property("Good Item Pattern Name", "A") +
+                       W::Property("Inserted item", xml.Id(2)));
+    children +=
+        xml.Object("BoxB", "CLetterItemBox",
+                   W::Property("Item Pattern Name", "Letter") + W::Property("Good Item Pattern Name", "B") +
+                       W::Property("Special Box", "1") + W::Property("Inserted item", xml.Id(7)) +
+                       W::Property("Display Panel", xml.Nowhere()));
+    children += xml.Object("BoxC", "CLetterItemBox", W::Property("Item Pattern Name", "Letter"));
+    return xml.Document(
+        xml.Object("Letters", "CLettersMinigame", W::Property("First part completed", "1"), children));
+}
+inline constexpr const char* kLettersFields[] = {"First part completed", "Special Box",
+                                                 "Good Item Pattern Name", "Special Name", "Inserted item"};
+
 // The scroll functions are content's levers: the input pulls them between frames.
 inline void PlayShootingRange(SPieceFuzzReader& in, CHierarchy& hierarchy)
 {

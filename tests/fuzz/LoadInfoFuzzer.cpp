@@ -75,5 +75,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         float factor = 0.0f;
         info.GetMaxZoomFactor(sceneType, factor);
     }
+    // The chosen set as the editor would treat it: its media readers, then new defaults and the full-screen
+    // copy, which tell the set of every field it has.
+    if (const std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = info.GetResSetLoadInfo())
+    {
+        set->GetItemSlotScale();
+        set->GetTextFiles();
+        set->GetMaxZoomFactor(static_cast<uint32_t>(size));
+        set->InitDefaults();
+        TV_FUZZ_CHECK(set->m_FullscreenTargetFormat == set->m_TargetFormat, "defaults copy the target format");
+        TV_FUZZ_CHECK(set->GetFontsDefinitionsFile() == "fonts.nilofont", "defaults name the font script");
+    }
     return 0;
 }

@@ -109,6 +109,7 @@ const SKind kKinds[] = {
     {"linked sliders", Fuzz::LinkedSlidersSeed, Fuzz::kLinkedSlidersFields, nullptr},
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
+    {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ const auto* const g_Environment = AddEngineEnvironment(
              << "<AtlasData><AtlasPack><AtlasTexture filename=\"page.png\"><Texture filename=\"Door.png\" "
                 "atlas_width=\"512\" atlas_height=\"256\" left=\"0\" right=\"100\" top=\"0\" "
                 "bottom=\"50\"/></AtlasTexture></AtlasPack></AtlasData>";
+         // Rewritten by each font script test; the file system must know the name from start-up.
+         std::ofstream(content / "clear.nilofont") << "<fontscript/>";
          std::ofstream(content / "door.niloimage")
              << "<animatedimage fps=\"4\"><f source=\"door.png\"/><f source=\"door2.png\"/></animatedimage>";
      }});

@@ -25,9 +25,9 @@ TEST(MinigameClasses, TheListNamesEveryClassOnceInOrder)
     EXPECT_EQ(std::string(names.back()), "CInteractiveLinkedSlidersContainer");
     const std::set<std::string> unique(names.begin(), names.end());
     EXPECT_EQ(unique.size(), names.size());
-    for (const char* core : {"CBaseMinigame", "CStageMinigame", "CMultiMinigame", "CMinigameObject",
-                             "CBaseInteractiveObject", "CBaseInteractiveObjectHintHook",
-                             "CInteractiveLinkedSliderCatcher"})
+    for (const char* core :
+         {"CBaseMinigame", "CStageMinigame", "CMultiMinigame", "CMinigameObject", "CBaseInteractiveObject",
+          "CBaseInteractiveObjectHintHook", "CInteractiveLinkedSliderCatcher"})
         EXPECT_EQ(unique.count(core), 0u) << core;
 }
 
@@ -44,14 +44,14 @@ TEST(MinigameClasses, ThePassRegistersNothingAndEveryListedClassThatExistsCreate
             continue;
         EXPECT_NE(h->CreateObject(std::string("Made") + name, name, nullptr), nullptr) << name;
     }
-    for (const char* core : {"CMinigameObject", "CBaseMinigame", "CStageMinigame", "CMultiMinigame",
-                             "CBaseInteractiveObject", "CBaseInteractiveObjectHintHook",
-                             "CInteractiveLinkedSliderCatcher"})
+    for (const char* core :
+         {"CMinigameObject", "CBaseMinigame", "CStageMinigame", "CMultiMinigame", "CBaseInteractiveObject",
+          "CBaseInteractiveObjectHintHook", "CInteractiveLinkedSliderCatcher"})
         EXPECT_NE(h->CreateObject(std::string("Core") + core, core, nullptr), nullptr) << core;
     // The puzzles in scenes are listed, and exist.
-    for (const char* puzzle : {"CInteractiveRingsContainer", "CInteractiveScrollablePartsContainer",
-                               "CInteractiveScrollablePart", "CInteractiveLinkedSlider",
-                               "CInteractiveLinkedSlidersContainer"})
+    for (const char* puzzle :
+         {"CInteractiveRingsContainer", "CInteractiveScrollablePartsContainer", "CInteractiveScrollablePart",
+          "CInteractiveLinkedSlider", "CInteractiveLinkedSlidersContainer"})
         EXPECT_NE(FindTypeInfoExact(puzzle), nullptr) << puzzle;
 }
 
@@ -125,10 +125,7 @@ TEST(MinigameClasses, TheKindsBlockRegistersInItsOrderWithItsBasesAndFlags)
         EXPECT_EQ(type->GetClassFlags(), row.flags) << row.name;
         EXPECT_NE(h->CreateObject(std::string("Made") + row.name, row.name, nullptr), nullptr) << row.name;
     }
-    // The kinds still to come; each that joins the build is checked above.
-    const std::vector<std::string> toCome = {"CLetterItemBox", "CLetterItem", "CLettersMinigame"};
-    for (const std::string& name : unbuilt)
-        EXPECT_NE(std::find(toCome.begin(), toCome.end(), name), toCome.end()) << name << " is not built";
+    EXPECT_TRUE(unbuilt.empty()) << testing::PrintToString(unbuilt);
 }
 
 // A class's field handle names its field only once the class has registered its members; before that it

@@ -14,6 +14,8 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -365,6 +367,50 @@ TEST(ShapesFit, AnyArrangementThatFitsSolvesTheFirstVersion)
     EXPECT_EQ(game.Cell(0).y, 0.0f);
 }
 
+TEST(ShapesFit, PickingUpAnotherBlockLetsTheHeldOneGoWithTheDropSound)
+{
+    SShapesFit game({"X", "X"});
+    EditFieldText(*game.m_Game, "Sound on block pick up", "pick");
+    EditFieldText(*game.m_Game, "Sound on block drop", "drop");
+    game.Launch();
+    MinigameJournal().clear();
+    SDragGestureEventInfo gesture;
+    game.m_Blocks[0]->FireDragStart(gesture);
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), game.m_Blocks[0]);
+    // Refused off the board: still held, no drop sound.
+    game.Drop(0, {800.0f, 500.0f});
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), game.m_Blocks[0]);
+    // The held block again (the drop's own pick-up and this one): nothing but its pick-up point changes.
+    game.m_Blocks[0]->FireDragStart(gesture);
+    EXPECT_EQ(JournalLines("sound"), (std::vector<std::string>{"sound pick"}));
+    game.m_Blocks[1]->FireDragStart(gesture);
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), game.m_Blocks[1]);
+    EXPECT_EQ(JournalLines("sound"), (std::vector<std::string>{"sound pick", "sound drop", "sound pick"}));
+    // A pause lets it go too.
+    game.m_Game->PauseGame();
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), nullptr);
+    EXPECT_EQ(JournalLines("sound drop").size(), 2u);
+}
+
+TEST(ShapesFit, TheHoldScenarioPlaysOnTheHeldBlockUntilItIsLetGo)
+{
+    SShapesFit game({"X", "X"});
+    auto scenario = game.h.Make<CScenario>("Hold", game.m_Game);
+    auto track = game.h.Make<CTrack>("Wobble", scenario);
+    game.m_Game->SetHoldScenarioObject(scenario);
+    game.Launch();
+    ASSERT_EQ(scenario->GetTrackCount(), 1u);
+    SDragGestureEventInfo gesture;
+    game.m_Blocks[1]->FireDragStart(gesture);
+    EXPECT_TRUE(scenario->IsPlaying());
+    EXPECT_EQ(track->GetTarget(), game.m_Blocks[1]);
+    // A fitting drop lets it go: the scenario stops.
+    game.Drop(1, {200.0f, 100.0f});
+    EXPECT_EQ(game.m_Game->GetHeldBlock(), nullptr);
+    EXPECT_FALSE(scenario->IsPlaying());
+    EXPECT_EQ(scenario->GetTime(), 0.0f);
+}
+
 TEST(ShapesFit, ABlockWithoutAShapeIsNeverPlacedAndTheGameNeverFinishesByPlacement)
 {
     CCapturedLog log;
@@ -620,5 +666,19 @@ TEST(ShapesFit2, ASavedBoardKeepsCellsAndDesignedPlacesWithoutANewScatter)
     loaded->m_Hierarchy->Update(0.05f);
     EXPECT_TRUE(game->IsFinished());
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+}
+TEST(ShapesFit, BothVersionsAnswerAResetWithTheCoresMessage)
+{
+    SShapesFit first({"X"});
+    first.Launch();
+    first.Drop(0, {100.0f, 100.0f});
+    SShapesFit2 second;
+    second.m_Game->LaunchGame();
+    CCapturedLog log;
+    first.m_Game->ResetGame();
+    second.m_Game->ResetGame();
+    EXPECT_EQ(log.Count("Reset function not implemented"), 2);
+    // Nothing moves: the placed block keeps its cell.
+    EXPECT_EQ(first.Cell(0).x, 0.0f);
 }
 } // namespace Tovra::Test

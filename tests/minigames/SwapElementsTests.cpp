@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,10 @@ TEST(SwapElements, TheSkipShowsThePictureAndFinishesInTheSkip)
     EXPECT_TRUE(ring.m_Game->IsSolved());
     for (int32_t i = 0; i < 6; ++i)
         EXPECT_NEAR(ring.m_Game->GetObject(i)->GetRotation(), i * kSwapPi / 3.0f, 1e-4f);
+    // Once finished the slices want no gesture at all.
+    std::set<int32_t> gestures;
+    ring.InSlot(0)->GetExpectedGestures(gestures);
+    EXPECT_TRUE(gestures.empty());
     // Choices after the finish change nothing.
     MinigameJournal().clear();
     ring.m_Game->OnElementChosen(ring.InSlot(1), {});
@@ -207,6 +214,10 @@ TEST(SwapElements, TapsOutsideAndRightClicksCancelTheSelection)
     SSwapElements ring;
     ring.Start();
     auto first = ring.InSlot(0);
+    // Without touch input a slice takes taps only, never drags.
+    std::set<int32_t> gestures;
+    first->GetExpectedGestures(gestures);
+    EXPECT_EQ(gestures, (std::set<int32_t>{GESTURE_TAP}));
     first->FireClickEvents(CLICK_LEFT, {});
     EXPECT_EQ(ring.m_Game->GetSelectedElement(), first);
     // A right click on another slice cancels rather than exchanges.
@@ -395,5 +406,23 @@ TEST(SwapElements, DamagedSpeedsStillBringTheSlicesHome)
         EXPECT_TRUE(ring.m_Game->IsFinished()) << speed;
         EXPECT_FALSE(ring.m_Game->WasSkipped());
     }
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(SwapElements, ResetIsTheCoresMessageAndLeavesTheRingAsItIs)
+{
+    NiloSrand(2);
+    SSwapElements ring("9");
+    ring.Start();
+    std::vector<int32_t> slots;
+    for (int32_t i = 0; i < 6; ++i)
+        slots.push_back(ring.m_Game->GetObject(i)->GetCurSlot());
+    CCapturedLog log;
+    ring.m_Game->ResetGame();
+    EXPECT_TRUE(log.Has("Reset function not implemented"));
+    for (int32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(ring.m_Game->GetObject(i)->GetCurSlot(), slots[static_cast<size_t>(i)]);
 }
 } // namespace Tovra::Test

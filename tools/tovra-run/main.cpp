@@ -171,6 +171,16 @@ public:
         else
             TV_LOG_INFO(0, "%s: %s", caption.c_str(), text.c_str());
     }
+    // Nobody is there to press a button: the box is logged and answered with its default, the last one.
+    int ShowMessageBox(const std::string& caption, const std::string& text,
+                       const std::vector<std::string>& buttons) override
+    {
+        std::string shown;
+        for (const std::string& button : buttons)
+            shown += (shown.empty() ? "" : ", ") + button;
+        TV_LOG_INFO(0, "%s: %s [%s]", caption.c_str(), text.c_str(), shown.c_str());
+        return static_cast<int>(buttons.size()) - 1;
+    }
 
 private:
     SDL_Window* m_Window = nullptr;

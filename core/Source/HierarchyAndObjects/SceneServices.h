@@ -41,6 +41,7 @@ class ILocaleSystem;
 class INiloAtlasManager;
 
 class ISceneGestureQuestions;
+class IDeviceTypeInfo;
 
 // The bit of the engine's debug-flag word that is its debug mode: the init record's debug switch
 // (INilo::IsDebugMode), which the host leaves off. Debug drawing of game objects asks for it.
@@ -69,6 +70,8 @@ public:
     // A setting of the current device by exact key; null without a device or when it has no such key. The
     // text lives as long as the device.
     virtual const char* GetDeviceValue(const char* /*key*/) { return nullptr; }
+    // The porting rules' device configuration of that name; null without rules or such a device.
+    virtual std::shared_ptr<IDeviceTypeInfo> FindDeviceByName(const std::string& /*name*/) { return nullptr; }
     // The build's load information; with readyOnly, null until it has been read.
     virtual std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) = 0;
     // Where structural changes of objects are reported for the editing tools.

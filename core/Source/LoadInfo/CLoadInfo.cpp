@@ -132,7 +132,7 @@ float CLoadInfo::GetFontScale() const
 
 int32_t CLoadInfo::GetMovieFormat() const
 {
-    return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_TargetContainer : -1;
+    return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_TargetFormat.m_Container : -1;
 }
 
 bool CLoadInfo::IsCrop43FullscreenMovies() const

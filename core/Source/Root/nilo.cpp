@@ -286,6 +286,11 @@ public:
         std::shared_ptr<IDeviceTypeInfo> device = m_Root.GetDevice();
         return device ? device->GetValue(key) : nullptr;
     }
+    std::shared_ptr<IDeviceTypeInfo> FindDeviceByName(const std::string& name) override
+    {
+        std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();
+        return porting ? porting->FindDeviceByName(name.c_str()) : nullptr;
+    }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override { return m_Root.GetLoadInfo(readyOnly); }
     IEditorModeListner* GetEditorModeDispatcher() override { return m_Root.GetEditorModeDispatcher(); }
     void SetApplicationActive(bool active) override { m_Root.SetApplicationActive(active); }

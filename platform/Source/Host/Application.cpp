@@ -698,6 +698,12 @@ std::shared_ptr<IWebHost> Application::GetWebHost()
     return m_WebHost;
 }
 
+int Application::ShowMessageBox(const std::string& caption, const std::string& text,
+                                const std::vector<std::string>& buttons)
+{
+    return m_Window ? m_Window->ShowMessageBox(caption, text, buttons) : -1;
+}
+
 void* Application::GetWindowHandle() const
 {
     return m_Window ? m_Window->GetSdlWindow() : nullptr;

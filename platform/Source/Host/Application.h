@@ -74,6 +74,8 @@ public:
     int GetClientHeight() const override;
     std::string GetUserDataFolder() override;
     bool RequestToggleFullscreen() override;
+    int ShowMessageBox(const std::string& caption, const std::string& text,
+                       const std::vector<std::string>& buttons) override;
     // Made for the window on the first request; empty while no page can be shown there (asked again on the
     // next request).
     std::shared_ptr<IWebHost> GetWebHost() override;

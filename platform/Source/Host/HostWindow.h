@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovra
 {
@@ -31,6 +32,16 @@ public:
     virtual bool PollEvent(SDL_Event& event) = 0;
     virtual bool WaitEvent(SDL_Event& event) = 0;
     virtual void ShowMessageBox(const std::string& caption, const std::string& text, bool error) = 0;
+    // A modal box with the given buttons, the last one the Return default; the pressed button's index, -1
+    // when the box was closed otherwise or could not be shown (a window that shows no boxes answers -1).
+    virtual int ShowMessageBox(const std::string& caption, const std::string& text,
+                               const std::vector<std::string>& buttons)
+    {
+        (void)caption;
+        (void)text;
+        (void)buttons;
+        return -1;
+    }
 };
 
 // Null (after a log line) when SDL cannot make the window.

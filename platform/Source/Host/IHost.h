@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovra
 {
@@ -63,6 +64,16 @@ public:
     virtual void AddHostListener(IHostListener* listener) = 0;
     virtual void RemoveHostListener(IHostListener* listener) = 0;
     virtual int GetHostState() = 0;
+    // A modal box over the host's window with the given buttons, the last one the default; the pressed
+    // button's index, -1 when closed otherwise. A host without a window shows nothing and answers -1.
+    virtual int ShowMessageBox(const std::string& caption, const std::string& text,
+                               const std::vector<std::string>& buttons)
+    {
+        (void)caption;
+        (void)text;
+        (void)buttons;
+        return -1;
+    }
 };
 
 template <class TInterface>

@@ -2,6 +2,10 @@
 
 #include "platform/Source/Platform/Log.h"
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 namespace Tovra
 {
 namespace
@@ -83,6 +87,33 @@ public:
         {
             TV_LOG_WARNING(0, "Failed to show a message box: %s", SDL_GetError());
         }
+    }
+
+    int ShowMessageBox(const std::string& caption, const std::string& text,
+                       const std::vector<std::string>& buttons) override
+    {
+        // SDL lays buttons out in the order given; the last one answers Return, and Escape closes (-1).
+        std::vector<SDL_MessageBoxButtonData> data(buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i)
+        {
+            data[i].buttonid = static_cast<int>(i);
+            data[i].text = buttons[i].c_str();
+            data[i].flags = i + 1 == buttons.size() ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0;
+        }
+        SDL_MessageBoxData box{};
+        box.flags = SDL_MESSAGEBOX_INFORMATION;
+        box.window = m_Window;
+        box.title = caption.c_str();
+        box.message = text.c_str();
+        box.numbuttons = static_cast<int>(data.size());
+        box.buttons = data.data();
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) != 0)
+        {
+            TV_LOG_WARNING(0, "Failed to show a message box: %s", SDL_GetError());
+            return -1;
+        }
+        return pressed >= 0 && pressed < static_cast<int>(data.size()) ? pressed : -1;
     }
 
 private:

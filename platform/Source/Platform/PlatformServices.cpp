@@ -753,12 +753,14 @@ bool OpenUrl(const std::string& url, const char*)
                        url.substr(0, 200).c_str());
         return false;
     }
-    const auto control = std::find_if(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    // DEL counts too: a terminal or a log viewer acts on it as on the others.
+    auto isControl = [](char c) { return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) == 0x7F; };
+    const auto control = std::find_if(url.begin(), url.end(), isControl);
     if (control != url.end())
     {
         // Shown without the control characters: the log line itself must not be split or hidden by them.
         std::string shown = url.substr(0, 200);
-        std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, '?');
+        std::replace_if(shown.begin(), shown.end(), isControl, '?');
         TV_LOG_WARNING(1, "Refusing to open \"%s\": it holds the control character %d at %d", shown.c_str(),
                        static_cast<int>(*control), static_cast<int>(control - url.begin()));
         return false;

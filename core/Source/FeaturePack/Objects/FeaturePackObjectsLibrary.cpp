@@ -3,6 +3,8 @@
 #include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/FeaturePack/FeaturePackImpl/FeaturePackImpl.h"
 #include "core/Source/FeaturePack/IFeaturePackOwner.h"
+#include "core/Source/FeaturePack/Objects/Actions/FeaturePackActions.h"
+#include "core/Source/FeaturePack/Objects/Conditions/FeaturePackConditions.h"
 #include "core/Source/FeaturePack/Objects/FeaturePackObjects.h"
 #include "core/Source/SchemaAndProperty/CDropDownList.h"
 #include "platform/Source/Platform/Log.h"
@@ -22,7 +24,18 @@ void TouchFeaturePackClasses()
 {
     using RecordOf = const std::shared_ptr<CClassTypeInfo>& (*)();
     constexpr RecordOf kRecords[] = {&CFPServiceIdPair::GetStaticTypeInfo,
-                                     &CExampleObject::GetStaticTypeInfo};
+                                     &CExampleObject::GetStaticTypeInfo,
+                                     &CFPIsNetworkAvailableCondition::GetStaticTypeInfo,
+                                     &CFPIsNewsletterSentCondition::GetStaticTypeInfo,
+                                     &CFPIsServiceLoggedInCondition::GetStaticTypeInfo,
+                                     &CFPCanShowTellAFriendButtonCondition::GetStaticTypeInfo,
+                                     &CFPIsRatingBannedCondition::GetStaticTypeInfo,
+                                     &CFPIsFacebookAvailableCondition::GetStaticTypeInfo,
+                                     &CFPShowMessageBoxAction::GetStaticTypeInfo,
+                                     &CFPOpenURLAction::GetStaticTypeInfo,
+                                     &CFPSendMailAction::GetStaticTypeInfo,
+                                     &CFPSupportAction::GetStaticTypeInfo,
+                                     &CFPTellAFriendAction::GetStaticTypeInfo};
     for (RecordOf record : kRecords)
     {
         std::shared_ptr<CClassTypeInfo> touched = record();

@@ -15,7 +15,7 @@ namespace
 {
 constexpr const char* kPresentOnCompletion = "Present On Completion";
 constexpr const char* kNoPresentation = "No Presentation";
-constexpr const char* kDescriptionGroup = "Description";
+constexpr const char* kCollectibleDescriptionGroup = "Description";
 
 struct SPropertyName
 {
@@ -25,14 +25,14 @@ struct SPropertyName
 // The inherited properties a collectible does not let the editor change, after the two presentation flags.
 constexpr std::array<SPropertyName, 10> kLockedProperties = {{{"Count", "Repetition"},
                                                               {"Unique", "Context"},
-                                                              {"Title", kDescriptionGroup},
-                                                              {"Description", kDescriptionGroup},
-                                                              {"Completed Description", kDescriptionGroup},
-                                                              {"Icon Name", kDescriptionGroup},
-                                                              {"Completed Icon Name", kDescriptionGroup},
-                                                              {"Score", kDescriptionGroup},
-                                                              {"Hidden", kDescriptionGroup},
-                                                              {"Present On Next Enter Event", kDescriptionGroup}}};
+                                                              {"Title", kCollectibleDescriptionGroup},
+                                                              {"Description", kCollectibleDescriptionGroup},
+                                                              {"Completed Description", kCollectibleDescriptionGroup},
+                                                              {"Icon Name", kCollectibleDescriptionGroup},
+                                                              {"Completed Icon Name", kCollectibleDescriptionGroup},
+                                                              {"Score", kCollectibleDescriptionGroup},
+                                                              {"Hidden", kCollectibleDescriptionGroup},
+                                                              {"Present On Next Enter Event", kCollectibleDescriptionGroup}}};
 } // namespace
 
 bool CCollectible::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -54,7 +54,7 @@ int32_t CCollectible::Notify(const std::shared_ptr<CAchievementContainer>& conta
 
 void CCollectible::ConfigureProperties()
 {
-    if (std::shared_ptr<IProperty> present = FindProperty(kPresentOnCompletion, kDescriptionGroup))
+    if (std::shared_ptr<IProperty> present = FindProperty(kPresentOnCompletion, kCollectibleDescriptionGroup))
     {
         present->SetValue(false);
         present->SetReadOnly(true);

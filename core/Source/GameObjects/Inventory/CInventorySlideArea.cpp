@@ -16,7 +16,7 @@ TV_RTTI_IMPLEMENT(CInventorySlideArea, 0)
 
 namespace
 {
-std::shared_ptr<IWidgetsInputManager> InputManager()
+std::shared_ptr<IWidgetsInputManager> SlideAreaInputManager()
 {
     std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
     return input ? input->GetWidgetsInputManager() : nullptr;
@@ -81,7 +81,7 @@ void CInventorySlideArea::EnterLocation()
     std::shared_ptr<IInput> input = SceneServices().m_Input;
     if (m_Registered || IsInEditor() || !input || !input->IsTouchAvailable())
         return;
-    if (std::shared_ptr<IWidgetsInputManager> manager = InputManager())
+    if (std::shared_ptr<IWidgetsInputManager> manager = SlideAreaInputManager())
     {
         manager->AddListener(GetSelfAs<CHierarchyObject>(), {GESTURE_TAP, GESTURE_FLICK});
         m_Registered = true;
@@ -93,7 +93,7 @@ void CInventorySlideArea::Unregister()
     if (!m_Registered)
         return;
     m_Registered = false;
-    if (std::shared_ptr<IWidgetsInputManager> manager = InputManager())
+    if (std::shared_ptr<IWidgetsInputManager> manager = SlideAreaInputManager())
         manager->RemoveListener(this);
 }
 

@@ -122,6 +122,9 @@ public:
     int32_t GetInstancesLeft() const { return m_InstancesLeft; }
     int32_t GetInstancesInFlight() const { return m_InstancesInFlight; }
     int32_t GetItemCounter() const { return m_ItemCounter; }
+    bool HasUsesLeft() const { return m_ItemCounter > 0; }
+    const std::string& GetIconImage() const { return m_IconImage; }
+    void SetIconImage(const std::string& name) { m_IconImage = name; }
     int32_t GetGroupIconCount() const { return m_GroupIconCount; }
     bool IsDockParticleSpawned() const { return m_DockParticleSpawned; }
     std::shared_ptr<CItemObject> GetItemObject() const;

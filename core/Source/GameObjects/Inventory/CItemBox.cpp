@@ -200,9 +200,15 @@ void CItemBox::PlaySound(const std::string& name) const
         FindSound(name);
 }
 
+void CItemBox::ForgetItem()
+{
+    m_InsertedItem.Reset();
+    RefreshDisplayPanel();
+}
+
 bool CItemBox::InsertItemToBox(const std::shared_ptr<CItem>& item, bool playSound)
 {
-    if (!IsItemFit(item))
+    if (!CanAcceptItem(item))
     {
         FireActions("Unfit Item Clicked");
         return false;

@@ -39,6 +39,8 @@ public:
     virtual bool InsertItem(std::shared_ptr<CItem> item);
     virtual bool IsItemFit(const std::shared_ptr<CItem>& item) const;
     virtual void ItemFlightEnd();
+    // Asked before an item goes in; a box may prepare the item or refuse it. The plain box takes what fits.
+    virtual bool CanAcceptItem(const std::shared_ptr<CItem>& item) { return IsItemFit(item); }
 
     // Puts the item in; "Unfit Item Clicked" for an item that does not fit, nothing for a stack of
     // instances or an item another box holds.
@@ -46,6 +48,9 @@ public:
     // Hands the item to the player; false when there is none or the hand refuses it.
     bool TakeItem();
     std::shared_ptr<CItem> GetItem() const;
+    // Lets go of the held item where it stands, firing nothing: a board that deals the items anew.
+    void ForgetItem();
+    const std::string& GetGoodItemPattern() const { return m_GoodItemPattern; }
     bool IsGoodItem(const std::shared_ptr<CItem>& item) const;
     bool IsGoodItemInserted() const { return IsGoodItem(GetItem()); }
     bool CanTakeItem(const std::shared_ptr<CItem>& item) const;
@@ -57,7 +62,7 @@ public:
     static size_t GetRegisteredBoxCount();
 
     void UseObject(bool fromGesture);
-    void UseOnObject(std::shared_ptr<CItem> item);
+    virtual void UseOnObject(std::shared_ptr<CItem> item);
     // The held item used on the object through the widget's own item use.
     bool UseOnObject(const std::shared_ptr<CWidget>& item) override;
 

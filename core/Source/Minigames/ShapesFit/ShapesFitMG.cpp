@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -175,24 +176,31 @@ void SShapeGrid::Parse(const std::string& text)
 bool SShapeGrid::Fits(const SShapeGrid& shape, const SShapeGrid& other, int32_t columnOffset, int32_t rowOffset,
                       bool expected)
 {
-    const size_t width = static_cast<size_t>(std::max(shape.m_Width, 0));
-    const size_t bits = shape.m_Cells.size();
-    for (int32_t r = 0; r < shape.m_Height; ++r)
+    const int64_t width = std::max(shape.m_Width, 0);
+    const int64_t bits = static_cast<int64_t>(shape.m_Cells.size());
+    const int64_t otherWidth = std::max(other.m_Width, 0);
+    const int64_t otherHeight = std::max(other.m_Height, 0);
+    const int64_t otherBits = static_cast<int64_t>(other.m_Cells.size());
+    for (int64_t r = 0; r < shape.m_Height; ++r)
     {
-        const size_t rowStart = static_cast<size_t>(r) * width;
+        const int64_t rowStart = r * width;
         if (rowStart >= bits)
             break;
-        for (int32_t c = 0; c < shape.m_Width; ++c)
+        const int64_t rowEnd = std::min(rowStart + width, bits);
+        const int64_t otherRow = r + rowOffset;
+        const bool rowInside = otherRow >= 0 && otherRow < otherHeight;
+        const int64_t otherStart = rowInside ? otherRow * otherWidth + columnOffset : 0;
+        for (int64_t index = rowStart; index < rowEnd; ++index)
         {
-            const size_t index = rowStart + static_cast<size_t>(c);
-            if (index >= bits)
-                break;
-            if (!shape.m_Cells[index])
+            if (!shape.m_Cells[static_cast<size_t>(index)])
                 continue;
-            const int64_t oc = int64_t{c} + columnOffset;
-            const int64_t orow = int64_t{r} + rowOffset;
-            const bool cell = oc >= 0 && orow >= 0 && oc < other.m_Width && orow < other.m_Height &&
-                              other.GetCell(static_cast<int32_t>(oc), static_cast<int32_t>(orow));
+            const int64_t otherColumn = index - rowStart + columnOffset;
+            bool cell = false;
+            if (rowInside && otherColumn >= 0 && otherColumn < otherWidth)
+            {
+                const int64_t otherIndex = otherStart + (index - rowStart);
+                cell = otherIndex < otherBits && other.m_Cells[static_cast<size_t>(otherIndex)];
+            }
             if (cell != expected)
                 return false;
         }
@@ -378,9 +386,11 @@ void CShapesFitMinigame::ReadBlockSets(const std::string& text, size_t blockCoun
             size_t item = first;
             while (item <= last)
             {
-                size_t comma = text.find(',', item);
-                if (comma == std::string::npos || comma > last)
-                    comma = last;
+                // Searched within the line only: a text of many lines without commas stays linear.
+                const size_t comma = static_cast<size_t>(
+                    std::find(text.begin() + static_cast<std::ptrdiff_t>(item),
+                              text.begin() + static_cast<std::ptrdiff_t>(last), ',') -
+                    text.begin());
                 // The leading sign and digits of the item, as a decimal number; saturated so a long run
                 // of digits names no block.
                 size_t p = item;

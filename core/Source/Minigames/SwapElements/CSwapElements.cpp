@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -557,6 +558,18 @@ void CSwapElements::LeaveLocation()
         if (IWidgetsInputManager* manager = input->GetWidgetsInputManagerPtr())
             manager->RemoveListener(this);
     }
+}
+
+void CSwapElements::Destroy()
+{
+    // The input manager must not go on notifying a minigame that is gone.
+    if (IHierarchyInput* input = SceneServices().m_HierarchyInput.get())
+    {
+        if (IWidgetsInputManager* manager = input->GetWidgetsInputManagerPtr())
+            manager->RemoveListener(this);
+    }
+    m_SelectedElement.reset();
+    CBaseMinigame::Destroy();
 }
 
 void CSwapElements::WarnMissingSlices()

@@ -170,6 +170,7 @@ public:
     void EnterLocation() override;
     void LeaveLocation() override;
     void SkipGame() override;
+    void Destroy() override;
     void OnInputClick(const std::shared_ptr<CWidget>& widget, const vec2& position, int32_t key) override
     {
         OnListenerTap(widget, position, key, 0);

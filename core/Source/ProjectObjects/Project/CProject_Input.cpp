@@ -236,8 +236,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
         }
         return;
     }
-    // Escape skips a skippable cut-scene as the back key and the skip button do.
-    if ((back || key == kKeyEscape) && invoker && invoker->IsShowSkip() && invoker->IsShowBlackbars())
+    if (back && invoker && invoker->IsShowSkip() && invoker->IsShowBlackbars())
     {
         invoker->FastForward();
         return;
@@ -331,9 +330,6 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     }
     if (m_CurrentGameContent)
     {
-        // A running cut-scene holds the input alone: a menu opened over it could take no click.
-        if (invoker)
-            return;
         if (m_CurrentNode && m_CurrentNode->IsInGameMenuEnabled())
             ShowInGameMenuDialog(false);
         return;
