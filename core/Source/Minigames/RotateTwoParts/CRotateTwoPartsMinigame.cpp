@@ -241,7 +241,7 @@ void CRotateTwoPartsMinigame::SetStateBoth()
     SetState(STATE_BOTH);
 }
 
-void CRotateTwoPartsMinigame::Rotate(bool left)
+void CRotateTwoPartsMinigame::TurnSide(bool left)
 {
     if (!IsRunning())
         return;
@@ -262,12 +262,12 @@ void CRotateTwoPartsMinigame::Rotate(bool left)
 
 void CRotateTwoPartsMinigame::RotateLeftPart()
 {
-    Rotate(true);
+    TurnSide(true);
 }
 
 void CRotateTwoPartsMinigame::RotateRightPart()
 {
-    Rotate(false);
+    TurnSide(false);
 }
 
 bool CRotateTwoPartsMinigame::LayerHolds(EGroup right, EGroup left) const

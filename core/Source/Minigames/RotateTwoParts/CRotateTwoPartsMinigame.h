@@ -92,7 +92,7 @@ public:
     void SkipGame() override;
 
 private:
-    void Rotate(bool left);
+    void TurnSide(bool left);
     void SetState(int32_t state);
     bool LayerHolds(EGroup right, EGroup left) const;
     bool ShowsYellow() const { return m_CurrentState == STATE_YELLOW || m_CurrentState == STATE_BOTH; }
