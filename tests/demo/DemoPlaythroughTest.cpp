@@ -444,7 +444,7 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHoldsTheSceneUntilItsSkipButtonEndsIt)
 
 // The ferry's cut-scene covers the HUD's controls: the hint button with its charge bar, the compass, the map
 // button and the harbour's arrow back to the workshop are hidden while it runs (they stood over the ending's
-// picture), and back when it has played out.
+// picture), and back when it has ended, skipped or played out.
 TEST(DemoPlaythrough, TheFerrysCutSceneHidesTheHudsControlsUntilItEnds)
 {
     const std::string script = PlaythroughScript();
@@ -464,7 +464,8 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHidesTheHudsControlsUntilItEnds)
         const char* folder;
         std::string end;
     };
-    const SCase cases[] = {SCase{"played out", "end", "@+400\n"}};
+    const SCase cases[] = {SCase{"skipped", "skip", ClickAfter(950.0f, 30.0f, 10) + "@+30\n"},
+                           SCase{"played out", "end", "@+400\n"}};
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
