@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
@@ -43,6 +44,14 @@ std::shared_ptr<CDebugShapes> CreateDebugShapes(const std::shared_ptr<CHierarchy
     shapes->m_Self = shapes;
     shapes->m_Owner = owner;
     return shapes;
+}
+
+IGfxRenderer* EditorOutlineRenderer(const CHierarchyObject& piece)
+{
+    const CHierarchy* hierarchy = piece.GetHierarchyPtr();
+    if (hierarchy == nullptr || !hierarchy->IsDataOnly())
+        return nullptr;
+    return SceneServices().m_Renderer.get();
 }
 
 void CDebugShapes::SetTransform(const matrix4& transform)

@@ -12,7 +12,9 @@
 
 namespace Tovra
 {
+class CHierarchyObject;
 class CHierarchyObject2D;
+class IGfxRenderer;
 
 class CDebugShapes
 {
@@ -52,4 +54,8 @@ private:
 
 // Shapes that follow the owner's transformation; empty unless the engine's debug mode is on.
 std::shared_ptr<CDebugShapes> CreateDebugShapes(const std::shared_ptr<CHierarchyObject2D>& owner);
+
+// The renderer a piece draws its editor outlines with (links, crosses, arrows): only while the piece's
+// hierarchy is an editor's data-only one, and a renderer runs; null in play.
+IGfxRenderer* EditorOutlineRenderer(const CHierarchyObject& piece);
 } // namespace Tovra

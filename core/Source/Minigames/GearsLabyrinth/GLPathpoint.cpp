@@ -5,6 +5,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Minigames/Core/CDebugShapes.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
@@ -99,10 +100,7 @@ void ShowMarkerOnlyWhenEdited(CPanel& point)
 template <class P>
 void DrawPathpointLinks(P& self, const std::vector<reference_ptr<P>>& links)
 {
-    const std::shared_ptr<CHierarchy> hierarchy = self.GetHierarchy();
-    if (!hierarchy || !hierarchy->IsDataOnly())
-        return;
-    IGfxRenderer* renderer = SceneServices().m_Renderer.get();
+    IGfxRenderer* renderer = EditorOutlineRenderer(self);
     if (renderer == nullptr)
         return;
     const color white{1.0f, 1.0f, 1.0f, 1.0f};

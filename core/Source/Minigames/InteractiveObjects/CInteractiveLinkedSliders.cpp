@@ -11,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Minigames/Core/CDebugShapes.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
@@ -406,10 +407,8 @@ void CInteractiveLinkedSlider::GetExpectedGestures(std::set<int32_t>& gestures)
 void CInteractiveLinkedSlider::RefreshRenderState()
 {
     CPanel::RefreshRenderState();
-    if (m_pHierarchy == nullptr || !m_pHierarchy->IsDataOnly())
-        return;
-    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
-    if (!renderer)
+    IGfxRenderer* renderer = EditorOutlineRenderer(*this);
+    if (renderer == nullptr)
         return;
     const color green{0.0f, 1.0f, 0.0f, 1.0f};
     const color blue{0.0f, 0.0f, 1.0f, 1.0f};

@@ -8,6 +8,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Minigames/Core/CDebugShapes.h"
 #include "core/Source/Minigames/MoveTokens/CMoveTokensMGToken.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
@@ -253,10 +254,8 @@ void CMoveTokensMGSlot::OnPropertyChange(const CClassField* field)
 void CMoveTokensMGSlot::RefreshRenderState()
 {
     CPanel::RefreshRenderState();
-    if (m_pHierarchy == nullptr || !m_pHierarchy->IsDataOnly())
-        return;
-    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
-    if (!renderer)
+    IGfxRenderer* renderer = EditorOutlineRenderer(*this);
+    if (renderer == nullptr)
         return;
     const color green{0.0f, 1.0f, 0.0f, 1.0f};
     const color red{1.0f, 0.0f, 0.0f, 1.0f};

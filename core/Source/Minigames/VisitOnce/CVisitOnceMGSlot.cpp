@@ -4,6 +4,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Minigames/Core/CDebugShapes.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
@@ -177,10 +178,8 @@ bool CVisitOnceMGSlot::IsLinkedTo(const CVisitOnceMGSlot* slot) const
 void CVisitOnceMGSlot::RefreshRenderState()
 {
     CPanel::RefreshRenderState();
-    if (m_pHierarchy == nullptr || !m_pHierarchy->IsDataOnly())
-        return;
-    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
-    if (!renderer)
+    IGfxRenderer* renderer = EditorOutlineRenderer(*this);
+    if (renderer == nullptr)
         return;
     const vec2 at = GetPositionAbsolute();
     const color blue{0.0f, 0.0f, 1.0f, 1.0f};
