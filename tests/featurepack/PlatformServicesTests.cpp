@@ -10,6 +10,7 @@
 #include "core/Source/FeaturePack/Utilities/Common/FeaturePackPlatform.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
+#include "platform/Source/Network/NetworkStatus.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Threads/DispatchQueue.h"
 #include "tests/featurepack/FeaturePackTestHost.h"
@@ -179,8 +180,10 @@ TEST_F(FeaturePackPlatform, ClientSizeAndNetworkComeFromTheHost)
     EXPECT_FALSE(IsNetworkAvailable());
     m_Host.m_Network->m_Connected = true;
     EXPECT_TRUE(IsNetworkAvailable());
+    // A host with no status of its own leaves the question to the machine's interfaces.
     m_Host.m_Network.reset();
-    EXPECT_FALSE(IsNetworkAvailable());
+    NetworkStatusImpl machine;
+    EXPECT_EQ(IsNetworkAvailable(), machine.IsConnected());
 }
 
 TEST_F(FeaturePackPlatform, TextsWithoutADictionaryAreTheirKeys)

@@ -46,6 +46,7 @@
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Host/InputScript.h"
 #include "platform/Source/Host/SdlLowLevelInputSource.h"
+#include "platform/Source/Network/INetworkStatus.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
@@ -505,6 +506,13 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
                                       {"RendererType", options.m_Hardware ? "Direct3D9" : "Null"});
     return true;
 }
+// A headless run reaches no network: what the game asks of it is the same on every machine.
+class COfflineNetwork final : public INetworkStatus
+{
+public:
+    bool IsConnected() override { return false; }
+};
+
 // A headless run opens no browser: the address a link would open is logged, so runs can check it.
 bool LogInsteadOfOpening(const std::string& url)
 {
@@ -722,6 +730,7 @@ int RunDriver(int argc, char** argv)
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
         hostOptions.m_LockFolder = PlayerDataLockFolder();
+        hostOptions.m_NetworkStatus = std::make_shared<COfflineNetwork>();
         int framesStarted = 0;
         size_t scriptedFrame = 0;
         // Outlives the engine: the device has released its buffer by the time it goes.

@@ -38,6 +38,8 @@ struct SHostOptions
     STimerCounter m_TimerCounter = STimerCounter::Performance();
     // Called after every turn of the loop that ran a frame, with the number of such turns so far (from 1).
     std::function<void(int frame)> m_AfterFrame;
+    // What the host answers for the network; empty leaves the question to the machine's interfaces.
+    std::shared_ptr<INetworkStatus> m_NetworkStatus;
 };
 
 class Application final : public BaseHost<IHost>
@@ -79,6 +81,7 @@ public:
     // Made for the window on the first request; empty while no page can be shown there (asked again on the
     // next request).
     std::shared_ptr<IWebHost> GetWebHost() override;
+    std::shared_ptr<INetworkStatus> GetNetworkStatus() override { return m_Options.m_NetworkStatus; }
 
     bool IsActivated() const { return m_Activated; }
     bool IsFocused() const { return m_Focused; }

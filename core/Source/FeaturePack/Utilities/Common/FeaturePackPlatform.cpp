@@ -7,6 +7,7 @@
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Network/INetworkStatus.h"
+#include "platform/Source/Network/NetworkStatus.h"
 #include "platform/Source/Network/Uri.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Threads/DispatchQueue.h"
@@ -29,7 +30,10 @@ bool IsNetworkAvailable()
     IHost* host = SceneServices().m_Host;
     if (host == nullptr)
         return false;
-    const std::shared_ptr<INetworkStatus> status = host->GetNetworkStatus();
+    // A host without an answer of its own leaves it to the machine's interfaces.
+    std::shared_ptr<INetworkStatus> status = host->GetNetworkStatus();
+    if (!status)
+        status = GetNetworkStatus();
     return status != nullptr && status->IsConnected();
 }
 

@@ -12,7 +12,7 @@ namespace Tovra
 {
 // The host's client area in pixels; 0 and 0 without a host.
 void GetWindowClientSize(int& width, int& height);
-// False without a host or without a network status.
+// False without a host; a host with no status of its own leaves it to the machine's interfaces.
 bool IsNetworkAvailable();
 // The dictionary's text for the key; the key itself when it is none or there is no dictionary.
 std::string GetLocalizedText(const std::string& key);
