@@ -14,10 +14,14 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/JSON/CJSONManager.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/Host/IHost.h"
+#include "platform/Source/Network/NetworkStatus.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Threads/DispatchQueue.h"
 #include "tests/actions/ActionsTestSupport.h"
@@ -49,6 +53,14 @@ public:
     std::vector<SAchievementEvent> m_Events;
 };
 
+// A project whose game content has been played for a while, and which keeps what the achievements hear.
+class CPlayedProject final : public CProject
+{
+public:
+    std::shared_ptr<IAchievementSink> GetAchievements() const override { return m_Achievements; }
+    std::shared_ptr<CEventList> m_Achievements = std::make_shared<CEventList>();
+};
+
 class CSwitchedProject final : public CDeferringProject
 {
 public:
@@ -58,6 +70,28 @@ public:
     std::shared_ptr<CEventList> m_Achievements = std::make_shared<CEventList>();
 };
 } // namespace
+
+// Animates until a hierarchy's fast-forward runs it on, and then fires its "Tick" list: an action list that
+// fires in the middle of a fast-forward, as a scenario's or a timer's does.
+class CFastForwardedTicker final : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CFastForwardedTicker, CHierarchyObject)
+
+public:
+    bool IsAnimating(float&) override { return !m_Done; }
+    void FastForward() override
+    {
+        m_Done = true;
+        FireActions("Tick");
+    }
+    bool m_Done = false;
+};
+TV_RTTI_IMPLEMENT(CFastForwardedTicker, 0)
+bool CFastForwardedTicker::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(SetFieldFlags(CreateField("Events", "Tick"), kFieldCustom));
+    return true;
+}
 
 class FeaturePackObjects : public ::testing::Test
 {
@@ -161,8 +195,12 @@ TEST_F(FeaturePackObjects, TheNetworkConditionFollowsTheHostsStatus)
     m_Host.m_Network->m_Connected = true;
     EXPECT_TRUE(online->IsFulfilled());
     EXPECT_FALSE(offline->IsFulfilled());
+    // A host with no answer of its own leaves it to the machine's interfaces.
     m_Host.m_Network.reset();
-    EXPECT_FALSE(online->IsFulfilled());
+    NetworkStatusImpl machine;
+    EXPECT_EQ(online->IsFulfilled(), machine.IsConnected());
+    SceneServices().m_Host = nullptr;
+    EXPECT_FALSE(online->IsFulfilled()) << "no host, no network";
 }
 
 TEST_F(FeaturePackObjects, AMessageBoxOpensAfterTheFrameAndEveryCloseFiresItsListOnce)
@@ -217,6 +255,27 @@ TEST_F(FeaturePackObjects, DuringFastForwardNothingLeavesTheGame)
     DispatchDueEvents();
     EXPECT_TRUE(m_Host.m_Boxes.empty());
     EXPECT_TRUE(g_Links.empty());
+}
+
+TEST_F(FeaturePackObjects, AMessageBoxFiredWhileTheHierarchyFastForwardsShowsNothing)
+{
+    auto ticker = m_H.Make<CFastForwardedTicker>("Ticker");
+    auto box = m_H.Add<CFPShowMessageBoxAction>(ticker, "Tick", "About");
+    box->SetTexts("T", "M", "B");
+    std::shared_ptr<CActionsProbe> after = m_H.Probe(ticker, "Tick");
+    std::shared_ptr<CActionsProbe> closed = m_H.Probe(box, "On Close Actions");
+    m_H->FastForward(nullptr);
+    ASSERT_TRUE(ticker->m_Done);
+    EXPECT_EQ(after->m_Fired, 1) << "the list went on past the box";
+    DispatchDueEvents();
+    EXPECT_TRUE(m_Host.m_Boxes.empty());
+    EXPECT_EQ(closed->m_Fired, 0);
+
+    // The same list outside a fast-forward shows the box.
+    ticker->FireActions("Tick");
+    DispatchDueEvents();
+    EXPECT_EQ(m_Host.m_Boxes, std::vector<std::string>{"T: M [B]"});
+    EXPECT_EQ(closed->m_Fired, 1);
 }
 
 TEST_F(FeaturePackObjects, TheUrlActionOpensTheStoredAddressElseItsText)
@@ -317,6 +376,29 @@ TEST_F(FeaturePackObjects, TellAFriendNeedsItsService)
     EXPECT_EQ(event.Source, tell);
     EXPECT_TRUE(event.HasTime);
     EXPECT_EQ(event.Time, 0.0f);
+}
+
+TEST_F(FeaturePackObjects, TellAFriendReportsTheTimeTheGameHasBeenPlayed)
+{
+    UsePack();
+    auto project = std::make_shared<CPlayedProject>();
+    auto content = std::make_shared<CProject_GameContent>();
+    content->SetPlayTime(123450);
+    m_H->SetProject(project);
+    auto tell = m_H.Make<CFPTellAFriendAction>("Tell");
+    // Without a current game content the time is 0; with one it is its counter in ten-thousandths.
+    EXPECT_TRUE(tell->FireAction());
+    project->SetCurrentGameContent(content);
+    EXPECT_TRUE(tell->FireAction());
+    ASSERT_EQ(project->m_Achievements->m_Events.size(), 2u);
+    EXPECT_EQ(project->m_Achievements->m_Events[0].Time, 0.0f);
+    const SAchievementEvent& played = project->m_Achievements->m_Events[1];
+    EXPECT_EQ(played.Event, 7);
+    EXPECT_EQ(played.Category, 3);
+    EXPECT_TRUE(played.HasTime);
+    EXPECT_FLOAT_EQ(played.Time, 12.345f);
+    project->SetCurrentGameContent(nullptr);
+    m_H->SetProject(m_Project);
 }
 } // namespace Tovra::Test
 
