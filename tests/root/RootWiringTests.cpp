@@ -3,7 +3,15 @@
 // root as game code reaches it.
 #include "RootTestSupport.h"
 
+#include "core/Source/BuildSettings/CBuildSettings.h"
+#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Base/NiloEnums.h"
@@ -226,6 +234,72 @@ TEST_F(RootWiring, ResolvesMoviesAndResourcesThroughTheCurrentDevice)
     movie = "unchanged";
     EXPECT_FALSE(root->ResolveMovieFile("outro.tovramovie", movie, kResolveByDevice));
     EXPECT_EQ(movie, "unchanged");
+}
+
+namespace
+{
+// A prepared build's load information, as its package carries it: one set for every device, with the
+// dictionaries it ships and the container its movies were converted to.
+std::string PreparedBuild(const std::vector<std::string>& textFiles, int32_t movieContainer)
+{
+    std::shared_ptr<CHierarchy> document = CHierarchy::Create(false, false);
+    document->SetName("prepared");
+    auto build = document->CreateObject<CBuildSettings_LoadInfo>("Build", nullptr);
+    auto group = document->CreateObject<CBuildSettings_ResSetGroup>("Group", nullptr);
+    auto set = document->CreateObject<CBuildSettings_ResSetLoadInfo>("Set", group);
+    set->m_TextFiles = textFiles;
+    set->m_TargetFormat.m_Container = movieContainer;
+    build->SetResourcesSetsGroup(group);
+    std::shared_ptr<IStream> memory = MemoryStream::Create("loadinfo.nilobin");
+    document->SaveToStream(StreamWriter::Create(memory, false));
+    document->Finalize();
+    return std::string(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+}
+
+bool LoadPreparedBuild(INilo& root, const std::string& bytes)
+{
+    const std::shared_ptr<ILoadInfo> loadInfo = root.GetLoadInfo(false);
+    return loadInfo && loadInfo->Load(StreamReader::Create(
+                           MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false,
+                                                        true),
+                           true));
+}
+} // namespace
+
+TEST_F(RootWiring, APreparedBuildNamesTheDictionariesAndTheMoviesOfItsSet)
+{
+    WriteFile(m_Content / "text.xml", Dictionary({{"greeting", "Hello"}}));
+    WriteFile(m_Content / "shipped.xml", Dictionary({{"farewell", "Goodbye"}}));
+    WriteFile(m_Content / "movies" / "clip.mp4", "video");
+    CNilo* root = Start();
+    ASSERT_NE(root, nullptr);
+    std::string out;
+    ASSERT_TRUE(Localize("greeting", out)) << "loose content loads the device's dictionaries";
+
+    ASSERT_TRUE(LoadPreparedBuild(*root, PreparedBuild({"shipped.xml"}, 2)));
+    root->GetLocaleSystem()->LoadDictionaries(std::string());
+    EXPECT_TRUE(Localize("farewell", out));
+    EXPECT_EQ(out, "Goodbye");
+    EXPECT_FALSE(Localize("greeting", out)) << "the set's list replaces the device's";
+    root->GetLocaleSystem()->LoadDictionaries("text.xml");
+    EXPECT_TRUE(Localize("greeting", out)) << "a list of its own still wins";
+
+    // A descriptor the build converted away stands for the file of the set's container, when there is one.
+    struct
+    {
+        int32_t m_Container;
+        bool m_Found;
+        const char* m_Movie;
+    } cases[] = {{2, true, "clip.mp4"}, {1, false, "clip.webm"}, {7, false, "clip.Unknown"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Container);
+        ASSERT_TRUE(LoadPreparedBuild(*root, PreparedBuild({"shipped.xml"}, c.m_Container)));
+        std::string movie;
+        EXPECT_EQ(SceneServices().m_Environment->ResolveMovieFile("clip.tovramovie", movie, kResolveByDevice),
+                  c.m_Found);
+        EXPECT_EQ(movie, c.m_Movie);
+    }
 }
 
 TEST_F(RootWiring, AnEffectResolvesToTheTexturesOfItsEmitters)

@@ -1,15 +1,34 @@
-// tovra-pack SOURCE_FOLDER PACKAGE_FILE: packs a content folder into one package file, choosing files the
-// way the game's own package build does.
+// tovra-pack [--build-settings FILE --build NAME] SOURCE_FOLDER PACKAGE_FILE: packs a content folder into one
+// package file, choosing files the way the game's own package build does. With a build-settings document and
+// one of its builds, the build's load information for the desktop ("windows") is written into the folder as
+// "loadinfo.nilobin" first, so that the package carries it.
 
+#include "core/Source/BuildSettings/CBuildSettings.h"
 #include "core/Source/Config/CConfig.h"
+#include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/CPackageCreator.h"
+#include "core/Source/FileSystem/FileSystemNames.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/LoadInfo/CLoadInfo.h"
+#include "core/Source/Root/nilo.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/Logger.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -29,29 +48,181 @@ private:
     Tovra::CConfig m_Config;
 };
 
+class CWindowlessHost final : public Tovra::BaseHost<Tovra::IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "tovra-pack: %s\n", message.c_str());
     return 1;
 }
+
+// A build-settings document is a few kilobytes; anything far larger is not one.
+constexpr std::uintmax_t kMaxBuildSettingsBytes = 16u * 1024u * 1024u;
+
+// The build's load information as the game reads it: the build's reduced copy and its group's sets, for the
+// desktop device. The document's objects are reflected scene objects, so an engine root runs meanwhile, over
+// an empty folder of its own that nothing of the content reaches.
+bool MakeLoadInformation(const std::string& documentPath, const std::string& buildName, std::string& bytes,
+                         std::string& error)
+{
+    std::error_code fileError;
+    const std::uintmax_t size = std::filesystem::file_size(documentPath, fileError);
+    if (fileError)
+    {
+        error = "build settings not found: " + documentPath;
+        return false;
+    }
+    if (size > kMaxBuildSettingsBytes)
+    {
+        error = "build settings too large to be a document: " + documentPath;
+        return false;
+    }
+    char scratchTemplate[] = "/tmp/tovra-pack-XXXXXX";
+    const char* scratch = ::mkdtemp(scratchTemplate);
+    if (scratch == nullptr)
+    {
+        error = "no scratch folder for the engine";
+        return false;
+    }
+    const std::string scratchFolder = scratch;
+    const std::string content = scratchFolder + "/Game";
+    const std::string settings = scratchFolder + "/settings";
+    std::filesystem::create_directories(content, fileError);
+
+    bool made = false;
+    {
+        CWindowlessHost host;
+        Tovra::SInitParams params;
+        params.m_Host = &host;
+        params.m_RootPaths = content.c_str();
+        params.m_ConfigName = settings.c_str();
+        params.m_RendererType = "Null";
+        params.m_NoSound = 1;
+        params.m_NoMusic = 1;
+        params.m_Options = {{"FileSystem.NoPacks", "1"}};
+        // The engine is started for its reflected classes alone: no sound card or display is opened, and its
+        // start-up lines are not the tool's to print.
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        if (auto logger = Tovra::GetLogger())
+            logger->SetSinkFlags(0);
+        if (Tovra::CNilo::Initialize(params) == nullptr)
+            error = "the engine did not start";
+        else
+        {
+            if (auto logger = Tovra::GetLogger())
+                logger->SetSinkFlags(0);
+            const std::shared_ptr<Tovra::IStreamReader> reader = Tovra::StreamReader::OpenFile(documentPath);
+            const std::shared_ptr<Tovra::CXMLNodeEx> node = Tovra::CXMLNodeEx::Create();
+            if (reader)
+                node->Load(reader, 0);
+            std::shared_ptr<Tovra::CHierarchy> document = Tovra::CHierarchy::Create(false, false);
+            document->SetName("buildsettings");
+            if (reader)
+                document->LoadHierarchyFromNode(node, true, nullptr);
+            std::shared_ptr<Tovra::CBuildSettings_Build> build;
+            std::vector<std::shared_ptr<Tovra::CHierarchyObject>> objects;
+            if (const std::shared_ptr<Tovra::CHierarchyObject> root = document->GetRoot())
+                root->CollectSubtree(objects);
+            for (const std::shared_ptr<Tovra::CHierarchyObject>& object : objects)
+            {
+                auto candidate = Tovra::DynamicCast<Tovra::CBuildSettings_Build>(object);
+                if (candidate && candidate->GetName() == buildName)
+                {
+                    build = candidate;
+                    break;
+                }
+            }
+            if (!reader)
+                error = "build settings not readable: " + documentPath;
+            else if (!build)
+                error = "no build named \"" + buildName + "\" in " + documentPath;
+            else
+            {
+                Tovra::CLoadInfo loadInfo;
+                if (!loadInfo.LoadForDevice(build, "windows", std::string()))
+                    error = "the build \"" + buildName + "\" has no resources set for the desktop";
+                else
+                {
+                    std::shared_ptr<Tovra::IStream> memory = Tovra::MemoryStream::Create(Tovra::FileSystemNames::kLoadInfoFile);
+                    loadInfo.GetHierarchy()->SaveToStream(Tovra::StreamWriter::Create(memory, false));
+                    bytes.assign(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+                    made = !bytes.empty();
+                    if (!made)
+                        error = "the load information of \"" + buildName + "\" came out empty";
+                }
+            }
+            if (document->IsInitialized())
+                document->Finalize();
+        }
+        if (Tovra::CNilo::IsRunning())
+            Tovra::CNilo::Finalize();
+    }
+    std::filesystem::remove_all(scratchFolder, fileError);
+    return made;
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes)
+{
+    const std::shared_ptr<Tovra::CAtomicFileStream> file = Tovra::CAtomicFileStream::Open(path);
+    if (!file)
+        return false;
+    if (file->Write(bytes.data(), static_cast<uint32_t>(bytes.size())) != bytes.size())
+    {
+        file->Abandon();
+        return false;
+    }
+    file->Close();
+    return !file->HasFailed();
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
-        return Fail("usage: tovra-pack SOURCE_FOLDER PACKAGE_FILE");
+    std::string buildSettings;
+    std::string buildName;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        if ((argument == "--build-settings" || argument == "--build") && i + 1 < argc)
+            (argument == "--build" ? buildName : buildSettings) = argv[++i];
+        else
+            positional.push_back(argument);
+    }
+    if (positional.size() != 2 || buildSettings.empty() != buildName.empty())
+        return Fail("usage: tovra-pack [--build-settings FILE --build NAME] SOURCE_FOLDER PACKAGE_FILE");
 
     std::error_code error;
-    const std::filesystem::path source = std::filesystem::absolute(argv[1], error);
+    const std::filesystem::path source = std::filesystem::absolute(positional[0], error);
     if (error || !std::filesystem::is_directory(source, error))
-        return Fail(std::string("source folder not found: ") + argv[1]);
-    const std::filesystem::path package = std::filesystem::absolute(argv[2], error);
+        return Fail("source folder not found: " + positional[0]);
+    const std::filesystem::path package = std::filesystem::absolute(positional[1], error);
     if (error)
-        return Fail(std::string("bad package path: ") + argv[2]);
+        return Fail("bad package path: " + positional[1]);
 
     std::string sourceFolder = source.lexically_normal().string();
     while (sourceFolder.size() > 1 && sourceFolder.back() == '/')
         sourceFolder.pop_back();
+
+    if (!buildSettings.empty())
+    {
+        // The engine's readers take a relative path from the program's folder, not the working one.
+        const std::filesystem::path document = std::filesystem::absolute(buildSettings, error);
+        std::string bytes;
+        std::string why;
+        if (error || !MakeLoadInformation(document.lexically_normal().string(), buildName, bytes, why))
+            return Fail(error ? "bad build settings path: " + buildSettings : why);
+        const std::string target = sourceFolder + "/" + Tovra::FileSystemNames::kLoadInfoFile;
+        if (!WriteWhole(target, bytes))
+            return Fail("the load information " + target + " was not written");
+    }
 
     CPackEnvironment environment(sourceFolder);
     Tovra::CFileSystem fileSystem(&environment);

@@ -453,6 +453,9 @@ public:
     {
         std::vector<std::string> dictionaries;
         CNilo* root = CNilo::Peek();
+        // A prepared build names the dictionaries its set ships; the device's list is for loose content.
+        if (const std::shared_ptr<ILoadInfo> loadInfo = root ? root->GetLoadInfo(true) : nullptr)
+            return loadInfo->GetTextFiles();
         if (root && root->GetPortingManager())
             SplitString(root->GetPortingManager()->GetDictionaries(), dictionaries, ";", true, true);
         return dictionaries;
