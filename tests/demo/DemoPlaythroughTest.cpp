@@ -221,6 +221,11 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "ending: the ferry is in", "ShowDialog: EndDialog"}))
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("ending: skipped"), std::string::npos);
+    // Back on the main menu, before Quit, the player reads About and closes it; no link leaves the game.
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.MainMenu", "About The Clockmaker's Lantern: ",
+                                       "FPShowMessageBoxAction::Callback Closed MessageBox", "Finalizing renderer..."}))
+        << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
     const std::map<std::string, std::string> files = PlayerFiles("playthrough-new");
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "0") << "no game to continue";
@@ -773,6 +778,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
         {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
+        // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
+        {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},
     };
     return art;
 }
