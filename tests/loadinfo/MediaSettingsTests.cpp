@@ -25,7 +25,10 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "core/Source/Config/CConfig.h"
+#include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/SceneEnvironmentScope.h"
@@ -549,5 +552,97 @@ TEST(FontScriptCleanUp, AScriptThatIsNoFontScriptIsLeftAloneAndTheCommandStaysUs
     EXPECT_EQ(fixture.m_Set->ClearRedundantGensizes(), -1);
     EXPECT_TRUE(log.HasLine("Error occured while loading file: missing.nilofont!"));
     EXPECT_EQ(g_FontMessages.size(), 1u);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+// A file system over one folder that holds the script, answering as one that has lost the script's name
+// since it was read, or as one that holds it in a package (no loose file to rewrite).
+class CScriptFolderEnvironment final : public IFileSystemEnvironment
+{
+public:
+    explicit CScriptFolderEnvironment(const std::string& folder) : m_Config("/nonexistent/scripts")
+    {
+        m_Config.SetString("FileSystem.RootPaths", folder);
+        m_Config.SetString("FileSystem.NoPacks", "1");
+    }
+    IConfig* GetConfig() override { return &m_Config; }
+
+private:
+    CConfig m_Config;
+};
+
+class CForgetfulFileSystem final : public CFileSystem
+{
+public:
+    CForgetfulFileSystem(IFileSystemEnvironment* environment, bool lostName)
+        : CFileSystem(environment), m_LostName(lostName)
+    {
+    }
+    std::string GetFullPath(const std::string& name) override
+    {
+        return m_LostName ? std::string() : CFileSystem::GetFullPath(name);
+    }
+    std::string GetSearchDirOf(const std::string& name) override
+    {
+        return m_LostName ? CFileSystem::GetSearchDirOf(name) : std::string();
+    }
+    std::shared_ptr<IStreamWriter> WriteStream(const std::string& name, const std::string& folder,
+                                               uint32_t flags) override
+    {
+        ++m_Writes;
+        return CFileSystem::WriteStream(name, folder, flags);
+    }
+
+    bool m_LostName;
+    int m_Writes = 0;
+};
+} // namespace
+
+TEST(FontScriptCleanUp, AScriptThatCannotBeWrittenBackIsLeftAsItWasAndNoSuccessIsShown)
+{
+    const std::filesystem::path folder = std::filesystem::absolute("unwritable-scripts");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string script = "<fontscript><font size=\"20\" gensize=\"20\"/></fontscript>";
+    struct
+    {
+        const char* m_What;
+        bool m_LostName;
+        const char* m_Error;
+    } cases[] = {
+        {"the name is lost", true, "File not found: clear.nilofont!"},
+        {"the script lies in a package", false, "Error occured while saving to clear.nilofont!"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        std::ofstream(folder / "clear.nilofont", std::ios::binary | std::ios::trunc) << script;
+        CScriptFolderEnvironment environment(folder.string());
+        auto files = std::make_shared<CForgetfulFileSystem>(&environment, c.m_LostName);
+        files->Initialize(false, false);
+        const std::shared_ptr<IFileSystem> previous = SceneServices().m_FileSystem;
+        SceneServices().m_FileSystem = files;
+        g_FontMessages.clear();
+        CBuildSettings_Fonts::SetMessageHook(&RecordFontMessage);
+        CMediaDocument document;
+        auto set = document.Set(0);
+        set->m_FontsDefinitionsFile = "clear.nilofont";
+        CCapturedLog log;
+        EXPECT_EQ(set->ClearRedundantGensizes(), 1) << "the clearing still counts what it removed";
+        SceneServices().m_FileSystem = previous;
+        CBuildSettings_Fonts::SetMessageHook(nullptr);
+        EXPECT_TRUE(log.HasLine(c.m_Error));
+        EXPECT_FALSE(log.HasLine("Clearing Redundant gensizes: DONE!"));
+        EXPECT_TRUE(g_FontMessages.empty()) << "no success box";
+        EXPECT_EQ(files->m_Writes, 0) << "nothing was opened for writing";
+        std::ifstream in(folder / "clear.nilofont", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), script);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+            << "no file beside the script";
+    }
 }
 } // namespace Tovra::Test

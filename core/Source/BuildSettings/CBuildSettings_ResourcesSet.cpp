@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
 #include <string>
 #include <utility>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
@@ -471,23 +469,26 @@ bool CBuildSettings_Fonts::SaveFontScript(const std::shared_ptr<IXMLNode>& root)
     }
     std::shared_ptr<IStream> memory = MemoryStream::Create(m_FontsDefinitionsFile.c_str());
     root->SaveToStream(StreamWriter::Create(memory, false));
-    const std::string temporary = path + ".tmp";
-    bool written = false;
+    // A script read from a package has no file of its own to rewrite, and the file system's writer would
+    // drop the packaged entry before it failed. A loose one is rewritten the file system's way: into a
+    // temporary file that replaces the script once it is whole, so a failed write leaves the old script.
+    const std::string folder = files->GetSearchDirOf(m_FontsDefinitionsFile);
+    const std::shared_ptr<IStreamWriter> writer =
+        folder.empty() ? nullptr : files->WriteStream(m_FontsDefinitionsFile, folder, 0);
+    const std::shared_ptr<IStream> target = writer ? writer->GetStream() : nullptr;
+    bool written = target && writer->Write(memory->GetData(), memory->GetSize()) == memory->GetSize();
+    if (const auto atomic = std::dynamic_pointer_cast<CAtomicFileStream>(target))
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out)
-        {
-            out.write(reinterpret_cast<const char*>(memory->GetData()), static_cast<std::streamsize>(memory->GetSize()));
-            out.close();
-            written = !out.fail();
-        }
+        if (written)
+            atomic->Close();
+        else
+            atomic->Abandon();
+        written = written && !atomic->HasFailed();
     }
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(temporary, path, error);
-    if (!written || error)
+    else if (writer)
+        writer->Close();
+    if (!written)
     {
-        std::filesystem::remove(temporary, error);
         TV_LOG_ERROR(0, "Error occured while saving to %s!", m_FontsDefinitionsFile.c_str());
         return false;
     }
