@@ -19,6 +19,7 @@
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/Root/nilo.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "newrenderer/Source/Interfaces/Resources/INiloImageParser.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
@@ -28,6 +29,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/QuietEditorListener.h"
+#include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
@@ -343,7 +345,64 @@ TEST(LoadInfo, BuildingFromADefinitionFailsWithoutUsableSets)
     EXPECT_FALSE(loadInfo.IsLoaded()) << "a failed build drops the previous load information";
     EXPECT_FALSE(loadInfo.LoadForDevice(foreign, "windows", ""));
     EXPECT_FALSE(loadInfo.IsLoaded());
+    // Without a build there is nothing to start from: what was loaded stays.
+    ASSERT_TRUE(loadInfo.LoadForDevice(
+        document.Build<CBuildSettings_Build, CBuildSettings_ResourcesSet>({{"windows"}}), "windows", ""));
     EXPECT_FALSE(loadInfo.LoadForDevice(std::shared_ptr<CBuildSettings_Build>(), "windows", ""));
-    EXPECT_FALSE(loadInfo.IsLoaded());
+    EXPECT_TRUE(loadInfo.IsLoaded());
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// The demo's own build settings (content/demo/buildsettings.nilomap), which its packing turns into the load
+// information it ships: every value it sets reaches its field, so a name the classes do not know (which a
+// load skips) shows here, and each desktop screen gets a set with the demo's fonts, texts and movies.
+TEST(LoadInfo, TheDemosBuildGivesEveryDesktopScreenItsFontsTextsMoviesAndZoom)
+{
+    const std::filesystem::path file = TestDataFolder().parent_path().parent_path() / "content" / "demo" /
+                                       "buildsettings.nilomap";
+    const std::shared_ptr<IStreamReader> reader = StreamReader::OpenFile(file.string());
+    ASSERT_TRUE(reader) << file;
+    const std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    node->Load(reader, 0);
+    CDocument document;
+    document.m_Hierarchy->LoadHierarchyFromNode(node, true, nullptr);
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    ASSERT_TRUE(document.m_Hierarchy->GetRoot());
+    document.m_Hierarchy->GetRoot()->CollectSubtree(objects);
+    std::shared_ptr<CBuildSettings_Build> demo;
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+        if (auto build = DynamicCast<CBuildSettings_Build>(object); build && build->GetName() == "Demo")
+            demo = build;
+    ASSERT_TRUE(demo);
+    EXPECT_EQ(demo->m_RateMyAppMode, 2);
+    EXPECT_EQ(demo->GetResourcesSetCount(), 2u);
+    EXPECT_TRUE(demo->HasHighResolutionOnlySet()) << "\"Large\" serves only the larger screens";
+
+    const struct
+    {
+        const char* m_Device;
+        const char* m_Set;
+    } cases[] = {{"windows", "Desktop"}, {"windows_900p", "Large"}, {"windows_1080p", "Large"}, {"", "Desktop"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Device);
+        CLoadInfo loadInfo;
+        ASSERT_TRUE(loadInfo.LoadForDevice(demo, c.m_Device, "en"));
+        EXPECT_EQ(NameOf(loadInfo.GetResSetLoadInfo()), c.m_Set);
+        EXPECT_EQ(loadInfo.GetLoadInfo()->m_RateMyAppMode, 2);
+        EXPECT_EQ(loadInfo.GetTextFiles(), std::vector<std::string>{"text.xml"});
+        EXPECT_EQ(loadInfo.GetFontsDefinitionFile(), "fonts.nilofont");
+        EXPECT_FLOAT_EQ(loadInfo.GetFontScale(), 1.0f);
+        EXPECT_EQ(loadInfo.GetMovieFormat(), 1) << "WebM";
+        EXPECT_EQ(loadInfo.GetResSetLoadInfo()->m_FullscreenTargetFormat.m_Container, 1);
+        float zoom = 0.0f;
+        ASSERT_TRUE(loadInfo.GetMaxZoomFactor(0, zoom));
+        EXPECT_FLOAT_EQ(zoom, 1.5f) << "locations";
+        ASSERT_TRUE(loadInfo.GetMaxZoomFactor(1, zoom));
+        EXPECT_FLOAT_EQ(zoom, 1.0f) << "hidden-object scenes keep theirs";
+        EXPECT_TRUE(loadInfo.GetPackages().empty()) << "the default search directories stay";
+    }
 }
 } // namespace Tovra::Test

@@ -70,9 +70,10 @@ bool CLoadInfo::LoadForDevice(const std::shared_ptr<CBuildSettings_Build>& build
 {
     // Every language of a build loads the same resource set.
     (void)language;
-    Release();
+    // Nothing to build from leaves what was loaded; a build that fails later has dropped it already.
     if (!build)
         return false;
+    Release();
     CreateHierarchy();
     const std::shared_ptr<CHierarchyObject> root = m_Hierarchy->GetRoot();
     const auto copy = DynamicCast<CBuildSettings_Build>(m_Hierarchy->CloneObject(build, root));
