@@ -543,7 +543,7 @@ TEST(Project, LandingPageReplacesTheStartOnlyWhenTheGameTurnsItOn)
         EXPECT_EQ(IndexOf(log, "Project: loading sync: landing.nilomap") >= 0, c.m_Overridden);
         EXPECT_EQ(IndexOf(log, "Project: loading sync: intro.nilomap") >= 0, !c.m_Overridden);
 
-        loadInfo->LoadForDevice(std::shared_ptr<CBuildSettings_Build>(), "", "");
+        loadInfo->Load(nullptr);
         json->InsertJsonData(R"({"showPAC": ""})");
         project->Close(true);
         build->Finalize();

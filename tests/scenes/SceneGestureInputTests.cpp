@@ -156,8 +156,8 @@ TEST(SceneDevice, LoadInformationDecidesTheMaximumZoomAndIsAskedEachTime)
     }
     EXPECT_FALSE(log.Has("Missing device configuration key"));
 
-    // Without load information the device decides again.
-    loadInfo->LoadForDevice(std::shared_ptr<CBuildSettings_Build>(), "", "");
+    // Without load information the device decides again (a file that cannot be read drops it).
+    loadInfo->Load(nullptr);
     EXPECT_FALSE(SceneServices().m_Environment->GetLoadInfo(true));
     scene->SetSceneType(SceneTypeHO);
     EXPECT_FLOAT_EQ(scene->GetDeviceMaxZoomFactor(), 3.0f);
