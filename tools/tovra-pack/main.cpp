@@ -65,9 +65,65 @@ int Fail(const std::string& message)
 // A build-settings document is a few kilobytes; anything far larger is not one.
 constexpr std::uintmax_t kMaxBuildSettingsBytes = 16u * 1024u * 1024u;
 
-// The build's load information as the game reads it: the build's reduced copy and its group's sets, for the
-// desktop device. The document's objects are reflected scene objects, so an engine root runs meanwhile, over
-// an empty folder of its own that nothing of the content reaches.
+// The build named so anywhere in the document; empty when there is none.
+std::shared_ptr<Tovra::CBuildSettings_Build> FindBuild(Tovra::CHierarchy& document, const std::string& name)
+{
+    std::vector<std::shared_ptr<Tovra::CHierarchyObject>> objects;
+    if (const std::shared_ptr<Tovra::CHierarchyObject> root = document.GetRoot())
+        root->CollectSubtree(objects);
+    for (const std::shared_ptr<Tovra::CHierarchyObject>& object : objects)
+    {
+        auto build = Tovra::DynamicCast<Tovra::CBuildSettings_Build>(object);
+        if (build && build->GetName() == name)
+            return build;
+    }
+    return nullptr;
+}
+
+// The load information in the binary hierarchy form the game reads.
+std::string BinaryForm(const Tovra::CLoadInfo& loadInfo)
+{
+    std::shared_ptr<Tovra::IStream> memory =
+        Tovra::MemoryStream::Create(Tovra::FileSystemNames::kLoadInfoFile);
+    loadInfo.GetHierarchy()->SaveToStream(Tovra::StreamWriter::Create(memory, false));
+    return std::string(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+}
+
+// The build's load information for the desktop device ("windows"), read from the document with the
+// document's classes. Those are reflected scene objects, so an engine root runs meanwhile, over an empty
+// folder of its own that nothing of the content reaches.
+bool LoadInformationOf(const std::string& documentPath, const std::string& buildName, std::string& bytes,
+                       std::string& error)
+{
+    const std::shared_ptr<Tovra::IStreamReader> reader = Tovra::StreamReader::OpenFile(documentPath);
+    if (!reader)
+    {
+        error = "build settings not readable: " + documentPath;
+        return false;
+    }
+    const std::shared_ptr<Tovra::CXMLNodeEx> node = Tovra::CXMLNodeEx::Create();
+    node->Load(reader, 0);
+    std::shared_ptr<Tovra::CHierarchy> document = Tovra::CHierarchy::Create(false, false);
+    document->SetName("buildsettings");
+    document->LoadHierarchyFromNode(node, true, nullptr);
+    bool made = false;
+    if (const std::shared_ptr<Tovra::CBuildSettings_Build> build = FindBuild(*document, buildName); !build)
+        error = "no build named \"" + buildName + "\" in " + documentPath;
+    else
+    {
+        Tovra::CLoadInfo loadInfo;
+        if (!loadInfo.LoadForDevice(build, "windows", std::string()))
+            error = "the build \"" + buildName + "\" has no resources set for the desktop";
+        else if ((bytes = BinaryForm(loadInfo)).empty())
+            error = "the load information of \"" + buildName + "\" came out empty";
+        else
+            made = true;
+    }
+    if (document->IsInitialized())
+        document->Finalize();
+    return made;
+}
+
 bool MakeLoadInformation(const std::string& documentPath, const std::string& buildName, std::string& bytes,
                          std::string& error)
 {
@@ -107,7 +163,7 @@ bool MakeLoadInformation(const std::string& documentPath, const std::string& bui
         params.m_NoMusic = 1;
         params.m_Options = {{"FileSystem.NoPacks", "1"}};
         // The engine is started for its reflected classes alone: no sound card or display is opened, and its
-        // start-up lines are not the tool's to print.
+        // start-up lines (which start-up may turn on again) are not the tool's to print.
         ::setenv("SDL_AUDIODRIVER", "dummy", 0);
         ::setenv("SDL_VIDEODRIVER", "dummy", 0);
         if (auto logger = Tovra::GetLogger())
@@ -118,48 +174,7 @@ bool MakeLoadInformation(const std::string& documentPath, const std::string& bui
         {
             if (auto logger = Tovra::GetLogger())
                 logger->SetSinkFlags(0);
-            const std::shared_ptr<Tovra::IStreamReader> reader = Tovra::StreamReader::OpenFile(documentPath);
-            const std::shared_ptr<Tovra::CXMLNodeEx> node = Tovra::CXMLNodeEx::Create();
-            if (reader)
-                node->Load(reader, 0);
-            std::shared_ptr<Tovra::CHierarchy> document = Tovra::CHierarchy::Create(false, false);
-            document->SetName("buildsettings");
-            if (reader)
-                document->LoadHierarchyFromNode(node, true, nullptr);
-            std::shared_ptr<Tovra::CBuildSettings_Build> build;
-            std::vector<std::shared_ptr<Tovra::CHierarchyObject>> objects;
-            if (const std::shared_ptr<Tovra::CHierarchyObject> root = document->GetRoot())
-                root->CollectSubtree(objects);
-            for (const std::shared_ptr<Tovra::CHierarchyObject>& object : objects)
-            {
-                auto candidate = Tovra::DynamicCast<Tovra::CBuildSettings_Build>(object);
-                if (candidate && candidate->GetName() == buildName)
-                {
-                    build = candidate;
-                    break;
-                }
-            }
-            if (!reader)
-                error = "build settings not readable: " + documentPath;
-            else if (!build)
-                error = "no build named \"" + buildName + "\" in " + documentPath;
-            else
-            {
-                Tovra::CLoadInfo loadInfo;
-                if (!loadInfo.LoadForDevice(build, "windows", std::string()))
-                    error = "the build \"" + buildName + "\" has no resources set for the desktop";
-                else
-                {
-                    std::shared_ptr<Tovra::IStream> memory = Tovra::MemoryStream::Create(Tovra::FileSystemNames::kLoadInfoFile);
-                    loadInfo.GetHierarchy()->SaveToStream(Tovra::StreamWriter::Create(memory, false));
-                    bytes.assign(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
-                    made = !bytes.empty();
-                    if (!made)
-                        error = "the load information of \"" + buildName + "\" came out empty";
-                }
-            }
-            if (document->IsInitialized())
-                document->Finalize();
+            made = LoadInformationOf(documentPath, buildName, bytes, error);
         }
         if (Tovra::CNilo::IsRunning())
             Tovra::CNilo::Finalize();
