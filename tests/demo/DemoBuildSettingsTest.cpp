@@ -39,7 +39,8 @@ SDriverRun RunPackTool(const std::string& arguments)
 
 TEST(DemoBuildSettings, TheLibrarysMovieDescriptorPlaysAsThePackedSetsWebmMovie)
 {
-    const std::string walk = PlaythroughTo("Library") + ConsoleAfter({kCdMoviePanel, "getp \"Texture Name\""}, 30);
+    const std::string walk =
+        PlaythroughTo("Library") + ConsoleAfter({kCdMoviePanel, "getp \"Texture Name\""}, 30);
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 60) +
                                              InputScriptArguments("build-settings.input", walk),
                                          std::string(), "build-settings");
@@ -81,8 +82,8 @@ TEST(DemoBuildSettings, ThePackToolRefusesWhatItCannotBuildAndPacksNothing)
         EXPECT_FALSE(std::filesystem::exists(source / "loadinfo.nilobin"));
     }
     // The demo's own build packs, its load information with the rest.
-    const SDriverRun run =
-        RunPackTool("--build-settings " + document.string() + " --build Demo " + source.string() + " " + package);
+    const SDriverRun run = RunPackTool("--build-settings " + document.string() + " --build Demo " +
+                                       source.string() + " " + package);
     EXPECT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(run.m_Output, "tovra-pack: " + package + " written\n");
     EXPECT_TRUE(std::filesystem::exists(source / "loadinfo.nilobin"));

@@ -44,24 +44,26 @@ constexpr const char* kGetVisible = "getp \"|General|Graphics\" Visible";
 
 TEST(DemoFeaturePack, TheMenusAboutThanksThePlayerAndItsLinksLeaveThroughThePack)
 {
-    const std::string lines = ConsoleAfter({kCdThanks, kGetVisible, kCdOffline, kGetVisible}, kMenuFrame - 6) +
-                              ClickAfter(kAboutX, kAboutY, 2) + ConsoleAfter({kCdThanks, kGetVisible}, 10) +
-                              ClickAfter(kLinksX, kWebsiteY, 10) + ClickAfter(kLinksX, kWriteY, 10);
+    const std::string lines =
+        ConsoleAfter({kCdThanks, kGetVisible, kCdOffline, kGetVisible}, kMenuFrame - 6) +
+        ClickAfter(kAboutX, kAboutY, 2) + ConsoleAfter({kCdThanks, kGetVisible}, 10) +
+        ClickAfter(kLinksX, kWebsiteY, 10) + ClickAfter(kLinksX, kWriteY, 10);
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(lines).m_LastFrame + 20) +
                                              InputScriptArguments("menu-links.input", lines),
                                          std::string(), "menu-links");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1", "1"}))
         << "the thanks hidden until the box closes; the badge shown from the start";
-    EXPECT_EQ(FirstMissingInOrder(run.m_Output,
-                                  {"About The Clockmaker's Lantern: A hidden-object adventure made with the Tovra "
-                                   "engine. Find grandfather's three lantern parts and light the harbour lantern. "
-                                   "[OK]",
-                                   "FPShowMessageBoxAction::Callback Closed MessageBox",
-                                   "tovra-run: would open https://example.org/tovra",
-                                   "tovra-run: would open "
-                                   "mailto:support@example.org?body=&subject=The%20Clockmaker's%20Lantern"}),
-              "")
+    EXPECT_EQ(
+        FirstMissingInOrder(run.m_Output,
+                            {"About The Clockmaker's Lantern: A hidden-object adventure made with the Tovra "
+                             "engine. Find grandfather's three lantern parts and light the harbour lantern. "
+                             "[OK]",
+                             "FPShowMessageBoxAction::Callback Closed MessageBox",
+                             "tovra-run: would open https://example.org/tovra",
+                             "tovra-run: would open "
+                             "mailto:support@example.org?body=&subject=The%20Clockmaker's%20Lantern"}),
+        "")
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "FPShowMessageBoxAction::Callback Closed MessageBox"), 1u);
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");

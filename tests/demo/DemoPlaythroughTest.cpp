@@ -222,8 +222,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("ending: skipped"), std::string::npos);
     // Back on the main menu, before Quit, the player reads About and closes it; no link leaves the game.
-    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.MainMenu", "About The Clockmaker's Lantern: ",
-                                       "FPShowMessageBoxAction::Callback Closed MessageBox", "Finalizing renderer..."}))
+    EXPECT_TRUE(InOrder(run.m_Output,
+                        {"Entering map demo.MainMenu", "About The Clockmaker's Lantern: ",
+                         "FPShowMessageBoxAction::Callback Closed MessageBox", "Finalizing renderer..."}))
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
     const std::map<std::string, std::string> files = PlayerFiles("playthrough-new");

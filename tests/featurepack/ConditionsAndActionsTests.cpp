@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/FeaturePack/Objects/Actions/FeaturePackActions.h"
 #include "core/Source/FeaturePack/Objects/Conditions/FeaturePackConditions.h"
@@ -16,7 +17,6 @@
 #include "core/Source/JSON/CJSONManager.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/IProperty.h"

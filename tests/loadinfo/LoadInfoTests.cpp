@@ -360,8 +360,8 @@ namespace Tovra::Test
 // load skips) shows here, and each desktop screen gets a set with the demo's fonts, texts and movies.
 TEST(LoadInfo, TheDemosBuildGivesEveryDesktopScreenItsFontsTextsMoviesAndZoom)
 {
-    const std::filesystem::path file = TestDataFolder().parent_path().parent_path() / "content" / "demo" /
-                                       "buildsettings.nilomap";
+    const std::filesystem::path file =
+        TestDataFolder().parent_path().parent_path() / "content" / "demo" / "buildsettings.nilomap";
     const std::shared_ptr<IStreamReader> reader = StreamReader::OpenFile(file.string());
     ASSERT_TRUE(reader) << file;
     const std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
@@ -384,7 +384,8 @@ TEST(LoadInfo, TheDemosBuildGivesEveryDesktopScreenItsFontsTextsMoviesAndZoom)
     {
         const char* m_Device;
         const char* m_Set;
-    } cases[] = {{"windows", "Desktop"}, {"windows_900p", "Large"}, {"windows_1080p", "Large"}, {"", "Desktop"}};
+    } cases[] = {
+        {"windows", "Desktop"}, {"windows_900p", "Large"}, {"windows_1080p", "Large"}, {"", "Desktop"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.m_Device);

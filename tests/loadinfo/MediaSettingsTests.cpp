@@ -16,7 +16,12 @@
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/BuildSettings/CBuildSettings.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
+#include "core/Source/Config/CConfig.h"
+#include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/LoadInfo/CLoadInfo.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
 #include "core/Source/RTTI/CClassField.h"
@@ -25,11 +30,6 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
-#include "core/Source/Config/CConfig.h"
-#include "core/Source/FileSystem/CFileSystem.h"
-#include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/FileSystem/IFileSystemEnvironment.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/SceneEnvironmentScope.h"
 
@@ -641,7 +641,9 @@ TEST(FontScriptCleanUp, AScriptThatCannotBeWrittenBackIsLeftAsItWasAndNoSuccessI
         EXPECT_EQ(files->m_Writes, 0) << "nothing was opened for writing";
         std::ifstream in(folder / "clear.nilofont", std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), script);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        EXPECT_EQ(
+            std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+            1)
             << "no file beside the script";
     }
 }

@@ -3,26 +3,26 @@
 // root as game code reaches it.
 #include "RootTestSupport.h"
 
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/BuildSettings/CBuildSettings.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/Particles/CEffectInstance2D.h"
+#include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/Porting/NiloServices.h"
+#include "core/Source/Porting/ResourceResolution.h"
+#include "core/Source/Root/NiloRegex.h"
+#include "core/Source/Root/nilo.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
-#include "core/Source/JSON/IJSONManager.h"
-#include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/Base/NiloEnums.h"
-#include "core/Source/Root/NiloRegex.h"
-#include "core/Source/Porting/IDeviceTypeInfo.h"
-#include "core/Source/Porting/NiloServices.h"
-#include "core/Source/Porting/ResourceResolution.h"
-#include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "core/Source/Root/nilo.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Particles/CEffectInstance2D.h"
 #include "tests/support/EffectFileBytes.h"
 #include "tests/support/TestSupport.h"
 
@@ -259,10 +259,10 @@ std::string PreparedBuild(const std::vector<std::string>& textFiles, int32_t mov
 bool LoadPreparedBuild(INilo& root, const std::string& bytes)
 {
     const std::shared_ptr<ILoadInfo> loadInfo = root.GetLoadInfo(false);
-    return loadInfo && loadInfo->Load(StreamReader::Create(
-                           MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false,
-                                                        true),
-                           true));
+    return loadInfo &&
+           loadInfo->Load(StreamReader::Create(
+               MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true),
+               true));
 }
 } // namespace
 

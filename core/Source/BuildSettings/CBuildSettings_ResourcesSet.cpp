@@ -9,6 +9,9 @@
 #include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "platform/Source/IO/IStream.h"
@@ -17,9 +20,6 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
-#include "core/Source/Porting/IDeviceTypeInfo.h"
-#include "core/Source/RTTI/CClassField.h"
-#include "core/Source/RTTI/CClassTypeInfo.h"
 
 namespace Tovra
 {
