@@ -1,7 +1,9 @@
 // The demo is built with its own load information: the build "Demo" of content/demo/buildsettings.nilomap,
 // written into its package by tovra-pack. The library's movie panel names a movie descriptor that the build
-// converted away, so the movie only plays because the packed set's container (WebM) stands for it. The pack
-// tool refuses a document or a build it cannot use, and packs nothing then.
+// converted away, so the movie only plays because the packed set's container (WebM) stands for it; the
+// hall zooms under two fingers only because the set allows locations 1.5 (the desktop device allows none),
+// and no further however far the fingers spread. The pack tool refuses a document or a build it cannot use,
+// and packs nothing then.
 
 #include <array>
 #include <cstdio>
@@ -23,7 +25,10 @@ constexpr const char* kCdMoviePanel = "cd \"3735928559:5:0:0:0:0:0:0:0:0:20\"";
 
 SDriverRun RunPackTool(const std::string& arguments)
 {
-    const std::string command = (BuildFolder() / "tools" / "tovra-pack").string() + " " + arguments + " 2>&1";
+    // Without a display, as the driver runs: the message bus client would otherwise find a session through
+    // it, and the leak checker would end the output with the suppressions it used.
+    const std::string command =
+        "env -u DISPLAY " + (BuildFolder() / "tools" / "tovra-pack").string() + " " + arguments + " 2>&1";
     SDriverRun result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -35,7 +40,51 @@ SDriverRun RunPackTool(const std::string& arguments)
     result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
+// Two fingers set down close together on the hall's bare wall (between the window and the clock's rod,
+// where nothing takes a touch) and spread apart over twenty frames to sixteen times their distance.
+std::string SpreadTwoFingers(float x, float y)
+{
+    std::string lines = "@+30 touch_down 0 " + std::to_string(x - 20) + " " + std::to_string(y) +
+                        "\ntouch_down 1 " + std::to_string(x + 20) + " " + std::to_string(y) + "\n";
+    for (int step = 1; step <= 20; ++step)
+    {
+        const float half = 20.0f + 15.0f * static_cast<float>(step);
+        lines += "@+1 touch_move 0 " + std::to_string(x - half) + " " + std::to_string(y) +
+                 "\ntouch_move 1 " + std::to_string(x + half) + " " + std::to_string(y) + "\n";
+    }
+    return lines + "@+1 touch_up 0 " + std::to_string(x - 320) + " " + std::to_string(y) + "\ntouch_up 1 " +
+           std::to_string(x + 320) + " " + std::to_string(y) + "\n";
+}
 } // namespace
+
+TEST(DemoBuildSettings, TheHallsTwoFingerZoomStopsAtThePackedSetsLimit)
+{
+    // The point right of the library's door (820 to 990 wide) is bare wall in the unzoomed hall. Zoomed about
+    // the fingers' middle (645, 140) by z it shows the scene at 645 + 365 / z, which is the door for z from
+    // 1.06 to 2.09: the fingers asked for sixteen, the set allows 1.5.
+    constexpr float kRightOfTheDoorX = 1010.0f, kRightOfTheDoorY = 400.0f;
+    const std::string walk = PlaythroughTo("Hall by the map") +
+                             ClickAfter(kRightOfTheDoorX, kRightOfTheDoorY, 30) +
+                             ConsoleAfter({"getgamespeed"}, 30) + SpreadTwoFingers(645.0f, 140.0f) +
+                             ClickAfter(kRightOfTheDoorX, kRightOfTheDoorY, 30);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 60) +
+                                             InputScriptArguments("hall-zoom.input", walk),
+                                         std::string(), "hall-zoom");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t hall = out.rfind("Entering map demo.Standard.LocationA");
+    ASSERT_NE(hall, std::string::npos) << out;
+    const size_t unzoomed = out.find("Console command: getgamespeed", hall);
+    ASSERT_NE(unzoomed, std::string::npos) << out;
+    EXPECT_EQ(out.find("Entering map demo.Standard.LocationB", hall),
+              out.find("Entering map demo.Standard.LocationB", unzoomed))
+        << "the first click, before the zoom, found the wall\n"
+        << out;
+    EXPECT_NE(out.find("Entering map demo.Standard.LocationB", unzoomed), std::string::npos)
+        << "the same point, zoomed, is the door\n"
+        << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 
 TEST(DemoBuildSettings, TheLibrarysMovieDescriptorPlaysAsThePackedSetsWebmMovie)
 {
@@ -85,7 +134,9 @@ TEST(DemoBuildSettings, ThePackToolRefusesWhatItCannotBuildAndPacksNothing)
     const SDriverRun run = RunPackTool("--build-settings " + document.string() + " --build Demo " +
                                        source.string() + " " + package);
     EXPECT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    EXPECT_EQ(run.m_Output, "tovra-pack: " + package + " written\n");
+    EXPECT_TRUE(run.m_Output.ends_with("tovra-pack: " + package + " written\n")) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "tovra-pack: "), 1u) << "the engine it starts prints nothing\n"
+                                                         << run.m_Output;
     EXPECT_TRUE(std::filesystem::exists(source / "loadinfo.nilobin"));
     EXPECT_TRUE(std::filesystem::exists(package));
 }
