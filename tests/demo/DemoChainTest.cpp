@@ -129,4 +129,26 @@ TEST(DemoChain, EveryLockedExitSaysWhyWithASound)
     EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.Harbour"), std::string::npos) << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
+
+// The oil can poured without the funnel from the workshop's bench drawer is refused: the burner's mouth is too
+// narrow, the can stays in the bar and the lantern stays dry; with the funnel in the mouth the same pour fills it.
+TEST(DemoChain, TheOilWantsTheFunnelInTheBurnersMouthFirst)
+{
+    const std::vector<std::string> reads = {"cd \"3735928559:37:0:0:0:0:0:0:0:114:2\"", "getp Logic m_CurState",
+                                            "cd \"3735928559:37:0:0:0:0:0:0:0:120:1\"", "getp Logic m_CurState",
+                                            kCommentLabel, "getp Caption"};
+    // At the harbour the bar holds the matchbox, the glass, the funnel and the oil can.
+    const std::string walk = PlaythroughTo("Harbour again") + DragFromBarAfter(3, kWickX, kWickY, 10) +
+                             ConsoleAfter(reads, 30) + DragFromBarAfter(2, kWickX, kWickY, 30) +
+                             DragFromBarAfter(2, kWickX, kWickY, 60) + ConsoleAfter(reads, 30);
+    const SDriverRun run = RunWalk("chain-funnel", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "m_CurState"), (std::vector<std::string>{"Default", "Default", "Filled", "In"})) << out;
+    const std::vector<std::string> captions = GetpValues(out, "Caption");
+    ASSERT_FALSE(captions.empty()) << out;
+    EXPECT_EQ(captions.front(), "demo_lantern_wants_funnel") << out;
+    EXPECT_NE(out.find("Good Use \"Funnel\" Item"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::Chain
