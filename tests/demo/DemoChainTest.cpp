@@ -1,6 +1,7 @@
 // The lantern's three parts are earned: the glass from the attic's chest (after the desk's search, the candle
-// lit in the study and the attic's search), the oil from the workshop's store (opened by the key the study's
-// picture search leaves on the desk), the flame from the matchbox the desk's search gives. A speed-runner who
+// lit in the study and the attic's search; cleaned of its soot by the sewing box's cloth), the oil from the
+// workshop's store (opened by the key the study's picture search leaves on the desk; poured through the funnel
+// of the bench drawer's labyrinth), the flame from the matchbox the desk's search gives. A speed-runner who
 // walks straight to the harbour has nothing to light it with, and one who played only the desk's search to
 // get the matchbox finds the lantern refusing the flame: it wants its glass first. The playthrough, which
 // plays every step, lights it (DemoPlaythroughTest). End to end through the headless driver.

@@ -1,7 +1,9 @@
 // The demo's minigames end to end: the hall clock ("MG1") starts as the player enters the hall and holds the
 // HUD's minigame mode with its skip time, after which the HUD's skip button asks and OK skips it; the library's
 // two-stage bookcase starts its first stage on entry; the library's puzzle cabinet turns its rings as the
-// player drags them and solves itself when its skip is set.
+// player drags them and solves itself when its skip is set; the hall's wall safe, the workshop's bench
+// labyrinth and the attic's sewing tray are solved by the player's clicks and drags and give the lever, the
+// funnel and the cloth.
 #include <gtest/gtest.h>
 
 #include <cmath>
