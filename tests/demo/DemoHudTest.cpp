@@ -65,10 +65,10 @@ TEST(DemoHud, TheOpenedDoorNamesTheLibraryLeftOfThePointerWhileHovered)
                "getp Transformation Position\ngetp Caption\n" + std::string(20, '\n') +
                "getp \"|General|Graphics\" Visible\n";
     std::ofstream("hud-door.console") << console;
-    const std::string input = StartNewGameLines() + OpenHallSafeLines(kHudHallFrame + 4) +
-                              ClickLines(kLeverX, kLeverY, pulled) +
-                              HudMoveLine(kHudWallX, kHudWallY, hover - 10) + HudMoveLine(kHudDoorX, kHudDoorY, hover) +
-                              HudMoveLine(kHudWallX, kHudWallY, hover + 25);
+    const std::string input =
+        StartNewGameLines() + OpenHallSafeLines(kHudHallFrame + 4) + ClickLines(kLeverX, kLeverY, pulled) +
+        HudMoveLine(kHudWallX, kHudWallY, hover - 10) + HudMoveLine(kHudDoorX, kHudDoorY, hover) +
+        HudMoveLine(kHudWallX, kHudWallY, hover + 25);
     const SDriverRun run = RunDemoDriver("--console hud-door.console --frames " + std::to_string(hover + 60) +
                                              InputScriptArguments("hud-door.txt", input),
                                          std::string(), "hud-door-run");

@@ -1,7 +1,6 @@
 // The hall under Xvfb: the player clicks "Play", opens the wall safe and pulls its lever, which opens the big
-// door; once it has swung open, the dark passage behind it shows where the closed door's panels stood. And the
-// hint system's glimmer, which shows on the thing it chose.
-
+// door; once it has swung open, the dark passage behind it shows where the closed door's panels stood. And
+// the hint system's glimmer, which shows on the thing it chose.
 
 #include <cstdint>
 #include <cstdlib>

@@ -347,8 +347,10 @@ std::string ClickAfter(float x, float y, int after)
 
 std::string OpenHallSafeAfter(int after)
 {
-    return ClickAfter(kHallSafeDoorX, kHallSafeDoorY, after) + ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
-           ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+" + std::to_string(kHallSafeFrames - 50) + "\n";
+    return ClickAfter(kHallSafeDoorX, kHallSafeDoorY, after) +
+           ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
+           ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+" +
+           std::to_string(kHallSafeFrames - 50) + "\n";
 }
 
 std::string ConsoleAfter(const std::vector<std::string>& commands, int after)

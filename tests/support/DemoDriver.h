@@ -90,7 +90,8 @@ std::string ClickLines(float x, float y, int frame);
 // the lock's three brass buttons (locationa.xml), and the left one and then the right one light all three and
 // open the door. The lines play that from the frame on; the lever takes clicks kHallSafeFrames later.
 inline constexpr float kHallSafeDoorX = 280.0f, kHallSafeDoorY = 470.0f;
-inline constexpr float kHallSafeLeftButtonX = 252.0f, kHallSafeRightButtonX = 308.0f, kHallSafeButtonY = 406.0f;
+inline constexpr float kHallSafeLeftButtonX = 252.0f, kHallSafeRightButtonX = 308.0f,
+                       kHallSafeButtonY = 406.0f;
 inline constexpr int kHallSafeFrames = 110;
 std::string OpenHallSafeLines(int frame);
 // The same with frames counted from the step before, as the playthrough counts them: the door `after` frames
