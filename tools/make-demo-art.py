@@ -147,6 +147,9 @@ def main():
     write_gallery_art(folder)
     write_chain_art(folder)
     __import__("demo_art_links").write_art(folder)
+    __import__("demo_art_hall_safe").write_art(folder)
+    __import__("demo_art_attic_sewing").write_art(folder)
+    __import__("demo_art_workshop_bench").write_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

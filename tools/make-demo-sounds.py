@@ -285,6 +285,42 @@ EFFECT_SCRIPTS = {
     "bell.snd": "fx_bell.wav", "steps.snd": "fx_steps.wav", "achievement.snd": "fx_achievement.wav",
     "solved.snd": "fx_solved.wav", "ending.snd": "fx_ending.wav",
 }
+# Chapter I's mechanisms of the hall, the workshop and the attic.
+
+
+def swish(seconds, seed):
+    """Cloth rubbed on glass: noise that swells and fades twice."""
+    noise = Noise(seed)
+    frames = []
+    for i in range(int(RATE * seconds)):
+        t = i / RATE
+        envelope = math.sin(2.0 * math.pi * t / seconds) ** 2
+        frames.append((0.35 * noise.next() * envelope,))
+    return frames
+
+
+EFFECTS.update({
+    # A brass push button of the hall's safe: a bright click with a ring of metal.
+    "fx_safe_button.wav": lambda: sequence([knock(1500.0, 0.04, 61), tone([(2200.0, 0.2)], 0.15, 30.0)], 0.01),
+    # The safe's outer door: its bolts drawn back one by one, then the heavy door swinging.
+    "fx_safe_open.wav": lambda: sequence([knock(800.0, 0.05, seed) for seed in (63, 65, 67)] +
+                                         [knock(110.0, 0.4, 69)], 0.09),
+    # The brass labyrinth's gear turning: fine ratchet ticks.
+    "fx_gear.wav": lambda: sequence([knock(1800.0, 0.025, seed) for seed in range(71, 77)], 0.04),
+    # The bench's drawer sliding out: a wooden rumble and its stop.
+    "fx_drawer.wav": lambda: sequence([knock(200.0 + 15 * k, 0.08, 81 + k) for k in range(5)] +
+                                      [knock(150.0, 0.2, 87)], 0.05),
+    # A block of the sewing box's tray lifted, and set down in it.
+    "fx_block_lift.wav": lambda: knock(500.0, 0.08, 91),
+    "fx_block_drop.wav": lambda: sequence([knock(260.0, 0.1, 93), knock(420.0, 0.06, 95)], 0.03),
+    # The cloth rubbing the lantern glass clean.
+    "fx_cloth.wav": lambda: swish(0.8, 97),
+})
+EFFECT_SCRIPTS.update({
+    "safe_button.snd": "fx_safe_button.wav", "safe_open.snd": "fx_safe_open.wav", "gear.snd": "fx_gear.wav",
+    "drawer.snd": "fx_drawer.wav", "block_lift.snd": "fx_block_lift.wav", "block_drop.snd": "fx_block_drop.wav",
+    "cloth.snd": "fx_cloth.wav",
+})
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

@@ -1,9 +1,11 @@
 // The lantern's three parts are earned: the glass from the attic's chest (after the desk's search, the candle
-// lit in the study and the attic's search), the oil from the workshop's store (opened by the key the study's
-// picture search leaves on the desk), the flame from the matchbox the desk's search gives. A speed-runner who
-// walks straight to the harbour has nothing to light it with, and one who played only the desk's search to
-// get the matchbox finds the lantern refusing the flame: it wants its glass first. The playthrough, which
-// plays every step, lights it (DemoPlaythroughTest). End to end through the headless driver.
+// lit in the study and the attic's search; cleaned of its soot by the sewing box's cloth), the oil from the
+// workshop's store (opened by the key the study's picture search leaves on the desk; poured through the
+// funnel of the bench drawer's labyrinth), the flame from the matchbox the desk's search gives. A
+// speed-runner who walks straight to the harbour has nothing to light it with, and one who played only the
+// desk's search to get the matchbox finds the lantern refusing the flame: it wants its glass first. The
+// playthrough, which plays every step, lights it (DemoPlaythroughTest). End to end through the headless
+// driver.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -128,5 +130,32 @@ TEST(DemoChain, EveryLockedExitSaysWhyWithASound)
     EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.Harbour"), std::string::npos) << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+
+// The oil can poured without the funnel from the workshop's bench drawer is refused: the burner's mouth is
+// too narrow, the can stays in the bar and the lantern stays dry; with the funnel in the mouth the same pour
+// fills it.
+TEST(DemoChain, TheOilWantsTheFunnelInTheBurnersMouthFirst)
+{
+    const std::vector<std::string> reads = {"cd \"3735928559:37:0:0:0:0:0:0:0:114:2\"",
+                                            "getp Logic m_CurState",
+                                            "cd \"3735928559:37:0:0:0:0:0:0:0:120:1\"",
+                                            "getp Logic m_CurState",
+                                            kCommentLabel,
+                                            "getp Caption"};
+    // At the harbour the bar holds the matchbox, the glass, the funnel and the oil can.
+    const std::string walk = PlaythroughTo("Harbour again") + DragFromBarAfter(3, kWickX, kWickY, 10) +
+                             ConsoleAfter(reads, 30) + DragFromBarAfter(2, kWickX, kWickY, 30) +
+                             DragFromBarAfter(2, kWickX, kWickY, 60) + ConsoleAfter(reads, 30);
+    const SDriverRun run = RunWalk("chain-funnel", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "m_CurState"), (std::vector<std::string>{"Default", "Default", "Filled", "In"}))
+        << out;
+    const std::vector<std::string> captions = GetpValues(out, "Caption");
+    ASSERT_FALSE(captions.empty()) << out;
+    EXPECT_EQ(captions.front(), "demo_lantern_wants_funnel") << out;
+    EXPECT_NE(out.find("Good Use \"Funnel\" Item"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Chain

@@ -15,8 +15,10 @@ namespace Tovra::Test
 {
 namespace
 {
-// Location A takes clicks from this frame on, once the new game has started.
-constexpr int kLeverClickFrame = 60 + kNewGameFrames;
+// Location A takes clicks from this frame on, once the new game has started: the wall safe is opened then,
+// and the lever in it takes clicks from the second frame on.
+constexpr int kSafeFrame = 60 + kNewGameFrames;
+constexpr int kLeverClickFrame = kSafeFrame + kHallSafeFrames;
 constexpr const char* kDoor = "cd \"3735928559:4:0:0:0:0:0:0:0:0:120\"\n";
 
 std::vector<std::string> DoorStates(const std::string& output)
@@ -33,14 +35,17 @@ TEST(DemoHall, TheLeverOpensTheDoorAndLogsOnce)
 {
     // The console runs a line a frame: the door is read before the lever's click and well after it, while
     // the hall is still the current location.
-    const std::string console = std::string(50 + kNewGameFrames, '\n') + kDoor + "getp \"Logic.m_CurState\"\n" + std::string(50, '\n') +
+    const std::string console = std::string(50 + kNewGameFrames, '\n') + kDoor +
+                                "getp \"Logic.m_CurState\"\n" + std::string(50 + kHallSafeFrames, '\n') +
                                 kDoor + "getp \"Logic.m_CurState\"\n";
     std::ofstream("hall.console") << console;
-    const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, kLeverClickFrame) +
+    const std::string clicks = StartNewGameLines() + OpenHallSafeLines(kSafeFrame) +
+                               ClickLines(kLeverX, kLeverY, kLeverClickFrame) +
                                ClickLines(kLeverX, kLeverY, kLeverClickFrame + 20);
-    const SDriverRun run = RunDemoDriver(
-        "--console hall.console --frames " + std::to_string(150 + kNewGameFrames) + InputScriptArguments("hall-clicks.txt", clicks), std::string(),
-        "hall-run");
+    const SDriverRun run = RunDemoDriver("--console hall.console --frames " +
+                                             std::to_string(150 + kNewGameFrames + kHallSafeFrames) +
+                                             InputScriptArguments("hall-clicks.txt", clicks),
+                                         std::string(), "hall-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
     EXPECT_EQ(DoorStates(run.m_Output), (std::vector<std::string>{"Closed", "Open"})) << run.m_Output;
@@ -57,7 +62,7 @@ TEST(DemoHall, TheLeverOpensTheDoorAndLogsOnce)
 TEST(DemoHall, TheThirdPullJamsTheLever)
 {
     constexpr int kSpacing = 18;
-    std::string clicks = StartNewGameLines();
+    std::string clicks = StartNewGameLines() + OpenHallSafeLines(kSafeFrame);
     for (int pull = 0; pull < 3; ++pull)
         clicks += ClickLines(kLeverX, kLeverY, kLeverClickFrame + pull * kSpacing);
     const SDriverRun run =

@@ -58,15 +58,15 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
                              "@+1 console getp Transformation Rotation\n@+1 console " + kHintButton +
                              "@+1 console getp \"No Input\"\n";
     // In the hall the clock runs: it is the first hint. Skipped, the desk's close-up with its key is; the
-    // lever opens the door, the key is taken (and taken from the HUD's panel that presents it), and once the
-    // button has recharged the door is the hint.
+    // wall safe opened, its lever opens the door, the key is taken (and taken from the HUD's panel that
+    // presents it), and once the button has recharged the door is the hint.
     const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
-                             "@+1 console getp Transformation Rotation\n" + hint + "@+1 console " + kCommentLabel +
-                             "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 200) +
-                             ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) + "@+60\n" +
-                             hint + ClickAfter(kLeverX, kLeverY, 30) + ClickAfter(kDeskX, kDeskY, 100) +
-                             ClickAfter(kKeyX, kKeyY, 60) + ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) +
-                             "@+1220\n" + hint + "@+60";
+                             "@+1 console getp Transformation Rotation\n" + hint + "@+1 console " +
+                             kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 200) +
+                             ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) +
+                             "@+60\n" + hint + OpenHallSafeAfter(30) + ClickAfter(kLeverX, kLeverY, 1) +
+                             ClickAfter(kDeskX, kDeskY, 100) + ClickAfter(kKeyX, kKeyY, 60) +
+                             ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) + "@+1220\n" + hint + "@+60";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-walk.input", walk),
                                          std::string(), "hint-run");

@@ -57,16 +57,18 @@ std::string HudMoveLine(float x, float y, int frame)
 
 TEST(DemoHud, TheOpenedDoorNamesTheLibraryLeftOfThePointerWhileHovered)
 {
-    const int pulled = kHudHallFrame + 4;
+    // The lever stands in the wall safe, opened first.
+    const int pulled = kHudHallFrame + 4 + kHallSafeFrames;
     const int hover = pulled + 100;
     std::string console = std::string(kHudHallFrame - 5, '\n') + kHudLeaveTimer + "setp \"Active\" 0\n";
     console += std::string(hover + 10 - kHudHallFrame - 2, '\n') + kCursorText + "getp \"|General|Graphics\" Visible\n" +
                "getp Transformation Position\ngetp Caption\n" + std::string(20, '\n') +
                "getp \"|General|Graphics\" Visible\n";
     std::ofstream("hud-door.console") << console;
-    const std::string input = StartNewGameLines() + ClickLines(kLeverX, kLeverY, pulled) +
-                              HudMoveLine(kHudWallX, kHudWallY, hover - 10) + HudMoveLine(kHudDoorX, kHudDoorY, hover) +
-                              HudMoveLine(kHudWallX, kHudWallY, hover + 25);
+    const std::string input =
+        StartNewGameLines() + OpenHallSafeLines(kHudHallFrame + 4) + ClickLines(kLeverX, kLeverY, pulled) +
+        HudMoveLine(kHudWallX, kHudWallY, hover - 10) + HudMoveLine(kHudDoorX, kHudDoorY, hover) +
+        HudMoveLine(kHudWallX, kHudWallY, hover + 25);
     const SDriverRun run = RunDemoDriver("--console hud-door.console --frames " + std::to_string(hover + 60) +
                                              InputScriptArguments("hud-door.txt", input),
                                          std::string(), "hud-door-run");

@@ -1,7 +1,9 @@
 // The demo's minigames end to end: the hall clock ("MG1") starts as the player enters the hall and holds the
-// HUD's minigame mode with its skip time, after which the HUD's skip button asks and OK skips it; the library's
-// two-stage bookcase starts its first stage on entry; the library's puzzle cabinet turns its rings as the
-// player drags them and solves itself when its skip is set.
+// HUD's minigame mode with its skip time, after which the HUD's skip button asks and OK skips it; the
+// library's two-stage bookcase starts its first stage on entry; the library's puzzle cabinet turns its rings
+// as the player drags them and solves itself when its skip is set; the hall's wall safe, the workshop's bench
+// labyrinth and the attic's sewing tray are solved by the player's clicks and drags and give the lever, the
+// funnel and the cloth.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +73,19 @@ std::string BookStates(const std::string& out)
     for (std::sregex_iterator at(out.begin(), out.end(), reading), end; at != end; ++at)
         states += (*at)[1] == "Leaning" ? "L" : (*at)[1] == "Default" ? "U" : "?";
     return states;
+}
+
+// A drag with the left button from one point to another `after` frames after the step before: three moves a
+// few frames apart, then the release, as a player's hand moves.
+std::string DragAfter(float fromX, float fromY, float toX, float toY, int after)
+{
+    const auto at = [](float x, float y)
+    { return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)); };
+    std::string lines = "@+" + std::to_string(after) + " mouse_move " + at(fromX, fromY) +
+                        "\n@+5 mouse_down " + at(fromX, fromY) + " left\n";
+    for (const float t : {0.3f, 0.7f, 1.0f})
+        lines += "@+3 mouse_move " + at(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t) + "\n";
+    return lines + "@+5 mouse_up " + at(toX, toY) + " left\n";
 }
 
 SDriverRun Walk(const std::string& walk, const std::string& name, int extra)
@@ -223,5 +238,133 @@ TEST(DemoMinigames, ThePlaythroughSolvesTheBookcaseInTheLibrary)
               "")
         << out;
     EXPECT_EQ(out.find("Skipping MG Bookcase"), std::string::npos) << out;
+}
+} // namespace Tovra::Test::DemoMinigames
+
+namespace Tovra::Test::DemoMinigames
+{
+namespace
+{
+// locationa.xml: the wall safe's three buttons (left, middle, right); the left lists the middle, the middle
+// the right, the right none.
+const char* const kSafeButtonIds[] = {"3735928559:4:0:0:0:0:0:0:0:123:11",
+                                      "3735928559:4:0:0:0:0:0:0:0:123:12",
+                                      "3735928559:4:0:0:0:0:0:0:0:123:13"};
+
+std::string SafeButtonReads(int after)
+{
+    std::vector<std::string> commands;
+    for (const char* id : kSafeButtonIds)
+    {
+        commands.push_back(std::string("cd \"") + id + "\"");
+        commands.push_back("getp Toggled");
+    }
+    return ConsoleAfter(commands, after);
+}
+} // namespace
+
+// The hall's wall safe: its shut outer door hides the big door's lever, so a click there wakes the lock's
+// buttons and pulls nothing; each press lights the button and the one it lists, the two presses that light
+// all three open the door, and only then does the lever pull.
+TEST(DemoMinigames, TheSafesButtonsLightInTurnAndOpenItsDoorOnTheLever)
+{
+    const std::string walk =
+        PlaythroughTo("Hall") + ClickAfter(kLeverX, kLeverY, 10) + SafeButtonReads(30) +
+        ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 10) + SafeButtonReads(10) +
+        ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 10) + SafeButtonReads(10) +
+        ClickAfter(kLeverX, kLeverY, 40) +
+        ConsoleAfter({"cd \"3735928559:4:0:0:0:0:0:0:0:123:3\"", "getp \"|General|Graphics\" Visible"}, 20);
+    const SDriverRun run = Walk(walk, "minigames-safe", 60);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Toggled"),
+              (std::vector<std::string>{"0", "0", "0", "1", "1", "0", "1", "1", "1"}))
+        << "off; the left and its neighbour; all three\n"
+        << out;
+    EXPECT_EQ(CountOf(out, "Starting 'CToggleLinkedButtonsMinigame' minigame"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "SafeButtons OnFinished: the safe's outer door opens"), 1u) << out;
+    EXPECT_EQ(CountOf(out, ":I:1: lever pulled"), 1u) << "the shut safe's click pulls no lever\n" << out;
+    EXPECT_LT(out.find("SafeButtons OnFinished"), out.find(":I:1: lever pulled")) << out;
+    EXPECT_EQ(GetpValues(out, "Visible").back(), "0") << "the outer door swung away";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The workshop's bench drawer: its brass labyrinth's handle, dragged along the lower track, turns the big
+// gear a quarter with its progress over the track's second stretch (and the small gear through its scenario
+// the other way), then runs through the gear's groove, now across, to the star: the drawer opens on the
+// funnel, which a click takes into the bar.
+TEST(DemoMinigames, TheBenchLabyrinthsHandleTurnsTheGearOnItsWayAndOpensTheDrawerOnTheFunnel)
+{
+    const std::vector<std::string> gears = {
+        "cd \"3735928559:33:0:0:0:0:0:0:0:120:30\"", "getp Transformation Rotation",
+        "cd \"3735928559:33:0:0:0:0:0:0:0:120:5\"", "getp Transformation Rotation"};
+    std::string walk = PlaythroughTo("Workshop") + ClickAfter(319.0f, 320.0f, 20) + ConsoleAfter(gears, 20) +
+                       "@+10 mouse_move 319 416\n@+5 mouse_down 319 416 left\n@+3 mouse_move 334 416\n"
+                       "@+3 mouse_move 349 416\n@+20 mouse_move 369 416\n";
+    // Half way along the gear's stretch: the pointer waits there while the gear is read.
+    walk +=
+        ConsoleAfter(gears, 20) +
+        "@+3 mouse_move 389 416\n@+30 mouse_move 389 390\n@+3 mouse_move 389 366\n" +
+        ConsoleAfter(gears, 30) +
+        "@+3 mouse_move 429 366\n@+30 mouse_move 479 366\n@+30 mouse_move 479 340\n@+3 mouse_move 479 322\n"
+        "@+30 mouse_move 504 322\n@+40 mouse_up 504 322 left\n" +
+        ConsoleAfter({"cd \"3735928559:33:0:0:0:0:0:0:0:120:1\"", "getp Logic m_CurState"}, 30) +
+        ClickAfter(407.0f, 408.0f, 20) + "@+60\n";
+    const SDriverRun run = Walk(walk, "minigames-labyrinth", 20);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<float> turns = PropertyReadings(out, "Rotation");
+    ASSERT_EQ(turns.size(), 6u) << out;
+    EXPECT_FLOAT_EQ(turns[0], 0.0f);
+    EXPECT_FLOAT_EQ(turns[1], 0.0f);
+    EXPECT_GT(turns[2], 0.2f) << "half way the gear has turned part of its quarter";
+    EXPECT_LT(turns[2], 1.4f);
+    EXPECT_LT(turns[3], -0.3f) << "and the small gear the other way";
+    EXPECT_NEAR(turns[4], 1.5708f, 1e-3f) << "past the stretch the quarter is whole";
+    EXPECT_NEAR(turns[5], -2.7489f, 1e-3f);
+    EXPECT_EQ(CountOf(out, "BenchLabyrinth OnFinished: the bench drawer opens"), 1u) << out;
+    EXPECT_EQ(GetpValues(out, "m_CurState"), (std::vector<std::string>{"Open"})) << out;
+    EXPECT_NE(out.find("Collect Item from \"Funnel\"", out.find("BenchLabyrinth OnFinished")),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The attic's sewing box: a block dropped where it fits but is not its place sits there without solving the
+// tray; the three in their places finish it, and the cloth under the tray, the only thing that cleans the
+// lantern glass, lets the glass be taken: clicked while sooty it stays in the chest.
+TEST(DemoMinigames, TheSewingTrayWantsEachBlockInItsPlaceAndItsClothCleansTheGlass)
+{
+    const std::string script = PlaythroughScript();
+    const size_t search = script.find("# == Attic");
+    const size_t glass = script.find("# The lantern's glass lies in the open chest");
+    ASSERT_NE(search, std::string::npos);
+    ASSERT_NE(glass, std::string::npos);
+    const std::vector<std::string> longBlock = {"cd \"3735928559:38:0:0:0:0:0:0:0:122:14\"",
+                                                "getp \"Block board coordinates\""};
+    std::string walk =
+        script.substr(0, glass) + ClickAfter(730.0f, 464.0f, 10) + ClickAfter(80.0f, 510.0f, 30);
+    // The long block along the tray's bottom row: it fits there, but its place is the top.
+    walk += DragAfter(200.0f, 540.0f, 80.0f, 640.0f, 30) + ConsoleAfter(longBlock, 30) +
+            DragAfter(80.0f, 640.0f, 80.0f, 576.0f, 10) + ConsoleAfter(longBlock, 30) +
+            DragAfter(168.0f, 584.0f, 56.0f, 608.0f, 10) + DragAfter(266.0f, 658.0f, 120.0f, 640.0f, 30) +
+            ClickAfter(216.0f, 628.0f, 60) +
+            "@+20 mouse_move 512 740\n@+30 mouse_move 512 713\n@+90 mouse_down 512 713 left\n"
+            "@+4 mouse_move 600 600\n@+4 mouse_move 728 466\n@+4 mouse_up 728 466 left\n" +
+            ClickAfter(730.0f, 464.0f, 60) + "@+60\n";
+    const SDriverRun run = Walk(walk, "minigames-sewing", 20);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Block board coordinates"), (std::vector<std::string>{"0:2", "0:0"})) << out;
+    const size_t solved = out.find("SewingTray OnFinished: the tray is sorted");
+    ASSERT_NE(solved, std::string::npos) << out;
+    EXPECT_EQ(CountOf(out, "SewingTray OnFinished"), 1u) << out;
+    const size_t cloth = out.find("Collect Item from \"Cloth\"", solved);
+    const size_t cleaned = out.find("Good Use \"Cloth\" Item", cloth);
+    ASSERT_NE(cleaned, std::string::npos) << out;
+    const size_t taken = out.find("Collect Item from \"LanternGlass\"");
+    EXPECT_NE(taken, std::string::npos) << out;
+    EXPECT_GT(taken, cleaned) << "the sooty glass stays in the chest until the cloth has cleaned it";
+    EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoMinigames

@@ -21,7 +21,8 @@ const std::vector<std::string> kReadTheDoorObjective = {"cd \"3735928559:90:0:0:
 TEST(DemoObjectives, EnteringTheHallUnlocksTheDoorObjectiveAndOpeningTheDoorCompletesIt)
 {
     const std::string walk = PlaythroughTo("Hall") + ConsoleAfter(kReadTheDoorObjective, 5) +
-                             ClickAfter(kLeverX, kLeverY, 30) + ConsoleAfter(kReadTheDoorObjective, 100);
+                             OpenHallSafeAfter(30) + ClickAfter(kLeverX, kLeverY, 1) +
+                             ConsoleAfter(kReadTheDoorObjective, 100);
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("objectives.input", walk),
                                          std::string(), "objectives-run");

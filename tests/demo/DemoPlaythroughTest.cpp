@@ -127,6 +127,21 @@ std::string WithStepsBefore(const std::string& script, const std::string& line, 
     return script.substr(0, at + 1) + steps + script.substr(at + 1);
 }
 
+// The script with its steps from the line that begins with `from` up to the line that begins with `to` (not
+// included) put aside for the steps given.
+std::string WithStepsReplacing(const std::string& script, const std::string& from, const std::string& to,
+                               const std::string& steps)
+{
+    const size_t at = script.find("\n" + from);
+    const size_t end = at == std::string::npos ? at : script.find("\n" + to, at + 1);
+    if (end == std::string::npos)
+    {
+        ADD_FAILURE() << "no steps from " << from << " to " << to;
+        return script;
+    }
+    return script.substr(0, at + 1) + steps + script.substr(end + 1);
+}
+
 // The places a script visits, each as the log line its entering writes.
 std::vector<std::string> EnteringLines(const std::string& script)
 {
@@ -329,11 +344,12 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 }
 
 // A stuck player uses what the game offers one: the HUD's skip on the minigames, the hall clock once its skip
-// time has filled the bar (yes to the question, then OK to "Well done") and the library's bookcase, and the
-// hint button. In the hall the hint (the clock skipped) points at the desk's close-up and the button
-// recharges, so that a click on it in the library, a few seconds on, does nothing; in the desk's scene, stuck
-// on its last find, the recharged button points at the fountain pen and recharges again. The rest of the way
-// is the same; at the ending the player skips the ferry's cut-scene with the HUD's skip button.
+// time has filled the bar (yes to the question, then OK to "Well done"), the hall's wall safe, the library's
+// bookcase, the attic's sewing tray and the workshop's bench labyrinth, and the hint button. In the hall the
+// hint (the clock skipped) points at the desk's close-up and the button recharges, so that a click on it in
+// the library, a few seconds on, does nothing; in the desk's scene, stuck on its last find, the recharged
+// button points at the fountain pen and recharges again. The rest of the way is the same; at the ending the
+// player skips the ferry's cut-scene with the HUD's skip button.
 TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
 {
     // The HUD's skip button (120 x 44 at 890, 20), the skip question's OK, "Well done"'s OK and the hint
@@ -351,16 +367,36 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "getp Transformation Position", "getp \"|General|Graphics.Visible\""});
     // At the ending the HUD's cut-scene skip button (120 x 44 at 890, 8) a second into the ferry's coming in.
     const std::string ending = ClickAfter(950.0f, 30.0f, 60);
-    const std::string script = WithStepsBefore(
+    // The house's three mechanisms are skipped too: each is started by a click on it, and once its skip time
+    // has filled the bar the skip button asks and OK skips it; the player's own moves on it are left out.
+    const auto skipped = [](float x, float y, int settle)
+    {
+        return ClickAfter(x, y, 10) + ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+" +
+               std::to_string(settle) + "\n";
+    };
+    std::string script = WithStepsBefore(
         WithStepsBefore(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library),
                         "# The last of them, the fountain pen", desk),
         "@+225\n# screenshot ferry", ending);
+    script =
+        WithStepsReplacing(script, "@+10 mouse_move 280 470", "# The player pulls the lever in the open safe",
+                           skipped(280.0f, 470.0f, 60) + "\n");
+    script = WithStepsReplacing(script, "@+30 mouse_move 80 510", "@+60 mouse_move 216 628",
+                                skipped(80.0f, 510.0f, 90));
+    script = WithStepsReplacing(script, "@+20 mouse_move 319 320", "@+30 mouse_move 600 250",
+                                skipped(319.0f, 320.0f, 60));
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_TRUE(InOrder(out, {"Entering map demo.Standard.LocationA", "Skipping MG MG1", "ShowDialog: WellDoneDialog",
                               "Found Hint on Zoom switcher: DeskSwitcher", "Entering map demo.Standard.LocationB",
                               "Skipping MG Bookcase", "Entering map demo.Standard.Workshop"}))
+        << out;
+    EXPECT_TRUE(
+        InOrder(out, {"Skipping MG SafeButtons", "SafeButtons OnFinished", "lever pulled",
+                      "Skipping MG SewingTray", "SewingTray OnFinished", "Collect Item from \"Cloth\"",
+                      "Collect Item from \"LanternGlass\"", "Skipping MG BenchLabyrinth",
+                      "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Good Use \"Funnel\""}))
         << out;
     // The library's click came while the button recharged: no hint is given until the desk's scene, where the
     // one thing left is the pen. (The searches the travel map and the glimmering make meanwhile log what they
@@ -774,7 +810,12 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
+        // The sewing box's rim and its emptied side compartment, clear of the blocks in the tray and of the
+        // cloth, taken.
+        {"sewing-box", "attic_sewing_box.png", 20, 500, {{30, 600}, {170, 560}, {140, 690}}},
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
+        // The drawer's open front and its dark inside, either side of the funnel lying in it.
+        {"bench-drawer", "workshop_bench_drawer_open.png", 289, 296, {{309, 315}, {489, 430}, {319, 380}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{330, 640}, {560, 40}}},
         {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
         {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},

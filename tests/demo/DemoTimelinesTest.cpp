@@ -59,15 +59,19 @@ TEST(DemoTimelines, TheLeversCutInHidesTheCursorAndClicksWorkAgainAfterIt)
     // At 60 frames a second the cut-in of a quarter second runs from the click 60 frames into the run (with the
     // new game's start added) for about 15 frames: the click 5 frames later falls inside it, the one 40 frames
     // later after it. "Playing" is read inside it and again before the last click.
-    const std::string console = std::string(62 + kNewGameFrames, '\n') + kCutIn + "getp Playing\n" + std::string(22, '\n') + kCutIn +
-                                "getp Playing\n";
+    const std::string console = std::string(62 + kNewGameFrames + kHallSafeFrames, '\n') + kCutIn +
+                                "getp Playing\n" + std::string(22, '\n') + kCutIn + "getp Playing\n";
     std::ofstream("cutin.console") << console;
-    const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, 60 + kNewGameFrames) +
-                               ClickLines(kLeverX, kLeverY, 65 + kNewGameFrames) +
-                               ClickLines(kLeverX, kLeverY, 100 + kNewGameFrames);
-    const SDriverRun run = RunDemoDriver(
-        "--console cutin.console --frames " + std::to_string(130 + kNewGameFrames) + InputScriptArguments("cutin-clicks.txt", clicks), std::string(),
-        "cutin-run");
+    // The lever stands in the wall safe, opened first.
+    constexpr int kLever = kNewGameFrames + kHallSafeFrames;
+    const std::string clicks = StartNewGameLines() + OpenHallSafeLines(60 + kNewGameFrames) +
+                               ClickLines(kLeverX, kLeverY, 60 + kLever) +
+                               ClickLines(kLeverX, kLeverY, 65 + kLever) +
+                               ClickLines(kLeverX, kLeverY, 100 + kLever);
+    const SDriverRun run = RunDemoDriver("--console cutin.console --frames " +
+                                             std::to_string(130 + kNewGameFrames + kHallSafeFrames) +
+                                             InputScriptArguments("cutin-clicks.txt", clicks),
+                                         std::string(), "cutin-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
     const size_t playing = run.m_Output.find("getp: value of 'Playing'= '1'");

@@ -1,7 +1,6 @@
-// The hall under Xvfb: the player clicks "Play" and then the lever, which opens the big door; once it has
-// swung open, the dark passage behind it shows where the closed door's panels stood. And the hint system's
-// glimmer, which shows on the thing it chose.
-
+// The hall under Xvfb: the player clicks "Play", opens the wall safe and pulls its lever, which opens the big
+// door; once it has swung open, the dark passage behind it shows where the closed door's panels stood. And
+// the hint system's glimmer, which shows on the thing it chose.
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,12 +33,15 @@ TEST(DemoHallScreen, PullingTheLeverOpensTheDoor)
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-hall");
     const std::filesystem::path shot = folder.Path() / "hall.png";
-    const std::string clicks = StartNewGameLines() + ClickLines(280, 450, 60 + kNewGameFrames);
+    // The lever stands in the wall safe, whose buttons open it first.
+    constexpr int kLever = kNewGameFrames + kHallSafeFrames;
+    const std::string clicks = StartNewGameLines() + OpenHallSafeLines(60 + kNewGameFrames) +
+                               ClickLines(kLeverX, kLeverY, 60 + kLever);
     std::ofstream(folder.Path() / "hall.txt") << clicks;
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --draw screenshots --frames " + std::to_string(101 + kNewGameFrames) + " --input " +
+        "--renderer hardware --draw screenshots --frames " + std::to_string(101 + kLever) + " --input " +
             (folder.Path() / "hall.txt").string() + " --screenshot " + shot.string() + "@" +
-            std::to_string(100 + kNewGameFrames),
+            std::to_string(100 + kLever),
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         "hall-screen-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)

@@ -18,6 +18,8 @@
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/SchemaAndProperty/IDropDownList.h"
 #include "tests/minigames/GearsLabyrinthTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -225,6 +227,30 @@ TEST(GearsLabyrinth2, SegmentsAreOnePerPairAndTheActivationRecordsMarkThemWithTh
     lab.m_Game->AddSegment(b, a);
     EXPECT_EQ(log.CountLine("Segment already exists, skipping add"), 1);
     EXPECT_EQ(segments.size(), 2u);
+}
+
+// The gear's two record lists are filled in the editor by picking a class for each new record: each list
+// offers only its own record's class, so that a connection cannot be added where an activation belongs.
+TEST(GearsLabyrinth2, TheGearsRecordListsOfferTheirRecordClassesInTheEditor)
+{
+    const struct
+    {
+        const char* m_Field;
+        const char* m_Class;
+    } lists[] = {{"Input Gear Data.Activation Segments", "CGearsLabyrinthGear2ActivationSegment"},
+                 {"Input Gear Data.Connected Gears", "CGearsLabyrinthGear2ConnectionData"}};
+    for (const auto& entry : lists)
+    {
+        const std::shared_ptr<CClassField> field =
+            CGearsLabyrinthGear2::GetStaticTypeInfoPtr()->FindField(entry.m_Field);
+        ASSERT_TRUE(field) << entry.m_Field;
+        ASSERT_NE(field->GetDropDownFactory(), nullptr) << entry.m_Field;
+        const std::shared_ptr<IDropDownList> list = field->GetDropDownFactory()();
+        ASSERT_TRUE(list) << entry.m_Field;
+        ASSERT_EQ(list->GetItemCount(), 2) << entry.m_Field;
+        EXPECT_EQ(list->GetItemValueText(0), "...") << entry.m_Field;
+        EXPECT_EQ(list->GetItemValueText(1), entry.m_Class) << entry.m_Field;
+    }
 }
 
 // ---- Route search -----------------------------------------------------------------------------------------

@@ -118,6 +118,13 @@ std::string ClickLines(float x, float y, int frame)
     return ClickAt("@" + std::to_string(frame), x, y);
 }
 
+std::string OpenHallSafeLines(int frame)
+{
+    return ClickLines(kHallSafeDoorX, kHallSafeDoorY, frame) +
+           ClickLines(kHallSafeLeftButtonX, kHallSafeButtonY, frame + 30) +
+           ClickLines(kHallSafeRightButtonX, kHallSafeButtonY, frame + 50);
+}
+
 std::string InputScriptArguments(const std::string& name, const std::string& lines)
 {
     const std::filesystem::path script = std::filesystem::absolute(name);
@@ -336,6 +343,14 @@ std::string ProfileValue(const std::filesystem::path& userData, const std::strin
 std::string ClickAfter(float x, float y, int after)
 {
     return ClickAt("@+" + std::to_string(after), x, y);
+}
+
+std::string OpenHallSafeAfter(int after)
+{
+    return ClickAfter(kHallSafeDoorX, kHallSafeDoorY, after) +
+           ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
+           ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+" +
+           std::to_string(kHallSafeFrames - 50) + "\n";
 }
 
 std::string ConsoleAfter(const std::vector<std::string>& commands, int after)

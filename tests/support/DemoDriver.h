@@ -86,6 +86,17 @@ inline constexpr float kLeverY = 450.0f;
 // Input-script lines that move the pointer to the point and click there with the left button, before the
 // frame.
 std::string ClickLines(float x, float y, int frame);
+// The hall's lever stands in the wall safe beside the table, behind its outer door: a click on the door wakes
+// the lock's three brass buttons (locationa.xml), and the left one and then the right one light all three and
+// open the door. The lines play that from the frame on; the lever takes clicks kHallSafeFrames later.
+inline constexpr float kHallSafeDoorX = 280.0f, kHallSafeDoorY = 470.0f;
+inline constexpr float kHallSafeLeftButtonX = 252.0f, kHallSafeRightButtonX = 308.0f,
+                       kHallSafeButtonY = 406.0f;
+inline constexpr int kHallSafeFrames = 110;
+std::string OpenHallSafeLines(int frame);
+// The same with frames counted from the step before, as the playthrough counts them: the door `after` frames
+// after it; a step appended comes after the door has opened.
+std::string OpenHallSafeAfter(int after);
 // Input-script lines that press and release the key (an SDL key name) before the frame.
 std::string KeyLines(const std::string& key, int frame);
 // Writes the lines as the input script `name` in the working folder; answers the driver arguments (with a

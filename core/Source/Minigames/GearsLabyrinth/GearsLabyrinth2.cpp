@@ -17,6 +17,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "core/Source/SchemaAndProperty/CDropDownList.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -142,6 +143,20 @@ void CGearsLabyrinthGear2ConnectionData::Set(const std::shared_ptr<CGearsLabyrin
 
 // ---- Gear -------------------------------------------------------------------------------------------------
 
+std::shared_ptr<IDropDownList> GearActivationSegmentClassDropDown()
+{
+    std::shared_ptr<IDropDownList> list = CreateDropDownList(kPropertyTypeString);
+    FillClassDropDownList(list, "CGearsLabyrinthGear2ActivationSegment");
+    return list;
+}
+
+std::shared_ptr<IDropDownList> GearConnectionClassDropDown()
+{
+    std::shared_ptr<IDropDownList> list = CreateDropDownList(kPropertyTypeString);
+    FillClassDropDownList(list, "CGearsLabyrinthGear2ConnectionData");
+    return list;
+}
+
 bool CGearsLabyrinthGear2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CGearsLabyrinthGear2;
@@ -151,10 +166,12 @@ bool CGearsLabyrinthGear2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     type->AddField(CreateVectorField("Path Gear Data", "Connected Pathpoints", &C::m_ConnectedPathpoints));
     s_ActivationSegmentsField.Set(
         type->AddField(SetFieldFlags(CreateField("Input Gear Data", "Activation Segments"), kFieldCustom) |
-                       FieldDescription("List of segments which activate (rotate) this gear")));
+                       FieldDescription("List of segments which activate (rotate) this gear") |
+                       FieldDropDownFactory(&GearActivationSegmentClassDropDown)));
     s_ConnectedGearsField.Set(
         type->AddField(SetFieldFlags(CreateField("Input Gear Data", "Connected Gears"), kFieldCustom) |
-                       FieldDescription("List of gears connected with this gear")));
+                       FieldDescription("List of gears connected with this gear") |
+                       FieldDropDownFactory(&GearConnectionClassDropDown)));
     type->AddField(CreateField("", "Rotate on skip", &C::m_RotateOnSkip));
     type->AddField(CreateField("", "Skip rotation", &C::m_SkipRotation)) |
         FieldDescription("Rotation used for skip and end conditions");

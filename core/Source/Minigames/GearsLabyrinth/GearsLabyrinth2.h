@@ -25,6 +25,7 @@ namespace Tovra
 class CGearsLabyrinthGear2;
 class CGearsLabyrinthMinigame2;
 class CScenario;
+class IDropDownList;
 
 // A link of the graph; its progress runs from 0 at First to 1 at Second.
 struct SGLSegment2
@@ -132,6 +133,11 @@ private:
     reference_ptr<CGLPathpoint2> m_End;
     float m_RotationAmount = 1.5707964f;
 };
+
+// The editor's choices for a new entry of the gear's two record lists ("Activation Segments", "Connected
+// Gears"): "..." and the record's class with its descendants.
+std::shared_ptr<IDropDownList> GearActivationSegmentClassDropDown();
+std::shared_ptr<IDropDownList> GearConnectionClassDropDown();
 
 // A gear or a scenario that follows this gear's turns, by a factor.
 class CGearsLabyrinthGear2ConnectionData : public CHierarchyObject

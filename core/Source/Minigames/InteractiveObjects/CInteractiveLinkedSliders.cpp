@@ -12,6 +12,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/Core/CDebugShapes.h"
+#include "core/Source/Minigames/Core/MinigameGeometry.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
@@ -183,24 +184,17 @@ void CInteractiveLinkedSlider::CheckPositionAndFireEvents()
 
 vec2 CInteractiveLinkedSlider::ProjectOnRail(const vec2& point)
 {
-    const vec2 rail = m_BottomPosition - m_TopPosition;
-    const float squared = rail.x * rail.x + rail.y * rail.y;
-    if (squared == 0.0f)
+    // A rail of no length has no ends to show or hide.
+    if (m_BottomPosition.x == m_TopPosition.x && m_BottomPosition.y == m_TopPosition.y)
         return m_TopPosition;
-    const vec2 along = point - m_TopPosition;
-    const float t = (along.x * rail.x + along.y * rail.y) / squared;
+    const float t = SegmentParameter(point, m_TopPosition, m_BottomPosition);
     if (t < 0.0f)
-    {
         SetTexturePanelsVisible(false, "top");
-        return m_TopPosition;
-    }
-    if (t > 1.0f)
-    {
+    else if (t > 1.0f)
         SetTexturePanelsVisible(false, "bottom");
-        return m_BottomPosition;
-    }
-    SetTexturePanelsVisible(true, "both");
-    return m_TopPosition + rail * t;
+    else
+        SetTexturePanelsVisible(true, "both");
+    return ClosestPointOnSegment(point, m_TopPosition, m_BottomPosition);
 }
 
 void CInteractiveLinkedSlider::MoveLinkedSliders(float distance, bool towardsTop)
