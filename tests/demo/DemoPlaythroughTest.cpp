@@ -479,6 +479,53 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHidesTheHudsControlsUntilItEnds)
     }
 }
 
+// Escape while the ferry comes in opens the in-game menu over the cut-scene, and the menu takes its clicks
+// there (it once took none: Resume and Quit did nothing, and only a second Escape closed it). Resume closes it
+// and the ferry comes in to "The End"; Quit asks, and its OK closes the game, saved, in the frame of the click.
+TEST(DemoPlaythrough, TheInGameMenuOverTheFerrysCutSceneTakesItsClicks)
+{
+    const std::string script = PlaythroughScript();
+    const size_t ferry = script.find("# screenshot ferry\n");
+    ASSERT_NE(ferry, std::string::npos);
+    // The menu's Resume and Quit (240 x 52 at 60, 96 and 60, 416 of the menu at 332, 119), the quit question's
+    // OK (120 x 44 at 100, 172 of the question at 272, 264), each once the dialog before has faded in.
+    const std::string menu = "@+10 console cd ..\n@+1 key_down Escape\nkey_up Escape\n";
+    const std::string resume = menu + ClickAfter(512.0f, 241.0f, 20) + "@+400\n";
+    const std::string quit = menu + ClickAfter(512.0f, 561.0f, 20) + ClickAfter(432.0f, 458.0f, 20);
+    std::future<SDriverRun> resumed =
+        PlayBeside("ferry-menu-resume", script.substr(0, ferry) + resume, "playthrough-ferry-resume", true);
+    const SDriverRun quitRun = Play("ferry-menu-quit", script.substr(0, ferry) + quit, "playthrough-ferry-quit", true);
+    {
+        SCOPED_TRACE("Resume");
+        const SDriverRun run = resumed.get();
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const std::string& out = run.m_Output;
+        const size_t pressed = out.find("Console command: cd ..");
+        ASSERT_NE(pressed, std::string::npos) << out;
+        EXPECT_EQ(out.find("ShowDialog: EndDialog"), out.find("ShowDialog: EndDialog", pressed)) << out;
+        EXPECT_TRUE(InOrder(out.substr(pressed), {"ShowDialog: InGameMenu", "DialogHiden: InGameMenu",
+                                                  "ending: the ferry is in", "ShowDialog: EndDialog"}))
+            << out;
+        EXPECT_EQ(CountOf(out.substr(pressed), "ShowDialog: InGameMenu"), 1u) << out;
+        EXPECT_EQ(out.find("ending: skipped"), std::string::npos) << out;
+        EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+    }
+    SCOPED_TRACE("Quit");
+    ASSERT_EQ(quitRun.m_ExitCode, 0) << quitRun.m_Output;
+    const std::string& out = quitRun.m_Output;
+    const size_t pressed = out.find("Console command: cd ..");
+    ASSERT_NE(pressed, std::string::npos) << out;
+    EXPECT_TRUE(InOrder(out.substr(pressed), {"ShowDialog: InGameMenu", "ShowDialog: QuitDialog", "HideDialog: QuitDialog",
+                                              "Run ended after frame", "SAVE GAME"}))
+        << out;
+    const int lastFrame = FramesOf(script.substr(0, ferry) + quit).m_LastFrame;
+    EXPECT_EQ(out.find("Run ended after frame " + std::to_string(lastFrame + 300)), std::string::npos)
+        << "the OK closes the game, not the run's last frame\n" << out;
+    // The game closing with the cut-scene running plays it to its end on the way, as a quit there always has.
+    EXPECT_GT(out.find("ShowDialog: EndDialog"), out.find("Run ended after frame")) << out;
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+}
+
 // A player who quits while the ferry comes in, or while "The End" shows, has the game saved as it closes,
 // with the ending played: the save is the harbour with the lantern burning. Continuing, the ferry does not come
 // in again and "The End" comes back, so the player can finish the game (before, the continued harbour had
