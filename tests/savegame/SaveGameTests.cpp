@@ -29,6 +29,7 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/GameObjects/Zoom/CZoomContent.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
@@ -924,6 +925,32 @@ TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)
     EXPECT_EQ(ReadAll(Main()), main);
     EXPECT_EQ(ReadAll(Backup()), backup);
     EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+}
+
+// A close-up's "OnFirstShow" runs once in a game, also across a real save and load: the first show marks the
+// content shown, the mark goes with the save, and a content loaded shown never runs "OnFirstShow" again (the
+// zoom scene's tests show that); one never shown comes back unshown.
+TEST_F(SaveGame, AZoomShownBeforeTheSaveComesBackShown)
+{
+    WriteMap("loc1.nilomap", "<OBJECT NAME=\"Desk\" CLASSNAME=\"CZoomContent\" GUID=\"" + Guid() +
+                                 "\"/><OBJECT NAME=\"Note\" CLASSNAME=\"CZoomContent\" GUID=\"" + Guid() + "\"/>");
+    Files()->Refresh(nullptr);
+    const auto content = [this](const char* name)
+    {
+        std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+        return map ? DynamicCast<CZoomContent>(map->FindObjectByPath(name)) : nullptr;
+    };
+    m_Content->UnloadGame();
+    m_Content->LoadGame(false);
+    ASSERT_TRUE(content("Desk") && content("Note"));
+    EXPECT_FALSE(content("Desk")->WasShown());
+    content("Desk")->SetShown(true);
+    ASSERT_TRUE(m_Content->SaveGame(false));
+    m_Content->UnloadGame();
+    m_Content->LoadGame(true);
+    ASSERT_TRUE(content("Desk") && content("Note"));
+    EXPECT_TRUE(content("Desk")->WasShown());
+    EXPECT_FALSE(content("Note")->WasShown());
 }
 
 // Content the loader takes, the saver writes: a map nested past the depth a saved game can hold and objects
