@@ -526,52 +526,6 @@ TEST(DemoPlaythrough, TheInGameMenuOverTheFerrysCutSceneTakesItsClicks)
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
 }
 
-// The ferry's cut-scene covers the inventory bar: the pointer brought down over the bar while the ferry comes in
-// raises nothing, and the quay's wall shows just above the lower black bar (the bar once rose and stood there,
-// over the cinema's bar's edge, for as long as the pointer stayed).
-TEST(DemoPlaythrough, TheInventoryBarStaysBehindTheFerrysLowerBlackBar)
-{
-    const std::string display = XDisplayPrefix();
-    if (display.empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    const std::string script = PlaythroughScript();
-    const size_t ferry = script.find("# screenshot ferry\n");
-    ASSERT_NE(ferry, std::string::npos);
-    // Half a second into the cut-scene the pointer comes down onto the bar's edge, where the bar rises from.
-    std::string walk = script.substr(0, ferry);
-    const size_t lastDrop = walk.rfind("mouse_up 332 282 left\n");
-    ASSERT_NE(lastDrop, std::string::npos);
-    walk = walk.substr(0, lastDrop + std::string("mouse_up 332 282 left\n").size()) + "@+30 mouse_move 512 745\n";
-    const int down = FramesOf(walk).m_LastFrame;
-    const std::filesystem::path shot = std::filesystem::absolute("ferry-bar.png");
-    std::filesystem::remove(shot);
-    const SDriverRun run = RunDemoDriver("--renderer hardware --draw screenshots --frames " + std::to_string(down + 62) +
-                                             InputScriptArguments("ferry-bar.input", walk) + " --screenshot " +
-                                             shot.string() + "@" + std::to_string(down + 60),
-                                         display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                                         "ferry-bar", true);
-    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << run.m_Output;
-    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    const size_t started = run.m_Output.find("ending: the ferry comes in");
-    ASSERT_NE(started, std::string::npos) << run.m_Output;
-    EXPECT_GT(run.m_Output.find("ShowDialog: EndDialog", started), run.m_Output.find("Run ended after frame"))
-        << "still coming in at the picture\n" << run.m_Output;
-    const SDemoShot picture = ReadDemoShot(shot);
-    const SDemoShot quay = ReadDemoShot(DemoArtFolder() / "harbour_background.png");
-    ASSERT_EQ(picture.m_Width, 1024);
-    ASSERT_GT(quay.m_Width, 0);
-    for (const std::array<int32_t, 2> point : {std::array<int32_t, 2>{330, 690}, std::array<int32_t, 2>{600, 690}})
-    {
-        const std::array<int, 3> seen = picture.At(point[0], point[1]);
-        const std::array<int, 3> drawn = quay.At(point[0], point[1]);
-        for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(seen[channel], drawn[channel], 4) << point[0] << "," << point[1] << " channel " << channel;
-    }
-    // Below it the cinema's bar, black left of the pointer.
-    EXPECT_LT(picture.Brightness(300, 740), 30);
-}
-
 // A player who quits while the ferry comes in, or while "The End" shows, has the game saved as it closes,
 // with the ending played: the save is the harbour with the lantern burning. Continuing, the ferry does not come
 // in again and "The End" comes back, so the player can finish the game (before, the continued harbour had
@@ -879,7 +833,14 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
     const std::string display = XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
-    const std::string halves[] = {PlaythroughFirstHalf(), PlaythroughSecondHalf()};
+    // As the matchbox lights the lantern the player brings the pointer down over the inventory bar's edge,
+    // where the bar rises from, and leaves it there while the ferry comes in.
+    std::string second = PlaythroughSecondHalf();
+    const std::string drop = "mouse_up 332 282 left\n";
+    const size_t lit = second.rfind(drop, second.find("# screenshot ferry\n"));
+    ASSERT_NE(lit, std::string::npos);
+    second.insert(lit + drop.size(), "mouse_move 512 745\n");
+    const std::string halves[] = {PlaythroughFirstHalf(), second};
     const SScriptFrames frames[] = {FramesOf(halves[0]), FramesOf(halves[1])};
     ASSERT_EQ(frames[0].m_Screenshots.size() + frames[1].m_Screenshots.size(), ExpectedArt().size());
     const std::filesystem::path folder = std::filesystem::absolute("playthrough-shots");
@@ -942,6 +903,32 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
                 EXPECT_NEAR(seen[channel], drawn[channel], 4) << point[0] << "," << point[1] << " channel " << channel;
         }
     }
+    // The ferry's cut-scene covers the inventory bar: with the pointer over its edge the bar stays down, and the
+    // quay's wall shows just above the lower black bar (the bar once rose there and stood over the bar's edge
+    // for as long as the pointer stayed).
+    const SPicture ferry = ReadPng(folder / "ferry.png");
+    const SPicture quay = ReadPng(DemoArtFolder() / "harbour_background.png");
+    ASSERT_EQ(ferry.m_Width, 1024);
+    ASSERT_GT(quay.m_Width, 0);
+    for (const std::array<int32_t, 2> point : {std::array<int32_t, 2>{330, 690}, std::array<int32_t, 2>{600, 690}})
+    {
+        const std::array<int, 3> seen = ferry.At(point[0], point[1]);
+        const std::array<int, 3> drawn = quay.At(point[0], point[1]);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], drawn[channel], 4) << "ferry " << point[0] << "," << point[1] << " channel " << channel;
+    }
+    EXPECT_LT(ferry.Brightness(300, 740), 30) << "the lower black bar";
+    // Coming into the workshop completes "Explorer", whose notice is held on the screen in the top right corner,
+    // clear of "The Workshop" painted across the top of the wall (40 high about 580, 40): the notice once slid
+    // down over the middle of the top edge and hid the workshop's, the study's and the harbour's names.
+    const SPicture workshop = ReadPng(folder / "workshop.png");
+    const SPicture wall = ReadPng(DemoArtFolder() / "workshop_background.png");
+    ASSERT_EQ(workshop.m_Width, 1024);
+    ASSERT_GT(wall.m_Width, 0);
+    EXPECT_NEAR(workshop.MeanBrightness(450, 22, 710, 58), wall.MeanBrightness(450, 22, 710, 58), 6.0)
+        << "the room's name is covered";
+    EXPECT_GT(workshop.MeanBrightness(870, 30, 1000, 110), wall.MeanBrightness(870, 30, 1000, 110) + 150.0)
+        << "no achievement notice in the corner";
     // The library's remark stands in the comment's strip over the room's painted title: left of the remark's
     // second line, where only the title's "The" lies under the strip, the strip is one even dark colour. Its
     // backing once let a tenth of the title through, a grey "The Library" behind the remark's words.
