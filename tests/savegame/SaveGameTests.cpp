@@ -953,9 +953,10 @@ TEST_F(SaveGame, AZoomShownBeforeTheSaveComesBackShown)
     EXPECT_FALSE(content("Note")->WasShown());
 }
 
-// Content the loader takes, the saver writes: a map nested past the depth a saved game can hold and objects
-// whose texts are past what their saved record can hold load without that part, each refused with a line
-// naming the object, and the game saves and loads again. Once either was accepted and every save failed.
+// Content the loader takes, the saver writes: a map nested past the depth a saved game can hold, objects
+// whose texts are past what their saved record can hold and one whose name is load without that part, each
+// refused with a line naming the object, and the game saves and loads again. Once each was accepted and every
+// save failed.
 TEST_F(SaveGame, ContentPastTheSaversLimitsIsRefusedAtLoadAndTheGameStillSaves)
 {
     std::string chain;
@@ -972,11 +973,18 @@ TEST_F(SaveGame, ContentPastTheSaversLimitsIsRefusedAtLoadAndTheGameStillSaves)
                  "\"><SCHEMA><PROPERTY NAME=\"Payload\">" + big + "</PROPERTY><PROPERTY NAME=\"Step\">3</PROPERTY>" +
                  "</SCHEMA></OBJECT><OBJECT NAME=\"Twice\" CLASSNAME=\"CSaveMark\" GUID=\"" + Guid() +
                  "\"><SCHEMA><PROPERTY NAME=\"Payload\">" + half + "</PROPERTY><PROPERTY NAME=\"Payload\">" + half +
-                 "</PROPERTY></SCHEMA></OBJECT>");
+                 "</PROPERTY></SCHEMA></OBJECT><OBJECT NAME=\"" + big + "\" CLASSNAME=\"CSaveMark\" GUID=\"" + Guid() +
+                 "\"/>");
     Files()->Refresh(nullptr);
     CLogCapture log;
     m_Content->UnloadGame();
     m_Content->LoadGame(false);
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line)
+                            { return line.find("an object's name of 70000 bytes is past what a save can hold") !=
+                                     std::string::npos; }),
+              1);
     std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[2].get());
     ASSERT_TRUE(map);
     int refusals = 0;
