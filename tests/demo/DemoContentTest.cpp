@@ -1855,7 +1855,8 @@ TEST(DemoContent, TheAchievementNoticeLeavesEveryRoomsPaintedNameInSight)
     };
     const SName names[] = {{"The Study", 512, 30, 40, true},     {"The Harbour", 512, 30, 40, true},
                            {"The Workshop", 580, 40, 40, true},  {"The Library", 380, 50, 44, true},
-                           {"The Hall", 60, 300, 44, false}};
+                           {"The Hall", 60, 300, 44, false},     {"The Attic", 512, 40, 40, true},
+                           {"The Gallery", 512, 40, 40, true}};
     const std::unique_ptr<SObject> hud = ReadObjects(DemoArtFolder() / "hud.xml");
     const SObject* notice = nullptr;
     const SObject* paper = nullptr;

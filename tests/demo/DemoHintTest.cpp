@@ -1,6 +1,7 @@
 // The hint button in the demo, end to end: in the hall, as the playthrough brings the player there, the
 // magnifying glass above the Menu button points at the running clock first (a minigame comes before the
-// place's clicks and doors), then at the desk's close-up, and once the desk's key is taken at the door. A
+// place's clicks and doors), then at the desk's close-up, and once the desk's key is taken at a way on (the
+// door, or the archway to the gallery, whose bell has the butler's clue to give). A
 // hint on a move recharges the button (it takes no click until it has filled), a door does not; each turns
 // the compass's needle toward what it is about.
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
                              "@+1 console getp \"No Input\"\n";
     // In the hall the clock runs: it is the first hint. Skipped, the desk's close-up with its key is; the
     // wall safe opened, its lever opens the door, the key is taken (and taken from the HUD's panel that
-    // presents it), and once the button has recharged the door is the hint.
+    // presents it), and once the button has recharged a way on is the hint.
     const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
                              "@+1 console getp Transformation Rotation\n" + hint + "@+1 console " +
                              kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 200) +
@@ -75,9 +76,11 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     const size_t clock = out.find("Found Hint On Minigame: MG1");
     const size_t desk = out.find("Found Hint on Zoom switcher: DeskSwitcher");
     const size_t taken = out.find("desk key taken");
-    // The open door is two switchers on the same spot, both to the library: the search may name either.
-    const size_t door = std::min(out.find("Found Hint on Location switcher: DoorWay"),
-                                 out.find("Found Hint on Location switcher: ToLocationB"));
+    // The open door is two switchers on the same spot, both to the library: the search may name either. The
+    // archway to the gallery, where the bell still has the butler's clue to give, is as good a way on.
+    const size_t door = std::min({out.find("Found Hint on Location switcher: DoorWay"),
+                                  out.find("Found Hint on Location switcher: ToLocationB"),
+                                  out.find("Found Hint on Location switcher: ToGallery")});
     ASSERT_NE(clock, std::string::npos) << out;
     ASSERT_NE(desk, std::string::npos) << out;
     ASSERT_NE(door, std::string::npos) << out;
@@ -96,12 +99,14 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     // The clock's hint leaves the button usable; the desk's recharges it; a door never uses it up.
     EXPECT_EQ(Values(out, "No Input"), (std::vector<std::string>{"0", "1", "0"})) << out;
     // The needle starts up, turns up and left toward the table (625, 450) from the compass at (910, 656),
-    // and back up toward the door (820 to 990 wide, from 180 down).
+    // and back up toward the door (820 to 990 wide, from 180 down) or on round to the archway.
     const std::vector<std::string> turns = Values(out, "Rotation");
     ASSERT_EQ(turns.size(), 4u) << out;
     EXPECT_NEAR(std::stof(turns[0]), 0.0f, 0.3f);
     EXPECT_NEAR(std::stof(turns[2]), -0.94f, 0.2f) << "toward the desk";
-    EXPECT_NEAR(std::stof(turns[3]), -0.1f, 0.3f) << "toward the door";
+    // The archway's middle (120, 432) lies up and far left.
+    const bool archway = door == out.find("Found Hint on Location switcher: ToGallery");
+    EXPECT_NEAR(std::stof(turns[3]), archway ? -1.3f : -0.1f, 0.3f) << (archway ? "toward the archway" : "toward the door");
     EXPECT_EQ(ErrorLine(out), "");
 }
 // In the library the bookcase's puzzle runs: a hint there says in a comment how its books behave, where a
@@ -150,9 +155,10 @@ TEST(DemoHint, AtTheHarbourAndInTheWorkshopTheHintLeadsOnAndNotToTheHose)
 }
 
 // In the gallery the hint gives a hint, fully charged, where it once did nothing: first come, the bell's
-// tutorial held every click but the bell's and the menu's, so the hint button took none; once the bell is rung
-// and the butler has talked it leads on as well. The hint's click leaves the tutorial up, and the bell, rung
-// after it, ends the tutorial and calls the butler as before.
+// tutorial held every click but the bell's and the menu's, so the hint button took none. Until the butler has
+// given his clue the hint points at the bell itself, whose call of him is the move there (it once led on from
+// the room); once he has, it leads on. The hint's click leaves the tutorial up, and the bell, rung after it,
+// ends the tutorial and calls the butler as before.
 TEST(DemoHint, InTheGalleryTheHintGivesAHintBeforeAndAfterTheBell)
 {
     using namespace DemoHint;
@@ -183,6 +189,15 @@ TEST(DemoHint, InTheGalleryTheHintGivesAHintBeforeAndAfterTheBell)
         const size_t used = out.find("Use Hint from \"HintSystem\"", entered);
         EXPECT_NE(used, std::string::npos) << "the hint finds something to show\n" << out;
         EXPECT_EQ(out.find("Didn't find any hint!"), std::string::npos) << out;
+        const std::string bell = "Found Hint Use Object: Bell";
+        if (c.tutorial && used != std::string::npos)
+            EXPECT_EQ(out.rfind("Found Hint", used), out.rfind(bell, used)) << "the hint given is the bell's\n" << out;
+        if (!c.tutorial)
+        {
+            const size_t talked = out.rfind("butler: clue");
+            ASSERT_NE(talked, std::string::npos) << out;
+            EXPECT_EQ(out.find(bell, talked), std::string::npos) << "the clue heard, the bell is no move\n" << out;
+        }
         if (c.tutorial && used != std::string::npos)
         {
             EXPECT_EQ(FirstMissingInOrder(out.substr(entered), {"tutorial: ring the bell", "Use Hint from \"HintSystem\"",

@@ -521,6 +521,53 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHidesTheHudsControlsUntilItEnds)
     }
 }
 
+// Escape while the ferry comes in opens the in-game menu over the cut-scene, and the menu takes its clicks
+// there (it once took none: Resume and Quit did nothing, and only a second Escape closed it). Resume closes it
+// and the ferry comes in to "The End"; Quit asks, and its OK closes the game, saved, in the frame of the click.
+TEST(DemoPlaythrough, TheInGameMenuOverTheFerrysCutSceneTakesItsClicks)
+{
+    const std::string script = PlaythroughScript();
+    const size_t ferry = script.find("# screenshot ferry\n");
+    ASSERT_NE(ferry, std::string::npos);
+    // The menu's Resume and Quit (240 x 52 at 60, 96 and 60, 416 of the menu at 332, 119), the quit question's
+    // OK (120 x 44 at 100, 172 of the question at 272, 264), each once the dialog before has faded in.
+    const std::string menu = "@+10 console cd ..\n@+1 key_down Escape\nkey_up Escape\n";
+    const std::string resume = menu + ClickAfter(512.0f, 241.0f, 20) + "@+400\n";
+    const std::string quit = menu + ClickAfter(512.0f, 561.0f, 20) + ClickAfter(432.0f, 458.0f, 20);
+    std::future<SDriverRun> resumed =
+        PlayBeside("ferry-menu-resume", script.substr(0, ferry) + resume, "playthrough-ferry-resume", true);
+    const SDriverRun quitRun = Play("ferry-menu-quit", script.substr(0, ferry) + quit, "playthrough-ferry-quit", true);
+    {
+        SCOPED_TRACE("Resume");
+        const SDriverRun run = resumed.get();
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const std::string& out = run.m_Output;
+        const size_t pressed = out.find("Console command: cd ..");
+        ASSERT_NE(pressed, std::string::npos) << out;
+        EXPECT_EQ(out.find("ShowDialog: EndDialog"), out.find("ShowDialog: EndDialog", pressed)) << out;
+        EXPECT_TRUE(InOrder(out.substr(pressed), {"ShowDialog: InGameMenu", "DialogHiden: InGameMenu",
+                                                  "ending: the ferry is in", "ShowDialog: EndDialog"}))
+            << out;
+        EXPECT_EQ(CountOf(out.substr(pressed), "ShowDialog: InGameMenu"), 1u) << out;
+        EXPECT_EQ(out.find("ending: skipped"), std::string::npos) << out;
+        EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+    }
+    SCOPED_TRACE("Quit");
+    ASSERT_EQ(quitRun.m_ExitCode, 0) << quitRun.m_Output;
+    const std::string& out = quitRun.m_Output;
+    const size_t pressed = out.find("Console command: cd ..");
+    ASSERT_NE(pressed, std::string::npos) << out;
+    EXPECT_TRUE(InOrder(out.substr(pressed), {"ShowDialog: InGameMenu", "ShowDialog: QuitDialog", "HideDialog: QuitDialog",
+                                              "Run ended after frame", "SAVE GAME"}))
+        << out;
+    const int lastFrame = FramesOf(script.substr(0, ferry) + quit).m_LastFrame;
+    EXPECT_EQ(out.find("Run ended after frame " + std::to_string(lastFrame + 300)), std::string::npos)
+        << "the OK closes the game, not the run's last frame\n" << out;
+    // The game closing with the cut-scene running plays it to its end on the way, as a quit there always has.
+    EXPECT_GT(out.find("ShowDialog: EndDialog"), out.find("Run ended after frame")) << out;
+    EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
+}
+
 // A player who quits while the ferry comes in, or while "The End" shows, has the game saved as it closes,
 // with the ending played: the save is the harbour with the lantern burning. Continuing, the ferry does not come
 // in again and "The End" comes back, so the player can finish the game (before, the continued harbour had
@@ -835,7 +882,14 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
     const std::string display = XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
-    const std::string halves[] = {PlaythroughFirstHalf(), PlaythroughSecondHalf()};
+    // As the matchbox lights the lantern the player brings the pointer down over the inventory bar's edge,
+    // where the bar rises from, and leaves it there while the ferry comes in.
+    std::string second = PlaythroughSecondHalf();
+    const std::string drop = "mouse_up 332 282 left\n";
+    const size_t lit = second.rfind(drop, second.find("# screenshot ferry\n"));
+    ASSERT_NE(lit, std::string::npos);
+    second.insert(lit + drop.size(), "mouse_move 512 745\n");
+    const std::string halves[] = {PlaythroughFirstHalf(), second};
     const SScriptFrames frames[] = {FramesOf(halves[0]), FramesOf(halves[1])};
     ASSERT_EQ(frames[0].m_Screenshots.size() + frames[1].m_Screenshots.size(), ExpectedArt().size());
     const std::filesystem::path folder = std::filesystem::absolute("playthrough-shots");
@@ -898,6 +952,32 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
                 EXPECT_NEAR(seen[channel], drawn[channel], 4) << point[0] << "," << point[1] << " channel " << channel;
         }
     }
+    // The ferry's cut-scene covers the inventory bar: with the pointer over its edge the bar stays down, and the
+    // quay's wall shows just above the lower black bar (the bar once rose there and stood over the bar's edge
+    // for as long as the pointer stayed).
+    const SPicture ferry = ReadPng(folder / "ferry.png");
+    const SPicture quay = ReadPng(DemoArtFolder() / "harbour_background.png");
+    ASSERT_EQ(ferry.m_Width, 1024);
+    ASSERT_GT(quay.m_Width, 0);
+    for (const std::array<int32_t, 2> point : {std::array<int32_t, 2>{330, 690}, std::array<int32_t, 2>{600, 690}})
+    {
+        const std::array<int, 3> seen = ferry.At(point[0], point[1]);
+        const std::array<int, 3> drawn = quay.At(point[0], point[1]);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], drawn[channel], 4) << "ferry " << point[0] << "," << point[1] << " channel " << channel;
+    }
+    EXPECT_LT(ferry.Brightness(300, 740), 30) << "the lower black bar";
+    // Coming into the workshop completes "Explorer", whose notice is held on the screen in the top right corner,
+    // clear of "The Workshop" painted across the top of the wall (40 high about 580, 40): the notice once slid
+    // down over the middle of the top edge and hid the workshop's, the study's and the harbour's names.
+    const SPicture workshop = ReadPng(folder / "workshop.png");
+    const SPicture wall = ReadPng(DemoArtFolder() / "workshop_background.png");
+    ASSERT_EQ(workshop.m_Width, 1024);
+    ASSERT_GT(wall.m_Width, 0);
+    EXPECT_NEAR(workshop.MeanBrightness(450, 22, 710, 58), wall.MeanBrightness(450, 22, 710, 58), 6.0)
+        << "the room's name is covered";
+    EXPECT_GT(workshop.MeanBrightness(870, 30, 1000, 110), wall.MeanBrightness(870, 30, 1000, 110) + 150.0)
+        << "no achievement notice in the corner";
     // The library's remark stands in the comment's strip over the room's painted title: left of the remark's
     // second line, where only the title's "The" lies under the strip, the strip is one even dark colour. Its
     // backing once let a tenth of the title through, a grey "The Library" behind the remark's words.

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include "HierarchyTestSupport.h"
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
@@ -200,5 +202,54 @@ TEST(HierarchyDamage, AHugeTextFieldIsRefusedAtLoadInTimeInProportionToTheFile)
     // Ten times the text: some ten times the time, far from the hundred times of a square.
     EXPECT_LT(large, small * 30.0) << small << " s for 5 MB, " << large << " s for 50 MB";
     EXPECT_LT(large, 20.0);
+}
+
+namespace
+{
+// An object with one text field, which a map's binary form carries as a length and the characters.
+class CNoteObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CNoteObject, CHierarchyObject)
+
+public:
+    std::string m_Note;
+};
+TV_RTTI_IMPLEMENT(CNoteObject, 0)
+bool CNoteObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Note", &CNoteObject::m_Note));
+    return true;
+}
+} // namespace
+
+// A map's binary form takes the bounds its text form takes: a text past what the object's saved record holds
+// is left out with a line naming the object, and an object named past it is refused; the rest loads, and an
+// object within the bounds keeps its text. Once the binary form took either, and every save then failed.
+TEST(HierarchyDamage, TheBinaryFormRefusesTextsAndNamesPastWhatASaveHolds)
+{
+    SHierarchyHolder source("source");
+    auto holder = source->CreateObject("Holder", CHierarchyObject::GetStaticTypeInfo(), nullptr);
+    auto big = source->CreateObject<CNoteObject>("Big", holder);
+    big->m_Note = std::string(70000, 'x');
+    auto fits = source->CreateObject<CNoteObject>("Fits", holder);
+    fits->m_Note = std::string(30000, 'y');
+    source->CreateObject<CNoteObject>(std::string(70000, 'n'), holder);
+    std::shared_ptr<IStream> memory = MemoryStream::Create("notes");
+    source->SaveStream(StreamWriter::Create(memory, false), holder);
+    const std::string plain = Bytes(memory);
+
+    CCapturedLog log;
+    SHierarchyHolder target("target");
+    auto into = target->CreateObject("Into", CHierarchyObject::GetStaticTypeInfo(), nullptr);
+    EXPECT_TRUE(target->LoadStreamObjects(Over(plain), into, nullptr));
+    EXPECT_TRUE(log.Has("Property Note of object Big: 70000 bytes of text past what the object can save"));
+    EXPECT_TRUE(log.Has("Hierarchy target: an object's name of 70000 bytes is past what a save can hold, skipping "
+                        "object: nnnn"));
+    auto loadedBig = FindObjectNamed<CNoteObject>(*target.m_Hierarchy, "Big");
+    auto loadedFits = FindObjectNamed<CNoteObject>(*target.m_Hierarchy, "Fits");
+    ASSERT_TRUE(loadedBig && loadedFits);
+    EXPECT_TRUE(loadedBig->m_Note.empty());
+    EXPECT_EQ(loadedFits->m_Note.size(), 30000u);
+    EXPECT_FALSE(FindObjectNamed<CNoteObject>(*target.m_Hierarchy, std::string(70000, 'n')));
 }
 } // namespace Tovra::Test

@@ -11,6 +11,7 @@
 #include "HierarchyTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/Input/CActiveWidgetsFilter.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -1361,6 +1362,39 @@ TEST(SceneDialogs, TheHitTestLooksInsideTheTopDialogOnly)
     hierarchy->HideDialog(dialog, true, 0.0f);
     EXPECT_FALSE(hierarchy->GetTopDialog());
     EXPECT_EQ(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false), below);
+}
+
+// What a situation of the scene holds (a running cut-scene lets no widget but its own take input) stays in the
+// scene: the buttons of a dialog shown over it take their clicks (the in-game menu over a cut-scene once took
+// none), an entry of the dialog's own rank still judges them, and once the dialog has gone the scene's hold is
+// in force again.
+TEST(SceneDialogs, ADialogsWidgetsAnswerOnlyToEntriesOfTheDialogsRank)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
+    ASSERT_TRUE(input && input->GetWidgetsInputManager());
+    IActiveWidgetsFilter* filter = input->GetWidgetsInputManager()->GetActiveWidgetsFilter();
+    ASSERT_TRUE(filter);
+    filter->ClearAll();
+    const vec2 point{50.0f, 50.0f};
+    SceneServices().m_Input->GetPositionsTransformer()->Transform(point);
+    auto below = Make<CWidget>(*hierarchy.m_Hierarchy, "Below", nullptr);
+    auto dialog = Make<CDialog>(*hierarchy.m_Hierarchy, "Dialog", nullptr);
+    auto button = Make<CWidget>(*hierarchy.m_Hierarchy, "Button", dialog);
+    dialog->Hide();
+    filter->AddBlockedClass("CWidget", INPUT_FILTER_CUTSCENE);
+    EXPECT_FALSE(hierarchy->FindWidgetAt(point, false)) << "the cut-scene holds the scene";
+    hierarchy->ShowDialog(dialog, 0.0f);
+    EXPECT_EQ(hierarchy->FindWidgetAt(point, false), button);
+    filter->AddBlockedClass("CWidget", INPUT_FILTER_DIALOG);
+    filter->AddAllowedObject(*dialog, INPUT_FILTER_DIALOG);
+    EXPECT_EQ(hierarchy->FindWidgetAt(point, false), dialog) << "the dialog's own entry keeps the button out";
+    filter->ClearFilter(INPUT_FILTER_DIALOG);
+    hierarchy->HideDialog(dialog, true, 0.0f);
+    ASSERT_FALSE(hierarchy->GetTopDialog());
+    EXPECT_FALSE(hierarchy->FindWidgetAt(point, false)) << "the dialog's hit tests leave the scene's hold as it was";
+    filter->ClearAll();
+    EXPECT_EQ(hierarchy->FindWidgetAt(point, false), below);
 }
 
 TEST(SceneLocations, EnterTwiceWarnsAndTheRootFiresFirstEnterOnce)

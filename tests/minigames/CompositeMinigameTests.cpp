@@ -222,6 +222,30 @@ TEST(StageMinigame, AnOldFileWithNumberedStagesLoadsThemIntoTheList)
     EXPECT_EQ(stages->GetStages()[0].lock(), shelf);
 }
 
+// A game saved while the second of two stages runs and loaded again goes on with that stage: the first stays
+// finished and does not start again, and the second's end finishes the stage minigame.
+TEST(StageMinigame, SavedWithItsSecondStageRunningItGoesOnWithItAfterTheLoad)
+{
+    SStages s(2);
+    s.m_Stage->LaunchGame();
+    s.m_Stages[0]->FinishGame();
+    ASSERT_EQ(s.Running(), (std::vector<std::string>{"Stage2"}));
+    auto world = LoadedWorld(SavedText(s.h));
+    auto stage = FindObjectNamed<CStageMinigame>(*world->m_Hierarchy, "Bookcase");
+    auto first = FindObjectNamed<CBaseMinigame>(*world->m_Hierarchy, "Stage1");
+    auto second = FindObjectNamed<CBaseMinigame>(*world->m_Hierarchy, "Stage2");
+    ASSERT_TRUE(stage && first && second);
+    world->m_Hierarchy->EnterLocation();
+    EXPECT_TRUE(first->IsFinished());
+    EXPECT_FALSE(first->IsRunning());
+    EXPECT_TRUE(second->IsRunning());
+    EXPECT_FALSE(stage->IsFinished());
+    second->FinishGame();
+    EXPECT_TRUE(stage->IsFinished());
+    EXPECT_FALSE(stage->WasSkipped());
+    EXPECT_FALSE(first->IsRunning()) << "the finished stage is not played again";
+}
+
 // ---- CMultiMinigame --------------------------------------------------------------------------------------
 
 namespace
@@ -347,5 +371,27 @@ TEST(MultiMinigame, ASlotThatHoldsTheMultiMinigameItselfIsPassedOver)
     EXPECT_TRUE(m.m_First->WasSkipped());
     EXPECT_TRUE(m.m_Third->WasSkipped());
     EXPECT_EQ(JournalLines("trigger Minigame skipped").size(), 1u);
+}
+
+// A game saved with one of its two minigames solved and loaded again goes on with the other: the solved one
+// stays finished, and the other's end finishes the multi minigame.
+TEST(MultiMinigame, SavedWithOneMinigameSolvedItGoesOnWithTheOtherAfterTheLoad)
+{
+    SMulti m;
+    m.m_Multi->LaunchGame();
+    m.m_Third->FinishGame();
+    ASSERT_FALSE(m.m_Multi->IsFinished());
+    auto world = LoadedWorld(SavedText(m.h));
+    auto multi = FindObjectNamed<CMultiMinigame>(*world->m_Hierarchy, "Panel");
+    auto lock = FindObjectNamed<CBaseMinigame>(*world->m_Hierarchy, "Lock");
+    auto dial = FindObjectNamed<CBaseMinigame>(*world->m_Hierarchy, "Dial");
+    ASSERT_TRUE(multi && lock && dial);
+    world->m_Hierarchy->EnterLocation();
+    EXPECT_TRUE(dial->IsFinished());
+    EXPECT_TRUE(lock->IsRunning());
+    EXPECT_FALSE(multi->IsFinished());
+    lock->FinishGame();
+    EXPECT_TRUE(multi->IsFinished());
+    EXPECT_FALSE(multi->WasSkipped());
 }
 } // namespace Tovra::Test

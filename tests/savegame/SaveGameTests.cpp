@@ -29,6 +29,7 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/GameObjects/Zoom/CZoomContent.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
@@ -926,9 +927,36 @@ TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)
     EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
 }
 
-// Content the loader takes, the saver writes: a map nested past the depth a saved game can hold and objects
-// whose texts are past what their saved record can hold load without that part, each refused with a line
-// naming the object, and the game saves and loads again. Once either was accepted and every save failed.
+// A close-up's "OnFirstShow" runs once in a game, also across a real save and load: the first show marks the
+// content shown, the mark goes with the save, and a content loaded shown never runs "OnFirstShow" again (the
+// zoom scene's tests show that); one never shown comes back unshown.
+TEST_F(SaveGame, AZoomShownBeforeTheSaveComesBackShown)
+{
+    WriteMap("loc1.nilomap", "<OBJECT NAME=\"Desk\" CLASSNAME=\"CZoomContent\" GUID=\"" + Guid() +
+                                 "\"/><OBJECT NAME=\"Note\" CLASSNAME=\"CZoomContent\" GUID=\"" + Guid() + "\"/>");
+    Files()->Refresh(nullptr);
+    const auto content = [this](const char* name)
+    {
+        std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+        return map ? DynamicCast<CZoomContent>(map->FindObjectByPath(name)) : nullptr;
+    };
+    m_Content->UnloadGame();
+    m_Content->LoadGame(false);
+    ASSERT_TRUE(content("Desk") && content("Note"));
+    EXPECT_FALSE(content("Desk")->WasShown());
+    content("Desk")->SetShown(true);
+    ASSERT_TRUE(m_Content->SaveGame(false));
+    m_Content->UnloadGame();
+    m_Content->LoadGame(true);
+    ASSERT_TRUE(content("Desk") && content("Note"));
+    EXPECT_TRUE(content("Desk")->WasShown());
+    EXPECT_FALSE(content("Note")->WasShown());
+}
+
+// Content the loader takes, the saver writes: a map nested past the depth a saved game can hold, objects
+// whose texts are past what their saved record can hold and one whose name is load without that part, each
+// refused with a line naming the object, and the game saves and loads again. Once each was accepted and every
+// save failed.
 TEST_F(SaveGame, ContentPastTheSaversLimitsIsRefusedAtLoadAndTheGameStillSaves)
 {
     std::string chain;
@@ -945,11 +973,18 @@ TEST_F(SaveGame, ContentPastTheSaversLimitsIsRefusedAtLoadAndTheGameStillSaves)
                  "\"><SCHEMA><PROPERTY NAME=\"Payload\">" + big + "</PROPERTY><PROPERTY NAME=\"Step\">3</PROPERTY>" +
                  "</SCHEMA></OBJECT><OBJECT NAME=\"Twice\" CLASSNAME=\"CSaveMark\" GUID=\"" + Guid() +
                  "\"><SCHEMA><PROPERTY NAME=\"Payload\">" + half + "</PROPERTY><PROPERTY NAME=\"Payload\">" + half +
-                 "</PROPERTY></SCHEMA></OBJECT>");
+                 "</PROPERTY></SCHEMA></OBJECT><OBJECT NAME=\"" + big + "\" CLASSNAME=\"CSaveMark\" GUID=\"" + Guid() +
+                 "\"/>");
     Files()->Refresh(nullptr);
     CLogCapture log;
     m_Content->UnloadGame();
     m_Content->LoadGame(false);
+    const std::vector<std::string> lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line)
+                            { return line.find("an object's name of 70000 bytes is past what a save can hold") !=
+                                     std::string::npos; }),
+              1);
     std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[2].get());
     ASSERT_TRUE(map);
     int refusals = 0;

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Source/GameObjects/Actions/CInvokeCutsceneAction.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -464,5 +467,55 @@ TEST(CutsceneInvoker, ACutsceneDestroyedWhileItRunsClearsLayerSix)
     c.w.h->DestroyObject(c.m_Invoker->GetGuid());
     EXPECT_TRUE(c.w.Allows(*bystander));
     EXPECT_EQ(JournalLines("end scope"), (Lines{"end scope Cutscene: Intro"}));
+}
+// The HUD's inventory bar goes down behind the black bars: one left raised when the cut-scene starts closes,
+// and none rises while it runs (it once stood over the lower bar for the whole ending). However the
+// cut-scene ends, played out, skipped or removed, the bar opens again; one without bars leaves it alone.
+TEST(CutsceneInvoker, TheInventoryBarStaysDownBehindTheBlackBarsUntilTheEnd)
+{
+    struct SCase
+    {
+        const char* name;
+        bool bars;
+        std::function<void(SCutscene&)> end;
+    };
+    const SCase cases[] = {
+        {"played out", true, [](SCutscene& c) { for (auto& step : c.m_Scenarios) step->Update(1.5f); }},
+        {"skipped", true, [](SCutscene& c) { c.m_Invoker->SkipCutscene(); }},
+        {"removed", true, [](SCutscene& c) { c.w.h->DestroyObject(c.m_Invoker->GetGuid()); }},
+        {"without bars", false, [](SCutscene& c) { for (auto& step : c.m_Scenarios) step->Update(1.5f); }},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.name);
+        SCutscene c;
+        auto bar = c.w.Make<CInventory>("Bar", c.m_Hud);
+        bar->Initialize(c.w.h.m_Hierarchy);
+        ASSERT_EQ(CInventory::GetInstance(), bar);
+        const auto settle = [&bar]
+        {
+            for (int i = 0; i < 120; ++i)
+                bar->Update(1.0f / 60.0f);
+        };
+        bar->Open();
+        settle();
+        // The slide may end a step past the open position.
+        const auto open = [&bar] { return bar->GetOpenProgress() >= 1.0f; };
+        ASSERT_TRUE(open());
+        EditFieldText(*c.m_Invoker, "Show blackbars", row.bars ? "1" : "0");
+        c.m_Invoker->Start();
+        settle();
+        EXPECT_EQ(open(), !row.bars);
+        EXPECT_EQ(bar->GetOpenProgress() <= 0.0f, row.bars);
+        bar->Open();
+        settle();
+        EXPECT_EQ(open(), !row.bars) << "the pointer over the bar while it runs";
+        row.end(c);
+        EXPECT_FALSE(bar->IsHidden());
+        bar->Open();
+        settle();
+        EXPECT_TRUE(open()) << "after the end";
+        c.w.h->DestroyObject(bar->GetGuid());
+    }
 }
 } // namespace Tovra::Test

@@ -249,6 +249,9 @@ public:
                                                  const CGuidReplacer& replacer, uint32_t depth = 0);
     void DoCallOnLoad(CHierarchyObject& object, const CGuidReplacer& replacer);
     void CallOnLoadResources(CHierarchyObject& object);
+    // Whether an object's name leaves room in its saved record: a map's object named past it is refused with a
+    // line, as every part of a file that could never be saved is, instead of failing each save of the game.
+    bool IsSaveableObjectName(const char* name, size_t length) const;
 
     // ---- Identifier replacement
     std::shared_ptr<CGuidReplacer> CreateGuidReplacer(IXMLNode& node);

@@ -20,6 +20,7 @@
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -386,6 +387,15 @@ constexpr const char* kObjectAttributes[OBJECT_ATTRIBUTE_COUNT] = {kClassName, k
 static_assert(NamesInOrder(kObjectAttributes, OBJECT_ATTRIBUTE_COUNT), "the walk needs the names in order");
 } // namespace
 
+bool CHierarchy::IsSaveableObjectName(const char* name, size_t length) const
+{
+    if (length <= kMaxObjectTextBytes)
+        return true;
+    TV_LOG_ERROR(1, "Hierarchy %s: an object's name of %zu bytes is past what a save can hold, skipping object: %.40s",
+                 m_Name.c_str(), length, name);
+    return false;
+}
+
 std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
                                                          const std::shared_ptr<CHierarchyObject>& parent,
                                                          const CGuidReplacer& replacer, uint32_t depth)
@@ -402,6 +412,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
                      kMaxHierarchyDepth, name);
         return {};
     }
+    if (!IsSaveableObjectName(name, std::strlen(name)))
+        return {};
     NILO_GUID guid;
     if (m_pLoadAhead == nullptr || !m_pLoadAhead->TakeParsed(&node, guid))
         guid = ParseGuid(text(OBJECT_ATTRIBUTE_GUID));

@@ -8,6 +8,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/CActiveWidgetsFilter.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
@@ -280,8 +281,20 @@ std::shared_ptr<CWidget> CHierarchy::FindWidgetAt(const vec2& point, bool force)
     const bool visible = target->IsVisible();
     if (force || (visible && target->IsEnabled()))
     {
+        // A dialog takes its own clicks over whatever the scene below it holds (the in-game menu over a running
+        // cut-scene once took none): only the entries of a dialog's rank or above judge its widgets.
+        IActiveWidgetsFilter* filter = nullptr;
+        if (!m_Dialogs.empty() && input)
+        {
+            if (IWidgetsInputManager* manager = input->GetWidgetsInputManagerPtr())
+                filter = manager->GetActiveWidgetsFilter();
+        }
+        if (filter)
+            filter->SetLowestIdInForce(INPUT_FILTER_DIALOG);
         bool hit = false;
         std::shared_ptr<CHierarchyObject> found = target->HitTestChildren(point, force, hit);
+        if (filter)
+            filter->SetLowestIdInForce(0);
         return hit ? DynamicCast<CWidget>(found) : nullptr;
     }
     if (visible && target->HitTest(point))

@@ -304,6 +304,11 @@ CHierarchy::DoLoadFromStream(IStreamReader& reader, const std::shared_ptr<CHiera
         SeekTo(reader, recordEnd);
         return {};
     }
+    if (!IsSaveableObjectName(name.data(), name.size()))
+    {
+        SeekTo(reader, recordEnd);
+        return {};
+    }
     guid.Instance = m_InstanceTag;
     // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
     // mapping stays as it was saved.

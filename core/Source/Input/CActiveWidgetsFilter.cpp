@@ -157,6 +157,8 @@ bool CActiveWidgetsFilter::IsWidgetAllowed(const CWidget* widget)
     if (m_Entries.empty())
         return true;
     const SInputFilterEntry& entry = m_Entries.back();
+    if (entry.id < m_LowestIdInForce)
+        return true;
     if (HoldsGuid(entry.allowedObjects, widget->GetGuid()))
         return true;
     for (std::shared_ptr<CTypeInfo> type = widget->GetTypeInfo(); type; type = type->GetBaseType())

@@ -74,6 +74,7 @@ public:
     void AddDraggedWidget(const std::shared_ptr<CWidget>& widget) override;
     void RemoveDraggedWidget(const CWidget* widget) override;
     void FilterExpectedGestures(const CWidget& widget, std::set<int32_t>& gestures) override;
+    void SetLowestIdInForce(int32_t id) override { m_LowestIdInForce = id; }
     // The same filter over gesture types as bits (type t is bit t).
     uint32_t FilterExpectedGestureBits(const CWidget& widget, uint32_t gestures) const;
 
@@ -90,6 +91,7 @@ private:
     // Sorted by id, equal ids in their order of creation; the last one is in force.
     std::list<SInputFilterEntry> m_Entries;
     bool m_ForceNoFilter = false;
+    int32_t m_LowestIdInForce = 0;
     struct SDragged
     {
         const CWidget* key = nullptr;

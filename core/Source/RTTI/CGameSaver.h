@@ -8,6 +8,7 @@
 // byte (id bits 0-3, version bits 4-6, bit 7 for a 2-byte size), its size (2 or 3 bytes, header included)
 // and its content.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -33,6 +34,9 @@ class CSaverFieldWriter;
 
 inline constexpr uint32_t kObjectStreamMagic = 0x12345678;
 inline constexpr uint32_t kMaxChunkDepth = 100;
+// The most text one object's saved record holds, its name and every text field together: more would pass the
+// record's chunk size, and the object could never be saved. Every reader of content refuses what is past it.
+inline constexpr size_t kMaxObjectTextBytes = 60000;
 
 class CGameSaver
 {

@@ -17,6 +17,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
@@ -601,6 +602,42 @@ bool CRttiClass::LoadLegacyField(const CClassTypeInfo& type, IStreamReader& read
     return true;
 }
 
+namespace
+{
+// The text an object loads from a file, its name included, within what its saved record holds: an object
+// with no children is saved as a chunk of at most 65,535 bytes, and a text past this would fail every save
+// of the game. A text past it is refused at load (the field keeps its value) with a line, from a map's text
+// form and its binary form alike; the bound also keeps a file's hostile 50 MB field from being handled at all.
+thread_local size_t t_ObjectTextLeft = SIZE_MAX;
+
+// One object's budget while it loads its fields; the budget of the object around it comes back after.
+struct SObjectTextBudget
+{
+    explicit SObjectTextBudget(size_t nameLength) : m_Before(t_ObjectTextLeft)
+    {
+        t_ObjectTextLeft = nameLength < kMaxObjectTextBytes ? kMaxObjectTextBytes - nameLength : 0;
+    }
+    ~SObjectTextBudget() { t_ObjectTextLeft = m_Before; }
+    SObjectTextBudget(const SObjectTextBudget&) = delete;
+    SObjectTextBudget& operator=(const SObjectTextBudget&) = delete;
+    size_t m_Before;
+};
+
+// Takes a text of the length from the budget when it fits; a text past it is named in a line and left out.
+bool TakeObjectText(size_t length, const char* property, const std::string& object)
+{
+    if (length > t_ObjectTextLeft)
+    {
+        TV_LOG_ERROR(0, "Property %s of object %s: %zu bytes of text past what the object can save (%zu), left out",
+                     property, object.c_str(), length, kMaxObjectTextBytes);
+        return false;
+    }
+    if (t_ObjectTextLeft != SIZE_MAX)
+        t_ObjectTextLeft -= length;
+    return true;
+}
+} // namespace
+
 bool CRttiClass::LoadField(const CClassTypeInfo& type, IStreamReader& reader,
                            const CGuidReplacer* /*replacer*/, uint32_t& count)
 {
@@ -647,6 +684,11 @@ bool CRttiClass::LoadField(const CClassTypeInfo& type, IStreamReader& reader,
                      name.c_str());
         return true;
     }
+    // A text's record is its length, a compact number, and its characters.
+    const uint32_t valueBytes = StreamReader::BytesLeft(*record);
+    if (typeId == kTypeIdString &&
+        !TakeObjectText(valueBytes - std::min(valueBytes, CompactUIntWidth(valueBytes)), name.c_str(), GetName()))
+        return true;
     field->LoadBinary(this, *record);
     return true;
 }
@@ -751,6 +793,7 @@ bool CRttiClass::Load(IStreamReader& reader, const CGuidReplacer* replacer, uint
         return false;
     }
     CRecordReader bytes;
+    const SObjectTextBudget budget(GetName().size());
     return bytes.Open(reader, size - kLegacyHeadSize) && LoadLegacyBody(bytes.Reader(), version, replacer);
 }
 
@@ -929,12 +972,6 @@ CXmlFieldMemoScope::~CXmlFieldMemoScope()
 
 namespace
 {
-// The text an object loads from a file, its name included, within what its saved record holds: an object
-// with no children is saved as a chunk of at most 65,535 bytes, and a text past this would fail every save
-// of the game. A text past it is refused at load (the field keeps its value) with a line; the bound also
-// keeps a file's hostile 50 MB field from being handled at all.
-constexpr size_t kMaxObjectTextBytes = 60000;
-thread_local size_t t_ObjectTextLeft = SIZE_MAX;
 std::atomic<CRttiClass::UnloadedPropertyListener> g_UnloadedPropertyListener{nullptr};
 } // namespace
 
@@ -990,15 +1027,8 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
             value = text.c_str();
         }
     }
-    const size_t length = std::strlen(value);
-    if (length > t_ObjectTextLeft)
-    {
-        TV_LOG_ERROR(0, "Property %s of object %s: %zu bytes of text past what the object can save (%zu), left out",
-                     fullName, GetName().c_str(), length, kMaxObjectTextBytes);
+    if (!TakeObjectText(std::strlen(value), fullName, GetName()))
         return;
-    }
-    if (t_ObjectTextLeft != SIZE_MAX)
-        t_ObjectTextLeft -= length;
     const uint32_t instanceTag = GetPropertyInstanceTag();
     // Group and name joined again are the full name, but for a name after a leading dot alone: its group is
     // empty, and the field is the name.
@@ -1066,13 +1096,7 @@ bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
         return false;
     }
     const auto& type = GetTypeInfo();
-    struct SBudget
-    {
-        size_t m_Before = t_ObjectTextLeft;
-        ~SBudget() { t_ObjectTextLeft = m_Before; }
-    } budget;
-    const size_t nameLength = GetName().size();
-    t_ObjectTextLeft = nameLength < kMaxObjectTextBytes ? kMaxObjectTextBytes - nameLength : 0;
+    const SObjectTextBudget budget(GetName().size());
     // The caller holds the node, and loading a field removes no child of it: no reference per child.
     for (uint32_t i = 0; type && i < node->GetChildCount(); ++i)
     {

@@ -7,6 +7,7 @@
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CHintSystem.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
@@ -232,6 +233,7 @@ void CCutsceneInvoker::Destroy()
         CComment::SetVoicesAllowed(true);
         m_Running = false;
     }
+    CoverInventoryBar(false);
     if (m_Scope)
     {
         if (IHost* host = SceneServices().m_Host)
@@ -318,6 +320,7 @@ void CCutsceneInvoker::Start()
             delayed = hud->ShowBlackbars(GetSelf(), "DoStart");
         else
             hud->ShowBlackbars();
+        CoverInventoryBar(true);
     }
     SetSkipButtonActive(true);
     SetExclusiveInput(true);
@@ -449,6 +452,7 @@ void CCutsceneInvoker::Finish()
 {
     m_Running = false;
     m_CurrentStep = 0;
+    CoverInventoryBar(false);
     std::shared_ptr<CHUD> hud = CHUD::GetInstance();
     if (hud)
     {
@@ -586,6 +590,27 @@ void CCutsceneInvoker::SetSkipButtonActive(bool active)
     if (std::shared_ptr<CTrigger> click = button->FindTrigger("OnClick"))
         click->Clear();
     button->Hide();
+}
+
+void CCutsceneInvoker::CoverInventoryBar(bool cover)
+{
+    if (cover == m_InventoryBarCovered)
+        return;
+    std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    if (!inventory)
+        return;
+    m_InventoryBarCovered = cover;
+    // A bar left raised (the item just used came from it) would stand over the lower black bar for the whole
+    // cut-scene, and one raised by the pointer meanwhile too: it is locked down as the diary locks it.
+    if (cover)
+    {
+        inventory->LockInventory(GetSelf());
+        inventory->Close();
+    }
+    else
+    {
+        inventory->UnlockInventory(GetSelf());
+    }
 }
 
 void CCutsceneInvoker::SetExclusiveInput(bool enable)

@@ -116,6 +116,8 @@ protected:
 private:
     void Prepare();
     void CapStepsCount();
+    // The inventory bar goes down behind the black bars and stays down until the cut-scene ends.
+    void CoverInventoryBar(bool cover);
 
     bool m_StepForwardOnScenarioEnd = true;
     bool m_StepForwardOnClick = true;
@@ -142,6 +144,7 @@ private:
     bool m_ServicesTold = false;
     std::shared_ptr<IHostActivity> m_Scope;
     uint32_t m_LaunchCount = 0;
+    bool m_InventoryBarCovered = false;
 };
 
 // A cut-scene whose steps may loop until the player clicks.

@@ -43,6 +43,10 @@ public:
     virtual void AddDraggedWidget(const std::shared_ptr<CWidget>& widget) = 0;
     virtual void RemoveDraggedWidget(const CWidget* widget) = 0;
     virtual void FilterExpectedGestures(const CWidget& widget, std::set<int32_t>& gestures) = 0;
+    // Entries below this id are out of force until it is set back to 0. A dialog's hit test sets its own id:
+    // what a cut-scene, a tutorial or the hidden-object penalty holds is the scene the dialog stands over,
+    // which the dialog's modal search never reaches, and the dialog's own buttons must still take clicks.
+    virtual void SetLowestIdInForce(int32_t id) = 0;
 };
 
 // What the touch grab manager needs of the inventory: whether a widget is an inventory item, and the icon
