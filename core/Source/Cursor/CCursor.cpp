@@ -320,8 +320,12 @@ void CCursor::UpdateVisibility()
     if (!m_Impl)
         return;
     SCursorInfo& current = CurrentCursor();
-    const int32_t type = StringToCursorType(current);
-    const bool objectAllowed = !(m_Streaming && (type == 0 || type == 1));
+    // The name is matched against the types only where the answer matters: every cursor change comes here.
+    const bool objectAllowed = !m_Streaming || [&current]
+    {
+        const int32_t type = StringToCursorType(current);
+        return type != 0 && type != 1;
+    }();
     std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
     if (current.displayKind == CURSOR_DISPLAY_OBJECT)
     {
