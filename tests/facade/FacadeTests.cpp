@@ -265,6 +265,39 @@ TEST(FacadeFitTest, AlwaysOffscreenDrawsTheGameThroughItsPictureCentred)
     CGfxRenderer::SetLowLevelFactory(nullptr);
 }
 
+// The renderer finds its own image behind a drawable without a cast across the virtual bases (the cursor
+// hands it one at each change): every kind of drawable answers what the cast would, at the same address.
+TEST(FacadeCreationTest, EachDrawableAnswersTheRenderersImageBehindItAsTheCastWould)
+{
+    CGfxRenderer::SetLowLevelFactory(nullptr);
+    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, false);
+    ASSERT_TRUE(renderer);
+    const struct
+    {
+        const char* m_Kind;
+        std::shared_ptr<IGfxObject2D> m_Drawable;
+        bool m_Image;
+    } rows[] = {
+        {"image", renderer->CreateImage2D(), true},
+        {"wide image", renderer->CreateWideImage2D(), false},
+        {"text", renderer->CreateText2D(), false},
+        {"custom", renderer->CreateCustom2D(), false},
+        {"particles", renderer->CreateParticleEmitter2D(), false},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_TRUE(row.m_Drawable) << row.m_Kind;
+        IGfxImage2D* picture = row.m_Drawable->AsImage2D();
+        CGfxImage2D* own = picture != nullptr ? picture->AsRendererImage() : nullptr;
+        EXPECT_EQ(own, dynamic_cast<CGfxImage2D*>(row.m_Drawable.get())) << row.m_Kind;
+        EXPECT_EQ(own != nullptr, row.m_Image) << row.m_Kind;
+        // Handed over as the cursor does, and taken back.
+        renderer->SetScreenSpaceImage(row.m_Drawable);
+        renderer->SetScreenSpaceImage(nullptr);
+    }
+    renderer->Finalize();
+}
+
 TEST(TempMatrixTest, RingsHandOutEightSlotsPerThread)
 {
     std::vector<matrix4*> slots;

@@ -134,6 +134,45 @@ TEST(Cursor, TheHighestLayerIsShownAndRemovingItRevealsTheOneBelow)
     EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().name, "");
 }
 
+// A hover places a request above the others and withdraws it again, over and over: each picture shows at its
+// own size every time, and a request made after a withdrawn one (its entry reused) carries nothing of it.
+TEST(Cursor, RequestsPlacedAndWithdrawnAgainShowEachPictureWhole)
+{
+    SCursorRig rig;
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    auto object = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+    ASSERT_TRUE(object);
+    rig.m_Cursor->SetCursorObject(object);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "big64.png"));
+    const vec2 below = rig.m_Cursor->GetCursorSize();
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(rig.m_Cursor->SetCursor(8, "wide33.png"));
+        EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_OBJECT);
+        EXPECT_EQ(rig.m_Cursor->GetCursorSize(), object->GetImageSize());
+        const vec2 hovered = rig.m_Cursor->GetCursorSize();
+        EXPECT_TRUE(rig.m_Cursor->SetCursor(8, ""));
+        EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().layer, 3);
+        EXPECT_EQ(rig.m_Cursor->GetCursorSize(), below) << "round " << round;
+        if (round > 0)
+            EXPECT_EQ(hovered, (vec2{33.0f, 33.0f})) << "round " << round;
+    }
+    EXPECT_EQ(below, (vec2{64.0f, 64.0f}));
+
+    rig.m_Cursor->SetCursorVisible(9, false);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(9, "big64.png", vec2{2.0f, 2.0f}));
+    rig.m_Cursor->RemoveCursor(9);
+    EXPECT_EQ(rig.m_Cursor->GetCursor(9).layer, -1);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(7, "arrow32.png"));
+    const SCursorInfo fresh = rig.m_Cursor->GetCursor(7);
+    EXPECT_EQ(fresh.layer, 7);
+    EXPECT_EQ(fresh.name, "arrow32.png");
+    EXPECT_TRUE(fresh.visible);
+    EXPECT_EQ(fresh.scale, (vec2{1.0f, 1.0f}));
+    EXPECT_EQ(fresh.displayKind, CURSOR_DISPLAY_PLATFORM);
+    hierarchy->Finalize();
+}
+
 TEST(Cursor, PlatformCursorsAreBuiltOncePerImageAndHotSpotAndAre32PixelsAtMost)
 {
     SCursorRig rig;

@@ -6,11 +6,12 @@
 // cursor's levels, the conditions asked, the glow faded and applied.
 
 #include <benchmark/benchmark.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,21 @@ void ZoomOpenBare(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// A cursor picture that loads: larger than the system's cursors, so that the cursor object draws it, as it
+// does wherever the platform gives no colour cursors.
+void WriteCursorPicture(const std::filesystem::path& path)
+{
+    constexpr uint32_t kSide = 48;
+    const std::vector<uint8_t> pixels(kSide * kSide * 4, 0xC0);
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kSide;
+    image.height = kSide;
+    image.format = PNG_FORMAT_RGBA;
+    png_image_write_to_file(&image, path.string().c_str(), 0, pixels.data(), 0, nullptr);
+}
+
 template <class TWidget>
 void HoverSwitchers(benchmark::State& state)
 {
@@ -106,10 +122,10 @@ void HoverSwitchers(benchmark::State& state)
     // cursor scene's object that shows it when the platform does not.
     CBenchEngineScope engine("tovra_bench_zoom_switchers", [](const std::filesystem::path& folder)
                              {
-                                 std::ofstream(folder / "content" / "cursor_default.png") << "picture";
-                                 std::ofstream(folder / "content" / "cursor_closeup.png") << "picture";
+                                 WriteCursorPicture(folder / "content" / "cursor_default.png");
+                                 WriteCursorPicture(folder / "content" / "cursor_closeup.png");
                              });
-    CBenchNullRenderer renderer;
+    CBenchNullRenderer renderer(true);
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     auto preset = hierarchy->CreateObject<CCursorPreset>("Cursors", nullptr);
     // The default cursor, shown again when the pointer leaves, and the switchers' own.
@@ -121,7 +137,12 @@ void HoverSwitchers(benchmark::State& state)
     auto cursorObject = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
     {
-        cursor->SetCursorPreset(preset);
+        // Made, the preset took the system preset's place; the cursor draws from the custom one while the
+        // player's option of custom cursors is on, as it is in a new profile, so the content's preset is
+        // that one.
+        cursor->SetCursorPreset({});
+        preset->SetCustomPreset(true);
+        cursor->SetCustomCursorPreset(preset);
         cursor->SetCursorObject(cursorObject);
     }
     auto content = hierarchy->CreateObject<CZoomContent>("Desk", nullptr);
@@ -151,7 +172,7 @@ void HoverSwitchers(benchmark::State& state)
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
     {
         cursor->SetCursorObject({});
-        cursor->SetCursorPreset({});
+        cursor->SetCustomCursorPreset({});
     }
     hierarchy->Finalize();
 }

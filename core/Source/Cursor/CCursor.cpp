@@ -120,7 +120,10 @@ bool CCursor::IsCursorVisible(int32_t layer)
 
 void CCursor::RemoveCursor(int32_t layer)
 {
-    m_Requests.erase(layer);
+    // The entry is kept for the next request of any layer, with the room its texts hold: a hover places a
+    // request and withdraws it again.
+    if (auto entry = m_Requests.extract(layer))
+        m_SpareRequest = std::move(entry);
     DoSetCursor();
 }
 
@@ -142,7 +145,17 @@ bool CCursor::SetCursor(const SCursorInfo& request)
         RemoveCursor(request.layer);
         return true;
     }
-    SCursorInfo& stored = m_Requests[request.layer] = request;
+    auto entry = m_Requests.find(request.layer);
+    if (entry == m_Requests.end() && m_SpareRequest)
+    {
+        m_SpareRequest.key() = request.layer;
+        entry = m_Requests.insert(std::move(m_SpareRequest)).position;
+    }
+    else if (entry == m_Requests.end())
+    {
+        entry = m_Requests.emplace(request.layer, SCursorInfo{}).first;
+    }
+    SCursorInfo& stored = entry->second = request;
     RefreshRequest(stored);
     if (request.layer == CurrentCursor().layer)
         return DoSetCursor();
@@ -307,8 +320,12 @@ void CCursor::UpdateVisibility()
     if (!m_Impl)
         return;
     SCursorInfo& current = CurrentCursor();
-    const int32_t type = StringToCursorType(current);
-    const bool objectAllowed = !(m_Streaming && (type == 0 || type == 1));
+    // The name is matched against the types only where the answer matters: every cursor change comes here.
+    const bool objectAllowed = !m_Streaming || [&current]
+    {
+        const int32_t type = StringToCursorType(current);
+        return type != 0 && type != 1;
+    }();
     std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
     if (current.displayKind == CURSOR_DISPLAY_OBJECT)
     {

@@ -81,6 +81,8 @@ private:
     std::weak_ptr<CCursorPreset> m_Preset;
     std::weak_ptr<CCursorPreset> m_CustomPreset;
     std::map<int32_t, SCursorInfo> m_Requests;
+    // The entry of the request withdrawn last, reused by the next new one.
+    std::map<int32_t, SCursorInfo>::node_type m_SpareRequest;
     bool m_CustomCursorEnabled = true;
     bool m_Shown = true;
     bool m_Streaming = false;

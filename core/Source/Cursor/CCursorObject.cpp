@@ -43,6 +43,7 @@ CCursorObject::CCursorObject()
 
 CCursorObject::~CCursorObject()
 {
+    m_Shown = nullptr;
     m_ImageCache.clear();
     m_Image.reset();
 }
@@ -56,13 +57,13 @@ void CCursorObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
         cursor->SetCursor(-1, "Default");
 }
 
-std::shared_ptr<IGfxImage2D> CCursorObject::LoadImage(const std::string& name)
+CCursorObject::SCachedImage* CCursorObject::LoadImage(const std::string& name)
 {
     if (name.empty())
         return nullptr;
     auto cached = m_ImageCache.find(name);
     if (cached != m_ImageCache.end())
-        return cached->second;
+        return &cached->second;
     std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     std::shared_ptr<INiloAtlasManager> atlases = SceneServices().m_AtlasManager;
     if (!(files && files->FileExists(name)) && !(atlases && atlases->HasTexture(name)))
@@ -73,11 +74,12 @@ std::shared_ptr<IGfxImage2D> CCursorObject::LoadImage(const std::string& name)
     auto image = std::dynamic_pointer_cast<IGfxImage2D>(AddImage2D());
     if (!image)
         return nullptr;
-    m_ImageCache[name] = image;
+    SCachedImage& entry = m_ImageCache[name];
+    entry.image = image;
     image->SetTexture(name);
     image->SetBlendMode(1);
     image->SetVisible(false);
-    return image;
+    return &entry;
 }
 
 bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
@@ -93,7 +95,9 @@ bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot
     if (m_Image)
         m_Image->SetVisible(false);
     m_Image.reset();
-    m_Image = LoadImage(name);
+    m_Shown = LoadImage(name);
+    if (m_Shown != nullptr)
+        m_Image = m_Shown->image;
     if (renderer)
         renderer->SetScreenSpaceImage(m_Image);
     if (!m_Image)
@@ -114,7 +118,13 @@ void CCursorObject::FitImage()
 {
     // A texture is measured once it has loaded, which may be after the image was chosen: the size and the
     // hot spot's pivot follow as soon as it is known.
-    const vec2 size{m_Image->GetTextureWidth(), m_Image->GetTextureHeight()};
+    vec2 size = m_Shown != nullptr ? m_Shown->size : vec2{};
+    if (size == vec2{})
+    {
+        size = vec2{m_Image->GetTextureWidth(), m_Image->GetTextureHeight()};
+        if (m_Shown != nullptr)
+            m_Shown->size = size;
+    }
     if (size == m_ImageSize)
         return;
     m_ImageSize = size;

@@ -36,12 +36,20 @@ public:
     const std::shared_ptr<IGfxImage2D>& GetImage() const { return m_Image; }
 
 private:
-    std::shared_ptr<IGfxImage2D> LoadImage(const std::string& name);
+    // A picture once loaded keeps its size: it is measured until it has one, then taken as known.
+    struct SCachedImage
+    {
+        std::shared_ptr<IGfxImage2D> image;
+        vec2 size;
+    };
+
+    SCachedImage* LoadImage(const std::string& name);
     void MoveToPointer();
     void FitImage();
 
     std::shared_ptr<IGfxImage2D> m_Image;
-    std::map<std::string, std::shared_ptr<IGfxImage2D>> m_ImageCache;
+    SCachedImage* m_Shown = nullptr;
+    std::map<std::string, SCachedImage> m_ImageCache;
     bool m_Visible = false;
     vec2 m_ImageSize;
     vec2 m_HotSpot;

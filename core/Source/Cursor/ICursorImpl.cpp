@@ -113,15 +113,6 @@ bool ComposeCursorFrame(const SImageData& image, float left, float top, float ri
 
 // ---- The shared part ---------------------------------------------------------------------------------------
 
-bool ICursorImpl::SLookup::operator<(const SLookup& other) const
-{
-    if (hotSpotX != other.hotSpotX)
-        return hotSpotX < other.hotSpotX;
-    if (hotSpotY != other.hotSpotY)
-        return hotSpotY < other.hotSpotY;
-    return image < other.image;
-}
-
 std::shared_ptr<SImageData> ICursorImpl::LoadCursorImageData(const std::string& name)
 {
     const size_t dot = name.rfind('.');
@@ -168,9 +159,9 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
     const std::string& name = request.image.empty() ? request.name : request.image;
     if (name.empty())
         return false;
-    const SLookup lookup{name, TruncateCursorValue(request.hotSpot.x + 0.5f),
-                         TruncateCursorValue(request.hotSpot.y + 0.5f)};
-    auto cached = m_Cache.find(lookup);
+    const SLookupView view{name, TruncateCursorValue(request.hotSpot.x + 0.5f),
+                           TruncateCursorValue(request.hotSpot.y + 0.5f)};
+    auto cached = m_Cache.find(view);
     if (cached != m_Cache.end())
     {
         if (cached->second.frameCount <= 0)
@@ -178,8 +169,10 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
         ApplyEntry(cached->second);
         return true;
     }
-    if (!m_Attempted.insert(lookup).second)
+    if (m_Attempted.find(view) != m_Attempted.end())
         return false;
+    const SLookup lookup{name, view.hotSpotX, view.hotSpotY};
+    m_Attempted.insert(lookup);
 
     std::vector<std::string> files{name};
     std::vector<SAnimatedImageFrame> frames(1);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/Base/NiloMath.h"
@@ -76,7 +77,27 @@ protected:
         std::string image;
         int32_t hotSpotX = 0;
         int32_t hotSpotY = 0;
-        bool operator<(const SLookup& other) const;
+    };
+    // A request is looked up by a view of its name: a hover changes the cursor twice, and a key made for
+    // each look-up was a copy of the name on the heap.
+    struct SLookupView
+    {
+        std::string_view image;
+        int32_t hotSpotX = 0;
+        int32_t hotSpotY = 0;
+    };
+    struct SLookupOrder
+    {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const
+        {
+            if (a.hotSpotX != b.hotSpotX)
+                return a.hotSpotX < b.hotSpotX;
+            if (a.hotSpotY != b.hotSpotY)
+                return a.hotSpotY < b.hotSpotY;
+            return std::string_view(a.image) < std::string_view(b.image);
+        }
     };
     struct SEntry
     {
@@ -88,8 +109,8 @@ protected:
 
     void ApplyEntry(const SEntry& entry);
 
-    std::map<SLookup, SEntry> m_Cache;
-    std::set<SLookup> m_Attempted;
+    std::map<SLookup, SEntry, SLookupOrder> m_Cache;
+    std::set<SLookup, SLookupOrder> m_Attempted;
     bool m_UsingSystemCursor = true;
     int32_t m_FrameCount = 0;
     vec2 m_Size;

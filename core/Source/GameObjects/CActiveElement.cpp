@@ -464,10 +464,12 @@ void CActiveElement::UseOnObjectReflected(std::shared_ptr<CItem> item)
 
 void CActiveElement::UseSelectedItem(bool silent)
 {
+    // The list's name is made once: the hint search's dry runs use every item on every target.
+    static const std::string kOnUseItem = "OnUseItem";
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    if (!inventory || !inventory->GetSelectedItem())
+    if (!inventory || !inventory->HasSelectedItem())
         return;
-    if (FireActions("OnUseItem") || silent)
+    if (FireActions(kOnUseItem) || silent)
         return;
     if (ReactsToUse() && !CActionLogic::IsFakeFireMode())
         GiveWrongUseFeedback();

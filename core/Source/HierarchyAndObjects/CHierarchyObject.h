@@ -461,6 +461,9 @@ public:
     // Action lists, condition lists and timers.
     bool FireActions(const std::string& eventName);
     bool CheckConditions(const std::string& listName, bool requireAll);
+    // CheckConditions for a caller that knows its class has the list's field: the walk without the field's
+    // look-up by name.
+    bool CheckConditionsOfListField(const std::string& listName, bool requireAll);
     // The object as a member of an event list or of a condition list; null for any other object (the
     // game's action and condition bases answer themselves). One call where a cast would search the classes:
     // lists are walked every frame.

@@ -315,6 +315,11 @@ bool CHierarchyObject::CheckConditions(const std::string& listName, bool require
 {
     if (!GetTypeInfo()->FindField(listName))
         return true;
+    return CheckConditionsOfListField(listName, requireAll);
+}
+
+bool CHierarchyObject::CheckConditionsOfListField(const std::string& listName, bool requireAll)
+{
     SConditionWalk walk;
     walk.m_RequireAll = requireAll;
     if (CHierarchyObject* container = FindChildPtr(listName))

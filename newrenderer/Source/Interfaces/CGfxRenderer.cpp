@@ -552,7 +552,9 @@ bool CGfxRenderer::SetVSync(bool enable)
 
 void CGfxRenderer::SetScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image)
 {
-    m_ScreenSpaceImage = std::dynamic_pointer_cast<CGfxImage2D>(image);
+    IGfxImage2D* picture = image ? image->AsImage2D() : nullptr;
+    CGfxImage2D* own = picture ? picture->AsRendererImage() : nullptr;
+    m_ScreenSpaceImage = own ? std::shared_ptr<CGfxImage2D>(image, own) : std::shared_ptr<CGfxImage2D>();
 }
 
 std::shared_ptr<IGfxRenderTarget> CGfxRenderer::GetScreenTarget()

@@ -91,6 +91,8 @@ bool CPAHintLogic::SearchFor_HoInstanceHint(const std::shared_ptr<CHierarchyObje
 bool CPAHintLogic::SearchFor_UseItemOnObjectHint(bool stopAtFirst)
 {
     bool recorded = false;
+    // Looked up once for the search: every item is held in turn for every target.
+    const std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     for (const std::shared_ptr<CGameObject>& target : m_Targets)
     {
         std::shared_ptr<CItem> move;
@@ -98,7 +100,8 @@ bool CPAHintLogic::SearchFor_UseItemOnObjectHint(bool stopAtFirst)
         {
             if (!item || !IsTriedItem(*item))
                 continue;
-            SetHeldItem(item);
+            if (inventory)
+                inventory->SetSelectedItem(item);
             if (target->IsSelectedItemWanted())
             {
                 move = item;

@@ -92,6 +92,9 @@ public:
 
     // ---- The hand
     std::shared_ptr<CItem> GetSelectedItem() const { return m_Selected.lock(); }
+    // Whether an item is held, without taking a reference to it: the hint search's dry runs ask it of every
+    // target for every item.
+    bool HasSelectedItem() const { return !m_Selected.expired(); }
     // Only the slot: the hint system's dry run puts candidates into the hand this way.
     void SetSelectedItem(const std::shared_ptr<CItem>& item) { m_Selected = item; }
     void RemoveItem(const std::shared_ptr<CItem>& item);

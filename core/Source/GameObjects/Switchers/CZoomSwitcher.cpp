@@ -82,7 +82,7 @@ bool CZoomSwitcher::CheckConditions()
         TV_LOG_ERROR(2, "Failed to get Conditions list: %s", GetPath().c_str());
         return false;
     }
-    return CHierarchyObject::CheckConditions(kZoomSwitcherConditions, true);
+    return CheckConditionsOfListField(kZoomSwitcherConditions, true);
 }
 
 bool CZoomSwitcher::IsInteractive() const

@@ -33,6 +33,7 @@ class CGfxImage2D : public CGfxObject2D, public IGfxImage2D
 {
 public:
     CGfxImage2D() = default;
+    CGfxImage2D* AsRendererImage() final { return this; }
     ~CGfxImage2D() override;
 
     const std::string& GetTextureName() override { return m_TextureName; }

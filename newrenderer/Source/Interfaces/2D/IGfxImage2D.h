@@ -10,12 +10,16 @@
 
 namespace Tovra
 {
+class CGfxImage2D;
 class IGfxImage;
 
 class IGfxImage2D : public virtual IGfxObject2D
 {
 public:
     IGfxImage2D* AsImage2D() final { return this; }
+    // The renderer's own image behind the interface; null for any other. A call where a cast would search
+    // the virtual bases: the cursor hands its picture to the renderer at each change.
+    virtual CGfxImage2D* AsRendererImage() { return nullptr; }
     virtual const std::string& GetTextureName() = 0;
     // Always false, also when the image loads.
     virtual bool SetTexture(const std::string& name) = 0;
