@@ -566,19 +566,23 @@ bool QueueConsoleScript(SRunOptions& options)
     }
     file.seekg(0, std::ios::beg);
     int count = 0;
+    bool startsTour = false;
     std::string line;
     while (std::getline(file, line))
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        startsTour = startsTour || line.compare(0, 9, "genscrns ") == 0;
         IInGameConsole::QueueCommand(line);
         ++count;
     }
     // Without a frame count the run ends with the script: the game exits the normal way after the last
-    // line, and a generous frame limit still ends a run whose exit never comes.
+    // line (a screenshot tour ends it itself once its own script is done), and a generous frame limit still
+    // ends a run whose exit never comes.
     if (options.m_Frames < 0)
     {
-        IInGameConsole::QueueCommand("exit");
+        if (!startsTour)
+            IInGameConsole::QueueCommand("exit");
         options.m_Frames = count + 100000;
     }
     return true;
