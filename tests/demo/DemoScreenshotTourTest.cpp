@@ -30,25 +30,29 @@ const std::vector<std::string> kTourInOrder = {
     "Found file screenshots.script. Parsing...",
     "Switching map by cheat: hall",
     "Entering map demo.Standard.LocationA",
+    "Waiting 2 second/s",
     "Taking screenshot!",
     "Switching map by cheat: library",
     "Entering map demo.Standard.LocationB",
-    "Virtually pressing key: F13",
+    "Waiting 1 second/s",
+    // The key's actions run as it is pressed, before the press is logged.
     "the library candle is lit",
+    "Virtually pressing key: F13",
     "Waiting 2 second/s",
     "Taking screenshot!",
     "Switching map by cheat: harbour",
     "Entering map demo.Standard.Harbour",
+    "Waiting 2 second/s",
     "Taking screenshot!",
 };
 } // namespace
 
-// On the null renderer the whole tour runs in order and the game ends by itself, without a frame count,
-// logging no error on the way.
+// On the null renderer, in frames of 0.1 s, the whole tour runs in order and the game ends by itself,
+// without a frame count, logging no error on the way.
 TEST(DemoScreenshotTour, TheTourWalksTheChaptersAndEndsTheGame)
 {
     const SDriverRun run =
-        RunDemoDriver(TourConsole("tour-null.console", "genscrns \"screenshots.script\"\n"), std::string(), "tour-null");
+        RunDemoDriver("--dt 0.1" + TourConsole("tour-null.console", "genscrns \"screenshots.script\"\n"), std::string(), "tour-null");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(run.m_Output, kTourInOrder), "") << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Taking screenshot!"), 3u) << run.m_Output;
@@ -85,7 +89,7 @@ TEST(DemoScreenshotTour, OnTheHardwareRendererEverySnapSavesAPicture)
     const std::string user = "tour-hardware";
     std::filesystem::remove_all(ScreenshotsFolder(user));
     const SDriverRun run =
-        RunDemoDriver("--renderer hardware --draw all" +
+        RunDemoDriver("--renderer hardware --dt 0.1" +
                           TourConsole("tour-hardware.console", "genscrns \"screenshots.script\"\n"),
                       display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0", user);
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)

@@ -14,6 +14,7 @@
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/BuildSettings/CResourceInformationManager.h"
 #include "core/Source/BuildSettings/CTextureInformationManager.h"
+#include "core/Source/SchemaAndProperty/CSchemaSelection.h"
 #include "core/Source/ScreenshotGenerator/CScreenshotGenerator.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/Console/IInGameConsole.h"
@@ -1220,6 +1221,11 @@ void CNilo::GetWindowSize(int32_t& width, int32_t& height)
 bool CNilo::HasName(const std::string& name)
 {
     return std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end();
+}
+
+std::shared_ptr<CSchemaSelection> CNilo::CreateSchemaSelection()
+{
+    return CSchemaSelection::Create();
 }
 
 std::shared_ptr<IDropDownList> CNilo::CreateDropDownList(int32_t type)
