@@ -570,18 +570,7 @@ void CTextureInformationManager::LoadUsedTextures(const std::string& resourcesFi
     std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     if (files && files->FileExists(kUsedTexturesDump))
     {
-        std::shared_ptr<IStreamReader> reader = files->OpenStream(kUsedTexturesDump);
-        std::shared_ptr<CXMLNodeEx> root = CXMLNodeEx::Create();
-        if (reader)
-            root->Load(reader, 0);
-        // A file that holds no element leaves the list as it was.
-        if (!reader || root->GetName()[0] == '\0')
-            return;
-        for (uint32_t i = 0; i < root->GetChildCount(); ++i)
-        {
-            const std::string name = Utf8ToLower(root->GetChildPointer(i)->GetAttribute("name"));
-            m_Used[name] = std::make_shared<TextureDescriptor>(name);
-        }
+        ReadUsedTextureList(files->OpenStream(kUsedTexturesDump), m_Used);
         return;
     }
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
@@ -599,6 +588,24 @@ void CTextureInformationManager::LoadUsedTextures(const std::string& resourcesFi
         }
     }
     hierarchy->Finalize();
+}
+
+bool CTextureInformationManager::ReadUsedTextureList(const std::shared_ptr<IStreamReader>& reader, TextureMap& used)
+{
+    if (!reader)
+        return false;
+    std::shared_ptr<CXMLNodeEx> root = CXMLNodeEx::Create();
+    root->Load(reader, 0);
+    // A file that holds no element leaves the list as it was.
+    if (root->GetName()[0] == '\0')
+        return false;
+    for (uint32_t i = 0; i < root->GetChildCount(); ++i)
+    {
+        std::string name = Utf8ToLower(root->GetChildPointer(i)->GetAttribute("name"));
+        auto descriptor = std::make_shared<TextureDescriptor>(name);
+        used[std::move(name)] = std::move(descriptor);
+    }
+    return true;
 }
 
 void CTextureInformationManager::SaveUsedTextures(const std::shared_ptr<IStreamWriter>& writer)

@@ -16,6 +16,7 @@ class CHierarchy;
 class CHierarchyObject;
 class CProject_Hierarchy;
 class IProperty;
+class IStreamReader;
 
 class CTextureInformationManager : public ITextureInformationManager
 {
@@ -60,6 +61,9 @@ public:
     // A name the pattern "one or more characters that are no path, drive or wildcard sign, a dot and a
     // texture or movie extension" finds anywhere in it.
     static bool IsTextureName(std::string_view lowerName);
+    // Reads a used-texture list ("usedtextures.dump") into the map, each name lower-cased; false, with the
+    // map as it was, when the stream holds no document.
+    static bool ReadUsedTextureList(const std::shared_ptr<IStreamReader>& reader, TextureMap& used);
     // The scale factor of an "Atlas downscale factor" code.
     static float DownscaleFactorOf(int32_t code);
 

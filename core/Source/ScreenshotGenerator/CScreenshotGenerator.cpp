@@ -192,13 +192,18 @@ void CScreenshotGenerator::Start(const std::string& scriptFile)
         return;
     }
     TV_LOG_INFO(0, "Found file %s. Parsing...", scriptFile.c_str());
+    std::string text;
+    reader->ReadToEnd(text);
+    StartScript(text);
+}
+
+void CScreenshotGenerator::StartScript(std::string_view text)
+{
     if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
     {
         if (std::shared_ptr<CProfile> profile = profiles->GetActiveProfile())
             profile->SetDifficulty(kTourDifficulty);
     }
-    std::string text;
-    reader->ReadToEnd(text);
     std::vector<std::string> words = SplitScript(text);
     Tour().m_Queue.assign(std::make_move_iterator(words.begin()), std::make_move_iterator(words.end()));
     ExecuteNextCommand();

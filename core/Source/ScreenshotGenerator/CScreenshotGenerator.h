@@ -34,6 +34,8 @@ public:
     // Reads a script from the content folders and runs its first command; a missing file leaves the game
     // as it is. A name that is absolute or climbs out of the content folders is refused.
     static void Start(const std::string& scriptFile);
+    // The part of Start after the file is read: the words become the queue and the first one runs.
+    static void StartScript(std::string_view text);
     static void ExecuteNextCommand();
 
     // The script's words: split at spaces and line ends only (a tab stays inside its word).
