@@ -55,7 +55,7 @@ namespace Test
 {
 namespace
 {
-std::filesystem::path Content()
+std::filesystem::path TextureContent()
 {
     return std::filesystem::absolute("content");
 }
@@ -65,7 +65,7 @@ std::filesystem::path DumpsFolder()
     return std::filesystem::path(ExecutableFolderUtf8()) / "dumps";
 }
 
-std::string ReadFile(const std::filesystem::path& path)
+std::string ReadDump(const std::filesystem::path& path)
 {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
@@ -80,7 +80,7 @@ struct SContentFiles
     {
         for (const auto& [name, bytes] : files)
         {
-            const std::filesystem::path path = Content() / name;
+            const std::filesystem::path path = TextureContent() / name;
             std::filesystem::create_directories(path.parent_path());
             std::ofstream(path, std::ios::binary) << bytes;
             m_Paths.push_back(path);
@@ -120,7 +120,7 @@ struct SProjectTree
 // A location file whose one probe names the texture.
 void WriteLocation(const std::string& file, const std::string& texture)
 {
-    std::ofstream(Content() / file, std::ios::binary)
+    std::ofstream(TextureContent() / file, std::ios::binary)
         << "<HIERARCHY>\n<OBJECT NAME=\"Root\" CLASSNAME=\"CHierarchyRoot\">\n"
            "<OBJECT NAME=\"Thing\" CLASSNAME=\"CTexturedProbe\">\n<SCHEMA>\n<PROPERTY NAME=\"Picture\">"
         << texture << "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n";
@@ -266,7 +266,7 @@ TEST(TextureReport, ZoomTexturesTakeTheSourceTheirNodeCallsFor)
     }
     (void)box;
     for (const char* file : {"town.xml", "box.xml", "poe.xml", "own.xml"})
-        std::filesystem::remove(Content() / file);
+        std::filesystem::remove(TextureContent() / file);
 }
 
 // The report is fragments written one after another; pictures inside an atlas folder are left out of the
@@ -287,7 +287,7 @@ TEST(TextureReport, WritesTheReportAndTheUsedTextureList)
     EXPECT_LT(list.find("\"used_a.png\""), list.find("\"used_b.png\"")) << list;
     EXPECT_EQ(list.find("spare.png"), std::string::npos) << list;
 
-    EXPECT_EQ(ReadFile(DumpsFolder() / "texturesDump.html"),
+    EXPECT_EQ(ReadDump(DumpsFolder() / "texturesDump.html"),
               "<h3>Texture raport</h3></br><br><h4>Missing textures</h4><ul><li>gone.png</li></ul>"
               // The program's own content pictures (tests/devtools/DevToolsTests.cpp) lie unused too.
               "<h4 color=\"darkorange\">Unused textures</h4><ul><li>bg.bmp</li><li>bg.jpeg</li><li>bg_forest.jpg</li>"
