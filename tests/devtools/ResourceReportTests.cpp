@@ -3,6 +3,7 @@
 // and used texts, byte for byte where their form is fixed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -234,5 +235,68 @@ TEST(ResourceReport, GatheringAProjectFillsTheUsedSetAndTheReports)
     manager.GatherAll("reports.niloproject");
     EXPECT_EQ(manager.GetUsed(), used);
     EXPECT_EQ(ReadReport(Dumps() / "missingTexts.html"), missing);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// tovra-pack with a project gathers both reports over the folder, writes them to "dumps/" beside itself and
+// leaves out the images and sounds the project does not use; without one it packs them all.
+TEST(ResourceReport, ThePackerWithAProjectLeavesUnusedResourcesOut)
+{
+    const char* build = std::getenv("TOVRA_BUILD_DIR");
+    if (!build)
+        GTEST_SKIP() << "TOVRA_BUILD_DIR names no build folder";
+    const std::filesystem::path packer = std::filesystem::path(build) / "tools" / "tovra-pack";
+    const std::filesystem::path folder = std::filesystem::absolute("pack-source");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    auto write = [&folder](const std::string& name, const std::string& bytes)
+    { std::ofstream(folder / name, std::ios::binary) << bytes; };
+    write("packed.niloproject",
+          "<HIERARCHY>\n<OBJECT NAME=\"packed\" CLASSNAME=\"CProject\">\n"
+          "<OBJECT NAME=\"Room\" CLASSNAME=\"CProject_Location\">\n<SCHEMA>\n<PROPERTY NAME=\"Filename\">room.xml"
+          "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n");
+    write("room.xml", Location("<OBJECT NAME=\"Wall\" CLASSNAME=\"CPanel\">\n<SCHEMA>\n<PROPERTY NAME=\"Texture Name\">"
+                               "packed_wall.png</PROPERTY>\n</SCHEMA>\n</OBJECT>\n"
+                               "<OBJECT NAME=\"Line\" CLASSNAME=\"CLabel\">\n<SCHEMA>\n<PROPERTY NAME=\"Caption\">"
+                               "PACKED_KEY</PROPERTY>\n</SCHEMA>\n</OBJECT>\n" +
+                               Item("Key", "PACKED_KEY", "packed_key.png")));
+    write("packed_wall.png", "wall");
+    write("packed_key.png", "key");
+    write("PACKED_KEY.snd", "<sounds/>");
+    write("packed_hum.snd", "<sounds/>");
+    write("packed_spare.png", "spare");
+    const std::filesystem::path package = std::filesystem::absolute("packed");
+    std::filesystem::remove(package.string() + ".nlo");
+    std::filesystem::remove_all(std::filesystem::path(build) / "tools" / "dumps");
+    const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                                packer.string() + " --project packed.niloproject " + folder.string() + " " +
+                                package.string() + ".nlo > pack.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadReport("pack.log");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(build) / "tools" / "dumps" / "hoItems.html"));
+
+    std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
+    ASSERT_TRUE(files->AddPackage(package.string(), false));
+    EXPECT_TRUE(files->FileExists("packed_wall.png"));
+    EXPECT_TRUE(files->FileExists("packed_key.png"));
+    EXPECT_TRUE(files->FileExists("PACKED_KEY.snd")) << "the caption's voice";
+    EXPECT_TRUE(files->FileExists("room.xml"));
+    EXPECT_FALSE(files->FileExists("packed_hum.snd")) << "a sound nothing uses";
+    EXPECT_FALSE(files->FileExists("packed_spare.png")) << "a picture nothing uses";
+    files->RemovePackage(package.string());
+    EXPECT_FALSE(files->FileExists("packed_wall.png"));
+
+    // A project that names nothing tells the report nothing: the builder then leaves nothing out, where
+    // asking the empty report would have lost every picture and sound.
+    write("bare.niloproject", "<HIERARCHY>\n<OBJECT NAME=\"bare\" CLASSNAME=\"CProject\">\n</OBJECT>\n</HIERARCHY>\n");
+    const std::string bare = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+                             packer.string() + " --project bare.niloproject " + folder.string() + " " +
+                             package.string() + ".nlo > pack.log 2>&1";
+    ASSERT_EQ(std::system(bare.c_str()), 0) << ReadReport("pack.log");
+    ASSERT_TRUE(files->AddPackage(package.string(), false));
+    EXPECT_TRUE(files->FileExists("packed_spare.png"));
+    EXPECT_TRUE(files->FileExists("packed_hum.snd"));
+    files->RemovePackage(package.string());
 }
 } // namespace Tovra::Test

@@ -162,13 +162,25 @@ void CResourceInformationManager::LoadUsedTextures(const std::string& resourcesF
         hierarchy->Finalize();
     }
     for (const std::string& name : names)
+        AddTextureName(name);
+}
+
+void CResourceInformationManager::AddUsedTextures(const std::vector<std::shared_ptr<TextureDescriptor>>& textures)
+{
+    for (const std::shared_ptr<TextureDescriptor>& texture : textures)
     {
-        std::string lower = Utf8ToLower(name);
-        std::string resolved;
-        ResolveFilename(lower, resolved);
-        m_Used.insert(std::move(resolved));
-        m_Used.insert(std::move(lower));
+        if (texture)
+            AddTextureName(texture->m_Name);
     }
+}
+
+void CResourceInformationManager::AddTextureName(const std::string& name)
+{
+    std::string lower = Utf8ToLower(name);
+    std::string resolved;
+    ResolveFilename(lower, resolved);
+    m_Used.insert(std::move(resolved));
+    m_Used.insert(std::move(lower));
 }
 
 void CResourceInformationManager::GatherAll(const std::string& projectFile)

@@ -14,6 +14,7 @@
 namespace Tovra
 {
 class CProject;
+struct TextureDescriptor;
 
 class CResourceInformationManager : public IResourceInformationManager
 {
@@ -46,6 +47,8 @@ public:
                                bool textAndSoundReports);
     void GatherAll(const std::string& projectFile) override;
     void LoadUsedTextures(const std::string& resourcesFile) override;
+    // The used textures of a gather, kept as LoadUsedTextures keeps the names of the list.
+    void AddUsedTextures(const std::vector<std::shared_ptr<TextureDescriptor>>& textures);
     void WriteHoItemsReport(const std::string& projectFile, const std::vector<std::string>& itemNames,
                             const std::vector<std::string>& pictureNames, bool copyPictures) override;
     void WriteTextAndSoundReports(const std::string& projectFile, std::vector<std::string> usedTexts,
@@ -60,6 +63,9 @@ public:
     const std::set<std::string>& GetUsed() const { return m_Used; }
 
 private:
+    // A texture is known by its lower-cased name and by the file the device plays for it.
+    void AddTextureName(const std::string& name);
+
     std::set<std::string> m_Used;
 };
 } // namespace Tovra
