@@ -461,3 +461,66 @@ TEST(TextureResourceTree, AMoveToAGroupThatIsNotThereIsRefused)
 }
 } // namespace Test
 } // namespace Tovra
+
+namespace Tovra::Test
+{
+namespace
+{
+// Answers the resource files of an effect and of an animated image as the engine's readers would.
+class CResolvingEnvironment final : public ISceneEnvironment
+{
+public:
+    explicit CResolvingEnvironment(ISceneEnvironment& engine) : m_Engine(engine) {}
+    int32_t GetPlatform() override { return m_Engine.GetPlatform(); }
+    float GetScreenDPI() override { return m_Engine.GetScreenDPI(); }
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override { return m_Engine.GetLoadInfo(readyOnly); }
+    IEditorModeListner* GetEditorModeDispatcher() override { return m_Engine.GetEditorModeDispatcher(); }
+    void SetApplicationActive(bool active) override { m_Engine.SetApplicationActive(active); }
+    void RegisterShutdownCallback(void (*callback)()) override { m_Engine.RegisterShutdownCallback(callback); }
+    bool ResolveResourceFile(const std::string& name, std::vector<std::string>& files) override
+    {
+        if (name == "sparks.tovraeffect")
+            files = {"glow.dds", "flare.png", "flare.png"};
+        else if (name == "cat.niloimage")
+            files = {"cat_2.png", "cat_1.png", "cat_2.png"};
+        else
+            return false;
+        return true;
+    }
+
+private:
+    ISceneEnvironment& m_Engine;
+};
+} // namespace
+
+// An effect's textures take the texture's own name as their source, a DDS one is refused with an error;
+// an animated image's frames are each recorded once.
+TEST(TextureReport, EffectsAndAnimatedImagesRecordTheFilesTheyUse)
+{
+    SProjectTree project;
+    auto probe = project.Add<CTexturedProbe>("Probe");
+    CTextureInformationManager manager;
+    ISceneEnvironment* engine = SceneServices().m_Environment;
+    ASSERT_TRUE(engine);
+    CResolvingEnvironment resolving(*engine);
+    SceneServices().m_Environment = &resolving;
+    CCapturedLog log;
+    manager.AddTextureForProperty("town", *probe, "Sparks.tovraeffect", false, false);
+    manager.AddTextureForProperty("town", *probe, "cat.niloimage", false, false);
+    manager.AddTextureForProperty("town", *probe, "nothing.tovraeffect", false, false);
+    SceneServices().m_Environment = engine;
+
+    EXPECT_EQ(log.Count("Effect texture shoud not be in dds format glow.dds"), 1);
+    EXPECT_EQ(manager.GetTextures().count("glow.dds"), 0u);
+    ASSERT_EQ(manager.GetTextures().count("flare.png"), 1u);
+    EXPECT_EQ(manager.GetTextures().at("flare.png")->m_Sources, std::vector<std::string>{"flare"});
+    EXPECT_EQ(manager.GetTextures().at("flare.png")->m_ObjectPaths, std::vector<std::string>{probe->GetPath()});
+    for (const char* frame : {"cat_1.png", "cat_2.png"})
+    {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(manager.GetTextures().count(frame), 1u);
+        EXPECT_EQ(manager.GetTextures().at(frame)->m_Sources, std::vector<std::string>{"town"});
+    }
+    EXPECT_EQ(manager.GetTextures().size(), 3u);
+}
+} // namespace Tovra::Test
