@@ -3,6 +3,7 @@
 // takes a picture of each and ends the game by itself.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -57,6 +58,32 @@ TEST(DemoScreenshotTour, TheTourWalksTheChaptersAndEndsTheGame)
     EXPECT_EQ(FirstMissingInOrder(run.m_Output, kTourInOrder), "") << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Taking screenshot!"), 3u) << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Virtually pressing key: F13"), 1u) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "") << run.m_Output;
+}
+
+// With the settings' switch on, the tour starts by itself when the HUD's generator first enters a location
+// (the hall, after Play) and still ends the game when its script is done.
+TEST(DemoScreenshotTour, TheSettingsSwitchStartsTheTourOnEnteringALocation)
+{
+    const SDriverRun run =
+        RunDemoDriver("--frames 4000 --set GenerateScreenshots=1" + StartNewGameArguments(), std::string(),
+                      "tour-switch");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const size_t entered = run.m_Output.find("Entering map demo.Standard.LocationA");
+    ASSERT_NE(entered, std::string::npos) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Found file screenshots.script. Parsing...", entered), std::string::npos)
+        << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "Starting screenshot generation..."), 1u) << "started once, not per location";
+    EXPECT_EQ(CountOf(run.m_Output, "Taking screenshot!"), 3u) << run.m_Output;
+    // The run ended with the tour, long before its frame limit (over a minute of game time).
+    const size_t end = run.m_Output.find("Destroying Tovra core");
+    ASSERT_NE(end, std::string::npos) << run.m_Output;
+    const size_t stamp = run.m_Output.rfind("[", end);
+    ASSERT_NE(stamp, std::string::npos);
+    int minutes = -1;
+    float seconds = -1.0f;
+    ASSERT_EQ(std::sscanf(run.m_Output.c_str() + stamp, "[ %d:%f]", &minutes, &seconds), 2);
+    EXPECT_LT(minutes * 60.0f + seconds, 40.0f) << run.m_Output.substr(stamp, 40);
     EXPECT_EQ(FirstErrorLine(run.m_Output), "") << run.m_Output;
 }
 
