@@ -235,6 +235,18 @@ TEST(ResourceReport, GatheringAProjectFillsTheUsedSetAndTheReports)
     manager.GatherAll("reports.niloproject");
     EXPECT_EQ(manager.GetUsed(), used);
     EXPECT_EQ(ReadReport(Dumps() / "missingTexts.html"), missing);
+
+    // The collector's edition plays the bonus song too.
+    std::ofstream(ReportContent() / "reports_ce.niloproject", std::ios::binary)
+        << "<HIERARCHY>\n<OBJECT NAME=\"reports\" CLASSNAME=\"CProject\">\n<SCHEMA>\n<PROPERTY NAME=\"is_ce\">1"
+           "</PROPERTY>\n</SCHEMA>\n<OBJECT NAME=\"Bonus\" CLASSNAME=\"CProject_Song\">\n<SCHEMA>\n"
+           "<PROPERTY NAME=\"Filename\">bonus.ogg</PROPERTY>\n<PROPERTY NAME=\"Editor Only.CE_Only\">1</PROPERTY>\n"
+           "</SCHEMA>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n";
+    SceneServices().m_FileSystem->Rescan(nullptr);
+    CResourceInformationManager edition;
+    edition.GatherSoundsAndVoices("reports_ce.niloproject", false, false, false);
+    EXPECT_TRUE(edition.IsResourceUsed("bonus.ogg"));
+    std::filesystem::remove(ReportContent() / "reports_ce.niloproject");
 }
 } // namespace Tovra::Test
 
