@@ -53,7 +53,8 @@ const std::vector<std::string> kTourInOrder = {
 TEST(DemoScreenshotTour, TheTourWalksTheChaptersAndEndsTheGame)
 {
     const SDriverRun run =
-        RunDemoDriver("--dt 0.1" + TourConsole("tour-null.console", "genscrns \"screenshots.script\"\n"), std::string(), "tour-null");
+        RunDemoDriver("--dt 0.1" + TourConsole("tour-null.console", "genscrns \"screenshots.script\"\n"),
+                      std::string(), "tour-null");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(run.m_Output, kTourInOrder), "") << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Taking screenshot!"), 3u) << run.m_Output;
@@ -65,15 +66,15 @@ TEST(DemoScreenshotTour, TheTourWalksTheChaptersAndEndsTheGame)
 // (the hall, after Play) and still ends the game when its script is done.
 TEST(DemoScreenshotTour, TheSettingsSwitchStartsTheTourOnEnteringALocation)
 {
-    const SDriverRun run =
-        RunDemoDriver("--frames 4000 --set GenerateScreenshots=1" + StartNewGameArguments(), std::string(),
-                      "tour-switch");
+    const SDriverRun run = RunDemoDriver(
+        "--frames 4000 --set GenerateScreenshots=1" + StartNewGameArguments(), std::string(), "tour-switch");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t entered = run.m_Output.find("Entering map demo.Standard.LocationA");
     ASSERT_NE(entered, std::string::npos) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Found file screenshots.script. Parsing...", entered), std::string::npos)
         << run.m_Output;
-    EXPECT_EQ(CountOf(run.m_Output, "Starting screenshot generation..."), 1u) << "started once, not per location";
+    EXPECT_EQ(CountOf(run.m_Output, "Starting screenshot generation..."), 1u)
+        << "started once, not per location";
     EXPECT_EQ(CountOf(run.m_Output, "Taking screenshot!"), 3u) << run.m_Output;
     // The run ended with the tour, long before its frame limit (over a minute of game time).
     const size_t end = run.m_Output.find("Destroying Tovra core");
@@ -91,12 +92,12 @@ TEST(DemoScreenshotTour, TheSettingsSwitchStartsTheTourOnEnteringALocation)
 // is not opened at all.
 TEST(DemoScreenshotTour, AMissingOrEscapingScriptLeavesTheGameRunning)
 {
-    const SDriverRun run = RunDemoDriver(
-        "--frames 40" + TourConsole("tour-missing.console",
-                                    "genscrns \"nosuch.script\"\ngenscrns \"../tovra.nilo\"\n"
-                                    "genscrns \"/etc/hostname\"\n"
-                                    "map library\n"),
-        std::string(), "tour-missing");
+    const SDriverRun run =
+        RunDemoDriver("--frames 40" + TourConsole("tour-missing.console",
+                                                  "genscrns \"nosuch.script\"\ngenscrns \"../tovra.nilo\"\n"
+                                                  "genscrns \"/etc/hostname\"\n"
+                                                  "map library\n"),
+                      std::string(), "tour-missing");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Can't open nosuch.script for reading!"), std::string::npos) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Can't open ../tovra.nilo for reading!"), std::string::npos) << run.m_Output;
@@ -115,10 +116,10 @@ TEST(DemoScreenshotTour, OnTheHardwareRendererEverySnapSavesAPicture)
         GTEST_SKIP() << "no X display and no Xvfb";
     const std::string user = "tour-hardware";
     std::filesystem::remove_all(ScreenshotsFolder(user));
-    const SDriverRun run =
-        RunDemoDriver("--renderer hardware --dt 0.1" +
-                          TourConsole("tour-hardware.console", "genscrns \"screenshots.script\"\n"),
-                      display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0", user);
+    const SDriverRun run = RunDemoDriver(
+        "--renderer hardware --dt 0.1" +
+            TourConsole("tour-hardware.console", "genscrns \"screenshots.script\"\n"),
+        display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0", user);
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;

@@ -68,20 +68,23 @@ struct SContent
 
 std::string Row(const std::string& key, const std::string& text)
 {
-    return "   <Row><Cell><Data ss:Type=\"String\">" + key + "</Data></Cell><Cell><Data ss:Type=\"String\">" + text +
-           "</Data></Cell></Row>\n";
+    return "   <Row><Cell><Data ss:Type=\"String\">" + key + "</Data></Cell><Cell><Data ss:Type=\"String\">" +
+           text + "</Data></Cell></Row>\n";
 }
 
 std::string Dictionary(const std::string& rows)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Workbook xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
-           "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n <Worksheet ss:Name=\"en\">\n  <Table>\n" +
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Workbook "
+           "xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\" "
+           "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">\n <Worksheet ss:Name=\"en\">\n  "
+           "<Table>\n" +
            rows + "  </Table>\n </Worksheet>\n</Workbook>\n";
 }
 
 std::string Location(const std::string& objects)
 {
-    return "<HIERARCHY>\n<OBJECT NAME=\"Root\" CLASSNAME=\"CHierarchyRoot\">\n" + objects + "</OBJECT>\n</HIERARCHY>\n";
+    return "<HIERARCHY>\n<OBJECT NAME=\"Root\" CLASSNAME=\"CHierarchyRoot\">\n" + objects +
+           "</OBJECT>\n</HIERARCHY>\n";
 }
 
 std::string Caption(const std::string& name, const std::string& key)
@@ -92,8 +95,9 @@ std::string Caption(const std::string& name, const std::string& key)
 
 std::string Item(const std::string& name, const std::string& key, const std::string& picture)
 {
-    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"CItem\">\n<SCHEMA>\n<PROPERTY NAME=\"Item name\">" + key +
-           "</PROPERTY>\n<PROPERTY NAME=\"Texture Name\">" + picture + "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n";
+    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"CItem\">\n<SCHEMA>\n<PROPERTY NAME=\"Item name\">" +
+           key + "</PROPERTY>\n<PROPERTY NAME=\"Texture Name\">" + picture +
+           "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n";
 }
 } // namespace
 
@@ -102,9 +106,10 @@ TEST(ResourceReport, UsageIsExactAndUsedTexturesAreKeptLowerCased)
     CResourceInformationManager manager;
     EXPECT_FALSE(manager.HoldsInformation());
     EXPECT_EQ(manager.GetUsage("door.png"), 2);
-    SContent files({{"usedtextures.dump",
-                     "<used_textures>\n\t<texture name=\"Door.PNG\"/>\n\t<texture name=\"clock.tovramovie\"/>\n"
-                     "</used_textures>\n"}});
+    SContent files(
+        {{"usedtextures.dump",
+          "<used_textures>\n\t<texture name=\"Door.PNG\"/>\n\t<texture name=\"clock.tovramovie\"/>\n"
+          "</used_textures>\n"}});
     manager.LoadUsedTextures("no-resources.nilo");
     EXPECT_TRUE(manager.HoldsInformation());
     EXPECT_EQ(manager.GetUsage("door.png"), 0);
@@ -121,13 +126,17 @@ TEST(ResourceReport, TheHiddenObjectReportListsEachItemOnceWithItsPicture)
     std::filesystem::remove_all(Dumps() / "images");
     CResourceInformationManager manager;
     CCapturedLog log;
-    manager.WriteHoItemsReport("game.niloproject", {"KEY", "CUP", "KEY", "KEY", "EVIL", "ROOTED"},
-                               {"ho_key.png", "ho_cup.png", "ho_key.png", "ho_cup.png", "../escape.png", "/etc/x.png"},
-                               true);
-    const std::string head = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
-                             "</head><body><table border=\"1\" CELLPADDING=\"1\" CELLSPACING=\"0\">\n";
+    manager.WriteHoItemsReport(
+        "game.niloproject", {"KEY", "CUP", "KEY", "KEY", "EVIL", "ROOTED"},
+        {"ho_key.png", "ho_cup.png", "ho_key.png", "ho_cup.png", "../escape.png", "/etc/x.png"}, true);
+    const std::string head =
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+        "</head><body><table border=\"1\" CELLPADDING=\"1\" CELLSPACING=\"0\">\n";
     auto row = [](const std::string& name, const std::string& picture)
-    { return "<tr><td>" + name + "</td><td>" + name + "</td><td><img src=\"images/_" + picture + "\" /></td></tr>\n"; };
+    {
+        return "<tr><td>" + name + "</td><td>" + name + "</td><td><img src=\"images/_" + picture +
+               "\" /></td></tr>\n";
+    };
     EXPECT_EQ(ReadReport(Dumps() / "hoItems.html"),
               head + row("KEY", "ho_key.png") + row("CUP", "ho_cup.png") + row("KEY", "ho_cup.png") +
                   row("EVIL", "../escape.png") + row("ROOTED", "/etc/x.png") + "</table></body></html>");
@@ -142,22 +151,26 @@ TEST(ResourceReport, TheHiddenObjectReportListsEachItemOnceWithItsPicture)
 // The used texts in dictionary order, the four fixed keys among them, each text's markup escaped once.
 TEST(ResourceReport, TheUsedTextsSheetFollowsTheDictionary)
 {
-    SContent files({{"text.xml", Dictionary(Row("GAME_TITLE", "Lantern") + Row("SECOND", "Tom &amp; &quot;Jerry&quot;") +
-                                            Row("UNUSED", "never") + Row("FIRST", "a &lt;b&gt; c") +
-                                            Row("CORRUPTED_DATA", "Broken"))}});
+    SContent files(
+        {{"text.xml", Dictionary(Row("GAME_TITLE", "Lantern") + Row("SECOND", "Tom &amp; &quot;Jerry&quot;") +
+                                 Row("UNUSED", "never") + Row("FIRST", "a &lt;b&gt; c") +
+                                 Row("CORRUPTED_DATA", "Broken"))}});
     CResourceInformationManager manager;
     manager.AddUsed("wind.snd");
     manager.AddUsed("music.ogg");
     manager.WriteTextAndSoundReports("game.niloproject", {"FIRST", "SECOND", "FIRST", "NOT_IN_DICTIONARY"},
                                      {"<h4>File: a.xml</h4>", "<b>X</b> (a.b)</br>"});
-    EXPECT_EQ(ReadReport(Dumps() / "missingTexts.html"), "<h3>Missing texts</h3><h4>File: a.xml</h4><b>X</b> (a.b)</br>");
-    EXPECT_EQ(ReadReport(Dumps() / "usedSoundsAndMusic.html"), "<h3>Used sounds and music</h3>music.ogg</br>wind.snd</br>");
+    EXPECT_EQ(ReadReport(Dumps() / "missingTexts.html"),
+              "<h3>Missing texts</h3><h4>File: a.xml</h4><b>X</b> (a.b)</br>");
+    EXPECT_EQ(ReadReport(Dumps() / "usedSoundsAndMusic.html"),
+              "<h3>Used sounds and music</h3>music.ogg</br>wind.snd</br>");
     const std::string sheet = ReadReport(Dumps() / "usedTexts.xml");
-    EXPECT_EQ(sheet.rfind("<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n<Workbook", 0), 0u)
+    EXPECT_EQ(
+        sheet.rfind("<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n<Workbook", 0), 0u)
         << sheet;
-    for (const char* attribute :
-         {"xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"", "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"",
-          "ss:Name=\"Arkusz1\"", "ss:ExpandedColumnCount=\"2\"", "ss:Width=\"200\"", "ss:Width=\"500\""})
+    for (const char* attribute : {"xmlns=\"urn:schemas-microsoft-com:office:spreadsheet\"",
+                                  "xmlns:x=\"urn:schemas-microsoft-com:office:excel\"", "ss:Name=\"Arkusz1\"",
+                                  "ss:ExpandedColumnCount=\"2\"", "ss:Width=\"200\"", "ss:Width=\"500\""})
         EXPECT_NE(sheet.find(attribute), std::string::npos) << attribute;
     const size_t title = sheet.find(">GAME_TITLE<");
     const size_t second = sheet.find(">SECOND<");
@@ -196,18 +209,24 @@ TEST(ResourceReport, GatheringAProjectFillsTheUsedSetAndTheReports)
          {"VOICE.snd", "<sounds/>"},
          {longKey + ".snd", "<sounds/>"},
          {"quiet.xml", Location(Caption("Line", "KNOWN") + Item("Key", "KEY_NAME", "key.png"))},
-         {"noisy.xml", Location(Caption("Greeting", "VOICE") + Caption("Lost", "MISSING") + Caption("Long", longKey) +
-                                Item("Cup", "CUP_NAME", "cup.png") + Item("Key", "KEY_NAME", "key.png"))},
+         {"noisy.xml",
+          Location(Caption("Greeting", "VOICE") + Caption("Lost", "MISSING") + Caption("Long", longKey) +
+                   Item("Cup", "CUP_NAME", "cup.png") + Item("Key", "KEY_NAME", "key.png"))},
          {"reports.niloproject",
-          "<HIERARCHY>\n<OBJECT NAME=\"reports\" CLASSNAME=\"CProject\">\n<SCHEMA>\n<PROPERTY NAME=\"is_ce\">0</PROPERTY>\n"
+          "<HIERARCHY>\n<OBJECT NAME=\"reports\" CLASSNAME=\"CProject\">\n<SCHEMA>\n<PROPERTY "
+          "NAME=\"is_ce\">0</PROPERTY>\n"
           "</SCHEMA>\n"
-          "<OBJECT NAME=\"Quiet\" CLASSNAME=\"CProject_Location\">\n<SCHEMA>\n<PROPERTY NAME=\"Filename\">quiet.xml"
+          "<OBJECT NAME=\"Quiet\" CLASSNAME=\"CProject_Location\">\n<SCHEMA>\n<PROPERTY "
+          "NAME=\"Filename\">quiet.xml"
           "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n"
-          "<OBJECT NAME=\"Noisy\" CLASSNAME=\"CProject_Location\">\n<SCHEMA>\n<PROPERTY NAME=\"Filename\">noisy.xml"
+          "<OBJECT NAME=\"Noisy\" CLASSNAME=\"CProject_Location\">\n<SCHEMA>\n<PROPERTY "
+          "NAME=\"Filename\">noisy.xml"
           "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n"
-          "<OBJECT NAME=\"Theme\" CLASSNAME=\"CProject_Song\">\n<SCHEMA>\n<PROPERTY NAME=\"Filename\">theme.ogg"
+          "<OBJECT NAME=\"Theme\" CLASSNAME=\"CProject_Song\">\n<SCHEMA>\n<PROPERTY "
+          "NAME=\"Filename\">theme.ogg"
           "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n"
-          "<OBJECT NAME=\"Bonus\" CLASSNAME=\"CProject_Song\">\n<SCHEMA>\n<PROPERTY NAME=\"Filename\">bonus.ogg"
+          "<OBJECT NAME=\"Bonus\" CLASSNAME=\"CProject_Song\">\n<SCHEMA>\n<PROPERTY "
+          "NAME=\"Filename\">bonus.ogg"
           "</PROPERTY>\n<PROPERTY NAME=\"Editor Only.CE_Only\">1</PROPERTY>\n</SCHEMA>\n</OBJECT>\n"
           "</OBJECT>\n</HIERARCHY>\n"}});
     CResourceInformationManager manager;
@@ -238,9 +257,11 @@ TEST(ResourceReport, GatheringAProjectFillsTheUsedSetAndTheReports)
 
     // The collector's edition plays the bonus song too.
     std::ofstream(ReportContent() / "reports_ce.niloproject", std::ios::binary)
-        << "<HIERARCHY>\n<OBJECT NAME=\"reports\" CLASSNAME=\"CProject\">\n<SCHEMA>\n<PROPERTY NAME=\"is_ce\">1"
+        << "<HIERARCHY>\n<OBJECT NAME=\"reports\" CLASSNAME=\"CProject\">\n<SCHEMA>\n<PROPERTY "
+           "NAME=\"is_ce\">1"
            "</PROPERTY>\n</SCHEMA>\n<OBJECT NAME=\"Bonus\" CLASSNAME=\"CProject_Song\">\n<SCHEMA>\n"
-           "<PROPERTY NAME=\"Filename\">bonus.ogg</PROPERTY>\n<PROPERTY NAME=\"Editor Only.CE_Only\">1</PROPERTY>\n"
+           "<PROPERTY NAME=\"Filename\">bonus.ogg</PROPERTY>\n<PROPERTY NAME=\"Editor "
+           "Only.CE_Only\">1</PROPERTY>\n"
            "</SCHEMA>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n";
     SceneServices().m_FileSystem->Rescan(nullptr);
     CResourceInformationManager edition;
@@ -265,15 +286,16 @@ TEST(ResourceReport, ThePackerWithAProjectLeavesUnusedResourcesOut)
     std::filesystem::create_directories(folder);
     auto write = [&folder](const std::string& name, const std::string& bytes)
     { std::ofstream(folder / name, std::ios::binary) << bytes; };
-    write("packed.niloproject",
-          "<HIERARCHY>\n<OBJECT NAME=\"packed\" CLASSNAME=\"CProject\">\n"
-          "<OBJECT NAME=\"Room\" CLASSNAME=\"CProject_Location\">\n<SCHEMA>\n<PROPERTY NAME=\"Filename\">room.xml"
-          "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n");
-    write("room.xml", Location("<OBJECT NAME=\"Wall\" CLASSNAME=\"CPanel\">\n<SCHEMA>\n<PROPERTY NAME=\"Texture Name\">"
-                               "packed_wall.png</PROPERTY>\n</SCHEMA>\n</OBJECT>\n"
-                               "<OBJECT NAME=\"Line\" CLASSNAME=\"CLabel\">\n<SCHEMA>\n<PROPERTY NAME=\"Caption\">"
-                               "PACKED_KEY</PROPERTY>\n</SCHEMA>\n</OBJECT>\n" +
-                               Item("Key", "PACKED_KEY", "packed_key.png")));
+    write("packed.niloproject", "<HIERARCHY>\n<OBJECT NAME=\"packed\" CLASSNAME=\"CProject\">\n"
+                                "<OBJECT NAME=\"Room\" CLASSNAME=\"CProject_Location\">\n<SCHEMA>\n<PROPERTY "
+                                "NAME=\"Filename\">room.xml"
+                                "</PROPERTY>\n</SCHEMA>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n");
+    write("room.xml",
+          Location("<OBJECT NAME=\"Wall\" CLASSNAME=\"CPanel\">\n<SCHEMA>\n<PROPERTY NAME=\"Texture Name\">"
+                   "packed_wall.png</PROPERTY>\n</SCHEMA>\n</OBJECT>\n"
+                   "<OBJECT NAME=\"Line\" CLASSNAME=\"CLabel\">\n<SCHEMA>\n<PROPERTY NAME=\"Caption\">"
+                   "PACKED_KEY</PROPERTY>\n</SCHEMA>\n</OBJECT>\n" +
+                   Item("Key", "PACKED_KEY", "packed_key.png")));
     write("packed_wall.png", "wall");
     write("packed_key.png", "key");
     write("PACKED_KEY.snd", "<sounds/>");
@@ -282,9 +304,9 @@ TEST(ResourceReport, ThePackerWithAProjectLeavesUnusedResourcesOut)
     const std::filesystem::path package = std::filesystem::absolute("packed");
     std::filesystem::remove(package.string() + ".nlo");
     std::filesystem::remove_all(std::filesystem::path(build) / "tools" / "dumps");
-    const std::string command = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-                                packer.string() + " --project packed.niloproject " + folder.string() + " " +
-                                package.string() + ".nlo > pack.log 2>&1";
+    const std::string command =
+        "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + packer.string() +
+        " --project packed.niloproject " + folder.string() + " " + package.string() + ".nlo > pack.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadReport("pack.log");
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(build) / "tools" / "dumps" / "hoItems.html"));
 
@@ -301,7 +323,8 @@ TEST(ResourceReport, ThePackerWithAProjectLeavesUnusedResourcesOut)
 
     // A project that names nothing tells the report nothing: the builder then leaves nothing out, where
     // asking the empty report would have lost every picture and sound.
-    write("bare.niloproject", "<HIERARCHY>\n<OBJECT NAME=\"bare\" CLASSNAME=\"CProject\">\n</OBJECT>\n</HIERARCHY>\n");
+    write("bare.niloproject",
+          "<HIERARCHY>\n<OBJECT NAME=\"bare\" CLASSNAME=\"CProject\">\n</OBJECT>\n</HIERARCHY>\n");
     const std::string bare = "env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
                              packer.string() + " --project bare.niloproject " + folder.string() + " " +
                              package.string() + ".nlo > pack.log 2>&1";

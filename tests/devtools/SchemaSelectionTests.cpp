@@ -24,7 +24,8 @@ constexpr const char* kGraphics = "|General|Graphics";
 
 struct SSelectionFixture
 {
-    SSelectionFixture() : m_Hierarchy(CHierarchy::Create(true, false)), m_Selection(EngineRoot()->CreateSchemaSelection())
+    SSelectionFixture()
+        : m_Hierarchy(CHierarchy::Create(true, false)), m_Selection(EngineRoot()->CreateSchemaSelection())
     {
     }
     ~SSelectionFixture() { m_Hierarchy->Finalize(); }
@@ -53,7 +54,8 @@ TEST(SchemaSelection, OneObjectOffersEachOfItsPropertiesInItsOrder)
     EXPECT_EQ(fixture.m_Selection->GetObjectCount(), 1u) << "the same object twice is one entry";
     ASSERT_EQ(fixture.m_Selection->GetPropertyCount(), panel->GetPropertyCount());
     for (uint32_t i = 0; i < panel->GetPropertyCount(); ++i)
-        EXPECT_EQ(fixture.m_Selection->GetProperty(i)->GetFullName(), panel->GetProperty(i)->GetFullName()) << i;
+        EXPECT_EQ(fixture.m_Selection->GetProperty(i)->GetFullName(), panel->GetProperty(i)->GetFullName())
+            << i;
     EXPECT_EQ(fixture.m_Selection->GetClassName(), "CPanel");
     EXPECT_EQ(fixture.m_Selection->GetObjectName(), "");
     EXPECT_EQ(fixture.m_Selection->GetGuid(), NILO_GUID{});
@@ -77,7 +79,8 @@ TEST(SchemaSelection, APanelAndALabelShareTheWidgetsProperties)
     for (uint32_t i = 0; i < fixture.m_Selection->GetPropertyCount(); ++i)
     {
         std::shared_ptr<CPropertySelection> entry = fixture.m_Selection->GetPropertySelection(i);
-        EXPECT_TRUE(CWidget::GetStaticTypeInfo()->IsKindOf(entry->GetOwnerClass().get())) << entry->GetFullName();
+        EXPECT_TRUE(CWidget::GetStaticTypeInfo()->IsKindOf(entry->GetOwnerClass().get()))
+            << entry->GetFullName();
         EXPECT_EQ(entry->GetMemberCount(), 2u) << entry->GetFullName();
     }
     EXPECT_FALSE(fixture.m_Selection->FindProperty("Texture Name", ""));
@@ -90,7 +93,8 @@ TEST(SchemaSelection, WritesReachEveryObjectAndReadsAnswerTheFirst)
     auto second = fixture.Make<CPanel>("Second");
     fixture.m_Selection->AddObject(first);
     fixture.m_Selection->AddObject(second);
-    auto width = std::static_pointer_cast<CPropertySelection>(fixture.m_Selection->FindProperty("Width", kGraphics));
+    auto width =
+        std::static_pointer_cast<CPropertySelection>(fixture.m_Selection->FindProperty("Width", kGraphics));
     ASSERT_TRUE(width);
     EXPECT_TRUE(width->SetValue(40.0f));
     EXPECT_FLOAT_EQ(WidthOf(first), 40.0f);

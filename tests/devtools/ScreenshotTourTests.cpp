@@ -228,8 +228,8 @@ TEST(ScreenshotTour, WaitsAreCappedAndANonNumberWaitsASecond)
 TEST(ScreenshotTour, PressesOnlyTheTourKeysOnTheGeneratorsKeyTriggers)
 {
     STourFixture tour;
-    auto probe = std::static_pointer_cast<CKeyProbe>(
-        tour.m_Hierarchy->CreateObject("Candle", CKeyProbe::GetStaticTypeInfo(), tour.m_Hierarchy->GetRoot()));
+    auto probe = std::static_pointer_cast<CKeyProbe>(tour.m_Hierarchy->CreateObject(
+        "Candle", CKeyProbe::GetStaticTypeInfo(), tour.m_Hierarchy->GetRoot()));
     WriteScript("press.script", "press f13 press F5 goto\tnowhere press F24");
     CCapturedLog log;
     CScreenshotGenerator::Start("press.script");
@@ -270,8 +270,8 @@ TEST(ScreenshotTour, AScriptThatCannotBeOpenedLeavesTheTourIdle)
 TEST(ScreenshotTour, EnteringALocationDuringTheTourHidesCursorAndBar)
 {
     STourFixture tour;
-    auto inventory = std::static_pointer_cast<CInventory>(
-        tour.m_Hierarchy->CreateObject("Inventory", CInventory::GetStaticTypeInfo(), tour.m_Hierarchy->GetRoot()));
+    auto inventory = std::static_pointer_cast<CInventory>(tour.m_Hierarchy->CreateObject(
+        "Inventory", CInventory::GetStaticTypeInfo(), tour.m_Hierarchy->GetRoot()));
     ASSERT_EQ(CInventory::GetInstance(), inventory);
     std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
     ASSERT_TRUE(cursor);

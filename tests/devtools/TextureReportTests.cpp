@@ -46,8 +46,10 @@ bool CTexturedProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
 {
     type->AddField(CreateField("", "Picture", &CTexturedProbe::m_Texture)) | FieldFlags(kFieldFileName);
     type->AddField(CreateField("", "Hitmap file", &CTexturedProbe::m_Hitmap)) | FieldFlags(kFieldFileName);
-    type->AddField(CreateVectorField("", "Pictures", &CTexturedProbe::m_Pictures)) | FieldFlags(kFieldFileName);
-    type->AddField(CreateField("", "Flagged", &CTexturedProbe::m_Flagged)) | FieldFlags(kFieldFileName | 0x20000);
+    type->AddField(CreateVectorField("", "Pictures", &CTexturedProbe::m_Pictures)) |
+        FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Flagged", &CTexturedProbe::m_Flagged)) |
+        FieldFlags(kFieldFileName | 0x20000);
     return true;
 }
 
@@ -103,10 +105,11 @@ struct SProjectTree
     template <class T>
     std::shared_ptr<T> Add(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent = nullptr)
     {
-        return std::static_pointer_cast<T>(
-            m_Hierarchy->CreateObject(name, T::GetStaticTypeInfo(), parent ? parent : m_Hierarchy->GetRoot()));
+        return std::static_pointer_cast<T>(m_Hierarchy->CreateObject(
+            name, T::GetStaticTypeInfo(), parent ? parent : m_Hierarchy->GetRoot()));
     }
-    std::shared_ptr<CProject_Hierarchy> Node(const char* className, const std::string& name, const std::string& file,
+    std::shared_ptr<CProject_Hierarchy> Node(const char* className, const std::string& name,
+                                             const std::string& file,
                                              const std::shared_ptr<CHierarchyObject>& parent = nullptr)
     {
         auto node = std::static_pointer_cast<CProject_Hierarchy>(
@@ -211,9 +214,9 @@ TEST(TextureReport, AFlaggedFieldMarksItsTextureAndTheNamePatternIsSearchedAnywh
         const char* m_Name;
         bool m_Texture;
     };
-    const SCase cases[] = {{"a.png", true},        {"dir/a.png", true},     {".png", false},      {"/.png", false},
-                           {"a.PNG", false},       {"x.jpeg", true},        {"x.tovramovie", true}, {"x.txt", false},
-                           {"a|.png", false},      {"a|b.png", true},       {"icon.png.bak", true}, {"", false}};
+    const SCase cases[] = {{"a.png", true},   {"dir/a.png", true}, {".png", false},        {"/.png", false},
+                           {"a.PNG", false},  {"x.jpeg", true},    {"x.tovramovie", true}, {"x.txt", false},
+                           {"a|.png", false}, {"a|b.png", true},   {"icon.png.bak", true}, {"", false}};
     for (const SCase& row : cases)
     {
         SCOPED_TRACE(row.m_Name);
@@ -273,7 +276,8 @@ TEST(TextureReport, ZoomTexturesTakeTheSourceTheirNodeCallsFor)
 // unused ones, and the used-texture list reads back as it was written.
 TEST(TextureReport, WritesTheReportAndTheUsedTextureList)
 {
-    SContentFiles files({{"used_b.png", "b"}, {"used_a.png", "a"}, {"spare.png", "s"}, {"atlas/page.png", "p"}});
+    SContentFiles files(
+        {{"used_b.png", "b"}, {"used_a.png", "a"}, {"spare.png", "s"}, {"atlas/page.png", "p"}});
     SProjectTree project;
     auto probe = project.Add<CTexturedProbe>("Probe");
     probe->m_Pictures = {"used_b.png", "used_a.png", "gone.png"};
@@ -290,13 +294,14 @@ TEST(TextureReport, WritesTheReportAndTheUsedTextureList)
     EXPECT_EQ(ReadDump(DumpsFolder() / "texturesDump.html"),
               "<h3>Texture raport</h3></br><br><h4>Missing textures</h4><ul><li>gone.png</li></ul>"
               // The program's own content pictures (tests/devtools/DevToolsTests.cpp) lie unused too.
-              "<h4 color=\"darkorange\">Unused textures</h4><ul><li>bg.bmp</li><li>bg.jpeg</li><li>bg_forest.jpg</li>"
+              "<h4 color=\"darkorange\">Unused "
+              "textures</h4><ul><li>bg.bmp</li><li>bg.jpeg</li><li>bg_forest.jpg</li>"
               "<li>spare.png</li></ul>"
               "<h4 color=\"green\">Used textures</h4><ul><li>used_a.png</li><li>used_b.png</li></ul>");
 
     // The list as "usedtextures.dump" fills the used records of another manager, a nameless entry included.
-    SContentFiles dump({{"usedtextures.dump", list.substr(0, list.rfind("</used_textures>")) +
-                                                  "<texture/>\n</used_textures>\n"}});
+    SContentFiles dump({{"usedtextures.dump",
+                         list.substr(0, list.rfind("</used_textures>")) + "<texture/>\n</used_textures>\n"}});
     CTextureInformationManager reader;
     reader.LoadUsedTextures("unused.nilo");
     EXPECT_EQ(reader.GetUsed().size(), 3u);
@@ -331,7 +336,8 @@ TEST(TextureReport, ListenersHearEachWholePercentOnceAndEveryMessage)
     // that end is not told again.
     EXPECT_GT(listener.m_Progress.back(), 94.0f);
     EXPECT_LE(listener.m_Progress.back(), 95.0f);
-    const std::vector<std::string> phases = {"Gathering data from filesystem...", "Gathering data from hierarchies...",
+    const std::vector<std::string> phases = {"Gathering data from filesystem...",
+                                             "Gathering data from hierarchies...",
                                              "Finalizing texture informations..."};
     EXPECT_EQ(listener.m_Messages, phases) << "one listener, listed once";
 
@@ -345,7 +351,8 @@ TEST(TextureReport, ListenersHearEachWholePercentOnceAndEveryMessage)
 
 namespace
 {
-std::shared_ptr<CHierarchyObject> Child(const std::shared_ptr<CHierarchyObject>& node, const std::string& path)
+std::shared_ptr<CHierarchyObject> Child(const std::shared_ptr<CHierarchyObject>& node,
+                                        const std::string& path)
 {
     std::shared_ptr<CHierarchyObject> walk = node;
     std::stringstream parts(path);
@@ -398,7 +405,8 @@ TEST(TextureResourceTree, ASynchronisationKeepsTheTreeInStepWithTheRecords)
     auto probe = project.Add<CTexturedProbe>("Probe");
     probe->m_Pictures = {"x.png", "e.png", "d.png", "k.png"};
     {
-        SContentFiles files({{"x.png", "x"}, {"e.png", "e"}, {"gone.png", "g"}, {"d.png", "d"}, {"k.png", "k"}});
+        SContentFiles files(
+            {{"x.png", "x"}, {"e.png", "e"}, {"gone.png", "g"}, {"d.png", "d"}, {"k.png", "k"}});
         manager.BuildResourcesHierarchy(resources, project.m_Hierarchy);
     }
     std::shared_ptr<CHierarchyObject> root = CTextureInformationManager::FindResourcesRoot(*resources);
@@ -432,7 +440,8 @@ TEST(TextureResourceTree, ASynchronisationKeepsTheTreeInStepWithTheRecords)
     ASSERT_TRUE(manager.GetTextureDescriptor("k.png"));
     EXPECT_FLOAT_EQ(manager.GetTextureDescriptor("k.png")->m_ScaleFactor, 1.0f);
 
-    EXPECT_TRUE(std::dynamic_pointer_cast<CProject_TextureResource>(Child(textures, "missing/Town/Signs/x.png")));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<CProject_TextureResource>(Child(textures, "missing/Town/Signs/x.png")));
     EXPECT_FALSE(Child(textures, "used/Town/Signs/x.png"));
     EXPECT_FALSE(Child(textures, "unused/gone.png"));
     EXPECT_TRUE(Child(textures, "used/d.png_1"));
@@ -473,10 +482,16 @@ public:
     explicit CResolvingEnvironment(ISceneEnvironment& engine) : m_Engine(engine) {}
     int32_t GetPlatform() override { return m_Engine.GetPlatform(); }
     float GetScreenDPI() override { return m_Engine.GetScreenDPI(); }
-    std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override { return m_Engine.GetLoadInfo(readyOnly); }
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override
+    {
+        return m_Engine.GetLoadInfo(readyOnly);
+    }
     IEditorModeListner* GetEditorModeDispatcher() override { return m_Engine.GetEditorModeDispatcher(); }
     void SetApplicationActive(bool active) override { m_Engine.SetApplicationActive(active); }
-    void RegisterShutdownCallback(void (*callback)()) override { m_Engine.RegisterShutdownCallback(callback); }
+    void RegisterShutdownCallback(void (*callback)()) override
+    {
+        m_Engine.RegisterShutdownCallback(callback);
+    }
     bool ResolveResourceFile(const std::string& name, std::vector<std::string>& files) override
     {
         if (name == "sparks.tovraeffect")
@@ -514,7 +529,8 @@ TEST(TextureReport, EffectsAndAnimatedImagesRecordTheFilesTheyUse)
     EXPECT_EQ(manager.GetTextures().count("glow.dds"), 0u);
     ASSERT_EQ(manager.GetTextures().count("flare.png"), 1u);
     EXPECT_EQ(manager.GetTextures().at("flare.png")->m_Sources, std::vector<std::string>{"flare"});
-    EXPECT_EQ(manager.GetTextures().at("flare.png")->m_ObjectPaths, std::vector<std::string>{probe->GetPath()});
+    EXPECT_EQ(manager.GetTextures().at("flare.png")->m_ObjectPaths,
+              std::vector<std::string>{probe->GetPath()});
     for (const char* frame : {"cat_1.png", "cat_2.png"})
     {
         SCOPED_TRACE(frame);

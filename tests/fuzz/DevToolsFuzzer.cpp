@@ -64,22 +64,24 @@ void RunScript(std::string_view text)
             return true;
         });
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
-    auto generator = std::static_pointer_cast<CScreenshotGenerator>(
-        hierarchy->CreateObject("Generator", CScreenshotGenerator::GetStaticTypeInfo(), hierarchy->GetRoot()));
+    auto generator = std::static_pointer_cast<CScreenshotGenerator>(hierarchy->CreateObject(
+        "Generator", CScreenshotGenerator::GetStaticTypeInfo(), hierarchy->GetRoot()));
     auto trigger = std::static_pointer_cast<CFuzzKeyTrigger>(
         hierarchy->CreateObject("Trigger", CFuzzKeyTrigger::GetStaticTypeInfo(), hierarchy->GetRoot()));
     generator->OnLoad();
     const size_t words = CScreenshotGenerator::SplitScript(text).size();
     CScreenshotGenerator::StartScript(text);
     TV_FUZZ_CHECK(CScreenshotGenerator::IsRunning(), "a read script starts the tour");
-    TV_FUZZ_CHECK(CScreenshotGenerator::GetQueue().size() < words || words == 0, "the first command ran at once");
+    TV_FUZZ_CHECK(CScreenshotGenerator::GetQueue().size() < words || words == 0,
+                  "the first command ran at once");
     auto ended = [&lines] { return !lines.empty() && lines.back() == "exit"; };
     for (int frame = 0; frame < kMostFrames && !ended(); ++frame)
     {
         const size_t before = CScreenshotGenerator::GetQueue().size();
         generator->Update(0.1f);
         TV_FUZZ_CHECK(CScreenshotGenerator::GetQueue().size() <= before, "the queue only shrinks");
-        TV_FUZZ_CHECK(generator->GetCountdown() <= CScreenshotGenerator::kLongestWait, "a wait is at most 10 s");
+        TV_FUZZ_CHECK(generator->GetCountdown() <= CScreenshotGenerator::kLongestWait,
+                      "a wait is at most 10 s");
     }
     TV_FUZZ_CHECK(CScreenshotGenerator::GetQueue().empty(), "every word is consumed");
     TV_FUZZ_CHECK(ended(), "a used-up script ends the game");
@@ -96,7 +98,8 @@ void ReadUsedTextures(const uint8_t* data, size_t size)
     used["kept.png"] = std::make_shared<TextureDescriptor>("kept.png");
     if (!CTextureInformationManager::ReadUsedTextureList(Fuzz::ReaderOn(data, size), used))
     {
-        TV_FUZZ_CHECK(used.size() == 1 && used.count("kept.png"), "a list without a document changes nothing");
+        TV_FUZZ_CHECK(used.size() == 1 && used.count("kept.png"),
+                      "a list without a document changes nothing");
         return;
     }
     for (const auto& [key, descriptor] : used)
@@ -136,7 +139,8 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     return {
         std::string(1, '\0') + "goto hall\nwait 2\nsnap\ngoto library\npress F13\nwait 30\nsnap\n",
         std::string(1, '\0') + "press f24 press F5 wait x goto\tnowhere wait",
-        std::string(1, '\1') + "<used_textures>\n\t<texture name=\"Door.PNG\"/>\n\t<texture/>\n</used_textures>\n",
+        std::string(1, '\1') +
+            "<used_textures>\n\t<texture name=\"Door.PNG\"/>\n\t<texture/>\n</used_textures>\n",
         std::string(1, '\1') + "<used_textures",
         std::string(1, '\2') + "Icon.PNG.bak",
         std::string(1, '\2') + "a|.png dir/x.tovramovie readme.txt",

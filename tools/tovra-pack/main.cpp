@@ -55,10 +55,11 @@ public:
     int GetClientHeight() const override { return 768; }
 };
 
-// The engine over the source folder with the null renderer (its sound manager expands the sound scripts into
-// their files, so it stays): what the reports need to read the
-// project, and the root's package rules, which ask the resource report.
-int PackUsedResources(const std::string& projectFile, const std::string& sourceFolder, const std::string& package)
+// The engine over the source folder with the null renderer (its sound manager stays: it expands the sound
+// scripts into their files): what the reports need to read the project, and the root's package rules,
+// which ask the resource report.
+int PackUsedResources(const std::string& projectFile, const std::string& sourceFolder,
+                      const std::string& package)
 {
     CPackHost host;
     const std::string settings = (std::filesystem::temp_directory_path() / "tovra-pack-settings").string();

@@ -31,7 +31,8 @@ constexpr const char* kMovieDescriptor = ".tovramovie";
 constexpr int32_t kMovieResolveMode = 6;
 // The dictionary's text is read whole to find where each key stands; a larger one is no dictionary.
 constexpr uint32_t kLargestDictionary = 64u << 20;
-constexpr const char* kFixedTextKeys[] = {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN", "CORRUPTED_DATA"};
+constexpr const char* kFixedTextKeys[] = {"GAME_TITLE", "GAME_TITLE_SE", "GAME_ALREADY_RUN",
+                                          "CORRUPTED_DATA"};
 
 std::weak_ptr<CResourceInformationManager>& ResourceReportInstance()
 {
@@ -84,8 +85,9 @@ void CopyPicture(const std::string& picture)
     std::shared_ptr<IStream> source = reader ? reader->GetStream() : nullptr;
     if (!source)
         return;
-    std::shared_ptr<IStreamWriter> copy = OpenReport("_" + picture, std::string(CResourceInformationManager::kDumpsFolder) +
-                                                                         CResourceInformationManager::kImagesFolder);
+    std::shared_ptr<IStreamWriter> copy =
+        OpenReport("_" + picture, std::string(CResourceInformationManager::kDumpsFolder) +
+                                      CResourceInformationManager::kImagesFolder);
     std::shared_ptr<IStream> target = copy ? copy->GetStream() : nullptr;
     if (target)
         source->CopyTo(*target);
@@ -165,7 +167,8 @@ void CResourceInformationManager::LoadUsedTextures(const std::string& resourcesF
         AddTextureName(name);
 }
 
-void CResourceInformationManager::AddUsedTextures(const std::vector<std::shared_ptr<TextureDescriptor>>& textures)
+void CResourceInformationManager::AddUsedTextures(
+    const std::vector<std::shared_ptr<TextureDescriptor>>& textures)
 {
     for (const std::shared_ptr<TextureDescriptor>& texture : textures)
     {
@@ -259,8 +262,9 @@ void CResourceInformationManager::WriteHoItemsReport(const std::string& /*projec
     if (!report)
         return;
     std::shared_ptr<ILocaleSystem> locale = SceneServices().m_LocaleSystem;
-    report->WriteText("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
-                      "<body><table border=\"1\" CELLPADDING=\"1\" CELLSPACING=\"0\">\n");
+    report->WriteText(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>"
+        "<body><table border=\"1\" CELLPADDING=\"1\" CELLSPACING=\"0\">\n");
     std::unordered_set<std::string> written;
     const size_t count = std::min(itemNames.size(), pictureNames.size());
     for (size_t i = 0; i < count; ++i)
@@ -270,8 +274,8 @@ void CResourceInformationManager::WriteHoItemsReport(const std::string& /*projec
         const std::string localised = locale ? locale->GetText(name.c_str()) : name;
         if (!written.insert(name + "\t" + localised + "\t" + picture + "\n").second)
             continue;
-        report->WriteText("<tr><td>" + name + "</td><td>" + localised + "</td><td><img src=\"images/_" + picture +
-                          "\" /></td></tr>\n");
+        report->WriteText("<tr><td>" + name + "</td><td>" + localised + "</td><td><img src=\"images/_" +
+                          picture + "\" /></td></tr>\n");
         if (copyPictures)
             CopyPicture(picture);
     }
@@ -346,7 +350,8 @@ void CResourceInformationManager::WriteTextAndSoundReports(const std::string& /*
         std::shared_ptr<IXMLNode> row = table->AddChild();
         row->SetName("Row");
         // The node writer escapes quotes, ampersands and angle brackets itself, exactly once.
-        for (const std::string* value : {static_cast<const std::string*>(&key), static_cast<const std::string*>(&text)})
+        for (const std::string* value :
+             {static_cast<const std::string*>(&key), static_cast<const std::string*>(&text)})
         {
             std::shared_ptr<IXMLNode> cell = row->AddChild();
             cell->SetName("Cell");

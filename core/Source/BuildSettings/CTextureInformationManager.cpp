@@ -40,10 +40,11 @@ constexpr const char* kTextureResourceClass = "CProject_TextureResource";
 constexpr const char* kTextureResourcesClass = "CProject_TextureResources";
 constexpr const char* kResourcesRootClass = "CProject_ResourcesRoot";
 // The extensions of the file-system listing, in the order they are asked for.
-const std::vector<std::string> kListedExtensions = {"png", "dds", "jpg", "jpeg", "bmp", "ogv", "webm", "tovramovie"};
+const std::vector<std::string> kListedExtensions = {"png", "dds", "jpg",  "jpeg",
+                                                    "bmp", "ogv", "webm", "tovramovie"};
 // The patterns' extensions, in the order they are tried.
-constexpr std::string_view kPatternExtensions[] = {".png", ".jpg", ".jpeg", ".dds", ".bmp", ".ogv", ".webm",
-                                                   ".tovramovie"};
+constexpr std::string_view kPatternExtensions[] = {".png", ".jpg", ".jpeg", ".dds",
+                                                   ".bmp", ".ogv", ".webm", ".tovramovie"};
 constexpr std::string_view kForbiddenNameSigns = "\\/:*?\"<>|";
 // The order of the weights is that of the phases: file system, hierarchies, finalisation, synchronisation.
 constexpr float kPhaseWeights[] = {0.1f, 0.8f, 0.05f, 0.1f};
@@ -73,7 +74,8 @@ std::shared_ptr<CHierarchyObjectCollection> ObjectsOfClass(CHierarchy& hierarchy
     return type ? hierarchy.FindObjectsOfType(type) : nullptr;
 }
 
-std::vector<std::shared_ptr<CHierarchyObject>> TextureNodesBelow(const std::shared_ptr<CHierarchyObject>& node)
+std::vector<std::shared_ptr<CHierarchyObject>>
+TextureNodesBelow(const std::shared_ptr<CHierarchyObject>& node)
 {
     std::vector<std::shared_ptr<CHierarchyObject>> found;
     if (std::shared_ptr<CHierarchyObjectCollection> nodes =
@@ -219,7 +221,8 @@ int32_t CTextureInformationManager::GetTextureGroup(const std::string& name) con
     return kTextureMissing;
 }
 
-std::shared_ptr<TextureDescriptor> CTextureInformationManager::GetTextureDescriptor(const std::string& name) const
+std::shared_ptr<TextureDescriptor>
+CTextureInformationManager::GetTextureDescriptor(const std::string& name) const
 {
     const std::string key = ToLowerAsciiCopy(name);
     for (const TextureMap* map : {&m_Missing, &m_Used, &m_Unused})
@@ -307,7 +310,8 @@ void CTextureInformationManager::ScanFileSystem()
 bool CTextureInformationManager::IsVisited(const CProject_Hierarchy* node) const
 {
     return std::any_of(m_Visited.begin(), m_Visited.end(),
-                       [node](const std::shared_ptr<CProject_Hierarchy>& visited) { return visited.get() == node; });
+                       [node](const std::shared_ptr<CProject_Hierarchy>& visited)
+                       { return visited.get() == node; });
 }
 
 void CTextureInformationManager::ScanHierarchies(CHierarchy& project)
@@ -337,8 +341,8 @@ void CTextureInformationManager::ScanHierarchies(CHierarchy& project)
                 continue;
             }
             m_Visited.push_back(node);
-            Message("Gathering data from hierarchies... [" + std::to_string(done) + "/" + std::to_string(total) +
-                    "]");
+            Message("Gathering data from hierarchies... [" + std::to_string(done) + "/" +
+                    std::to_string(total) + "]");
             const std::string className(node->GetTypeInfo()->GetName());
             std::string source;
             if (className == "CProject_HUD" || className == "CProject_InGameMenu")
@@ -358,8 +362,8 @@ void CTextureInformationManager::ScanHierarchies(CHierarchy& project)
                 std::string childSource = child->GetPath();
                 if (auto zoom = DynamicCast<CProject_Zoom>(child))
                 {
-                    const bool ownGroup = zoom->UsesOwnResGroup() ||
-                                          Contains(ToLowerAsciiCopy(zoom->GetName()), "poe");
+                    const bool ownGroup =
+                        zoom->UsesOwnResGroup() || Contains(ToLowerAsciiCopy(zoom->GetName()), "poe");
                     if (!ownGroup && zoom->GetParent())
                         childSource = zoom->GetParent()->GetPath();
                 }
@@ -451,8 +455,9 @@ void UpdateSceneFactor(TextureDescriptor* descriptor, CHierarchyObject& object)
 }
 } // namespace
 
-void CTextureInformationManager::AddTextureForProperty(const std::string& givenSource, CHierarchyObject& object,
-                                                       const std::string& texture, bool hitmap, bool flagged)
+void CTextureInformationManager::AddTextureForProperty(const std::string& givenSource,
+                                                       CHierarchyObject& object, const std::string& texture,
+                                                       bool hitmap, bool flagged)
 {
     std::string source = object.IsKindOf(CItem::GetStaticTypeInfoPtr()) ? std::string("items") : givenSource;
     const std::string lower = ToLowerAsciiCopy(texture);
@@ -577,7 +582,8 @@ void CTextureInformationManager::LoadUsedTextures(const std::string& resourcesFi
     hierarchy->Load(resourcesFile);
     std::shared_ptr<CHierarchyObject> root = FindResourcesRoot(*hierarchy);
     std::shared_ptr<CHierarchyObject> textures = root ? root->FindChild(kTexturesNode) : nullptr;
-    std::shared_ptr<CHierarchyObject> used = textures ? textures->FindChild(kGroupNames[kTextureUsed]) : nullptr;
+    std::shared_ptr<CHierarchyObject> used =
+        textures ? textures->FindChild(kGroupNames[kTextureUsed]) : nullptr;
     if (used)
     {
         m_Used.clear();
@@ -590,7 +596,8 @@ void CTextureInformationManager::LoadUsedTextures(const std::string& resourcesFi
     hierarchy->Finalize();
 }
 
-bool CTextureInformationManager::ReadUsedTextureList(const std::shared_ptr<IStreamReader>& reader, TextureMap& used)
+bool CTextureInformationManager::ReadUsedTextureList(const std::shared_ptr<IStreamReader>& reader,
+                                                     TextureMap& used)
 {
     if (!reader)
         return false;
@@ -715,7 +722,8 @@ void CTextureInformationManager::SynchronizeTextureResources(const std::shared_p
 
 namespace
 {
-std::shared_ptr<CHierarchyObject> EnsureGroupNode(const std::shared_ptr<CHierarchyObject>& textures, int32_t group)
+std::shared_ptr<CHierarchyObject> EnsureGroupNode(const std::shared_ptr<CHierarchyObject>& textures,
+                                                  int32_t group)
 {
     if (std::shared_ptr<CHierarchyObject> existing = textures->FindChild(kGroupNames[group]))
         return existing;
@@ -725,7 +733,8 @@ std::shared_ptr<CHierarchyObject> EnsureGroupNode(const std::shared_ptr<CHierarc
 
 void CTextureInformationManager::CreateTextureTree(const std::shared_ptr<CHierarchyObject>& root)
 {
-    std::shared_ptr<CHierarchyObject> textures = root->CreateChildByClassName(kTextureResourcesClass, kTexturesNode);
+    std::shared_ptr<CHierarchyObject> textures =
+        root->CreateChildByClassName(kTextureResourcesClass, kTexturesNode);
     if (!textures)
         return;
     std::shared_ptr<CHierarchyObject> groups[3];
@@ -739,7 +748,8 @@ void CTextureInformationManager::CreateTextureTree(const std::shared_ptr<CHierar
             continue;
         for (const auto& [key, descriptor] : *map)
         {
-            std::shared_ptr<CHierarchyObject> node = groups[group]->CreateChildByClassName(kTextureResourceClass, key);
+            std::shared_ptr<CHierarchyObject> node =
+                groups[group]->CreateChildByClassName(kTextureResourceClass, key);
             if (!node)
                 continue;
             SetPropertyText(*node, "Atlas category", "0");
@@ -825,12 +835,13 @@ int32_t CTextureInformationManager::GetResourceGroup(const std::shared_ptr<CHier
     return kTextureMissing;
 }
 
-void CTextureInformationManager::MoveObjectToGroup(const std::shared_ptr<CHierarchyObject>& textures, int32_t group,
+void CTextureInformationManager::MoveObjectToGroup(const std::shared_ptr<CHierarchyObject>& textures,
+                                                   int32_t group,
                                                    const std::shared_ptr<CHierarchyObject>& node)
 {
-    std::shared_ptr<CHierarchyObject> target =
-        textures && group >= kTextureUsed && group <= kTextureMissing ? textures->FindChild(kGroupNames[group])
-                                                                      : nullptr;
+    std::shared_ptr<CHierarchyObject> target = textures && group >= kTextureUsed && group <= kTextureMissing
+                                                   ? textures->FindChild(kGroupNames[group])
+                                                   : nullptr;
     if (!target || !node)
     {
         TV_LOG_WARNING(3, "Failed to move resource to given group. Group isn't exist!");

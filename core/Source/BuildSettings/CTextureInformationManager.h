@@ -67,8 +67,8 @@ public:
     // The scale factor of an "Atlas downscale factor" code.
     static float DownscaleFactorOf(int32_t code);
 
-    void AddTextureForProperty(const std::string& source, CHierarchyObject& object, const std::string& texture,
-                               bool hitmap, bool flagged);
+    void AddTextureForProperty(const std::string& source, CHierarchyObject& object,
+                               const std::string& texture, bool hitmap, bool flagged);
 
     const TextureMap& GetTextures() const { return m_Textures; }
     const TextureMap& GetUsed() const { return m_Used; }

@@ -66,10 +66,11 @@ public:
     virtual void LoadUsedTextures(const std::string& resourcesFile) = 0;
     // The used-texture list to the writer, then "texturesDump.html" in "dumps/".
     virtual void SaveUsedTextures(const std::shared_ptr<IStreamWriter>& writer) = 0;
-    virtual std::shared_ptr<IHierarchy> CreateResourcesHierarchy(const std::string& fileName,
-                                                                 const std::shared_ptr<IHierarchy>& project) = 0;
-    virtual std::shared_ptr<IHierarchy> BuildResourcesHierarchy(const std::shared_ptr<IHierarchy>& resources,
-                                                                const std::shared_ptr<IHierarchy>& project) = 0;
+    virtual std::shared_ptr<IHierarchy>
+    CreateResourcesHierarchy(const std::string& fileName, const std::shared_ptr<IHierarchy>& project) = 0;
+    virtual std::shared_ptr<IHierarchy>
+    BuildResourcesHierarchy(const std::shared_ptr<IHierarchy>& resources,
+                            const std::shared_ptr<IHierarchy>& project) = 0;
     // The manager never deletes a listener; each is listed once.
     virtual void AddListener(ITextureInformationListener* listener) = 0;
     virtual void RemoveListener(ITextureInformationListener* listener) = 0;

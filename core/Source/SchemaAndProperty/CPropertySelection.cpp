@@ -76,6 +76,7 @@ bool CPropertySelection::ForEvery(F&& write)
 
 // ---- Reads answer the first member --------------------------------------------------------------------
 
+// clang-format off
 #define TV_FIRST_OR(call, fallback)                                                                          \
     if (const IProperty* first = First())                                                                    \
         return first->call;                                                                                  \
@@ -150,11 +151,13 @@ bool CPropertySelection::IsEqualTo(const std::shared_ptr<IProperty>& other) cons
 }
 
 #undef TV_FIRST_OR
+// clang-format on
 
 // The whole selection is default or valid only when every object's value is.
 bool CPropertySelection::IsDefault() const
 {
-    return std::all_of(m_Members.begin(), m_Members.end(), [](const std::shared_ptr<IProperty>& member)
+    return std::all_of(m_Members.begin(), m_Members.end(),
+                       [](const std::shared_ptr<IProperty>& member)
                        { return !member->IsValid() || member->IsDefault(); });
 }
 

@@ -37,7 +37,8 @@ int32_t CSchemaSelection::GetPropertyKind(uint32_t index) const
     return index < m_Properties.size() ? m_Properties[index]->GetEditorKind() : 0;
 }
 
-std::shared_ptr<IProperty> CSchemaSelection::FindProperty(const std::string& name, const std::string& groupPath)
+std::shared_ptr<IProperty> CSchemaSelection::FindProperty(const std::string& name,
+                                                          const std::string& groupPath)
 {
     for (const std::shared_ptr<CPropertySelection>& entry : m_Properties)
     {
@@ -146,7 +147,8 @@ std::shared_ptr<CClassTypeInfo> CSchemaSelection::GetCommonClass()
     }
     while (candidate)
     {
-        const bool shared = std::all_of(live.begin(), live.end(), [&](const std::shared_ptr<CRttiClass>& object)
+        const bool shared = std::all_of(live.begin(), live.end(),
+                                        [&](const std::shared_ptr<CRttiClass>& object)
                                         { return object->IsKindOf(candidate); });
         if (shared)
             break;
@@ -175,8 +177,9 @@ void CSchemaSelection::AddObject(const std::shared_ptr<CRttiClass>& object)
 {
     if (!object)
         return;
-    const bool selected = std::any_of(m_Objects.begin(), m_Objects.end(), [&](const std::weak_ptr<CRttiClass>& entry)
-                                      { return entry.lock() == object; });
+    const bool selected =
+        std::any_of(m_Objects.begin(), m_Objects.end(),
+                    [&](const std::weak_ptr<CRttiClass>& entry) { return entry.lock() == object; });
     if (selected)
         return;
     m_Objects.push_back(object);
@@ -226,8 +229,8 @@ void CSchemaSelection::RemoveObject(const CRttiClass* object)
     // An entry that kept the removed object's property would go on writing to it.
     for (const std::shared_ptr<CPropertySelection>& entry : m_Properties)
         entry->RemoveMembersOf(object);
-    std::erase_if(m_Properties,
-                  [](const std::shared_ptr<CPropertySelection>& entry) { return entry->GetMemberCount() == 0; });
+    std::erase_if(m_Properties, [](const std::shared_ptr<CPropertySelection>& entry)
+                  { return entry->GetMemberCount() == 0; });
     m_CommonClass.reset();
     const std::shared_ptr<CClassTypeInfo> now = GetCommonClass();
     if (now == old)
