@@ -45,9 +45,12 @@ struct STextureRig
         if (!hierarchy)
             return;
         m_Hierarchy = hierarchy;
+        std::shared_ptr<CHierarchyObjectCollection> nodes =
+            hierarchy->FindObjectsOfType(FindTypeInfo("CProject_Hierarchy"));
+        if (!nodes)
+            return;
         std::set<std::string> files;
-        for (const std::shared_ptr<CHierarchyObject>& object :
-             hierarchy->FindObjectsOfType(FindTypeInfo("CProject_Hierarchy"))->GetObjects())
+        for (const std::shared_ptr<CHierarchyObject>& object : nodes->GetObjects())
         {
             auto& node = static_cast<CProject_Hierarchy&>(*object);
             if (!node.IsNoResGroup() && !node.GetFileName().empty())
@@ -93,7 +96,8 @@ void TextureGatherPaired(benchmark::State& state)
         return;
     }
     MeasurePaired(
-        state, 1, [&] { return rig.Gather(); }, [&] { return rig.LoadAlone(); }, "the gather found no texture");
+        state, 1, [&] { return rig.Gather(); }, [&] { return rig.LoadAlone(); },
+        "the gather found no texture");
 }
 
 void UsageLookupPaired(benchmark::State& state)
