@@ -17,7 +17,8 @@
 //
 // --console FILE runs the file's lines through the project's command entry, one line per frame from the
 // first frame the project is not loading on; an empty line lets one frame pass without a command. Without
-// --frames the game exits after the last line.
+// --frames the game exits after the last line, or, when a line starts the screenshot tour ("genscrns"), when
+// the tour's script is done.
 //
 // The sound is deterministic too: unless --audio-output device asks for the sound card, the audio system runs
 // in manual mode, stepped every 4 ms of each frame's time, so a sound's position, and whether it has ended,
@@ -251,7 +252,7 @@ void PrintUsage(std::FILE* out = stderr)
         "  --draw all|screenshots     with screenshots, fill the window's pixels only in the frames photographed\n"
         "  --toggle-fullscreen FRAME  after that frame, switch between window and full screen at once\n"
         "  --console FILE             run the file's lines as console commands, one a frame; without --frames\n"
-        "                             the game closes after the last line\n"
+        "                             the game closes after the last line (or a genscrns tour's end)\n"
         "  --input FILE               play the file's input events (mouse, keys, text, touch, focus, console\n"
         "                             lines, cheats), each in the frame it names\n"
         "  --audio FILE               save the whole mix as a 16-bit stereo WAV file at the end\n"
