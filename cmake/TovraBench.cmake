@@ -17,6 +17,7 @@ target_include_directories(tovra_bench PRIVATE "${TOVRA_RAPIDXML_INCLUDE}")
 # (CCACHE_BASEDIR) __FILE__ is relative to the checkout. Given to that one file, so that the other cases'
 # objects stay shared between checkouts in the cache.
 set_source_files_properties("${CMAKE_SOURCE_DIR}/tools/bench/AudioBench.cpp"
+                            "${CMAKE_SOURCE_DIR}/tools/bench/DevToolsBench.cpp"
   PROPERTIES COMPILE_DEFINITIONS "TOVRA_BENCH_DEMO_GAME_DIR=\"${CMAKE_SOURCE_DIR}/content/demo/Game\"")
 # The movie benchmark reads its bare side's frames with FFmpeg itself and decodes them with libvpx.
 target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::benchmark PkgConfig::FFMPEG PkgConfig::OPENED_CODECS)

@@ -116,7 +116,8 @@ TEST(DemoBuildSettings, ThePackToolRefusesWhatItCannotBuildAndPacksNothing)
         const char* m_Options;
         const char* m_Message;
     } cases[] = {
-        {"--build Demo", "usage: tovra-pack [--build-settings FILE --build NAME] SOURCE_FOLDER PACKAGE_FILE"},
+        {"--build Demo", "usage: tovra-pack [--build-settings FILE --build NAME] [--project FILE] "
+                         "SOURCE_FOLDER PACKAGE_FILE"},
         {"--build-settings missing.nilomap --build Demo", "build settings not found: "},
         {"--build-settings buildsettings.nilomap --build Nobody", "no build named \"Nobody\" in"},
     };

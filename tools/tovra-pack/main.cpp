@@ -1,9 +1,13 @@
-// tovra-pack [--build-settings FILE --build NAME] SOURCE_FOLDER PACKAGE_FILE: packs a content folder into one
-// package file, choosing files the way the game's own package build does. With a build-settings document and
-// one of its builds, the build's load information for the desktop ("windows") is written into the folder as
-// "loadinfo.nilobin" first, so that the package carries it.
+// tovra-pack [--build-settings FILE --build NAME] [--project FILE] SOURCE_FOLDER PACKAGE_FILE: packs a
+// content folder into one package file, choosing files the way the game's own package build does. With a
+// build-settings document and one of its builds, the build's load information for the desktop ("windows") is
+// written into the folder as "loadinfo.nilobin" first, so that the package carries it. With --project the
+// engine starts over the folder, the texture and resource reports gather what the project uses (writing their
+// reports to "dumps/" beside this program), and images, sounds and movies the project does not use stay out.
 
 #include "core/Source/BuildSettings/CBuildSettings.h"
+#include "core/Source/BuildSettings/CResourceInformationManager.h"
+#include "core/Source/BuildSettings/CTextureInformationManager.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/CFileSystem.h"
@@ -11,7 +15,9 @@
 #include "core/Source/FileSystem/FileSystemNames.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/LoadInfo/CLoadInfo.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Root/nilo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/Host/IHost.h"
@@ -196,23 +202,68 @@ bool WriteWhole(const std::string& path, const std::string& bytes)
     file->Close();
     return !file->HasFailed();
 }
+// The engine over the source folder with the null renderer (its sound manager stays: it expands the sound
+// scripts into their files): what the reports need to read the project, and the root's package rules,
+// which ask the resource report.
+int PackUsedResources(const std::string& projectFile, const std::string& sourceFolder,
+                      const std::string& package)
+{
+    CWindowlessHost host;
+    const std::string settings = (std::filesystem::temp_directory_path() / "tovra-pack-settings").string();
+    Tovra::SInitParams params;
+    params.m_Host = &host;
+    params.m_RootPaths = sourceFolder.c_str();
+    params.m_ConfigName = settings.c_str();
+    params.m_RendererType = "Null";
+    Tovra::INilo* root = Tovra::CNilo::Initialize(params);
+    if (!root)
+        return Fail("the engine did not start over " + sourceFolder);
+    int result = 0;
+    {
+        std::shared_ptr<Tovra::CTextureInformationManager> textures = root->GetTextureInformationManager();
+        std::shared_ptr<Tovra::CResourceInformationManager> resources = root->GetResourceInformationManager();
+        std::shared_ptr<Tovra::CProject> project = root->LoadProject(projectFile, 0, 0);
+        if (!project || !textures || !resources)
+            result = Fail("the project " + projectFile + " did not load");
+        else
+        {
+            textures->GatherTextureInformation(project->GetHierarchy());
+            project->Discard();
+            project.reset();
+            std::vector<std::shared_ptr<Tovra::TextureDescriptor>> used;
+            textures->GetUsedTextures(used);
+            resources->AddUsedTextures(used);
+            resources->GatherAll(projectFile);
+            auto* files = dynamic_cast<Tovra::CFileSystem*>(Tovra::SceneServices().m_FileSystem.get());
+            Tovra::CPackageCreator creator(files);
+            if (!files || !creator.CreateAt(sourceFolder, package))
+                result = Fail("the package " + package + " was not created");
+        }
+    }
+    Tovra::CNilo::Finalize();
+    return result;
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string buildSettings;
     std::string buildName;
+    std::string projectFile;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i)
     {
         const std::string argument = argv[i];
         if ((argument == "--build-settings" || argument == "--build") && i + 1 < argc)
             (argument == "--build" ? buildName : buildSettings) = argv[++i];
+        else if (argument == "--project" && i + 1 < argc)
+            projectFile = argv[++i];
         else
             positional.push_back(argument);
     }
     if (positional.size() != 2 || buildSettings.empty() != buildName.empty())
-        return Fail("usage: tovra-pack [--build-settings FILE --build NAME] SOURCE_FOLDER PACKAGE_FILE");
+        return Fail("usage: tovra-pack [--build-settings FILE --build NAME] [--project FILE] SOURCE_FOLDER "
+                    "PACKAGE_FILE");
 
     std::error_code error;
     const std::filesystem::path source = std::filesystem::absolute(positional[0], error);
@@ -237,6 +288,16 @@ int main(int argc, char** argv)
         const std::string target = sourceFolder + "/" + Tovra::FileSystemNames::kLoadInfoFile;
         if (!WriteWhole(target, bytes))
             return Fail("the load information " + target + " was not written");
+    }
+
+    if (!projectFile.empty())
+    {
+        if (const int failed = PackUsedResources(projectFile, sourceFolder, package.string()))
+            return failed;
+        if (!std::filesystem::exists(package, error))
+            return Fail("nothing to pack in " + sourceFolder);
+        std::printf("tovra-pack: %s written\n", package.string().c_str());
+        return 0;
     }
 
     CPackEnvironment environment(sourceFolder);

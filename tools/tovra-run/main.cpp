@@ -17,7 +17,8 @@
 //
 // --console FILE runs the file's lines through the project's command entry, one line per frame from the
 // first frame the project is not loading on; an empty line lets one frame pass without a command. Without
-// --frames the game exits after the last line.
+// --frames the game exits after the last line, or, when a line starts the screenshot tour ("genscrns"), when
+// the tour's script is done.
 //
 // The sound is deterministic too: unless --audio-output device asks for the sound card, the audio system runs
 // in manual mode, stepped every 4 ms of each frame's time, so a sound's position, and whether it has ended,
@@ -252,7 +253,7 @@ void PrintUsage(std::FILE* out = stderr)
         "  --draw all|screenshots     with screenshots, fill the window's pixels only in the frames photographed\n"
         "  --toggle-fullscreen FRAME  after that frame, switch between window and full screen at once\n"
         "  --console FILE             run the file's lines as console commands, one a frame; without --frames\n"
-        "                             the game closes after the last line\n"
+        "                             the game closes after the last line (or a genscrns tour's end)\n"
         "  --input FILE               play the file's input events (mouse, keys, text, touch, focus, console\n"
         "                             lines, cheats), each in the frame it names\n"
         "  --audio FILE               save the whole mix as a 16-bit stereo WAV file at the end\n"
@@ -574,19 +575,23 @@ bool QueueConsoleScript(SRunOptions& options)
     }
     file.seekg(0, std::ios::beg);
     int count = 0;
+    bool startsTour = false;
     std::string line;
     while (std::getline(file, line))
     {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        startsTour = startsTour || line.compare(0, 9, "genscrns ") == 0;
         IInGameConsole::QueueCommand(line);
         ++count;
     }
     // Without a frame count the run ends with the script: the game exits the normal way after the last
-    // line, and a generous frame limit still ends a run whose exit never comes.
+    // line (a screenshot tour ends it itself once its own script is done), and a generous frame limit still
+    // ends a run whose exit never comes.
     if (options.m_Frames < 0)
     {
-        IInGameConsole::QueueCommand("exit");
+        if (!startsTour)
+            IInGameConsole::QueueCommand("exit");
         options.m_Frames = count + 100000;
     }
     return true;

@@ -563,9 +563,10 @@ bool CPackageCreator::CanAddToPackage(const std::string& fileName)
         const uint32_t got = reader->Read(start, sizeof start);
         return !(got == sizeof start && ToLowerAsciiCopy(std::string(start, sizeof start)) == "<group name");
     }
-    // JSON files of a content folder are data the game reads (descriptors of carousels and the like).
+    // JSON files of a content folder are data the game reads (descriptors of carousels and the like), and a
+    // screenshot tour's script is read by the game that runs it.
     if (extension == "nilofont" || extension == "lipbcha" || extension == "lipbtex" ||
-        extension == "nilobinproj" || extension == "tovraatlas" || extension == "json")
+        extension == "nilobinproj" || extension == "tovraatlas" || extension == "json" || extension == "script")
         return true;
     if (extension == "niloproject")
         return !exists(fileName.substr(0, fileName.size() - 7) + "binproj");

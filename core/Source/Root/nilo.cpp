@@ -14,6 +14,8 @@
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/BuildSettings/CResourceInformationManager.h"
 #include "core/Source/BuildSettings/CTextureInformationManager.h"
+#include "core/Source/SchemaAndProperty/CSchemaSelection.h"
+#include "core/Source/ScreenshotGenerator/CScreenshotGenerator.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursor.h"
@@ -263,6 +265,17 @@ class CNilo::CEnvironment final : public IFileSystemEnvironment,
 {
 public:
     explicit CEnvironment(CNilo& root) : m_Root(root) {}
+
+    // The package builder's question: until a gather or a used-texture list told the report anything, every
+    // file counts as used, or a package built first would lose every picture, sound and movie.
+    bool IsResourceKnown(const std::string& name) override
+    {
+        const std::shared_ptr<CResourceInformationManager>& report = g_ResourceInformationManager;
+        if (!report || !report->HoldsInformation())
+            return true;
+        // Textures are kept lower-cased; the content's names may be in any letter case.
+        return report->IsResourceUsed(name) || report->IsResourceUsed(ToLowerAsciiCopy(name));
+    }
 
     // The scene's questions.
     bool IsCurrentDevice(const std::string& name) override { return IsDeviceNamed(m_Root.GetDevice().get(), name); }
@@ -650,6 +663,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
     exec::RegisterCommands(*g_RootCommands);
     g_GameCommands = std::make_unique<CConsoleCommands>("game");
     CProjectCommands::RegisterCommands(*g_GameCommands);
+    SetScreenshotTourStarter(&CScreenshotGenerator::Start);
     root.m_EditorMode = params.m_EditorMode != 0;
     root.m_DeviceForced = params.m_DeviceForced != 0;
     root.m_DebugMode = params.m_DebugMode;
@@ -736,8 +750,10 @@ INilo* CNilo::Initialize(const SInitParams& params)
     g_Cursor = std::make_shared<CCursor>();
     g_CurveManager = CCurveManager::GetInstance();
     g_CurveManager->Load();
-    g_TextureInformationManager = std::make_shared<CTextureInformationManager>();
-    g_ResourceInformationManager = std::make_shared<CResourceInformationManager>();
+    g_TextureInformationManager = CTextureInformationManager::GetInstance();
+    g_ResourceInformationManager = CResourceInformationManager::Create();
+    CResourceInformationManager::SetProjectLoader([](const std::string& file)
+                                                  { return g_Root ? g_Root->LoadProject(file, 0, 0) : nullptr; });
 
     root.ReadLocalizeTestSettings();
 
@@ -853,6 +869,7 @@ void CNilo::FinalizeLocked()
     g_CurveManager.reset();
     g_TextureInformationManager.reset();
     g_ResourceInformationManager.reset();
+    CResourceInformationManager::SetProjectLoader(nullptr);
     g_Cursor.reset();
     CEffectManager::Release();
 
@@ -891,6 +908,7 @@ void CNilo::FinalizeLocked()
     g_NamedNodes.clear();
 
     g_GameCommands.reset();
+    SetScreenshotTourStarter(nullptr);
     g_RootCommands.reset();
     SceneServices().m_Environment = nullptr;
     SceneServices().m_GestureQuestions = nullptr;
@@ -1206,6 +1224,11 @@ void CNilo::GetWindowSize(int32_t& width, int32_t& height)
 bool CNilo::HasName(const std::string& name)
 {
     return std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end();
+}
+
+std::shared_ptr<CSchemaSelection> CNilo::CreateSchemaSelection()
+{
+    return CSchemaSelection::Create();
 }
 
 std::shared_ptr<IDropDownList> CNilo::CreateDropDownList(int32_t type)

@@ -28,6 +28,7 @@ class CProject;
 class CRttiClass;
 class CResourceInformationManager;
 class CTextureInformationManager;
+class CSchemaSelection;
 class CXMLSaxParser;
 class IAnalyticsService;
 class IAudioDevice;
@@ -218,6 +219,8 @@ public:
     // A new empty drop-down list of the property type, for an editor's own lists; empty for a type no list
     // holds.
     virtual std::shared_ptr<IDropDownList> CreateDropDownList(int32_t type) = 0;
+    // A new empty multi-object selection for an editor's property grid.
+    virtual std::shared_ptr<CSchemaSelection> CreateSchemaSelection() = 0;
 };
 
 class CNilo final : public INilo
@@ -342,6 +345,7 @@ public:
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override;
     std::shared_ptr<CHierarchy> CreateHierarchy(bool creationFlag1, bool creationFlag2) override;
     std::shared_ptr<IDropDownList> CreateDropDownList(int32_t type) override;
+    std::shared_ptr<CSchemaSelection> CreateSchemaSelection() override;
     const SLocalizeTestSettings& GetLocalizeTestSettings() override { return m_LocalizeTest; }
     std::shared_ptr<IAudioDevice> GetAudio() override;
     std::shared_ptr<CMusicManager> GetMusicManager() override;

@@ -45,6 +45,11 @@ std::string EncodeLipsyncCharacterMapBinary(const LipsyncCharacterMap& map);
 bool WriteLipsyncCharacterMapBinary(IStreamWriter* writer, const LipsyncCharacterMap& map);
 // The bitmaps a map uses, sorted, each once; false when the map does not load.
 bool GetLipsyncCharacterBitmaps(const std::string& name, std::vector<std::string>& out);
+// The texture report's name for the same question.
+inline bool CollectLipCharTextures(const std::string& name, std::vector<std::string>& out)
+{
+    return GetLipsyncCharacterBitmaps(name, out);
+}
 // Writes the binary twin of the named map into the folder through the file system's write stream (a
 // temporary file put in place once complete); outPath receives folder + "/" + the twin's name.
 bool ConvertLipsyncCharacterMap(const std::string& name, const std::string& folder, std::string& outPath,

@@ -34,6 +34,7 @@ bool CProject_Song::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Min Delay", &CProject_Song::m_MinDelay));
     type->AddField(CreateField("", "Max Delay", &CProject_Song::m_MaxDelay));
     type->AddField(CreateField("", "Editor Only", &CProject_Song::m_EditorOnly));
+    type->AddField(CreateField("Editor Only", "CE_Only", &CProject_Song::m_CEOnly) | FieldFlags(0x01));
     return true;
 }
 

@@ -29,6 +29,8 @@ public:
     float GetRemainingTime() const;
     bool IsActive() const;
     std::string GetFileName() const;
+    // Bonus music of the collector's edition only.
+    bool IsCEOnly() const { return m_CEOnly; }
     void PauseSound();
     void SetManagerVolume(float volume);
     bool IsFadingOut() const { return m_Fading && m_FadeRate < 0.0f; }
@@ -52,6 +54,7 @@ private:
     float m_MinDelay = 0.0f;
     float m_MaxDelay = 0.0f;
     bool m_EditorOnly = false;
+    bool m_CEOnly = false;
 
     float m_DelayLeft = 0.0f;
     bool m_DelayPending = false;

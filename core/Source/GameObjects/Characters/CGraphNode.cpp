@@ -24,19 +24,19 @@ bool CGraphNode::ChangeActive(bool active)
 
 namespace
 {
-constexpr const char* kOnEnter = "OnEnter";
-constexpr const char* kOnLeave = "OnLeave";
+constexpr const char* kNodeOnEnter = "OnEnter";
+constexpr const char* kNodeOnLeave = "OnLeave";
 } // namespace
 
 bool CGraphNode::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     s_ActiveField.Set(type->AddField(CreateField("", "Active", &CGraphNode::m_Active)));
     type->AddField(CreateField("", "Character Scale", &CGraphNode::m_CharacterScale));
-    for (const char* list : {kOnEnter, kOnLeave})
+    for (const char* list : {kNodeOnEnter, kNodeOnLeave})
         type->AddField(SetFieldFlags(CreateField("Events", list), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
-    type->AddTrigger(CreateTrigger<>(kOnEnter));
-    type->AddTrigger(CreateTrigger<>(kOnLeave));
+    type->AddTrigger(CreateTrigger<>(kNodeOnEnter));
+    type->AddTrigger(CreateTrigger<>(kNodeOnLeave));
     return true;
 }
 
@@ -66,13 +66,13 @@ void CGraphNode::Update(float frameTime)
 
 void CGraphNode::FireEnter()
 {
-    FireTrigger(kOnEnter);
-    FireActions(kOnEnter);
+    FireTrigger(kNodeOnEnter);
+    FireActions(kNodeOnEnter);
 }
 
 void CGraphNode::FireLeave()
 {
-    FireTrigger(kOnLeave);
-    FireActions(kOnLeave);
+    FireTrigger(kNodeOnLeave);
+    FireActions(kNodeOnLeave);
 }
 } // namespace Tovra

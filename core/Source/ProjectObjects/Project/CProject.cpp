@@ -270,7 +270,10 @@ void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
     {
         int32_t useSave = 0;
         if (std::shared_ptr<IConfig> config = SceneServices().m_Config)
+        {
             config->GetInt("USE_SAVE", useSave);
+            config->GetBool("GenerateScreenshots", m_GenerateScreenshots);
+        }
         m_SavingDisabled = useSave == 0;
     }
     if (hierarchy)

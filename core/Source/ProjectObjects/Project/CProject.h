@@ -149,6 +149,10 @@ public:
     // The next frame drawn is saved as a picture in the player's screenshots folder, beside the profiles
     // ("Screenshot_0001.png" and on, the first name not taken): what Print Screen asks for.
     void RequestScreenshot() { m_ScreenshotRequested = true; }
+    // The screenshot tour's switch ("GenerateScreenshots" in the settings): a generator entering a location
+    // starts the tour by itself.
+    bool IsGeneratingScreenshots() const { return m_GenerateScreenshots; }
+    void SetGeneratingScreenshots(bool on) { m_GenerateScreenshots = on; }
     // Tells the player the screen is too small for the windowed mode: the dialog of class
     // "CInfoBadScreenSizeDialog", when the project has one, over the active location.
     void ShowBadScreenSizeDialog();
@@ -424,6 +428,7 @@ private:
     bool m_FullscreenDisabled = false;
     bool m_FullscreenNow = false;
     bool m_ScreenshotRequested = false;
+    bool m_GenerateScreenshots = false;
     bool m_AspectCorrection = false;
     SScreenSize m_SeenFullscreenResolution;
 
