@@ -147,6 +147,7 @@ def main():
     write_gallery_art(folder)
     write_chain_art(folder)
     __import__("demo_art_lighthouse").write(folder)
+    __import__("demo_art_cottage").write(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

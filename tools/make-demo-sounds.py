@@ -285,6 +285,7 @@ EFFECT_SCRIPTS = {
     "bell.snd": "fx_bell.wav", "steps.snd": "fx_steps.wav", "achievement.snd": "fx_achievement.wav",
     "solved.snd": "fx_solved.wav", "ending.snd": "fx_ending.wav",
 }
+__import__("demo_sounds_cottage").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 
