@@ -45,7 +45,8 @@ const std::map<std::string, std::string> kPlaceNodes = {
     // The bonus chapter's way in and first rooms.
     {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
     {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
-    {"Foot from the cottage", "demo.Standard.Lighthouse"},
+    {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
+    {"Foot, both doors open", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
 };
 
@@ -793,6 +794,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"cottage", "cottage_background.png", 0, 0, {{100, 150}, {450, 200}, {760, 560}}},
         {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {700, 620}}},
         {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
+        // The cottage's back door open on the courtyard: its sky, its tree and its flagstones.
+        {"back-door-open", "cottage_back_door_open.png", 40, 220, {{70, 300}, {80, 400}, {120, 480}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;
