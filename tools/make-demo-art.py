@@ -150,6 +150,8 @@ def main():
     __import__("demo_art_hall_safe").write_art(folder)
     __import__("demo_art_attic_sewing").write_art(folder)
     __import__("demo_art_workshop_bench").write_art(folder)
+    __import__("demo_art_lighthouse").write(folder)
+    __import__("demo_art_cottage").write(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
