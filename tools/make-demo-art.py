@@ -146,6 +146,8 @@ def main():
     write_map_art(folder)
     write_gallery_art(folder)
     write_chain_art(folder)
+    __import__("demo_art_courtyard").write_courtyard_art(folder)
+    __import__("demo_art_boathouse").write_boathouse_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
