@@ -67,11 +67,11 @@ def shooting_range():
 
 def sight():
     """The window the gun reaches: a brass frame as wide as one row of three cowboys, faintly lit inside."""
-    image, draw = rgba(172, 298)
-    draw.rectangle((0, 0, 171, 297), fill=(255, 240, 200, 40))
-    draw.rectangle((0, 0, 171, 297), outline=(200, 160, 60), width=4)
-    draw.rectangle((4, 4, 167, 293), outline=(110, 80, 24), width=1)
-    for x, y in ((0, 0), (160, 0), (0, 286), (160, 286)):
+    image, draw = rgba(168, 298)
+    draw.rectangle((0, 0, 167, 297), fill=(255, 240, 200, 40))
+    draw.rectangle((0, 0, 167, 297), outline=(200, 160, 60), width=4)
+    draw.rectangle((4, 4, 163, 293), outline=(110, 80, 24), width=1)
+    for x, y in ((0, 0), (156, 0), (0, 286), (156, 286)):
         draw.rectangle((x, y, x + 11, y + 11), fill=(220, 180, 70), outline=(90, 60, 20))
     return image
 
