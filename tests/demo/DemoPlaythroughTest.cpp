@@ -46,6 +46,8 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
     {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
     {"Foot from the cottage", "demo.Standard.Lighthouse"},
+    {"Courtyard", "demo.Standard.Courtyard"},     {"Boathouse", "demo.Standard.Boathouse"},
+    {"Foot from the boathouse", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
 };
 
