@@ -59,9 +59,10 @@ def shooting_range():
         ry = y - RANGE[1] + 70
         draw.rectangle((24, ry, 576, ry + 8), fill=(110, 80, 40), outline=(50, 30, 12))
     shaded_box(draw, (24, 330, 576, 392), (120, 84, 44), (50, 30, 12), bevel=4)
-    f = font(22)
-    draw.text((332, 362), "TIN COWBOYS", font=f, fill=(40, 20, 8), anchor="mm")
-    draw.text((330, 360), "TIN COWBOYS", font=f, fill=(250, 220, 120), anchor="mm")
+    # The sign stands between the gun's frame and the counter of cowboys left.
+    f = font(18)
+    draw.text((432, 370), "TIN COWBOYS", font=f, fill=(40, 20, 8), anchor="mm")
+    draw.text((430, 368), "TIN COWBOYS", font=f, fill=(250, 220, 120), anchor="mm")
     return image
 
 

@@ -790,6 +790,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // flagstones left of the compass.
         {"foot", "lighthouse_background.png", 0, 0, {{300, 200}, {650, 250}, {700, 650}}},
         {"cottage", "cottage_background.png", 0, 0, {{600, 300}, {200, 200}, {800, 650}}},
+        // The courtyard's wall between the well's roof and the sundial, the cobbles right of the dial's pedestal
+        // and left of the flagstone; the boathouse's wall between the stall and the dark corner, and its floor.
+        {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
+        {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {150, 640}, {80, 580}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;
