@@ -35,6 +35,8 @@ const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 constexpr float kCowboy21X = 318.0f, kCowboy21Y = 295.0f, kEmptyX = 250.0f, kEmptyY = 440.0f;
 constexpr float kLever2X = 590.0f, kLever2Y = 296.0f, kCordX = 48.0f, kCordY = 210.0f;
 constexpr float kHookX = 656.0f, kHookY = 150.0f, kDarkX = 850.0f, kDarkY = 500.0f;
+// The HUD's hint button.
+constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
 SDriverRun RunWalk(const std::string& name, const std::string& walk)
 {
@@ -75,16 +77,20 @@ TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
         reads.push_back(std::string("cd \"") + piece + "\"");
         reads.push_back("getp Transformation Position");
     }
-    // The hook without a lamp and the dark corner first, each with a word.
+    // The hint button first, whose comment names the range's rule; the hook without a lamp and the dark
+    // corner each with a word.
     const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
                              ClickAfter(kHookX, kHookY, 10) + Caption() + ClickAfter(kDarkX, kDarkY, 20) +
                              Caption() + "@+60\n" + ConsoleAfter(reads) + boathouse + ConsoleAfter(reads, 10);
     const SDriverRun run = RunWalk("boathouse", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
-    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_hook_empty", "demo_bh_too_dark"}))
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_bh_hint_range", "demo_bh_hook_empty", "demo_bh_too_dark"}))
         << out;
+    EXPECT_NE(out.find("Found Hint On Minigame: ShootingRange"), std::string::npos);
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"ShootingRange\"", "Playing sound 'wrong.snd'",
                                         "Playing sound 'miss.snd'", "Playing sound 'lever.snd'",
                                         "Playing sound 'tin.snd'", "Finish Minigame from \"ShootingRange\"",

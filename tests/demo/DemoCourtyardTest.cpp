@@ -30,6 +30,8 @@ const char* const kParts[] = {"3735928559:160:0:0:0:0:0:0:0:2:10", "3735928559:1
 // courtyard.xml: the well's lid at (130, 300), its sockets 110 apart; the sundial's hub and the gate.
 constexpr float kRedX = 185.0f, kBlueX = 295.0f, kUpperY = 355.0f, kLowerY = 470.0f;
 constexpr float kHubX = 700.0f, kHubY = 350.0f, kGateX = 920.0f, kGateY = 460.0f;
+// The HUD's hint button.
+constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
 SDriverRun RunWalk(const std::string& name, const std::string& walk)
 {
@@ -77,7 +79,8 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
 {
     const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
     ASSERT_FALSE(courtyard.empty()) << "the playthrough has no courtyard";
-    // Before anything, the empty hub and the locked gate each say why they wait.
+    // Before anything the hint button, whose comment names the well's rule; the empty hub and the locked
+    // gate each say why they wait.
     std::vector<std::string> reads = {kWell, "getp Logic Finished", kSundial, "getp Logic Finished", kGate,
                                       "getp Logic m_CurState"};
     for (const std::string& line : ReadSockets())
@@ -88,6 +91,7 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
         reads.push_back("getp \"Current Angle\"");
     }
     const std::string walk = PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
                              ClickAfter(kHubX, kHubY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
                              ClickAfter(kGateX, kGateY, 20) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
                              "@+60\n" + ConsoleAfter(reads) + courtyard + ConsoleAfter(reads, 10);
@@ -95,8 +99,10 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
-    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_cy_sundial_empty", "demo_cy_gate_locked"}))
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_cy_hint_well", "demo_cy_sundial_empty", "demo_cy_gate_locked"}))
         << out;
+    EXPECT_NE(out.find("Found Hint On Minigame: WellLid"), std::string::npos);
     EXPECT_NE(out.find("Playing sound 'wrong.snd'"), std::string::npos);
     EXPECT_NE(out.find("Playing sound 'locked.snd'"), std::string::npos);
     // The well first, each stone heard as it leaves and as it settles, the gear from its bucket onto the hub,
