@@ -147,6 +147,7 @@ def main():
     write_gallery_art(folder)
     write_chain_art(folder)
     __import__("demo_art_lighthouse").write(folder)
+    __import__("demo_art_cottage").write(folder)
     __import__("demo_art_courtyard").write_courtyard_art(folder)
     __import__("demo_art_boathouse").write_boathouse_art(folder)
 

@@ -285,20 +285,8 @@ EFFECT_SCRIPTS = {
     "bell.snd": "fx_bell.wav", "steps.snd": "fx_steps.wav", "achievement.snd": "fx_achievement.wav",
     "solved.snd": "fx_solved.wav", "ending.snd": "fx_ending.wav",
 }
-# The bonus chapter's courtyard and boathouse: a stone sliding in its groove and settling in its socket, a stone
-# ring turning a notch, the fair's cork gun and a tin cowboy knocked over.
-EFFECTS.update({
-    "fx_token_slide.wav": lambda: sequence([knock(260.0 + 30 * (k % 3), 0.08, 61 + k) for k in range(5)], 0.05),
-    "fx_token_set.wav": lambda: sequence([knock(180.0, 0.12, 71), tone([(240.0, 0.4)], 0.25, 14.0)], 0.03),
-    "fx_ring_turn.wav": lambda: sequence([knock(520.0, 0.05, 81), knock(380.0, 0.08, 83), knock(520.0, 0.05, 85)], 0.18),
-    "fx_shot.wav": lambda: sequence([knock(1500.0, 0.04, 91), knock(200.0, 0.1, 93)], 0.01),
-    "fx_tin.wav": lambda: sequence([knock(1500.0, 0.04, 95), tone([(1240.0, 0.4), (1890.0, 0.25), (2730.0, 0.15)],
-                                                                  0.5, 9.0, noise_level=0.1, seed=97)], 0.05),
-})
-EFFECT_SCRIPTS.update({
-    "token_slide.snd": "fx_token_slide.wav", "token_set.snd": "fx_token_set.wav",
-    "ring_turn.snd": "fx_ring_turn.wav", "shot.snd": "fx_shot.wav", "tin.snd": "fx_tin.wav",
-})
+__import__("demo_sounds_cottage").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_courtyard").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 
