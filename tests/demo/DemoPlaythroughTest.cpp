@@ -45,7 +45,9 @@ const std::map<std::string, std::string> kPlaceNodes = {
     // The bonus chapter's way in and first rooms.
     {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
     {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
-    {"Foot from the cottage", "demo.Standard.Lighthouse"},
+    {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
+    {"Foot, both doors open", "demo.Standard.Lighthouse"},
+    {"Cottage for the courtyard", "demo.Standard.Cottage"},
     {"Courtyard", "demo.Standard.Courtyard"},     {"Boathouse", "demo.Standard.Boathouse"},
     {"Foot from the boathouse", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
@@ -795,6 +797,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"cottage", "cottage_background.png", 0, 0, {{100, 150}, {450, 200}, {760, 560}}},
         {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {700, 620}}},
         {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
+        // The cottage's back door open on the courtyard: its sky, its tree and its flagstones.
+        {"back-door-open", "cottage_back_door_open.png", 40, 220, {{70, 300}, {80, 400}, {120, 480}}},
         // The courtyard's wall between the well's roof and the sundial, the cobbles right of the dial's pedestal
         // and left of the flagstone; the boathouse's wall between the stall and the dark corner, and its floor.
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
