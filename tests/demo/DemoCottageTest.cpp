@@ -147,4 +147,30 @@ TEST(DemoCottage, GrandfathersBlocksSpellTheWordThatOpensTheBackDoor)
         << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
+// A player who closes the game with a block taken from its slot in the hand finds it back in its slot when
+// the game goes on (it used to be lost, the word never spelled), and spells the word as before.
+TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
+{
+    const std::string taken = PlaythroughTo("Cottage again") + ClickAfter(712.0f, 448.0f, 20) + "@+30\n";
+    const SDriverRun closed = Walk("cottage-block-closed", taken);
+    ASSERT_EQ(closed.m_ExitCode, 0) << closed.m_Output;
+    ASSERT_NE(closed.m_Output.find("Grabbing item LetterD"), std::string::npos) << closed.m_Output;
+    // Play goes on from the save: after the ending it asks the chapter, and the house's card continues it.
+    const std::string cottage = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t blocks = cottage.find("@+20 mouse_move 712 448");
+    ASSERT_NE(blocks, std::string::npos) << cottage;
+    const std::string goOn = ClickAfter(kPlayButtonX, kPlayButtonY, 30) +
+                             ClickAfter(kHouseChapterX, kHouseChapterY, kChapterClickDelay) + "@+120\n" +
+                             ConsoleAfter({kFirstSlot, "getp \"Inserted item\""}) + cottage.substr(blocks);
+    const SDriverRun continued = RunDemoDriver("--frames " + std::to_string(FramesOf(goOn).m_LastFrame + 30) +
+                                                   InputScriptArguments("cottage-block-continued.input", goOn),
+                                               std::string(), "cottage-block-closed", false);
+    ASSERT_EQ(continued.m_ExitCode, 0) << continued.m_Output;
+    EXPECT_NE(continued.m_Output.find("Entering map demo.Standard.Cottage"), std::string::npos) << continued.m_Output;
+    const std::vector<std::string> first = GetpValues(continued.m_Output, "Inserted item");
+    ASSERT_EQ(first.size(), 1u) << continued.m_Output;
+    EXPECT_TRUE(first[0].ends_with(":201:0:0:0:0:0:0:0:4:23")) << "the D in the first slot again: " << first[0];
+    EXPECT_NE(continued.m_Output.find("cottage: the blocks spell YARD"), std::string::npos) << continued.m_Output;
+    EXPECT_EQ(FirstErrorLine(continued.m_Output), "");
+}
 } // namespace Tovra::Test::Cottage

@@ -25,6 +25,20 @@ float ContentScaleFactor()
     return loadInfo ? loadInfo->GetTextureScale() : 1.0f;
 }
 
+bool InsertIntoHolder(const std::shared_ptr<CRttiClass>& holder, const std::shared_ptr<CRttiClass>& sender,
+                      const std::shared_ptr<CItem>& item)
+{
+    if (CallReflected(holder, "InsertItem", sender, item))
+        return true;
+    if (!holder)
+        return false;
+    Function<bool(std::shared_ptr<CItem>)> answering;
+    if (!holder->BindFunction("InsertItem", answering) || !answering.IsValid())
+        return false;
+    answering.Call(SEventCallInfo{sender}, item);
+    return true;
+}
+
 std::shared_ptr<CPanel> CreateDisplayPanel(CWidget& owner, const char* name)
 {
     CHierarchy* hierarchy = owner.GetHierarchyPtr();
