@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
