@@ -26,6 +26,7 @@ constexpr const char* kLetterTray = "cd \"3735928559:201:0:0:0:0:0:0:0:4:1\"";
 constexpr const char* kBackDoor = "cd \"3735928559:201:0:0:0:0:0:0:0:1:1\"";
 constexpr const char* kToCourtyard = "cd \"3735928559:201:0:0:0:0:0:0:0:1:20\"";
 constexpr const char* kFirstSlot = "cd \"3735928559:201:0:0:0:0:0:0:0:4:10\"";
+constexpr const char* kYardNote = "cd \"3735928559:89:0:0:0:0:0:0:0:200:1\"";
 // The back door's middle (cottage.xml puts the 140 x 316 door at 40, 220).
 constexpr float kBackDoorX = 110.0f;
 constexpr float kBackDoorY = 380.0f;
@@ -113,21 +114,21 @@ TEST(DemoCottage, HalfAKeyDoesNotTurnTheStairDoor)
     EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"1"}) << "back in the bar";
 }
 // Grandfather's blocks, found behind the portrait, lie in the tray as D, R, A, Y; the back door is locked
-// and says so. Six clicks carry them into YARD: the board finishes and opens the back door on the way to
-// the courtyard.
+// and says so. Six clicks carry them into YARD: the board finishes, opens the back door on the way to the
+// courtyard and notes the word in the diary.
 TEST(DemoCottage, GrandfathersBlocksSpellTheWordThatOpensTheBackDoor)
 {
     const std::string read = "getp Logic Finished";
     const std::string walk =
         PlaythroughTo("Cottage again") +
         ConsoleAfter({"sound.logsounds 1", kLetterTray, read, kFirstSlot, "getp \"Inserted item\"", kToCourtyard,
-                      "getp \"|General|Graphics\" Visible"},
+                      "getp \"|General|Graphics\" Visible", kYardNote, "getp unlocked"},
                      5) +
         ClickAfter(kBackDoorX, kBackDoorY, 5) +
         ConsoleAfter({kCommentLabel, "getp Caption", kBackDoor, "getp Logic m_CurState"}, 20) +
         PlaythroughBetween("Cottage again", "Foot, both doors open") +
         ConsoleAfter({kLetterTray, read, kBackDoor, "getp Logic m_CurState", kToCourtyard,
-                      "getp \"|General|Graphics\" Visible"});
+                      "getp \"|General|Graphics\" Visible", kYardNote, "getp unlocked"});
     const SDriverRun run = Walk("cottage-letters", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
@@ -140,6 +141,8 @@ TEST(DemoCottage, GrandfathersBlocksSpellTheWordThatOpensTheBackDoor)
         << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), (std::vector<std::string>{"Default", "Open"})) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+    // The word is kept in grandfather's notes in the diary.
+    EXPECT_EQ(GetpValues(run.m_Output, "unlocked"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"Playing sound 'locked.snd'", "Playing sound 'block.snd'",
                                                   "Finish Minigame from \"LetterTray\"",
                                                   "cottage: the blocks spell YARD", "Playing sound 'door.snd'"}),
