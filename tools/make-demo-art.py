@@ -152,6 +152,8 @@ def main():
     __import__("demo_art_workshop_bench").write_art(folder)
     __import__("demo_art_lighthouse").write(folder)
     __import__("demo_art_cottage").write(folder)
+    __import__("demo_art_courtyard").write_courtyard_art(folder)
+    __import__("demo_art_boathouse").write_boathouse_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

@@ -47,6 +47,9 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
     {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
     {"Foot, both doors open", "demo.Standard.Lighthouse"},
+    {"Cottage for the courtyard", "demo.Standard.Cottage"},
+    {"Courtyard", "demo.Standard.Courtyard"},     {"Boathouse", "demo.Standard.Boathouse"},
+    {"Foot from the boathouse", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
 };
 
@@ -890,6 +893,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
         // The cottage's back door open on the courtyard: its sky, its tree and its flagstones.
         {"back-door-open", "cottage_back_door_open.png", 40, 220, {{70, 300}, {80, 400}, {120, 480}}},
+        // The courtyard's wall between the well's roof and the sundial, the cobbles right of the dial's pedestal
+        // and left of the flagstone; the boathouse's wall between the stall and the dark corner, and its floor.
+        {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
+        {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {150, 640}, {80, 580}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},

@@ -1,0 +1,158 @@
+// The boathouse end to end: the player comes down the courtyard's steps as the playthrough does. The fair's
+// shooting range is solved with its levers and three shots of its four bullets and gives the lamp; hung on its
+// hook, the lamp lights the dark corner and opens the tackle box, packed by three drags, whose rope hoists the
+// water door on the shore path. A row shot before it is in the frame loses the cowboy left outside; spent
+// bullets say so, the cord stands the cowboys up again, and the HUD's skip still gives the prize. Before the
+// lamp the hook and the dark corner say why nothing is to be done there. The console reads the minigames'
+// state, the log their events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::DemoBoathouse
+{
+namespace
+{
+const std::string kRange = "cd \"3735928559:161:0:0:0:0:0:0:0:1:0\"";
+const char* const kRows[] = {"3735928559:161:0:0:0:0:0:0:0:1:10", "3735928559:161:0:0:0:0:0:0:0:1:11",
+                             "3735928559:161:0:0:0:0:0:0:0:1:12"};
+// The second row's left and right cowboys.
+const std::string kCowboy21 = "cd \"3735928559:161:0:0:0:0:0:0:0:1:23\"";
+const std::string kCowboy23 = "cd \"3735928559:161:0:0:0:0:0:0:0:1:25\"";
+const std::string kLampPrize = "cd \"3735928559:161:0:0:0:0:0:0:0:2:2\"";
+const std::string kDarkness = "cd \"3735928559:161:0:0:0:0:0:0:0:3:1\"";
+const std::string kHook = "cd \"3735928559:161:0:0:0:0:0:0:0:3:2\"";
+const std::string kTackleBox = "cd \"3735928559:161:0:0:0:0:0:0:0:4:0\"";
+const char* const kTackle[] = {"3735928559:161:0:0:0:0:0:0:0:4:11", "3735928559:161:0:0:0:0:0:0:0:4:12",
+                               "3735928559:161:0:0:0:0:0:0:0:4:13"};
+const std::string kWaterDoor = "cd \"3735928559:161:0:0:0:0:0:0:0:5:1\"";
+const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+// boathouse.xml: the second row's left cowboy where the row starts, an empty corner of the gun's frame, the
+// second row's lever, the cord, the lamp hook and the dark corner.
+constexpr float kCowboy21X = 318.0f, kCowboy21Y = 295.0f, kEmptyX = 250.0f, kEmptyY = 440.0f;
+constexpr float kLever2X = 590.0f, kLever2Y = 296.0f, kCordX = 48.0f, kCordY = 210.0f;
+constexpr float kHookX = 656.0f, kHookY = 150.0f, kDarkX = 850.0f, kDarkY = 500.0f;
+// The HUD's hint button.
+constexpr float kHintX = 980.0f, kHintY = 660.0f;
+
+SDriverRun RunWalk(const std::string& name, const std::string& walk)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name + "-run");
+}
+
+std::vector<std::string> ReadRange()
+{
+    std::vector<std::string> reads = {kRange, "getp Logic Finished", "getp \"Bullets left\"", "getp \"Cowboys left\""};
+    for (const char* row : kRows)
+    {
+        reads.push_back(std::string("cd \"") + row + "\"");
+        reads.push_back("getp \"Current Shift\"");
+    }
+    return reads;
+}
+
+std::string Caption()
+{
+    return ConsoleAfter({kCommentLabel, "getp Caption"}, 10);
+}
+} // namespace
+
+TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
+{
+    const std::string boathouse = PlaythroughBetween("Boathouse", "Foot from the boathouse");
+    ASSERT_FALSE(boathouse.empty()) << "the playthrough has no boathouse";
+    std::vector<std::string> reads = ReadRange();
+    for (const std::string& line : {kTackleBox, std::string("getp Logic Finished"), kHook,
+                                    std::string("getp Logic m_CurState"), kWaterDoor,
+                                    std::string("getp Logic m_CurState"), kDarkness,
+                                    std::string("getp \"|General|Graphics.Visible\"")})
+        reads.push_back(line);
+    for (const char* piece : kTackle)
+    {
+        reads.push_back(std::string("cd \"") + piece + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    // The hint button first, whose comment names the range's rule; the hook without a lamp and the dark
+    // corner each with a word.
+    const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
+                             ClickAfter(kHookX, kHookY, 10) + Caption() + ClickAfter(kDarkX, kDarkY, 20) +
+                             Caption() + "@+60\n" + ConsoleAfter(reads) + boathouse + ConsoleAfter(reads, 10);
+    const SDriverRun run = RunWalk("boathouse", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_bh_hint_range", "demo_bh_hook_empty", "demo_bh_too_dark"}))
+        << out;
+    EXPECT_NE(out.find("Found Hint On Minigame: ShootingRange"), std::string::npos);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"ShootingRange\"", "Playing sound 'wrong.snd'",
+                                        "Playing sound 'miss.snd'", "Playing sound 'lever.snd'",
+                                        "Playing sound 'tin.snd'", "Finish Minigame from \"ShootingRange\"",
+                                        "ShootingRange OnFinished", "Collect Item from \"Lamp\"",
+                                        "Good Use \"Lamp\" Item", "Start Minigame from \"TackleBox\"",
+                                        "Playing sound 'pickup.snd'", "Playing sound 'putting.snd'",
+                                        "Finish Minigame from \"TackleBox\"", "TackleBox OnFinished",
+                                        "Collect Item from \"Rope\"", "Good Use \"Rope\" Item",
+                                        "Playing sound 'door.snd'", "Leave \"Boathouse\" Level",
+                                        "Entering map demo.Standard.Lighthouse"}),
+              "");
+    // Three shots of three: nine tin cowboys, a bullet to spare; the rows moved two, one and two steps.
+    EXPECT_EQ(CountOf(out, "Playing sound 'tin.snd'"), 9u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'lever.snd'"), 5u);
+    EXPECT_EQ(out.find("OnNoBulletsLeft"), std::string::npos);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(GetpValues(out, "Bullets left"), (std::vector<std::string>{"4", "1"}));
+    EXPECT_EQ(GetpValues(out, "Cowboys left"), (std::vector<std::string>{"9", "0"}));
+    EXPECT_EQ(GetpValues(out, "Current Shift"), (std::vector<std::string>{"0", "0", "0", "2", "1", "2"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default", "Lit", "Open"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "0"}));
+    // Packed where the tray's cells take them: the tin upright at the right, the reel below, the rod case left.
+    const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(places.size(), 6u) << out;
+    EXPECT_EQ(std::vector<std::string>(places.begin() + 3, places.end()),
+              (std::vector<std::string>{"120:0", "40:40", "0:0"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoBoathouse, ARowShotOutOfTheFrameLosesACowboyTheCordStandsThemUpAndTheSkipGivesTheLamp)
+{
+    // The second row stands a step right of the frame: its left cowboy shot there takes his middle neighbour
+    // down, but the right one stands outside the frame and the row no longer moves. Three shots into the
+    // frame's empty corner spend the gun, which says so; the cord stands every cowboy up with four bullets,
+    // and the HUD's skip (120 x 44 at 890, 20) and its question's OK give the prize all the same.
+    const std::string walk =
+        PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(kCowboy21X, kCowboy21Y, 20) + ClickAfter(kLever2X, kLever2Y, 30) + "@+30\n" + ConsoleAfter(ReadRange()) +
+        ConsoleAfter({kCowboy21, "getp \"|General|Graphics.Visible\"", kCowboy23, "getp \"|General|Graphics.Visible\""}) +
+        ClickAfter(kEmptyX, kEmptyY, 20) + ClickAfter(kEmptyX, kEmptyY, 20) + ClickAfter(kEmptyX, kEmptyY, 20) +
+        Caption() + ConsoleAfter(ReadRange()) + ClickAfter(kCordX, kCordY, 30) + "@+30\n" + ConsoleAfter(ReadRange()) +
+        ConsoleAfter({kCowboy21, "getp \"|General|Graphics.Visible\""}) + ClickAfter(950.0f, 42.0f, 60) +
+        ClickAfter(432.0f, 458.0f, 30) + "@+60\n" + ConsoleAfter({kRange, "getp Logic Finished", kLampPrize,
+                                                                  "getp \"|General|Graphics.Visible\""});
+    const SDriverRun run = RunWalk("boathouse-range", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Bullets left"), (std::vector<std::string>{"3", "0", "4"}));
+    EXPECT_EQ(GetpValues(out, "Cowboys left"), (std::vector<std::string>{"7", "7", "9"}));
+    // The shot row stays where it stood: its lever moves nothing.
+    EXPECT_EQ(GetpValues(out, "Current Shift"),
+              (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'tin.snd'"), 2u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'shot.snd'"), 3u) << "the three misses";
+    EXPECT_EQ(CountOf(out, "ShootingRange OnNoBulletsLeft"), 1u);
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_bh_no_bullets"});
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1", "1", "1"}))
+        << "the fallen cowboy stands again; the lamp is the prize";
+    EXPECT_NE(out.find("Skipping MG ShootingRange"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "0", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoBoathouse

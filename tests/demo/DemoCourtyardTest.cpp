@@ -1,0 +1,175 @@
+// The courtyard end to end: the player comes in through the cottage's back door as the playthrough does. The
+// well's lid of two stones is solved by two drags and gives the brass gear; the gear fitted to the sundial's
+// hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
+// flagstone with the gate's key under it; the key opens the gate on the steps down to the boathouse. Before
+// their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
+// stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well on its gear.
+// The console reads the minigames' state, the log their events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::DemoCourtyard
+{
+namespace
+{
+const std::string kWell = "cd \"3735928559:160:0:0:0:0:0:0:0:1:0\"";
+const std::string kRedSocket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:13\"";
+const std::string kBlueSocket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:12\"";
+const std::string kUpperRightSocket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:11\"";
+const std::string kGearInBucket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:41\"";
+const std::string kSundial = "cd \"3735928559:160:0:0:0:0:0:0:0:2:0\"";
+const std::string kGate = "cd \"3735928559:160:0:0:0:0:0:0:0:3:10\"";
+const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+// The rings' parts: the outer and inner moon hands, the outer and inner sun hands.
+const char* const kParts[] = {"3735928559:160:0:0:0:0:0:0:0:2:10", "3735928559:160:0:0:0:0:0:0:0:2:11",
+                              "3735928559:160:0:0:0:0:0:0:0:2:12", "3735928559:160:0:0:0:0:0:0:0:2:13"};
+// courtyard.xml: the well's lid at (130, 300), its sockets 110 apart; the sundial's hub and the gate.
+constexpr float kRedX = 185.0f, kBlueX = 295.0f, kUpperY = 355.0f, kLowerY = 470.0f;
+constexpr float kHubX = 700.0f, kHubY = 350.0f, kGateX = 920.0f, kGateY = 460.0f;
+// The HUD's hint button.
+constexpr float kHintX = 980.0f, kHintY = 660.0f;
+
+SDriverRun RunWalk(const std::string& name, const std::string& walk)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name + "-run");
+}
+
+// A stone dragged from one point to another in four moves, as a hand does.
+std::string DragAfter(float x0, float y0, float x1, float y1, int after)
+{
+    std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(int(x0)) + " " +
+                        std::to_string(int(y0)) + "\n@+2 mouse_down " + std::to_string(int(x0)) + " " +
+                        std::to_string(int(y0)) + " left\n";
+    for (int step = 1; step <= 4; ++step)
+        lines += "@+4 mouse_move " + std::to_string(int(x0 + (x1 - x0) * step / 4)) + " " +
+                 std::to_string(int(y0 + (y1 - y0) * step / 4)) + "\n";
+    return lines + "@+4 mouse_up " + std::to_string(int(x1)) + " " + std::to_string(int(y1)) + " left\n";
+}
+
+// Which stone the sockets the console read hold, in order: "red", "blue" or "none".
+std::vector<std::string> Stones(const std::vector<std::string>& references)
+{
+    std::vector<std::string> stones;
+    for (const std::string& reference : references)
+    {
+        // The first number aside: the console writes it as it likes; the object's own numbers follow.
+        const std::string own = reference.substr(reference.find(':'));
+        stones.push_back(own == ":160:0:0:0:0:0:0:0:1:20"   ? "red"
+                         : own == ":160:0:0:0:0:0:0:0:1:21" ? "blue"
+                         : own == ":0:0:0:0:0:0:0:0:0:0"    ? "none"
+                                                             : reference);
+    }
+    return stones;
+}
+
+std::vector<std::string> ReadSockets()
+{
+    return {kRedSocket, "getp \"Current Token\"", kBlueSocket, "getp \"Current Token\"", kUpperRightSocket,
+            "getp \"Current Token\""};
+}
+} // namespace
+
+TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
+{
+    const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
+    ASSERT_FALSE(courtyard.empty()) << "the playthrough has no courtyard";
+    // Before anything the hint button, whose comment names the well's rule; the empty hub and the locked
+    // gate each say why they wait.
+    std::vector<std::string> reads = {kWell, "getp Logic Finished", kSundial, "getp Logic Finished", kGate,
+                                      "getp Logic m_CurState"};
+    for (const std::string& line : ReadSockets())
+        reads.push_back(line);
+    for (const char* part : kParts)
+    {
+        reads.push_back(std::string("cd \"") + part + "\"");
+        reads.push_back("getp \"Current Angle\"");
+    }
+    const std::string walk = PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
+                             ClickAfter(kHubX, kHubY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+                             ClickAfter(kGateX, kGateY, 20) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+                             "@+60\n" + ConsoleAfter(reads) + courtyard + ConsoleAfter(reads, 10);
+    const SDriverRun run = RunWalk("courtyard", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_cy_hint_well", "demo_cy_sundial_empty", "demo_cy_gate_locked"}))
+        << out;
+    EXPECT_NE(out.find("Found Hint On Minigame: WellLid"), std::string::npos);
+    EXPECT_NE(out.find("Playing sound 'wrong.snd'"), std::string::npos);
+    EXPECT_NE(out.find("Playing sound 'locked.snd'"), std::string::npos);
+    // The well first, each stone heard as it leaves and as it settles, the gear from its bucket onto the hub,
+    // then the dial: the moon hands lock before the sun hands meet, and the key opens the gate.
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"WellLid\"", "Playing sound 'token_slide.snd'",
+                                        "WellLid OnGoodTokenPlaced", "Playing sound 'token_set.snd'",
+                                        "Playing sound 'token_slide.snd'", "WellLid OnGoodTokenPlaced",
+                                        "Finish Minigame from \"WellLid\"", "WellLid OnFinished",
+                                        "Collect Item from \"Gear\"", "Good Use \"Gear\" Item",
+                                        "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
+                                        "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
+                                        "Collect Item from \"GateKey\"", "Good Use \"GateKey\" Item",
+                                        "Playing sound 'door.snd'", "Entering map demo.Standard.Boathouse"}),
+              "");
+    EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 2u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    // Solved, not skipped: the stones sit in their own sockets, the moon hands at 180, the sun hands at 0.
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Open"}));
+    EXPECT_EQ(Stones(GetpValues(out, "Current Token")),
+              (std::vector<std::string>{"none", "none", "blue", "red", "blue", "none"}));
+    const std::vector<std::string> angles = GetpValues(out, "Current Angle");
+    ASSERT_EQ(angles.size(), 8u) << out;
+    EXPECT_EQ(std::vector<std::string>(angles.begin(), angles.begin() + 4),
+              (std::vector<std::string>{"135", "270", "135", "315"}))
+        << "the dial starts where courtyard.xml sets it, no hand at its place";
+    EXPECT_EQ(std::vector<std::string>(angles.begin() + 4, angles.end()),
+              (std::vector<std::string>{"180", "0", "180", "0"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoCourtyard, AStoneLetGoShortSlidesBackTheWrongOrderMissesAndTheSkipStillGivesTheGear)
+{
+    // The red stone dragged two fifths of the way down comes back; the blue one moved first takes its own
+    // socket, but then the red one's first free groove is the upper one, to the right, and the board is not
+    // solved. The HUD's skip (120 x 44 at 890, 20) once its bar has filled, and the question's OK, put both
+    // stones in their sockets and open the well on its gear.
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        DragAfter(kRedX, kUpperY, kRedX, kUpperY + 46.0f, 20) + "@+40\n" +
+        ConsoleAfter({kRedSocket, "getp \"Current Token\"", "cd ..", "cd Socket0", "getp \"Current Token\""}) +
+        DragAfter(kBlueX, kUpperY, kBlueX, kLowerY, 10) + "@+40\n" + DragAfter(kRedX, kUpperY, kBlueX, kUpperY, 10) +
+        "@+60\n" + ConsoleAfter(ReadSockets()) + ConsoleAfter({kWell, "getp Logic Finished"}) +
+        ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" + ConsoleAfter(ReadSockets()) +
+        ConsoleAfter({kWell, "getp Logic Finished", kGearInBucket, "getp \"|General|Graphics.Visible\""});
+    const SDriverRun run = RunWalk("courtyard-well", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Courtyard"), std::string::npos) << out;
+    const std::vector<std::string> stones = Stones(GetpValues(out, "Current Token"));
+    ASSERT_EQ(stones.size(), 8u) << out;
+    // Let go short: nothing moved, the red stone still on the upper left, and only its leaving was heard.
+    EXPECT_EQ(stones[0], "none");
+    EXPECT_EQ(stones[1], "red");
+    // Blue first: the blue socket holds it, the red stone went along the top to the upper right.
+    EXPECT_EQ(std::vector<std::string>(stones.begin() + 2, stones.begin() + 5),
+              (std::vector<std::string>{"none", "blue", "red"}));
+    EXPECT_EQ(CountOf(out, "WellLid OnGoodTokenPlaced"), 1u);
+    EXPECT_EQ(stones[5], "red");
+    EXPECT_EQ(stones[6], "blue");
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_NE(out.find("Skipping MG WellLid"), std::string::npos) << out;
+    EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u) << "a skipped well opens as a solved one";
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCourtyard
