@@ -146,6 +146,9 @@ def main():
     write_map_art(folder)
     write_gallery_art(folder)
     write_chain_art(folder)
+    __import__("demo_art_clockroom").write_clockroom_art(folder)
+    __import__("demo_art_observatory").write_observatory_art(folder)
+    __import__("demo_art_lamproom").write_lamproom_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
