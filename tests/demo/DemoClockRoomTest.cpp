@@ -19,7 +19,7 @@ namespace
 {
 std::string Cd(const char* id)
 {
-    return std::string("cd \"3735928559:201:0:0:0:0:0:0:0:") + id + "\"";
+    return std::string("cd \"3735928559:210:0:0:0:0:0:0:0:") + id + "\"";
 }
 
 // The console lines that read, in this order: the pendulum held and free, the hatch open, the stair gate open,

@@ -312,7 +312,7 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
     ASSERT_EQ(buttons.size(), 7u);
     size_t checked = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml",
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml",
                              "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
@@ -355,7 +355,7 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsComment)
     size_t checked = 0;
     // The HUD's own too: the close-up's close button, the diary's pages and tabs, the bar's buttons.
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml", "hud.xml",
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml", "hud.xml",
                              "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
@@ -563,7 +563,7 @@ TEST(DemoContent, NoExitOfARoomLiesUnderAPictureDrawnOverIt)
     };
     size_t exits = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml",
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml",
                              "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
@@ -776,7 +776,7 @@ TEST(DemoContent, EveryLabelOfARoomStandsOnTheScreenClearOfTheCommentStrip)
     ASSERT_GT(bar.Area(), 0.0f);
     size_t checked = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml",
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml",
                              "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
@@ -1687,7 +1687,7 @@ TEST(DemoContent, ARoomsBarStandsUnderWhatItGauges)
     constexpr float kGap = 12.0f;
     size_t bars = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml"})
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
         std::vector<std::pair<const SObject*, SRect>> pictures;

@@ -16,8 +16,8 @@ namespace Tovra::Test::DemoLampRoom
 {
 namespace
 {
-constexpr const char* kCdPane = "cd \"3735928559:203:0:0:0:0:0:0:0:1:0\"";
-constexpr const char* kCdRedSector = "cd \"3735928559:203:0:0:0:0:0:0:0:0:31\"";
+constexpr const char* kCdPane = "cd \"3735928559:213:0:0:0:0:0:0:0:1:0\"";
+constexpr const char* kCdRedSector = "cd \"3735928559:213:0:0:0:0:0:0:0:0:31\"";
 
 // The pane's six slices round its middle (lamproom.xml): slot i runs clockwise from i sixths of a turn past
 // twelve o'clock; a click lands in its middle, 72 of the pane's 120 out.

@@ -16,7 +16,7 @@ namespace
 {
 std::string Cd(const char* id)
 {
-    return std::string("cd \"3735928559:202:0:0:0:0:0:0:0:") + id + "\"";
+    return std::string("cd \"3735928559:212:0:0:0:0:0:0:0:") + id + "\"";
 }
 
 // Reads, in this order: the two pictures' numbers, the cap, the starlight and the chart shown, whether the

@@ -42,6 +42,11 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
     {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
     {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
+    // The bonus chapter's way in and first rooms.
+    {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
+    {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
+    {"Foot from the cottage", "demo.Standard.Lighthouse"},
+    {"Main menu from the lighthouse", "demo.MainMenu"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -180,9 +185,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "HideDialog: WellDoneDialog", "lever pulled"}))
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Skipping MG MG1"), std::string::npos) << run.m_Output;
-    // The in-game menu came up twice (Escape, the Menu button); going to the main menu saved the game, and
-    // Play then took the saved game on without asking again.
-    EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 2u) << run.m_Output;
+    // The in-game menu came up three times (Escape, the Menu button in the house and at the lighthouse); going
+    // to the main menu saved the game, and Play then took the saved game on without asking again.
+    EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 3u) << run.m_Output;
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "SAVE GAME", "Entering map demo.MainMenu",
                                        "Entering map demo.SavedGameLoading", "Entering map demo.Standard.LocationB"}))
         << run.m_Output;
@@ -221,12 +226,15 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "ending: the ferry is in", "ShowDialog: EndDialog"}))
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("ending: skipped"), std::string::npos);
-    const std::map<std::string, std::string> files = PlayerFiles("playthrough-new");
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
-    EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "0") << "no game to continue";
+    EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
     EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
-    for (const auto& [name, text] : files)
-        EXPECT_EQ(name.find("save"), std::string::npos) << "the finished game's saves are gone: " << name;
+    // The finished game's saves went with the ending; the game to continue is the bonus chapter's, begun at
+    // the lighthouse and saved on the way back to the main menu.
+    EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "1") << "the lighthouse's game to continue";
+    EXPECT_TRUE(InOrder(run.m_Output, {"Game completed, skip save game", "Entering map demo.Standard.Lighthouse",
+                                       "SAVE GAME", "Entering map demo.MainMenu"}))
+        << run.m_Output;
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
     // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
@@ -265,7 +273,8 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
 
 // A player who saves and quits at each of the script's four stops and continues each time with Play reaches
 // the same ending as one who plays straight through, and leaves the same files: the same profile (the
-// extras open, no game to continue), the same achievements, no saved game.
+// extras and the bonus chapter open), the same achievements, and the bonus chapter's saved game (whose
+// bytes hold the time it was played, so only its being there is compared).
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
@@ -317,7 +326,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
     {
         const auto other = stopped.find(name);
         ASSERT_NE(other, stopped.end()) << name;
-        EXPECT_EQ(other->second, text) << name;
+        if (name.find("Save_") == std::string::npos)
+            EXPECT_EQ(other->second, text) << name;
     }
     EXPECT_EQ(stopped.size(), expected.size());
 }
@@ -527,7 +537,7 @@ TEST(DemoPlaythrough, AGameQuitAtItsEndingContinuesToTheEndNotice)
                                            std::string(), userData, true);
                 if (run.m_Quit.m_ExitCode != 0)
                     return run;
-                run.m_Saved = PlayerFiles(userData).count("SE/profile/Save_01.nlo") == 1;
+                run.m_Saved = PlayerFiles(userData).count("CE/profile/Save_01.nlo") == 1;
                 run.m_Again = Play("continue-ending-" + name, finish, userData, false);
                 return run;
             });
@@ -663,7 +673,8 @@ TEST(DemoPlaythrough, TheDiarysObjectiveTutorialPointsAtTheTaskOnceAndGoesWithIt
 }
 
 // The extras' gallery keeps its third picture, the lantern, behind a locked card until the game is finished;
-// after the ending the card is gone and the picture opens.
+// after the ending (the bonus chapter's notice put off with its Cancel) the card is gone and the picture
+// opens.
 TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
 {
     // The main menu's Extras, the extras menu's Gallery, the lantern's card (200 x 190 at 682, 300).
@@ -680,7 +691,8 @@ TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
         std::vector<std::string> m_Visible;
         bool m_Opens;
     } cases[] = {{"new player", gallery, {"0", "1"}, false},
-                 {"after the ending", PlaythroughTo("Main menu again") + gallery, {"1", "0"}, true}};
+                 {"after the ending", PlaythroughTo("Main menu again") + ClickAfter(632.0f, 492.0f, 10) + gallery,
+                  {"1", "0"}, true}};
     std::future<SDriverRun> runs[std::size(cases)];
     for (size_t index = 0; index < std::size(cases); ++index)
         runs[index] = PlayBeside("gallery-" + std::to_string(index), cases[index].m_Walk,
@@ -772,6 +784,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"harbour-again", "harbour_background.png", 0, 0, {{330, 640}, {560, 40}}},
         {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
         {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},
+        // The lighthouse's foot: the wall between the side door and the window, and right of the window; the
+        // flagstones left of the compass.
+        {"foot", "lighthouse_background.png", 0, 0, {{300, 200}, {650, 250}, {700, 650}}},
+        {"cottage", "cottage_background.png", 0, 0, {{600, 300}, {200, 200}, {800, 650}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;

@@ -106,7 +106,7 @@ TEST(DemoGame, EndsWithTheStopsLastLogLinesAndItsProfileWritten)
     ASSERT_GE(run.m_Output.size(), lastLine.size());
     EXPECT_EQ(run.m_Output.substr(run.m_Output.size() - lastLine.size()), lastLine) << run.m_Output;
 
-    std::ifstream file(std::filesystem::path("ending") / "Tovra" / "Tovra Demo" / "SE" / "profile" /
+    std::ifstream file(std::filesystem::path("ending") / "Tovra" / "Tovra Demo" / "CE" / "profile" /
                            "GlobalProfile.prf",
                        std::ios::binary);
     ASSERT_TRUE(file) << run.m_Output;
@@ -218,7 +218,7 @@ TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     CopyNewGameUserData("stale");
     const std::filesystem::path profile =
-        std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "SE" / "profile";
+        std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "CE" / "profile";
     ASSERT_TRUE(std::filesystem::exists(profile / "Save_01.nlo")) << first.m_Output;
     for (const char* name : {"Profile_01_bak.prf.tmp.Ab3dE9", "Save_01_new.nlo.tmp.q7ZZ01", "notes.txt"})
         std::ofstream(profile / name) << "left behind";
@@ -338,17 +338,20 @@ TEST(DemoGame, TheMenuGoesOnOnlyWhenThePlayerClicksPlay)
     EXPECT_EQ(CountOf(played.m_Output, "Starting switch map"), 3u) << played.m_Output;
 }
 
-// "Play" on a new profile asks the difficulty on a panel over the menu; the player accepts it with Enter or
-// with its OK button, and the new game's loading screen loads the game and goes on to location A. A second
+// "Play" on a new profile asks the chapter (the player takes the house) and then the difficulty on a panel
+// over the menu; the player accepts it with Enter or with its OK button, and the new game's loading screen loads the game and goes on to location A. A second
 // run on the same profile folder has the game saved: "Play" goes straight on to the saved game's loading
 // screen and the location the game was saved in, without asking again.
-// While the difficulty question is up, the menu under it takes no clicks: a second click on Play asks nothing
-// again (showing a shown dialog is an error line), and Enter still answers.
+// While the chapter question or the difficulty question is up, the menu under it takes no clicks: a second
+// click on Play asks nothing again (showing a shown dialog is an error line), and Enter still answers.
 TEST(DemoGame, TheMenuUnderTheDifficultyQuestionTakesNoClicks)
 {
     const int frame = Tovra::Test::kPlayClickFrame;
     const std::string lines =
         Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY, frame) +
+        Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY, frame + 5) +
+        Tovra::Test::ClickLines(Tovra::Test::kHouseChapterX, Tovra::Test::kHouseChapterY,
+                                frame + Tovra::Test::kChapterClickDelay) +
         Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY, frame + 20) +
         Tovra::Test::KeyLines("Return", frame + 26);
     const std::string folder = "play-twice";
@@ -374,6 +377,8 @@ TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
         {"enter", Tovra::Test::StartNewGameLines()},
         {"ok-button", Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY,
                                               Tovra::Test::kPlayClickFrame) +
+                          Tovra::Test::ClickLines(Tovra::Test::kHouseChapterX, Tovra::Test::kHouseChapterY,
+                                                  Tovra::Test::kPlayClickFrame + Tovra::Test::kChapterClickDelay) +
                           Tovra::Test::ClickLines(512.0f, 506.0f, enterFrame) + "@+60\n" +
                           Tovra::Test::PlaythroughBetween("Hall", "Library")},
     };

@@ -49,7 +49,7 @@ SScreenRun PlayOnScreen(int width, int height)
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::filesystem::path user = std::filesystem::absolute("aspect-" + size);
     std::filesystem::remove_all(user);
-    const std::filesystem::path profile = user / "Tovra" / "Tovra Demo" / "SE" / "profile";
+    const std::filesystem::path profile = user / "Tovra" / "Tovra Demo" / "CE" / "profile";
     std::filesystem::create_directories(profile);
     std::ofstream(profile / "GlobalProfile.prf") << "<root>\n\t<Fullscreen>1</Fullscreen>\n</root>\n";
     const std::string script = FirstHalf();

@@ -37,7 +37,7 @@ TEST(DemoFullscreen, TheProfilesSettingAndTheHostSwitchChangeTheDrawnSize)
     {
         const std::filesystem::path user = std::filesystem::absolute(std::string("fullscreen-") + row.m_Setting);
         std::filesystem::remove_all(user);
-        const std::filesystem::path profile = user / "Tovra" / "Tovra Demo" / "SE" / "profile";
+        const std::filesystem::path profile = user / "Tovra" / "Tovra Demo" / "CE" / "profile";
         std::filesystem::create_directories(profile);
         std::ofstream(profile / "GlobalProfile.prf")
             << "<root>\n\t<Fullscreen>" << row.m_Setting << "</Fullscreen>\n</root>\n";
@@ -106,7 +106,7 @@ TEST(DemoFullscreen, ThePointerLandsWhereTheGameIsDrawnWithAndWithoutBlackBars)
         SCOPED_TRACE(std::string("Aspect_correction ") + row.m_Aspect);
         const std::filesystem::path user = std::filesystem::absolute(std::string("pointer-") + row.m_Aspect);
         std::filesystem::remove_all(user);
-        const std::filesystem::path profile = user / "Tovra" / "Tovra Demo" / "SE" / "profile";
+        const std::filesystem::path profile = user / "Tovra" / "Tovra Demo" / "CE" / "profile";
         std::filesystem::create_directories(profile);
         std::ofstream(profile / "GlobalProfile.prf") << "<root>\n\t<Fullscreen>1</Fullscreen>\n\t<Aspect_correction>"
                                                      << row.m_Aspect << "</Aspect_correction>\n</root>\n";

@@ -43,7 +43,7 @@ std::string XDisplayPrefix()
 
 std::filesystem::path DemoProfileFolder(const std::filesystem::path& userData)
 {
-    return userData / "Tovra" / "Tovra Demo" / "SE" / "profile";
+    return userData / "Tovra" / "Tovra Demo" / "CE" / "profile";
 }
 
 namespace
@@ -134,7 +134,9 @@ std::string KeyLines(const std::string& key, int frame)
 
 std::string StartNewGameLines(int frame)
 {
-    return ClickLines(kPlayButtonX, kPlayButtonY, frame) + KeyLines("Return", frame + kDifficultyEnterDelay);
+    return ClickLines(kPlayButtonX, kPlayButtonY, frame) +
+           ClickLines(kHouseChapterX, kHouseChapterY, frame + kChapterClickDelay) +
+           KeyLines("Return", frame + kDifficultyEnterDelay);
 }
 
 std::string StartNewGameArguments(int frame)

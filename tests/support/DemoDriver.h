@@ -69,12 +69,17 @@ std::string FirstMissingInOrder(const std::string& output, const std::vector<std
 inline constexpr float kPlayButtonX = 230.0f;
 inline constexpr float kPlayButtonY = 340.0f;
 inline constexpr int kPlayClickFrame = 32;
-// A new game asks the difficulty first: the player accepts the question with Enter ten frames after the click,
-// once it has faded in (a dialog takes no key while it fades).
-inline constexpr int kDifficultyEnterDelay = 10;
+// A new game asks first which chapter to play (the collector's edition's content question): the player clicks
+// the house's card ten frames after "Play", once the question has faded in.
+inline constexpr float kHouseChapterX = 382.0f;
+inline constexpr float kHouseChapterY = 409.0f;
+inline constexpr int kChapterClickDelay = 10;
+// Then the difficulty, which opens as the chapter question closes: the player accepts it with Enter twenty
+// frames after "Play", once it has faded in (a dialog takes no key while it fades).
+inline constexpr int kDifficultyEnterDelay = 20;
 // How many frames later location A takes the player's input than it would if "Play" switched there at once:
-// the question's fade-in and fade-out, the loading screen's fade-in, the load and the fade-out.
-inline constexpr int kNewGameFrames = 27;
+// the two questions' fade-ins and fade-outs, the loading screen's fade-in, the load and the fade-out.
+inline constexpr int kNewGameFrames = 37;
 // The lever of location A on the screen (locationa.xml puts the 80 x 120 lever at 240, 390).
 inline constexpr float kLeverX = 280.0f;
 // Location A takes clicks from this frame on in a run that starts a new game with StartNewGameLines().
@@ -91,9 +96,10 @@ std::string KeyLines(const std::string& key, int frame);
 // Writes the lines as the input script `name` in the working folder; answers the driver arguments (with a
 // leading space) that play it.
 std::string InputScriptArguments(const std::string& name, const std::string& lines);
-// The player starts the game from the main menu: clicks "Play" before the frame and, when the difficulty
-// question comes up (a new game), accepts it with Enter; with a saved game there is no question and the
-// Enter goes nowhere. Every run that plays the game from the menu starts it this way.
+// The player starts the game from the main menu: clicks "Play" before the frame and, when the questions come
+// up (a new game), chooses the house and accepts the difficulty with Enter; with a saved game there is no
+// question, and the click on the menu's empty sky and the Enter go nowhere. Every run that plays the game
+// from the menu starts it this way.
 std::string StartNewGameLines(int frame = kPlayClickFrame);
 // The arguments of a run whose player starts the game that way and does nothing else.
 std::string StartNewGameArguments(int frame = kPlayClickFrame);

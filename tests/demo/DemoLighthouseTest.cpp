@@ -1,0 +1,124 @@
+// The bonus chapter's way in and its first room, end to end: the ending opens the chapter for the player, the
+// main menu's notice says so once and its OK goes through the chapter's loading screen to the lighthouse's
+// foot; turned down, the chapter waits behind Play's chapter question, whose lighthouse card is locked until
+// the ending. The harbour's signpost along the point shows only once the chapter is open. At the foot the
+// stair door, locked, says why and rattles.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+// A namespace of its own: the unity build puts the demo tests' helpers side by side.
+namespace Tovra::Test::Lighthouse
+{
+namespace
+{
+constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+constexpr const char* kStairDoor = "cd \"3735928559:200:0:0:0:0:0:0:0:0:30\"";
+constexpr const char* kPointPath = "cd \"3735928559:37:0:0:0:0:0:0:0:200:1\"";
+constexpr const char* kLighthouseCard = "cd \"3735928559:72:0:0:0:0:0:0:0:200:13\"";
+constexpr const char* kLockedCard = "cd \"3735928559:72:0:0:0:0:0:0:0:200:14\"";
+constexpr const char* kVisible = "getp \"|General|Graphics\" Visible";
+// The stair door's middle (lighthouse.xml puts the 168 x 348 door at 760, 212).
+constexpr float kStairDoorX = 844.0f;
+constexpr float kStairDoorY = 386.0f;
+// The notice's Cancel (dialogs.xml: the 480 x 300 notice at 272, 234, its Cancel at 300, 236, 120 x 44) and
+// the chapter question's lighthouse card (the 520 x 300 question at 252, 234, the card at 290, 100,
+// 200 x 150).
+constexpr float kNoticeCancelX = 632.0f;
+constexpr float kNoticeCancelY = 492.0f;
+constexpr float kLighthouseCardX = 642.0f;
+constexpr float kLighthouseCardY = 409.0f;
+
+SDriverRun Walk(const std::string& name, const std::string& walk)
+{
+    // Frames enough after the last step for the switch it starts to end.
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 150) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name);
+}
+
+::testing::AssertionResult NoErrorLine(const std::string& output)
+{
+    const std::string error = FirstErrorLine(output);
+    if (!error.empty())
+        return ::testing::AssertionFailure() << error;
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(DemoLighthouse, TheEndingsNoticeLeadsToTheFootOnceAndItsStairDoorIsLocked)
+{
+    const std::string walk = PlaythroughTo("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(kStairDoorX, kStairDoorY, 10) +
+                             ConsoleAfter({kCommentLabel, "getp Caption", kStairDoor, "getp Logic m_CurState"}, 20) +
+                             PlaythroughBetween("Foot", "Main menu from the lighthouse") + "@+60\n";
+    const SDriverRun run = Walk("lighthouse-way-in", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // The ending opened the chapter; the menu's notice came up and its OK went through the chapter's
+    // loading screen to the foot.
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"GameContent: GameFinished", "Entering map demo.MainMenu",
+                                                  "ShowDialog: BonusChapterUnlockedDialog",
+                                                  "HideDialog: BonusChapterUnlockedDialog",
+                                                  "Entering map demo.BonusChapterLoading",
+                                                  "Entering map demo.Standard.Lighthouse"}),
+              "")
+        << run.m_Output;
+    EXPECT_EQ(ProfileValue("lighthouse-way-in", "CE_Contetnt_Enabled"), "1");
+    EXPECT_EQ(ProfileValue("lighthouse-way-in", "CE_Content_Notify_Shown"), "1");
+    // Back on the main menu from the lighthouse, the notice does not come again.
+    EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: BonusChapterUnlockedDialog"), 1u) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "Entering map demo.MainMenu"), 4u) << run.m_Output;
+    // The locked stair door says why and rattles; it stays shut.
+    EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_foot_stair_locked"}) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Default"}) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Playing sound 'locked.snd'"), std::string::npos) << run.m_Output;
+    // The side door and the point's path make their sounds too.
+    EXPECT_NE(run.m_Output.find("Playing sound 'door.snd'"), std::string::npos) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Playing sound 'steps.snd'"), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(NoErrorLine(run.m_Output));
+}
+
+TEST(DemoLighthouse, ANoticeTurnedDownLeavesTheChapterBehindPlaysLighthouseCard)
+{
+    const std::string walk = PlaythroughTo("Main menu again") + ClickAfter(kNoticeCancelX, kNoticeCancelY, 10) +
+                             ClickAfter(kPlayButtonX, kPlayButtonY, 30) +
+                             ConsoleAfter({kLighthouseCard, kVisible, kLockedCard, kVisible}, 12) +
+                             ClickAfter(kLighthouseCardX, kLighthouseCardY, 2) + "@+12 key_down Return\nkey_up Return\n";
+    const SDriverRun run = Walk("lighthouse-later", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // Cancel went nowhere; Play asked the chapter, the lighthouse's card open and its lock gone; the lighthouse
+    // and the difficulty went through the chapter's loading screen to the foot.
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"HideDialog: BonusChapterUnlockedDialog", "ShowDialog: ChapterDialog",
+                                                  "Selected CE", "Difficulty Accepted",
+                                                  "Entering map demo.BonusChapterLoading",
+                                                  "Entering map demo.Standard.Lighthouse"}),
+              "")
+        << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "Entering map demo.BonusChapterLoading"), 1u) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"1", "0"})) << run.m_Output;
+    EXPECT_TRUE(NoErrorLine(run.m_Output));
+}
+
+TEST(DemoLighthouse, TheChapterStaysShutBeforeTheEnding)
+{
+    // A new player's Play: the chapter question shows the lighthouse's card locked; at the harbour no signpost
+    // points along the point. After the ending it stands there.
+    const std::string start = "@32 mouse_move 230 340\nmouse_down 230 340 left\nmouse_up 230 340 left\n" +
+                              ConsoleAfter({kLighthouseCard, kVisible, kLockedCard, kVisible}, 12) + "@+10\n";
+    const SDriverRun question = Walk("lighthouse-shut-question", start);
+    ASSERT_EQ(question.m_ExitCode, 0) << question.m_Output;
+    EXPECT_NE(question.m_Output.find("ShowDialog: ChapterDialog"), std::string::npos) << question.m_Output;
+    EXPECT_EQ(GetpValues(question.m_Output, "Visible"), (std::vector<std::string>{"0", "1"}))
+        << question.m_Output;
+
+    const std::string harbour = PlaythroughTo("Harbour") + ConsoleAfter({kPointPath, kVisible}, 5) +
+                                PlaythroughBetween("Harbour", "Harbour by the point") +
+                                ConsoleAfter({kPointPath, kVisible}, 5);
+    const SDriverRun run = Walk("lighthouse-shut-harbour", harbour);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+}
+} // namespace Tovra::Test::Lighthouse
