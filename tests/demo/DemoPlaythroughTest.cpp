@@ -47,6 +47,9 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
     {"Foot from the cottage", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
+    // The tower above the foot.
+    {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
+    {"Clock room from the observatory", "demo.Standard.ClockRoom"}, {"Lamp room", "demo.Standard.LampRoom"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
