@@ -1,9 +1,10 @@
-// The clock room end to end: the player climbs the foot's stair as the playthrough does. Its two ways up are
-// shut and say so; the back plate's knob, dragged along its groove, passes the gear (a quarter turn in half a
-// second, read from the gear while it turns) to the latch, which frees the pendulum and starts the chime; the
-// chime's blue hook refuses the red bell, and two drags hang the bells so that each cord joins one colour:
-// the chime rings and the hatch opens; the dial's sun window set to nine and its moon window to three strike
-// the clock and open the stair gate; the ladder then leads to the observatory.
+// The clock room end to end: the player climbs the foot's stair as the playthrough does. A hint there names
+// the back plate's knob; the two ways up are shut and say so; the knob, dragged along the plate's groove,
+// passes the gear (a quarter turn in half a second, read from the gear while it turns) to the latch, which
+// frees the pendulum and starts the chime; the chime's blue hook refuses the red bell, and two drags hang the
+// bells so that each cord joins one colour: the chime rings and the hatch opens; the dial's sun window set to
+// nine and its moon window to three strike the clock and open the stair gate; the ladder then leads up to the
+// observatory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,8 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
 {
     std::string walk = PlaythroughTo("Clock room");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the clock room";
+    // The hint button, over the running back plate, says in a comment what to do with it.
+    walk += ClickAfter(980.0f, 660.0f, 20) + ConsoleAfter({"cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"", "getp Caption"}, 30);
     // Both ways up are shut while the chime and the clock are silent: a click on either keeps the player here.
     walk += ClickAfter(950.0f, 350.0f, 20) + ClickAfter(740.0f, 510.0f, 40) + "@+40\n" + ReadRoom();
     // The knob from its start over the gear, the gear read before, during and after its turn.
@@ -108,6 +111,8 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
                                             "Starting 'CCheckConditionsMinigame' minigame",
                                             "Dial OnFinished: the clock strikes"};
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered), steps), "");
+    EXPECT_NE(out.find("Found Hint On Minigame: BackPlate", entered), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_hint_backplate"});
     EXPECT_EQ(CountOf(out, "BackPlate OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Chime OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Dial OnFinished"), 1u);
