@@ -387,7 +387,6 @@ PICTURES = {
     "dialog_chapter_locked.png": chapter_locked,
     "clockroom_background.png": lambda: placeholder_room("The Clock Room", (120, 100, 80)),
     "courtyard_background.png": lambda: placeholder_room("The Courtyard", (90, 110, 130)),
-    "cottage_background.png": lambda: placeholder_room("The Keeper's Cottage", (150, 110, 80)),
 }
 
 

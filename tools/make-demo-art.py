@@ -147,6 +147,7 @@ def main():
     write_gallery_art(folder)
     write_chain_art(folder)
     __import__("demo_art_lighthouse").write(folder)
+    __import__("demo_art_cottage").write(folder)
     __import__("demo_art_clockroom").write_clockroom_art(folder)
     __import__("demo_art_observatory").write_observatory_art(folder)
     __import__("demo_art_lamproom").write_lamproom_art(folder)

@@ -790,7 +790,12 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // The lighthouse's foot: the wall between the side door and the window, and right of the window; the
         // flagstones left of the compass.
         {"foot", "lighthouse_background.png", 0, 0, {{300, 200}, {650, 250}, {700, 650}}},
-        {"cottage", "cottage_background.png", 0, 0, {{600, 300}, {200, 200}, {800, 650}}},
+        // The keeper's cottage: its plaster left of the fireplace, the chimney's stones, the floor before the
+        // table; the wall right of the portrait while the hearth's half is presented; the open stair door's
+        // steps and its lamp, clear of the hover text.
+        {"cottage", "cottage_background.png", 0, 0, {{100, 150}, {450, 200}, {760, 560}}},
+        {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {700, 620}}},
+        {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;

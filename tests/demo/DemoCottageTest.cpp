@@ -1,0 +1,108 @@
+// The keeper's cottage end to end: the knight's tour on the hearth (a 4 x 3 board, its first tile marked
+// visited) solved by the playthrough's eleven clicks finishes and gives the stair key's first half; the torn
+// portrait, started from its authored arrangement with two pieces exchanged, is swapped whole by one click on
+// their marked edge and finishes once the switch has flown; its half joins the first into the stair key,
+// which opens the foot's stair door. Half a key is refused there with a word and a sound.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+// A namespace of its own: the unity build puts the demo tests' helpers side by side.
+namespace Tovra::Test::Cottage
+{
+namespace
+{
+constexpr const char* kKnightTour = "cd \"3735928559:201:0:0:0:0:0:0:0:2:1\"";
+constexpr const char* kPortrait = "cd \"3735928559:201:0:0:0:0:0:0:0:3:1\"";
+constexpr const char* kFirstTile = "cd \"3735928559:201:0:0:0:0:0:0:0:2:10\"";
+constexpr const char* kLastTile = "cd \"3735928559:201:0:0:0:0:0:0:0:2:21\"";
+constexpr const char* kStairKey = "cd \"3735928559:6:0:0:0:0:0:0:0:200:1\"";
+constexpr const char* kStairDoor = "cd \"3735928559:200:0:0:0:0:0:0:0:0:30\"";
+constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+
+SDriverRun Walk(const std::string& name, const std::string& walk)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 30) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name);
+}
+
+// The playthrough's steps in the cottage up to the moment the hearth's tour is done, the half presented.
+std::string TheTourOfTheHearth()
+{
+    const std::string cottage = PlaythroughBetween("Cottage", "Foot from the cottage");
+    const size_t done = cottage.find("# screenshot hearth\n");
+    EXPECT_NE(done, std::string::npos) << "no hearth in the cottage's steps";
+    return cottage.substr(0, done);
+}
+} // namespace
+
+TEST(DemoCottage, TheHearthAndThePortraitGiveTheStairKeyThatOpensTheStairDoor)
+{
+    const std::string state = "getp Logic Finished";
+    const std::string walk =
+        PlaythroughTo("Cottage") +
+        ConsoleAfter({"sound.logsounds 1", kKnightTour, state, kFirstTile, "getp State IsSelected", kLastTile,
+                      "getp State IsSelected", kPortrait, state},
+                     5) +
+        PlaythroughBetween("Cottage", "Foot from the cottage") +
+        ConsoleAfter({kKnightTour, state, kLastTile, "getp State IsSelected", kPortrait, state, kStairKey,
+                      "getp \"instances Collected\""}) +
+        // The stair key from the bar's first slot onto the stair door, as the playthrough drags it.
+        "@+10 mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n@+4 mouse_move 500 600\n"
+        "@+4 mouse_move 800 420\n@+4 mouse_move 844 386\n@+4 mouse_up 844 386 left\n" +
+        ConsoleAfter({kStairDoor, "getp Logic m_CurState", kCommentLabel, "getp Caption", kStairKey,
+                      "getp \"Object state\""},
+                     40);
+    const SDriverRun run = Walk("cottage-key", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // Both boards were running unsolved when the player came in; the tour's first tile was visited, its last
+    // not. The eleven clicks visited every tile, the tour finished, and the portrait began.
+    EXPECT_EQ(GetpValues(run.m_Output, "IsSelected"), (std::vector<std::string>{"1", "0", "1"})) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}))
+        << run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output,
+                                  {"Starting 'CKnightMinigame' minigame on hierarchy 'cottage'",
+                                   "Playing mechanics sound Knight_Move", "Playing mechanics sound Knight_Tile",
+                                   "Finish Minigame from \"HearthTour\"", "cottage: the knight's tour is done",
+                                   "Collect Item from \"StairKey\"",
+                                   "Starting 'CSwitchTrianglesMinigame' minigame on hierarchy 'cottage'",
+                                   "Playing mechanics sound Portrait_Turn", "Finish Minigame from \"Portrait\"",
+                                   "cottage: the portrait is whole", "Collect Item from \"StairKey\"",
+                                   "Entering map demo.Standard.Lighthouse", "Good Use \"StairKey\" Item"}),
+              "")
+        << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound Knight_Move"), 11u) << "a hop a click";
+    // The two halves made the whole key, which the door took: it opened, said so, and the key is used up.
+    EXPECT_EQ(GetpValues(run.m_Output, "instances Collected"), std::vector<std::string>{"2"}) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Open"}) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_foot_stair_opened"})
+        << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"-1"}) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Playing sound 'door.snd'"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+
+TEST(DemoCottage, HalfAKeyDoesNotTurnTheStairDoor)
+{
+    const std::string walk =
+        PlaythroughTo("Cottage") + TheTourOfTheHearth() + ClickAfter(512.0f, 340.0f, 70) +
+        ClickAfter(620.0f, 652.0f, 80) + "@+60\n" + ConsoleAfter({"sound.logsounds 1"}) +
+        "@+10 mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n@+4 mouse_move 500 600\n"
+        "@+4 mouse_move 800 420\n@+4 mouse_move 844 386\n@+4 mouse_up 844 386 left\n" +
+        ConsoleAfter({kStairDoor, "getp Logic m_CurState", kCommentLabel, "getp Caption", kStairKey,
+                      "getp \"Object state\""},
+                     20);
+    const SDriverRun run = Walk("cottage-half-key", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Lighthouse"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Default"}) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_foot_stair_half_key"})
+        << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Playing sound 'wrong.snd'"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"1"}) << "back in the bar";
+}
+} // namespace Tovra::Test::Cottage
