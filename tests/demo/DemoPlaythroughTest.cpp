@@ -229,6 +229,15 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "ending: the ferry is in", "ShowDialog: EndDialog"}))
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("ending: skipped"), std::string::npos);
+    // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
+    // clock room's back plate and chime, the observatory's star pictures and map, the clock room's dial, and
+    // at the top the lamp room's pane (its clicks follow its deal, which DemoLampRoomTest reads).
+    EXPECT_TRUE(InOrder(run.m_Output,
+                        {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
+                         "Entering map demo.Standard.Observatory", "StarPictures OnFinished", "StarMap OnFinished",
+                         "Entering map demo.Standard.ClockRoom", "Dial OnFinished",
+                         "Entering map demo.Standard.LampRoom", "StainedPane OnFinished"}))
+        << run.m_Output;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
     EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
@@ -796,6 +805,12 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"cottage", "cottage_background.png", 0, 0, {{100, 150}, {450, 200}, {760, 560}}},
         {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {700, 620}}},
         {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
+        // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
+        // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
+        // and its floor; the lamp room's floor, sky and sea clear of the pane and the lamp.
+        {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {150, 620}}},
+        {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {200, 640}}},
+        {"lamproom", "lamproom_background.png", 0, 0, {{60, 600}, {980, 300}, {450, 480}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
     };
     return art;
