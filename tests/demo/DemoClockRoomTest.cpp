@@ -163,4 +163,46 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     }
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// A stuck player skips each of the three with the HUD's skip and its question's OK, once its bar has filled:
+// the skips still open the ways up. The back plate puts its knob on the latch and its gear turned a quarter,
+// the chime hangs every bell on its own hook, and the dial, which a skip alone does not end, turns its two
+// windows to their hours, whose right numerals then end it.
+TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTheClock)
+{
+    std::string walk = PlaythroughTo("Clock room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the clock room";
+    for (int i = 0; i < 3; ++i)
+        walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+    walk += "@+60\n" +
+            ConsoleAfter({Cd("1:20"), "getp Transformation Rotation", Cd("1:22"), "getp Transformation Position",
+                          Cd("2:20"), "getp Transformation Position", Cd("2:21"), "getp Transformation Position",
+                          Cd("2:22"), "getp Transformation Position", Cd("3:40"), "getp \"Current Position\"",
+                          Cd("3:41"), "getp \"Current Position\""}) +
+            ReadRoom();
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("clockroom-skips.input", walk),
+                                         std::string(), "clockroom-skips");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
+                                  {"Skipping MG BackPlate", "BackPlate OnFinished", "Skipping MG Chime",
+                                   "Chime OnFinished", "Skipping MG Dial", "Dial OnFinished"}),
+              "")
+        << out;
+    const std::vector<float> rotation = PropertyReadings(out, "Transformation.Rotation");
+    ASSERT_EQ(rotation.size(), 1u) << out;
+    EXPECT_NEAR(rotation[0], 1.5708f, 1e-3f) << "the skip turns the gear as the knob would";
+    // The knob on the latch; the great bell on the top hook, the red on the right, the blue on the left.
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"),
+              (std::vector<std::string>{"360:310", "530:202", "600:366", "460:366"}));
+    EXPECT_EQ(GetpValues(out, "Current Position"), (std::vector<std::string>{"3", "1"})) << "IX and III";
+    // Pendulum held, free, hatch open, gate open; the chime and the dial each finished, none running.
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Active"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoClockRoom
