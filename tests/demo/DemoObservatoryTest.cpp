@@ -120,4 +120,34 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
     EXPECT_EQ(GetpValues(out, "Slot has been visited"), std::vector<std::string>{"1"}) << "the corner lamp came last";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// A stuck player skips both with the HUD's skip and its question's OK once the bar has filled: the pictures
+// show the Plough and the Swan and the cap comes off; the map shows its one way lit, and the chart.
+TEST(DemoObservatory, SkippedTheStarsStillOpenTheTelescopeAndTheMapStillShowsTheChart)
+{
+    std::string walk = PlaythroughTo("Observatory");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
+    for (int i = 0; i < 2; ++i)
+        walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+    walk += "@+90\n" + ReadRoom() +
+            ConsoleAfter({Cd("2:10"), "getp \"Slot has been visited\"", Cd("2:14"), "getp \"Slot has been visited\""});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("observatory-skips.input", walk),
+                                         std::string(), "observatory-skips");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.Observatory");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
+                                  {"Skipping MG StarPictures", "StarPictures OnFinished", "Skipping MG StarMap",
+                                   "StarMap OnFinished"}),
+              "")
+        << out;
+    EXPECT_EQ(GetpValues(out, "Start texture number"), (std::vector<std::string>{"0", "1"}));
+    // The cap off, the light and the chart shown.
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Slot has been visited"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoObservatory
