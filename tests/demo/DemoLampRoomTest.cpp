@@ -101,4 +101,28 @@ TEST(DemoLampRoom, TheShuffledPaneSolvedByClicksGivesTheLampItsRedSector)
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// A stuck player skips the pane with the HUD's skip and its question's OK: every slice goes home at once and
+// the lamp has its red sector all the same.
+TEST(DemoLampRoom, SkippedThePaneStillGivesTheLampItsRedSector)
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
+            ConsoleAfter({kCdPane, "getp Object_Ids", "getp Logic Finished", kCdRedSector,
+                          "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-skip.input", walk),
+                                         std::string(), "lamproom-skip");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.LampRoom", "Skipping MG StainedPane",
+                                        "StainedPane OnFinished: the lamp's red sector"}),
+              "")
+        << out;
+    EXPECT_EQ(GetpValues(out, "Object_Ids"), std::vector<std::string>{"0|1|2|3|4|5"});
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoLampRoom
