@@ -224,9 +224,16 @@ def clock_handle():
 
 def clock_pendulum(free):
     """The pendulum (80 x 200) hanging from its pivot at the top middle: a brass rod and a shaded bob; held,
-    it hangs askew with its rod caught on the latch's hook; free, it hangs straight."""
+    it hangs askew with its rod caught on the latch's hook; free, it swings, the arc of its swing drawn faint
+    behind the bob either side."""
     picture, draw = canvas(80, 200)
     lean = 0 if free else 10
+    if free:
+        draw.arc((-122, -156, 202, 168), 70, 110, fill=(250, 236, 180, 150), width=8)
+        for side in (-1, 1):
+            draw.line([(40, 4), (40 + side * 22, 148)], fill=(196, 156, 72, 70), width=3)
+            x = 40 + side * 24
+            draw.ellipse((x - 14, 150, x + 14, 178), fill=(214, 176, 90, 70), outline=(26, 20, 14, 90))
     draw.line([(40, 4), (40 + lean, 150)], fill=OUTLINE, width=8)
     draw.line([(40, 4), (40 + lean, 150)], fill=BRASS, width=4)
     shaded_disc(draw, (40 + lean, 166), 26, lighter(BRASS, 1.05))

@@ -4,7 +4,11 @@
 // the great lamp its red sector.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <map>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -38,20 +42,34 @@ std::vector<int> SlotsOfSlices(const std::string& text)
     return slots;
 }
 
-// The neighbouring pairs of slots to swap, in turn, that put every slice home (a bubble sort over the slots).
+// The fewest swaps of neighbouring slots round the ring, in turn, that put every slice home (a breadth-first
+// search over the 720 ways six slices can lie; the first of equal ways, by slot, wins).
 std::vector<std::pair<int, int>> SwapsThatSolve(const std::vector<int>& slotOfSlice)
 {
-    std::vector<int> sliceIn(slotOfSlice.size());
-    for (size_t slice = 0; slice < slotOfSlice.size(); ++slice)
-        sliceIn[static_cast<size_t>(slotOfSlice[slice])] = static_cast<int>(slice);
+    const int n = static_cast<int>(slotOfSlice.size());
+    std::vector<int> start(static_cast<size_t>(n));
+    for (int slice = 0; slice < n; ++slice)
+        start[static_cast<size_t>(slotOfSlice[static_cast<size_t>(slice)])] = slice;
+    std::map<std::vector<int>, std::pair<std::vector<int>, int>> cameFrom{{start, {{}, -1}}};
+    std::deque<std::vector<int>> queue{start};
+    std::vector<int> home(static_cast<size_t>(n));
+    std::iota(home.begin(), home.end(), 0);
+    while (!queue.empty() && !cameFrom.count(home))
+    {
+        const std::vector<int> board = queue.front();
+        queue.pop_front();
+        for (int i = 0; i < n; ++i)
+        {
+            std::vector<int> next = board;
+            std::swap(next[static_cast<size_t>(i)], next[static_cast<size_t>((i + 1) % n)]);
+            if (cameFrom.emplace(next, std::make_pair(board, i)).second)
+                queue.push_back(next);
+        }
+    }
     std::vector<std::pair<int, int>> swaps;
-    for (size_t pass = 0; pass < sliceIn.size(); ++pass)
-        for (size_t i = 0; i + 1 < sliceIn.size(); ++i)
-            if (sliceIn[i] > sliceIn[i + 1])
-            {
-                std::swap(sliceIn[i], sliceIn[i + 1]);
-                swaps.emplace_back(static_cast<int>(i), static_cast<int>(i + 1));
-            }
+    for (std::vector<int> at = home; cameFrom.count(at) && cameFrom[at].second >= 0; at = cameFrom[at].first)
+        swaps.emplace_back(cameFrom[at].second, (cameFrom[at].second + 1) % n);
+    std::reverse(swaps.begin(), swaps.end());
     return swaps;
 }
 
@@ -78,6 +96,19 @@ TEST(DemoLampRoom, TheShuffledPaneSolvedByClicksGivesTheLampItsRedSector)
     const std::vector<std::pair<int, int>> swaps = SwapsThatSolve(slots);
     ASSERT_FALSE(swaps.empty()) << "the pane came whole: the shuffle did not run";
     EXPECT_EQ(GetpValues(dealt.m_Output, "Visible"), std::vector<std::string>{"0"}) << "no red sector yet";
+    // The playthrough's own clicks in the lamp room are the ones this deal wants: a change of the game's
+    // random draws on the way (a room's deal) changes the deal, and the script's clicks with it.
+    std::vector<std::string> wanted;
+    for (const auto& [from, to] : swaps)
+        for (const int slot : {from, to})
+            wanted.push_back("mouse_down " + std::to_string(static_cast<int>(SlotPoint(slot).first)) + " " +
+                             std::to_string(static_cast<int>(SlotPoint(slot).second)) + " left");
+    std::vector<std::string> scripted;
+    std::istringstream steps(PlaythroughBetween("Lamp room", "Main menu from the lighthouse"));
+    for (std::string line; std::getline(steps, line) && scripted.size() < wanted.size();)
+        if (line.rfind("mouse_down ", 0) == 0)
+            scripted.push_back(line);
+    EXPECT_EQ(scripted, wanted) << "the playthrough's lamp room should click, one line each, where these press";
 
     // The same walk deals the same pane. A slice chosen and one across the pane clicked: the choice goes.
     std::string play = walk + ClickSlot(0, 10) + ClickSlot(3, 20);
