@@ -14,8 +14,9 @@
 - the acts' effects (fx_*.wav, under 3 s each) and their scripts: find.snd and miss.snd (a scene's find and
   a click on nothing), pickup.snd and putting.snd (an item taken, landing in the bar), use.snd and wrong.snd
   (an item used, tried in vain), locked.snd, lever.snd, door.snd, bell.snd, steps.snd (the butler's),
-  achievement.snd, solved.snd (a minigame or a search done) and ending.snd; the lighthouse tower's acts
-  (gear_turn.snd, pendulum.snd, the chime's, the dial's, the stars', the lamps' and the pane's). `--scripts` writes only the
+  achievement.snd, solved.snd (a minigame or a search done) and ending.snd; the keeper's cottage's knight.snd,
+  tile.snd, paper.snd and block.snd (tools/demo_sounds_cottage.py); the lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's,
+  the dial's, the stars', the lamps' and the pane's; tools/demo_sounds_tower.py). `--scripts` writes only the
   scripts; `--voice` writes the scripts, the voice and the thunder only; `--waves` the scripts and the surf
   only; `--effects` the scripts and the effects only.
 

@@ -22,6 +22,13 @@ constexpr const char* kLastTile = "cd \"3735928559:201:0:0:0:0:0:0:0:2:21\"";
 constexpr const char* kStairKey = "cd \"3735928559:6:0:0:0:0:0:0:0:200:1\"";
 constexpr const char* kStairDoor = "cd \"3735928559:200:0:0:0:0:0:0:0:0:30\"";
 constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+constexpr const char* kLetterTray = "cd \"3735928559:201:0:0:0:0:0:0:0:4:1\"";
+constexpr const char* kBackDoor = "cd \"3735928559:201:0:0:0:0:0:0:0:1:1\"";
+constexpr const char* kToCourtyard = "cd \"3735928559:201:0:0:0:0:0:0:0:1:20\"";
+constexpr const char* kFirstSlot = "cd \"3735928559:201:0:0:0:0:0:0:0:4:10\"";
+// The back door's middle (cottage.xml puts the 140 x 316 door at 40, 220).
+constexpr float kBackDoorX = 110.0f;
+constexpr float kBackDoorY = 380.0f;
 
 SDriverRun Walk(const std::string& name, const std::string& walk)
 {
@@ -104,5 +111,66 @@ TEST(DemoCottage, HalfAKeyDoesNotTurnTheStairDoor)
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Playing sound 'wrong.snd'"), std::string::npos) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"1"}) << "back in the bar";
+}
+// Grandfather's blocks, found behind the portrait, lie in the tray as D, R, A, Y; the back door is locked
+// and says so. Six clicks carry them into YARD: the board finishes and opens the back door on the way to
+// the courtyard.
+TEST(DemoCottage, GrandfathersBlocksSpellTheWordThatOpensTheBackDoor)
+{
+    const std::string read = "getp Logic Finished";
+    const std::string walk =
+        PlaythroughTo("Cottage again") +
+        ConsoleAfter({"sound.logsounds 1", kLetterTray, read, kFirstSlot, "getp \"Inserted item\"", kToCourtyard,
+                      "getp \"|General|Graphics\" Visible"},
+                     5) +
+        ClickAfter(kBackDoorX, kBackDoorY, 5) +
+        ConsoleAfter({kCommentLabel, "getp Caption", kBackDoor, "getp Logic m_CurState"}, 20) +
+        PlaythroughBetween("Cottage again", "Foot, both doors open") +
+        ConsoleAfter({kLetterTray, read, kBackDoor, "getp Logic m_CurState", kToCourtyard,
+                      "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = Walk("cottage-letters", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+    // The first slot held the D (the letters are the tray's children from 20 on: Y, A, R, D); the console
+    // prints an identifier's first number as it likes, so only the rest is compared.
+    const std::vector<std::string> first = GetpValues(run.m_Output, "Inserted item");
+    ASSERT_EQ(first.size(), 1u) << run.m_Output;
+    EXPECT_TRUE(first[0].ends_with(":201:0:0:0:0:0:0:0:4:23")) << first[0];
+    EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_cottage_back_door_locked"})
+        << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), (std::vector<std::string>{"Default", "Open"})) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"Playing sound 'locked.snd'", "Playing sound 'block.snd'",
+                                                  "Finish Minigame from \"LetterTray\"",
+                                                  "cottage: the blocks spell YARD", "Playing sound 'door.snd'"}),
+              "")
+        << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+// A player who closes the game with a block taken from its slot in the hand finds it back in its slot when
+// the game goes on (it used to be lost, the word never spelled), and spells the word as before.
+TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
+{
+    const std::string taken = PlaythroughTo("Cottage again") + ClickAfter(712.0f, 448.0f, 20) + "@+30\n";
+    const SDriverRun closed = Walk("cottage-block-closed", taken);
+    ASSERT_EQ(closed.m_ExitCode, 0) << closed.m_Output;
+    ASSERT_NE(closed.m_Output.find("Grabbing item LetterD"), std::string::npos) << closed.m_Output;
+    // Play goes on from the save: after the ending it asks the chapter, and the house's card continues it.
+    const std::string cottage = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t blocks = cottage.find("@+20 mouse_move 712 448");
+    ASSERT_NE(blocks, std::string::npos) << cottage;
+    const std::string goOn = ClickAfter(kPlayButtonX, kPlayButtonY, 30) +
+                             ClickAfter(kHouseChapterX, kHouseChapterY, kChapterClickDelay) + "@+120\n" +
+                             ConsoleAfter({kFirstSlot, "getp \"Inserted item\""}) + cottage.substr(blocks);
+    const SDriverRun continued = RunDemoDriver("--frames " + std::to_string(FramesOf(goOn).m_LastFrame + 30) +
+                                                   InputScriptArguments("cottage-block-continued.input", goOn),
+                                               std::string(), "cottage-block-closed", false);
+    ASSERT_EQ(continued.m_ExitCode, 0) << continued.m_Output;
+    EXPECT_NE(continued.m_Output.find("Entering map demo.Standard.Cottage"), std::string::npos) << continued.m_Output;
+    const std::vector<std::string> first = GetpValues(continued.m_Output, "Inserted item");
+    ASSERT_EQ(first.size(), 1u) << continued.m_Output;
+    EXPECT_TRUE(first[0].ends_with(":201:0:0:0:0:0:0:0:4:23")) << "the D in the first slot again: " << first[0];
+    EXPECT_NE(continued.m_Output.find("cottage: the blocks spell YARD"), std::string::npos) << continued.m_Output;
+    EXPECT_EQ(FirstErrorLine(continued.m_Output), "");
 }
 } // namespace Tovra::Test::Cottage

@@ -45,7 +45,8 @@ const std::map<std::string, std::string> kPlaceNodes = {
     // The bonus chapter's way in and first rooms.
     {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
     {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
-    {"Foot from the cottage", "demo.Standard.Lighthouse"},
+    {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
+    {"Foot, both doors open", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
     // The tower above the foot.
     {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
@@ -805,6 +806,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"cottage", "cottage_background.png", 0, 0, {{100, 150}, {450, 200}, {760, 560}}},
         {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {700, 620}}},
         {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
+        // The cottage's back door open on the courtyard: its sky, its tree and its flagstones.
+        {"back-door-open", "cottage_back_door_open.png", 40, 220, {{70, 300}, {80, 400}, {120, 480}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
         // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
         // and its floor; the lamp room's floor, sky and sea clear of the pane and the lamp.

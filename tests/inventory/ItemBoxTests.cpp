@@ -80,6 +80,39 @@ TEST(ItemBox, TheGoodPatternFiresItsOwnEventsOnInsertAndRemoval)
     EXPECT_EQ(holder->GetItem(), nullptr);
 }
 
+// A static item a box held, taken into the hand and let go (a dialog opening, the game closing, a swap for
+// another static item), goes back into that box: the inventory's drop reaches the box's "InsertItem", which
+// answers whether the item went in. It used to be bound as a function of no result, which no box has, and
+// the item stayed out of every box.
+TEST(ItemBox, AStaticItemTakenFromItAndLetGoGoesBackIntoIt)
+{
+    for (const bool swapped : {false, true})
+    {
+        SCOPED_TRACE(swapped ? "swapped for another" : "let go");
+        SBar bar(1, 1);
+        auto tray = Box(bar.h, "Tray", "Block");
+        auto block = bar.MakeItem("BlockY");
+        block->SetCollectable(false);
+        ASSERT_TRUE(tray->InsertItemToBox(block, false));
+        ASSERT_TRUE(tray->TakeItem());
+        ASSERT_EQ(bar.inventory->GetSelectedItem(), block);
+        EXPECT_EQ(tray->GetItem(), nullptr);
+        if (swapped)
+        {
+            auto other = bar.MakeItem("Vase");
+            other->SetCollectable(false);
+            ASSERT_TRUE(bar.inventory->SwapHeldItem(other));
+        }
+        else
+        {
+            bar.inventory->DropSelectedItem(true, false);
+            EXPECT_EQ(bar.inventory->GetSelectedItem(), nullptr);
+        }
+        EXPECT_EQ(tray->GetItem(), block);
+        EXPECT_EQ(block->GetObjectState(), CItem::kInLocation);
+    }
+}
+
 TEST(ItemBox, ItsDisplayPanelIsMadeOnceWhenItLoads)
 {
     SBar bar(1, 1);

@@ -459,7 +459,7 @@ void CInventory::DropSelectedItem(bool instant, bool keepGrab)
     else
     {
         if (std::shared_ptr<CHierarchyObject2D> owner = item->GetOwner())
-            CallReflected(owner, "InsertItem", GetSelf(), item);
+            InsertIntoHolder(owner, GetSelf(), item);
         if (instant || item->IsSkipFlyAnimation())
         {
             PutBackAtOnce(item);
@@ -482,7 +482,7 @@ bool CInventory::SwapHeldItem(const std::shared_ptr<CItem>& item)
     if (item == held)
         return true;
     if (std::shared_ptr<CHierarchyObject2D> owner = held->GetOwner())
-        CallReflected(owner, "InsertItem", GetSelf(), held);
+        InsertIntoHolder(owner, GetSelf(), held);
     PutBackAtOnce(held);
     m_Selected = item;
     item->SetObjectState(CItem::kInInventory);

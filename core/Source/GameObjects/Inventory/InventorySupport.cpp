@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
@@ -23,6 +24,20 @@ float ContentScaleFactor()
     ISceneEnvironment* environment = SceneServices().m_Environment;
     std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr;
     return loadInfo ? loadInfo->GetTextureScale() : 1.0f;
+}
+
+bool InsertIntoHolder(const std::shared_ptr<CRttiClass>& holder, const std::shared_ptr<CRttiClass>& sender,
+                      const std::shared_ptr<CItem>& item)
+{
+    if (CallReflected(holder, "InsertItem", sender, item))
+        return true;
+    if (!holder)
+        return false;
+    Function<bool(std::shared_ptr<CItem>)> answering;
+    if (!holder->BindFunction("InsertItem", answering) || !answering.IsValid())
+        return false;
+    answering.Call(SEventCallInfo{sender}, item);
+    return true;
 }
 
 std::shared_ptr<CPanel> CreateDisplayPanel(CWidget& owner, const char* name)

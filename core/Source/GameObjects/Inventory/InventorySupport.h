@@ -36,6 +36,14 @@ bool CallReflected(const std::shared_ptr<CRttiClass>& object, const char* functi
     return true;
 }
 
+// Puts a let-go static item back into its holder through the holder's "InsertItem", sent by the sender.
+// Bound as a function of no result, as the inventory's drop names it, that reaches no holder: the boxes and
+// the item objects register theirs answering whether the item went in, and a box's item taken in the hand
+// and let go (by a dialog opening, by the game closing) would stay out of every box. A holder of either
+// form takes it; false when the holder has neither.
+bool InsertIntoHolder(const std::shared_ptr<CRttiClass>& holder, const std::shared_ptr<CRttiClass>& sender,
+                      const std::shared_ptr<CItem>& item);
+
 // The panel that shows what a slot or an item box holds: a child of the owner named `name`, of the owner's
 // size, without input, drawn blended; empty in the editor and when the owner has no hierarchy.
 std::shared_ptr<CPanel> CreateDisplayPanel(CWidget& owner, const char* name);

@@ -9,6 +9,7 @@
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HUD/CHintLogicObjectHook.h"
 #include "core/Source/GameObjects/HUD/HintRandom.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Inventory/CItemFlight.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
@@ -240,6 +241,15 @@ void CProject::FastForwardBeforeSaveGame(int32_t flags)
     const bool completed = content && content->IsGameCompleted();
     if (!m_ActiveHierarchy || completed)
         return;
+    // A box's item taken into the hand goes back into its box before the save: the save keeps it as held,
+    // and a game continued from it holds it nowhere (a letter block taken from its slot was lost for good).
+    // An item of the bar stays in the hand, which the load gives it again.
+    if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+    {
+        std::shared_ptr<CItem> held = inventory->GetSelectedItem();
+        if (held && !held->IsCollectable())
+            inventory->DropSelectedItem(true, false);
+    }
     auto canEnterFromGame = [](const std::shared_ptr<CProject_Hierarchy>& node)
     { return node && node->CanEnterFromGame(); };
     const std::shared_ptr<CProject_Hierarchy>& returnNode = m_BackReturnNodes[0];
