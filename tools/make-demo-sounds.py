@@ -16,9 +16,11 @@
   (an item used, tried in vain), locked.snd, lever.snd, door.snd, bell.snd, steps.snd (the butler's),
   achievement.snd, solved.snd (a minigame or a search done) and ending.snd; the keeper's cottage's knight.snd,
   tile.snd, paper.snd and block.snd (tools/demo_sounds_cottage.py); the courtyard's and the boathouse's
-  token_slide.snd, token_set.snd, ring_turn.snd, shot.snd and tin.snd (tools/demo_sounds_courtyard.py).
-  `--scripts` writes only the scripts; `--voice` writes the scripts, the voice and the thunder only; `--waves`
-  the scripts and the surf only; `--effects` the scripts and the effects only.
+  token_slide.snd, token_set.snd, ring_turn.snd, shot.snd and tin.snd (tools/demo_sounds_courtyard.py); the
+  lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the stars', the lamps' and the
+  pane's; tools/demo_sounds_tower.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
+  voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
+  only.
 
 Run it only to change them; the build packs the committed files.
 """
@@ -326,6 +328,7 @@ EFFECT_SCRIPTS.update({
 
 __import__("demo_sounds_cottage").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_courtyard").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_tower").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

@@ -312,7 +312,8 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsButtons)
     ASSERT_EQ(buttons.size(), 7u);
     size_t checked = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml"})
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml",
+                             "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
         EachObject(*root,
@@ -354,7 +355,8 @@ TEST(DemoContent, NothingThePlayerClicksInARoomLiesUnderTheHUDsComment)
     size_t checked = 0;
     // The HUD's own too: the close-up's close button, the diary's pages and tabs, the bar's buttons.
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml", "hud.xml"})
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml", "hud.xml",
+                             "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
         EachObject(*root,
@@ -561,7 +563,8 @@ TEST(DemoContent, NoExitOfARoomLiesUnderAPictureDrawnOverIt)
     };
     size_t exits = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml"})
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml",
+                             "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
         const std::vector<const SObject*> drawn = InDrawOrder(*root);
@@ -773,7 +776,8 @@ TEST(DemoContent, EveryLabelOfARoomStandsOnTheScreenClearOfTheCommentStrip)
     ASSERT_GT(bar.Area(), 0.0f);
     size_t checked = 0;
     for (const char* room : {"locationa.xml", "gallery.xml", "locationb.xml", "workshop.xml", "harbour.xml",
-                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml"})
+                             "study.xml", "studydesk.xml", "attic.xml", "lighthouse.xml", "cottage.xml",
+                             "clockroom.xml", "observatory.xml", "lamproom.xml"})
     {
         const std::unique_ptr<SObject> root = ReadObjects(DemoArtFolder() / room);
         EachObject(*root,

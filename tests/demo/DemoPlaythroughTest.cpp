@@ -51,6 +51,9 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Courtyard", "demo.Standard.Courtyard"},     {"Boathouse", "demo.Standard.Boathouse"},
     {"Foot from the boathouse", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
+    // The tower above the foot.
+    {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
+    {"Clock room from the observatory", "demo.Standard.ClockRoom"}, {"Lamp room", "demo.Standard.LampRoom"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -251,6 +254,15 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "FPShowMessageBoxAction::Callback Closed MessageBox", "Finalizing renderer..."}))
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
+    // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
+    // clock room's back plate and chime, the observatory's star pictures and map, the clock room's dial, and
+    // at the top the lamp room's pane (its clicks follow its deal, which DemoLampRoomTest reads).
+    EXPECT_TRUE(InOrder(run.m_Output,
+                        {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
+                         "Entering map demo.Standard.Observatory", "StarPictures OnFinished", "StarMap OnFinished",
+                         "Entering map demo.Standard.ClockRoom", "Dial OnFinished",
+                         "Entering map demo.Standard.LampRoom", "StainedPane OnFinished"}))
+        << run.m_Output;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
     EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
@@ -897,6 +909,12 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // and left of the flagstone; the boathouse's wall between the stall and the dark corner, and its floor.
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {150, 640}, {80, 580}}},
+        // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
+        // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
+        // and its floor; the lamp room's floor, sky and sea clear of the pane and the lamp.
+        {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {150, 620}}},
+        {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {200, 640}}},
+        {"lamproom", "lamproom_background.png", 0, 0, {{60, 600}, {980, 300}, {450, 480}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},

@@ -199,6 +199,8 @@ TEST(SwapElements, TheSkipShowsThePictureAndFinishesInTheSkip)
     EXPECT_TRUE(ring.m_Game->IsSolved());
     for (int32_t i = 0; i < 6; ++i)
         EXPECT_NEAR(ring.m_Game->GetObject(i)->GetRotation(), i * kSwapPi / 3.0f, 1e-4f);
+    // The saved record of each slice's slot says the same: a skipped board read back is the solved one.
+    EXPECT_EQ(ring.m_Game->GetObjectIds(), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
     // Once finished the slices want no gesture at all.
     std::set<int32_t> gestures;
     ring.InSlot(0)->GetExpectedGestures(gestures);

@@ -802,8 +802,12 @@ void CSwapElements::SkipGame()
     {
         if (std::shared_ptr<CSwapElementsObject> slice = entry.lock())
         {
-            slice->SetCurSlot(slice->GetAssignedSlot());
-            slice->SetDestRotation(static_cast<float>(slice->GetAssignedSlot()) * a);
+            // The saved record of where each slice stands follows the board, as every swap keeps it.
+            const int32_t home = slice->GetAssignedSlot();
+            if (home >= 0 && static_cast<size_t>(home) < m_ObjectIds.size())
+                m_ObjectIds[static_cast<size_t>(home)] = home;
+            slice->SetCurSlot(home);
+            slice->SetDestRotation(static_cast<float>(home) * a);
             slice->SetDestPosition(slice->GetDestPosition());
         }
     }

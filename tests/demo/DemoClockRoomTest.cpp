@@ -1,0 +1,208 @@
+// The clock room end to end: the player climbs the foot's stair as the playthrough does. A hint there names
+// the back plate's knob; the two ways up are shut and say so; the knob, dragged along the plate's groove,
+// passes the gear (a quarter turn in half a second, read from the gear while it turns) to the latch, which
+// frees the pendulum and starts the chime; the chime's blue hook refuses the red bell, and two drags hang the
+// bells so that each cord joins one colour: the chime rings and the hatch opens; the dial's sun window set to
+// nine and its moon window to three strike the clock and open the stair gate; the ladder then leads up to the
+// observatory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::DemoClockRoom
+{
+namespace
+{
+std::string Cd(const char* id)
+{
+    return std::string("cd \"3735928559:210:0:0:0:0:0:0:0:") + id + "\"";
+}
+
+// The console lines that read, in this order: the pendulum held and free, the hatch open, the stair gate open,
+// whether the chime and the dial run and are finished.
+std::string ReadRoom()
+{
+    return ConsoleAfter({Cd("1:41"), "getp \"|General|Graphics\" Visible", Cd("1:42"),
+                         "getp \"|General|Graphics\" Visible", Cd("4:11"), "getp \"|General|Graphics\" Visible",
+                         Cd("4:22"), "getp \"|General|Graphics\" Visible", Cd("2:0"), "getp Logic Active",
+                         "getp Logic Finished", Cd("3:0"), "getp Logic Active", "getp Logic Finished"});
+}
+
+std::string Drag(const std::vector<std::pair<int, int>>& points, int hold)
+{
+    std::string lines = "@+5 mouse_move " + std::to_string(points[0].first) + " " + std::to_string(points[0].second) +
+                        "\n@+5 mouse_down " + std::to_string(points[0].first) + " " +
+                        std::to_string(points[0].second) + " left\n";
+    for (size_t i = 1; i < points.size(); ++i)
+        lines += "@+3 mouse_move " + std::to_string(points[i].first) + " " + std::to_string(points[i].second) + "\n";
+    return lines + "@+" + std::to_string(hold) + " mouse_up " + std::to_string(points.back().first) + " " +
+           std::to_string(points.back().second) + " left\n";
+}
+
+// The seconds stamp of the first log line after `from` that holds the text, -1 when there is none.
+double StampOf(const std::string& out, const std::string& text, size_t from = 0)
+{
+    const size_t at = out.find(text, from);
+    if (at == std::string::npos)
+        return -1.0;
+    const size_t open = out.rfind('[', at);
+    const size_t colon = out.find(':', open);
+    return std::strtod(out.c_str() + colon + 1, nullptr);
+}
+} // namespace
+
+TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
+{
+    std::string walk = PlaythroughTo("Clock room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the clock room";
+    // The hint button, over the running back plate, says in a comment what to do with it.
+    walk += ClickAfter(980.0f, 660.0f, 20) + ConsoleAfter({"cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"", "getp Caption"}, 30);
+    // Both ways up are shut while the chime and the clock are silent: a click on either keeps the player here.
+    walk += ClickAfter(950.0f, 350.0f, 20) + ClickAfter(740.0f, 510.0f, 40) + "@+40\n" + ReadRoom();
+    // The knob from its start over the gear, the gear read before, during and after its turn.
+    walk += ConsoleAfter({Cd("1:20"), "getp Transformation Rotation"}) + "@+5 mouse_move 120 430\n" +
+            "@+5 mouse_down 120 430 left\n@+3 mouse_move 180 430\n@+3 mouse_move 260 330\n" +
+            ConsoleAfter({"getp Transformation Rotation"}, 1) + ConsoleAfter({"getp Transformation Rotation"}, 44) +
+            ConsoleAfter({"getp Transformation Rotation"}, 15) + ConsoleAfter({"getp Transformation Rotation"}, 40) +
+            "@+5 mouse_move 300 280\n@+60 mouse_move 400 310\n@+60 mouse_up 400 310 left\n@+40\n" +
+            ConsoleAfter({Cd("1:22"), "getp Transformation Position"}) + ReadRoom();
+    // The red bell tried on the blue hook flies back to the top one; then the two drags that ring the chime.
+    walk += Drag({{530, 202}, {500, 280}, {470, 340}, {460, 366}}, 5) + "@+40\n" +
+            ConsoleAfter({Cd("2:21"), "getp Transformation Position"}) + Drag({{460, 366}, {530, 366}, {600, 366}}, 5) +
+            "@+40\n" + ReadRoom() + Drag({{600, 366}, {570, 290}, {530, 202}}, 5) + "@+60\n" + ReadRoom();
+    // The dial: the sun's window three times to nine, the moon's once to three.
+    for (int i = 0; i < 3; ++i)
+        walk += ClickAfter(696.0f, 250.0f, 30);
+    walk += "@+30\n" + ReadRoom() + ClickAfter(824.0f, 250.0f, 10) + "@+60\n" + ReadRoom() +
+            ClickAfter(950.0f, 350.0f, 10) + "@+100\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("clockroom-walk.input", walk),
+                                         std::string(), "clockroom-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(out.find("Entering map demo.Standard.Observatory"),
+              out.rfind("Entering map demo.Standard.Observatory")) << "the hatch let the player up before the chime";
+    EXPECT_EQ(out.find("Entering map demo.Standard.LampRoom"), std::string::npos) << "the stair gate let the player up";
+    EXPECT_NE(out.find("Entering map demo.Standard.Observatory", entered), std::string::npos)
+        << "the open hatch leads to the observatory";
+
+    // The gear turns a quarter, right, in half a second of the fixed clock while the knob flies over it.
+    const std::vector<float> rotation = PropertyReadings(out, "Transformation.Rotation");
+    ASSERT_EQ(rotation.size(), 5u) << out;
+    EXPECT_FLOAT_EQ(rotation[0], 0.0f);
+    EXPECT_FLOAT_EQ(rotation[1], 0.0f) << "the knob has not reached the gear yet";
+    EXPECT_GT(rotation[2] + rotation[3], 0.0f) << "the gear was read while it turned";
+    EXPECT_NEAR(rotation[4], 1.5708f, 1e-3f);
+    const double turnStart = StampOf(out, "LAB: RotateRight90 BackPlateGear", entered);
+    const double turnEnd = StampOf(out, "LAB: CheckSolution (BackPlateGear)", entered);
+    ASSERT_GT(turnStart, 0.0);
+    EXPECT_NEAR(turnEnd - turnStart, 0.5, 0.02);
+    const std::vector<std::string> steps = {"LAB: current GearPoint", "LAB: RotateRight90 BackPlateGear",
+                                            "LAB: current AbovePoint", "LAB: current LatchPoint",
+                                            "BackPlate OnFinished: the pendulum swings free",
+                                            "Starting 'CSwapComplexSymbols' minigame", "Chime OnFinished: the chime rings",
+                                            "Starting 'CCheckConditionsMinigame' minigame",
+                                            "Dial OnFinished: the clock strikes"};
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered), steps), "");
+    EXPECT_NE(out.find("Found Hint On Minigame: BackPlate", entered), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_hint_backplate"});
+    EXPECT_EQ(CountOf(out, "BackPlate OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Chime OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Dial OnFinished"), 1u);
+
+    // The knob rests on the latch, the red bell back on its own hook after the blue one refused it.
+    const std::vector<std::string> positions = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(positions.size(), 2u) << out;
+    EXPECT_EQ(positions[0], "360:310");
+    EXPECT_EQ(positions[1], "530:202");
+
+    // Per reading: pendulum held, free, hatch open, gate open, chime running, finished, dial running, finished.
+    const std::vector<std::string> visible = GetpValues(out, "Visible");
+    const std::vector<std::string> active = GetpValues(out, "Logic.Active");
+    const std::vector<std::string> finished = GetpValues(out, "Logic.Finished");
+    ASSERT_EQ(visible.size(), 6u * 4u) << out;
+    ASSERT_EQ(active.size(), 6u * 2u);
+    ASSERT_EQ(finished.size(), 6u * 2u);
+    const struct
+    {
+        const char* moment;
+        const char* held;
+        const char* free;
+        const char* hatch;
+        const char* gate;
+        const char* chimeRuns;
+        const char* chimeDone;
+        const char* dialRuns;
+        const char* dialDone;
+    } kMoments[] = {
+        {"on entering", "1", "0", "0", "0", "0", "0", "0", "0"},
+        {"the pendulum free", "0", "1", "0", "0", "1", "0", "0", "0"},
+        {"after one drag", "0", "1", "0", "0", "1", "0", "0", "0"},
+        {"the chime rung", "0", "1", "1", "0", "0", "1", "1", "0"},
+        {"the moon's window still at twelve", "0", "1", "1", "0", "0", "1", "1", "0"},
+        {"the clock struck", "0", "1", "1", "1", "0", "1", "0", "1"},
+    };
+    for (size_t i = 0; i < std::size(kMoments); ++i)
+    {
+        const auto& m = kMoments[i];
+        EXPECT_EQ(visible[4 * i], m.held) << m.moment;
+        EXPECT_EQ(visible[4 * i + 1], m.free) << m.moment;
+        EXPECT_EQ(visible[4 * i + 2], m.hatch) << m.moment;
+        EXPECT_EQ(visible[4 * i + 3], m.gate) << m.moment;
+        EXPECT_EQ(active[2 * i], m.chimeRuns) << m.moment;
+        EXPECT_EQ(finished[2 * i], m.chimeDone) << m.moment;
+        EXPECT_EQ(active[2 * i + 1], m.dialRuns) << m.moment;
+        EXPECT_EQ(finished[2 * i + 1], m.dialDone) << m.moment;
+    }
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A stuck player skips each of the three with the HUD's skip and its question's OK, once its bar has filled:
+// the skips still open the ways up. The back plate puts its knob on the latch and its gear turned a quarter,
+// the chime hangs every bell on its own hook, and the dial, which a skip alone does not end, turns its two
+// windows to their hours, whose right numerals then end it.
+TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTheClock)
+{
+    std::string walk = PlaythroughTo("Clock room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the clock room";
+    for (int i = 0; i < 3; ++i)
+        walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+    walk += "@+60\n" +
+            ConsoleAfter({Cd("1:20"), "getp Transformation Rotation", Cd("1:22"), "getp Transformation Position",
+                          Cd("2:20"), "getp Transformation Position", Cd("2:21"), "getp Transformation Position",
+                          Cd("2:22"), "getp Transformation Position", Cd("3:40"), "getp \"Current Position\"",
+                          Cd("3:41"), "getp \"Current Position\""}) +
+            ReadRoom();
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("clockroom-skips.input", walk),
+                                         std::string(), "clockroom-skips");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
+                                  {"Skipping MG BackPlate", "BackPlate OnFinished", "Skipping MG Chime",
+                                   "Chime OnFinished", "Skipping MG Dial", "Dial OnFinished"}),
+              "")
+        << out;
+    const std::vector<float> rotation = PropertyReadings(out, "Transformation.Rotation");
+    ASSERT_EQ(rotation.size(), 1u) << out;
+    EXPECT_NEAR(rotation[0], 1.5708f, 1e-3f) << "the skip turns the gear as the knob would";
+    // The knob on the latch; the great bell on the top hook, the red on the right, the blue on the left.
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"),
+              (std::vector<std::string>{"360:310", "530:202", "600:366", "460:366"}));
+    EXPECT_EQ(GetpValues(out, "Current Position"), (std::vector<std::string>{"3", "1"})) << "IX and III";
+    // Pendulum held, free, hatch open, gate open; the chime and the dial each finished, none running.
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Active"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoClockRoom

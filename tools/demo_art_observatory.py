@@ -1,0 +1,243 @@
+"""The observatory's pictures (the room above the clock room's hatch): the dome with its slit of night sky, the
+telescope and its cap, the two star pictures' frame, their four constellations, lock and check buttons, the
+star map of five lamps with its token and path strokes, and grandfather's chart of the point that the lit map
+shows.
+"""
+import math
+import os
+
+from demo_art_clockroom import (BRASS, BRASS_DARK, IRON, OUTLINE, WOOD, canvas, darker, font, gradient, lighter,
+                                planks, shaded_box, shaded_disc, title)
+
+NIGHT = (16, 22, 54)
+STAR = (250, 246, 200)
+
+# Constellations in a 128 x 128 picture: stars and the lines joining them.
+CONSTELLATIONS = {
+    "plough": ([(18, 40), (40, 46), (60, 56), (78, 66), (84, 96), (112, 98), (110, 66)],
+               [(0, 1), (1, 2), (2, 3), (3, 4), (4, 5), (5, 6), (6, 3)]),
+    "swan": ([(64, 14), (64, 44), (64, 70), (64, 110), (26, 54), (102, 40)],
+             [(0, 1), (1, 2), (2, 3), (4, 1), (1, 5)]),
+    "lyre": ([(64, 16), (50, 50), (80, 50), (44, 100), (86, 96)], [(0, 1), (0, 2), (1, 2), (1, 3), (2, 4), (3, 4)]),
+    "crown": ([(16, 52), (34, 76), (56, 88), (78, 88), (98, 76), (114, 52)], [(0, 1), (1, 2), (2, 3), (3, 4), (4, 5)]),
+}
+
+
+def star(draw, x, y, r, colour=STAR):
+    draw.polygon([(x - r, y), (x, y - r * 2), (x + r, y), (x, y + r * 2)], fill=colour)
+    draw.ellipse((x - r, y - r, x + r, y + r), fill=colour)
+
+
+def night_sky(draw, box, seed=5):
+    left, top, right, bottom = box
+    gradient(draw, box, (10, 14, 40), (30, 40, 84))
+    state = seed
+    for _ in range((right - left) * (bottom - top) // 900):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        x = left + state % max(1, right - left)
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        y = top + state % max(1, bottom - top)
+        draw.point((x, y), fill=STAR)
+
+
+def observatory_background():
+    picture, draw = canvas(1024, 768, (0, 0, 0, 255))
+    # The dome: dark ribs of timber curving over a plastered vault, with the open slit of sky up its middle.
+    gradient(draw, (0, 0, 1024, 560), (58, 48, 66), (96, 84, 96))
+    night_sky(draw, (430, 0, 594, 560), seed=9)
+    for x in range(0, 1025, 128):
+        bend = (x - 512) * 0.12
+        draw.line([(x, 560), (x + bend, 280), (512 + (x - 512) * 0.4, 0)], fill=darker(WOOD, 0.7), width=12)
+        draw.line([(x, 560), (x + bend, 280), (512 + (x - 512) * 0.4, 0)], fill=OUTLINE, width=2)
+    shaded_box(draw, (0, 540, 1024, 566), WOOD)
+    planks(draw, (0, 566, 1024, 768))
+    # The open hatch in the floor, down to the clock room.
+    draw.polygon([(420, 636), (604, 636), (630, 740), (394, 740)], fill=(26, 20, 16), outline=OUTLINE)
+    # Grandfather's note pinned by the star pictures: which two constellations open the telescope.
+    shaded_box(draw, (60, 470, 330, 540), (232, 216, 176), bevel=2)
+    face = font(17, bold=True)
+    draw.text((195, 490), "First the Plough,", font=face, fill=(60, 40, 20), anchor="mm")
+    draw.text((195, 518), "then the Swan.", font=face, fill=(60, 40, 20), anchor="mm")
+    title(draw, "The Observatory")
+    return picture
+
+
+def telescope():
+    """The brass telescope (260 x 360) on its tripod, its tube raised towards the slit; the lens end is at the
+    top right, where the cap sits until the star pictures are set."""
+    picture, draw = canvas(260, 360)
+    # The tripod's three legs.
+    for foot in ((40, 356), (130, 356), (220, 356)):
+        draw.line([(130, 220), foot], fill=OUTLINE, width=12)
+        draw.line([(130, 220), foot], fill=darker(WOOD, 0.9), width=8)
+    shaded_disc(draw, (130, 220), 16, IRON)
+    # The tube, tapering towards the eyepiece at the lower left.
+    tube = [(40, 250), (60, 270), (236, 70), (206, 40)]
+    draw.polygon(tube, fill=BRASS, outline=OUTLINE)
+    draw.polygon([(46, 254), (58, 264), (228, 72), (214, 58)], fill=lighter(BRASS, 1.25))
+    for t in (0.3, 0.55, 0.8):
+        x1, y1 = 40 + (206 - 40) * t, 250 + (40 - 250) * t
+        x2, y2 = 60 + (236 - 60) * t, 270 + (70 - 270) * t
+        draw.line([(x1, y1), (x2, y2)], fill=BRASS_DARK, width=4)
+    draw.ellipse((198, 30, 246, 78), fill=(40, 60, 110), outline=OUTLINE, width=3)
+    draw.ellipse((210, 42, 226, 58), fill=(140, 170, 230))
+    shaded_box(draw, (26, 256, 54, 284), IRON, radius=6)
+    return picture
+
+
+def telescope_cap():
+    picture, draw = canvas(60, 60)
+    shaded_disc(draw, (30, 30), 27, (40, 30, 24))
+    shaded_disc(draw, (30, 30), 8, BRASS)
+    return picture
+
+
+def starlight():
+    """The beam of starlight (300 x 140) from the telescope's eyepiece across to the star map."""
+    picture, draw = canvas(300, 140)
+    for k in range(30, 0, -1):
+        alpha = int(70 * (1 - k / 30))
+        draw.polygon([(0, 120 - k * 0.3), (300, 40 - k), (300, 40 + k * 1.6), (0, 124 + k * 0.3)],
+                     fill=(255, 250, 200, alpha))
+    return picture
+
+
+def star_picture(name):
+    picture, draw = canvas(128, 128)
+    draw.rectangle((0, 0, 127, 127), fill=NIGHT)
+    night_sky(draw, (0, 0, 128, 128), seed=len(name))
+    stars, lines = CONSTELLATIONS[name]
+    for a, b in lines:
+        draw.line([stars[a], stars[b]], fill=(150, 170, 230), width=2)
+    for x, y in stars:
+        star(draw, x, y, 4)
+    return picture
+
+
+def star_frame():
+    """The brass frame (320 x 250) holding the two star pictures side by side, their lock buttons under them and
+    the check button's eye below between them."""
+    picture, draw = canvas(320, 250)
+    shaded_box(draw, (0, 0, 320, 250), BRASS, radius=12, bevel=5)
+    for left in (20, 172):
+        draw.rectangle((left - 4, 16, left + 132, 152), fill=OUTLINE)
+    draw.rectangle((100, 204, 220, 246), fill=BRASS_DARK, outline=OUTLINE, width=2)
+    return picture
+
+
+def lock_button(pressed):
+    picture, draw = canvas(64, 36)
+    colour = (150, 40, 34) if pressed else (200, 62, 50)
+    shaded_box(draw, (0, 0, 64, 36), BRASS_DARK, radius=8, bevel=2)
+    shaded_box(draw, (6, 6 if pressed else 3, 58, 32 if pressed else 28), colour, radius=6, bevel=2)
+    draw.polygon([(26, 12 if pressed else 9), (40, 18 if pressed else 15), (26, 24 if pressed else 21)],
+                 fill=(250, 230, 210))
+    return picture
+
+
+def check_button(pressed):
+    """The check button (112 x 36): a brass push plate with an eye, pressed down a little."""
+    picture, draw = canvas(112, 36)
+    shaded_box(draw, (0, 0, 112, 36), BRASS_DARK, radius=10, bevel=2)
+    top = 6 if pressed else 3
+    shaded_box(draw, (6, top, 106, top + 26), (70, 110, 170) if not pressed else (50, 80, 130), radius=8, bevel=2)
+    draw.ellipse((40, top + 6, 72, top + 20), fill=(240, 240, 230), outline=OUTLINE, width=2)
+    draw.ellipse((51, top + 8, 61, top + 18), fill=OUTLINE)
+    return picture
+
+
+def star_map():
+    """The star map (320 x 320): a chart of the night sky in a wooden frame, with the lines of right ascension
+    where its five lamps stand."""
+    picture, draw = canvas(320, 320)
+    shaded_box(draw, (0, 0, 320, 320), WOOD, radius=8, bevel=5)
+    draw.rectangle((14, 14, 306, 306), fill=NIGHT)
+    night_sky(draw, (14, 14, 306, 306), seed=31)
+    for r in (60, 110):
+        draw.ellipse((160 - r, 160 - r, 160 + r, 160 + r), outline=(70, 90, 150), width=1)
+    for k in range(6):
+        angle = k * math.pi / 6
+        draw.line([(160 - 140 * math.cos(angle), 160 - 140 * math.sin(angle)),
+                   (160 + 140 * math.cos(angle), 160 + 140 * math.sin(angle))], fill=(50, 66, 120), width=1)
+    return picture
+
+
+def lamp(state):
+    """A lamp of the star map (40 x 40): a brass cup with its glass out, glowing where the token may go next,
+    or lit where it has been."""
+    picture, draw = canvas(40, 40)
+    if state == "lit":
+        for r in range(20, 8, -2):
+            draw.ellipse((20 - r, 20 - r, 20 + r, 20 + r), fill=(255, 220, 90, int(200 * (1 - r / 20)) + 30))
+    shaded_disc(draw, (20, 20), 11, BRASS)
+    glass = {"dark": (60, 60, 70), "glow": (150, 200, 255), "lit": (255, 240, 150)}[state]
+    shaded_disc(draw, (20, 20), 7, glass)
+    if state == "glow":
+        draw.ellipse((2, 2, 38, 38), outline=(150, 200, 255), width=3)
+    return picture
+
+
+def map_token():
+    picture, draw = canvas(28, 28)
+    star(draw, 14, 14, 6, (255, 200, 60))
+    draw.ellipse((9, 9, 19, 19), outline=OUTLINE, width=1)
+    return picture
+
+
+def path(colour):
+    picture, draw = canvas(64, 6)
+    draw.rectangle((0, 0, 63, 5), fill=colour)
+    draw.line([(0, 0), (63, 0)], fill=lighter(colour[:3], 1.3) + (colour[3],))
+    return picture
+
+
+def chart_of_the_point():
+    """Grandfather's chart of the point (300 x 170): the coast, the lighthouse on its point, the boathouse in
+    its cove, and his note of the lamp's hours."""
+    picture, draw = canvas(300, 170)
+    shaded_box(draw, (0, 0, 300, 170), (226, 208, 160), radius=4, bevel=2)
+    draw.polygon([(10, 160), (60, 110), (120, 120), (170, 70), (200, 86), (150, 160)], fill=(170, 190, 120),
+                 outline=(90, 80, 50))
+    draw.line([(10, 60), (290, 60)], fill=(150, 170, 200), width=1)
+    for x in range(20, 290, 40):
+        draw.arc((x, 130, x + 24, 146), 200, 340, fill=(90, 110, 160), width=2)
+    # The lighthouse on the point and the boathouse in the cove.
+    draw.polygon([(176, 74), (186, 74), (184, 40), (178, 40)], fill=(230, 230, 230), outline=OUTLINE)
+    draw.rectangle((176, 34, 186, 40), fill=(240, 60, 40), outline=OUTLINE)
+    draw.rectangle((70, 104, 94, 118), fill=(140, 90, 50), outline=OUTLINE)
+    face = font(15, bold=True)
+    draw.text((230, 96), "Lamp lit at IX,", font=face, fill=(80, 30, 20), anchor="mm")
+    draw.text((230, 118), "out at III", font=face, fill=(80, 30, 20), anchor="mm")
+    draw.text((80, 20), "The Point", font=font(16, bold=True), fill=(60, 40, 20), anchor="mm")
+    return picture
+
+
+OBSERVATORY_PICTURES = {
+    "observatory_background.png": observatory_background,
+    "telescope.png": telescope,
+    "telescope_cap.png": telescope_cap,
+    "telescope_starlight.png": starlight,
+    "star_frame.png": star_frame,
+    "star_plough.png": lambda: star_picture("plough"),
+    "star_swan.png": lambda: star_picture("swan"),
+    "star_lyre.png": lambda: star_picture("lyre"),
+    "star_crown.png": lambda: star_picture("crown"),
+    "star_lock_up.png": lambda: lock_button(False),
+    "star_lock_down.png": lambda: lock_button(True),
+    "star_check_up.png": lambda: check_button(False),
+    "star_check_down.png": lambda: check_button(True),
+    "starmap.png": star_map,
+    "starmap_lamp_dark.png": lambda: lamp("dark"),
+    "starmap_lamp_glow.png": lambda: lamp("glow"),
+    "starmap_lamp_lit.png": lambda: lamp("lit"),
+    "starmap_token.png": map_token,
+    "starmap_path_visited.png": lambda: path((255, 210, 90, 255)),
+    "starmap_path_available.png": lambda: path((150, 200, 255, 150)),
+    "starmap_path_blocked.png": lambda: path((120, 40, 50, 200)),
+    "chart_of_the_point.png": chart_of_the_point,
+}
+
+
+def write_observatory_art(folder):
+    for name, draw in OBSERVATORY_PICTURES.items():
+        draw().save(os.path.join(folder, name), optimize=True)
