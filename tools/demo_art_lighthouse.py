@@ -359,18 +359,6 @@ def chapter_locked():
     return image
 
 
-def placeholder_room(title, colour):
-    """A room of the chapter still to be furnished: its walls and its name."""
-    from PIL import Image, ImageDraw
-    image = Image.new("RGB", (1024, 768))
-    draw = ImageDraw.Draw(image)
-    vertical_gradient(draw, (0, 0, 1024, 560), shade(colour, 1.1), shade(colour, 0.8))
-    vertical_gradient(draw, (0, 560, 1024, 768), (110, 100, 86), (60, 54, 46))
-    draw.line([(0, 560), (1024, 560)], fill=(50, 44, 38), width=4)
-    text(draw, (512, 30), title, font(40, bold=True), (250, 244, 226), shadow=(40, 36, 30))
-    return image
-
-
 PICTURES = {
     "lighthouse_background.png": foot_background,
     "lighthouse_side_door.png": side_door,
@@ -385,8 +373,6 @@ PICTURES = {
     "dialog_chapter_house.png": lambda: chapter_button("The house", "house"),
     "dialog_chapter_lighthouse.png": lambda: chapter_button("The lighthouse", "lighthouse"),
     "dialog_chapter_locked.png": chapter_locked,
-    "clockroom_background.png": lambda: placeholder_room("The Clock Room", (120, 100, 80)),
-    "courtyard_background.png": lambda: placeholder_room("The Courtyard", (90, 110, 130)),
 }
 
 
