@@ -570,35 +570,44 @@ TEST(FinishGameAchievement, CompletesOnTheFinishAfterTheGamesEnd)
     }
 }
 
-// The kinds of event the container hands an achievement: a waiting basic one only its own kind, a cutscene's
-// its start and its finish, one in a state Notify must mend (a loaded "Possible" outside a cutscene) every
-// kind, and the finish kinds, which follow their contexts' enters and leaves, every kind. A kind passed over
-// must leave the state as Notify would have: that event ends as Pending without a count.
-TEST(BasicAchievement, TheContainerHandsOnlyTheKindsThatMayCount)
+// The events the container hands an achievement: a waiting basic one only its own kind in its own category
+// and attribute (or one whose last reported state is not yet Pending again), a cutscene's its start and its
+// finish, one in a state Notify must mend (a loaded "Possible" outside a cutscene) every kind, and the finish
+// kinds, which follow their contexts' enters and leaves, every kind. An event passed over must leave the
+// state as Notify would have: that event ends as Pending without a count.
+TEST(BasicAchievement, TheContainerHandsOnlyTheEventsThatMayCount)
 {
     SAchievementWorld world;
     auto uses = world.Basic("Uses", E::Use, C::Item, 5);
     auto movies = world.Basic("Movies", E::Finish, C::Cutscene, 5);
     auto loaded = world.Basic("Loaded", E::Use, C::Item, 5);
     EditFieldText(*loaded, "State.Last State", std::to_string(S::Possible));
+    auto reported = world.Basic("Reported", E::Use, C::Item, 5);
+    reported->SetReportedState(S::Possible);
     auto scenes = world.Make<CFinishHiddenObjectAchievement>("Scenes");
+    const auto event = [](int32_t kind, int32_t category, int32_t attribute = EAchievementEventAttribute::None)
+    { return SAchievementEvent(nullptr, kind, attribute, category, nullptr); };
     struct SCase
     {
         const char* name;
         std::shared_ptr<CAchievement> achievement;
-        int32_t event;
+        SAchievementEvent event;
         bool counts;
     };
     const SCase cases[] = {
-        {"its own kind", uses, E::Use, true},
-        {"another kind", uses, E::Enter, false},
-        {"a finish for a use", uses, E::Finish, false},
-        {"a cutscene's start", movies, E::Start, true},
-        {"a cutscene's finish", movies, E::Finish, true},
-        {"a use for a cutscene", movies, E::Use, false},
-        {"a state to mend, another kind", loaded, E::Enter, true},
-        {"a finish kind, an enter", scenes, E::Enter, true},
-        {"a finish kind, a leave", scenes, E::Leave, true},
+        {"its own kind", uses, event(E::Use, C::Item), true},
+        {"its own kind, another category", uses, event(E::Use, C::Hint), false},
+        {"its own kind, another attribute", uses, event(E::Use, C::Item, EAchievementEventAttribute::Skip), false},
+        {"another kind", uses, event(E::Enter, C::Item), false},
+        {"a finish for a use", uses, event(E::Finish, C::Item), false},
+        {"another category, reported otherwise", reported, event(E::Use, C::Hint), true},
+        {"another kind, reported otherwise", reported, event(E::Enter, C::Item), false},
+        {"a cutscene's start", movies, event(E::Start, C::Cutscene), true},
+        {"a cutscene's finish", movies, event(E::Finish, C::Cutscene), true},
+        {"a use for a cutscene", movies, event(E::Use, C::Cutscene), false},
+        {"a state to mend, another kind", loaded, event(E::Enter, C::Level), true},
+        {"a finish kind, an enter", scenes, event(E::Enter, C::Level), true},
+        {"a finish kind, a leave", scenes, event(E::Leave, C::Level), true},
     };
     for (const SCase& c : cases)
         EXPECT_EQ(c.achievement->MayCount(c.event), c.counts) << c.name;
@@ -608,9 +617,13 @@ TEST(BasicAchievement, TheContainerHandsOnlyTheKindsThatMayCount)
     world.Deliver(E::Enter, C::Level);
     EXPECT_EQ(log.CountLine("Loaded: Invalid transition from Possible state to Pending."), 1);
     EXPECT_EQ(loaded->GetState(), S::Pending);
-    EXPECT_TRUE(loaded->MayCount(E::Use));
-    EXPECT_FALSE(loaded->MayCount(E::Enter)) << "mended, it waits for its own kind again";
-    // Kinds passed over count nothing; its own kind still counts.
+    EXPECT_TRUE(loaded->MayCount(event(E::Use, C::Item)));
+    EXPECT_FALSE(loaded->MayCount(event(E::Enter, C::Level))) << "mended, it waits for its own kind again";
+    // Its own kind in another category brings the reported state back to Pending, as Notify's answer would.
+    world.Deliver(E::Use, C::Hint);
+    EXPECT_EQ(reported->GetReportedState(), S::Pending);
+    EXPECT_FALSE(reported->MayCount(event(E::Use, C::Hint)));
+    // Events passed over count nothing; its own kind in its own category still counts.
     world.Deliver(E::Collect, C::Item);
     world.Deliver(E::Use, C::Item);
     EXPECT_EQ(uses->GetRepetitionCount(), 1);

@@ -16,6 +16,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CTimer.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra::Test
@@ -49,6 +50,28 @@ public:
 TV_RTTI_IMPLEMENT(CFieldListener, 0)
 
 bool CFieldListener::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// The same above a panel, whose own change the setters may pass by: a class below it that has one of its
+// own must still hear every change.
+class CPanelFieldListener : public CPanel
+{
+    TV_RTTI_CLASS(CPanelFieldListener, CPanel)
+public:
+    void OnPropertyChange(const CClassField* field) override
+    {
+        m_Heard.emplace_back(field->GetName());
+        CPanel::OnPropertyChange(field);
+    }
+
+    std::vector<std::string> m_Heard;
+};
+
+TV_RTTI_IMPLEMENT(CPanelFieldListener, 0)
+
+bool CPanelFieldListener::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
@@ -107,18 +130,31 @@ TEST(SceneTransform, EachSetterIsHeardOnceAndMarksTheSubtreeStale)
         kSceneClass,
         kHandingOn,
         kKeepingToItself,
+        kPanel,
+        kPanelListener,
     };
     for (const SCase& c : cases)
     {
-        for (const EKind kind : {kSceneClass, kHandingOn, kKeepingToItself})
+        for (const EKind kind : {kSceneClass, kHandingOn, kKeepingToItself, kPanel, kPanelListener})
         {
             SCOPED_TRACE(std::string(c.m_Name) + ", kind " + std::to_string(kind));
             SHierarchyHolder hierarchy;
             std::shared_ptr<CHierarchyObject2D> parent;
             CFieldListener* listener = nullptr;
+            CPanelFieldListener* panelListener = nullptr;
             if (kind == kSceneClass)
             {
                 parent = Make<CHierarchyObject2D>(*hierarchy.m_Hierarchy, "Parent", nullptr);
+            }
+            else if (kind == kPanel)
+            {
+                parent = Make<CPanel>(*hierarchy.m_Hierarchy, "Parent", nullptr);
+            }
+            else if (kind == kPanelListener)
+            {
+                auto made = Make<CPanelFieldListener>(*hierarchy.m_Hierarchy, "Parent", nullptr);
+                panelListener = made.get();
+                parent = made;
             }
             else
             {
@@ -137,10 +173,14 @@ TEST(SceneTransform, EachSetterIsHeardOnceAndMarksTheSubtreeStale)
             ASSERT_FLOAT_EQ(parent->GetColorAbsolute().a, 0.5f);
             if (listener != nullptr)
                 listener->m_Heard.clear();
+            if (panelListener != nullptr)
+                panelListener->m_Heard.clear();
 
             c.m_Apply(*parent);
             if (listener != nullptr)
                 EXPECT_EQ(listener->m_Heard, (std::vector<std::string>{c.m_Field}));
+            if (panelListener != nullptr)
+                EXPECT_EQ(panelListener->m_Heard, (std::vector<std::string>{c.m_Field}));
             ExpectNear(child->GetPositionAbsolute(), c.m_ChildAbsolute);
             EXPECT_FLOAT_EQ(child->GetColorAbsolute().a, c.m_ChildAlpha);
             if (c.m_Repeatable)
@@ -148,6 +188,8 @@ TEST(SceneTransform, EachSetterIsHeardOnceAndMarksTheSubtreeStale)
                 c.m_Apply(*parent);
                 if (listener != nullptr)
                     EXPECT_EQ(listener->m_Heard.size(), 1u) << "a repeated value was heard";
+                if (panelListener != nullptr)
+                    EXPECT_EQ(panelListener->m_Heard.size(), 1u) << "a repeated value was heard";
             }
 
             // After a frame has worked the caches out and found the tree still, a move is seen again.

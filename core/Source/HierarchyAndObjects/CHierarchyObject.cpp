@@ -1095,7 +1095,10 @@ uint8_t CHierarchyObject::GetWalkTraits()
         if (SameVirtual<CHierarchyObject>(self, reference, &CHierarchyObject::RefreshRenderState) &&
             SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::UpdateGfx))
             traits |= kWalkKeepsRender;
-        if (SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::OnPropertyChange))
+        const CHierarchyObject2D* changeReference = self.PropertyChangeReference();
+        if (SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::OnPropertyChange) ||
+            (changeReference != nullptr &&
+             SameVirtual<CHierarchyObject2D>(self, *changeReference, &CHierarchyObject2D::OnPropertyChange)))
             traits |= kWalkKeepsPropertyChange;
         if (SameVirtual<CHierarchyObject2D>(self, reference, &CHierarchyObject2D::OnTransformationChanged))
             traits |= kWalkKeepsTransformationHook;

@@ -580,7 +580,8 @@ private:
         kWalkKeepsUpdate = 2,
         kWalkKeepsRender = 4,
         // A 2-D object's OnPropertyChange is the scene's own, which only marks the caches of a moved,
-        // turned, scaled or coloured object: its setters mark them once without asking it.
+        // turned, scaled or coloured object, or one PropertyChangeReference answers for: its setters mark
+        // them once without asking it.
         kWalkKeepsPropertyChange = 8,
         // A 2-D object's OnTransformationChanged is the scene's own, which does nothing: a transformation
         // worked out again need not be told through the table.

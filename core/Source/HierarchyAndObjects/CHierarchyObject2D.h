@@ -176,6 +176,10 @@ public:
     void OnParentMoved(CHierarchyObject* moved, int32_t depth) override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
+    // A class whose OnPropertyChange adds nothing to the scene's own for the position, rotation, scale and
+    // colour fields answers an object of exactly the class (so that a subclass with a change of its own is
+    // not taken for it): their setters then mark the caches without asking it, as for a plain 2-D object.
+    virtual const CHierarchyObject2D* PropertyChangeReference() const { return nullptr; }
 
     static SFieldHandle s_PositionField;
     static SFieldHandle s_PivotField;

@@ -439,6 +439,13 @@ void CPanel::Destroy()
     m_pAnimatedImage = nullptr;
 }
 
+const CHierarchyObject2D* CPanel::PropertyChangeReference() const
+{
+    // Never freed: setters ask until the process ends.
+    static const CPanel* const s_Reference = new CPanel();
+    return s_Reference;
+}
+
 void CPanel::OnPropertyChange(const CClassField* field)
 {
     CWidget::OnPropertyChange(field);

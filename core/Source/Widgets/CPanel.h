@@ -119,6 +119,8 @@ public:
     void OnCreate(bool loading) override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
+    // Its change reads only the picture's own fields.
+    const CHierarchyObject2D* PropertyChangeReference() const override;
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
     bool HasCustomData(bool binary) override;

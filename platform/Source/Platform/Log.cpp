@@ -24,6 +24,10 @@ void Write(int32_t level, const char* file, int32_t line, LoggerImpl::SFunction 
 void Write(int32_t level, const char* file, int32_t line, LoggerImpl::SFunction function, int32_t verbosity,
            const char* format, va_list args)
 {
+    // A line nothing reads is neither formatted nor dispatched: the logger's look-up, the formatting and the
+    // logger's lock were most of what a debug line in a hot path cost with every sink off.
+    if (!IsLogRead())
+        return;
     const std::shared_ptr<LoggerImpl> logger = GetLogger();
     if (logger)
         logger->WriteMessage(level, file, line, function, verbosity, format, args);
@@ -76,6 +80,8 @@ TV_DEFINE_ASSERT(Internal::SCallerFunction)
 void LogPrefixedV(int32_t level, const char* file, int32_t line, Internal::SCallerFunction function,
                   int32_t verbosity, const char* prefix, const char* format, va_list args)
 {
+    if (!IsLogRead())
+        return;
     const std::shared_ptr<LoggerImpl> logger = GetLogger();
     if (logger)
         logger->WritePrefixedMessage(level, file, line, AsLoggerFunction(function), verbosity, prefix, format,

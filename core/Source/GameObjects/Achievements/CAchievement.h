@@ -33,9 +33,12 @@ public:
     // One game event from the container; the answer is the achievement's new state (EAchievementState).
     // The base waits for ever.
     virtual int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event);
-    // Whether an event of this kind (EAchievementEvent) may change the state Notify answers; the container
-    // hands the others by without asking. Any kind may, unless the achievement knows what it counts.
-    virtual bool MayCount(int32_t /*event*/) const { return true; }
+    // Whether the event may change the state Notify answers or the state last reported; the container hands
+    // the others by without asking. Any may, unless the achievement knows what it counts.
+    virtual bool MayCount(const SAchievementEvent& /*event*/) const { return true; }
+    // Set for a basic achievement, whose MayCount the container asks without the table, for each of the
+    // hundreds an event passes by.
+    bool IsBasic() const { return m_IsBasic; }
     // The state the container last had from Notify: it logs and reports each change.
     int32_t GetReportedState() const { return m_ReportedState; }
     void SetReportedState(int32_t state) { m_ReportedState = state; }
@@ -132,6 +135,9 @@ private:
 
     bool m_Active = false;
     int32_t m_ReportedState = kPendingState;
+
+protected:
+    bool m_IsBasic = false;
     std::shared_ptr<UnifiedAchievement> m_Unified;
     std::string m_ServiceId;
 };

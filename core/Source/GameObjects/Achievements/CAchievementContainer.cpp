@@ -6,6 +6,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CBasicAchievement.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
@@ -151,7 +152,12 @@ int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event
     const std::shared_ptr<CAchievementContainer> self = GetSelfAs<CAchievementContainer>();
     for (const std::shared_ptr<CAchievement>& achievement : *walk)
     {
-        if (achievement && achievement->MayCount(event.Event) && !achievement->IsCompleted())
+        if (!achievement)
+            continue;
+        const bool mayCount = achievement->IsBasic()
+                                  ? static_cast<const CBasicAchievement&>(*achievement).MayCount(event)
+                                  : achievement->MayCount(event);
+        if (mayCount && !achievement->IsCompleted())
             completed = NotifyAchievement(self, achievement, event) || completed;
     }
 

@@ -188,18 +188,6 @@ int32_t CBasicAchievement::Notify(const std::shared_ptr<CAchievementContainer>& 
     return InvalidTransition(current, result);
 }
 
-bool CBasicAchievement::MayCount(int32_t event) const
-{
-    if (m_Type == EAchievementEvent::Finish && m_Category == EAchievementCategory::Cutscene)
-    {
-        if (m_LastState == EAchievementState::Pending || m_LastState == EAchievementState::Possible)
-            return event == EAchievementEvent::Start || event == EAchievementEvent::Finish;
-        return true;
-    }
-    // In any other state (one a save brought back) every event ends in the invalid transition Notify mends.
-    return m_LastState != EAchievementState::Pending || event == m_Type;
-}
-
 int32_t CBasicAchievement::DoHandlePossibleState(const std::shared_ptr<CAchievementContainer>& /*container*/,
                                                  const SAchievementEvent& event)
 {

@@ -11,6 +11,7 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 
 namespace Tovra
 {
@@ -26,10 +27,12 @@ public:
     // The most start times the window keeps, whatever a stored "Count" asks for.
     static constexpr int32_t kMaxWindow = 65536;
 
+    CBasicAchievement() { m_IsBasic = true; }
+
     int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override;
     // By this class's Accept: a waiting achievement moves on its own event kind only, a cutscene's on the
     // cutscene's start and finish. The finish kinds, which watch their contexts, take every kind.
-    bool MayCount(int32_t event) const override;
+    bool MayCount(const SAchievementEvent& event) const final;
     void Activate() override;
     void OnProgressRestored() override;
     void OnPropertyChange(const CClassField* field) override;
@@ -70,6 +73,8 @@ public:
     void SetContextObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects);
 
 protected:
+    // The finish kinds, which watch their contexts' enters and leaves, take every event.
+    bool m_CountsEveryEvent = false;
     // The handles the finish kinds use to report their corrections of these fields.
     static const SFieldHandle& TypeField();
     static const SFieldHandle& AttributeField();
@@ -124,4 +129,25 @@ private:
     size_t m_Window = 0;
     bool m_Ring = false;
 };
+
+inline bool CBasicAchievement::MayCount(const SAchievementEvent& event) const
+{
+    if (m_CountsEveryEvent)
+        return true;
+    if (m_Type == EAchievementEvent::Finish && m_Category == EAchievementCategory::Cutscene)
+    {
+        if (m_LastState == EAchievementState::Pending || m_LastState == EAchievementState::Possible)
+            return event.Event == EAchievementEvent::Start || event.Event == EAchievementEvent::Finish;
+        return true;
+    }
+    // In any other state (one a save brought back) every event ends in the invalid transition Notify mends.
+    if (m_LastState != EAchievementState::Pending)
+        return true;
+    if (event.Event != m_Type)
+        return false;
+    // Of its own kind but another category or attribute, Accept leaves it waiting without asking for the
+    // object: only a state reported otherwise is still to be brought back to Pending.
+    return (event.Attribute == m_Attribute && event.Category == m_Category) ||
+           GetReportedState() != EAchievementState::Pending;
+}
 } // namespace Tovra

@@ -29,6 +29,7 @@ CFinishHiddenObjectAchievement::CFinishHiddenObjectAchievement()
 {
     m_Type = EAchievementEvent::Finish;
     m_Category = EAchievementCategory::HiddenObject;
+    m_CountsEveryEvent = true;
 }
 
 int32_t CFinishHiddenObjectAchievement::Reject()

@@ -15,7 +15,6 @@ public:
     CFinishHiddenObjectAchievement();
 
     int32_t Accept(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override;
-    bool MayCount(int32_t /*event*/) const override { return true; }
     void OnPropertyChange(const CClassField* field) override;
     void OnProgressRestored() override;
 

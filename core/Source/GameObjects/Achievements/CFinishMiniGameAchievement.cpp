@@ -23,6 +23,7 @@ CFinishMiniGameAchievement::CFinishMiniGameAchievement()
 {
     m_Type = EAchievementEvent::Finish;
     m_Category = EAchievementCategory::Minigame;
+    m_CountsEveryEvent = true;
 }
 
 int32_t CFinishMiniGameAchievement::Accept(const std::shared_ptr<CAchievementContainer>& container,

@@ -15,7 +15,6 @@ public:
     CFinishMiniGameAchievement();
 
     int32_t Accept(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override;
-    bool MayCount(int32_t /*event*/) const override { return true; }
     void OnPropertyChange(const CClassField* field) override;
 
     int32_t GetContextDepth() const { return m_ContextDepth; }
