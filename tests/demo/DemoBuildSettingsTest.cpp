@@ -5,12 +5,9 @@
 // and no further however far the fingers spread. The pack tool refuses a document or a build it cannot use,
 // and packs nothing then.
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -29,16 +26,7 @@ SDriverRun RunPackTool(const std::string& arguments)
     // it, and the leak checker would end the output with the suppressions it used.
     const std::string command =
         "env -u DISPLAY " + (BuildFolder() / "tools" / "tovra-pack").string() + " " + arguments + " 2>&1";
-    SDriverRun result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.m_Output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunShellCommand(command);
 }
 // Two fingers set down close together on the hall's bare wall (between the window and the clock's rod,
 // where nothing takes a touch) and spread apart over twenty frames to sixteen times their distance.

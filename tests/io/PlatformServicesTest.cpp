@@ -154,6 +154,21 @@ TEST(PlatformPaths, AbsolutePathsStartWithASeparator)
         EXPECT_EQ(IsAbsolutePath(entry.m_Path), entry.m_Absolute) << entry.m_Path;
 }
 
+TEST(PlatformPaths, APlainRelativePathStaysBelowItsFolder)
+{
+    const struct
+    {
+        const char* m_Path;
+        bool m_Plain;
+    } cases[] = {{"", false},        {"a.png", true},     {"a/b/c.png", true},
+                 {"a\\b.png", true}, {"..", false},       {"../a.png", false},
+                 {"a/../b", false},  {"a\\..\\b", false}, {"a/..", false},
+                 {"..a/b..", true},  {"./a", true},       {"/a", false},
+                 {"\\a", false},     {"C:a", false},      {"program_data:a", false}};
+    for (const auto& entry : cases)
+        EXPECT_EQ(IsPlainRelativePath(entry.m_Path), entry.m_Plain) << entry.m_Path;
+}
+
 TEST(PlatformPaths, ExtensionBeginsAtTheFirstDotOfTheName)
 {
     const struct
@@ -628,7 +643,8 @@ TEST_F(PlatformOpenUrl, OpensOnlyWebAndMailLinks)
         const char* m_Url;
         const char* m_Why;
     } refusals[] = {
-        {"file:///etc/passwd", "Refusing to open \"file:///etc/passwd\": only http, https and mailto links are opened"},
+        {"file:///etc/passwd",
+         "Refusing to open \"file:///etc/passwd\": only http, https and mailto links are opened"},
         {"javascript:alert(1)", "Refusing to open \"javascript:alert(1)\": only http"},
         {"/usr/bin/xterm", "Refusing to open \"/usr/bin/xterm\": only http"},
         {"xterm", "Refusing to open \"xterm\": only http"},
@@ -636,7 +652,8 @@ TEST_F(PlatformOpenUrl, OpensOnlyWebAndMailLinks)
         {"", "Refusing to open \"\": only http"},
         {"https://example.com/\nsecond",
          "Refusing to open \"https://example.com/?second\": it holds the control character 10 at 20"},
-        {"https://example.com/a\tb", "Refusing to open \"https://example.com/a?b\": it holds the control character 9 at 21"},
+        {"https://example.com/a\tb",
+         "Refusing to open \"https://example.com/a?b\": it holds the control character 9 at 21"},
     };
     for (const auto& row : refusals)
     {

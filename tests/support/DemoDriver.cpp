@@ -62,6 +62,20 @@ bool HoldsPlayer(const std::filesystem::path& folder)
 }
 } // namespace
 
+SDriverRun RunShellCommand(const std::string& command)
+{
+    SDriverRun result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
+        result.m_Output.append(buffer.data(), count);
+    const int status = pclose(pipe);
+    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,
                          bool fresh, bool withPlayer)
 {
@@ -89,16 +103,7 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
                                 (build / "tools" / "tovra-run").string() + " --root " +
                                 (build / "host" / "Game").string() +
                                 " --set STARTUP_PROJECT=demo.niloproject --set KEEP_ASPECT=1 " + arguments + " 2>&1";
-    SDriverRun result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.m_Output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunShellCommand(command);
 }
 
 namespace

@@ -35,6 +35,8 @@ std::filesystem::path LeakSuppressionsFile();
 // program's own Xvfb, started on first use); empty when there is none.
 std::string XDisplayPrefix();
 
+// Runs the shell command and answers its exit code and what it wrote to standard output.
+SDriverRun RunShellCommand(const std::string& command);
 // The headless driver on the packed demo, with the demo's own settings (content/demo/tovra.nilo, which the
 // driver does not read: the project, and the aspect option); the arguments come after them and may set them
 // otherwise. A fresh run starts from an empty user-data folder.

@@ -20,6 +20,7 @@
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
@@ -52,30 +53,13 @@ std::shared_ptr<IStreamWriter> OpenReport(const std::string& name, const std::st
     return files ? files->OpenWriteStream(name, folder, OutsideRootdirs | AllowDuplicateInRoots) : nullptr;
 }
 
-// A picture's copy goes below "dumps/images/": a name that is absolute or climbs out would land anywhere.
-bool IsPlainPictureName(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 void CopyPicture(const std::string& picture)
 {
     std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     if (!files)
         return;
-    if (!IsPlainPictureName(picture))
+    // The copy goes below "dumps/images/": a name that is absolute or climbs out would land anywhere.
+    if (!IsPlainRelativePath(picture))
     {
         TV_LOG_WARNING(0, "Picture %s is not copied to the report: its name leaves the images folder",
                        picture.c_str());

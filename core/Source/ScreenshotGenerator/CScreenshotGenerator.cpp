@@ -16,6 +16,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
@@ -75,25 +76,6 @@ std::string TakeFront()
     std::string word = std::move(queue.front());
     queue.pop_front();
     return word;
-}
-
-// Only names inside the content folders: the file system would open an absolute path or one that climbs
-// out as it stands.
-bool IsContentName(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 void PressKey(const std::string& argument)
@@ -177,7 +159,9 @@ void CScreenshotGenerator::Start(const std::string& scriptFile)
     TV_LOG_INFO(0, "Starting screenshot generation...");
     std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     std::shared_ptr<IStreamReader> reader;
-    if (fileSystem && IsContentName(scriptFile))
+    // Only names inside the content folders: the file system would open an absolute path or one that climbs
+    // out as it stands.
+    if (fileSystem && IsPlainRelativePath(scriptFile))
         reader = fileSystem->OpenStreamQuiet(scriptFile);
     std::shared_ptr<IStream> stream = reader ? reader->GetStream() : nullptr;
     if (!reader || !stream)

@@ -566,6 +566,23 @@ bool IsAbsolutePath(std::string_view path)
     return IsAbsoluteView(path);
 }
 
+bool IsPlainRelativePath(std::string_view path)
+{
+    if (path.empty() || path.front() == '/' || path.front() == '\\' || path.find(':') != std::string_view::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (path.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string ReplaceExtension(const std::string& path, const std::string& extension)
 {
     std::string suffix = extension;

@@ -69,6 +69,9 @@ std::string CombinePath(const std::string& first, const std::string& second);
 // False when empty or holding any of '"', '<', '>', '|'; true when it begins with "/" or "\\" (or has a drive
 // colon as its second character).
 bool IsAbsolutePath(std::string_view path);
+// A name that stays below whatever folder it is joined to: not empty, not absolute, no drive or location
+// colon and no ".." component ("\\" and "/" both separate).
+bool IsPlainRelativePath(std::string_view path);
 // Everything from the first "." after the last folder separator (from the start when there is none) replaced
 // by the extension, which gets a leading "." when it lacks one; without such a "." the extension is appended.
 std::string ReplaceExtension(const std::string& path, const std::string& extension);
