@@ -9,6 +9,8 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
+from demo_art_common import gradient
+
 FONT_FOLDER = "/usr/share/fonts/truetype/dejavu"
 
 BRASS = (196, 156, 72)
@@ -36,14 +38,6 @@ def lighter(colour, k=1.35):
 
 def darker(colour, k=0.6):
     return tuple(int(c * k) for c in colour[:3])
-
-
-def gradient(draw, box, top, bottom):
-    left, upper, right, lower = box
-    span = max(1, lower - upper - 1)
-    for y in range(upper, lower):
-        t = (y - upper) / span
-        draw.line([(left, y), (right - 1, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
 
 
 def shaded_disc(draw, centre, radius, colour, outline=OUTLINE, width=2):

@@ -7,6 +7,8 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
+from demo_art_common import gradient
+
 FONT_FOLDER = "/usr/share/fonts/truetype/dejavu"
 
 
@@ -16,14 +18,6 @@ def font(size, bold=True):
 
 def scaled(colour, factor):
     return tuple(max(0, min(255, int(c * factor))) for c in colour[:3]) + tuple(colour[3:])
-
-
-def gradient(draw, box, top, bottom):
-    left, upper, right, lower = box
-    span = max(1, lower - upper - 1)
-    for y in range(upper, lower):
-        t = (y - upper) / span
-        draw.line([(left, y), (right - 1, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
 
 
 def shaded_box(draw, box, colour, outline, radius=0, bevel=3):

@@ -12,6 +12,8 @@ import struct
 import sys
 import zlib
 
+from demo_art_common import gradient as scene_vertical_gradient
+
 # name: (width, height, [(left, top, right, bottom, (r, g, b, a)), ...]); later blocks paint over earlier ones.
 PICTURES = {
     # The splash screen's background: white, drawn in each splash's background colour.
@@ -843,14 +845,6 @@ def scene_font(size, bold=False):
     from PIL import ImageFont
     name = "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"
     return ImageFont.truetype(os.path.join(SCENE_FONT_FOLDER, name), size)
-
-
-def scene_vertical_gradient(draw, box, top, bottom):
-    left, upper, right, lower = box
-    span = max(1, lower - upper - 1)
-    for y in range(upper, lower):
-        t = (y - upper) / span
-        draw.line([(left, y), (right - 1, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
 
 
 def scene_shaded_box(draw, box, colour, outline, radius=0, bevel=3):
