@@ -14,6 +14,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 using namespace Tovra;
 
@@ -23,21 +24,6 @@ constexpr const char* kCleanUpScriptName = "cleanup.nilofont";
 
 void IgnoreMessage(const std::string&, const std::string&) {}
 
-// The scene services' file system is the memory one while an input runs.
-class CFileSystemSwap
-{
-public:
-    explicit CFileSystemSwap(std::shared_ptr<IFileSystem> files) : m_Previous(SceneServices().m_FileSystem)
-    {
-        SceneServices().m_FileSystem = std::move(files);
-    }
-    ~CFileSystemSwap() { SceneServices().m_FileSystem = m_Previous; }
-    CFileSystemSwap(const CFileSystemSwap&) = delete;
-    CFileSystemSwap& operator=(const CFileSystemSwap&) = delete;
-
-private:
-    std::shared_ptr<IFileSystem> m_Previous;
-};
 } // namespace
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
@@ -56,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const std::shared_ptr<IFileSystem> s_Files = Fuzz::MemoryFileSystem();
     Fuzz::PutFile(s_Files, kCleanUpScriptName, data, size);
-    CFileSystemSwap swap(s_Files);
+    // The scene services' file system is the memory one while an input runs.
+    Test::CSceneServiceScope<IFileSystem> swap(SceneServices().m_FileSystem, s_Files);
     CBuildSettings_Fonts::SetMessageHook(&IgnoreMessage);
 
     Fuzz::SHierarchy document("fonts");

@@ -19,6 +19,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 using namespace Tovra;
 
@@ -37,21 +38,6 @@ const char* const kSwitches[] = {
     "languages",          "demo_show_sign",          "wallpaper_folder", "splashscreen",
     "max_profiles_count", "disable_profile_backups", "streaming",        "showPAC"};
 
-// The store that the game reads "game.json" through, replaced for one input.
-class CJsonStoreScope
-{
-public:
-    explicit CJsonStoreScope(std::shared_ptr<IJSONManager> store) : m_Previous(SceneServices().m_JSONManager)
-    {
-        SceneServices().m_JSONManager = std::move(store);
-    }
-    ~CJsonStoreScope() { SceneServices().m_JSONManager = m_Previous; }
-    CJsonStoreScope(const CJsonStoreScope&) = delete;
-    CJsonStoreScope& operator=(const CJsonStoreScope&) = delete;
-
-private:
-    std::shared_ptr<IJSONManager> m_Previous;
-};
 } // namespace
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
@@ -104,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     auto store = std::make_shared<CJSONManager>("/nonexistent/game.json");
     store->InsertJsonData(jsonText);
-    CJsonStoreScope scope(store);
+    // The store that the game reads "game.json" through, replaced for this input.
+    Test::CSceneServiceScope<IJSONManager> scope(SceneServices().m_JSONManager, store);
     for (const char* name : kSwitches)
     {
         std::string text;
