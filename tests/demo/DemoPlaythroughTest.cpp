@@ -981,6 +981,8 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
         if (half == 1)
             expected.insert(expected.begin(), "Entering map demo.SavedGameLoading");
         EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
+        // On the hardware renderer too a player's way through logs no error.
+        EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
         if (half == 1)
             EXPECT_NE(run.m_Output.find("Run ended after frame " + std::to_string(frames[half].m_LastFrame)),
                       std::string::npos)
