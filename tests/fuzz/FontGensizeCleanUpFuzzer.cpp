@@ -14,7 +14,6 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
-#include "tests/support/SceneEnvironmentScope.h"
 
 using namespace Tovra;
 
@@ -43,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static const std::shared_ptr<IFileSystem> s_Files = Fuzz::MemoryFileSystem();
     Fuzz::PutFile(s_Files, kCleanUpScriptName, data, size);
     // The scene services' file system is the memory one while an input runs.
-    Test::CSceneServiceScope<IFileSystem> swap(SceneServices().m_FileSystem, s_Files);
+    CSceneServiceScope<std::shared_ptr<IFileSystem>> swap(SceneServices().m_FileSystem, s_Files);
     CBuildSettings_Fonts::SetMessageHook(&IgnoreMessage);
 
     Fuzz::SHierarchy document("fonts");

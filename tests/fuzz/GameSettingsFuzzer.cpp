@@ -19,7 +19,6 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
-#include "tests/support/SceneEnvironmentScope.h"
 
 using namespace Tovra;
 
@@ -91,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto store = std::make_shared<CJSONManager>("/nonexistent/game.json");
     store->InsertJsonData(jsonText);
     // The store that the game reads "game.json" through, replaced for this input.
-    Test::CSceneServiceScope<IJSONManager> scope(SceneServices().m_JSONManager, store);
+    CSceneServiceScope<std::shared_ptr<IJSONManager>> scope(SceneServices().m_JSONManager, store);
     for (const char* name : kSwitches)
     {
         std::string text;

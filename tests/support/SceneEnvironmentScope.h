@@ -1,8 +1,7 @@
 #pragma once
 // A scene environment that answers as no engine root would (no device, no porting rules, no load
-// information), for tests to derive from and answer the questions they are about; a scope that puts an
-// environment in place of the scene services' one and the old one back after it, and one that does the same
-// for any of the services' shared slots.
+// information), for tests to derive from and answer the questions they are about, and a scope that puts an
+// environment in place of the scene services' one and the old one back after it.
 
 #include <memory>
 
@@ -37,25 +36,5 @@ public:
 
 private:
     ISceneEnvironment* m_Previous;
-};
-
-// Puts the service into the slot of the scene services (`SceneServices().m_FileSystem`, say) for the scope's
-// life, and what was there before back after it.
-template <typename TService>
-class CSceneServiceScope
-{
-public:
-    CSceneServiceScope(std::shared_ptr<TService>& slot, std::shared_ptr<TService> service)
-        : m_Slot(slot), m_Previous(slot)
-    {
-        m_Slot = std::move(service);
-    }
-    ~CSceneServiceScope() { m_Slot = m_Previous; }
-    CSceneServiceScope(const CSceneServiceScope&) = delete;
-    CSceneServiceScope& operator=(const CSceneServiceScope&) = delete;
-
-private:
-    std::shared_ptr<TService>& m_Slot;
-    std::shared_ptr<TService> m_Previous;
 };
 } // namespace Tovra::Test
