@@ -205,7 +205,8 @@ TEST(ResourceReport, GatheringAProjectFillsTheUsedSetAndTheReports)
 {
     const std::string longKey(200, 'K');
     SContent files(
-        {{"text.xml", Dictionary(Row("KNOWN", "Known") + Row("VOICE", "Hello"))},
+        {{"text.xml", Dictionary(Row("KNOWN", "Known") + Row("VOICE", "Hello") + Row("KEY_NAME", "Key") +
+                                 Row("CUP_NAME", "Cup"))},
          {"VOICE.snd", "<sounds/>"},
          {longKey + ".snd", "<sounds/>"},
          {"quiet.xml", Location(Caption("Line", "KNOWN") + Item("Key", "KEY_NAME", "key.png"))},

@@ -13,6 +13,8 @@
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/BuildSettings/CTextureInformationManager.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/Audio/Music/CProject_Song.h"
+#include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
@@ -229,6 +231,40 @@ TEST(TextureReport, AFlaggedFieldMarksItsTextureAndTheNamePatternIsSearchedAnywh
     manager.GatherTextureInformation(project.m_Hierarchy);
     ASSERT_TRUE(manager.GetTextureDescriptor("flagged.png"));
     EXPECT_TRUE(manager.GetTextureDescriptor("flagged.png")->m_FlaggedField);
+}
+
+// A registration that names its text kind before the field joins its class loses it (the field's type is
+// not known yet), and the gather above no longer sees the file; these are fields that once did so.
+TEST(TextureReport, RegisteredFieldsKeepTheTextKindTheyAskFor)
+{
+    struct SCase
+    {
+        std::shared_ptr<CClassTypeInfo> m_Type;
+        const char* m_Field;
+        int32_t m_Kind;
+    };
+    const SCase cases[] = {{CItem::GetStaticTypeInfo(), "Item name", kEditorKindLocalized},
+                           {CItem::GetStaticTypeInfo(), "Graphics.Icon Image", kEditorKindFileName},
+                           {CGameMapLocation::GetStaticTypeInfo(), "Normal Texture", kEditorKindFileName},
+                           {CGameMapLocation::GetStaticTypeInfo(), "Context String", kEditorKindLocalized},
+                           {CProject_Song::GetStaticTypeInfo(), "Filename", kEditorKindFileName}};
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.m_Field);
+        ASSERT_TRUE(row.m_Type);
+        const std::shared_ptr<CClassField> field = row.m_Type->FindField(row.m_Field);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetEditorKind(), row.m_Kind);
+    }
+
+    SProjectTree project;
+    auto item = project.Add<CItem>("Lamp");
+    SetField(*item, "Icon Image", "lamp_icon.png");
+    CTextureInformationManager manager;
+    manager.GatherTextureInformation(project.m_Hierarchy);
+    std::shared_ptr<TextureDescriptor> icon = manager.GetTextureDescriptor("lamp_icon.png");
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->m_ObjectPaths, std::vector<std::string>{item->GetPath()});
 }
 
 // A location's zoom gives its textures the location's path, unless it keeps its own resources or is one

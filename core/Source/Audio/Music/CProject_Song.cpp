@@ -28,7 +28,7 @@ float SongRandom01()
 
 bool CProject_Song::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", "Filename", &CProject_Song::m_FileName), kFieldFileName)) |
+    type->AddField(CreateField("", "Filename", &CProject_Song::m_FileName)) | FieldFlags(kFieldFileName) |
         FieldDescription("Music file to play.");
     type->AddField(CreateField("", kSongVolumeField, &CProject_Song::m_Volume));
     type->AddField(CreateField("", "Min Delay", &CProject_Song::m_MinDelay));

@@ -26,8 +26,7 @@ bool CAddItemAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     type->AddField(CreateField("", "Instant Collect", &CAddItemAction::m_InstantCollect));
     type->AddField(CreateField("", "Collect From Cursor Position", &CAddItemAction::m_CollectFromCursor));
     // The misspelt name is the one scene files store.
-    type->AddField(SetFieldFlags(CreateField("", "Custom Pick Tetxure", &CAddItemAction::m_CustomPickTexture),
-                                 kFieldFileName)) |
+    type->AddField(CreateField("", "Custom Pick Tetxure", &CAddItemAction::m_CustomPickTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
     return true;
 }

@@ -60,7 +60,7 @@ bool CChatOption::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
         FieldDescription("Indicates that all of the conditions must be true to fire the action.");
     type->AddField(SetFieldFlags(CreateField("", "Conditions"), kFieldCustom)) |
         FieldDropDownFactory(&ConditionClassDropDown);
-    type->AddField(SetFieldFlags(CreateField("", "Text", &CChatOption::m_Text), kFieldLocalized));
+    type->AddField(CreateField("", "Text", &CChatOption::m_Text)) | FieldFlags(kFieldLocalized);
     type->AddField(CreateField("", "Next State", &CChatOption::m_NextState));
     return true;
 }

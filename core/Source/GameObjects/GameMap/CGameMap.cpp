@@ -149,11 +149,9 @@ void CScenarioProgressControler::ApplyProgress(float progress, const std::shared
 
 bool CGameMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(
-        SetFieldFlags(CreateField("", "Action Available Texture", &CGameMap::m_ActionAvailableTexture), kFieldFileName));
-    type->AddField(SetFieldFlags(CreateField("", "You Are Here Texture", &CGameMap::m_YouAreHereTexture), kFieldFileName));
-    type->AddField(SetFieldFlags(
-        CreateField("", "Sub-Location Available Texture", &CGameMap::m_SubLocationAvailableTexture), kFieldFileName));
+    type->AddField(CreateField("", "Action Available Texture", &CGameMap::m_ActionAvailableTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "You Are Here Texture", &CGameMap::m_YouAreHereTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Sub-Location Available Texture", &CGameMap::m_SubLocationAvailableTexture)) | FieldFlags(kFieldFileName);
     type->AddField(SetFieldFlags(CreateField("", "Map Cursor Type", &CGameMap::m_MapCursorType), 0x40));
     type->AddField(
         SetFieldFlags(CreateField("", "Locked Location Cursor Type", &CGameMap::m_LockedLocationCursorType), 0x40));

@@ -65,13 +65,12 @@ bool AreActionMarkersOffByDifficulty(bool withoutProfile)
 
 bool CGameMapLocationBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", "Normal Texture", &CGameMapLocationBase::m_NormalTexture), kFieldFileName));
-    type->AddField(SetFieldFlags(CreateField("", "Grey Texture", &CGameMapLocationBase::m_GreyTexture), kFieldFileName));
-    type->AddField(
-        SetFieldFlags(CreateField("", "Available Texture", &CGameMapLocationBase::m_AvailableTexture), kFieldFileName));
-    type->AddField(SetFieldFlags(CreateField("", "Over Texture", &CGameMapLocationBase::m_OverTexture), kFieldFileName));
-    type->AddField(SetFieldFlags(CreateField("", "Locked Texture", &CGameMapLocationBase::m_LockedTexture), kFieldFileName));
-    type->AddField(SetFieldFlags(CreateField("", "Context String", &CGameMapLocationBase::m_ContextString), kFieldLocalized));
+    type->AddField(CreateField("", "Normal Texture", &CGameMapLocationBase::m_NormalTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Grey Texture", &CGameMapLocationBase::m_GreyTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Available Texture", &CGameMapLocationBase::m_AvailableTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Over Texture", &CGameMapLocationBase::m_OverTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Locked Texture", &CGameMapLocationBase::m_LockedTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Context String", &CGameMapLocationBase::m_ContextString)) | FieldFlags(kFieldLocalized);
     type->AddField(CreateField("", "Action Available Offset", &CGameMapLocationBase::m_ActionAvailableOffset));
     type->AddField(CreateField("", "You Are Here Offset", &CGameMapLocationBase::m_YouAreHereOffset));
     type->AddField(CreateField("", "Additive Over", &CGameMapLocationBase::m_AdditiveOver));
@@ -415,19 +414,14 @@ void CGameMapLocationBase::OnGestureNotification(const std::shared_ptr<CWidget>&
 
 bool CGameMapMacroLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(
-        SetFieldFlags(CreateField("", "Over Normal Texture", &CGameMapMacroLocation::m_OverNormalTexture), kFieldFileName));
-    type->AddField(
-        SetFieldFlags(CreateField("", "Over Grey Texture", &CGameMapMacroLocation::m_OverGreyTexture), kFieldFileName));
-    type->AddField(SetFieldFlags(
-        CreateField("", "Over Available Texture", &CGameMapMacroLocation::m_OverAvailableTexture), kFieldFileName));
-    type->AddField(
-        SetFieldFlags(CreateField("", "Over Locked Texture", &CGameMapMacroLocation::m_OverLockedTexture), kFieldFileName));
+    type->AddField(CreateField("", "Over Normal Texture", &CGameMapMacroLocation::m_OverNormalTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Over Grey Texture", &CGameMapMacroLocation::m_OverGreyTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Over Available Texture", &CGameMapMacroLocation::m_OverAvailableTexture)) | FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Over Locked Texture", &CGameMapMacroLocation::m_OverLockedTexture)) | FieldFlags(kFieldFileName);
     type->AddField(
         CreateField("", "Sub-Location Available Offset", &CGameMapMacroLocation::m_SubLocationAvailableOffset));
     type->AddField(CreateField("", "Main Location", &CGameMapMacroLocation::m_MainLocation));
-    type->AddField(SetFieldFlags(
-        CreateField("", "Locked Context String", &CGameMapMacroLocation::m_LockedContextString), kFieldLocalized));
+    type->AddField(CreateField("", "Locked Context String", &CGameMapMacroLocation::m_LockedContextString)) | FieldFlags(kFieldLocalized);
     type->AddField(SetFieldFlags(
         CreateField("", "SubLocation Available Visible", &CGameMapMacroLocation::m_SubLocationAvailableVisible), 1));
     type->AddField(

@@ -118,13 +118,13 @@ bool CHOInstance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "HO Random Order", &CHOInstance::m_HORandomOrder));
     type->AddField(CreateField("", "FROG Instance", &CHOInstance::m_FrogInstance));
     type->AddField(CreateField("", kInstanceRequiredItemsField, &CHOInstance::m_RequiredItems));
-    type->AddField(SetFieldFlags(CreateField("", kInstanceHintTextField, &CHOInstance::m_HintTextOnSwitcher), kFieldLocalized));
+    type->AddField(CreateField("", kInstanceHintTextField, &CHOInstance::m_HintTextOnSwitcher)) | FieldFlags(kFieldLocalized);
     type->AddField(CreateField("", "Extras Instance", &CHOInstance::m_ExtrasInstance));
     type->AddField(CreateField("", "Built in location", &CHOInstance::m_BuiltInLocation));
     type->AddField(CreateField("", "Ho game cursor", &CHOInstance::m_HoGameCursor));
     type->AddField(CreateField("", "Show Ho Item effects on collect", &CHOInstance::m_ShowHoItemEffectsOnCollect));
     type->AddField(CreateField("", "Super Frog Final Image", &CHOInstance::m_SuperFrogFinalImage));
-    type->AddField(SetFieldFlags(CreateField("", "HO Finding Sound", &CHOInstance::m_HOFindingSound), kFieldFileName)) |
+    type->AddField(CreateField("", "HO Finding Sound", &CHOInstance::m_HOFindingSound)) | FieldFlags(kFieldFileName) |
         FieldDescription("Overwrites standard mechanics sound of gathering HO items");
     type->AddField(
         SetFieldFlags(CreateField(kInstanceLaunchOnEnterGroup, "LaunchOnEnter", &CHOInstance::m_LaunchOnEnter), kFieldReadOnly));

@@ -58,7 +58,7 @@ bool CHOItemBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
         CreateFlagField("", kItemBaseInInventoryField, &CHOItemBase::m_BoolFields, kItemInInventoryBit), kFieldReadOnly));
     type->AddField(CreateField("", "Item difficulty", &CHOItemBase::m_Difficulty)) |
         FieldDescription("Difficulty of the HO item");
-    type->AddField(SetFieldFlags(CreateField("", "Hint image", &CHOItemBase::m_HintImage), kFieldFileName)) |
+    type->AddField(CreateField("", "Hint image", &CHOItemBase::m_HintImage)) | FieldFlags(kFieldFileName) |
         FieldDescription("Hint image") | FieldFileFilter(kImageFileFilter);
     type->AddField(SetFieldFlags(CreateField("", "InstanceOwner", &CHOItemBase::m_InstanceOwner), kFieldReadOnly));
     type->AddField(CreateField("", "Item priority", &CHOItemBase::m_Priority)) |
@@ -243,7 +243,7 @@ void CHOItemBase::FireClickEvents(int32_t kind, const vec2& position)
 
 bool CHOItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", kItemNameField, &CHOItem::m_NameKey), kFieldLocalized)) |
+    type->AddField(CreateField("", kItemNameField, &CHOItem::m_NameKey)) | FieldFlags(kFieldLocalized) |
         FieldDescription("HO item name");
     type->AddField(CreateField("", "Hint Offset", &CHOItem::m_HintOffset));
     return true;

@@ -73,8 +73,7 @@ bool CInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("Item Label", "Font", &CInventory::m_LabelFont));
     type->AddField(CreateField("Item Label", "Color", &CInventory::m_LabelColor));
     type->AddField(CreateField("Item Label", "Completed Color", &CInventory::m_CompletedLabelColor));
-    type->AddField(SetFieldFlags(
-        CreateField("Item Label", "Background Texture", &CInventory::m_LabelBackground), kFieldFileName)) |
+    type->AddField(CreateField("Item Label", "Background Texture", &CInventory::m_LabelBackground)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("Item Label", "Margin", &CInventory::m_LabelMargin)) |
         FieldDescription("Distance between text and background.");

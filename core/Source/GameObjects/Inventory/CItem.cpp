@@ -44,7 +44,7 @@ void AddItemEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 
 void AddImageField(const std::shared_ptr<CClassTypeInfo>& type, const char* name, std::string CItem::*member)
 {
-    type->AddField(SetFieldFlags(CreateField("Graphics", name, member), kFieldFileName)) |
+    type->AddField(CreateField("Graphics", name, member)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
 }
 
@@ -58,9 +58,8 @@ bool CItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Collectable", &CItem::m_Collectable)) |
         FieldDescription("Flag that indicates whether object can be in the inventory.");
-    type->AddField(SetFieldFlags(CreateField("", kNameField, &CItem::m_ItemName), kFieldLocalized));
-    type->AddField(
-        SetFieldFlags(CreateField("", kMultipleNameField, &CItem::m_MultipleName), kFieldLocalized));
+    type->AddField(CreateField("", kNameField, &CItem::m_ItemName)) | FieldFlags(kFieldLocalized);
+    type->AddField(CreateField("", kMultipleNameField, &CItem::m_MultipleName)) | FieldFlags(kFieldLocalized);
     AddImageField(type, "Icon Image", &CItem::m_IconImage);
     AddImageField(type, "Group Icon Image", &CItem::m_GroupIconImage);
     AddImageField(type, "Completed Icon Image", &CItem::m_CompletedIconImage);

@@ -84,16 +84,14 @@ bool CItemBox::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Item Pattern Name", &CItemBox::m_ItemPattern));
     type->AddField(CreateField("", "Good Item Pattern Name", &CItemBox::m_GoodItemPattern));
-    type->AddField(
-        SetFieldFlags(CreateField("", kHintOnInsertField, &CItemBox::m_HintOnInsert), kFieldLocalized));
-    type->AddField(
-        SetFieldFlags(CreateField("", kBoxSwitcherHintField, &CItemBox::m_SwitcherHint), kFieldLocalized));
+    type->AddField(CreateField("", kHintOnInsertField, &CItemBox::m_HintOnInsert)) | FieldFlags(kFieldLocalized);
+    type->AddField(CreateField("", kBoxSwitcherHintField, &CItemBox::m_SwitcherHint)) | FieldFlags(kFieldLocalized);
     type->AddField(CreateField("", "Auto Move On Top", &CItemBox::m_AutoMoveOnTop));
     type->AddField(CreateField("", "Default Item", &CItemBox::m_DefaultItem));
     for (const auto& [name, member] :
          {std::pair{"Insert Sound", &CItemBox::m_InsertSound},
           std::pair{"Take Sound", &CItemBox::m_TakeSound}, std::pair{"Swap Sound", &CItemBox::m_SwapSound}})
-        type->AddField(SetFieldFlags(CreateField("", name, member), kFieldFileName)) |
+        type->AddField(CreateField("", name, member)) | FieldFlags(kFieldFileName) |
             FieldFileFilter(kSoundFilter);
     for (const char* event : {"Good Item Inserted", "Good Item Removed", "OnCloseUp", "Item Inserted",
                               "Item Removed", "Unfit Item Clicked"})

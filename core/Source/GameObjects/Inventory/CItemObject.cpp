@@ -35,16 +35,13 @@ bool CItemObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(SetFieldFlags(CreateField("Events", "OnPickup"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
     type->AddField(CreateField("", "Item reference", &CItemObject::m_Item));
-    type->AddField(SetFieldFlags(CreateField("", "Flight item texture", &CItemObject::m_FlightTexture),
-                                 kFieldFileName)) |
+    type->AddField(CreateField("", "Flight item texture", &CItemObject::m_FlightTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("", "Start rotation", &CItemObject::m_StartRotation)) | FieldPrecision(2) |
         FieldStep(0.01f);
-    type->AddField(
-        SetFieldFlags(CreateField("", kPickUpHintField, &CItemObject::m_PickUpHint), kFieldLocalized)) |
+    type->AddField(CreateField("", kPickUpHintField, &CItemObject::m_PickUpHint)) | FieldFlags(kFieldLocalized) |
         FieldDescription("Text to show, when this item is highlighted by HintSystem.");
-    type->AddField(SetFieldFlags(CreateField("", kObjectSwitcherHintField, &CItemObject::m_SwitcherHint),
-                                 kFieldLocalized));
+    type->AddField(CreateField("", kObjectSwitcherHintField, &CItemObject::m_SwitcherHint)) | FieldFlags(kFieldLocalized);
     type->AddField(CreateField("", "Resize On Flight End", &CItemObject::m_ResizeOnFlightEnd));
     type->AddFunction(CreateFunction("ItemFlightEnd", &CItemObject::ItemFlightEnd));
     type->AddFunction(CreateFunction("InsertItem", &CItemObject::InsertItem));

@@ -614,9 +614,8 @@ bool CItemV2Slot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 
 bool CItemV2Pickup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    s_PickupTextureField.Set(type->AddField(
-        SetFieldFlags(CreateField("", "Texture Name", &CItemV2Pickup::m_TextureName), kFieldFileName) |
-        FieldFileFilter(kImageFileFilter)));
+    s_PickupTextureField.Set(type->AddField(CreateField("", "Texture Name", &CItemV2Pickup::m_TextureName)) |
+                             FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter));
     type->AddField(CreateField("", "Definition", &CItemV2Pickup::m_Definition));
     type->AddField(CreateField("", "Pickups Count", &CItemV2Pickup::m_PickupsCount));
     type->AddField(CreateField("", "Show Item", &CItemV2Pickup::m_ShowItem));

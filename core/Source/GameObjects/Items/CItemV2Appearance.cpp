@@ -136,11 +136,9 @@ bool CItemAppearancePreset::RegisterMembers(const std::shared_ptr<CClassTypeInfo
 {
     type->AddField(SetFieldFlags(
         CreateField("", "AppearanceState", &CItemAppearancePreset::m_AppearanceState), kFieldPickedFromList));
-    type->AddField(SetFieldFlags(CreateField("", "TextureName", &CItemAppearancePreset::m_TextureName),
-                                 kFieldFileName)) |
+    type->AddField(CreateField("", "TextureName", &CItemAppearancePreset::m_TextureName)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
-    type->AddField(
-        SetFieldFlags(CreateField("", "Hitmap Name", &CItemAppearancePreset::m_HitmapName), kFieldFileName)) |
+    type->AddField(CreateField("", "Hitmap Name", &CItemAppearancePreset::m_HitmapName)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("", "Hint Offset", &CItemAppearancePreset::m_HintOffset));
     type->AddField(CreateField("", "Hotspot Offset", &CItemAppearancePreset::m_HotspotOffset));

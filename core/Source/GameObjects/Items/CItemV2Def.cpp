@@ -73,21 +73,17 @@ std::string ItemV2NameAfterGuid(const char* prefix, const NILO_GUID& guid)
 
 bool CItemV2Def::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", "Item Name", &CItemV2Def::m_ItemName), kFieldLocalized));
-    type->AddField(
-        SetFieldFlags(CreateField("Pick Sound", "Source", &CItemV2Def::m_PickSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Item Name", &CItemV2Def::m_ItemName)) | FieldFlags(kFieldLocalized);
+    type->AddField(CreateField("Pick Sound", "Source", &CItemV2Def::m_PickSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("Pick Sound", "Is Mechanic", &CItemV2Def::m_PickSoundIsMechanic));
-    type->AddField(
-        SetFieldFlags(CreateField("Insert Sound", "Source", &CItemV2Def::m_InsertSound), kFieldFileName)) |
+    type->AddField(CreateField("Insert Sound", "Source", &CItemV2Def::m_InsertSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("Insert Sound", "Is Mechanic", &CItemV2Def::m_InsertSoundIsMechanic));
     type->AddField(CreateField("", "Max Instances", &CItemV2Def::m_MaxInstances));
-    type->AddField(SetFieldFlags(CreateField("", "Default Texture Name", &CItemV2Def::m_DefaultTexture),
-                                 kFieldFileName)) |
+    type->AddField(CreateField("", "Default Texture Name", &CItemV2Def::m_DefaultTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
-    type->AddField(
-        SetFieldFlags(CreateField("", "Default Hitmap Name", &CItemV2Def::m_DefaultHitmap), kFieldFileName)) |
+    type->AddField(CreateField("", "Default Hitmap Name", &CItemV2Def::m_DefaultHitmap)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("", "Default Hint Offset", &CItemV2Def::m_DefaultHintOffset));
     type->AddField(CreateField("", "Default Hotspot Offset", &CItemV2Def::m_DefaultHotspotOffset));

@@ -75,7 +75,7 @@ bool CBaseMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField(kLogicGroup, "Minigame Time", &C::m_MinigameTime));
     type->AddField(CreateField(kLogicGroup, "Minigame Advanced Time", &C::m_AdvancedTime));
     type->AddField(CreateField(kLogicGroup, "Minigame Expert Time", &C::m_ExpertTime));
-    type->AddField(SetFieldFlags(CreateField(kLogicGroup, kHelpTextField, &C::m_HelpText), kFieldLocalized));
+    type->AddField(CreateField(kLogicGroup, kHelpTextField, &C::m_HelpText)) | FieldFlags(kFieldLocalized);
     type->AddField(CreateField(kLogicGroup, "Guidelines popup", &C::m_GuidelinesPopup));
     type->AddField(CreateField(kLogicGroup, "ZoomingRectangle for game", &C::m_ZoomingRectangle));
     type->AddField(CreateField(kLogicGroup, "Plays mechanics sounds", &C::m_PlaysMechanicsSounds));

@@ -175,7 +175,7 @@ bool CGearsLabyrinthGear2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     type->AddField(CreateField("", "Rotate on skip", &C::m_RotateOnSkip));
     type->AddField(CreateField("", "Skip rotation", &C::m_SkipRotation)) |
         FieldDescription("Rotation used for skip and end conditions");
-    type->AddField(SetFieldFlags(CreateField("", "Rotation sound", &C::m_RotationSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Rotation sound", &C::m_RotationSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
     type->AddField(CreateField("", "Sound length", &C::m_SoundLength));
     for (const char* list : {"On Rotate Start", "On Rotate End", "On Rotate Dir Changed"})

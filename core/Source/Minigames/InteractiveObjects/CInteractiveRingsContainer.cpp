@@ -92,7 +92,7 @@ bool CInteractiveRingsContainer::RegisterMembers(const std::shared_ptr<CClassTyp
     type->AddField(CreateField("", "Allow rotate ring by click", &C::m_AllowRotateByClick));
     type->AddField(CreateField("", "Rotation step by clicking", &C::m_RotationStepByClicking)) | FieldPrecision(2) |
         FieldStep(0.1f);
-    type->AddField(SetFieldFlags(CreateField("", "Sound on rotate", &C::m_SoundOnRotate), kFieldFileName)) |
+    type->AddField(CreateField("", "Sound on rotate", &C::m_SoundOnRotate)) | FieldFlags(kFieldFileName) |
         FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
     type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound));
     type->AddField(

@@ -300,7 +300,7 @@ bool CInteractiveScrollablePartsContainer::RegisterMembers(const std::shared_ptr
         FieldDescription("Tolerance of scroll offsets in pixels");
     type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound)) |
         FieldDescription("Defines how long the player must scroll the part before scroll sound will be played");
-    type->AddField(SetFieldFlags(CreateField("", "Scroll sound", &C::m_ScrollSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Scroll sound", &C::m_ScrollSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
     type->AddField(CreateField("", "Randomize start offset", &C::m_RandomizeStartOffset)) |
         FieldDescription("Random moves will be made at start if this option is selected");

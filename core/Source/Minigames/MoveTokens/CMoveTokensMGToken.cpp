@@ -33,7 +33,7 @@ bool CMoveTokensMGToken::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     using C = CMoveTokensMGToken;
     s_CurrentSlotField.Set(
         type->AddField(SetFieldFlags(CreateField("", "Current Slot", &C::m_CurrentSlot), kFieldReadOnly)));
-    type->AddField(SetFieldFlags(CreateField("", "Drag Texture", &C::m_DragTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Drag Texture", &C::m_DragTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kMoveTokenImageFilter);
     type->AddField(CreateVectorField("", "Attributes", &C::m_Attributes)) |
         FieldDescription("List of attributes used to find matching slots");

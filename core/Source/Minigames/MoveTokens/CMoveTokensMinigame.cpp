@@ -281,11 +281,9 @@ void CMoveTokensMGSlot::RefreshRenderState()
 bool CMoveTokensMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CMoveTokensMinigame;
-    type->AddField(SetFieldFlags(CreateField("", "Token Start Move Sound", &C::m_TokenStartMoveSound),
-                                 kFieldFileName)) |
+    type->AddField(CreateField("", "Token Start Move Sound", &C::m_TokenStartMoveSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kMoveTokensSoundFilter);
-    type->AddField(
-        SetFieldFlags(CreateField("", "Token End Move Sound", &C::m_TokenEndMoveSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Token End Move Sound", &C::m_TokenEndMoveSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kMoveTokensSoundFilter);
     type->AddField(CreateField("", "Token Speed", &C::m_TokenSpeed));
     type->AddField(CreateField("", "Change Render Group on Drag", &C::m_ChangeRenderGroupOnDrag)) |

@@ -282,9 +282,9 @@ bool CShapesFitMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     type->AddField(CreateVectorField("", "Blocks Desc", &C::m_BlocksDesc));
     type->AddField(CreateField("", "Board Rect", &C::m_BoardRect));
     type->AddField(CreateField("", "Unmatched Pieces Board Rect", &C::m_UnmatchedBoardRect));
-    type->AddField(SetFieldFlags(CreateField("", "Sound on block pick up", &C::m_PickUpSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Sound on block pick up", &C::m_PickUpSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kShapesFitSoundFilter);
-    type->AddField(SetFieldFlags(CreateField("", "Sound on block drop", &C::m_DropSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Sound on block drop", &C::m_DropSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kShapesFitSoundFilter);
     type->AddField(CreateField("", "Sets of blocks with events", &C::m_SetsText));
     type->AddField(CreateField("", "Closed area 1", &C::m_ClosedArea1));
@@ -1033,9 +1033,9 @@ bool CShapesFit2Minigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     type->AddField(CreateField("", "Board Rect Widget", &C::m_BoardRect));
     type->AddField(CreateField("", "Blocks home parent", &C::m_HomeParent));
     type->AddField(CreateField("", "Closed area parent", &C::m_ClosedAreaParent));
-    type->AddField(SetFieldFlags(CreateField("", "Sound on block pick up", &C::m_PickUpSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Sound on block pick up", &C::m_PickUpSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kShapesFitSoundFilter);
-    type->AddField(SetFieldFlags(CreateField("", "Sound on block drop", &C::m_DropSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Sound on block drop", &C::m_DropSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kShapesFitSoundFilter);
     return true;
 }

@@ -179,9 +179,9 @@ bool CSwapComplexSymbols::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
         FieldDescription("Reference to panel that will be displayed on top of the slot when object is moving over it");
     type->AddField(CreateField("", "Object picked particle effect", &C::m_PickedEffect)) | FieldDescription("");
     type->AddField(CreateField("", "Object inserted particle effect", &C::m_InsertedEffect)) | FieldDescription("");
-    type->AddField(SetFieldFlags(CreateField("Sounds", "Object Picked Up", &C::m_PickedSound), kFieldFileName)) |
+    type->AddField(CreateField("Sounds", "Object Picked Up", &C::m_PickedSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kSwapSoundFilter);
-    type->AddField(SetFieldFlags(CreateField("Sounds", "Object Inserted", &C::m_InsertedSound), kFieldFileName)) |
+    type->AddField(CreateField("Sounds", "Object Inserted", &C::m_InsertedSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kSwapSoundFilter);
     type->AddField(CreateField("", "Randomize start positions", &C::m_RandomizeStartPositions)) |
         FieldDescription("If set to true elements without start slot will be assigned to random slot");

@@ -437,7 +437,7 @@ bool CSwapElements::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CSwapElements;
     const auto image = [&type](const char* name, std::string C::*member) {
-        type->AddField(SetFieldFlags(CreateField("", name, member), kFieldFileName)) |
+        type->AddField(CreateField("", name, member)) | FieldFlags(kFieldFileName) |
             FieldFileFilter(kSwapElementsImageFilter);
     };
     const auto events = [&type](const char* name) {
@@ -458,7 +458,7 @@ bool CSwapElements::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Tile Move Speed", &C::m_TileMoveSpeed));
     type->AddField(CreateField("", "Tile Rotation Speed", &C::m_TileRotationSpeed));
     type->AddField(CreateField("", "Randomize Iterations", &C::m_RandomizeIterations));
-    type->AddField(SetFieldFlags(CreateField("", "Tile Swap Sound", &C::m_TileSwapSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Tile Swap Sound", &C::m_TileSwapSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kSwapElementsSoundFilter);
     type->AddField(SetFieldFlags(CreateVectorField("", "Objects", &C::m_Objects), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateVectorField("", "Object_Ids", &C::m_ObjectIds), kFieldReadOnly));

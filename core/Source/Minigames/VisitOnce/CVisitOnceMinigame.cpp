@@ -69,11 +69,9 @@ bool CVisitOnceMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
         return type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
                FieldDropDownFactory(&ActionClassDropDown);
     };
-    type->AddField(SetFieldFlags(CreateField("", "Token Start Move Sound", &C::m_TokenStartMoveSound),
-                                 kFieldFileName)) |
+    type->AddField(CreateField("", "Token Start Move Sound", &C::m_TokenStartMoveSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kVisitOnceSoundFilter);
-    type->AddField(
-        SetFieldFlags(CreateField("", "Token End Move Sound", &C::m_TokenEndMoveSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Token End Move Sound", &C::m_TokenEndMoveSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kVisitOnceSoundFilter);
     s_GraphConnectionsField.Set(type->AddField(CreateField("", "Graph Connections", &C::m_GraphConnections)));
     s_SlotsRootField.Set(type->AddField(CreateField("", "Slots Root", &C::m_SlotsRoot)));
@@ -86,12 +84,11 @@ bool CVisitOnceMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
         FieldDescription("Final slot will be inactive at game start. It will be activated when all other slots "
                          "are visited. \n 'OnFinalFlotActivated' event will be invoked during activation");
     type->AddField(CreateField("", "Use Widget Highlighter", &C::m_UseWidgetHighlighter));
-    type->AddField(SetFieldFlags(CreateField("", "Visited Slot Texture", &C::m_VisitedSlotTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Visited Slot Texture", &C::m_VisitedSlotTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kVisitOnceImageFilter);
     type->AddField(
         SetFieldFlags(CreateField("", "Visited Texture Mode", &C::m_VisitedTextureMode), kFieldPickedFromList));
-    type->AddField(
-        SetFieldFlags(CreateField("", "Available Slot Texture", &C::m_AvailableSlotTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Available Slot Texture", &C::m_AvailableSlotTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kVisitOnceImageFilter);
     type->AddField(
         SetFieldFlags(CreateField("", "Available Texture Mode", &C::m_AvailableTextureMode), kFieldPickedFromList));
