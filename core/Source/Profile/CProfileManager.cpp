@@ -690,7 +690,7 @@ std::string CProfileManager::CValuesText::Finish()
     return std::move(m_Text);
 }
 
-std::string CProfileManager::EncodeAchievements(const std::map<std::string, bool>& map)
+std::string CProfileManager::EncodeAchievements(const AchievementCompletionMap& map)
 {
     std::string text;
     for (const auto& [name, completed] : map)
@@ -702,7 +702,7 @@ std::string CProfileManager::EncodeAchievements(const std::map<std::string, bool
     return text;
 }
 
-void CProfileManager::DecodeAchievements(const std::string& text, std::map<std::string, bool>& map)
+void CProfileManager::DecodeAchievements(const std::string& text, AchievementCompletionMap& map)
 {
     std::vector<std::string> pieces;
     SplitString(text, pieces, "|", true, false);
@@ -1263,12 +1263,18 @@ void CProfileManager::RemoveProfileMonitor(const std::shared_ptr<IProfileMonitor
 
 void CProfileManager::SetAchievementCompleted(const char* name, bool completed)
 {
-    m_AchievementCompletion[name ? name : ""] = completed;
+    // Achievements store themselves on every step of their progress: a name already known costs no copy.
+    const std::string_view key = name ? name : "";
+    const auto found = m_AchievementCompletion.find(key);
+    if (found != m_AchievementCompletion.end())
+        found->second = completed;
+    else
+        m_AchievementCompletion.emplace(std::string(key), completed);
 }
 
 bool CProfileManager::IsAchievementCompleted(const char* name) const
 {
-    auto it = m_AchievementCompletion.find(name ? name : "");
+    auto it = m_AchievementCompletion.find(std::string_view(name ? name : ""));
     return it != m_AchievementCompletion.end() && it->second;
 }
 

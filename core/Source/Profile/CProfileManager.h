@@ -20,6 +20,9 @@ namespace Tovra
 {
 class IXMLNode;
 
+// Achievements' completion by name; asked by a name's view so that a known name is never copied.
+using AchievementCompletionMap = std::map<std::string, bool, std::less<>>;
+
 class CProfileManager final : public IProfileManager
 {
 public:
@@ -176,8 +179,8 @@ public:
     // Whether any save file (main or backup, of any content kind) of that save index lies in the folder.
     static bool SaveIndexHasFiles(const std::string& folder, int32_t index);
 
-    static std::string EncodeAchievements(const std::map<std::string, bool>& map);
-    static void DecodeAchievements(const std::string& text, std::map<std::string, bool>& map);
+    static std::string EncodeAchievements(const AchievementCompletionMap& map);
+    static void DecodeAchievements(const std::string& text, AchievementCompletionMap& map);
 
     // The built-in cheat player name; every game accepts it.
     static void SetBuiltInCheatProfileName(const std::string& name);
@@ -208,7 +211,7 @@ private:
     int32_t m_SettingsValue = -1;
     std::vector<std::weak_ptr<IProfileMonitor>> m_Monitors;
     bool m_ProfilesInGameFolder = false;
-    std::map<std::string, bool> m_AchievementCompletion;
+    AchievementCompletionMap m_AchievementCompletion;
     int32_t m_MaxProfileCount = 100;
     bool m_BackupsEnabled = true;
     std::vector<int32_t> m_PendingCredentials;
@@ -228,7 +231,7 @@ private:
         bool m_AspectCorrection = false;
         bool m_SoundScreenShown = false;
         bool m_GamePlayed = false;
-        std::map<std::string, bool> m_AchievementCompletion;
+        AchievementCompletionMap m_AchievementCompletion;
         int32_t m_ActiveProfileIndex = 0;
         int32_t m_ProfilesCount = 0;
         std::string m_GlobalUserId;
