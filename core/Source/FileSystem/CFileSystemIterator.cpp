@@ -39,22 +39,17 @@ uint32_t ClampSize(uintmax_t size)
 }
 
 // Fills the entry from a status taken without following links; false for links and anything that is
-// neither a folder nor a regular file.
+// neither a folder nor a regular file. One status call gives kind and size: a rescan lists every file.
 bool FillEntry(const fs::path& path, SDirectoryEntry& entry)
 {
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
-    if (error || fs::is_symlink(status))
+    struct stat info = {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISLNK(info.st_mode))
+        return false;
+    entry.isDirectory = S_ISDIR(info.st_mode);
+    if (!entry.isDirectory && !S_ISREG(info.st_mode))
         return false;
     entry.name = path.filename().string();
-    entry.isDirectory = fs::is_directory(status);
-    entry.size = 0;
-    if (entry.isDirectory)
-        return true;
-    if (!fs::is_regular_file(status))
-        return false;
-    const uintmax_t size = fs::file_size(path, error);
-    entry.size = error ? 0 : ClampSize(size);
+    entry.size = entry.isDirectory ? 0 : ClampSize(static_cast<uintmax_t>(info.st_size));
     return true;
 }
 } // namespace
