@@ -246,8 +246,13 @@ TEST(DemoContent, EveryKeyOnScreenHasAWordingInTheDictionary)
                            return;
                        for (const auto& [name, value] : object.m_Properties)
                        {
+                           // A minigame's help is always looked up: words there are a key the dictionary
+                           // lacks, shown as they are and never translated.
+                           const bool help = name == "Logic.Help Text";
+                           if (help && !value.empty())
+                               EXPECT_TRUE(LooksLikeAKey(value)) << object.Path() << " " << name << " = " << value;
                            const bool shown = EndsWith(name, "Caption") || EndsWith(name, "Context Text") ||
-                                              name == "Comment";
+                                              name == "Comment" || help;
                            if (!shown || !LooksLikeAKey(value))
                                continue;
                            ++keys;
