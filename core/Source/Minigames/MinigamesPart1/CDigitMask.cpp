@@ -8,7 +8,6 @@
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/Widgets/WidgetGeometry.h"
 #include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
-#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 
 namespace Tovra
@@ -80,6 +79,7 @@ void CDigitMask::ClearCells()
     for (const std::shared_ptr<IGfxObject2D>& cell : m_Cells)
         RemoveGfx(cell);
     m_Cells.clear();
+    m_CellShown.clear();
 }
 
 void CDigitMask::BuildCells()
@@ -95,9 +95,13 @@ void CDigitMask::BuildCells()
         RemoveGfx(m_Cells.back());
         m_Cells.pop_back();
     }
+    m_CellShown.resize(m_Cells.size());
     m_Cells.reserve(count);
+    m_CellShown.reserve(count);
     const float cellWidth = GetWidth() / static_cast<float>(columns);
     const float cellHeight = GetHeight() / static_cast<float>(rows);
+    m_CellWidth = cellWidth;
+    m_CellHeight = cellHeight;
     const bool visible = IsVisible();
     for (uint32_t r = 0; r < rows; ++r)
     {
@@ -111,12 +115,14 @@ void CDigitMask::BuildCells()
                 if (!added)
                     return;
                 m_Cells.push_back(added);
+                m_CellShown.push_back(0);
             }
             IGfxObject2D& cell = *m_Cells[index];
             cell.SetBlendMode(static_cast<int32_t>(m_BlendMode));
             SetDrawableSize(cell, vec2{cellWidth, cellHeight});
             SetDrawableTexture(cell, m_TextureName);
             cell.SetVisible(visible);
+            m_CellShown[index] = visible ? 1 : 0;
             const float uv[4] = {static_cast<float>(c) / static_cast<float>(columns),
                                  static_cast<float>(r) / static_cast<float>(rows),
                                  static_cast<float>(c + 1) / static_cast<float>(columns),
@@ -130,8 +136,17 @@ void CDigitMask::BuildCells()
 
 void CDigitMask::SetCellsVisible(bool visible)
 {
-    for (const std::shared_ptr<IGfxObject2D>& cell : m_Cells)
-        cell->SetVisible(visible);
+    for (size_t index = 0; index < m_Cells.size(); ++index)
+        ShowCell(index, visible);
+}
+
+void CDigitMask::ShowCell(size_t index, bool visible)
+{
+    const uint8_t shown = visible ? 1 : 0;
+    if (m_CellShown[index] == shown)
+        return;
+    m_CellShown[index] = shown;
+    m_Cells[index]->SetVisible(visible);
 }
 
 // ---- The wipe --------------------------------------------------------------------------------------------
@@ -150,15 +165,14 @@ void CDigitMask::StepAnimation()
     // A hidden widget keeps its cells hidden: showing it again shows the wipe where it then stands.
     const bool shown = IsVisible();
     const uint32_t columns = ClampedCount(m_Columns);
-    for (size_t index = 0; index < m_Cells.size(); ++index)
+    // Each frame of a wipe changes few cells: the drawables are told only of a change, and their sizes are
+    // the build's.
+    size_t index = 0;
+    for (uint32_t r = 0; index < m_Cells.size(); ++r)
     {
-        IGfxObject2D& cell = *m_Cells[index];
-        IGfxImage2D* image = cell.AsImage2D();
-        if (image == nullptr)
-            continue;
-        const float c = static_cast<float>(index % columns);
-        const float r = static_cast<float>(index / columns);
-        cell.SetVisible(shown && c * image->GetWidth() + r * image->GetHeight() >= threshold);
+        const float y = static_cast<float>(r) * m_CellHeight;
+        for (uint32_t c = 0; c < columns && index < m_Cells.size(); ++c, ++index)
+            ShowCell(index, shown && static_cast<float>(c) * m_CellWidth + y >= threshold);
     }
     if (m_Remaining <= 0.0f)
         Hide();
@@ -235,7 +249,9 @@ void CDigitMask::OnPropertyChange(const CClassField* field)
 
 void CDigitMask::OnVisibilityChange()
 {
+    // The 2-D object gives every drawable the widget's visibility.
     CWidget::OnVisibilityChange();
+    std::fill(m_CellShown.begin(), m_CellShown.end(), IsVisible() ? 1 : 0);
     if (!IsVisible())
         SetCellsVisible(false);
     else if (m_Remaining > 0.0f)

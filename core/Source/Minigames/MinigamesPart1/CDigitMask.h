@@ -3,6 +3,7 @@
 // from the top-left corner over "Anim time" seconds, after which the widget hides itself. Content lays it
 // over what it uncovers (a dusty window over the garden behind it); it takes no input and fires no events.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,7 @@ private:
     // Counts from a file or an edit come into the grid's range, as signed numbers (a count past 2^31 was
     // a negative one); a time that is no number, or negative, wipes nothing.
     void Sanitize();
+    void ShowCell(size_t index, bool visible);
 
     uint32_t m_BlendMode = 0;
     float m_AnimTime = 1.0f;
@@ -62,5 +64,9 @@ private:
     uint32_t m_Columns = 10;
     std::string m_TextureName;
     std::vector<std::shared_ptr<IGfxObject2D>> m_Cells;
+    // What each cell's drawable was last told.
+    std::vector<uint8_t> m_CellShown;
+    float m_CellWidth = 0.0f;
+    float m_CellHeight = 0.0f;
 };
 } // namespace Tovra

@@ -41,7 +41,6 @@ public:
     // ---- Hints: the hint screen toggles; the hint system offers it no minigame hint of its own
     bool ShowHint() override;
     bool IsMinigameHintAvailable() const override { return false; }
-    bool IsHintAvailable() const override { return true; }
     bool IsHintScreenShown() const;
     bool IsHintScreenVisible() const { return IsHintScreenShown(); }
 
