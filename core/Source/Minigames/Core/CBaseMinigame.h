@@ -105,8 +105,7 @@ public:
 
     // ---- As a hidden-object scene's replacement game (kinds of that style override these)
     // Whether the minigame has stepped aside for the scene it replaces; a minigame that has not is the game
-    // being played, and the scene counts no wrong clicks.
-    // Time the minigame stands aside counts in no reported play time.
+    // being played, and the scene counts no wrong clicks. Time stepped aside is no reported play time.
     virtual bool IsSuspended() const { return false; }
     virtual void SetPaused(bool /*paused*/) {}
     virtual bool CanEndReplacement() const { return true; }
