@@ -30,6 +30,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
+#include "tests/fuzz/HOMinigameFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
@@ -110,6 +111,9 @@ const SKind kKinds[] = {
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
     {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
+    // The board's own play is the scene's slots, and the masks' wipe wants its sixty frames.
+    {"HO minigame and digit mask", Fuzz::HOMinigameSeed, Fuzz::kHOMinigameFields, nullptr, Fuzz::CheckDigitMask,
+     Fuzz::PlayHOMinigame},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

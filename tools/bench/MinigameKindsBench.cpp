@@ -26,9 +26,13 @@
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
+// DigitMaskWipe: a 20 × 20 grid wipe mask of 800 × 800 wiped from start to end in 512 frames (its Update
+// stepping the wipe over all 400 cells each frame, the widget hiding at the end), beside 512 frames of 400
+// plain flag writes from the same corner sums and front: what the cells' drawables cost a wipe.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -45,6 +49,7 @@
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Minigames/MinigamesPart1/CDigitMask.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
@@ -758,6 +763,93 @@ private:
     bool m_Ready = false;
 };
 
+// ---- DigitMaskWipe ----------------------------------------------------------------------------------------
+
+constexpr uint32_t kWipeGrid = 20;
+constexpr float kWipeSide = 800.0f;
+constexpr int kWipeFrames = 512;
+
+class CDigitMaskWipe
+{
+public:
+    CDigitMaskWipe()
+    {
+        m_Mask = m_Hierarchy->CreateObject<CDigitMask>("DustyWindow", nullptr);
+        m_Mask->SetWidth(kWipeSide);
+        m_Mask->SetHeight(kWipeSide);
+        m_Mask->SetAnimTime(1.0f);
+        m_Mask->SetGrid(kWipeGrid, kWipeGrid);
+        const float cell = kWipeSide / static_cast<float>(kWipeGrid);
+        for (uint32_t i = 0; i < kWipeGrid * kWipeGrid; ++i)
+            m_Corners.push_back(static_cast<float>(i % kWipeGrid) * cell + static_cast<float>(i / kWipeGrid) * cell);
+        m_Shown.assign(m_Corners.size(), 1);
+        m_Ready = m_Mask->GetCells().size() == m_Corners.size() && Agree();
+    }
+    ~CDigitMaskWipe()
+    {
+        m_Mask.reset();
+        m_Hierarchy->Finalize();
+    }
+    CDigitMaskWipe(const CDigitMaskWipe&) = delete;
+    CDigitMaskWipe& operator=(const CDigitMaskWipe&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Mask->StartAnimation();
+        for (int frame = 0; frame < kWipeFrames; ++frame)
+            m_Mask->Update(kWipeFrame);
+        const bool ended = !m_Mask->IsVisible();
+        m_Mask->SetVisible(true);
+        return ended;
+    }
+    bool Bare()
+    {
+        float remaining = 1.0f;
+        for (int frame = 0; frame < kWipeFrames; ++frame)
+            BareFrame(remaining);
+        benchmark::DoNotOptimize(m_Shown.data());
+        return remaining <= 0.0f;
+    }
+
+private:
+    static constexpr float kWipeFrame = 1.0f / static_cast<float>(kWipeFrames);
+
+    void BareFrame(float& remaining)
+    {
+        remaining = std::max(0.0f, remaining - kWipeFrame);
+        const float threshold = 2.0f * kWipeSide * (1.0f - remaining);
+        for (size_t i = 0; i < m_Corners.size(); ++i)
+            m_Shown[i] = m_Corners[i] >= threshold ? 1 : 0;
+    }
+    // Frame by frame, the cells the mask draws are the flags the bare side sets.
+    bool Agree()
+    {
+        m_Mask->StartAnimation();
+        float remaining = 1.0f;
+        for (int frame = 0; frame + 1 < kWipeFrames; ++frame)
+        {
+            m_Mask->Update(kWipeFrame);
+            BareFrame(remaining);
+            for (size_t i = 0; i < m_Corners.size(); ++i)
+            {
+                if (m_Mask->GetCells()[i]->IsVisible() != (m_Shown[i] != 0))
+                    return false;
+            }
+        }
+        m_Mask->FastForward();
+        m_Mask->SetVisible(true);
+        return true;
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CDigitMask> m_Mask;
+    std::vector<float> m_Corners;
+    std::vector<uint8_t> m_Shown;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -768,5 +860,6 @@ private:
 [[maybe_unused]] const int kSliceAnimate = RegisterPairedCase<CSliceAnimate>("SliceAnimate");
 [[maybe_unused]] const int kCheckConditionsFrames =
     RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
+[[maybe_unused]] const int kDigitMaskWipe = RegisterPairedCase<CDigitMaskWipe>("DigitMaskWipe");
 } // namespace
 } // namespace Tovra::Bench

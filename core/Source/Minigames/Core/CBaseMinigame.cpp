@@ -301,7 +301,7 @@ void CBaseMinigame::FinishGame()
     if (m_PlaysMechanicsSounds)
         PlayGameSound(MinigameNames::kFinishingSound);
     const int64_t now = GameTimeOf(*this);
-    if (!IsBusy())
+    if (!IsBusy() && !IsSuspended())
         m_ReportedPlayTime += now - m_ReportedPlayTimeMark;
     m_ReportedPlayTimeMark = now;
     if (m_ReportsEnabled)
@@ -415,13 +415,21 @@ int32_t CBaseMinigame::GetPlayTime() const
 
 int32_t CBaseMinigame::UpdateReportedPlayTime()
 {
-    if (!IsBusy())
-    {
-        const int64_t now = GameTimeOf(*this);
-        m_ReportedPlayTime += now - m_ReportedPlayTimeMark;
-        m_ReportedPlayTimeMark = now;
-    }
+    if (!IsBusy() && !IsSuspended())
+        CountReportedPlayTime();
     return SaturatedInt(static_cast<double>(m_ReportedPlayTime));
+}
+
+void CBaseMinigame::CountReportedPlayTime()
+{
+    const int64_t now = GameTimeOf(*this);
+    m_ReportedPlayTime += now - m_ReportedPlayTimeMark;
+    m_ReportedPlayTimeMark = now;
+}
+
+void CBaseMinigame::MarkReportedPlayTime()
+{
+    m_ReportedPlayTimeMark = GameTimeOf(*this);
 }
 
 float CBaseMinigame::GetMinigameTime() const

@@ -105,12 +105,17 @@ public:
 
     // ---- As a hidden-object scene's replacement game (kinds of that style override these)
     // Whether the minigame has stepped aside for the scene it replaces; a minigame that has not is the game
-    // being played, and the scene counts no wrong clicks.
+    // being played, and the scene counts no wrong clicks. Time stepped aside is no reported play time.
     virtual bool IsSuspended() const { return false; }
     virtual void SetPaused(bool /*paused*/) {}
     virtual bool CanEndReplacement() const { return true; }
-    virtual void OnReplacementClosed() {}
-    virtual void OnReplacementLeave() {}
+    // Every item of the scene is found: the minigame's win.
+    virtual void WinGame() {}
+    // The scene's location is left while the minigame is the game being played.
+    virtual void PauseOnLeave() {}
+    // The scene's names for the two above.
+    virtual void OnReplacementClosed() { WinGame(); }
+    virtual void OnReplacementLeave() { PauseOnLeave(); }
     virtual bool IsReplacementStyle() const { return false; }
 
     // ---- HUD, hints and guidelines
@@ -195,10 +200,19 @@ public:
     void Destroy() override;
 
 protected:
-    void OnShownInScene();
-    void OnHiddenFromScene();
+    // The player sees the minigame's scene, or no longer: HUD mode, play clocks, reports.
+    virtual void OnShownInScene();
+    virtual void OnHiddenFromScene();
     void StartPlayTimeClock();
     void StopPlayTimeClock();
+    bool IsPlayClockRunning() const { return m_PlayClockRunning; }
+    // Whether the Enter and Start achievement events of this run are out, awaiting their Finish and Leave.
+    bool AreStartEventsReported() const { return m_StartReported; }
+    void SetStartEventsReported(bool reported) { m_StartReported = reported; }
+    // The reported play time takes the game time since its mark, and the mark moves to now.
+    void CountReportedPlayTime();
+    // The reported play time starts counting from now.
+    void MarkReportedPlayTime();
     // A piece the player holds: it follows the pointer, or is shown as the carried cursor image.
     void SetHeldPiece(const std::shared_ptr<CMinigameObject>& piece, bool followsPointer);
 
