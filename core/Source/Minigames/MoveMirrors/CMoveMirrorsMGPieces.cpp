@@ -94,6 +94,9 @@ void CMoveMirrorsMGBox::ForceSolved()
 {
     std::shared_ptr<CMoveMirrorsMGMirror> proper = GetProperMirror();
     m_MirrorInBox = m_ProperMirror;
+    // A flight back from a refused drop would carry the mirror out of its box again.
+    if (proper && proper->IsFlying())
+        proper->StopFlight();
     MovePieceHere(proper);
 }
 
@@ -235,7 +238,7 @@ void CMoveMirrorsMGMirror::OnFlightFinishedHook()
     SetLayer(MoveMirrors::kRestLayer);
 }
 
-void CMoveMirrorsMGMirror::PutDown()
+void CMoveMirrorsMGMirror::PutDown(bool flyBack)
 {
     if (!m_Lifted && !m_Held)
         return;
@@ -243,7 +246,8 @@ void CMoveMirrorsMGMirror::PutDown()
     m_Held = false;
     EndHighlighter(false);
     SetLayerRecursive(MoveMirrors::kRestLayer);
-    FlyBack();
+    if (flyBack)
+        FlyBack();
 }
 
 void CMoveMirrorsMGMirror::GrabAgain(const std::shared_ptr<CMoveMirrorsMGMirror>& mirror, bool held)

@@ -122,8 +122,8 @@ public:
     bool IsLifted() const { return m_Lifted; }
     bool IsHeld() const { return m_Held; }
     const vec2& GetDragStartPosition() const { return m_DragStart; }
-    // Out of the player's hand at once, flying back to where it was picked up.
-    void PutDown();
+    // Out of the player's hand at once; flying back to where it was picked up, or left where it is.
+    void PutDown(bool flyBack);
 
     void OnLoad() override;
     void GetExpectedGestures(std::set<int32_t>& gestures) override;

@@ -65,7 +65,7 @@ void SanitizeFloat(float& value, float fallback, const char* name, const std::st
 {
     if (std::isfinite(value))
         return;
-    TV_LOG_ERROR(1, "Move Mirrors: %s of '%s' is no number; %g is used", name, owner.c_str(),
+    TV_LOG_ERROR(1, "Move Mirrors: %s of '%s' is no finite number; %g is used", name, owner.c_str(),
                  static_cast<double>(fallback));
     value = fallback;
 }
@@ -329,7 +329,7 @@ void CMoveMirrorsMinigame::Update(float frameTime)
 void CMoveMirrorsMinigame::SkipGame()
 {
     // A mirror in the hand would let the lasers through the solved board.
-    PutDownMirrors();
+    PutDownMirrors(false);
     for (const std::weak_ptr<CMoveMirrorsMGBox>& entry : m_Boxes)
     {
         if (std::shared_ptr<CMoveMirrorsMGBox> box = entry.lock())
@@ -339,13 +339,13 @@ void CMoveMirrorsMinigame::SkipGame()
     FinishGame();
 }
 
-void CMoveMirrorsMinigame::PutDownMirrors()
+void CMoveMirrorsMinigame::PutDownMirrors(bool flyBack)
 {
     SetSelectedMirror(nullptr);
     for (const std::weak_ptr<CMoveMirrorsMGMirror>& entry : m_Mirrors)
     {
         if (std::shared_ptr<CMoveMirrorsMGMirror> mirror = entry.lock())
-            mirror->PutDown();
+            mirror->PutDown(flyBack);
     }
 }
 
@@ -361,7 +361,7 @@ void CMoveMirrorsMinigame::FinishGame()
     // A win found while a mirror is picked up: the finished board takes no drop, so the mirror must not
     // stay on the pointer.
     if (wasRunning)
-        PutDownMirrors();
+        PutDownMirrors(true);
     m_FinishPending = false;
 }
 

@@ -135,8 +135,8 @@ private:
     void DrawLasers(const std::shared_ptr<CPanel>& laser);
     vec2 EndOffset(const SLaserPath& path, const SBoxEntry* end) const;
     void LightTargetsAndFinish();
-    // A mirror still in the player's hand when the game ends is put back where it was picked up.
-    void PutDownMirrors();
+    // Every mirror out of the player's hand, and no selection.
+    void PutDownMirrors(bool flyBack);
 
     uint32_t m_BoardWidth = kDefaultBoardSide;
     uint32_t m_BoardHeight = kDefaultBoardSide;
