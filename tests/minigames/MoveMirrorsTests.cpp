@@ -19,6 +19,7 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 
 // A namespace of its own: the unity build puts this file beside other kinds' tests with helpers of the
@@ -671,4 +672,32 @@ TEST(MoveMirrors, DamagedFieldsFromADocumentNeitherHangNorBreakTheSkip)
         }
     }
 }
+TEST(MoveMirrors, ATraceAllocatesNothingOnceItsListsHaveGrown)
+{
+    // Every row an emitter; every other column a mirror that turns the laser down and back right, so the
+    // lasers cross, cut each other and continue.
+    SMoveMirrors board;
+    board.Boxes(12, 12);
+    for (int32_t y = 0; y < 12; y += 2)
+    {
+        board.Emiter("E" + std::to_string(y), board.At(0, y));
+        for (int32_t x = 3; x < 12; x += 4)
+        {
+            board.Mirror("D" + std::to_string(x) + "_" + std::to_string(y), {false, true, true, false},
+                         board.At(x, y));
+            board.Mirror("R" + std::to_string(x) + "_" + std::to_string(y), {true, false, false, true},
+                         board.At(x, y + 1));
+        }
+    }
+    board.Target("Elsewhere", board.At(11, 11));
+    board.Start();
+    const std::vector<SPoints> first = board.Paths();
+    ASSERT_EQ(first.size(), 6u);
+    CAllocationCount count;
+    for (int i = 0; i < 20; ++i)
+        board.m_Game->TraceLasers();
+    EXPECT_EQ(count.Made(), 0);
+    EXPECT_EQ(board.Paths(), first) << "each trace starts from the board as it is";
+}
+
 } // namespace Tovra::Test::MoveMirrorsCases
