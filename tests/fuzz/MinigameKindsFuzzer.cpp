@@ -33,6 +33,7 @@
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
@@ -110,6 +111,7 @@ const SKind kKinds[] = {
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
     {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
+    {"move mirrors", Fuzz::MoveMirrorsSeed, Fuzz::kMoveMirrorsFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
