@@ -22,15 +22,19 @@ inline std::string MoveMirrorsSeed()
     // Objects 1 to 7: the laser art, the end effect, the emitter, two targets and the mirrors Turn and Ring.
     std::string children = xml.Object("LaserArt", "CPanel", W::Property("|General|Graphics.Height", "10"));
     children += xml.Object("Spark", "CParticleEffect2D", "");
-    children += xml.Object("Emiter", "CMoveMirrorsMGEmiter", sized("0:0") + W::Property("Emiter color", "1:0:0:1"));
-    children += xml.Object("Target", "CMoveMirrorsMGTarget", sized("160:80") + W::Property("Proper color", "1:0:0:1"));
-    children += xml.Object("Faint", "CMoveMirrorsMGTarget", sized("0:80") + W::Property("Proper color", "1:0:0:0"));
+    children +=
+        xml.Object("Emiter", "CMoveMirrorsMGEmiter", sized("0:0") + W::Property("Emiter color", "1:0:0:1"));
+    children += xml.Object("Target", "CMoveMirrorsMGTarget",
+                           sized("160:80") + W::Property("Proper color", "1:0:0:1"));
+    children +=
+        xml.Object("Faint", "CMoveMirrorsMGTarget", sized("0:80") + W::Property("Proper color", "1:0:0:0"));
     children += xml.Object("Turn", "CMoveMirrorsMGMirror",
                            sized("80:80") + W::Property("Reflect left laser", "1") +
                                W::Property("Reflect bottom laser", "1"));
-    children += xml.Object("Ring", "CMoveMirrorsMGMirror",
-                           sized("80:0") + W::Property("Reflect top laser", "1") + W::Property("Reflect bottom laser", "1") +
-                               W::Property("Reflect left laser", "1") + W::Property("Reflect right laser", "1"));
+    children += xml.Object(
+        "Ring", "CMoveMirrorsMGMirror",
+        sized("80:0") + W::Property("Reflect top laser", "1") + W::Property("Reflect bottom laser", "1") +
+            W::Property("Reflect left laser", "1") + W::Property("Reflect right laser", "1"));
     struct SBox
     {
         int x;
@@ -46,26 +50,27 @@ inline std::string MoveMirrorsSeed()
         {2, 1, W::Property("Target in box", xml.Id(4))},
     };
     for (const SBox& box : boxes)
-        children += xml.Object("Box_" + std::to_string(box.x) + "_" + std::to_string(box.y), "CMoveMirrorsMGBox",
-                               sized(std::to_string(box.x * 80) + ":" + std::to_string(box.y * 80)) +
-                                   W::Property("Board position X", std::to_string(box.x)) +
-                                   W::Property("Board position Y", std::to_string(box.y)) + box.fields);
+        children +=
+            xml.Object("Box_" + std::to_string(box.x) + "_" + std::to_string(box.y), "CMoveMirrorsMGBox",
+                       sized(std::to_string(box.x * 80) + ":" + std::to_string(box.y * 80)) +
+                           W::Property("Board position X", std::to_string(box.x)) +
+                           W::Property("Board position Y", std::to_string(box.y)) + box.fields);
     children += xml.Object("Far", "CMoveMirrorsMGBox",
                            sized("400:0") + W::Property("Board position X", "2147483647") +
                                W::Property("Emiter in box", xml.Id(3)));
-    return xml.Document(xml.Object("Mirrors", "CMoveMirrorsMinigame",
-                                   W::Property("Board width", "3") + W::Property("Board height", "2") +
-                                       W::Property("Laser", xml.Id(1)) + W::Property("Particle", xml.Id(2)) +
-                                       W::Property("Laser margin edge", "1e30") +
-                                       W::Property("Laser margin mirror", "-1e30") +
-                                       W::Property("Use Widget Highlighter", "1") +
-                                       W::Property("Highlight", xml.Id(2)),
-                                   children));
+    return xml.Document(xml.Object(
+        "Mirrors", "CMoveMirrorsMinigame",
+        W::Property("Board width", "3") + W::Property("Board height", "2") + W::Property("Laser", xml.Id(1)) +
+            W::Property("Particle", xml.Id(2)) + W::Property("Laser margin edge", "1e30") +
+            W::Property("Laser margin mirror", "-1e30") + W::Property("Use Widget Highlighter", "1") +
+            W::Property("Highlight", xml.Id(2)),
+        children));
 }
 inline constexpr const char* kMoveMirrorsFields[] = {
-    "Board width",       "Board height",         "Box size",          "Box padding",
-    "Laser margin edge", "Laser margin mirror",  "Laser margin emiter", "Reflect top laser",
-    "Reflect left laser", "Board position X",    "Board position Y",  "Emiter color",
-    "Proper color",      "Use Widget Highlighter",
+    "Board width",         "Board height",           "Box size",
+    "Box padding",         "Laser margin edge",      "Laser margin mirror",
+    "Laser margin emiter", "Reflect top laser",      "Reflect left laser",
+    "Board position X",    "Board position Y",       "Emiter color",
+    "Proper color",        "Use Widget Highlighter",
 };
 } // namespace Tovra::Fuzz

@@ -118,14 +118,16 @@ struct SMoveMirrors
             in->SetMirrorInBox(mirror);
         return mirror;
     }
-    std::shared_ptr<CEmiter> Emiter(const std::string& name, const std::shared_ptr<CBox>& in, color value = kRed)
+    std::shared_ptr<CEmiter> Emiter(const std::string& name, const std::shared_ptr<CBox>& in,
+                                    color value = kRed)
     {
         auto emiter = h.Make<CEmiter>(name, m_Game);
         emiter->SetEmiterColor(value);
         in->SetEmiterInBox(emiter);
         return emiter;
     }
-    std::shared_ptr<CTarget> Target(const std::string& name, const std::shared_ptr<CBox>& in, color value = kRed)
+    std::shared_ptr<CTarget> Target(const std::string& name, const std::shared_ptr<CBox>& in,
+                                    color value = kRed)
     {
         auto target = h.Make<CTarget>(name, m_Game);
         target->SetProperColor(value);
@@ -300,6 +302,17 @@ TEST(MoveMirrors, TheEditorLaysOutOneBoxPerFieldOnlyInEditMode)
                           (vec2{60.0f * static_cast<float>(x), 60.0f * static_cast<float>(y)}));
             }
         }
+        // The editor draws each box's diagonals in blue.
+        auto renderer = std::make_shared<CLineRenderer>();
+        CSceneServiceScope<std::shared_ptr<IGfxRenderer>> scope(SceneServices().m_Renderer, renderer);
+        DynamicCast<CBox>(group->GetChildPtr(1)->GetSelfAs<CHierarchyObject>())->RefreshRenderState();
+        ASSERT_EQ(renderer->m_Lines.size(), 2u);
+        const color blue{0.0f, 0.0f, 1.0f, 1.0f};
+        EXPECT_EQ(renderer->m_Lines[0].from, (vec2{60.0f, 0.0f}));
+        EXPECT_EQ(renderer->m_Lines[0].to, (vec2{110.0f, 50.0f}));
+        EXPECT_EQ(renderer->m_Lines[1].from, (vec2{110.0f, 0.0f}));
+        EXPECT_EQ(renderer->m_Lines[1].to, (vec2{60.0f, 50.0f}));
+        EXPECT_EQ(renderer->m_Lines[1].value, blue);
     }
 }
 
@@ -339,7 +352,8 @@ TEST(MoveMirrors, CrossingLasersEndTogetherAtTheBoxWhereTheyMeet)
     EXPECT_EQ(Points(paths[1]), "(0,0)(2,0)(2,1)");
     ASSERT_EQ(board.Count("Particles"), 2u);
     for (uint32_t i = 0; i < 2; ++i)
-        EXPECT_EQ(board.Child("Particles", i)->GetPosition(), board.At(2, 1)->GetPosition()) << "no edge margin";
+        EXPECT_EQ(board.Child("Particles", i)->GetPosition(), board.At(2, 1)->GetPosition())
+            << "no edge margin";
     EXPECT_FALSE(board.At(3, 1)->HasLaser());
     EXPECT_TRUE(board.At(1, 1)->HasLaser());
 }
@@ -416,8 +430,9 @@ TEST(MoveMirrors, PuttingTheMirrorIntoItsBoxLightsTheTargetAndWins)
     EXPECT_FALSE(board.At(1, 1)->GetMirror());
     EXPECT_EQ(board.m_Mirror->GetPosition(), board.At(2, 0)->GetPosition()) << "at once";
     EXPECT_EQ(Points(board.Paths()[0]), "(0,0)(2,0)(2,1)");
-    EXPECT_EQ(JournalLines("actions"), (std::vector<std::string>{"actions OnPicked", "actions OnCorrectLaserEnter",
-                                                                 "actions OnFinished", "actions OnDropped"}));
+    EXPECT_EQ(JournalLines("actions"),
+              (std::vector<std::string>{"actions OnPicked", "actions OnCorrectLaserEnter",
+                                        "actions OnFinished", "actions OnDropped"}));
     EXPECT_TRUE(board.m_Game->IsFinished());
     EXPECT_FALSE(board.m_Game->WasSkipped());
     EXPECT_TRUE(board.m_Mirror->IsNoInput()) << "a finished board takes no input";
@@ -466,8 +481,9 @@ TEST(MoveMirrors, ALiftedMirrorLetsTheLaserThroughUntilItIsPutBack)
             mirror->DragCancel(cancel);
             EXPECT_EQ(Points(board.Paths()[0]), "(0,0)(1,0)");
             EXPECT_EQ(mirror->GetPosition(), board.At(1, 0)->GetPosition());
-            EXPECT_EQ(JournalLines("actions OnCorrectLaser"),
-                      (std::vector<std::string>{"actions OnCorrectLaserEnter", "actions OnCorrectLaserLeave"}));
+            EXPECT_EQ(
+                JournalLines("actions OnCorrectLaser"),
+                (std::vector<std::string>{"actions OnCorrectLaserEnter", "actions OnCorrectLaserLeave"}));
             continue;
         }
         // Won with the mirror in the hand: the finished board takes no drop, so the mirror goes back.
@@ -605,7 +621,8 @@ TEST(MoveMirrors, ASkipMidDragPutsEveryProperMirrorInItsBoxAndFinishes)
     EXPECT_TRUE(board.m_Target->IsSolved()) << "the mirror in its box turns the laser onto the target";
     EXPECT_EQ(board.m_Mirror->GetPosition(), board.At(2, 0)->GetPosition());
     board.Frames(10);
-    EXPECT_EQ(board.m_Mirror->GetPosition(), board.At(2, 0)->GetPosition()) << "no flight takes it away again";
+    EXPECT_EQ(board.m_Mirror->GetPosition(), board.At(2, 0)->GetPosition())
+        << "no flight takes it away again";
     board.m_Game->InvokeSkip();
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u) << "a second finish does nothing";
 }
@@ -648,9 +665,12 @@ TEST(MoveMirrors, DamagedFieldsFromADocumentNeitherHangNorBreakTheSkip)
         bool logged;
     };
     const SCase cases[] = {
-        {"Box size", "1e39", true},         {"Laser margin edge", "-1e39", true},
-        {"Laser margin mirror", "nan", false}, {"Laser margin target", "inf", false},
-        {"Board width", "4294967295", false}, {"Board height", "0", false},
+        {"Box size", "1e39", true},
+        {"Laser margin edge", "-1e39", true},
+        {"Laser margin mirror", "nan", false},
+        {"Laser margin target", "inf", false},
+        {"Board width", "4294967295", false},
+        {"Board height", "0", false},
     };
     for (const SCase& c : cases)
     {
@@ -662,13 +682,16 @@ TEST(MoveMirrors, DamagedFieldsFromADocumentNeitherHangNorBreakTheSkip)
         board.Start();
         DragOnto(board.m_Mirror, board.At(2, 0));
         board.Frames(3);
-        EXPECT_EQ(log.Matches(".*Move Mirrors: " + std::string(c.field) + " of 'Mirrors' is no finite number.*"), c.logged)
+        EXPECT_EQ(
+            log.Matches(".*Move Mirrors: " + std::string(c.field) + " of 'Mirrors' is no finite number.*"),
+            c.logged)
             << c.field;
         EXPECT_TRUE(board.m_Game->IsFinished()) << c.field << ": the board is still won by its mirror";
         for (uint32_t i = 0; i < board.Count("Lasers"); ++i)
         {
             auto piece = board.Child("Lasers", i);
-            EXPECT_TRUE(std::isfinite(piece->GetPosition().x) && std::isfinite(piece->GetPosition().y)) << c.field;
+            EXPECT_TRUE(std::isfinite(piece->GetPosition().x) && std::isfinite(piece->GetPosition().y))
+                << c.field;
         }
     }
 }

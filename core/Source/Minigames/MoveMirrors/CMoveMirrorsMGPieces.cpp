@@ -50,8 +50,10 @@ bool CMoveMirrorsMGBox::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
         FieldDescription("Target that should be inserted to the box at game start");
     type->AddField(CreateField("", "Proper mirror", &C::m_ProperMirror)) |
         FieldDescription("Mirror that should be inserted to the box on skip");
-    type->AddField(CreateField("", "Board position X", &C::m_BoardX)) | FieldDescription("Position on the board");
-    type->AddField(CreateField("", "Board position Y", &C::m_BoardY)) | FieldDescription("Position on the board");
+    type->AddField(CreateField("", "Board position X", &C::m_BoardX)) |
+        FieldDescription("Position on the board");
+    type->AddField(CreateField("", "Board position Y", &C::m_BoardY)) |
+        FieldDescription("Position on the board");
     return true;
 }
 
@@ -260,7 +262,8 @@ void CMoveMirrorsMGMirror::GrabAgain(const std::shared_ptr<CMoveMirrorsMGMirror>
         mirror->m_Held = true;
 }
 
-// ---- Dragging ----------------------------------------------------------------------------------------------
+// ---- Dragging
+// ----------------------------------------------------------------------------------------------
 
 void CMoveMirrorsMGMirror::DragStart(SDragGestureEventInfo& gesture)
 {
@@ -288,7 +291,8 @@ void CMoveMirrorsMGMirror::DragUpdate(SDragGestureEventInfo& gesture)
         CMinigameObject::DragUpdate(gesture);
 }
 
-bool CMoveMirrorsMGMirror::LandByDrag(const std::shared_ptr<CWidget>& dropTarget, CMoveMirrorsMinigame& minigame)
+bool CMoveMirrorsMGMirror::LandByDrag(const std::shared_ptr<CWidget>& dropTarget,
+                                      CMoveMirrorsMinigame& minigame)
 {
     const std::shared_ptr<CMoveMirrorsMGMirror> self = GetSelfAs<CMoveMirrorsMGMirror>();
     std::shared_ptr<CMoveMirrorsMGBox> targetBox = DynamicCast<CMoveMirrorsMGBox>(dropTarget);
@@ -342,7 +346,8 @@ void CMoveMirrorsMGMirror::DragCancel(SDragGestureEventInfo& gesture)
     FireActions(kMirrorDroppedEvent);
 }
 
-// ---- Grabbing ----------------------------------------------------------------------------------------------
+// ---- Grabbing
+// ----------------------------------------------------------------------------------------------
 
 void CMoveMirrorsMGMirror::GrabStart(SGrabGestureEventInfo& gesture)
 {
@@ -380,7 +385,8 @@ void CMoveMirrorsMGMirror::LandByGrab(SGrabGestureEventInfo& gesture, CMoveMirro
     const std::shared_ptr<CMoveMirrorsMGMirror> self = GetSelfAs<CMoveMirrorsMGMirror>();
     std::shared_ptr<CMoveMirrorsMGBox> targetBox = DynamicCast<CMoveMirrorsMGBox>(gesture.dropTarget);
     std::shared_ptr<CMoveMirrorsMGBox> oldBox = minigame.FindBoxOfMirror(self);
-    std::shared_ptr<CMoveMirrorsMGMirror> targetMirror = DynamicCast<CMoveMirrorsMGMirror>(gesture.dropTarget);
+    std::shared_ptr<CMoveMirrorsMGMirror> targetMirror =
+        DynamicCast<CMoveMirrorsMGMirror>(gesture.dropTarget);
     if (targetMirror == self)
         targetMirror.reset();
     if (targetMirror)
@@ -473,7 +479,8 @@ void CMoveMirrorsMGMirror::GrabCancel(SGrabGestureEventInfo& gesture)
     FireActions(kMirrorDroppedEvent);
 }
 
-// ---- Emitters and targets ----------------------------------------------------------------------------------
+// ---- Emitters and targets
+// ----------------------------------------------------------------------------------
 
 bool CMoveMirrorsMGEmiter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {

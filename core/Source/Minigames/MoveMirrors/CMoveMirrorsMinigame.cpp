@@ -47,8 +47,8 @@ bool LiesOnSegment(const SBoardPoint& p, const SBoardPoint& a, const SBoardPoint
 {
     const int64_t cross = (static_cast<int64_t>(p.x) - a.x) * (static_cast<int64_t>(b.y) - a.y) -
                           (static_cast<int64_t>(b.x) - a.x) * (static_cast<int64_t>(p.y) - a.y);
-    return cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
+    return cross == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+           std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
 }
 
 vec2 ToVector(const SBoardPoint& step)
@@ -78,11 +78,13 @@ bool CMoveMirrorsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
                           FieldDescription("Board width (number of fields in row)"));
     s_BoardHeightField.Set(type->AddField(CreateField("", "Board height", &C::m_BoardHeight)) |
                            FieldDescription("Board height (number of fields in column)"));
-    type->AddField(CreateField("", "Box size", &C::m_BoxSize)) | FieldDescription("Size of the box in pixels");
+    type->AddField(CreateField("", "Box size", &C::m_BoxSize)) |
+        FieldDescription("Size of the box in pixels");
     type->AddField(CreateField("", "Box padding", &C::m_BoxPadding)) |
         FieldDescription("Margin between boxes in pixels");
     type->AddField(CreateField("", "Laser", &C::m_Laser)) |
-        FieldDescription("Reference to a panel with laser texture. This texture should show horizontal laser.");
+        FieldDescription(
+            "Reference to a panel with laser texture. This texture should show horizontal laser.");
     type->AddField(CreateField("", "Particle", &C::m_Particle)) |
         FieldDescription("Reference to a particle effect that should be used on end of the laser");
     type->AddField(CreateField("", "Laser margin edge", &C::m_LaserMarginEdge)) |
@@ -138,7 +140,8 @@ int32_t CMoveMirrorsMinigame::DirectionOfStep(const SBoardPoint& step)
     return MoveMirrors::kNoDirection;
 }
 
-// ---- Lists and look-ups ------------------------------------------------------------------------------------
+// ---- Lists and look-ups
+// ------------------------------------------------------------------------------------
 
 void CMoveMirrorsMinigame::CollectPieces()
 {
@@ -209,7 +212,8 @@ bool CMoveMirrorsMinigame::IsSolved() const
     return true;
 }
 
-// ---- Selection ---------------------------------------------------------------------------------------------
+// ---- Selection
+// ---------------------------------------------------------------------------------------------
 
 void CMoveMirrorsMinigame::SetSelectedMirror(const std::shared_ptr<CMoveMirrorsMGMirror>& mirror)
 {
@@ -232,7 +236,8 @@ void CMoveMirrorsMinigame::SetSelectedMirror(const std::shared_ptr<CMoveMirrorsM
     }
 }
 
-// ---- Life ----------------------------------------------------------------------------------------------------
+// ---- Life
+// ----------------------------------------------------------------------------------------------------
 
 void CMoveMirrorsMinigame::Sanitize()
 {
@@ -267,8 +272,9 @@ void CMoveMirrorsMinigame::RebuildBoard()
     const uint64_t fields = static_cast<uint64_t>(m_BoardWidth) * m_BoardHeight;
     if (fields > kMostFields)
     {
-        TV_LOG_ERROR(1, "Move Mirrors: a board of %u x %u fields in '%s' is more than %llu; the boxes are kept",
-                     m_BoardWidth, m_BoardHeight, GetName().c_str(), static_cast<unsigned long long>(kMostFields));
+        TV_LOG_ERROR(
+            1, "Move Mirrors: a board of %u x %u fields in '%s' is more than %llu; the boxes are kept",
+            m_BoardWidth, m_BoardHeight, GetName().c_str(), static_cast<unsigned long long>(kMostFields));
         return;
     }
     if (std::shared_ptr<CHierarchyObject> old = FindChild(kBoxesGroup))
@@ -281,8 +287,9 @@ void CMoveMirrorsMinigame::RebuildBoard()
     {
         for (uint32_t x = 0; x < m_BoardWidth; ++x)
         {
-            std::shared_ptr<CMoveMirrorsMGBox> box = DynamicCast<CMoveMirrorsMGBox>(group->CreateChildByClassName(
-                kBoxClass, "Box_" + std::to_string(x) + "_" + std::to_string(y)));
+            std::shared_ptr<CMoveMirrorsMGBox> box =
+                DynamicCast<CMoveMirrorsMGBox>(group->CreateChildByClassName(
+                    kBoxClass, "Box_" + std::to_string(x) + "_" + std::to_string(y)));
             if (!box)
                 continue;
             box->SetBoardPosition(SBoardPoint{static_cast<int32_t>(x), static_cast<int32_t>(y)});
@@ -391,7 +398,8 @@ void CMoveMirrorsMinigame::Destroy()
     CBaseMinigame::Destroy();
 }
 
-// ---- Tracing -------------------------------------------------------------------------------------------------
+// ---- Tracing
+// -------------------------------------------------------------------------------------------------
 
 void CMoveMirrorsMinigame::PrepareBoxes()
 {
@@ -413,7 +421,8 @@ void CMoveMirrorsMinigame::PrepareBoxes()
         entry.m_Emiter = emiter.get();
         entry.m_BlockingMirror = entry.m_Mirror && entry.m_Mirror->IsBlocking();
         entry.m_Blocks = entry.m_BlockingMirror || emiter || box->GetTarget();
-        entry.m_OnBoard = entry.m_At.x >= 0 && entry.m_At.y >= 0 && static_cast<uint32_t>(entry.m_At.x) < m_BoardWidth &&
+        entry.m_OnBoard = entry.m_At.x >= 0 && entry.m_At.y >= 0 &&
+                          static_cast<uint32_t>(entry.m_At.x) < m_BoardWidth &&
                           static_cast<uint32_t>(entry.m_At.y) < m_BoardHeight;
         entry.m_Box = std::move(box);
         const int32_t index = static_cast<int32_t>(m_Entries.size() - 1);
@@ -463,15 +472,15 @@ CMoveMirrorsMinigame::STraceStop CMoveMirrorsMinigame::TraceLaser(const SBoardPo
         if (index < 0)
             return {p, false, MoveMirrors::kNoDirection};
         SBoxEntry& entry = m_Entries[static_cast<size_t>(index)];
-        if (entry.m_Blocks || entry.m_Box->HasLaser())
+        if (entry.m_Blocks || entry.m_Laser)
         {
             stopped = &entry;
             break;
         }
-        entry.m_Box->SetLaser(true);
+        entry.m_Laser = true;
         p = q;
     }
-    if (stopped->m_Box->HasLaser())
+    if (stopped->m_Laser)
         return {q, false, MoveMirrors::kNoDirection};
     if (stopped->m_Mirror && stopped->m_Mirror->CanReflect(direction))
     {
@@ -483,8 +492,13 @@ CMoveMirrorsMinigame::STraceStop CMoveMirrorsMinigame::TraceLaser(const SBoardPo
 
 void CMoveMirrorsMinigame::TraceInto(SLaserPath& path, SBoardPoint from, int32_t direction)
 {
-    for (SBoxEntry& entry : m_Entries)
-        entry.m_Turns = 0;
+    // A new mark per trace forgets every box's turns without visiting them all.
+    if (++m_TraceMark == 0)
+    {
+        for (SBoxEntry& entry : m_Entries)
+            entry.m_TurnMark = 0;
+        m_TraceMark = 1;
+    }
     for (;;)
     {
         const STraceStop stop = TraceLaser(from, direction);
@@ -497,6 +511,11 @@ void CMoveMirrorsMinigame::TraceInto(SLaserPath& path, SBoardPoint from, int32_t
         if (index < 0)
             return;
         SBoxEntry& entry = m_Entries[static_cast<size_t>(index)];
+        if (entry.m_TurnMark != m_TraceMark)
+        {
+            entry.m_TurnMark = m_TraceMark;
+            entry.m_Turns = 0;
+        }
         const uint8_t bit = static_cast<uint8_t>(1u << stop.m_Direction);
         if ((entry.m_Turns & bit) != 0)
             return;
@@ -546,7 +565,7 @@ void CMoveMirrorsMinigame::CountAndMark()
 {
     for (SBoxEntry& entry : m_Entries)
     {
-        entry.m_Box->SetLaser(false);
+        entry.m_Laser = false;
         entry.m_Visits = 0;
     }
     auto visit = [this](int32_t index)
@@ -569,7 +588,7 @@ void CMoveMirrorsMinigame::CountAndMark()
                 const int32_t index = EntryAt(c);
                 if (index < 0)
                     break;
-                m_Entries[static_cast<size_t>(index)].m_Box->SetLaser(true);
+                m_Entries[static_cast<size_t>(index)].m_Laser = true;
                 // A step of nothing between two different fields would never arrive.
                 if (c == b || step == SBoardPoint{0, 0})
                     break;
@@ -603,7 +622,7 @@ void CMoveMirrorsMinigame::ContinueLasers()
         if (entry.m_Visits >= 2 || entry.m_Blocks)
             continue;
         const int32_t direction = DirectionOfStep(GetStepVector(before, end));
-        entry.m_Box->SetLaser(false);
+        entry.m_Laser = false;
         path.m_Points.pop_back();
         SBoardPoint start = end;
         StepOn(start, GetStepVector(end, before));
@@ -614,8 +633,6 @@ void CMoveMirrorsMinigame::ContinueLasers()
 void CMoveMirrorsMinigame::TraceLasers()
 {
     PrepareBoxes();
-    for (SBoxEntry& entry : m_Entries)
-        entry.m_Box->SetLaser(false);
     m_PathCount = 0;
     m_LiveEmiters.clear();
     for (const std::weak_ptr<CMoveMirrorsMGEmiter>& weak : m_Emiters)
@@ -642,9 +659,12 @@ void CMoveMirrorsMinigame::TraceLasers()
     CutMeetingLasers();
     CountAndMark();
     ContinueLasers();
+    for (const SBoxEntry& entry : m_Entries)
+        entry.m_Box->SetLaser(entry.m_Laser);
 }
 
-// ---- Drawing and the win ---------------------------------------------------------------------------------------
+// ---- Drawing and the win
+// ---------------------------------------------------------------------------------------
 
 vec2 CMoveMirrorsMinigame::EndOffset(const SLaserPath& path, const SBoxEntry* end) const
 {
@@ -667,7 +687,8 @@ vec2 CMoveMirrorsMinigame::EndOffset(const SLaserPath& path, const SBoxEntry* en
         return step * m_LaserMarginEmiter;
     if (end->m_Box->GetTarget())
         return step * m_LaserMarginTarget;
-    const bool onBorder = e.x == 0 || e.y == 0 || static_cast<int64_t>(e.x) == static_cast<int64_t>(m_BoardWidth) - 1 ||
+    const bool onBorder = e.x == 0 || e.y == 0 ||
+                          static_cast<int64_t>(e.x) == static_cast<int64_t>(m_BoardWidth) - 1 ||
                           static_cast<int64_t>(e.y) == static_cast<int64_t>(m_BoardHeight) - 1;
     if (!onBorder)
         return vec2{0.0f, 0.0f};

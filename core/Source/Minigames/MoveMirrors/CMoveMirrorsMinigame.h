@@ -62,8 +62,10 @@ public:
 
     // The first live box of the box list at that place, holding that mirror, holding that emitter.
     std::shared_ptr<CMoveMirrorsMGBox> FindBoxAt(int32_t x, int32_t y) const;
-    std::shared_ptr<CMoveMirrorsMGBox> FindBoxOfMirror(const std::shared_ptr<CMoveMirrorsMGMirror>& mirror) const;
-    std::shared_ptr<CMoveMirrorsMGBox> FindBoxOfEmiter(const std::shared_ptr<CMoveMirrorsMGEmiter>& emiter) const;
+    std::shared_ptr<CMoveMirrorsMGBox>
+    FindBoxOfMirror(const std::shared_ptr<CMoveMirrorsMGMirror>& mirror) const;
+    std::shared_ptr<CMoveMirrorsMGBox>
+    FindBoxOfEmiter(const std::shared_ptr<CMoveMirrorsMGEmiter>& emiter) const;
 
     // The mirror picked up for touch play, moved by a tap on a box.
     const std::shared_ptr<CMoveMirrorsMGMirror>& GetSelectedMirror() const { return m_SelectedMirror; }
@@ -111,8 +113,11 @@ private:
         bool m_Blocks = false;
         bool m_BlockingMirror = false;
         bool m_OnBoard = false;
-        // The directions a laser of the current trace has left this box in after turning here.
+        // The box's laser flag while the trace runs, handed to the box at its end.
+        bool m_Laser = false;
+        // The directions a laser has left this box in after turning here, in the trace of that mark.
         uint8_t m_Turns = 0;
+        uint32_t m_TurnMark = 0;
         int32_t m_Visits = 0;
     };
 
@@ -165,6 +170,7 @@ private:
     std::vector<std::shared_ptr<CMoveMirrorsMGEmiter>> m_LiveEmiters;
     std::vector<SLaserPath> m_Paths;
     size_t m_PathCount = 0;
+    uint32_t m_TraceMark = 0;
     // Per listed target: -1 gone, else whether it was lit before the tracing.
     std::vector<int8_t> m_WasLit;
 
