@@ -584,6 +584,50 @@ TEST(MoveMirrors, ADragOntoAMirrorSwapsBothAndAQuickGrabKeepsTheOtherInHand)
     }
 }
 
+TEST(MoveMirrors, AGrabEndsByItsKindInABoxFlyingBackOrStillInTheHand)
+{
+    struct SCase
+    {
+        const char* name;
+        int32_t kind;
+        SPoint over; // (-1, -1): let go over nothing
+        SPoint box;
+        bool flying;
+        bool grabbedAgain;
+    };
+    const SCase cases[] = {
+        {"a return end", CMirror::kReturnGrabEnd, {0, 1}, {1, 1}, true, false},
+        {"a gesture grab on an empty box", CMirror::kGestureGrab, {0, 1}, {0, 1}, false, false},
+        {"a gesture grab on the target's box", CMirror::kGestureGrab, {2, 1}, {1, 1}, true, false},
+        {"a quick grab on an empty box", CMirror::kFastGrab, {0, 1}, {0, 1}, false, false},
+        {"a quick grab on its own box", CMirror::kFastGrab, {1, 1}, {1, 1}, true, false},
+        {"a quick grab over nothing", CMirror::kFastGrab, {-1, -1}, {1, 1}, false, true},
+    };
+    for (const SCase& c : cases)
+    {
+        SOneMirror board;
+        SGestureRig rig(board.h);
+        board.Start();
+        SGrabGestureEventInfo start = GrabRecord(nullptr, c.kind);
+        board.m_Mirror->GrabStart(start);
+        ASSERT_TRUE(board.m_Mirror->IsLifted()) << c.name;
+        SGrabGestureEventInfo end = GrabRecord(c.over.x < 0 ? nullptr : board.At(c.over.x, c.over.y), c.kind);
+        board.m_Mirror->GrabEnd(end);
+        EXPECT_FALSE(board.m_Game->GetSelectedMirror()) << c.name;
+        EXPECT_EQ(board.m_Game->FindBoxOfMirror(board.m_Mirror), board.At(c.box.x, c.box.y)) << c.name;
+        EXPECT_EQ(board.m_Mirror->IsFlying(), c.flying) << c.name;
+        if (!c.flying && !c.grabbedAgain)
+            EXPECT_EQ(board.m_Mirror->GetPosition(), board.At(c.box.x, c.box.y)->GetPosition()) << c.name;
+        EXPECT_EQ(JournalLines("actions OnDropped").size(), 1u) << c.name;
+        rig.Frame();
+        EXPECT_EQ(board.m_Mirror->IsLifted(), c.grabbedAgain) << c.name;
+        board.Frames(6);
+        if (c.flying)
+            EXPECT_EQ(board.m_Mirror->GetPosition(), board.At(1, 1)->GetPosition()) << c.name;
+        EXPECT_FALSE(board.m_Game->IsFinished()) << c.name;
+    }
+}
+
 TEST(MoveMirrors, ATouchOnABoxMovesTheSelectedMirrorThereButNotOntoAnEmitter)
 {
     SOneMirror board;
