@@ -503,10 +503,14 @@ TEST(MoveMirrors, ABoardWithoutTargetsFinishesRightAfterItsLaunch)
     SMoveMirrors board;
     board.Boxes(2, 1);
     board.Emiter("Emiter", board.At(0, 0));
-    board.Start();
+    LoadTree(*board.m_Game);
+    MinigameJournal().clear();
+    board.m_Game->LaunchGame();
+    // The win is found while the launch runs; the finish waits for the launch to end.
+    EXPECT_FALSE(board.m_Game->IsFinished());
     board.Frames(1);
     EXPECT_TRUE(board.m_Game->IsFinished());
-    EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+    EXPECT_EQ(JournalLines("actions"), (std::vector<std::string>{"actions OnStart", "actions OnFinished"}));
 
     SMoveMirrors bare(false);
     bare.Boxes(2, 1);
