@@ -34,6 +34,7 @@
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
@@ -114,6 +115,7 @@ const SKind kKinds[] = {
     // The board's own play is the scene's slots, and the masks' wipe wants its sixty frames.
     {"HO minigame and digit mask", Fuzz::HOMinigameSeed, Fuzz::kHOMinigameFields, nullptr, Fuzz::CheckDigitMask,
      Fuzz::PlayHOMinigame},
+    {"move mirrors", Fuzz::MoveMirrorsSeed, Fuzz::kMoveMirrorsFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -23,6 +23,11 @@
 // the grid's bounds and bit count checks cost.
 // SliceAnimate: 64 swap-elements slices turning towards their slots for 10,000 frames (Animate with its layer
 // and transform updates), beside the bare angle arithmetic of the same step on plain floats.
+// LaserTrace: the move-mirrors board's laser tracing over a 24 × 24 grid of boxes, an emitter at the start
+// of every other row and mirrors that turn each laser down and back right every fourth column (so lasers
+// cross, cut each other and continue), traced 100 times a round, beside the same steps (trace, cut, count,
+// continue) over plain cells in a vector indexed by column and row: what the boxes, mirrors and the table
+// of places cost a trace, which allocates nothing once its lists have grown.
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
@@ -50,6 +55,7 @@
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Minigames/MinigamesPart1/CDigitMask.h"
+#include "core/Source/Minigames/MoveMirrors/CMoveMirrorsMinigame.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
@@ -792,6 +798,57 @@ public:
     }
     CDigitMaskWipe(const CDigitMaskWipe&) = delete;
     CDigitMaskWipe& operator=(const CDigitMaskWipe&) = delete;
+// ---- LaserTrace -------------------------------------------------------------------------------------------
+
+constexpr int32_t kLaserSide = 24;
+constexpr int kLaserTraces = 100;
+
+class CLaserTrace
+{
+public:
+    using SPoint = MoveMirrors::SBoardPoint;
+
+    CLaserTrace()
+    {
+        m_Game = m_Hierarchy->CreateObject<CMoveMirrorsMinigame>("Mirrors", nullptr);
+        for (const char* side : {"Board width", "Board height"})
+            m_Game->GetPropertyByName(side)->SetValueFromText(std::to_string(kLaserSide).c_str());
+        m_Cells.resize(static_cast<size_t>(kLaserSide * kLaserSide));
+        for (int32_t y = 0; y < kLaserSide; ++y)
+        {
+            for (int32_t x = 0; x < kLaserSide; ++x)
+            {
+                auto box = m_Hierarchy->CreateObject<CMoveMirrorsMGBox>(
+                    "Box_" + std::to_string(x) + "_" + std::to_string(y), m_Game);
+                box->SetBoardPosition(SPoint{x, y});
+                SBareBox& bare = m_BareBoxes.emplace_back();
+                bare.m_At = SPoint{x, y};
+                if (x == 0 && y % 2 == 0)
+                {
+                    box->SetEmiterInBox(
+                        m_Hierarchy->CreateObject<CMoveMirrorsMGEmiter>("E" + std::to_string(y), m_Game));
+                    bare.m_Emiter = true;
+                }
+                else if (x % 4 == 3 && y % 2 == 0 && y + 1 < kLaserSide)
+                {
+                    AddMirror(*box, bare, {false, true, true, false});
+                }
+                else if (x % 4 == 3 && y % 2 == 1)
+                {
+                    AddMirror(*box, bare, {true, false, true, true});
+                }
+            }
+        }
+        m_Game->InitializeGame();
+        m_Ready = Engine() && Bare() && SamePaths();
+    }
+    ~CLaserTrace()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CLaserTrace(const CLaserTrace&) = delete;
+    CLaserTrace& operator=(const CLaserTrace&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -839,6 +896,248 @@ private:
         }
         m_Mask->FastForward();
         m_Mask->SetVisible(true);
+        for (int i = 0; i < kLaserTraces; ++i)
+            m_Game->TraceLasers();
+        benchmark::DoNotOptimize(m_Game->GetLaserPaths().data());
+        return !m_Game->GetLaserPaths().empty();
+    }
+    bool Bare()
+    {
+        for (int i = 0; i < kLaserTraces; ++i)
+            BareTrace();
+        benchmark::DoNotOptimize(m_BarePaths.data());
+        return m_BarePathCount > 0;
+    }
+
+private:
+    struct SSides
+    {
+        bool top;
+        bool bottom;
+        bool left;
+        bool right;
+    };
+    // The board as plain records, read again by every bare trace as the engine reads its boxes.
+    struct SBareBox
+    {
+        SPoint m_At;
+        int32_t m_Mirror = -1;
+        bool m_Emiter = false;
+    };
+    struct SBareMirror
+    {
+        SSides m_Sides{};
+        bool m_Lifted = false;
+    };
+    struct SCell
+    {
+        bool m_Blocks = false;
+        bool m_Mirror = false;
+        SSides m_Sides{};
+        bool m_Laser = false;
+        uint8_t m_Turns = 0;
+        uint32_t m_TurnMark = 0;
+        int32_t m_Visits = 0;
+    };
+
+    void AddMirror(CMoveMirrorsMGBox& box, SBareBox& bare, SSides sides)
+    {
+        auto mirror = m_Hierarchy->CreateObject<CMoveMirrorsMGMirror>("M" + std::to_string(m_Mirrors++), m_Game);
+        mirror->SetReflectingSides(sides.top, sides.bottom, sides.left, sides.right);
+        box.SetMirrorInBox(mirror);
+        bare.m_Mirror = static_cast<int32_t>(m_BareMirrors.size());
+        m_BareMirrors.push_back(SBareMirror{sides, false});
+    }
+
+    static SPoint Step(int32_t d)
+    {
+        static const SPoint steps[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {0, 0}};
+        return steps[d < 0 || d > 4 ? 4 : d];
+    }
+    static SPoint Toward(const SPoint& a, const SPoint& b)
+    {
+        if (a.x == b.x && a.y != b.y)
+            return {0, b.y > a.y ? 1 : -1};
+        if (a.y == b.y && a.x != b.x)
+            return {b.x > a.x ? 1 : -1, 0};
+        return {0, 0};
+    }
+    static int32_t DirectionOf(const SPoint& s)
+    {
+        for (int32_t d = 0; d < 4; ++d)
+        {
+            if (Step(d) == s)
+                return d;
+        }
+        return 4;
+    }
+    SCell* CellAt(const SPoint& p)
+    {
+        if (p.x < 0 || p.y < 0 || p.x >= kLaserSide || p.y >= kLaserSide)
+            return nullptr;
+        return &m_Cells[static_cast<size_t>(p.x + p.y * kLaserSide)];
+    }
+    static bool Reflects(const SSides& s, int32_t d)
+    {
+        return d == 0 ? s.bottom : d == 1 ? s.top : d == 2 ? s.right : d == 3 ? s.left : false;
+    }
+    static int32_t Reflected(const SSides& s, int32_t d)
+    {
+        if (s.top && d != 1)
+            return 0;
+        if (s.bottom && d != 0)
+            return 1;
+        if (s.left && d != 3)
+            return 2;
+        if (s.right && d != 2)
+            return 3;
+        return 4;
+    }
+    void BareTraceInto(std::vector<SPoint>& path, SPoint p, int32_t d)
+    {
+        ++m_TraceMark;
+        for (;;)
+        {
+            if (d < 0 || d > 3)
+            {
+                path.push_back(p);
+                return;
+            }
+            const SPoint s = Step(d);
+            SCell* stop = nullptr;
+            SPoint q = p;
+            for (;;)
+            {
+                q = SPoint{p.x + s.x, p.y + s.y};
+                SCell* cell = CellAt(q);
+                if (cell == nullptr)
+                    break;
+                if (cell->m_Blocks || cell->m_Laser)
+                {
+                    stop = cell;
+                    break;
+                }
+                cell->m_Laser = true;
+                p = q;
+            }
+            if (stop == nullptr)
+            {
+                path.push_back(p);
+                return;
+            }
+            path.push_back(q);
+            if (stop->m_Laser || !stop->m_Mirror || !Reflects(stop->m_Sides, d))
+                return;
+            const int32_t turned = Reflected(stop->m_Sides, d);
+            if (stop->m_TurnMark != m_TraceMark)
+            {
+                stop->m_TurnMark = m_TraceMark;
+                stop->m_Turns = 0;
+            }
+            const uint8_t bit = static_cast<uint8_t>(1u << (turned & 3));
+            if (turned == 4 || (stop->m_Turns & bit) != 0)
+                return;
+            stop->m_Turns |= bit;
+            p = q;
+            d = turned;
+        }
+    }
+    void BareTrace()
+    {
+        m_Cells.assign(m_Cells.size(), SCell{});
+        m_BareEmiters.clear();
+        for (const SBareBox& box : m_BareBoxes)
+        {
+            SCell& cell = m_Cells[static_cast<size_t>(box.m_At.x + box.m_At.y * kLaserSide)];
+            const SBareMirror* mirror =
+                box.m_Mirror >= 0 ? &m_BareMirrors[static_cast<size_t>(box.m_Mirror)] : nullptr;
+            cell.m_Mirror = mirror != nullptr;
+            cell.m_Sides = mirror != nullptr ? mirror->m_Sides : SSides{};
+            cell.m_Blocks = box.m_Emiter || (mirror != nullptr && !mirror->m_Lifted);
+            if (box.m_Emiter)
+                m_BareEmiters.push_back(box.m_At);
+        }
+        m_BarePathCount = 0;
+        for (const SPoint& at : m_BareEmiters)
+        {
+            if (m_BarePathCount == m_BarePaths.size())
+                m_BarePaths.emplace_back();
+            std::vector<SPoint>& path = m_BarePaths[m_BarePathCount++];
+            path.clear();
+            path.push_back(at);
+            BareTraceInto(path, at, 3);
+        }
+        for (size_t i = 0; i < m_BarePathCount; ++i)
+        {
+            const SPoint e = m_BarePaths[i].back();
+            for (size_t j = 0; j < m_BarePathCount; ++j)
+            {
+                std::vector<SPoint>& other = m_BarePaths[j];
+                for (size_t k = 1; j != i && k < other.size(); ++k)
+                {
+                    const SPoint a = other[k - 1];
+                    const SPoint b = other[k];
+                    const bool on = (e.x - a.x) * (b.y - a.y) == (b.x - a.x) * (e.y - a.y) &&
+                                    std::min(a.x, b.x) <= e.x && e.x <= std::max(a.x, b.x) &&
+                                    std::min(a.y, b.y) <= e.y && e.y <= std::max(a.y, b.y);
+                    if (on && !(e == a) && !(e == b))
+                    {
+                        other.resize(k + 1);
+                        other[k] = e;
+                        break;
+                    }
+                }
+            }
+        }
+        for (SCell& cell : m_Cells)
+        {
+            cell.m_Laser = false;
+            cell.m_Visits = 0;
+        }
+        for (size_t i = 0; i < m_BarePathCount; ++i)
+        {
+            const std::vector<SPoint>& path = m_BarePaths[i];
+            for (size_t k = 1; k < path.size(); ++k)
+            {
+                const SPoint s = Toward(path[k - 1], path[k]);
+                for (SPoint c = path[k - 1];; c = SPoint{c.x + s.x, c.y + s.y})
+                {
+                    SCell* cell = CellAt(c);
+                    if (cell == nullptr)
+                        break;
+                    cell->m_Laser = true;
+                    if (c == path[k] || s == SPoint{0, 0})
+                        break;
+                    ++cell->m_Visits;
+                }
+            }
+            if (SCell* end = CellAt(path.back()))
+                ++end->m_Visits;
+        }
+        for (size_t i = 0; i < m_BarePathCount; ++i)
+        {
+            std::vector<SPoint>& path = m_BarePaths[i];
+            const SPoint e = path.back();
+            const SPoint f = path[path.size() - 2];
+            SCell* cell = CellAt(e);
+            if (cell == nullptr || cell->m_Visits >= 2 || cell->m_Blocks)
+                continue;
+            cell->m_Laser = false;
+            path.pop_back();
+            const SPoint back = Toward(e, f);
+            BareTraceInto(path, SPoint{e.x + back.x, e.y + back.y}, DirectionOf(Toward(f, e)));
+        }
+    }
+    bool SamePaths() const
+    {
+        const auto paths = m_Game->GetLaserPaths();
+        if (paths.size() != m_BarePathCount)
+            return false;
+        for (size_t i = 0; i < m_BarePathCount; ++i)
+        {
+            if (paths[i].m_Points != m_BarePaths[i])
+                return false;
+        }
         return true;
     }
 
@@ -847,6 +1146,15 @@ private:
     std::shared_ptr<CDigitMask> m_Mask;
     std::vector<float> m_Corners;
     std::vector<uint8_t> m_Shown;
+    std::shared_ptr<CMoveMirrorsMinigame> m_Game;
+    int m_Mirrors = 0;
+    std::vector<SBareBox> m_BareBoxes;
+    std::vector<SBareMirror> m_BareMirrors;
+    std::vector<SCell> m_Cells;
+    std::vector<SPoint> m_BareEmiters;
+    std::vector<std::vector<SPoint>> m_BarePaths;
+    size_t m_BarePathCount = 0;
+    uint32_t m_TraceMark = 0;
     bool m_Ready = false;
 };
 
@@ -858,6 +1166,7 @@ private:
 [[maybe_unused]] const int kTriangleHover = RegisterPairedCase<CTriangleHover>("TriangleHover");
 [[maybe_unused]] const int kShapesFitScan = RegisterPairedCase<CShapesFitScan>("ShapesFitScan");
 [[maybe_unused]] const int kSliceAnimate = RegisterPairedCase<CSliceAnimate>("SliceAnimate");
+[[maybe_unused]] const int kLaserTrace = RegisterPairedCase<CLaserTrace>("LaserTrace");
 [[maybe_unused]] const int kCheckConditionsFrames =
     RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
 [[maybe_unused]] const int kDigitMaskWipe = RegisterPairedCase<CDigitMaskWipe>("DigitMaskWipe");
