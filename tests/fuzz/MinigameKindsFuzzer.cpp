@@ -31,6 +31,7 @@
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
@@ -110,6 +111,10 @@ const SKind kKinds[] = {
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
     {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
+    // Each also plays a board of its own whose saved state ("Cumulative DT", "blocksVec") the bytes write.
+    {"jigsaw", Fuzz::JigsawSeed, Fuzz::kJigsawFields, nullptr, nullptr, nullptr, Fuzz::PlayJigsawBytes},
+    {"circular labyrinth", Fuzz::CircularLabyrinthSeed, Fuzz::kCircularLabyrinthFields, nullptr, nullptr, nullptr,
+     Fuzz::PlayCircularLabyrinthBytes},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -348,17 +348,21 @@ void CCircularLabyrinthBall::Sanitize(const CCircularLabyrinthMG& minigame)
     m_BallAngle = FiniteOr(m_BallAngle, 0.0f);
     m_SavedAngle = FiniteOr(m_SavedAngle, 0.0f);
     m_CurSpeed = FiniteOr(m_CurSpeed, 0.0f);
-    const float ring = minigame.RingRadius(m_CurrentRing);
-    for (float* radius : {&m_CurRadius, &m_SavedRadius})
-    {
-        if (!(*radius > 0.0f) || !std::isfinite(*radius))
-            *radius = ring;
-    }
-    if (!(m_TargetRadius > 0.0f) || !std::isfinite(m_TargetRadius))
-        m_TargetRadius = minigame.RingRadius(m_TargetRing);
-    // A transition runs between the two radii; a ball saved outside them arrives at the nearer one next step.
     if (!m_InTransition)
         m_TargetRing = m_CurrentRing;
+    // The radii a ball keeps are its rings': a saved one of any other value is read from its ring, and a
+    // ball between two rings stays between them.
+    m_SavedRadius = minigame.RingRadius(m_CurrentRing);
+    m_TargetRadius = minigame.RingRadius(m_TargetRing);
+    const float lower = std::min(m_SavedRadius, m_TargetRadius);
+    const float upper = std::max(m_SavedRadius, m_TargetRadius);
+    m_CurRadius = std::isnan(m_CurRadius) ? m_SavedRadius : std::clamp(m_CurRadius, lower, upper);
+}
+
+float CCircularLabyrinthBall::HalfSize() const
+{
+    const float h = (GetWidth() / 2.0f) / m_CurRadius;
+    return MarkReach(h);
 }
 
 bool CCircularLabyrinthBall::UsesMark(const SLabyrinthMark& mark) const
@@ -406,7 +410,7 @@ void CCircularLabyrinthBall::Step(const SLabyrinthStep& step)
         TransitionStep(step);
         return;
     }
-    const float h = (GetWidth() / 2.0f) / m_CurRadius;
+    const float h = HalfSize();
     float v = (GravityComponent(step) * dt * 100.0f + m_CurSpeed) * 0.98f;
     float theta = m_BallAngle;
     const SLabyrinthMark* marks = step.m_Marks;
@@ -557,7 +561,7 @@ void CCircularLabyrinthBall::TransitionStep(const SLabyrinthStep& step)
         m_CurRadius = atLower ? lower : upper;
         m_InTransition = false;
         m_CurSpeed = 0.0f;
-        const float h = (GetWidth() / 2.0f) / m_CurRadius;
+        const float h = HalfSize();
         for (size_t n = 0; n < step.m_MarkCount; ++n)
         {
             const SLabyrinthMark& mark = step.m_Marks[n];
@@ -569,6 +573,11 @@ void CCircularLabyrinthBall::TransitionStep(const SLabyrinthStep& step)
             m_BallAngle = m_BallAngle <= mark.m_Angle ? mark.m_Angle - s - 0.1f * h : mark.m_Angle + s + 0.1f * h;
             break;
         }
+    }
+    if (!std::isfinite(m_BallAngle) || !std::isfinite(m_CurSpeed))
+    {
+        m_BallAngle = FiniteOr(m_BallAngle, 0.0f);
+        m_CurSpeed = 0.0f;
     }
     Place(step.m_Beta);
 }

@@ -126,6 +126,8 @@ public:
     void SetCurSpeed(float speed) { m_CurSpeed = speed; }
 
 private:
+    // Half the ball's width as an angle on its radius, kept to what a ring can hold.
+    float HalfSize() const;
     void Place(float beta);
     void StartTransition(int32_t toRing, const CCircularLabyrinthMG& minigame);
 
