@@ -29,15 +29,18 @@ namespace
 {
 constexpr float kLabyrinthTestPi = std::numbers::pi_v<float>;
 
-// Writes "play <name>" into the journal for every sound played by name.
+// Writes "play <name>" into the journal for every sound played by name, and keeps the sounds it played, as a
+// manager keeps its playing ones.
 class CLabyrinthSoundJournal final : public CSilentSoundManager
 {
 public:
     std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
     {
         MinigameJournal().push_back("play " + name);
-        return std::make_shared<CSoundInstance>();
+        m_Playing.push_back(std::make_shared<CSoundInstance>());
+        return m_Playing.back();
     }
+    std::vector<std::shared_ptr<CSoundInstance>> m_Playing;
 };
 
 // Rings of radius 100, 130, 160 … around the minigame's origin, the board and the balls its children, the
@@ -253,6 +256,40 @@ TEST(CircularLabyrinth, TheBoardTakesDragsOnlyWhileTheGameRuns)
     game.m_Game->InvokeSkip();
     EXPECT_FALSE(game.m_Board->IsDragAllowed());
     EXPECT_FALSE(game.m_Board->IsInputEnabled());
+}
+
+TEST(CircularLabyrinth, TheRotateSoundPlaysOnceWhileTheBoardTurnsAndStopsAfterItsDelay)
+{
+    SCircularLabyrinth game;
+    EditFieldText(*game.m_Game, "Sound on rotate", "Turn");
+    game.Ball("Ball", 0, kLabyrinthTestPi);
+    game.Start();
+    game.TurnBoard(0.0f, kLabyrinthTestPi / 2.0f);
+    game.Frames(20);
+    EXPECT_EQ(JournalLines("play"), std::vector<std::string>{"play Turn"});
+    EXPECT_TRUE(game.m_Board->HasRotateSound());
+    // The turn ends after 25 steps; the sound goes on for "Sound on rotate delay" (0.1 s) more.
+    game.Frames(12);
+    EXPECT_TRUE(game.m_Board->HasRotateSound());
+    game.Frames(5);
+    EXPECT_FALSE(game.m_Board->HasRotateSound());
+    EXPECT_EQ(JournalLines("play").size(), 1u);
+}
+
+TEST(CircularLabyrinth, TheBoardShowsItsCursorWhileThePointerIsOverIt)
+{
+    SJournalCursorScope cursor;
+    SCircularLabyrinth game;
+    game.m_Board->FireMouseEnter(nullptr, vec2{});
+    game.m_Board->FireMouseLeave(nullptr, vec2{});
+    const std::vector<std::string> lines = cursor->Take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("cursor 6 ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0], "cursor 6 -");
+    EXPECT_EQ(lines[1], "cursor 6 -");
+    EditFieldText(*game.m_Board, "Over Cursor", "0");
+    game.m_Board->FireMouseEnter(nullptr, vec2{});
+    EXPECT_TRUE(cursor->Take().empty());
 }
 
 TEST(CircularLabyrinth, TurningTheBoardSlidesTheRingUnderTheBallUntilABlockadeCarriesIt)

@@ -298,6 +298,7 @@ TEST(Jigsaw, ADropNearThePlaceLocksThePieceAndOneJustBeyondFliesWhereItWasLet)
         SJigsaw game;
         auto piece = game.Piece("P", vec2{100.0f, 100.0f}, vec2{400.0f, 400.0f});
         auto other = game.Piece("Q", vec2{200.0f, 100.0f}, vec2{500.0f, 400.0f});
+        auto marking = game.h.Make<CPanel>("Marking", piece);
         game.Start();
         SJigsaw::Drag(*piece, vec2{100.0f + off, 100.0f});
         game.Frames(30);
@@ -309,6 +310,23 @@ TEST(Jigsaw, ADropNearThePlaceLocksThePieceAndOneJustBeyondFliesWhereItWasLet)
         EXPECT_EQ(piece->GetDragAllowed(), !locks);
         EXPECT_EQ(piece->IsInputEnabled(), !locks);
         EXPECT_EQ(game.m_Game->GetHeldPiece(), nullptr);
+        EXPECT_EQ(marking->IsVisible(), !locks) << "a placed piece's children are hidden";
+    }
+}
+
+TEST(Jigsaw, APlacedPieceGoesBelowTheOthersOrBackToItsListPlace)
+{
+    for (const bool toBottom : {true, false})
+    {
+        SJigsaw game;
+        game.m_Game->SetCorrectPieceToBottom(toBottom);
+        auto first = game.Piece("P0", vec2{100.0f, 100.0f}, vec2{100.0f, 400.0f});
+        auto second = game.Piece("P1", vec2{200.0f, 100.0f}, vec2{200.0f, 400.0f});
+        game.Piece("P2", vec2{300.0f, 100.0f}, vec2{300.0f, 400.0f});
+        game.Start();
+        // Held, a piece is drawn above the others: the last child.
+        SJigsaw::Drag(*second, vec2{200.0f, 100.0f});
+        EXPECT_EQ(second->GetIndex(), toBottom ? 0 : 1) << toBottom;
     }
 }
 

@@ -68,7 +68,7 @@ vec2 SavedPlaceInScene(const CMinigameObject& piece)
     return piece.GetParentPositionAbsolute() + piece.ParentVectorToWorld(piece.GetSavedPosition());
 }
 
-float Distance(const vec2& a, const vec2& b)
+float PieceDistance(const vec2& a, const vec2& b)
 {
     const vec2 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y);
@@ -303,7 +303,7 @@ bool CJigsawMinigame::IsBlockInFinalPosition(const std::shared_ptr<CMinigameObje
         return false;
     const float tolerance = exact ? kExactTolerance : m_Tolerance;
     // A distance that is no number (a damaged place) is never within any tolerance.
-    if (!(Distance(SavedPlaceInScene(*piece), piece->GetPositionAbsolute()) <= tolerance))
+    if (!(PieceDistance(SavedPlaceInScene(*piece), piece->GetPositionAbsolute()) <= tolerance))
         return false;
     const float a = NormalisedTurn(piece->GetSavedRotation());
     const float b = NormalisedTurn(piece->GetRotation());
