@@ -15,6 +15,9 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMGPiece.h"
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMinigame.h"
+#include "core/Source/Objects/CKey.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/minigames/MinigamesTestSupport.h"
@@ -403,6 +406,30 @@ TEST(Jigsaw, AClickOnTheBoardPutsTheHeldPieceDownThereAndAMiddleClickDoesNothing
     game.m_Game->FireClickEvents(CLICK_TOUCH, vec2{104.0f, 97.0f});
     EXPECT_EQ(JournalLines("actions OnBlockLaidDownRight").size(), 1u);
     ExpectAt(*piece, vec2{100.0f, 100.0f}, "snapped onto its place");
+}
+
+TEST(Jigsaw, TheHoldScenarioPlaysOnTheHeldPieceAndRewindsWhenItIsPutDown)
+{
+    SJigsaw game;
+    auto first = game.Piece("P0", vec2{100.0f, 100.0f}, vec2{400.0f, 400.0f});
+    auto second = game.Piece("P1", vec2{200.0f, 100.0f}, vec2{500.0f, 400.0f});
+    auto scenario = game.h.Make<CScenario>("Hold", game.m_Game);
+    auto track = game.h.Make<CTrack>("Pulse", scenario);
+    EditFieldText(*track, "Property", "Graphics.Color");
+    for (const char* time : {"0", "1"})
+        EditFieldText(*game.h.Make<CKeyVec2>(std::string("At") + time, track), "Time Offset", time);
+    game.m_Game->SetHoldScenario(scenario);
+    game.Start();
+    SJigsaw::Click(*first);
+    EXPECT_EQ(track->GetTarget(), first);
+    EXPECT_TRUE(scenario->IsPlaying());
+    SJigsaw::Click(*second);
+    EXPECT_EQ(track->GetTarget(), second) << "a press on another piece holds that one";
+    EXPECT_TRUE(scenario->IsPlaying());
+    game.m_Game->DropHoldObject();
+    EXPECT_FALSE(scenario->IsPlaying());
+    EXPECT_FLOAT_EQ(scenario->GetTime(), 0.0f);
+    EXPECT_EQ(game.m_Game->GetHeldPiece(), nullptr);
 }
 
 TEST(Jigsaw, TheTurnFunctionsTurnOnlyAHeldPiece)
