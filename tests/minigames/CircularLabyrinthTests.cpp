@@ -19,6 +19,7 @@
 #include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthMG.h"
 #include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthObject.h"
 #include "core/Source/RTTI/IProperty.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/SilentSoundManager.h"
@@ -346,6 +347,44 @@ TEST(CircularLabyrinth, ABallBelowTheThresholdSpeedDropsThroughALinkAndAFasterOn
         EXPECT_EQ(ball->GetCurrentRing(), 0);
         EXPECT_FLOAT_EQ(ball->GetCurRadius(), 100.0f);
     }
+}
+
+TEST(CircularLabyrinth, ATurnOfTheBoardTakesABallIntoALinkWhateverItsSpeed)
+{
+    for (const bool turned : {true, false})
+    {
+        SCircularLabyrinth game;
+        auto ball = game.Ball("Ball", 1, kLabyrinthTestPi);
+        ball->SetCurSpeed(500.0f);
+        game.m_Game->SetThresholdSpeed(20.0f);
+        // Gravity points out through the bottom of the ring.
+        game.Mark<CCircularLabyrinthLink>("Out", kLabyrinthTestPi + 0.05f, 0.1f)->SetRings(1, 2);
+        game.Start();
+        if (turned)
+            game.TurnBoard(0.0f, -1.0f);
+        game.Frames(1);
+        EXPECT_EQ(ball->IsInTransition(), turned) << turned;
+        if (turned)
+        {
+            EXPECT_EQ(ball->GetTargetRing(), 2);
+            EXPECT_FLOAT_EQ(ball->GetBallAngle(), kLabyrinthTestPi + 0.05f) << "on the link's centre";
+        }
+    }
+}
+
+TEST(CircularLabyrinth, TheGravityWidgetsDownIsTheWayBallsFall)
+{
+    SCircularLabyrinth game;
+    auto ball = game.Ball("Ball", 0, 0.1f);
+    auto down = game.h.Make<CPanel>("Down", game.m_Game);
+    down->SetRotation(kLabyrinthTestPi / 2.0f);
+    game.m_Game->SetGravityWidget(down);
+    const vec2 g = game.m_Game->GetGravity();
+    EXPECT_NEAR(std::hypot(g.x, g.y), 10.0f, 1e-4f);
+    EXPECT_NEAR(g.y, 0.0f, 1e-4f) << "turned a quarter, it pulls sideways";
+    game.Load();
+    game.Frames(300, 0.1f);
+    EXPECT_NEAR(ScreenAngle(*ball), std::atan2(g.x, -g.y), 1e-3f) << "resting where it pulls";
 }
 
 TEST(CircularLabyrinth, AHardBounceSoundsAndAnotherWithinAQuarterSecondIsSilent)
