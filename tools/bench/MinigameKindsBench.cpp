@@ -27,9 +27,9 @@
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
 // LabyrinthSteps: a circular labyrinth of 8 balls on three rings among 40 marks (blockades and links) given
-// 10,000 physics steps in frames of ten, beside the same steps' arithmetic on plain structs (the records of
-// each ball's marks made, sorted and scanned, the rolls, bounces and drops): what the scene objects, the
-// marks' list and the frame cost. A step takes no memory (CircularLabyrinthTests.cpp holds it to that).
+// 10,000 physics steps, the marks' list read before each ten as a frame does, beside the same steps'
+// arithmetic on plain structs (the records of each ball's marks made, sorted and scanned, the rolls, bounces
+// and drops): what the scene objects and the marks' list cost. A step takes no memory (CircularLabyrinthTests.cpp holds it to that).
 // JigsawWinTest: the jigsaw's win test over 200 pieces, all but the last on their places, asked 1,000 times
 // (a frame each), beside a plain loop of the same distance and turn tests over the same places.
 

@@ -149,6 +149,8 @@ class CCircularLabyrinthMG : public CBaseMinigame
     TV_RTTI_CLASS(CCircularLabyrinthMG, CBaseMinigame)
 
 public:
+    // Every listed ball rests on an end point (none listed: solved).
+    bool IsSolved() const { return AllBallsOnFinalPos(); }
     // One physics step for the board's angle and every ball.
     void BallsStep(float dt);
     vec2 GetGravity();
