@@ -240,12 +240,17 @@ void CJigsawMinigame::InitializeGame()
         reference_ptr<CMinigameObject> entry;
         entry.Set(piece);
         m_BlocksVec.push_back(std::move(entry));
+        WirePiece(piece);
+        auto jigsaw = DynamicCast<CJigsawMGPiece>(piece);
+        if (jigsaw)
+            jigsaw->SetMinigame(self);
+        // A board read again for a save keeps what the save says of each piece: a locked one stays locked.
+        if (!fresh)
+            continue;
         piece->SetRotatable(GestureRotation());
         piece->SetDragAllowed(true);
         piece->SetMoveWithDrag(true);
-        WirePiece(piece);
-        auto jigsaw = DynamicCast<CJigsawMGPiece>(piece);
-        if (fresh && m_Randomize)
+        if (m_Randomize)
         {
             if (jigsaw)
                 jigsaw->SetCorrectPlacement(piece->GetPosition(), piece->GetRotation());
@@ -255,8 +260,6 @@ void CJigsawMinigame::InitializeGame()
                 piece->SetSavedRotation(piece->GetRotation());
             }
         }
-        if (jigsaw)
-            jigsaw->SetMinigame(self);
     }
     if (fresh && m_Randomize)
         RandomizeBlocks();
