@@ -603,6 +603,25 @@ TEST(Jigsaw, AReloadKeepsEveryListedPieceNeitherSpreadsNorWiresAgainAndPlaysOn)
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
 }
 
+TEST(Jigsaw, ASavedListOfNoPieceReadsTheBoardAgainKeepingEachPiecesLock)
+{
+    SMinigameWorld h;
+    CCapturedLog log;
+    h->LoadHierarchyFromNode(
+        ParseXmlText(JigsawDocument(XmlProperty("Logic.FirstTimeInitialized", "0") +
+                                        XmlProperty("blocksVec", "9:30:9:9:9:9:9:9:9:9:9"),
+                                    XmlProperty("Allow Drag", "0"))),
+        true, nullptr);
+    auto game = FindObjectNamed<CJigsawMinigame>(*h.m_Hierarchy, "Jigsaw");
+    auto locked = FindObjectNamed<CJigsawMGPiece>(*h.m_Hierarchy, "P0");
+    ASSERT_TRUE(game && locked);
+    game->EnterLocation();
+    EXPECT_EQ(game->GetPieces().size(), 2u);
+    EXPECT_EQ(log.Count("Jigsaw: saved pieces list is empty, pieces read again from \"Blocks\""), 1);
+    EXPECT_FALSE(locked->GetDragAllowed()) << "as the save left it";
+    ExpectAt(*locked, vec2{100.0f, 400.0f}, "not spread");
+}
+
 // ---- Damaged fields --------------------------------------------------------------------------------------
 
 TEST(Jigsaw, DamagedFieldsFromADocumentKeepThePiecesFiniteAndTheGameSkippable)
