@@ -32,6 +32,7 @@
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
 #include "tests/fuzz/HOMinigameFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
@@ -116,6 +117,10 @@ const SKind kKinds[] = {
     {"HO minigame and digit mask", Fuzz::HOMinigameSeed, Fuzz::kHOMinigameFields, nullptr, Fuzz::CheckDigitMask,
      Fuzz::PlayHOMinigame},
     {"move mirrors", Fuzz::MoveMirrorsSeed, Fuzz::kMoveMirrorsFields, nullptr},
+    // Each also plays a board of its own whose saved state ("Cumulative DT", "blocksVec") the bytes write.
+    {"jigsaw", Fuzz::JigsawSeed, Fuzz::kJigsawFields, nullptr, nullptr, nullptr, Fuzz::PlayJigsawBytes},
+    {"circular labyrinth", Fuzz::CircularLabyrinthSeed, Fuzz::kCircularLabyrinthFields, nullptr, nullptr, nullptr,
+     Fuzz::PlayCircularLabyrinthBytes},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -34,6 +34,12 @@
 // DigitMaskWipe: a 20 × 20 grid wipe mask of 800 × 800 wiped from start to end in 512 frames (its Update
 // stepping the wipe over all 400 cells each frame, the widget hiding at the end), beside 512 frames of 400
 // plain flag writes from the same corner sums and front: what the cells' drawables cost a wipe.
+// LabyrinthSteps: a circular labyrinth of 8 balls on three rings among 40 marks (blockades and links) given
+// 10,000 physics steps, the marks' list read before each ten as a frame does, beside the same steps'
+// arithmetic on plain structs (the records of each ball's marks made, sorted and scanned, the rolls, bounces
+// and drops): what the scene objects and the marks' list cost. A step takes no memory (CircularLabyrinthTests.cpp holds it to that).
+// JigsawWinTest: the jigsaw's win test over 200 pieces, all but the last on their places, asked 1,000 times
+// (a frame each), beside a plain loop of the same distance and turn tests over the same places.
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +62,10 @@
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Minigames/MinigamesPart1/CDigitMask.h"
 #include "core/Source/Minigames/MoveMirrors/CMoveMirrorsMinigame.h"
+#include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthMG.h"
+#include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthObject.h"
+#include "core/Source/Minigames/MinigamesPart1/CJigsawMGPiece.h"
+#include "core/Source/Minigames/MinigamesPart1/CJigsawMinigame.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
@@ -64,6 +74,7 @@
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tools/bench/BenchEngineScope.h"
@@ -849,6 +860,80 @@ public:
     }
     CLaserTrace(const CLaserTrace&) = delete;
     CLaserTrace& operator=(const CLaserTrace&) = delete;
+// ---- LabyrinthSteps and JigsawWinTest -----------------------------------------------------------------------
+
+constexpr int kLabyrinthBalls = 8;
+constexpr int kLabyrinthMarks = 40;
+constexpr int kLabyrinthFrames = 1000;
+constexpr int kLabyrinthStepsAFrame = 10;
+constexpr float kBenchTwoPi = 6.2831855f;
+
+// A ball as plain numbers, moved by the same rules as the engine's ball on a board that does not turn.
+struct SBareBall
+{
+    int32_t m_Ring = 0;
+    int32_t m_Target = 0;
+    float m_Angle = 0.0f;
+    float m_Radius = 100.0f;
+    float m_Speed = 0.0f;
+    float m_SavedRadius = 100.0f;
+    float m_TargetRadius = 100.0f;
+    bool m_InTransition = false;
+};
+
+class CLabyrinthSteps
+{
+public:
+    CLabyrinthSteps()
+    {
+        m_Game = m_Hierarchy->CreateObject<CCircularLabyrinthMG>("Labyrinth", nullptr);
+        auto list = m_Hierarchy->CreateObject<CHierarchyObject>("Blockades", m_Game);
+        for (int i = 0; i < kLabyrinthMarks; ++i)
+        {
+            const float angle = 0.157f * static_cast<float>(i);
+            const int32_t ring = i % 3;
+            SLabyrinthMark mark;
+            mark.m_Angle = angle;
+            if (i % 4 == 0)
+            {
+                auto link = m_Hierarchy->CreateObject<CCircularLabyrinthLink>("Link" + std::to_string(i), list);
+                link->SetAngle(angle);
+                link->SetWidth(0.3f);
+                link->SetRings(ring, ring + 1);
+                mark = {angle, 0.3f, ring, ring + 1, CCircularLabyrinthObject::KIND_LINK, 0};
+            }
+            else
+            {
+                auto blockade = m_Hierarchy->CreateObject<CCircularLabyrinthBlockade>("Stop" + std::to_string(i), list);
+                blockade->SetAngle(angle);
+                blockade->SetWidth(0.05f);
+                blockade->SetRingNumber(ring);
+                mark = {angle, 0.05f, ring, ring, CCircularLabyrinthObject::KIND_BLOCKADE, 0};
+            }
+            m_BareMarks.push_back(mark);
+        }
+        for (int i = 0; i < kLabyrinthBalls; ++i)
+        {
+            auto ball = m_Hierarchy->CreateObject<CCircularLabyrinthBall>("Ball" + std::to_string(i), m_Game);
+            ball->SetWidth(20.0f);
+            ball->SetHeight(20.0f);
+            m_Balls.push_back(ball);
+        }
+        m_Game->OnLoad();
+        m_Records.reserve(m_BareMarks.size() * 5);
+        m_Ready = Engine() && Bare();
+        for (int i = 0; i < kLabyrinthBalls && m_Ready; ++i)
+            m_Ready = std::fabs(m_Balls[i]->GetBallAngle() - m_Bare[i].m_Angle) < 1e-3f &&
+                      m_Balls[i]->GetCurrentRing() == m_Bare[i].m_Ring;
+    }
+    ~CLabyrinthSteps()
+    {
+        m_Balls.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CLabyrinthSteps(const CLabyrinthSteps&) = delete;
+    CLabyrinthSteps& operator=(const CLabyrinthSteps&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -1155,6 +1240,276 @@ private:
     std::vector<std::vector<SPoint>> m_BarePaths;
     size_t m_BarePathCount = 0;
     uint32_t m_TraceMark = 0;
+        for (int i = 0; i < kLabyrinthBalls; ++i)
+        {
+            CCircularLabyrinthBall& ball = *m_Balls[i];
+            ball.SetCurrentRing(i % 3);
+            ball.SetBallAngle(0.7f * static_cast<float>(i) + 0.05f);
+            ball.SaveStart();
+            ball.Reset(*m_Game);
+        }
+        // A frame's steps as the frame runs them: the marks read, then ten steps.
+        for (int frame = 0; frame < kLabyrinthFrames; ++frame)
+        {
+            m_Game->RefreshMarks();
+            for (int step = 0; step < kLabyrinthStepsAFrame; ++step)
+                m_Game->BallsStep(CCircularLabyrinthMG::kStepSeconds);
+        }
+        benchmark::DoNotOptimize(m_Balls.front()->GetBallAngle());
+        return true;
+    }
+    bool Bare()
+    {
+        m_Bare.assign(kLabyrinthBalls, SBareBall{});
+        for (int i = 0; i < kLabyrinthBalls; ++i)
+        {
+            SBareBall& ball = m_Bare[static_cast<size_t>(i)];
+            ball.m_Ring = ball.m_Target = i % 3;
+            ball.m_Angle = 0.7f * static_cast<float>(i) + 0.05f;
+            ball.m_Radius = ball.m_SavedRadius = ball.m_TargetRadius = RingRadius(i % 3);
+        }
+        for (int step = 0; step < kLabyrinthFrames * kLabyrinthStepsAFrame; ++step)
+            for (SBareBall& ball : m_Bare)
+                Step(ball);
+        benchmark::DoNotOptimize(m_Bare.front().m_Angle);
+        return true;
+    }
+
+private:
+    static float RingRadius(int32_t ring) { return 100.0f + 30.0f * static_cast<float>(std::max(ring, 0)); }
+    static bool Through(const SBareBall& ball, const SLabyrinthMark& link)
+    {
+        float x = std::sin(link.m_Angle);
+        float y = -std::cos(link.m_Angle);
+        if (link.m_ToRing < ball.m_Ring)
+        {
+            x = -x;
+            y = -y;
+        }
+        return 10.0f * y >= 0.0f;
+    }
+    void Records(const SBareBall& ball)
+    {
+        m_Records.clear();
+        int32_t order = 0;
+        for (const SLabyrinthMark& mark : m_BareMarks)
+        {
+            const bool current = mark.m_FromRing == ball.m_Ring || mark.m_ToRing == ball.m_Ring;
+            const bool target = mark.m_FromRing == ball.m_Target || mark.m_ToRing == ball.m_Target;
+            if (ball.m_InTransition ? !(mark.m_Kind == CCircularLabyrinthObject::KIND_BLOCKADE && (current || target))
+                                    : !current)
+                continue;
+            SLabyrinthMark record = mark;
+            if (mark.m_Kind == CCircularLabyrinthObject::KIND_LINK && mark.m_FromRing != ball.m_Ring)
+                std::swap(record.m_FromRing, record.m_ToRing);
+            const float centre = std::fmod(mark.m_Angle, kBenchTwoPi);
+            for (int turn = -2; turn <= 2; ++turn)
+            {
+                record.m_Angle = centre + static_cast<float>(turn) * kBenchTwoPi;
+                record.m_Order = order++;
+                m_Records.push_back(record);
+            }
+        }
+        std::sort(m_Records.begin(), m_Records.end(), [](const SLabyrinthMark& a, const SLabyrinthMark& b)
+                  { return a.m_Angle < b.m_Angle || (!(b.m_Angle < a.m_Angle) && a.m_Order < b.m_Order); });
+    }
+    void Step(SBareBall& ball)
+    {
+        Records(ball);
+        const float dt = CCircularLabyrinthMG::kStepSeconds;
+        const float h = std::min((20.0f / 2.0f) / ball.m_Radius, 1000.0f);
+        if (ball.m_InTransition)
+        {
+            ball.m_Speed = (10.0f * -std::cos(ball.m_Angle) * dt * 100.0f + ball.m_Speed) * 0.98f;
+            const bool savedLower = ball.m_SavedRadius <= ball.m_TargetRadius;
+            const float lower = savedLower ? ball.m_SavedRadius : ball.m_TargetRadius;
+            const float upper = savedLower ? ball.m_TargetRadius : ball.m_SavedRadius;
+            const float next = ball.m_Radius + dt * ball.m_Speed;
+            if (lower <= next && next <= upper)
+            {
+                ball.m_Radius = next;
+                return;
+            }
+            const bool atLower = next < lower;
+            ball.m_Ring = ball.m_Target = atLower ? (savedLower ? ball.m_Ring : ball.m_Target)
+                                                  : (savedLower ? ball.m_Target : ball.m_Ring);
+            ball.m_Radius = atLower ? lower : upper;
+            ball.m_InTransition = false;
+            ball.m_Speed = 0.0f;
+            const float arrived = std::min((20.0f / 2.0f) / ball.m_Radius, 1000.0f);
+            for (const SLabyrinthMark& mark : m_Records)
+            {
+                if (mark.m_Kind != CCircularLabyrinthObject::KIND_BLOCKADE || mark.m_FromRing != ball.m_Ring)
+                    continue;
+                const float s = std::min(std::max(mark.m_Width / 2.0f + arrived, 0.0f), 1000.0f);
+                if (mark.m_Angle - s <= ball.m_Angle && ball.m_Angle <= mark.m_Angle + s)
+                {
+                    ball.m_Angle = ball.m_Angle <= mark.m_Angle ? mark.m_Angle - s - 0.1f * arrived
+                                                                : mark.m_Angle + s + 0.1f * arrived;
+                    break;
+                }
+            }
+            return;
+        }
+        float v = (10.0f * std::sin(ball.m_Angle) * dt * 100.0f + ball.m_Speed) * 0.98f;
+        float theta = ball.m_Angle;
+        float from = theta;
+        theta += v * dt / ball.m_Radius;
+        ball.m_Radius = RingRadius(ball.m_Ring);
+        for (int pass = 0; pass < 100; ++pass)
+        {
+            bool bounced = false;
+            bool entered = false;
+            const bool up = theta > from;
+            const float lo = std::min(theta, from);
+            const float hi = std::max(theta, from);
+            const size_t count = m_Records.size();
+            for (size_t n = 0; n < count && !bounced && !entered; ++n)
+            {
+                const SLabyrinthMark& mark = m_Records[up ? n : count - 1 - n];
+                const float a = mark.m_Angle;
+                if (mark.m_Kind == CCircularLabyrinthObject::KIND_LINK)
+                {
+                    const float s = std::min(std::max(mark.m_Width / 2.0f - h, 0.0f), 1000.0f);
+                    if (!(lo - s <= a && a <= hi + s) || !(std::fabs(v) < 200.0f) || !Through(ball, mark))
+                        continue;
+                    if (theta < a - mark.m_Width / 2.0f || theta > a + mark.m_Width / 2.0f)
+                        theta = a;
+                    v = mark.m_ToRing < ball.m_Ring ? -0.25f * std::fabs(v) : 0.25f * std::fabs(v);
+                    ball.m_Target = mark.m_ToRing;
+                    ball.m_SavedRadius = ball.m_Radius;
+                    ball.m_TargetRadius = RingRadius(mark.m_ToRing);
+                    ball.m_InTransition = true;
+                    entered = true;
+                }
+                else if (mark.m_Kind == CCircularLabyrinthObject::KIND_BLOCKADE)
+                {
+                    const float s = std::min(std::max(mark.m_Width / 2.0f + h, 0.0f), 1000.0f);
+                    if (!(lo - s <= a && a <= hi + s))
+                        continue;
+                    if (v <= 0.0f)
+                    {
+                        theta = a + s + 0.005f + (a + s - theta) * 0.6f;
+                        from = a + s + 0.02f;
+                    }
+                    else
+                    {
+                        theta = a - s - 0.005f - (theta - a + s) * 0.6f;
+                        from = a - s - 0.02f;
+                    }
+                    v = -0.8f * v;
+                    bounced = true;
+                }
+            }
+            if (!bounced)
+                break;
+        }
+        ball.m_Speed = v;
+        ball.m_Angle = std::fmod(std::fmod(theta, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCircularLabyrinthMG> m_Game;
+    std::vector<std::shared_ptr<CCircularLabyrinthBall>> m_Balls;
+    std::vector<SLabyrinthMark> m_BareMarks;
+    std::vector<SLabyrinthMark> m_Records;
+    std::vector<SBareBall> m_Bare;
+    bool m_Ready = false;
+};
+
+constexpr int kJigsawPieces = 200;
+constexpr int kJigsawFrames = 1000;
+
+// A piece as plain numbers: where it stands, its place and the two turns.
+struct SBarePiece
+{
+    vec2 m_At;
+    vec2 m_Place;
+    float m_Turn = 0.0f;
+    float m_PlaceTurn = 0.0f;
+};
+
+class CJigsawWinTest
+{
+public:
+    CJigsawWinTest()
+    {
+        m_Game = m_Hierarchy->CreateObject<CJigsawMinigame>("Jigsaw", nullptr);
+        auto board = m_Hierarchy->CreateObject<CPanel>("Board", m_Game);
+        m_Game->SetBlocksWidget(board);
+        m_Game->SetRandomize(false);
+        for (int i = 0; i < kJigsawPieces; ++i)
+        {
+            auto piece = m_Hierarchy->CreateObject<CJigsawMGPiece>("P" + std::to_string(i), board);
+            const vec2 place{static_cast<float>(i % 20) * 50.0f, static_cast<float>(i / 20) * 50.0f};
+            // The last lies two units off: every piece is asked, and the game does not end.
+            const vec2 at = i + 1 == kJigsawPieces ? place + vec2{2.0f, 0.0f} : place;
+            const float turn = 1.5707964f * static_cast<float>(i % 4);
+            piece->SetCorrectPlacement(place, turn);
+            piece->SetPosition(at);
+            piece->SetRotation(turn + (i % 2 == 0 ? 6.2831855f : 0.0f));
+            m_BarePieces.push_back(SBarePiece{at, place, piece->GetRotation(), turn});
+        }
+        m_Game->LaunchGame();
+        m_Ready = m_Engine.IsStarted() && m_Game->GetPieces().size() == static_cast<size_t>(kJigsawPieces) &&
+                  Engine() && Bare() && m_EngineCount == m_BareCount;
+    }
+    ~CJigsawWinTest()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CJigsawWinTest(const CJigsawWinTest&) = delete;
+    CJigsawWinTest& operator=(const CJigsawWinTest&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_EngineCount = 0;
+        for (int frame = 0; frame < kJigsawFrames; ++frame)
+            m_EngineCount += m_Game->AreAllBlocksPlaced() ? 1 : 0;
+        benchmark::DoNotOptimize(m_EngineCount);
+        return true;
+    }
+    bool Bare()
+    {
+        m_BareCount = 0;
+        for (int frame = 0; frame < kJigsawFrames; ++frame)
+        {
+            bool all = true;
+            for (const SBarePiece& piece : m_BarePieces)
+            {
+                const vec2 d = piece.m_At - piece.m_Place;
+                if (!(std::sqrt(d.x * d.x + d.y * d.y) <= 1.0f))
+                {
+                    all = false;
+                    break;
+                }
+                const float a = std::fmod(std::fmod(piece.m_PlaceTurn, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
+                const float b = std::fmod(std::fmod(piece.m_Turn, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
+                float diff = std::fabs(b - a);
+                if (diff > 3.1415927f)
+                    diff = kBenchTwoPi - diff;
+                if (!(diff <= 3.1415927f / 180.0f))
+                {
+                    all = false;
+                    break;
+                }
+            }
+            m_BareCount += all ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(m_BareCount);
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_jigsaw_win_test"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CJigsawMinigame> m_Game;
+    std::vector<SBarePiece> m_BarePieces;
+    int64_t m_EngineCount = -1;
+    int64_t m_BareCount = -2;
     bool m_Ready = false;
 };
 
@@ -1170,5 +1525,7 @@ private:
 [[maybe_unused]] const int kCheckConditionsFrames =
     RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
 [[maybe_unused]] const int kDigitMaskWipe = RegisterPairedCase<CDigitMaskWipe>("DigitMaskWipe");
+[[maybe_unused]] const int kLabyrinthSteps = RegisterPairedCase<CLabyrinthSteps>("LabyrinthSteps");
+[[maybe_unused]] const int kJigsawWinTest = RegisterPairedCase<CJigsawWinTest>("JigsawWinTest");
 } // namespace
 } // namespace Tovra::Bench
