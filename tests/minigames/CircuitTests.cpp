@@ -39,7 +39,7 @@ namespace Tovra::Test
 {
 namespace
 {
-using S = CCircuitConnector;
+using CircuitSide = CCircuitConnector;
 
 // Source — Straight (open left and right) — Middle — Bend (open up and down, one turn from joining) — Lamp.
 // The lamp is the one target.
@@ -49,8 +49,8 @@ struct SCircuit
     {
         h.Hear(m_Game, {"OnFinished"});
         m_Source->SetPowerSource(true);
-        Join(m_Straight, m_Source, m_Middle, {S::kLeft, S::kRight});
-        Join(m_Bend, m_Middle, m_Lamp, {S::kUp, S::kDown});
+        Join(m_Straight, m_Source, m_Middle, {CircuitSide::kLeft, CircuitSide::kRight});
+        Join(m_Bend, m_Middle, m_Lamp, {CircuitSide::kUp, CircuitSide::kDown});
         m_Bend->SetRotationsToSolve(1);
         m_Game->AddTarget(m_Lamp);
         for (const auto& piece : std::vector<std::shared_ptr<CMinigameObject>>{m_Source, m_Middle, m_Lamp,
@@ -60,8 +60,8 @@ struct SCircuit
     static void Join(const std::shared_ptr<CCircuitConnector>& connector, const std::shared_ptr<CCircuitFragment>& left,
                      const std::shared_ptr<CCircuitFragment>& right, std::vector<int32_t> open)
     {
-        connector->SetNeighbour(S::kLeft, left);
-        connector->SetNeighbour(S::kRight, right);
+        connector->SetNeighbour(CircuitSide::kLeft, left);
+        connector->SetNeighbour(CircuitSide::kRight, right);
         for (int32_t side : open)
             connector->SetFlow(side, true);
     }
@@ -118,9 +118,9 @@ TEST(Circuit, EachRotationStateOpensTheSidesItsFlowsTurnTo)
         int32_t state;
         int32_t open;
     };
-    const SCase cases[] = {{0, S::kUp}, {1, S::kRight}, {2, S::kDown}, {3, S::kLeft}, {-1, -1}, {4, -1}, {99, -1},
+    const SCase cases[] = {{0, CircuitSide::kUp}, {1, CircuitSide::kRight}, {2, CircuitSide::kDown}, {3, CircuitSide::kLeft}, {-1, -1}, {4, -1}, {99, -1},
                            {-7, -1}};
-    for (int32_t flow = S::kUp; flow <= S::kLeft; ++flow)
+    for (int32_t flow = CircuitSide::kUp; flow <= CircuitSide::kLeft; ++flow)
     {
         for (const SCase& c : cases)
         {
@@ -128,7 +128,7 @@ TEST(Circuit, EachRotationStateOpensTheSidesItsFlowsTurnTo)
             auto connector = h.Make<CCircuitConnector>("C");
             connector->SetFlow(flow, true);
             connector->SetRotationState(c.state);
-            for (int32_t side = S::kUp; side <= S::kLeft; ++side)
+            for (int32_t side = CircuitSide::kUp; side <= CircuitSide::kLeft; ++side)
             {
                 const bool expected = c.open >= 0 && side == (c.open + flow) % 4;
                 EXPECT_EQ(connector->IsSideOpen(side), expected)
@@ -231,8 +231,8 @@ TEST(Circuit, TwoSourcesPowerTheSameSetInEitherOrder)
         auto c2 = h.Make<CCircuitConnector>("C2", game);
         a->SetPowerSource(true);
         d->SetPowerSource(true);
-        SCircuit::Join(c1, a, b, {S::kLeft, S::kRight});
-        SCircuit::Join(c2, b, d, {S::kLeft, S::kRight});
+        SCircuit::Join(c1, a, b, {CircuitSide::kLeft, CircuitSide::kRight});
+        SCircuit::Join(c2, b, d, {CircuitSide::kLeft, CircuitSide::kRight});
         for (const auto& piece : std::vector<std::shared_ptr<CMinigameObject>>{a, b, d, c1, c2})
             piece->OnLoad();
         game->AddTarget(b);

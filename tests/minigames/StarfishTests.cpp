@@ -97,6 +97,11 @@ TEST(Starfish, StatesAndAnglesMapBothWays)
     };
     for (const SCase& c : cases)
         EXPECT_EQ(piece.AngleToState(c.angle), c.state) << c.angle;
+    for (float far : {-6.0127e22f, 1e30f, -3e38f})
+    {
+        const int32_t state = piece.AngleToState(far);
+        EXPECT_TRUE(state >= 0 && state <= 4) << far;
+    }
     EXPECT_FLOAT_EQ(piece.StateToAngle(-1), kFifth * 4.0f);
     EXPECT_FLOAT_EQ(piece.StateToAngle(7), kFifth * 2.0f);
 }

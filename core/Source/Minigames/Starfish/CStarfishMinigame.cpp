@@ -236,8 +236,13 @@ int32_t CStarfishObject::AngleToState(float angle) const
     float d = angle - m_BaseRotation;
     if (!std::isfinite(d))
         return 0;
-    if (d < 0.0f)
-        d += std::ceil(-d / kTwoPi) * kTwoPi;
+    // Into one turn first: whole turns added to a far angle would lose it in the float's rounding.
+    if (d < 0.0f || d >= kTwoPi)
+    {
+        d = std::fmod(d, kTwoPi);
+        if (d < 0.0f)
+            d += std::ceil(-d / kTwoPi) * kTwoPi;
+    }
     return StarfishWrap(static_cast<int64_t>(std::floor(d / kStep + 0.5f)));
 }
 
