@@ -186,6 +186,21 @@ TEST(Lamps, ThePlayersLanternsSolveTheBoardAndAMoveDarkensBeforeItLights)
     EXPECT_TRUE(first->IsNoInput()) << "the finished board takes no more moves";
 }
 
+TEST(Lamps, AMoveTakesTheOldLightAwayBeforeTheWinTestSeesTheNewOne)
+{
+    // Two tiles either side of a wall: one lantern moved from the left to the right lights the right tile,
+    // but the left one is dark by then, so the board is not solved until the second lantern stands there.
+    SLamps lamps({".#."});
+    lamps.Start();
+    lamps.Drag(lamps.Lantern(0), vec2{0.0f, 0.0f});
+    EXPECT_EQ(lamps.Lit(), "1#0/");
+    lamps.Drag(lamps.Lantern(0), vec2{200.0f, 0.0f});
+    EXPECT_EQ(lamps.Lit(), "0#1/");
+    EXPECT_FALSE(lamps.m_Game->IsFinished()) << "both tiles were never lit at once";
+    lamps.Drag(lamps.Lantern(1), vec2{0.0f, 0.0f});
+    EXPECT_TRUE(lamps.m_Game->IsFinished());
+}
+
 TEST(Lamps, CancelledOrMisplacedDropsPutTheLanternBackAndRelightIt)
 {
     SLamps lamps({"...", ".#.", "..."});
