@@ -26,6 +26,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
@@ -110,6 +111,10 @@ const SKind kKinds[] = {
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
     {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
+    {"circuit", Fuzz::CircuitSeed, Fuzz::kCircuitFields, nullptr},
+    {"grog", Fuzz::GrogSeed, Fuzz::kGrogFields, nullptr},
+    {"lamps", Fuzz::LampsSeed, Fuzz::kLampsFields, nullptr},
+    {"starfish", Fuzz::StarfishSeed, Fuzz::kStarfishFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
