@@ -8,7 +8,7 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
-#include "core/Source/HierarchyAndObjects/IHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/Core/CachedAncestor.h"
 #include "core/Source/RTTI/CClassField.h"

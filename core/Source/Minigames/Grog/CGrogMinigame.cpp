@@ -9,7 +9,7 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
-#include "core/Source/HierarchyAndObjects/IHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Minigames/Grog/GrogLadleObject.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"

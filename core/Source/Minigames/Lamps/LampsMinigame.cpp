@@ -7,7 +7,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
-#include "core/Source/HierarchyAndObjects/IHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Minigames/Core/MinigameGrid.h"

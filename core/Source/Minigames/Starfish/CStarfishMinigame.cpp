@@ -12,7 +12,7 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
-#include "core/Source/HierarchyAndObjects/IHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassField.h"
