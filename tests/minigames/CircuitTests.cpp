@@ -138,6 +138,37 @@ TEST(Circuit, EachRotationStateOpensTheSidesItsFlowsTurnTo)
     }
 }
 
+TEST(Circuit, InTheEditorAConnectorDrawsAWhiteLineToEachNeighbour)
+{
+    auto renderer = std::make_shared<CLineRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfxRenderer>> scope(SceneServices().m_Renderer, renderer);
+    for (bool editor : {true, false})
+    {
+        renderer->m_Lines.clear();
+        SMinigameHierarchy h(editor);
+        auto game = h.Make<CCircuitMinigame>("Circuit");
+        auto left = h.Make<CCircuitFragment>("Left", game);
+        auto above = h.Make<CCircuitFragment>("Above", game);
+        auto connector = h.Make<CCircuitConnector>("C", game);
+        above->SetPosition(vec2{100.0f, -100.0f});
+        connector->SetPosition(vec2{100.0f, 0.0f});
+        connector->SetNeighbour(CircuitSide::kLeft, left);
+        connector->SetNeighbour(CircuitSide::kUp, above);
+        connector->Update(0.1f);
+        if (!editor)
+        {
+            EXPECT_TRUE(renderer->m_Lines.empty()) << "only the editor shows the links";
+            continue;
+        }
+        ASSERT_EQ(renderer->m_Lines.size(), 2u);
+        EXPECT_EQ(renderer->m_Lines[0].from, (vec2{100.0f, 0.0f}));
+        EXPECT_EQ(renderer->m_Lines[0].to, (vec2{100.0f, -100.0f})) << "the upper side first";
+        EXPECT_EQ(renderer->m_Lines[1].to, (vec2{0.0f, 0.0f}));
+        EXPECT_EQ(renderer->m_Lines[1].value.a, 1.0f);
+        EXPECT_EQ(renderer->m_Lines[1].value.g, 1.0f);
+    }
+}
+
 TEST(Circuit, ALoneSourcePowersItselfAndASourceTargetCounts)
 {
     SMinigameWorld h;

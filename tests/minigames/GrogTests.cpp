@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -384,6 +385,30 @@ TEST(GrogLadle, ADraggedLadleTracesThePiecesAndFliesHomeInAThirdOfASecond)
     EXPECT_FALSE(grog.m_Ladle->IsFlying());
     EXPECT_NEAR(grog.m_Ladle->GetPosition().x, 10.0f, 1e-3f);
     EXPECT_NEAR(grog.m_Ladle->GetPosition().y, 10.0f, 1e-3f);
+}
+
+TEST(GrogLadle, ItsCursorShowsWhileThePointerIsOverItAndTheTakenLadleHidesTheCarriedLayer)
+{
+    SLadle grog;
+    SJournalCursorScope cursor;
+    grog.Start();
+    grog.m_Ladle->FireMouseEnter(nullptr, vec2{});
+    grog.m_Ladle->FireMouseLeave(nullptr, vec2{});
+    for (const std::string& line : cursor->Take())
+        EXPECT_NE(line.rfind("cursor 3", 0), 0u) << "the default cursor asks for nothing of its own: " << line;
+    EditFieldText(*grog.m_Ladle, "Cursor", "Hand");
+    cursor->Take();
+    grog.m_Ladle->FireMouseEnter(nullptr, vec2{});
+    grog.m_Ladle->FireMouseLeave(nullptr, vec2{});
+    std::vector<std::string> lines = cursor->Take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "cursor 3 Hand"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "cursor 3 -"), lines.end());
+    grog.m_Ladle->FireClickEvents(CLICK_LEFT, vec2{});
+    lines = cursor->Take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "hide 8"), lines.end());
+    grog.m_Ladle->FireClickEvents(CLICK_LEFT, vec2{});
+    lines = cursor->Take();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "remove 8"), lines.end());
 }
 
 TEST(GrogLadle, CancellingWithoutItsMinigameIsAnError)
