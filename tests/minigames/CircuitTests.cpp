@@ -413,8 +413,14 @@ TEST(Circuit, OlderTargetsMergeOnceAndDamagedFieldsLoadSafely)
         h->Update(0.1f);
     EXPECT_EQ(odd->GetRotationState(), -6);
     EXPECT_TRUE(std::isfinite(odd->GetRotation()));
-    game->InvokeSkip();
+    odd->SetRotationState(2147483647);
+    odd->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_EQ(odd->GetRotationState(), 0) << "the int range's end turns on to 0";
     for (int i = 0; i < 6; ++i)
+        h->Update(0.1f);
+    EXPECT_TRUE(lampPiece->IsPowered()) << "state 0 joins them";
+    game->InvokeSkip();
+    for (int i = 0; i < 15; ++i)
         h->Update(0.1f);
     EXPECT_TRUE(std::isfinite(odd->GetRotation()));
     EXPECT_TRUE(game->IsFinished());

@@ -253,7 +253,9 @@ void CCircuitConnector::TurnQuarter()
 {
     m_AnimationTime = 0.0f;
     m_StartAngle = GetRotation();
-    m_RotationState = m_RotationState + 1 > 3 ? 0 : m_RotationState + 1;
+    // Counted wide: a saved state at the int range's end goes to 0 like any state past 3.
+    const int64_t next = static_cast<int64_t>(m_RotationState) + 1;
+    m_RotationState = next > 3 ? 0 : static_cast<int32_t>(next);
     m_TargetAngle = static_cast<float>(m_RotationState) * kCircuitHalfPi + m_InitialRotation;
     if (m_TargetAngle < m_StartAngle)
         m_TargetAngle += kCircuitTwoPi;
