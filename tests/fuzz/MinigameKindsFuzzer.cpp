@@ -26,6 +26,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
@@ -121,6 +122,10 @@ const SKind kKinds[] = {
     {"jigsaw", Fuzz::JigsawSeed, Fuzz::kJigsawFields, nullptr, nullptr, nullptr, Fuzz::PlayJigsawBytes},
     {"circular labyrinth", Fuzz::CircularLabyrinthSeed, Fuzz::kCircularLabyrinthFields, nullptr, nullptr, nullptr,
      Fuzz::PlayCircularLabyrinthBytes},
+    {"circuit", Fuzz::CircuitSeed, Fuzz::kCircuitFields, nullptr},
+    {"grog", Fuzz::GrogSeed, Fuzz::kGrogFields, nullptr},
+    {"lamps", Fuzz::LampsSeed, Fuzz::kLampsFields, nullptr},
+    {"starfish", Fuzz::StarfishSeed, Fuzz::kStarfishFields, nullptr},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

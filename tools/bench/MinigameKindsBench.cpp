@@ -40,6 +40,12 @@
 // and drops): what the scene objects and the marks' list cost. A step takes no memory (CircularLabyrinthTests.cpp holds it to that).
 // JigsawWinTest: the jigsaw's win test over 200 pieces, all but the last on their places, asked 1,000 times
 // (a frame each), beside a plain loop of the same distance and turn tests over the same places.
+// CircuitPowerPass: the circuit's full power pass over a chain of 250 fragments and 250 connectors fed from
+// its first fragment (the flood, both commits and the win test), beside a breadth-first search over the same
+// chain as index arrays: what the pieces, their weak links and the side rule cost a pass.
+// LampsApplyLantern: the lamps board's light of a lantern added and taken away on each of the 900 cells of a
+// 30 × 30 board with a wall every seventh tile (four rays each way, the tiles shown and hidden, the win
+// test), beside the same rays and test over a plain grid of counts.
 
 #include <benchmark/benchmark.h>
 
@@ -58,6 +64,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
+#include "core/Source/Minigames/Circuit/CCircuitMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/Minigames/MinigamesPart1/CDigitMask.h"
@@ -66,6 +73,7 @@
 #include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthObject.h"
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMGPiece.h"
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMinigame.h"
+#include "core/Source/Minigames/Lamps/LampsMinigame.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
@@ -1462,6 +1470,53 @@ public:
     }
     CJigsawWinTest(const CJigsawWinTest&) = delete;
     CJigsawWinTest& operator=(const CJigsawWinTest&) = delete;
+// ---- CircuitPowerPass -------------------------------------------------------------------------------------
+
+constexpr int kCircuitLinks = 250;
+
+class CCircuitPowerPass
+{
+public:
+    CCircuitPowerPass()
+    {
+        m_Game = m_Hierarchy->CreateObject<CCircuitMinigame>("Circuit", nullptr);
+        std::vector<std::shared_ptr<CCircuitFragment>> fragments;
+        for (int i = 0; i < kCircuitLinks; ++i)
+            fragments.push_back(
+                m_Hierarchy->CreateObject<CCircuitFragment>(std::string("F").append(std::to_string(i)), m_Game));
+        fragments.front()->SetPowerSource(true);
+        // A target no connector reaches: every pass runs the win test to its end and never finishes.
+        m_Game->AddTarget(m_Hierarchy->CreateObject<CCircuitFragment>("Far", m_Game));
+        for (int i = 0; i < kCircuitLinks; ++i)
+        {
+            auto connector =
+                m_Hierarchy->CreateObject<CCircuitConnector>(std::string("C").append(std::to_string(i)), m_Game);
+            connector->SetNeighbour(CCircuitConnector::kLeft, fragments[static_cast<size_t>(i)]);
+            if (i + 1 < kCircuitLinks)
+                connector->SetNeighbour(CCircuitConnector::kRight, fragments[static_cast<size_t>(i) + 1]);
+            connector->SetFlow(CCircuitConnector::kLeft, true);
+            connector->SetFlow(CCircuitConnector::kRight, true);
+            m_Connectors.push_back(connector);
+        }
+        for (const auto& fragment : fragments)
+            fragment->OnLoad();
+        for (const auto& connector : m_Connectors)
+            connector->OnLoad();
+        m_Game->InitializeGame();
+        m_Fragments = fragments;
+        // The bare chain: fragment i links to connector i - 1 and i, connector i to fragments i and i + 1.
+        m_Ready = m_Engine.IsStarted() && Engine() && Bare() && m_EngineCount == m_BareCount &&
+                  m_BareCount == 2 * kCircuitLinks - 1;
+    }
+    ~CCircuitPowerPass()
+    {
+        m_Connectors.clear();
+        m_Fragments.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CCircuitPowerPass(const CCircuitPowerPass&) = delete;
+    CCircuitPowerPass& operator=(const CCircuitPowerPass&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -1469,6 +1524,12 @@ public:
         m_EngineCount = 0;
         for (int frame = 0; frame < kJigsawFrames; ++frame)
             m_EngineCount += m_Game->AreAllBlocksPlaced() ? 1 : 0;
+        m_Game->UpdatePower();
+        m_EngineCount = 0;
+        for (const auto& fragment : m_Fragments)
+            m_EngineCount += fragment->IsPowered() ? 1 : 0;
+        for (const auto& connector : m_Connectors)
+            m_EngineCount += connector->HasPower() ? 1 : 0;
         benchmark::DoNotOptimize(m_EngineCount);
         return true;
     }
@@ -1499,6 +1560,32 @@ public:
             }
             m_BareCount += all ? 1 : 0;
         }
+        m_FragmentLit.assign(kCircuitLinks, 0);
+        m_ConnectorLit.assign(kCircuitLinks, 0);
+        m_Queue.clear();
+        m_Queue.push_back(0);
+        m_FragmentLit[0] = 1;
+        for (size_t head = 0; head < m_Queue.size(); ++head)
+        {
+            const int f = m_Queue[head];
+            for (int c : {f - 1, f})
+            {
+                if (c < 0 || c >= kCircuitLinks)
+                    continue;
+                const int other = c == f ? c + 1 : c;
+                if (other >= kCircuitLinks)
+                    continue;
+                m_ConnectorLit[static_cast<size_t>(c)] = 1;
+                if (!m_FragmentLit[static_cast<size_t>(other)])
+                {
+                    m_FragmentLit[static_cast<size_t>(other)] = 1;
+                    m_Queue.push_back(other);
+                }
+            }
+        }
+        m_BareCount = 0;
+        for (int i = 0; i < kCircuitLinks; ++i)
+            m_BareCount += m_FragmentLit[static_cast<size_t>(i)] + m_ConnectorLit[static_cast<size_t>(i)];
         benchmark::DoNotOptimize(m_BareCount);
         return true;
     }
@@ -1510,6 +1597,132 @@ private:
     std::vector<SBarePiece> m_BarePieces;
     int64_t m_EngineCount = -1;
     int64_t m_BareCount = -2;
+    CBenchEngineScope m_Engine{"tovra_bench_circuit_power"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCircuitMinigame> m_Game;
+    std::vector<std::shared_ptr<CCircuitFragment>> m_Fragments;
+    std::vector<std::shared_ptr<CCircuitConnector>> m_Connectors;
+    std::vector<uint8_t> m_FragmentLit;
+    std::vector<uint8_t> m_ConnectorLit;
+    std::vector<int> m_Queue;
+    int m_EngineCount = 0;
+    int m_BareCount = 0;
+    bool m_Ready = false;
+};
+
+// ---- LampsApplyLantern ------------------------------------------------------------------------------------
+
+constexpr int kLampsSide = 30;
+constexpr int kLampsWallEvery = 7;
+
+class CLampsApplyLantern
+{
+public:
+    CLampsApplyLantern()
+    {
+        m_Game = m_Hierarchy->CreateObject<CLampsMinigame>("Lamps", nullptr);
+        auto tiles = m_Hierarchy->CreateObject<CHierarchyObject2D>("Tiles", m_Game);
+        for (int i = 0; i < kLampsSide * kLampsSide; ++i)
+        {
+            auto tile = m_Hierarchy->CreateObject<CLampsTile>(std::string("T").append(std::to_string(i)), tiles);
+            tile->SetPosition(vec2{64.0f * static_cast<float>(i % kLampsSide), 64.0f * static_cast<float>(i / kLampsSide)});
+            tile->SetDisabled(i % kLampsWallEvery == 3);
+        }
+        m_Game->SetContainers(tiles, m_Hierarchy->CreateObject<CHierarchyObject2D>("Lanterns", m_Game),
+                              m_Hierarchy->CreateObject<CLampsLantern>("Template", m_Game),
+                              m_Hierarchy->CreateObject<CHierarchyObject2D>("Boxes", m_Game));
+        m_Game->StartGame();
+        m_Walls.resize(static_cast<size_t>(kLampsSide * kLampsSide));
+        for (int i = 0; i < kLampsSide * kLampsSide; ++i)
+            m_Walls[static_cast<size_t>(i)] = i % kLampsWallEvery == 3 ? 1 : 0;
+        m_Counts.assign(m_Walls.size(), 0);
+        // Both sides agree on every tile's count with every lantern standing at once.
+        bool same = m_Engine.IsStarted() && m_Game->GetBoard().size() == static_cast<size_t>(kLampsSide);
+        for (int cell = 0; cell < kLampsSide * kLampsSide && same; ++cell)
+        {
+            if (m_Walls[static_cast<size_t>(cell)])
+                continue;
+            m_Game->ApplyLantern(cell % kLampsSide, cell / kLampsSide, true);
+            BareApply(cell % kLampsSide, cell / kLampsSide, 1);
+        }
+        for (int cell = 0; cell < kLampsSide * kLampsSide && same; ++cell)
+            same = m_Game->GetBoard()[static_cast<size_t>(cell / kLampsSide)][static_cast<size_t>(cell % kLampsSide)]
+                       ->GetLightCount() == m_Counts[static_cast<size_t>(cell)];
+        for (int cell = 0; cell < kLampsSide * kLampsSide; ++cell)
+        {
+            if (m_Walls[static_cast<size_t>(cell)])
+                continue;
+            m_Game->ApplyLantern(cell % kLampsSide, cell / kLampsSide, false);
+            BareApply(cell % kLampsSide, cell / kLampsSide, -1);
+        }
+        m_Ready = same;
+    }
+    ~CLampsApplyLantern()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CLampsApplyLantern(const CLampsApplyLantern&) = delete;
+    CLampsApplyLantern& operator=(const CLampsApplyLantern&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int cell = 0; cell < kLampsSide * kLampsSide; ++cell)
+        {
+            if (m_Walls[static_cast<size_t>(cell)])
+                continue;
+            m_Game->ApplyLantern(cell % kLampsSide, cell / kLampsSide, true);
+            m_Game->ApplyLantern(cell % kLampsSide, cell / kLampsSide, false);
+        }
+        benchmark::DoNotOptimize(m_Game->GetBoard().front().front()->GetLightCount());
+        return true;
+    }
+    bool Bare()
+    {
+        for (int cell = 0; cell < kLampsSide * kLampsSide; ++cell)
+        {
+            if (m_Walls[static_cast<size_t>(cell)])
+                continue;
+            BareApply(cell % kLampsSide, cell / kLampsSide, 1);
+            m_Solved += BareSolved() ? 1 : 0;
+            BareApply(cell % kLampsSide, cell / kLampsSide, -1);
+        }
+        benchmark::DoNotOptimize(m_Counts.data());
+        benchmark::DoNotOptimize(m_Solved);
+        return true;
+    }
+
+private:
+    void BareApply(int col, int row, int delta)
+    {
+        auto at = [this](int c, int r) { return static_cast<size_t>(r * kLampsSide + c); };
+        m_Counts[at(col, row)] += delta;
+        for (int r = row - 1; r >= 0 && !m_Walls[at(col, r)]; --r)
+            m_Counts[at(col, r)] += delta;
+        for (int r = row + 1; r < kLampsSide && !m_Walls[at(col, r)]; ++r)
+            m_Counts[at(col, r)] += delta;
+        for (int c = col - 1; c >= 0 && !m_Walls[at(c, row)]; --c)
+            m_Counts[at(c, row)] += delta;
+        for (int c = col + 1; c < kLampsSide && !m_Walls[at(c, row)]; ++c)
+            m_Counts[at(c, row)] += delta;
+    }
+    bool BareSolved() const
+    {
+        for (size_t i = 0; i < m_Counts.size(); ++i)
+        {
+            if (!m_Walls[i] && m_Counts[i] == 0)
+                return false;
+        }
+        return true;
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_lamps_apply"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CLampsMinigame> m_Game;
+    std::vector<uint8_t> m_Walls;
+    std::vector<int32_t> m_Counts;
+    int64_t m_Solved = 0;
     bool m_Ready = false;
 };
 
@@ -1527,5 +1740,7 @@ private:
 [[maybe_unused]] const int kDigitMaskWipe = RegisterPairedCase<CDigitMaskWipe>("DigitMaskWipe");
 [[maybe_unused]] const int kLabyrinthSteps = RegisterPairedCase<CLabyrinthSteps>("LabyrinthSteps");
 [[maybe_unused]] const int kJigsawWinTest = RegisterPairedCase<CJigsawWinTest>("JigsawWinTest");
+[[maybe_unused]] const int kCircuitPowerPass = RegisterPairedCase<CCircuitPowerPass>("CircuitPowerPass");
+[[maybe_unused]] const int kLampsApplyLantern = RegisterPairedCase<CLampsApplyLantern>("LampsApplyLantern");
 } // namespace
 } // namespace Tovra::Bench

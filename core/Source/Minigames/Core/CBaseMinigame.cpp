@@ -359,8 +359,10 @@ void CBaseMinigame::InvokeSkip()
     }
     SkipGame();
     // A skip that finished nothing (the minigame did not run, or waits for its location) must not make a
-    // later solve count as skipped.
-    m_Skipping = false;
+    // later solve count as skipped, unless the kind's skip is still on its way to the solution.
+    if (!m_SkipKeptUntilFinish || !m_Active || m_Finished)
+        m_Skipping = false;
+    m_SkipKeptUntilFinish = false;
 }
 
 void CBaseMinigame::ResetGame()

@@ -61,6 +61,9 @@ public:
     void InvokeSkip();
     // What a skip does to the puzzle: the base finishes.
     virtual void SkipGame() { FinishGame(); }
+    // Called from SkipGame by a kind whose skip animates to the solution and finishes in a later frame: the
+    // skip stays marked until that finish, so it counts as skipped, and a second skip meanwhile is refused.
+    void KeepSkipUntilFinish() { m_SkipKeptUntilFinish = true; }
     // Back to the start state; a kind without one says so to the player.
     virtual void ResetGame();
     // Build the board: at most once after each load. "FirstTimeInitialized" tells the first one ever.
@@ -242,6 +245,7 @@ private:
 
     bool m_Initialized = false;
     bool m_Skipping = false;
+    bool m_SkipKeptUntilFinish = false;
     bool m_SkipResult = false;
     bool m_StartReported = false;
     bool m_ReportsEnabled = true;
