@@ -36,6 +36,7 @@
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
+#include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -110,6 +111,14 @@ const SKind kKinds[] = {
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
     {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
+    // The turning puzzles play forty frames more of drags their pieces' events carry; the rings' partners
+    // reader also gets the bytes on its own.
+    {"padlock", Fuzz::PadlockSeed, Fuzz::kPadlockFields, nullptr, Fuzz::CheckPadlockWheel, Fuzz::PlayTurningPuzzle},
+    {"trap door", Fuzz::TrapDoorSeed, Fuzz::kTrapDoorFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"rotating icons", Fuzz::RotatingIconsSeed, Fuzz::kRotatingIconsFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
+    {"rings", Fuzz::RingsSeed, Fuzz::kRingsFields, "Partners description", nullptr, Fuzz::PlayTurningPuzzle,
+     Fuzz::ReadRingPartnerTexts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
