@@ -23,7 +23,7 @@ namespace
 const char* const kButtonPressedFunction = "PadlockButtonPressed";
 constexpr float kPadlockTwoPi = CPadlockObject::kTwoPi;
 
-float FiniteOrZero(float value)
+float WheelAngleOrZero(float value)
 {
     return std::isfinite(value) ? value : 0.0f;
 }
@@ -31,7 +31,7 @@ float FiniteOrZero(float value)
 // Into [0, 2 pi]; a rotation that is no number counts as 0.
 float WrapRotation(float rotation)
 {
-    rotation = FiniteOrZero(rotation);
+    rotation = WheelAngleOrZero(rotation);
     if (rotation > kPadlockTwoPi || rotation < 0.0f)
         rotation = std::fmod(rotation, kPadlockTwoPi);
     return rotation < 0.0f ? rotation + kPadlockTwoPi : rotation;
@@ -164,8 +164,8 @@ void CPadlockObject::TurnWheel(bool left, int32_t count)
     if (steps > m_PiecesCount)
         steps = steps % m_PiecesCount == 0 ? m_PiecesCount : steps % m_PiecesCount;
     m_TargetPiece = static_cast<int32_t>(m_CurrentPiece + (left ? steps : -steps));
-    m_StartRotation = FiniteOrZero(GetRotation());
-    m_EndRotation = FiniteOrZero(m_BaseRotation - (kTwoPi / static_cast<float>(m_PiecesCount)) *
+    m_StartRotation = WheelAngleOrZero(GetRotation());
+    m_EndRotation = WheelAngleOrZero(m_BaseRotation - (kTwoPi / static_cast<float>(m_PiecesCount)) *
                                                       static_cast<float>(m_TargetPiece));
     // The turn goes the pressed way, and at most once round.
     const float span = m_EndRotation - m_StartRotation;
@@ -211,10 +211,10 @@ void CPadlockObject::SanitizeTurn()
 {
     if (!std::isfinite(m_PieceRotationTime) || m_PieceRotationTime < 0.0f)
         m_PieceRotationTime = 0.0f;
-    m_BaseRotation = FiniteOrZero(m_BaseRotation);
-    m_StartRotation = FiniteOrZero(m_StartRotation);
-    m_EndRotation = FiniteOrZero(m_EndRotation);
-    m_AnimationTime = std::max(FiniteOrZero(m_AnimationTime), 0.0f);
+    m_BaseRotation = WheelAngleOrZero(m_BaseRotation);
+    m_StartRotation = WheelAngleOrZero(m_StartRotation);
+    m_EndRotation = WheelAngleOrZero(m_EndRotation);
+    m_AnimationTime = std::max(WheelAngleOrZero(m_AnimationTime), 0.0f);
     if (m_PiecesCount < 1)
     {
         m_TargetPiece = m_CurrentPiece;
@@ -303,7 +303,7 @@ void CPadlockMinigame::StartFinalRotation()
     std::shared_ptr<CPadlockObject> padlock = m_Padlock.lock();
     if (!padlock)
         return;
-    float delta = FiniteOrZero(padlock->GetBaseRotation() - padlock->GetRotation());
+    float delta = WheelAngleOrZero(padlock->GetBaseRotation() - padlock->GetRotation());
     if (std::fabs(delta) > kPadlockTwoPi)
         delta = std::fmod(delta, kPadlockTwoPi);
     if (std::fabs(delta) > kPadlockTwoPi / 2.0f)

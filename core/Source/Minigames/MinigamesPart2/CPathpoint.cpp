@@ -33,11 +33,6 @@ bool CPathpoint::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
-std::shared_ptr<CPathpoint> CPathpoint::GetConnection(int32_t index) const
-{
-    return index < 0 ? nullptr : PathpointLinks::At(m_Connections, static_cast<size_t>(index));
-}
-
 CPathpoint* CPathpoint::PeekConnection(int32_t index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= m_Connections.size())

@@ -26,8 +26,14 @@ public:
 
     // ---- The graph, as the minigames walk it
     int32_t GetConnectionCount() const { return static_cast<int32_t>(m_Connections.size()); }
-    // Empty for an index outside the list and for a neighbour that has gone.
-    std::shared_ptr<CPathpoint> GetConnection(int32_t index) const;
+    // Empty for an index outside the list and for a neighbour that has gone. Inline: walks take a
+    // neighbour at every step.
+    std::shared_ptr<CPathpoint> GetConnection(int32_t index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_Connections.size())
+            return nullptr;
+        return LockLive(m_Connections[static_cast<size_t>(index)].m_Point);
+    }
     // The same without a reference taken, for searches that visit many neighbours a frame.
     CPathpoint* PeekConnection(int32_t index) const;
     // Appends the node unless an entry already names it.
