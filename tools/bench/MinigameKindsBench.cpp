@@ -26,9 +26,16 @@
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
+// PathpointWalk: 100,000 steps over a loaded graph of 10,000 path points (a ring with a chord from every
+// tenth point), each step taking a neighbour by GetConnection, beside the same walk over nodes that hold
+// plain pointers to their neighbours: what the references and their checks cost a walk.
+// RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
+// driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
+// over bit masks in a plain loop.
 
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +43,7 @@
 #include <memory>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +53,8 @@
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
+#include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
@@ -758,6 +768,192 @@ private:
     bool m_Ready = false;
 };
 
+// ---- PathpointWalk ---------------------------------------------------------------------------------------
+
+constexpr int kWalkPoints = 10000;
+constexpr int kWalkSteps = 100000;
+
+struct SBareWalkNode
+{
+    std::vector<SBareWalkNode*> m_Links;
+};
+
+class CPathpointWalk
+{
+public:
+    CPathpointWalk()
+    {
+        for (int i = 0; i < kWalkPoints; ++i)
+            m_Points.push_back(m_Hierarchy->CreateObject<CPathpoint>("P" + std::to_string(i), nullptr));
+        for (int i = 0; i < kWalkPoints; ++i)
+        {
+            m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 1) % kWalkPoints)]);
+            if (i % 10 == 0)
+                m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 5000) % kWalkPoints)]);
+        }
+        for (const std::shared_ptr<CPathpoint>& point : m_Points)
+            point->OnLoad();
+        // The bare nodes copy the loaded connection lists, so both walks take the same turns.
+        m_Bare.resize(m_Points.size());
+        for (size_t i = 0; i < m_Points.size(); ++i)
+            m_Index[m_Points[i].get()] = i;
+        for (size_t i = 0; i < m_Points.size(); ++i)
+        {
+            for (int32_t c = 0; c < m_Points[i]->GetConnectionCount(); ++c)
+                m_Bare[i].m_Links.push_back(&m_Bare[m_Index[m_Points[i]->PeekConnection(c)]]);
+        }
+        m_Ready = m_Engine.IsStarted() && Engine() && Bare() &&
+                  m_Index[m_EngineEnd] == static_cast<size_t>(m_BareEnd - m_Bare.data());
+    }
+    ~CPathpointWalk()
+    {
+        m_Points.clear();
+        m_Hierarchy->Finalize();
+    }
+    CPathpointWalk(const CPathpointWalk&) = delete;
+    CPathpointWalk& operator=(const CPathpointWalk&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        CPathpoint* at = m_Points.front().get();
+        for (int step = 0; step < kWalkSteps; ++step)
+        {
+            const int32_t count = at->GetConnectionCount();
+            std::shared_ptr<CPathpoint> next = at->GetConnection(step % count);
+            if (!next)
+                return false;
+            at = next.get();
+        }
+        m_EngineEnd = at;
+        benchmark::DoNotOptimize(m_EngineEnd);
+        return true;
+    }
+    bool Bare()
+    {
+        SBareWalkNode* at = &m_Bare.front();
+        for (int step = 0; step < kWalkSteps; ++step)
+        {
+            const auto count = static_cast<int32_t>(at->m_Links.size());
+            at = at->m_Links[static_cast<size_t>(step % count)];
+        }
+        m_BareEnd = at;
+        benchmark::DoNotOptimize(m_BareEnd);
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_pathpoint_walk"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CPathpoint>> m_Points;
+    std::vector<SBareWalkNode> m_Bare;
+    std::unordered_map<const CPathpoint*, size_t> m_Index;
+    CPathpoint* m_EngineEnd = nullptr;
+    SBareWalkNode* m_BareEnd = nullptr;
+    bool m_Ready = false;
+};
+
+// ---- RingsReshuffle -------------------------------------------------------------------------------------
+
+template <int TRings>
+class CRingsReshuffle
+{
+public:
+    CRingsReshuffle()
+    {
+        m_Game = m_Hierarchy->CreateObject<CRingsMinigame>("Rings", nullptr);
+        std::string partners;
+        for (int i = 0; i + 1 < TRings; i += 2)
+        {
+            partners += std::to_string(i + 1) + ";" + std::to_string(i + 2) + ";1\\n";
+            m_Partner[i] = 1u << (i + 1);
+        }
+        m_Game->SetPartnersDescription(partners);
+        for (int i = 0; i < TRings; ++i)
+        {
+            auto ring = m_Hierarchy->CreateObject<CMinigameObject>("R" + std::to_string(i), m_Game);
+            ring->SetWidth(static_cast<float>(400 - i));
+        }
+        m_Game->InitializeGame();
+        m_Ready = m_Engine.IsStarted() && m_Game->GetRings().size() == static_cast<size_t>(TRings) && Engine() &&
+                  Bare() && m_BareDrivers == m_Game->GetReshuffle().size();
+    }
+    ~CRingsReshuffle()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CRingsReshuffle(const CRingsReshuffle&) = delete;
+    CRingsReshuffle& operator=(const CRingsReshuffle&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        // Each search starts anew: the one before left its animation pending.
+        EditFieldText(*m_Game, "Current Reshuffle", "0");
+        m_Game->Reshuffle();
+        benchmark::DoNotOptimize(m_Game->GetReshuffle().size());
+        return !m_Game->GetReshuffle().empty();
+    }
+    bool Bare()
+    {
+        m_BareDrivers = 0;
+        for (int needed = TRings; needed >= 1 && m_BareDrivers == 0; --needed)
+        {
+            for (int size = 2; size < TRings && m_BareDrivers == 0; ++size)
+            {
+                for (uint32_t set = 0; set < (1u << TRings); ++set)
+                {
+                    if (std::popcount(set) == size && Moved(set) >= needed)
+                    {
+                        m_BareDrivers = static_cast<size_t>(size);
+                        break;
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(m_BareDrivers);
+        return m_BareDrivers != 0;
+    }
+
+private:
+    // The rings the drivers with their partners move, each once; -1 when one would move twice.
+    int Moved(uint32_t drivers) const
+    {
+        uint32_t moved = 0;
+        for (int i = 0; i < TRings; ++i)
+        {
+            if ((drivers & (1u << i)) == 0)
+                continue;
+            const uint32_t mine = (1u << i) | m_Partner[i];
+            if ((moved & mine) != 0)
+                return -1;
+            moved |= mine;
+        }
+        return std::popcount(moved);
+    }
+    static void EditFieldText(CRingsMinigame& game, const char* field, const char* value)
+    {
+        if (std::shared_ptr<IProperty> property = game.GetPropertyByName(field))
+            property->SetValueFromText(value);
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_rings_reshuffle"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CRingsMinigame> m_Game;
+    uint32_t m_Partner[TRings] = {};
+    size_t m_BareDrivers = 0;
+    bool m_Ready = false;
+};
+
+template <int... TRings>
+int RegisterReshuffleCases(std::integer_sequence<int, TRings...>)
+{
+    (RegisterPairedCase<CRingsReshuffle<TRings + 3>>(("RingsReshuffle/" + std::to_string(TRings + 3)).c_str()),
+     ...);
+    return 0;
+}
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -768,5 +964,7 @@ private:
 [[maybe_unused]] const int kSliceAnimate = RegisterPairedCase<CSliceAnimate>("SliceAnimate");
 [[maybe_unused]] const int kCheckConditionsFrames =
     RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
+[[maybe_unused]] const int kPathpointWalk = RegisterPairedCase<CPathpointWalk>("PathpointWalk");
+[[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
