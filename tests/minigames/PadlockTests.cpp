@@ -159,7 +159,6 @@ TEST(Padlock, TheInitialStateAppliesOnceAndATurnSavedHalfWayGoesOnAfterLoading)
     auto second = FindObjectNamed<CPadlockPiece>(*world->m_Hierarchy, "Piece1");
     auto third = FindObjectNamed<CPadlockPiece>(*world->m_Hierarchy, "Piece2");
     ASSERT_TRUE(game && wheel && second && third);
-    world->Hear(game, {"OnFinished"});
     EXPECT_EQ(second->GetCurrentState(), 1) << "the loaded state, not the initial one again";
     EXPECT_EQ(second->GetInitialState(), -1);
     ASSERT_EQ(wheel->GetPieces().size(), 4u) << "the pieces found again at load";
