@@ -40,6 +40,7 @@
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
+#include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -126,6 +127,14 @@ const SKind kKinds[] = {
     {"grog", Fuzz::GrogSeed, Fuzz::kGrogFields, nullptr},
     {"lamps", Fuzz::LampsSeed, Fuzz::kLampsFields, nullptr},
     {"starfish", Fuzz::StarfishSeed, Fuzz::kStarfishFields, nullptr},
+    // The turning puzzles play forty frames more of drags their pieces' events carry; the rings' partners
+    // reader also gets the bytes on its own.
+    {"padlock", Fuzz::PadlockSeed, Fuzz::kPadlockFields, nullptr, Fuzz::CheckPadlockWheel, Fuzz::PlayTurningPuzzle},
+    {"trap door", Fuzz::TrapDoorSeed, Fuzz::kTrapDoorFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"rotating icons", Fuzz::RotatingIconsSeed, Fuzz::kRotatingIconsFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
+    {"rings", Fuzz::RingsSeed, Fuzz::kRingsFields, "Partners description", nullptr, Fuzz::PlayTurningPuzzle,
+     Fuzz::ReadRingPartnerTexts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -212,6 +212,20 @@ TEST(Trigger, UniqueConnectAddsOnceAndDisconnectRemovesTheInstance)
     EXPECT_EQ(source->FireTrigger("OnShow"), 3);
 }
 
+TEST(Trigger, DisconnectByNameRemovesTheInstanceWithEveryConnection)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    EXPECT_FALSE(source->DisconnectTriggerByName("OnShow")) << "no instance yet";
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    EXPECT_FALSE(source->DisconnectTriggerByName("NoSuchEvent"));
+    EXPECT_TRUE(source->DisconnectTriggerByName("OnShow"));
+    EXPECT_EQ(source->FindTrigger("OnShow"), nullptr);
+    EXPECT_EQ(source->FireTrigger("OnShow"), 3);
+    EXPECT_FALSE(source->DisconnectTriggerByName("OnShow"));
+}
+
 // The function bound is the one of the event's signature that the target's class finds by the name: its own
 // over its base's, and of two of the name the one that fits; a unique connect knows it again.
 TEST(Trigger, ConnectBindsTheFunctionTheTargetsClassFindsForTheSignature)

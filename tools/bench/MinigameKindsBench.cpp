@@ -50,6 +50,16 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+// PathpointWalk: 100,000 steps over a loaded graph of 10,000 path points (a ring with a chord from every
+// tenth point), each step taking a neighbour by GetConnection, beside the same walk over nodes that hold
+// plain pointers to their neighbours: what the references and their checks cost a walk.
+// RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
+// driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
+// over bit masks in a plain loop.
+
+#include <benchmark/benchmark.h>
+
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +67,7 @@
 #include <memory>
 #include <queue>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,6 +85,8 @@
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMGPiece.h"
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMinigame.h"
 #include "core/Source/Minigames/Lamps/LampsMinigame.h"
+#include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
+#include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
@@ -862,6 +875,117 @@ public:
         m_Ready = Engine() && Bare() && SamePaths();
     }
     ~CLaserTrace()
+// ---- PathpointWalk ---------------------------------------------------------------------------------------
+
+constexpr int kWalkPoints = 10000;
+constexpr int kWalkSteps = 100000;
+
+struct SBareWalkNode
+{
+    std::vector<SBareWalkNode*> m_Links;
+};
+
+class CPathpointWalk
+{
+public:
+    CPathpointWalk()
+    {
+        for (int i = 0; i < kWalkPoints; ++i)
+            m_Points.push_back(m_Hierarchy->CreateObject<CPathpoint>("P" + std::to_string(i), nullptr));
+        for (int i = 0; i < kWalkPoints; ++i)
+        {
+            m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 1) % kWalkPoints)]);
+            if (i % 10 == 0)
+                m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 5000) % kWalkPoints)]);
+        }
+        for (const std::shared_ptr<CPathpoint>& point : m_Points)
+            point->OnLoad();
+        // The bare nodes copy the loaded connection lists, so both walks take the same turns.
+        m_Bare.resize(m_Points.size());
+        for (size_t i = 0; i < m_Points.size(); ++i)
+            m_Index[m_Points[i].get()] = i;
+        for (size_t i = 0; i < m_Points.size(); ++i)
+        {
+            for (int32_t c = 0; c < m_Points[i]->GetConnectionCount(); ++c)
+                m_Bare[i].m_Links.push_back(&m_Bare[m_Index[m_Points[i]->PeekConnection(c)]]);
+        }
+        m_Ready = m_Engine.IsStarted() && Engine() && Bare() &&
+                  m_Index[m_EngineEnd] == static_cast<size_t>(m_BareEnd - m_Bare.data());
+    }
+    ~CPathpointWalk()
+    {
+        m_Points.clear();
+        m_Hierarchy->Finalize();
+    }
+    CPathpointWalk(const CPathpointWalk&) = delete;
+    CPathpointWalk& operator=(const CPathpointWalk&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        CPathpoint* at = m_Points.front().get();
+        for (int step = 0; step < kWalkSteps; ++step)
+        {
+            const int32_t count = at->GetConnectionCount();
+            std::shared_ptr<CPathpoint> next = at->GetConnection(step % count);
+            if (!next)
+                return false;
+            at = next.get();
+        }
+        m_EngineEnd = at;
+        benchmark::DoNotOptimize(m_EngineEnd);
+        return true;
+    }
+    bool Bare()
+    {
+        SBareWalkNode* at = &m_Bare.front();
+        for (int step = 0; step < kWalkSteps; ++step)
+        {
+            const auto count = static_cast<int32_t>(at->m_Links.size());
+            at = at->m_Links[static_cast<size_t>(step % count)];
+        }
+        m_BareEnd = at;
+        benchmark::DoNotOptimize(m_BareEnd);
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_pathpoint_walk"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CPathpoint>> m_Points;
+    std::vector<SBareWalkNode> m_Bare;
+    std::unordered_map<const CPathpoint*, size_t> m_Index;
+    CPathpoint* m_EngineEnd = nullptr;
+    SBareWalkNode* m_BareEnd = nullptr;
+    bool m_Ready = false;
+};
+
+// ---- RingsReshuffle -------------------------------------------------------------------------------------
+
+template <int TRings>
+class CRingsReshuffle
+{
+public:
+    CRingsReshuffle()
+    {
+        m_Game = m_Hierarchy->CreateObject<CRingsMinigame>("Rings", nullptr);
+        std::string partners;
+        for (int i = 0; i + 1 < TRings; i += 2)
+        {
+            partners += std::to_string(i + 1) + ";" + std::to_string(i + 2) + ";1\\n";
+            m_Partner[i] = 1u << (i + 1);
+        }
+        m_Game->SetPartnersDescription(partners);
+        for (int i = 0; i < TRings; ++i)
+        {
+            auto ring = m_Hierarchy->CreateObject<CMinigameObject>("R" + std::to_string(i), m_Game);
+            ring->SetWidth(static_cast<float>(400 - i));
+        }
+        m_Game->InitializeGame();
+        m_Ready = m_Engine.IsStarted() && m_Game->GetRings().size() == static_cast<size_t>(TRings) && Engine() &&
+                  Bare() && m_BareDrivers == m_Game->GetReshuffle().size();
+    }
+    ~CRingsReshuffle()
     {
         m_Game.reset();
         m_Hierarchy->Finalize();
@@ -942,6 +1066,8 @@ public:
     }
     CLabyrinthSteps(const CLabyrinthSteps&) = delete;
     CLabyrinthSteps& operator=(const CLabyrinthSteps&) = delete;
+    CRingsReshuffle(const CRingsReshuffle&) = delete;
+    CRingsReshuffle& operator=(const CRingsReshuffle&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -1177,6 +1303,24 @@ private:
                     {
                         other.resize(k + 1);
                         other[k] = e;
+        // Each search starts anew: the one before left its animation pending.
+        EditFieldText(*m_Game, "Current Reshuffle", "0");
+        m_Game->Reshuffle();
+        benchmark::DoNotOptimize(m_Game->GetReshuffle().size());
+        return !m_Game->GetReshuffle().empty();
+    }
+    bool Bare()
+    {
+        m_BareDrivers = 0;
+        for (int needed = TRings; needed >= 1 && m_BareDrivers == 0; --needed)
+        {
+            for (int size = 2; size < TRings && m_BareDrivers == 0; ++size)
+            {
+                for (uint32_t set = 0; set < (1u << TRings); ++set)
+                {
+                    if (std::popcount(set) == size && Moved(set) >= needed)
+                    {
+                        m_BareDrivers = static_cast<size_t>(size);
                         break;
                     }
                 }
@@ -1725,6 +1869,47 @@ private:
     int64_t m_Solved = 0;
     bool m_Ready = false;
 };
+        benchmark::DoNotOptimize(m_BareDrivers);
+        return m_BareDrivers != 0;
+    }
+
+private:
+    // The rings the drivers with their partners move, each once; -1 when one would move twice.
+    int Moved(uint32_t drivers) const
+    {
+        uint32_t moved = 0;
+        for (int i = 0; i < TRings; ++i)
+        {
+            if ((drivers & (1u << i)) == 0)
+                continue;
+            const uint32_t mine = (1u << i) | m_Partner[i];
+            if ((moved & mine) != 0)
+                return -1;
+            moved |= mine;
+        }
+        return std::popcount(moved);
+    }
+    static void EditFieldText(CRingsMinigame& game, const char* field, const char* value)
+    {
+        if (std::shared_ptr<IProperty> property = game.GetPropertyByName(field))
+            property->SetValueFromText(value);
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_rings_reshuffle"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CRingsMinigame> m_Game;
+    uint32_t m_Partner[TRings] = {};
+    size_t m_BareDrivers = 0;
+    bool m_Ready = false;
+};
+
+template <int... TRings>
+int RegisterReshuffleCases(std::integer_sequence<int, TRings...>)
+{
+    (RegisterPairedCase<CRingsReshuffle<TRings + 3>>(("RingsReshuffle/" + std::to_string(TRings + 3)).c_str()),
+     ...);
+    return 0;
+}
 
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
@@ -1742,5 +1927,7 @@ private:
 [[maybe_unused]] const int kJigsawWinTest = RegisterPairedCase<CJigsawWinTest>("JigsawWinTest");
 [[maybe_unused]] const int kCircuitPowerPass = RegisterPairedCase<CCircuitPowerPass>("CircuitPowerPass");
 [[maybe_unused]] const int kLampsApplyLantern = RegisterPairedCase<CLampsApplyLantern>("LampsApplyLantern");
+[[maybe_unused]] const int kPathpointWalk = RegisterPairedCase<CPathpointWalk>("PathpointWalk");
+[[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

@@ -114,6 +114,9 @@ public:
     bool DisconnectTriggerFrom(const std::string& triggerName, CRttiClass* target,
                                const std::string& functionName);
     bool RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    // The object's instance of the event its class defines under that name goes, with all its connections;
+    // false when the class has no such event or the object no instance of it.
+    bool DisconnectTriggerByName(const std::string& triggerName);
     // The instance of that event; never creates.
     std::shared_ptr<CTrigger> FindTrigger(const std::string& name) const;
     std::shared_ptr<CTrigger> FindTrigger(const CTriggerDef* definition) const;

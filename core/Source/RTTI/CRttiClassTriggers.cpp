@@ -173,6 +173,13 @@ bool CRttiClass::RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition)
     return instance && m_Triggers.Remove(instance.get());
 }
 
+bool CRttiClass::DisconnectTriggerByName(const std::string& triggerName)
+{
+    const auto& type = GetTypeInfo();
+    std::shared_ptr<CTriggerDef> definition = type ? type->FindTrigger(triggerName) : nullptr;
+    return definition && RemoveTrigger(definition);
+}
+
 bool CRttiClass::BindFunction(const std::string& functionName, FunctionBase& connection)
 {
     std::shared_ptr<CFunctionDef> function = FindFunction(functionName, connection.GetSignatureType());

@@ -583,6 +583,16 @@ std::shared_ptr<CRotator> CBaseMinigame::AddRotator(const std::shared_ptr<CHiera
     return m_Forwarders.AddRotator(target, angle, duration, delay);
 }
 
+void CBaseMinigame::RotateObjectBy(const std::shared_ptr<CHierarchyObject2D>& object, float angle, float duration)
+{
+    if (!object)
+        return;
+    if (duration > 0.0f)
+        AddRotator(object, angle, duration);
+    else
+        object->Rotate(angle);
+}
+
 std::shared_ptr<CSimpleFader> CBaseMinigame::AddFader(const std::shared_ptr<CHierarchyObject2D>& target,
                                                       bool fadeIn, float duration, float delay)
 {

@@ -158,6 +158,8 @@ public:
     // ---- Animators
     std::shared_ptr<CRotator> AddRotator(const std::shared_ptr<CHierarchyObject2D>& target, float angle,
                                          float duration, float delay = 0.0f);
+    // A timed turn by a rotator when the duration is above 0, else the object's rotation changed at once.
+    void RotateObjectBy(const std::shared_ptr<CHierarchyObject2D>& object, float angle, float duration);
     std::shared_ptr<CSimpleFader> AddFader(const std::shared_ptr<CHierarchyObject2D>& target, bool fadeIn,
                                            float duration, float delay = 0.0f);
     std::shared_ptr<CPathWalker> AddPathWalker(const std::shared_ptr<CHierarchyObject2D>& target,

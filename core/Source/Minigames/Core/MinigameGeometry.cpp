@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 
 namespace Tovra
@@ -16,6 +17,19 @@ float SegmentParameter(const vec2& p, const vec2& a, const vec2& b)
     const float t = (ap.x * ab.x + ap.y * ab.y) / squared;
     // Ends so close that the square of their distance is no longer a normal number divide as badly as 0.
     return std::isfinite(t) ? t : 0.0f;
+}
+
+float SCompareListsByFirstY::FirstY(const std::vector<std::shared_ptr<CHierarchyObject2D>>& list) const
+{
+    if (list.empty() || !list.front())
+        return 0.0f;
+    return m_Absolute ? list.front()->GetPositionAbsolute().y : list.front()->GetPosition().y;
+}
+
+bool SCompareListsByFirstY::operator()(const std::vector<std::shared_ptr<CHierarchyObject2D>>& a,
+                                       const std::vector<std::shared_ptr<CHierarchyObject2D>>& b) const
+{
+    return FirstY(a) < FirstY(b);
 }
 
 vec2 ClosestPointOnSegment(const vec2& p, const vec2& a, const vec2& b)

@@ -3,6 +3,7 @@
 // piece's scene and the view that shows it.
 
 #include <memory>
+#include <vector>
 
 #include "core/Source/Base/NiloMath.h"
 
@@ -10,12 +11,24 @@ namespace Tovra
 {
 class CBaseScene2D;
 class CHierarchyObject;
+class CHierarchyObject2D;
 
 // The parameter of p's projection on the line through a and b: 0 at a, 1 at b, not clamped. A segment whose
 // ends coincide has no direction; every point projects to its one point, parameter 0.
 float SegmentParameter(const vec2& p, const vec2& a, const vec2& b);
 // The point of segment ab nearest to p; a when the ends coincide.
 vec2 ClosestPointOnSegment(const vec2& p, const vec2& a, const vec2& b);
+
+// Orders lists of objects top to bottom by the y of each list's first object (absolute or local); an empty
+// list counts as 0, and equal values are not ordered.
+struct SCompareListsByFirstY
+{
+    bool m_Absolute = false;
+
+    bool operator()(const std::vector<std::shared_ptr<CHierarchyObject2D>>& a,
+                    const std::vector<std::shared_ptr<CHierarchyObject2D>>& b) const;
+    float FirstY(const std::vector<std::shared_ptr<CHierarchyObject2D>>& list) const;
+};
 
 // Scene points to view points and back through the scene that shows an object, looked up on first use and
 // kept while it lives. Without a scene every point maps to the origin.

@@ -10,37 +10,16 @@
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
+#include "core/Source/Minigames/Core/PathpointLinks.h"
 #include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
 namespace GearsLabyrinthNames
 {
-inline constexpr const char* kNextPathpoints = "Next pathpoints";
+inline constexpr const char* kNextPathpoints = PathpointNames::kNextPathpoints;
 inline constexpr const char* kPathpointPassed = "OnPathpointPassed";
-inline constexpr const char* kMarkerTexture = "_whitetex.png";
-inline constexpr float kMarkerSize = 10.0f;
 } // namespace GearsLabyrinthNames
-
-// The object a weak reference names while it still belongs to its hierarchy: one destroyed there but still
-// held somewhere counts as gone.
-template <class T>
-std::shared_ptr<T> LockLive(const std::weak_ptr<T>& reference)
-{
-    std::shared_ptr<T> object = reference.lock();
-    return object && object->GetHierarchyPtr() != nullptr ? object : nullptr;
-}
-
-// A run-time link to a neighbour: the weak reference, and the object itself for look-ups that only compare
-// or measure (read only while the reference has not expired).
-template <class P>
-struct SPathpointLink
-{
-    std::weak_ptr<P> m_Point;
-    P* m_Object = nullptr;
-
-    P* Peek() const { return !m_Point.expired() && m_Object->GetHierarchyPtr() != nullptr ? m_Object : nullptr; }
-};
 
 class CGLPathpoint : public CPanel
 {

@@ -1,7 +1,6 @@
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveRingsContainer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
@@ -16,7 +15,6 @@
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "platform/Source/Platform/Log.h"
-#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -64,10 +62,6 @@ vec2 Turned(const vec2& point, float angle)
     return {point.x * c - point.y * s, point.x * s + point.y * c};
 }
 
-bool IsDigitOrSpace(char c)
-{
-    return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == ' ';
-}
 } // namespace
 
 bool CInteractiveRingsContainer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -114,40 +108,7 @@ bool CInteractiveRingsContainer::RegisterMembers(const std::shared_ptr<CClassTyp
 bool CInteractiveRingsContainer::ReadPartners(const std::string& text, size_t rings,
                                               std::vector<SPartnerEntry>& entries)
 {
-    const size_t size = text.size();
-    size_t at = 0;
-    // One number where the reader stands, the reader moved over its digits and spaces.
-    const auto readNumber = [&](int32_t& value) {
-        value = 0;
-        ParseInt(text.data() + at, size - at, value);
-        while (at < size && IsDigitOrSpace(text[at]))
-            ++at;
-    };
-    while (at < size)
-    {
-        int32_t ring = 0;
-        int32_t partner = 0;
-        int32_t factor = 0;
-        readNumber(ring);
-        if (at >= size || text[at] != ';')
-            return false;
-        ++at;
-        readNumber(partner);
-        if (at >= size || text[at] != ';')
-            return false;
-        ++at;
-        factor = 0;
-        ParseInt(text.data() + at, size - at, factor);
-        // The entries are separated by a backslash and the character after it; a text that ends in a
-        // backslash ends there.
-        const size_t separator = text.find('\\', at);
-        at = separator == std::string::npos ? size : std::min(size, separator + 2);
-        const auto count = static_cast<int64_t>(rings);
-        if (ring < 1 || ring > count || partner < 1 || partner > count || ring == partner)
-            return false;
-        entries.push_back({ring, partner, static_cast<float>(factor)});
-    }
-    return true;
+    return ReadRingPartners(text, rings, true, entries);
 }
 
 float CInteractiveRingsContainer::Norm(float angle)
@@ -618,29 +579,17 @@ void CInteractiveRingsContainer::Reshuffle()
                      kMostReshuffledRings);
         return;
     }
+    std::vector<size_t> chosen;
     for (size_t size = 2; size < count; ++size)
     {
-        // Every set of that many rings, in lexicographic order.
-        std::vector<size_t> chosen(size);
-        for (size_t i = 0; i < size; ++i)
-            chosen[i] = i;
-        while (true)
+        if (FindFirstRingSet(count, size, chosen, [this](const std::vector<size_t>& set) {
+                return CoversEveryRingOnce(set);
+            }))
         {
-            if (CoversEveryRingOnce(chosen))
-            {
-                for (size_t ring : chosen)
-                    m_Plan.push_back({ring, RandomFraction() * 3.0f * kPi + kPi});
-                m_CurrentReshuffle = m_ReshuffleActionTime;
-                return;
-            }
-            size_t position = size;
-            while (position > 0 && chosen[position - 1] == count - size + position - 1)
-                --position;
-            if (position == 0)
-                break;
-            ++chosen[position - 1];
-            for (size_t i = position; i < size; ++i)
-                chosen[i] = chosen[i - 1] + 1;
+            for (size_t ring : chosen)
+                m_Plan.push_back({ring, RandomFraction() * 3.0f * kPi + kPi});
+            m_CurrentReshuffle = m_ReshuffleActionTime;
+            return;
         }
     }
 }

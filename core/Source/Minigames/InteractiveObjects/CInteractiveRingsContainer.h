@@ -17,6 +17,7 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/Minigames/Core/CBaseInteractiveObject.h"
+#include "core/Source/Minigames/Core/RingPartners.h"
 
 namespace Tovra
 {
@@ -36,19 +37,14 @@ public:
     static constexpr float kWobbleSeconds = 1.0f;
     static constexpr float kWobbleSwing = 0.0872665f;
     // Above this many rings a reshuffle would try too many sets.
-    static constexpr size_t kMostReshuffledRings = 16;
+    static constexpr size_t kMostReshuffledRings = Tovra::kMostReshuffledRings;
 
     struct SPartner
     {
         size_t m_Ring = 0;
         float m_Factor = 0.0f;
     };
-    struct SPartnerEntry
-    {
-        int32_t m_Ring = 0;
-        int32_t m_Partner = 0;
-        float m_Factor = 0.0f;
-    };
+    using SPartnerEntry = SRingPartnerLink;
     struct SRingRecord
     {
         std::weak_ptr<CMinigameObject> m_Ring;
