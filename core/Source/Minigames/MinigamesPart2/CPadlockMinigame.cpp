@@ -64,9 +64,9 @@ bool CPadlockPiece::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CPadlockPiece;
     type->AddField(CreateField("", "Piece number", &C::m_PieceNumber));
-    type->AddField(SetFieldFlags(CreateField("", "Texture - state 0", &C::m_Texture0), kFieldFileName)) |
+    type->AddField(CreateField("", "Texture - state 0", &C::m_Texture0)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
-    type->AddField(SetFieldFlags(CreateField("", "Texture - state 1", &C::m_Texture1), kFieldFileName)) |
+    type->AddField(CreateField("", "Texture - state 1", &C::m_Texture1)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("", "Initial state", &C::m_InitialState));
     type->AddField(SetFieldFlags(CreateField("", "Current state", &C::m_CurrentState), kFieldReadOnly));

@@ -39,11 +39,11 @@ bool CRotatingIcon::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CRotatingIcon;
     s_GoodTextureField.Set(
-        type->AddField(SetFieldFlags(CreateField("", "Good Texture", &C::m_GoodTexture), kFieldFileName)) |
+        type->AddField(CreateField("", "Good Texture", &C::m_GoodTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter) |
         FieldDescription("Name of the image file to be used as a texture when icon is on a correct position."));
     s_BadTextureField.Set(
-        type->AddField(SetFieldFlags(CreateField("", "Bad Texture", &C::m_BadTexture), kFieldFileName)) |
+        type->AddField(CreateField("", "Bad Texture", &C::m_BadTexture)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter) |
         FieldDescription("Name of the image file to be used as a texture when icon is not on a correct position."));
     return true;
@@ -170,7 +170,7 @@ void CRotateButton::FireClickEvents(int32_t kind, const vec2& /*position*/)
 bool CRotatingIconsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CRotatingIconsMinigame;
-    type->AddField(SetFieldFlags(CreateField("", "Rotate Sound", &C::m_RotateSound), kFieldFileName));
+    type->AddField(CreateField("", "Rotate Sound", &C::m_RotateSound)) | FieldFlags(kFieldFileName);
     return true;
 }
 

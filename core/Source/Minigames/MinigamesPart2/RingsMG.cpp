@@ -65,7 +65,7 @@ bool CRingsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     type->AddField(CreateField("", "Highlight fade time", &C::m_HighlightFadeTime));
     type->AddField(CreateField("", "Reshuffle action time", &C::m_ReshuffleActionTime));
     type->AddField(CreateField("", "Animate Reshufle", &C::m_AnimateReshuffle));
-    type->AddField(SetFieldFlags(CreateField("", "Sound on rotate", &C::m_SoundOnRotate), kFieldFileName)) |
+    type->AddField(CreateField("", "Sound on rotate", &C::m_SoundOnRotate)) | FieldFlags(kFieldFileName) |
         FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
     type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound));
     type->AddField(
