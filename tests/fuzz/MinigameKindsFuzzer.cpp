@@ -34,6 +34,7 @@
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
+#include "tests/fuzz/SquareStripsDropFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 
@@ -110,6 +111,12 @@ const SKind kKinds[] = {
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
     {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
+    // Saved records damaged from the bytes, and the board loaded again, after the launch.
+    {"magic square", Fuzz::MagicSquareSeed, Fuzz::kMagicSquareFields, "Board Layout", nullptr,
+     Fuzz::PlayMagicSquare},
+    {"match scrollable parts", Fuzz::MatchScrollablePartsSeed, Fuzz::kMatchScrollablePartsFields,
+     "Game description"},
+    {"ball drop", Fuzz::BallDropSeed, Fuzz::kBallDropFields, "Board description", nullptr, Fuzz::PlayBallDrop},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

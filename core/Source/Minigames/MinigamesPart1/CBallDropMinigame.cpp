@@ -123,7 +123,7 @@ void CBDBlocksRow::Shift(bool left)
     if (m_Blocks.empty())
         return;
     const float width = GetWidth() / static_cast<float>(m_Blocks.size());
-    m_PendingShift = left ? m_Shift - 1 : m_Shift + 1;
+    m_PendingShift = ClampToInt32(static_cast<int64_t>(m_Shift) + (left ? -1 : 1));
     FlyBallDropPiece(*this, left ? -width : width, 0.0f);
 }
 
@@ -303,6 +303,9 @@ bool CBDBall::IsOnBottomRow() const
 void CBDBall::OnLoad()
 {
     CPanel::OnLoad();
+    // A start that is no place would send the ball nowhere at a reset: it starts where it stands.
+    if (!std::isfinite(m_StartPosition.x) || !std::isfinite(m_StartPosition.y))
+        m_StartPosition = GetPosition();
     m_PendingRow = m_CurrentRow;
     m_PendingPosition = m_PositionInRow;
 }
