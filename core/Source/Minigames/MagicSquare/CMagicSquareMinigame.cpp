@@ -153,7 +153,7 @@ void CMagicSquareMGElement::GrabEnd(SGrabGestureEventInfo& gesture)
         return;
     }
     // A mouse grab is not put down beside the board: the tile stays in the hand.
-    if (gesture.device == GESTURE_DEVICE_MOUSE && (!minigame || !minigame->IsOverElementCell(*this)))
+    if (gesture.device == GESTURE_DEVICE_MOUSE && minigame && !minigame->IsOverElementCell(*this))
     {
         gesture.dropPending = true;
         return;
@@ -163,7 +163,7 @@ void CMagicSquareMGElement::GrabEnd(SGrabGestureEventInfo& gesture)
     EndHighlighter(false);
     const vec2 before = GetPositionAbsolute();
     SetPositionAbsolute(gesture.position);
-    if (gesture.grabKind == kGestureGrab && (!minigame || !minigame->IsOverElementCell(*this)))
+    if (gesture.grabKind == kGestureGrab && minigame && !minigame->IsOverElementCell(*this))
         SetPositionAbsolute(before);
     if (minigame)
         minigame->DropElement(*this, gesture.grabKind != kGestureGrab);
