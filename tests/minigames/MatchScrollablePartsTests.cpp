@@ -179,6 +179,22 @@ TEST(MatchScrollableParts, ADragWithinTheToleranceGlidesHomeThroughZeroAndFinish
     EXPECT_FALSE(game.m_Game->WasSkipped());
 }
 
+TEST(MatchScrollableParts, AGlideThatEndsWhileThePlayerIsAwayFinishesOnTheReturn)
+{
+    SScrollParts game;
+    auto part = game.Add(100, 5, 0);
+    game.Launch();
+    SScrollParts::Drag(part, {});
+    game.m_Game->PauseGame();
+    game.Frames(8);
+    EXPECT_FALSE(part->IsGliding());
+    EXPECT_FALSE(game.m_Game->IsFinished()) << "a paused game does not finish";
+    game.m_Game->LaunchGame();
+    game.Frames(1);
+    EXPECT_TRUE(game.m_Game->IsFinished()) << "the locked strips would never finish it again";
+    EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+}
+
 TEST(MatchScrollableParts, ARandomStartMovesEachPartAThousandOrMoreAndItsDrivenParts)
 {
     const auto start = [](uint32_t seed) {
