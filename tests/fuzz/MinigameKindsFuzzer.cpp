@@ -38,6 +38,7 @@
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
+#include "tests/fuzz/SquareStripsDropFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
@@ -135,6 +136,12 @@ const SKind kKinds[] = {
      Fuzz::PlayTurningPuzzle},
     {"rings", Fuzz::RingsSeed, Fuzz::kRingsFields, "Partners description", nullptr, Fuzz::PlayTurningPuzzle,
      Fuzz::ReadRingPartnerTexts},
+    // Saved records damaged from the bytes, and the board loaded again, after the launch.
+    {"magic square", Fuzz::MagicSquareSeed, Fuzz::kMagicSquareFields, "Board Layout", nullptr,
+     Fuzz::PlayMagicSquare},
+    {"match scrollable parts", Fuzz::MatchScrollablePartsSeed, Fuzz::kMatchScrollablePartsFields,
+     "Game description"},
+    {"ball drop", Fuzz::BallDropSeed, Fuzz::kBallDropFields, "Board description", nullptr, Fuzz::PlayBallDrop},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

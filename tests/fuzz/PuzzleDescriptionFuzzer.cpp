@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveRingsContainer.h"
-#include "core/Source/Minigames/InteractiveObjects/CInteractiveScrollableParts.h"
+#include "core/Source/Minigames/Core/ScrollLoop.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace Tovra;
@@ -38,11 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TV_FUZZ_CHECK(entry.m_Ring != entry.m_Partner, "no ring partners itself");
     }
 
-    for (const CInteractiveScrollablePartsContainer::SLinkEntry& link :
-         CInteractiveScrollablePartsContainer::ReadLinks(text, count))
+    for (const ScrollLoop::SLinkEntry& link : ScrollLoop::ReadLinks(text, count))
     {
         TV_FUZZ_CHECK(link.m_Source < count && link.m_Target < count, "a link joins strips that exist");
     }
-    CInteractiveScrollablePartsContainer::ReadNumber(text);
     return 0;
 }

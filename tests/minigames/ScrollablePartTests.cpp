@@ -90,19 +90,18 @@ bool SameLinks(const std::vector<SLinkEntry>& links, const std::vector<SLinkEntr
 
 TEST(ScrollableStrips, TheDescriptionLinksOnlyWholeLinesOfThreeNumbersInRange)
 {
-    using C = CInteractiveScrollablePartsContainer;
-    EXPECT_TRUE(SameLinks(C::ReadLinks("0;1;2\n1;2;-1", 3), {{0, 1, 2}, {1, 2, -1}}));
-    EXPECT_TRUE(SameLinks(C::ReadLinks("0;1;2\\n1;2;-1", 3), {{0, 1, 2}, {1, 2, -1}})) << "backslash and n";
-    EXPECT_TRUE(C::ReadLinks("0;1;1;", 3).empty()) << "four pieces";
-    EXPECT_TRUE(C::ReadLinks("0;1", 3).empty());
-    EXPECT_TRUE(C::ReadLinks("0;5;1", 3).empty()) << "strip 5 of 3";
-    EXPECT_TRUE(C::ReadLinks("-1;0;1", 3).empty()) << "-1 as an unsigned number";
-    EXPECT_TRUE(C::ReadLinks("", 3).empty());
-    EXPECT_TRUE(SameLinks(C::ReadLinks("\n 0x;2;+3\n\n", 3), {{0, 2, 3}})) << "atoi reads up to the first other";
-    EXPECT_EQ(C::ReadNumber("99999999999"), 2147483647) << "the int range holds";
-    EXPECT_EQ(C::ReadNumber("-99999999999"), -2147483647 - 1);
-    EXPECT_EQ(C::ReadNumber("  -7x"), -7);
-    EXPECT_EQ(C::ReadNumber("x7"), 0);
+    EXPECT_TRUE(SameLinks(ScrollLoop::ReadLinks("0;1;2\n1;2;-1", 3), {{0, 1, 2}, {1, 2, -1}}));
+    EXPECT_TRUE(SameLinks(ScrollLoop::ReadLinks("0;1;2\\n1;2;-1", 3), {{0, 1, 2}, {1, 2, -1}})) << "backslash and n";
+    EXPECT_TRUE(ScrollLoop::ReadLinks("0;1;1;", 3).empty()) << "four pieces";
+    EXPECT_TRUE(ScrollLoop::ReadLinks("0;1", 3).empty());
+    EXPECT_TRUE(ScrollLoop::ReadLinks("0;5;1", 3).empty()) << "strip 5 of 3";
+    EXPECT_TRUE(ScrollLoop::ReadLinks("-1;0;1", 3).empty()) << "-1 as an unsigned number";
+    EXPECT_TRUE(ScrollLoop::ReadLinks("", 3).empty());
+    EXPECT_TRUE(SameLinks(ScrollLoop::ReadLinks("\n 0x;2;+3\n\n", 3), {{0, 2, 3}})) << "atoi reads up to the first other";
+    EXPECT_TRUE(SameLinks(ScrollLoop::ReadLinks("0;1;99999999999\n1;0;-99999999999", 3),
+                          {{0, 1, 2147483647}, {1, 0, -2147483647 - 1}}))
+        << "the int range holds";
+    EXPECT_TRUE(SameLinks(ScrollLoop::ReadLinks("0;1;  -7x\n1;2;x7", 3), {{0, 1, -7}, {1, 2, 0}}));
 }
 
 TEST(ScrollableStrips, OffsetsStayInTheLoopAndRoundAwayFromZero)

@@ -1,23 +1,18 @@
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveScrollableParts.h"
 
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/Widgets/WidgetGeometry.h"
-#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 #include "platform/Source/Platform/Log.h"
-#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -30,30 +25,6 @@ namespace
 constexpr int32_t kRandomMoveBase = 1000;
 constexpr int32_t kRandomMoveSpan = 1000;
 
-int32_t SaturatedInt(int64_t value)
-{
-    if (value > std::numeric_limits<int32_t>::max())
-        return std::numeric_limits<int32_t>::max();
-    if (value < std::numeric_limits<int32_t>::min())
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
-// Truncated toward zero, stopping at the int range; no number gives 0.
-int32_t TruncatedInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    const double low = static_cast<double>(std::numeric_limits<int32_t>::min());
-    const double high = static_cast<double>(std::numeric_limits<int32_t>::max());
-    return static_cast<int32_t>(std::fmin(std::fmax(std::trunc(value), low), high));
-}
-
-// The remainder of truncating division, made 0 or more.
-int64_t Wrapped(int64_t value, int64_t period)
-{
-    return (value % period + period) % period;
-}
 } // namespace
 
 // ---- The strip -------------------------------------------------------------------------------------------
@@ -95,20 +66,14 @@ std::shared_ptr<CInteractiveScrollablePartsContainer> CInteractiveScrollablePart
 
 void CInteractiveScrollablePart::SetOffset(int64_t offset)
 {
-    m_CurrentOffset = m_TotalHeight > 0 ? static_cast<int32_t>(Wrapped(offset, m_TotalHeight)) : SaturatedInt(offset);
+    m_CurrentOffset = ScrollLoop::Wrap(offset, m_TotalHeight);
 }
 
 void CInteractiveScrollablePart::ScrollBy(float amount)
 {
     if (m_TotalHeight <= 0)
         return;
-    // Whole turns of the loop change nothing: the amount is reduced before it becomes a number of rows, so
-    // that no amount is too large for one.
-    const double reduced = std::fmod(static_cast<double>(amount), static_cast<double>(m_TotalHeight));
-    if (std::isnan(reduced))
-        return;
-    const int64_t rows = static_cast<int64_t>(reduced >= 0.0 ? std::ceil(reduced) : std::floor(reduced));
-    SetOffset(static_cast<int64_t>(m_CurrentOffset) + rows);
+    m_CurrentOffset = ScrollLoop::ScrolledBy(m_CurrentOffset, m_TotalHeight, amount);
     RefreshImages();
 }
 
@@ -120,18 +85,12 @@ void CInteractiveScrollablePart::AddToSolutionScroll(int32_t amount)
     const int64_t sum = static_cast<int64_t>(m_SolutionScroll) + amount;
     // A negative sum is lifted by whole periods past zero, so an exact multiple of the period lands on it.
     const int64_t wrapped = sum < 0 ? sum + (1 - sum / period) * period : sum % period;
-    m_SolutionScroll = SaturatedInt(wrapped);
+    m_SolutionScroll = ClampToInt32(wrapped);
 }
 
 int32_t CInteractiveScrollablePart::GetCircularDistance() const
 {
-    if (m_TotalHeight <= 0)
-        return 0;
-    const int64_t period = m_TotalHeight;
-    const int64_t difference = static_cast<int64_t>(m_TargetOffset % period) - m_CurrentOffset % period;
-    const int64_t nearest = std::min({std::llabs(difference), std::llabs(difference - period),
-                                      std::llabs(difference + period)});
-    return SaturatedInt(nearest);
+    return ScrollLoop::Distance(m_CurrentOffset, m_TargetOffset, m_TotalHeight);
 }
 
 void CInteractiveScrollablePart::MoveToTarget()
@@ -148,49 +107,9 @@ void CInteractiveScrollablePart::StartGlide()
     m_GlideStart = m_CurrentOffset;
 }
 
-void CInteractiveScrollablePart::SetSlotImage(std::shared_ptr<IGfxObject2D>& slot, const std::string& name)
-{
-    if (name.empty())
-    {
-        if (slot)
-            RemoveGfx(slot);
-        slot.reset();
-        return;
-    }
-    if (!slot)
-    {
-        slot = AddImage2D();
-        if (!slot)
-            return;
-        slot->SetBlendMode(GetBlendMode());
-        slot->SetColor(GetColorAbsolute());
-        if (IGfxImage2D* image = slot->AsImage2D())
-            image->SetSize(GetWidth(), GetHeight());
-        slot->SetRenderOrder(static_cast<uint32_t>(GetRenderOrder() + 1));
-        slot->SetVisible(IsVisible());
-    }
-    if (IGfxImage2D* image = slot->AsImage2D())
-        image->SetTexture(name);
-}
-
 void CInteractiveScrollablePart::RefreshImages()
 {
-    if (m_TotalHeight <= 0)
-        return;
-    if (std::shared_ptr<IGfxObject2D> own = GetImage())
-        own->SetVisible(false);
-    IGfxImage2D* upper = m_UpperImage ? m_UpperImage->AsImage2D() : nullptr;
-    IGfxImage2D* lower = m_LowerImage ? m_LowerImage->AsImage2D() : nullptr;
-    if (upper == nullptr || lower == nullptr)
-        return;
-    const float width = GetWidth();
-    const float height = GetHeight();
-    const float a = static_cast<float>(m_CurrentOffset) / static_cast<float>(m_TotalHeight);
-    upper->SetSize(width, height * (1.0f - a));
-    upper->SetTextureCorners(vec2{0.0f, a}, vec2{1.0f, a}, vec2{0.0f, 1.0f}, vec2{1.0f, 1.0f});
-    lower->SetTransform(MatrixSetTranslation(vec3{0.0f, height * (1.0f - a), 0.0f}));
-    lower->SetSize(width, height * a);
-    lower->SetTextureCorners(vec2{0.0f, 0.0f}, vec2{1.0f, 0.0f}, vec2{0.0f, a}, vec2{1.0f, a});
+    m_Images.Layout(*this, m_CurrentOffset, m_TotalHeight);
 }
 
 void CInteractiveScrollablePart::OnLoad()
@@ -199,8 +118,7 @@ void CInteractiveScrollablePart::OnLoad()
     // A saved offset from another period, or damaged, comes back into the loop.
     if (m_TotalHeight > 0)
         SetOffset(m_CurrentOffset);
-    SetSlotImage(m_UpperImage, GetTextureName());
-    SetSlotImage(m_LowerImage, GetTextureName());
+    m_Images.SetTexture(*this, GetTextureName());
     RefreshImages();
 }
 
@@ -230,15 +148,7 @@ void CInteractiveScrollablePart::Update(float frameTime)
             container->CheckSolved();
         return;
     }
-    const int64_t start = m_GlideStart;
-    const int64_t period = m_TotalHeight;
-    int64_t destination = m_TargetOffset;
-    if (std::llabs(m_TargetOffset + period - start) < std::llabs(destination - start))
-        destination = m_TargetOffset + period;
-    if (std::llabs(m_TargetOffset - period - start) < std::llabs(destination - start))
-        destination = m_TargetOffset - period;
-    const int64_t next =
-        start + TruncatedInt(static_cast<double>(destination - start) * (m_GlideTime / kGlideSeconds));
+    const int64_t next = ScrollLoop::GlidePoint(m_GlideStart, m_TargetOffset, m_TotalHeight, m_GlideTime);
     ScrollBy(static_cast<float>(next - m_CurrentOffset));
 }
 
@@ -266,7 +176,7 @@ void CInteractiveScrollablePart::DragUpdate(SDragGestureEventInfo& gesture)
     if (dy != 0.0f)
         container->NoteScrolling();
     ScrollBy(-dy);
-    AddToSolutionScroll(TruncatedInt(dy));
+    AddToSolutionScroll(SaturatedInt32(dy));
     container->PropagateScroll(*this, -dy);
 }
 
@@ -284,8 +194,7 @@ void CInteractiveScrollablePart::GetExpectedGestures(std::set<int32_t>& gestures
 
 void CInteractiveScrollablePart::Destroy()
 {
-    SetSlotImage(m_UpperImage, std::string());
-    SetSlotImage(m_LowerImage, std::string());
+    m_Images.SetTexture(*this, std::string());
     CMinigameObject::Destroy();
 }
 
@@ -308,51 +217,6 @@ bool CInteractiveScrollablePartsContainer::RegisterMembers(const std::shared_ptr
     return true;
 }
 
-int32_t CInteractiveScrollablePartsContainer::ReadNumber(const std::string& text)
-{
-    size_t at = 0;
-    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0)
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-    {
-        negative = text[at] == '-';
-        ++at;
-    }
-    // Far enough past the int range to stop at either end.
-    constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
-    int64_t value = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) != 0)
-    {
-        value = std::min<int64_t>(value * 10 + (text[at] - '0'), kLimit);
-        ++at;
-    }
-    return SaturatedInt(negative ? -value : value);
-}
-
-std::vector<CInteractiveScrollablePartsContainer::SLinkEntry>
-CInteractiveScrollablePartsContainer::ReadLinks(const std::string& description, size_t strips)
-{
-    std::vector<SLinkEntry> links;
-    std::string text = description;
-    UnescapeString(text);
-    std::vector<std::string> lines;
-    SplitString(text, lines, "\n", false, false);
-    for (const std::string& line : lines)
-    {
-        std::vector<std::string> pieces;
-        SplitString(line, pieces, ";", false, false);
-        if (pieces.size() != 3)
-            continue;
-        const auto source = static_cast<uint32_t>(ReadNumber(pieces[0]));
-        const auto target = static_cast<uint32_t>(ReadNumber(pieces[1]));
-        if (source >= strips || target >= strips)
-            continue;
-        links.push_back({source, target, ReadNumber(pieces[2])});
-    }
-    return links;
-}
-
 void CInteractiveScrollablePartsContainer::InitializePuzzle()
 {
     m_Parts.clear();
@@ -363,7 +227,7 @@ void CInteractiveScrollablePartsContainer::InitializePuzzle()
             m_Parts.push_back(part);
     }
     m_Links.clear();
-    for (const SLinkEntry& entry : ReadLinks(m_GameDescription, m_Parts.size()))
+    for (const SLinkEntry& entry : ScrollLoop::ReadLinks(m_GameDescription, m_Parts.size()))
         m_Links.push_back({m_Parts[entry.m_Source], m_Parts[entry.m_Target], entry.m_Factor});
     if (m_LoadedFromSave)
         return;
@@ -381,7 +245,7 @@ void CInteractiveScrollablePartsContainer::InitializePuzzle()
         else if (const int32_t move = part->GetStartScroll(); move != 0)
         {
             part->ScrollBy(static_cast<float>(move));
-            part->AddToSolutionScroll(SaturatedInt(-static_cast<int64_t>(move)));
+            part->AddToSolutionScroll(ClampToInt32(-static_cast<int64_t>(move)));
             PropagateScroll(*part, static_cast<float>(move));
         }
     }

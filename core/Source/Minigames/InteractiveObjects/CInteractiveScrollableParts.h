@@ -5,9 +5,7 @@
 // the links) and is solved when every strip is within the tolerance of offset 0: the strips then glide home
 // in 0.3 s and the container finishes.
 //
-// "Game description": lines "source;target;factor" (strip indices from 0, in the container's search order;
-// a backslash and n also ends a line). A line with other than three pieces, or an index out of range, is
-// passed over.
+// "Game description" is read, and the offsets wrap and glide, as every strip's do (Core/ScrollLoop.h).
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +15,7 @@
 
 #include "core/Source/Minigames/Core/CBaseInteractiveObject.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/Minigames/Core/ScrollLoop.h"
 
 namespace Tovra
 {
@@ -28,8 +27,7 @@ class CInteractiveScrollablePart : public CMinigameObject
     TV_RTTI_CLASS(CInteractiveScrollablePart, CMinigameObject)
 
 public:
-    // How long the glide home lasts.
-    static constexpr float kGlideSeconds = 0.3f;
+    static constexpr float kGlideSeconds = ScrollLoop::kGlideSeconds;
 
     int32_t GetTotalHeight() const { return m_TotalHeight; }
     void SetTotalHeight(int32_t height) { m_TotalHeight = height; }
@@ -52,8 +50,8 @@ public:
     // Lays the two images out for the offset.
     void RefreshImages();
     std::shared_ptr<CInteractiveScrollablePartsContainer> GetContainer();
-    const std::shared_ptr<IGfxObject2D>& GetUpperImage() const { return m_UpperImage; }
-    const std::shared_ptr<IGfxObject2D>& GetLowerImage() const { return m_LowerImage; }
+    const std::shared_ptr<IGfxObject2D>& GetUpperImage() const { return m_Images.GetUpper(); }
+    const std::shared_ptr<IGfxObject2D>& GetLowerImage() const { return m_Images.GetLower(); }
 
     void Update(float frameTime) override;
     void Destroy() override;
@@ -67,8 +65,6 @@ public:
     void GetExpectedGestures(std::set<int32_t>& gestures) override;
 
 private:
-    // Fills the slot with an image of the texture, gives it the texture, or (the empty name) empties it.
-    void SetSlotImage(std::shared_ptr<IGfxObject2D>& slot, const std::string& name);
     // The offset set directly, kept in [0, T).
     void SetOffset(int64_t offset);
 
@@ -83,8 +79,7 @@ private:
 
     int32_t m_TargetOffset = 0;
     bool m_SkipNextUpdate = false;
-    std::shared_ptr<IGfxObject2D> m_UpperImage;
-    std::shared_ptr<IGfxObject2D> m_LowerImage;
+    ScrollLoop::CLoopImages m_Images;
     std::weak_ptr<CInteractiveScrollablePartsContainer> m_Container;
 };
 
@@ -99,19 +94,7 @@ public:
         std::weak_ptr<CInteractiveScrollablePart> m_Target;
         int32_t m_Factor = 0;
     };
-    // One link read from a line of the description: the indices and the factor.
-    struct SLinkEntry
-    {
-        uint32_t m_Source = 0;
-        uint32_t m_Target = 0;
-        int32_t m_Factor = 0;
-    };
-
-    // The links the description gives for that many strips, in order.
-    static std::vector<SLinkEntry> ReadLinks(const std::string& description, size_t strips);
-    // The description's numbers: leading white space, an optional sign, the digits; none give 0, and the
-    // value stops at the int range.
-    static int32_t ReadNumber(const std::string& text);
+    using SLinkEntry = ScrollLoop::SLinkEntry;
 
     // Scrolls the strips the source is linked to, by the amount times each factor; one level only.
     void PropagateScroll(const CInteractiveScrollablePart& source, float amount);

@@ -514,7 +514,8 @@ void CSwapElements::Shuffle()
 {
     for (;;)
     {
-        for (int32_t pass = 0; pass < m_RandomizeIterations; ++pass)
+        const int32_t passes = std::min(m_RandomizeIterations, kMaxRandomizeIterations);
+        for (int32_t pass = 0; pass < passes; ++pass)
         {
             const int32_t n = GetElementCount();
             const int32_t d = NiloRand() % n;

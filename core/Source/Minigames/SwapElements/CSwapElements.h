@@ -134,6 +134,8 @@ class CSwapElements : public CBaseMinigame
 
 public:
     static constexpr uint32_t kMaxReshuffles = 15;
+    // A deal of more random swaps than this (a damaged "Randomize Iterations") takes too long to wait for.
+    static constexpr int32_t kMaxRandomizeIterations = 10000;
     // Larger counts are content errors: the ring would need more slices than anyone can pick.
     static constexpr int32_t kMaxElements = 1024;
 
