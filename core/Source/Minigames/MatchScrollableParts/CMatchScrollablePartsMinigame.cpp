@@ -26,7 +26,7 @@ bool CScrollablePart::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
         FieldDescription("Total image height in pixels");
     type->AddField(CreateField("", "Start offset", &C::m_Offset)) | FieldDescription("Start offset in pixels");
     type->AddField(CreateField("", "End offset", &C::m_EndOffset)) | FieldDescription("End offset in pixels");
-    type->AddField(SetFieldFlags(CreateField("", "Highlight Texture", &C::m_HighlightTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Highlight Texture", &C::m_HighlightTexture)) | FieldFlags(kFieldFileName) |
         FieldDescription("Highlight texture used during drag. Only used if 'Use Highlight' option is checkeg in "
                          "minigame object.") |
         FieldFileFilter("PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image "
@@ -186,7 +186,7 @@ bool CMatchScrollablePartsMinigame::RegisterMembers(const std::shared_ptr<CClass
         FieldDescription("Tolerance of scroll offsets in pixels");
     type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound)) |
         FieldDescription("Defines how long the player must scroll the part before scroll sound will be played");
-    type->AddField(SetFieldFlags(CreateField("", "Scroll sound", &C::m_ScrollSound), kFieldFileName)) |
+    type->AddField(CreateField("", "Scroll sound", &C::m_ScrollSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
     type->AddField(CreateField("", "Randomize start offset", &C::m_RandomizeStartOffset)) |
         FieldDescription("Random moves will be made at start if this option is selected");

@@ -54,10 +54,10 @@ void HaltBallDropFlight(CHierarchyObject2D& piece)
 bool CBDBlocksRow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CBDBlocksRow;
-    type->AddField(SetFieldFlags(CreateField("", "Block Texture", &C::m_BlockTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Block Texture", &C::m_BlockTexture)) | FieldFlags(kFieldFileName) |
         FieldDescription("Name of the image file to be used as a texture for blocks in row.") |
         FieldFileFilter(kBallDropImageFilter);
-    type->AddField(SetFieldFlags(CreateField("", "Edge Block Texture", &C::m_EdgeBlockTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Edge Block Texture", &C::m_EdgeBlockTexture)) | FieldFlags(kFieldFileName) |
         FieldDescription("Name of the image file to be used as a texture for blocks in the edge in row.") |
         FieldFileFilter(kBallDropImageFilter);
     type->AddField(SetFieldFlags(CreateVectorField("", "Blocks In Row", &C::m_Blocks), kFieldReadOnly));
@@ -375,16 +375,16 @@ bool CBallDropMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
         type->AddField(CreateField("", "Board description", &C::m_BoardDescription)) |
         FieldDescription("Description of the board. Your board will be generated automatically after changing "
                          "this field.\nLegend:\n# - wall\n@ - ball\n_ - empty field"));
-    type->AddField(SetFieldFlags(CreateField("", "Block Texture", &C::m_BlockTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Block Texture", &C::m_BlockTexture)) | FieldFlags(kFieldFileName) |
         FieldDescription("Name of the image file to be used as a texture for blocks in row.") |
         FieldFileFilter(kBallDropImageFilter);
-    type->AddField(SetFieldFlags(CreateField("", "Edge Block Texture", &C::m_EdgeBlockTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Edge Block Texture", &C::m_EdgeBlockTexture)) | FieldFlags(kFieldFileName) |
         FieldDescription("Name of the image file to be used as a texture for blocks in the edge in row.") |
         FieldFileFilter(kBallDropImageFilter);
-    type->AddField(SetFieldFlags(CreateField("", "Ball Texture", &C::m_BallTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Ball Texture", &C::m_BallTexture)) | FieldFlags(kFieldFileName) |
         FieldDescription("Name of the image file to be used as a texture for balls.") |
         FieldFileFilter(kBallDropImageFilter);
-    type->AddField(SetFieldFlags(CreateField("", "Button Texture", &C::m_ButtonTexture), kFieldFileName)) |
+    type->AddField(CreateField("", "Button Texture", &C::m_ButtonTexture)) | FieldFlags(kFieldFileName) |
         FieldDescription("Name of the image file to be used as a texture for buttons.") |
         FieldFileFilter(kBallDropImageFilter);
     type->AddField(CreateField("", "Max Row Shift", &C::m_MaxRowShift)) |
