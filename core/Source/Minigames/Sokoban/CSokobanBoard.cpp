@@ -104,6 +104,9 @@ void CSokobanBoard::Reset()
 
 void CSokobanBoard::Lock()
 {
+    // A locked board shows the pieces where the player left them: a walk under way stops on its cell, so
+    // that it cannot go on to solve a board that was skipped.
+    HaltMove();
     m_Finished = true;
     RecomputeSolved();
     CommitSolveState();
@@ -799,6 +802,33 @@ void CSokobanBoard::StartMove()
     m_Player->NotifyMoveBegin();
 }
 
+void CSokobanBoard::HaltMove()
+{
+    if (!m_Moving)
+        return;
+    if (m_Player)
+        MoveObjectToCell(m_Player, CellOf(*m_Player), true);
+    if (m_Pushed)
+        MoveObjectToCell(m_Pushed, CellOf(*m_Pushed), true);
+    m_Path.clear();
+    EndPush();
+    m_Moving = false;
+    m_Turning = false;
+    m_Escaping = false;
+    if (m_Player)
+        m_Player->NotifyMoveEnd();
+}
+
+void CSokobanBoard::BeginPushOf(const std::shared_ptr<CSokobanObject>& occupant)
+{
+    if (m_Pushed || !occupant || !occupant->IsMovable() || occupant == m_Player)
+        return;
+    m_Pushed = occupant;
+    m_Pushed->NotifyPushBegin();
+    if (m_Player)
+        m_Player->NotifyPushBegin();
+}
+
 void CSokobanBoard::EndPush()
 {
     if (!m_Pushed)
@@ -881,19 +911,19 @@ void CSokobanBoard::UpdateMove(float frameTime)
             ++m_Segment;
             if (m_Segment + 1 == m_Path.size())
             {
+                // The walk ends on its last cell, however far into the step the frame's last point fell.
+                // A frame long enough to cross the whole step still pushes what stands there.
+                const std::shared_ptr<CSokobanCell> last = m_Path.back();
+                m_Motion = last->GetCoords() - m_Path[m_Segment - 1]->GetCoords();
+                BeginPushOf(last->GetObject());
+                MoveObjectToCell(m_Player, last, false);
                 FinishMove();
                 return;
             }
             r = total - 1.0f;
             m_Progress = 0.0f;
             const std::shared_ptr<CSokobanCell> reached = m_Path[m_Segment];
-            const std::shared_ptr<CSokobanObject>& occupant = reached->GetObject();
-            if (!m_Pushed && occupant && occupant->IsMovable() && occupant != m_Player)
-            {
-                m_Pushed = occupant;
-                m_Pushed->NotifyPushBegin();
-                m_Player->NotifyPushBegin();
-            }
+            BeginPushOf(reached->GetObject());
             m_Motion = reached->GetCoords() - m_Path[m_Segment - 1]->GetCoords();
             vec2 point;
             vec2 tangent;
@@ -924,13 +954,7 @@ void CSokobanBoard::UpdateMove(float frameTime)
         m_Progress = total;
         const std::shared_ptr<CSokobanCell> next = m_Path[m_Segment + 1];
         m_Motion = next->GetCoords() - current->GetCoords();
-        const std::shared_ptr<CSokobanObject>& occupant = next->GetObject();
-        if (!m_Pushed && occupant && occupant->IsMovable() && occupant != m_Player)
-        {
-            m_Pushed = occupant;
-            m_Pushed->NotifyPushBegin();
-            m_Player->NotifyPushBegin();
-        }
+        BeginPushOf(next->GetObject());
         vec2 point;
         vec2 tangent;
         GetPathPoint(m_Segment, m_Progress, point, tangent);

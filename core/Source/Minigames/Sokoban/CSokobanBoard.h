@@ -144,7 +144,11 @@ private:
     // gives every cell back its occupant.
     bool StaysThreatenedAfterPush(const std::shared_ptr<CSokobanCell>& cell,
                                   const std::shared_ptr<CSokobanCell>& beyond);
+    // A push of the occupant begins unless one runs, or it is no movable piece other than the figure.
+    void BeginPushOf(const std::shared_ptr<CSokobanObject>& occupant);
     void EndPush();
+    // The walk stopped where it stands, without its solution test.
+    void HaltMove();
 
     std::string m_BoardLayout;
     float m_WalkSpeed = 10.0f;

@@ -63,6 +63,11 @@ bool CSokobanTrap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 CSokobanTrap::CSokobanTrap() : m_TrapLayout(kDefaultTrapLayout) {}
 
+void CSokobanTrap::SetAttackEffect(const std::shared_ptr<CParticleEffect2D>& effect)
+{
+    m_AttackEffect.Set(effect);
+}
+
 bool CSokobanTrap::ParseInfluence(const std::string& layout, Shape& influence) const
 {
     std::vector<std::string> lines;

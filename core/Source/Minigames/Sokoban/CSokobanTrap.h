@@ -50,6 +50,7 @@ public:
     bool IsArmed() const { return m_Armed; }
     const std::shared_ptr<CSokobanCell>& GetArmedCell() const { return m_ArmedCell; }
     float GetAttackSpeed() const { return m_AttackSpeed; }
+    void SetAttackEffect(const std::shared_ptr<CParticleEffect2D>& effect);
     int32_t GetFlightsUnderWay() const { return m_Flights; }
 
     void OnAttactEffectFlightEnd(const SEventCallInfo& info);
