@@ -34,6 +34,7 @@
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
+#include "tests/fuzz/SokobanFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 
@@ -110,6 +111,10 @@ const SKind kKinds[] = {
     {"shooting range", Fuzz::ShootingRangeSeed, Fuzz::kShootingRangeFields, nullptr, nullptr,
      Fuzz::PlayShootingRange},
     {"letters", Fuzz::LettersSeed, Fuzz::kLettersFields, nullptr},
+    // The board's cells are made at its first frame, after the exercise lists the widgets: the row taps and
+    // drags over the board itself, and reads the three layouts from the bytes on their own.
+    {"sokoban", Fuzz::SokobanSeed, Fuzz::kSokobanFields, "Board Layout", nullptr, Fuzz::PlaySokoban,
+     Fuzz::ReadSokobanTexts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -157,7 +157,7 @@ TEST(Sokoban, TheDefaultLayoutGivesItsGridFinalCellAndGoal)
     h->Update(0.0f);
     EXPECT_EQ(board->GetRows(), 8);
     EXPECT_EQ(board->GetColumns(), 7);
-    EXPECT_EQ(board->GetCells().size(), 56u);
+    EXPECT_EQ(board->GetCellCount(), 56u);
     ASSERT_TRUE(board->FindCell({3, 0}));
     EXPECT_TRUE(board->FindCell({3, 0})->IsFinal());
     EXPECT_TRUE(board->FindCell({3, 0})->IsFloor());
@@ -179,13 +179,13 @@ TEST(Sokoban, LayoutReadingRulesAndTheirErrors)
     game.Build();
     const std::shared_ptr<CSokobanCell> goal = game.m_Board->FindCell({2, 0});
     ASSERT_TRUE(goal && goal->IsBlockTarget());
-    const size_t cells = game.m_Board->GetCells().size();
+    const size_t cells = game.m_Board->GetCellCount();
 
     // Only comments and blanks: no grid, and the cells stay.
     EditFieldText(*game.m_Board, "Board Layout", "; nothing\\n\\n   \t\r\\n;");
     EXPECT_EQ(game.m_Board->GetRows(), 0);
     EXPECT_EQ(game.m_Board->GetColumns(), 0);
-    EXPECT_EQ(game.m_Board->GetCells().size(), cells);
+    EXPECT_EQ(game.m_Board->GetCellCount(), cells);
 
     // A '.' read again as ' ' keeps the goal on the kept cell.
     EditFieldText(*game.m_Board, "Board Layout", Room({"     ", "     "}));
@@ -216,7 +216,7 @@ TEST(Sokoban, LayoutReadingRulesAndTheirErrors)
         EXPECT_EQ(log.CountLine("Failed to parse sokoban board " + game.m_Board->GetPath() + ". Board is too large."),
                   1);
         EXPECT_EQ(game.m_Board->GetRows(), 2);
-        EXPECT_EQ(game.m_Board->GetCells().size(), 5u) << "a kept cell of a bad character went";
+        EXPECT_EQ(game.m_Board->GetCellCount(), 5u) << "a kept cell of a bad character went";
     }
 }
 
@@ -696,7 +696,7 @@ TEST(Sokoban, ASavedGameReusesItsCellsAndPlaysOnFromTheStart)
     ASSERT_TRUE(board && minigame && player);
     world->Hear(minigame, {"OnFinished"});
     (*world)->Update(0.0f);
-    EXPECT_EQ(board->GetCells().size(), 5u) << "the saved cells are the board's, none made again";
+    EXPECT_EQ(board->GetCellCount(), 5u) << "the saved cells are the board's, none made again";
     EXPECT_EQ(player->GetCoords(), (SCoords{0, 0})) << "a loaded board starts from the initial cells";
     minigame->LaunchGame();
     board->TapAt(SSokoban::Centre({1, 0}));

@@ -274,6 +274,8 @@ void CSokobanBoard::PlaceObjects()
     const vec2 pivot{m_CellWidth / 2.0f, m_CellHeight / 2.0f};
     for (const std::shared_ptr<CSokobanObject>& object : m_Objects)
     {
+        if (!object)
+            continue;
         object->SetWidth(m_CellWidth);
         object->SetHeight(m_CellHeight);
         object->SetPivot(pivot);
@@ -358,9 +360,11 @@ const std::shared_ptr<CSokobanCell>& CSokobanBoard::GetCellAtPoint(const vec2& p
 
 void CSokobanBoard::NotifyBlockAdded(const std::shared_ptr<CSokobanObject>& object)
 {
-    if (!object)
+    if (!object || object->m_BoardSlot != SIZE_MAX)
         return;
+    object->m_BoardSlot = m_Objects.size();
     m_Objects.push_back(object);
+    ++m_LiveObjects;
     switch (object->GetType())
     {
     case kSokobanBlock:
@@ -370,7 +374,9 @@ void CSokobanBoard::NotifyBlockAdded(const std::shared_ptr<CSokobanObject>& obje
         m_Traps.push_back(std::static_pointer_cast<CSokobanTrap>(object));
         break;
     case kSokobanCell:
+        object->m_BoardCellSlot = m_Cells.size();
         m_Cells.push_back(std::static_pointer_cast<CSokobanCell>(object));
+        ++m_LiveCells;
         MarkCellIndexDirty();
         break;
     case kSokobanPlayer:
@@ -388,18 +394,36 @@ void CSokobanBoard::NotifyBlockAdded(const std::shared_ptr<CSokobanObject>& obje
 
 void CSokobanBoard::NotifyBlockRemoved(const std::shared_ptr<CSokobanObject>& object)
 {
-    if (!object)
+    if (!object || object->m_BoardSlot >= m_Objects.size() || m_Objects[object->m_BoardSlot] != object)
         return;
     RemoveObjectFromBoard(object);
     const CSokobanObject* raw = object.get();
-    std::erase_if(m_Blocks, [raw](const std::shared_ptr<CSokobanObject>& entry) { return entry.get() == raw; });
-    std::erase_if(m_Traps, [raw](const std::shared_ptr<CSokobanTrap>& entry) { return entry.get() == raw; });
-    const size_t cells = m_Cells.size();
-    std::erase_if(m_Cells, [raw](const std::weak_ptr<CSokobanCell>& entry)
-                  { return entry.expired() || entry.lock().get() == raw; });
-    if (cells != m_Cells.size())
+    m_Objects[object->m_BoardSlot].reset();
+    object->m_BoardSlot = SIZE_MAX;
+    --m_LiveObjects;
+    bool cell = false;
+    switch (object->GetType())
+    {
+    case kSokobanBlock:
+        std::erase_if(m_Blocks, [raw](const std::shared_ptr<CSokobanObject>& entry) { return entry.get() == raw; });
+        break;
+    case kSokobanTrap:
+        std::erase_if(m_Traps, [raw](const std::shared_ptr<CSokobanTrap>& entry) { return entry.get() == raw; });
+        break;
+    case kSokobanCell:
+        if (object->m_BoardCellSlot < m_Cells.size())
+        {
+            m_Cells[object->m_BoardCellSlot].reset();
+            --m_LiveCells;
+        }
+        object->m_BoardCellSlot = SIZE_MAX;
+        static_cast<CSokobanCell*>(object.get())->SetObject(nullptr);
         MarkCellIndexDirty();
-    std::erase_if(m_Objects, [raw](const std::shared_ptr<CSokobanObject>& entry) { return entry.get() == raw; });
+        cell = true;
+        break;
+    default:
+        break;
+    }
     if (m_Player.get() == raw)
     {
         FinishMove();
@@ -407,7 +431,37 @@ void CSokobanBoard::NotifyBlockRemoved(const std::shared_ptr<CSokobanObject>& ob
     }
     if (m_Pushed.get() == raw)
         m_Pushed.reset();
-    ResetBoard();
+    CompactRegisters();
+    if (cell)
+        m_ResetRequested = true;
+    else
+        ResetBoard();
+}
+
+void CSokobanBoard::CompactRegisters()
+{
+    if ((m_Objects.size() - m_LiveObjects) * 2 > m_Objects.size())
+    {
+        std::erase_if(m_Objects, [](const std::shared_ptr<CSokobanObject>& entry) { return !entry; });
+        for (size_t i = 0; i < m_Objects.size(); ++i)
+            m_Objects[i]->m_BoardSlot = i;
+    }
+    if ((m_Cells.size() - m_LiveCells) * 2 > m_Cells.size())
+    {
+        std::vector<std::weak_ptr<CSokobanCell>> kept;
+        kept.reserve(m_Cells.size());
+        for (const std::weak_ptr<CSokobanCell>& entry : m_Cells)
+        {
+            if (std::shared_ptr<CSokobanCell> each = entry.lock(); each && each->m_BoardCellSlot != SIZE_MAX)
+            {
+                each->m_BoardCellSlot = kept.size();
+                kept.push_back(entry);
+            }
+        }
+        m_Cells = std::move(kept);
+        m_LiveCells = m_Cells.size();
+        MarkCellIndexDirty();
+    }
 }
 
 void CSokobanBoard::SetObjectOnBoard(const std::shared_ptr<CSokobanObject>& object)
@@ -452,8 +506,11 @@ void CSokobanBoard::ResetBoard()
         }
     }
     MarkCellIndexDirty();
+    m_ResetRequested = false;
     for (const std::shared_ptr<CSokobanObject>& object : m_Objects)
     {
+        if (!object)
+            continue;
         object->SetCoords(object->GetInitialCoords());
         object->SetStoredPosition(CellCenter(object->GetCoords()));
         object->ApplyStoredTransform();
@@ -515,7 +572,7 @@ bool CSokobanBoard::IsSolved() const
 
 void CSokobanBoard::RecomputeSolved()
 {
-    if (!m_Solved && !m_Objects.empty() && !m_Cells.empty())
+    if (!m_Solved && m_LiveObjects > 0 && m_LiveCells > 0)
         m_Solved = IsSolved();
 }
 
@@ -1119,6 +1176,8 @@ void CSokobanBoard::Update(float frameTime)
         UpdateLayout();
         ResetBoard();
     }
+    if (m_ResetRequested)
+        ResetBoard();
     CGameObject::Update(frameTime);
     UpdateMove(frameTime);
 }
@@ -1130,7 +1189,17 @@ void CSokobanBoard::Destroy()
         if (std::shared_ptr<CSokobanCell> cell = entry.lock())
             cell->SetObject(nullptr);
     }
+    for (const std::shared_ptr<CSokobanObject>& object : m_Objects)
+    {
+        if (object)
+        {
+            object->m_BoardSlot = SIZE_MAX;
+            object->m_BoardCellSlot = SIZE_MAX;
+        }
+    }
     m_Cells.clear();
+    m_LiveCells = 0;
+    m_LiveObjects = 0;
     m_Traps.clear();
     m_Blocks.clear();
     m_Player.reset();

@@ -70,7 +70,10 @@ public:
     void RemoveObjectFromBoard(const std::shared_ptr<CSokobanObject>& object);
     // Every piece back on its initial cell, the walk ended; nothing while a parse runs or waits.
     void ResetBoard();
+    // The registers in registration order; a removed entry stays empty until the list is compacted.
     const std::vector<std::shared_ptr<CSokobanObject>>& GetObjects() const { return m_Objects; }
+    size_t GetObjectCount() const { return m_LiveObjects; }
+    size_t GetCellCount() const { return m_LiveCells; }
     const std::vector<std::shared_ptr<CSokobanObject>>& GetBlocks() const { return m_Blocks; }
     const std::vector<std::shared_ptr<CSokobanTrap>>& GetTraps() const { return m_Traps; }
     const std::vector<std::weak_ptr<CSokobanCell>>& GetCells() const { return m_Cells; }
@@ -147,6 +150,8 @@ private:
     // A push of the occupant begins unless one runs, or it is no movable piece other than the figure.
     void BeginPushOf(const std::shared_ptr<CSokobanObject>& occupant);
     void EndPush();
+    // Removed entries out of the registers once they are half holes, the slots renumbered.
+    void CompactRegisters();
     // The walk stopped where it stands, without its solution test.
     void HaltMove();
 
@@ -165,6 +170,11 @@ private:
     std::vector<std::shared_ptr<CSokobanObject>> m_Blocks;
     std::vector<std::shared_ptr<CSokobanTrap>> m_Traps;
     std::shared_ptr<CSokobanPlayer> m_Player;
+    size_t m_LiveObjects = 0;
+    size_t m_LiveCells = 0;
+    // A removed cell moves no piece: the reset it asks for waits for the next frame, so that a board
+    // losing many cells at once (a new layout, the end of its scene) does not reset once for each.
+    bool m_ResetRequested = false;
 
     // Grid position to the first registered cell there, and that cell's registration rank (the path search's
     // tie order); rebuilt on the first look-up after the cells changed.

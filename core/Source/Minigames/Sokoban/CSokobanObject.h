@@ -5,6 +5,7 @@
 // layout, a starting cell and an activation state; it registers with the nearest board above it whenever it
 // is made, loaded or moved in the tree, and the board puts it on its cell and records which cells it holds.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -92,6 +93,10 @@ public:
     bool IsBlocker() const { return m_Blocker; }
     bool ShowsWhileActivating() const { return m_ShowWhileActivating; }
     bool HidesWhileDeactivating() const { return m_HideWhileDeactivating; }
+
+    // Where the board keeps the object in its registers (for a removal without a search).
+    size_t m_BoardSlot = SIZE_MAX;
+    size_t m_BoardCellSlot = SIZE_MAX;
 
     // Some interactive trap of the board covers the object's cell.
     bool IsInTrapRange() const;
