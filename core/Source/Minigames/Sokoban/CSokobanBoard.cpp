@@ -766,6 +766,16 @@ bool CSokobanBoard::StaysThreatenedAfterPush(const std::shared_ptr<CSokobanCell>
     return threatened;
 }
 
+bool CSokobanBoard::IsThreatened(const SSokobanCoords& coords) const
+{
+    for (const std::shared_ptr<CSokobanTrap>& trap : m_Traps)
+    {
+        if (trap->IsInteractive() && trap->IsInRange(coords))
+            return true;
+    }
+    return false;
+}
+
 bool CSokobanBoard::FindPath(const std::shared_ptr<CSokobanCell>& from, const std::shared_ptr<CSokobanCell>& to,
                              std::vector<std::shared_ptr<CSokobanCell>>& path, bool includeStart)
 {
@@ -775,48 +785,63 @@ bool CSokobanBoard::FindPath(const std::shared_ptr<CSokobanCell>& from, const st
         RebuildCellIndex();
     const size_t slots = m_CellIndex.size();
     const int32_t columns = m_Columns;
+    const int32_t rows = m_Rows;
     const float threatCost = static_cast<float>(static_cast<int64_t>(m_Rows) * m_Columns + 1);
+    // Each cell is asked once whether a step may enter it, and at what cost: the search then reads bytes.
+    m_StepCost.resize(slots);
+    for (size_t slot = 0; slot < slots; ++slot)
+    {
+        const CSokobanCell* cell = m_CellIndex[slot].get();
+        uint8_t cost = 0;
+        if (cell != nullptr && cell->IsFree())
+            cost = !m_Traps.empty() && IsThreatened(cell->GetCoords()) ? 2 : 1;
+        m_StepCost[slot] = cost;
+    }
     m_Distance.assign(slots, FLT_MAX);
     m_Previous.assign(slots, -1);
-    m_Visited.assign(slots, 0);
     m_Queue.clear();
-    const auto slotOf = [columns](const SSokobanCoords& at) { return at.y * columns + at.x; };
-    const int32_t source = slotOf(from->GetCoords());
-    const int32_t target = slotOf(to->GetCoords());
+    const int32_t source = from->GetCoords().y * columns + from->GetCoords().x;
+    const int32_t target = to->GetCoords().y * columns + to->GetCoords().x;
     const auto IsLater = [](const SQueued& a, const SQueued& b)
     { return a.distance > b.distance || (a.distance == b.distance && a.rank > b.rank); };
     m_Distance[static_cast<size_t>(source)] = 0.0f;
     m_Queue.push_back({0.0f, m_CellRank[static_cast<size_t>(source)], source});
     bool found = false;
-    // Lazy removal: an entry whose distance was bettered since, or whose cell is done, is passed over. The
-    // queue's order (distance, then registration) is the order a scan of the cells would take them in.
+    // Lazy removal: an entry whose distance was bettered since is passed over. The queue's order (distance,
+    // then registration) is the order a scan of the cells would take them in. A cell is done when its entry
+    // comes out with its own distance; a negative distance marks it so.
     while (!m_Queue.empty())
     {
         std::pop_heap(m_Queue.begin(), m_Queue.end(), IsLater);
         const SQueued taken = m_Queue.back();
         m_Queue.pop_back();
         const size_t at = static_cast<size_t>(taken.slot);
-        if (m_Visited[at] != 0 || taken.distance != m_Distance[at])
+        if (taken.distance != m_Distance[at])
             continue;
         if (taken.slot == target)
         {
             found = true;
             break;
         }
-        m_Visited[at] = 1;
-        const SSokobanCoords here{taken.slot % columns, taken.slot / columns};
-        for (const SSokobanCoords& step : kNeighbourSteps)
+        m_Distance[at] = -1.0f;
+        const int32_t x = taken.slot % columns;
+        const int32_t y = taken.slot / columns;
+        const int32_t neighbours[] = {x > 0 ? taken.slot - 1 : -1, x + 1 < columns ? taken.slot + 1 : -1,
+                                      y > 0 ? taken.slot - columns : -1, y + 1 < rows ? taken.slot + columns : -1};
+        for (const int32_t next : neighbours)
         {
-            const std::shared_ptr<CSokobanCell>& next = FindCell(here + step);
-            if (!next || !next->IsFree())
+            if (next < 0)
                 continue;
-            const size_t slot = static_cast<size_t>(slotOf(here + step));
-            const float distance = taken.distance + (next->IsInTrapRange() ? threatCost : 1.0f);
+            const size_t slot = static_cast<size_t>(next);
+            const uint8_t step = m_StepCost[slot];
+            if (step == 0 || m_Distance[slot] < 0.0f)
+                continue;
+            const float distance = taken.distance + (step == 2 ? threatCost : 1.0f);
             if (distance < m_Distance[slot])
             {
                 m_Distance[slot] = distance;
                 m_Previous[slot] = taken.slot;
-                m_Queue.push_back({distance, m_CellRank[slot], static_cast<int32_t>(slot)});
+                m_Queue.push_back({distance, m_CellRank[slot], next});
                 std::push_heap(m_Queue.begin(), m_Queue.end(), IsLater);
             }
         }

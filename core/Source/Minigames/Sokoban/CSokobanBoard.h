@@ -98,6 +98,8 @@ public:
                             bool skipTraps);
     void RefreshObject(const std::shared_ptr<CSokobanObject>& object);
     void CheckTraps(const std::shared_ptr<CSokobanCell>& cell);
+    // Some interactive trap covers the grid position.
+    bool IsThreatened(const SSokobanCoords& coords) const;
     bool PlanMove(std::shared_ptr<CSokobanCell> from, const std::shared_ptr<CSokobanCell>& to);
     bool CanPush(const std::shared_ptr<CSokobanCell>& from, const std::shared_ptr<CSokobanCell>& block);
     // The cheapest walk over free floor, threatened cells crossed only when there is no other way; appended to
@@ -211,7 +213,7 @@ private:
     };
     std::vector<float> m_Distance;
     std::vector<int32_t> m_Previous;
-    std::vector<uint8_t> m_Visited;
+    std::vector<uint8_t> m_StepCost;
     std::vector<SQueued> m_Queue;
     std::vector<int32_t> m_Trail;
     std::vector<std::shared_ptr<CSokobanObject>> m_TrialOccupants;

@@ -214,14 +214,7 @@ void CSokobanObject::SetActive(bool active)
 bool CSokobanObject::IsInTrapRange() const
 {
     std::shared_ptr<CSokobanBoard> board = GetBoard();
-    if (!board)
-        return false;
-    for (const std::shared_ptr<CSokobanTrap>& trap : board->GetTraps())
-    {
-        if (trap->IsInteractive() && trap->IsInRange(m_Coords))
-            return true;
-    }
-    return false;
+    return board && board->IsThreatened(m_Coords);
 }
 
 void CSokobanObject::NotifyPushBegin()
