@@ -34,8 +34,6 @@ constexpr const char* kDefaultBoardLayout =
 constexpr const char* kCellsGroupName = "Cells";
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kPi = 3.1415927f;
-// Neighbours in the order the path search looks at them.
-constexpr SSokobanCoords kNeighbourSteps[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 
 SFieldHandle s_BoardLayoutField;
 SFieldHandle s_WalkSpeedField;
@@ -826,6 +824,7 @@ bool CSokobanBoard::FindPath(const std::shared_ptr<CSokobanCell>& from, const st
         m_Distance[at] = -1.0f;
         const int32_t x = taken.slot % columns;
         const int32_t y = taken.slot / columns;
+        // Left, right, up, down: the order the neighbours are looked at in.
         const int32_t neighbours[] = {x > 0 ? taken.slot - 1 : -1, x + 1 < columns ? taken.slot + 1 : -1,
                                       y > 0 ? taken.slot - columns : -1, y + 1 < rows ? taken.slot + columns : -1};
         for (const int32_t next : neighbours)
