@@ -46,6 +46,15 @@ std::string TheTourOfTheHearth()
     EXPECT_NE(done, std::string::npos) << "no hearth in the cottage's steps";
     return cottage.substr(0, done);
 }
+
+// The playthrough's steps at the foot that clear the crates from the stair door, before the key is used.
+std::string TheCratesOffTheDoor()
+{
+    const std::string foot = PlaythroughBetween("Foot from the cottage", "Cottage again");
+    const size_t key = foot.find("# The stair key, dragged");
+    EXPECT_NE(key, std::string::npos) << "no stair key at the foot";
+    return foot.substr(0, key);
+}
 } // namespace
 
 TEST(DemoCottage, TheHearthAndThePortraitGiveTheStairKeyThatOpensTheStairDoor)
@@ -59,7 +68,9 @@ TEST(DemoCottage, TheHearthAndThePortraitGiveTheStairKeyThatOpensTheStairDoor)
         PlaythroughBetween("Cottage", "Foot from the cottage") +
         ConsoleAfter({kKnightTour, state, kLastTile, "getp State IsSelected", kPortrait, state, kStairKey,
                       "getp \"instances Collected\""}) +
-        // The stair key from the bar's first slot onto the stair door, as the playthrough drags it.
+        // The crates off the stair door as the playthrough clears them, then the stair key from the bar's
+        // first slot onto the door, as it drags it.
+        TheCratesOffTheDoor() +
         "@+10 mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n@+4 mouse_move 500 600\n"
         "@+4 mouse_move 800 420\n@+4 mouse_move 844 386\n@+4 mouse_up 844 386 left\n" +
         ConsoleAfter({kStairDoor, "getp Logic m_CurState", kCommentLabel, "getp Caption", kStairKey,

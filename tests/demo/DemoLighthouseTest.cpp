@@ -2,7 +2,8 @@
 // main menu's notice says so once and its OK goes through the chapter's loading screen to the lighthouse's
 // foot; turned down, the chapter waits behind Play's chapter question, whose lighthouse card is locked until
 // the ending. The harbour's signpost along the point shows only once the chapter is open. At the foot the
-// stair door, locked, says why and rattles.
+// stair door, locked, says why and rattles; the crates piled against it keep the key from turning until
+// their puzzle is solved by the player's tap and drag.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +22,12 @@ constexpr const char* kPointPath = "cd \"3735928559:37:0:0:0:0:0:0:0:200:1\"";
 constexpr const char* kLighthouseCard = "cd \"3735928559:72:0:0:0:0:0:0:0:200:13\"";
 constexpr const char* kLockedCard = "cd \"3735928559:72:0:0:0:0:0:0:0:200:14\"";
 constexpr const char* kVisible = "getp \"|General|Graphics\" Visible";
+constexpr const char* kCrateGame = "cd \"3735928559:200:0:0:0:0:0:0:0:5:1\"";
+constexpr const char* kCrateStack = "cd \"3735928559:200:0:0:0:0:0:0:0:5:2\"";
+// The stair key from the bar's first slot onto the stair door, as the playthrough drags it.
+constexpr const char* kStairKeyDrag =
+    "@+10 mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n@+4 mouse_move 500 600\n"
+    "@+4 mouse_move 800 420\n@+4 mouse_move 844 386\n@+4 mouse_up 844 386 left\n";
 // The stair door's middle (lighthouse.xml puts the 168 x 348 door at 760, 212).
 constexpr float kStairDoorX = 844.0f;
 constexpr float kStairDoorY = 386.0f;
@@ -38,6 +45,15 @@ SDriverRun Walk(const std::string& name, const std::string& walk)
     return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 150) +
                              InputScriptArguments(name + ".input", walk),
                          std::string(), name);
+}
+
+// The playthrough's steps on the crate stack, from the click on it to the wait for its end.
+std::string TheCrateStack()
+{
+    const std::string foot = PlaythroughBetween("Foot from the cottage", "Cottage again");
+    const size_t key = foot.find("# The stair key, dragged");
+    EXPECT_NE(key, std::string::npos) << "no stair key after the crates";
+    return foot.substr(0, key);
 }
 
 ::testing::AssertionResult NoErrorLine(const std::string& output)
@@ -120,5 +136,42 @@ TEST(DemoLighthouse, TheChapterStaysShutBeforeTheEnding)
     const SDriverRun run = Walk("lighthouse-shut-harbour", harbour);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+}
+
+// The crates piled before the stair door: the whole stair key will not open it while they stand there. A
+// click on them starts their puzzle, a tap walks the keeper beside the crate and a drag pushes it onto the
+// chalk cross; the board says it is solved, the minigame finishes, the crates are gone from the scene, and
+// the key opens the door.
+TEST(DemoLighthouse, TheCratesBeforeTheStairDoorArePushedClearByATapAndADrag)
+{
+    const std::string finished = "getp Logic Finished";
+    const std::string walk =
+        PlaythroughTo("Foot from the cottage") +
+        ConsoleAfter({"sound.logsounds 1", kCrateGame, finished, kVisible, kCrateStack, kVisible}, 5) +
+        kStairKeyDrag + ConsoleAfter({kCommentLabel, "getp Caption", kStairDoor, "getp Logic m_CurState"}, 40) +
+        TheCrateStack() +
+        ConsoleAfter({kCrateGame, finished, kVisible, kCrateStack, kVisible, kCommentLabel, "getp Caption"}) +
+        kStairKeyDrag + ConsoleAfter({kStairDoor, "getp Logic m_CurState"}, 40);
+    const SDriverRun run = Walk("lighthouse-crates", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"Starting 'CSokobanMinigame' minigame on hierarchy 'lighthouse'",
+                                                  "Playing sound 'block.snd'", "Sokoban event: OnPushBegin",
+                                                  "Sokoban event: OnSolved", "Finish Minigame from \"CrateGame\"",
+                                                  "foot: the crates are off the stair door",
+                                                  "Playing sound 'solved.snd'", "Good Use \"StairKey\" Item"}),
+              "")
+        << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "Sokoban event: OnSolved"), 1u) << run.m_Output;
+    // Shut and hidden before, the crates in the scene; finished and hidden after, the crates gone.
+    EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1", "0", "0"}))
+        << run.m_Output;
+    // The key against the crates said why it would not turn; the solve said well done; then the door opened.
+    EXPECT_EQ(GetpValues(run.m_Output, "Caption"),
+              (std::vector<std::string>{"demo_foot_stair_crates", "demo_crates_well_done"}))
+        << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), (std::vector<std::string>{"Default", "Open"})) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Playing sound 'locked.snd'"), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(NoErrorLine(run.m_Output));
 }
 } // namespace Tovra::Test::Lighthouse

@@ -39,6 +39,7 @@
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/SquareStripsDropFuzzSupport.h"
+#include "tests/fuzz/SokobanFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
@@ -142,6 +143,10 @@ const SKind kKinds[] = {
     {"match scrollable parts", Fuzz::MatchScrollablePartsSeed, Fuzz::kMatchScrollablePartsFields,
      "Game description"},
     {"ball drop", Fuzz::BallDropSeed, Fuzz::kBallDropFields, "Board description", nullptr, Fuzz::PlayBallDrop},
+    // The board's cells are made at its first frame, after the exercise lists the widgets: the row taps and
+    // drags over the board itself, and reads the three layouts from the bytes on their own.
+    {"sokoban", Fuzz::SokobanSeed, Fuzz::kSokobanFields, "Board Layout", nullptr, Fuzz::PlaySokoban,
+     Fuzz::ReadSokobanTexts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -127,4 +127,33 @@ int RegisterPairedCase(const char* name, int pairedRounds = 21)
         ->Iterations(pairedRounds);
     return 0;
 }
+// Breadth-first search over a grid of open (true) and closed cells, four neighbours, from one cell to another:
+// the number of steps, or -1 when the target cannot be reached. The queue and the distances are the caller's,
+// kept between calls as an engine's search keeps its own.
+inline int GridSearchSteps(const std::vector<bool>& open, int columns, int from, int to, std::vector<int>& queue,
+                           std::vector<int>& distance)
+{
+    const int cells = static_cast<int>(open.size());
+    distance.assign(open.size(), -1);
+    queue.clear();
+    queue.push_back(from);
+    distance[static_cast<size_t>(from)] = 0;
+    for (size_t head = 0; head < queue.size(); ++head)
+    {
+        const int at = queue[head];
+        if (at == to)
+            return distance[static_cast<size_t>(at)];
+        const int x = at % columns;
+        const int neighbours[] = {x > 0 ? at - 1 : -1, x + 1 < columns ? at + 1 : -1, at - columns, at + columns};
+        for (int next : neighbours)
+        {
+            if (next < 0 || next >= cells || !open[static_cast<size_t>(next)] || distance[static_cast<size_t>(next)] >= 0)
+                continue;
+            distance[static_cast<size_t>(next)] = distance[static_cast<size_t>(at)] + 1;
+            queue.push_back(next);
+        }
+    }
+    return -1;
+}
+
 } // namespace Tovra::Bench

@@ -28,6 +28,9 @@
 // cross, cut each other and continue), traced 100 times a round, beside the same steps (trace, cut, count,
 // continue) over plain cells in a vector indexed by column and row: what the boxes, mirrors and the table
 // of places cost a trace, which allocates nothing once its lists have grown.
+// SokobanFindPath: the sokoban board's path search over a 20 × 20 open board, from the figure in a corner to
+// every other cell in turn, beside a plain breadth-first search of the same grid as booleans
+// (GridSearchSteps): what the cell look-ups, the threat test of each step and the ordered queue cost a path.
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
@@ -88,6 +91,7 @@
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
+#include "core/Source/Minigames/Sokoban/CSokobanBoard.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbols.h"
@@ -919,6 +923,49 @@ public:
     }
     CPathpointWalk(const CPathpointWalk&) = delete;
     CPathpointWalk& operator=(const CPathpointWalk&) = delete;
+// ---- SokobanFindPath ------------------------------------------------------------------------------------
+
+constexpr int kSokobanSide = 20;
+
+class CSokobanFindPath
+{
+public:
+    CSokobanFindPath()
+    {
+        m_Board = m_Hierarchy->CreateObject<CSokobanBoard>("Board", nullptr);
+        m_Board->SetWidth(kSokobanSide * 40.0f);
+        m_Board->SetHeight(kSokobanSide * 40.0f);
+        std::string layout(kSokobanSide + 2, '#');
+        for (int y = 0; y < kSokobanSide; ++y)
+            layout += "\\n#" + std::string(kSokobanSide, ' ') + "#";
+        layout += "\\n" + std::string(kSokobanSide + 2, '#');
+        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Board Layout"))
+            property->SetValueFromText(layout.c_str());
+        m_Player = m_Hierarchy->CreateObject<CSokobanPlayer>("Figure", m_Board);
+        m_Board->Update(0.0f);
+        m_Open.assign(kSokobanSide * kSokobanSide, true);
+        m_Start = m_Board->FindCell({0, 0});
+        m_Ready = m_Engine.IsStarted() && m_Start && m_Board->GetCellCount() == m_Open.size();
+        // Both sides find paths of the same length to every cell.
+        for (int target = 1; m_Ready && target < kSokobanSide * kSokobanSide; ++target)
+        {
+            m_Path.clear();
+            const auto& to = m_Board->FindCell({target % kSokobanSide, target / kSokobanSide});
+            m_Ready = m_Board->FindPath(m_Start, to, m_Path, true) &&
+                      static_cast<int>(m_Path.size()) - 1 ==
+                          GridSearchSteps(m_Open, kSokobanSide, 0, target, m_Queue, m_Distance);
+        }
+    }
+    ~CSokobanFindPath()
+    {
+        m_Path.clear();
+        m_Start.reset();
+        m_Player.reset();
+        m_Board.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSokobanFindPath(const CSokobanFindPath&) = delete;
+    CSokobanFindPath& operator=(const CSokobanFindPath&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -1911,6 +1958,38 @@ int RegisterReshuffleCases(std::integer_sequence<int, TRings...>)
     return 0;
 }
 
+        size_t steps = 0;
+        for (int target = 1; target < kSokobanSide * kSokobanSide; ++target)
+        {
+            m_Path.clear();
+            m_Board->FindPath(m_Start, m_Board->FindCell({target % kSokobanSide, target / kSokobanSide}), m_Path, true);
+            steps += m_Path.size();
+        }
+        benchmark::DoNotOptimize(steps);
+        return steps > 0;
+    }
+    bool Bare()
+    {
+        int steps = 0;
+        for (int target = 1; target < kSokobanSide * kSokobanSide; ++target)
+            steps += GridSearchSteps(m_Open, kSokobanSide, 0, target, m_Queue, m_Distance) + 1;
+        benchmark::DoNotOptimize(steps);
+        return steps > 0;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_sokoban_find_path"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSokobanBoard> m_Board;
+    std::shared_ptr<CSokobanPlayer> m_Player;
+    std::shared_ptr<CSokobanCell> m_Start;
+    std::vector<std::shared_ptr<CSokobanCell>> m_Path;
+    std::vector<bool> m_Open;
+    std::vector<int> m_Queue;
+    std::vector<int> m_Distance;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -1920,6 +1999,7 @@ int RegisterReshuffleCases(std::integer_sequence<int, TRings...>)
 [[maybe_unused]] const int kShapesFitScan = RegisterPairedCase<CShapesFitScan>("ShapesFitScan");
 [[maybe_unused]] const int kSliceAnimate = RegisterPairedCase<CSliceAnimate>("SliceAnimate");
 [[maybe_unused]] const int kLaserTrace = RegisterPairedCase<CLaserTrace>("LaserTrace");
+[[maybe_unused]] const int kSokobanFindPath = RegisterPairedCase<CSokobanFindPath>("SokobanFindPath");
 [[maybe_unused]] const int kCheckConditionsFrames =
     RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
 [[maybe_unused]] const int kDigitMaskWipe = RegisterPairedCase<CDigitMaskWipe>("DigitMaskWipe");
