@@ -105,8 +105,10 @@ set(TOVRA_TEST_PCH_HEADERS ${TOVRA_ENGINE_PCH_HEADERS} <gtest/gtest.h>)
 # there. The check shares the precompiled standard headers (a missing standard include shows only with
 # TOVRA_PCH=OFF) and leaves empty object files behind (cmake/syntax-only.sh), so only the files changed since
 # the last build are checked again, and of those only the ones whose text, command or set of reached files
-# changed (a record beside each object file). The precompiled headers are those of pch_target (compiled
-# once for all the engine's libraries, which share every flag) when it is another target.
+# changed (a record beside each object file). The target tovra_include_check builds every library's check,
+# which the build of everything leaves out with TOVRA_INCLUDE_CHECK_IN_ALL=OFF. The precompiled headers are
+# those of pch_target (compiled once for all the engine's libraries, which share every flag) when it is
+# another target.
 function(tovra_speed_up_engine_build target pch_target)
   if(TOVRA_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
@@ -123,6 +125,10 @@ function(tovra_speed_up_engine_build target pch_target)
     get_target_property(sources ${target} SOURCES)
     add_library(${target}_include_check OBJECT ${sources})
     target_link_libraries(${target}_include_check PRIVATE tovra_engine_usage)
+    add_dependencies(tovra_include_check ${target}_include_check)
+    if(NOT TOVRA_INCLUDE_CHECK_IN_ALL)
+      set_target_properties(${target}_include_check PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
     get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
     set_target_properties(${target}_include_check PROPERTIES POSITION_INDEPENDENT_CODE "${pic}"
       CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/syntax-only.sh")

@@ -101,7 +101,7 @@ run_test_command() {
   echo "== $label (load at start: $(cut -d' ' -f1-3 /proc/loadavg))"
   t0=$(now)
   "${pin[@]}" cmake -S "$clone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON \
-    -DTOVRA_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}" >"$build/times-$label.configure.log" 2>&1 ||
+    -DTOVRA_TESTS=ON -DTOVRA_INCLUDE_CHECK_IN_ALL=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}" >"$build/times-$label.configure.log" 2>&1 ||
     { cat "$build/times-$label.configure.log"; exit 1; }
   t1=$(now)
   local objects
