@@ -54,15 +54,25 @@ function(tovra_add_test_program name)
   if(DEFINED TOVRA_TEST_SHARDS_${name})
     set(shards ${TOVRA_TEST_SHARDS_${name}})
   endif()
+  # TOVRA_TEST_SECONDS_<name> (tests/CMakeLists.txt) is about how long a long program's tests take on one
+  # core, all parts together. A build folder without test history (a fresh clone) has CTest start its tests in
+  # the order they were added, so the long ones came last and one of them ran on alone at the end; given
+  # their cost, CTest starts them first and the short ones fill the other cores.
+  set(cost 0)
+  if(DEFINED TOVRA_TEST_SECONDS_${name})
+    math(EXPR cost "${TOVRA_TEST_SECONDS_${name}} / ${shards}")
+  endif()
   if(shards GREATER 1)
     math(EXPR last "${shards} - 1")
     foreach(index RANGE ${last})
       math(EXPR part "${index} + 1")
       tovra_register_test(${name}_part${part} ${target} "${workdir}/part${part}"
         "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      set_tests_properties(${name}_part${part} PROPERTIES COST ${cost})
     endforeach()
   else()
     tovra_register_test(${name} ${target} "${workdir}" "")
+    set_tests_properties(${name} PROPERTIES COST ${cost})
   endif()
 endfunction()
 
