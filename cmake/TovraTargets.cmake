@@ -54,15 +54,25 @@ function(tovra_add_test_program name)
   if(DEFINED TOVRA_TEST_SHARDS_${name})
     set(shards ${TOVRA_TEST_SHARDS_${name}})
   endif()
+  # TOVRA_TEST_SECONDS_<name> (tests/CMakeLists.txt) is about how long a long program's tests take on one
+  # core, all parts together. A build folder without test history (a fresh clone) has CTest start its tests in
+  # the order they were added, so the long ones came last and one of them ran on alone at the end; given
+  # their cost, CTest starts them first and the short ones fill the other cores.
+  set(cost 0)
+  if(DEFINED TOVRA_TEST_SECONDS_${name})
+    math(EXPR cost "${TOVRA_TEST_SECONDS_${name}} / ${shards}")
+  endif()
   if(shards GREATER 1)
     math(EXPR last "${shards} - 1")
     foreach(index RANGE ${last})
       math(EXPR part "${index} + 1")
       tovra_register_test(${name}_part${part} ${target} "${workdir}/part${part}"
         "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      set_tests_properties(${name}_part${part} PROPERTIES COST ${cost})
     endforeach()
   else()
     tovra_register_test(${name} ${target} "${workdir}" "")
+    set_tests_properties(${name} PROPERTIES COST ${cost})
   endif()
 endfunction()
 
@@ -105,8 +115,10 @@ set(TOVRA_TEST_PCH_HEADERS ${TOVRA_ENGINE_PCH_HEADERS} <gtest/gtest.h>)
 # there. The check shares the precompiled standard headers (a missing standard include shows only with
 # TOVRA_PCH=OFF) and leaves empty object files behind (cmake/syntax-only.sh), so only the files changed since
 # the last build are checked again, and of those only the ones whose text, command or set of reached files
-# changed (a record beside each object file). The precompiled headers are those of pch_target (compiled
-# once for all the engine's libraries, which share every flag) when it is another target.
+# changed (a record beside each object file). The target tovra_include_check builds every library's check,
+# which the build of everything leaves out with TOVRA_INCLUDE_CHECK_IN_ALL=OFF. The precompiled headers are
+# those of pch_target (compiled once for all the engine's libraries, which share every flag) when it is
+# another target.
 function(tovra_speed_up_engine_build target pch_target)
   if(TOVRA_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
@@ -123,6 +135,10 @@ function(tovra_speed_up_engine_build target pch_target)
     get_target_property(sources ${target} SOURCES)
     add_library(${target}_include_check OBJECT ${sources})
     target_link_libraries(${target}_include_check PRIVATE tovra_engine_usage)
+    add_dependencies(tovra_include_check ${target}_include_check)
+    if(NOT TOVRA_INCLUDE_CHECK_IN_ALL)
+      set_target_properties(${target}_include_check PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
     get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
     set_target_properties(${target}_include_check PROPERTIES POSITION_INDEPENDENT_CODE "${pic}"
       CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/syntax-only.sh")

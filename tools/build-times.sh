@@ -101,12 +101,14 @@ run_test_command() {
   echo "== $label (load at start: $(cut -d' ' -f1-3 /proc/loadavg))"
   t0=$(now)
   "${pin[@]}" cmake -S "$clone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON \
-    -DTOVRA_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}" >"$build/times-$label.configure.log" 2>&1 ||
+    -DTOVRA_TESTS=ON -DTOVRA_INCLUDE_CHECK_IN_ALL=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}" >"$build/times-$label.configure.log" 2>&1 ||
     { cat "$build/times-$label.configure.log"; exit 1; }
   t1=$(now)
   local objects
-  mapfile -t objects < <(ninja -C "$build" -t targets all |
-    awk -F': ' '$2 ~ /^(CXX|C)_COMPILER__/ || $1 ~ /\.(gch|pch)$/ { print $1 }')
+  # The object files (and precompiled headers) the build of everything makes: the outputs of its compile
+  # commands (the list of every target would name those of targets left out of it too).
+  mapfile -t objects < <(ninja -C "$build" -t commands all |
+    sed -nE 's/.* -o ([^ ]+\.(o|gch|pch)) .*/\1/p' | sort -u)
   local log_start
   log_start=0; [[ -f "$build/.ninja_log" ]] && log_start=$(wc -l <"$build/.ninja_log")
   rm -f "$build/times-$label".*.cpu
@@ -124,6 +126,11 @@ run_test_command() {
   t4=$(now)
 
   total_minutes=$(minutes "$(elapsed "$t0" "$t4")")
+  build_minutes=$(minutes "$(elapsed "$t1" "$t3")")
+  suite_minutes=$(minutes "$(elapsed "$t3" "$t4")")
+  # Processor minutes over the cores: the wall time the run would take with nothing else on its cores.
+  busy_minutes=$(cat "$build/times-$label".{compile,link,test}.cpu |
+    awk -v j="$jobs" '{ s += $1 } END { printf "%.1f", s / 60 / j }')
   printf '%-12s %8s %8s %8s %8s\n' "" configure compile link test
   printf '%-12s %8s %8s %8s %8s   total %s min\n' "minutes" "$(minutes "$(elapsed "$t0" "$t1")")" \
     "$(minutes "$(elapsed "$t1" "$t2")")" "$(minutes "$(elapsed "$t2" "$t3")")" \
@@ -157,7 +164,8 @@ CCACHE_DISABLE=1 run_test_command cold
 # The figure README.md ("Build and test time") states, against the budget a new user's first run has.
 budget=20
 echo
-echo "the test command, cold, on $jobs cores: $total_minutes min (budget $budget min: $(awk -v t="$total_minutes" \
+echo "the test command, cold, on $jobs cores: $total_minutes min (building $build_minutes, the suite $suite_minutes;" \
+  "processor minutes / $jobs: $busy_minutes) (budget $budget min: $(awk -v t="$total_minutes" \
   -v b="$budget" 'BEGIN { print (t <= b) ? "within" : "OVER" }'))"
 
 ((warm)) || exit 0

@@ -15,8 +15,10 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   options=$("$root/tools/test-compiler.sh")
   [[ -z "$options" ]] || mapfile -t compiler <<<"$options"
 fi
+# The include check (every engine source compiled alone) is no test's: it is built by its own target,
+# tovra_include_check, which CI builds after the suite (.ci/run).
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON -DTOVRA_TESTS=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}"
+  -DTOVRA_INCLUDE_CHECK_IN_ALL=OFF -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}"
 cmake --build "$build" -j "$jobs"
 # The leak check's scan of each thread's dynamically allocated thread-local blocks reads glibc's own records
 # of them through this compiler's runtime, which misreads them now and then while a thread lives on at exit

@@ -39,5 +39,5 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]}"
 # tools/tsan-suppressions.txt lists races inside outside libraries that TSan cannot see into.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:report_signal_unsafe=1:die_after_fork=0:suppressions=$root/tools/tsan-suppressions.txt${TSAN_OPTIONS:+:$TSAN_OPTIONS}"
 cd "$build"
-# A program run in shards (the demo's: demo_part1 to demo_part3) is its shards' tests.
+# A program run in shards (the demo's: demo_part1 and on) is its shards' tests.
 ctest --output-on-failure -j "$jobs" -R "^($regex)(_part[0-9]+)?\$"
