@@ -1,7 +1,8 @@
 """The observatory's pictures (the room above the clock room's hatch): the dome with its slit of night sky, the
 telescope and its cap, the two star pictures' frame, their four constellations, lock and check buttons, the
-star map of five lamps with its token and path strokes, and grandfather's chart of the point that the lit map
-shows.
+star map of five lamps with its token and path strokes, grandfather's chart of the point that the lit map
+shows, and the mirror board that brings the telescope the dome's light (frame, sockets, catcher, pipe, mirror,
+beam).
 """
 import math
 import os
@@ -212,6 +213,85 @@ def chart_of_the_point():
     return picture
 
 
+# The mirror board under the star pictures: grandfather's brass frame of six sockets, the catcher that takes the
+# dome's light in at the upper left, the eyepiece's pipe at the lower right and the one mirror on its stand.
+MOONLIGHT = (255, 244, 190)
+
+
+def mirror_board():
+    """The board's brass frame (228 x 180): a name plate along its top, then two rows of three sockets."""
+    picture, draw = canvas(228, 180)
+    shaded_box(draw, (0, 0, 228, 180), BRASS, radius=10, bevel=4)
+    shaded_box(draw, (50, 6, 178, 30), BRASS_DARK, radius=6, bevel=2)
+    draw.text((114, 18), "Mirrors", font=font(15, bold=True), fill=(250, 236, 190), anchor="mm")
+    draw.rectangle((10, 34, 218, 172), fill=darker(WOOD, 0.5), outline=OUTLINE, width=2)
+    return picture
+
+
+def mirror_socket():
+    """One socket (64 x 64): a recessed wooden square with a brass ring where a stand can be set."""
+    picture, draw = canvas(64, 64)
+    shaded_box(draw, (0, 0, 64, 64), darker(WOOD, 0.8), radius=4, bevel=2)
+    draw.rectangle((6, 6, 57, 57), fill=darker(WOOD, 0.55))
+    draw.ellipse((22, 40, 42, 52), outline=BRASS_DARK, width=2)
+    return picture
+
+
+def mirror():
+    """The mirror on its stand (64 x 64): a silvered pane leaning from upper left to lower right in a brass
+    rim, on a round foot, so that light coming from the left leaves downwards."""
+    picture, draw = canvas(64, 64)
+    shaded_disc(draw, (32, 48), 10, BRASS)
+    draw.line([(32, 46), (32, 34)], fill=OUTLINE, width=5)
+    draw.line([(32, 46), (32, 34)], fill=BRASS_DARK, width=3)
+    pane = [(8, 14), (16, 6), (56, 46), (48, 54)]
+    draw.polygon(pane, fill=BRASS, outline=OUTLINE)
+    draw.polygon([(13, 14), (16, 11), (51, 46), (48, 49)], fill=(196, 212, 226))
+    draw.line([(17, 15), (40, 38)], fill=(250, 252, 255), width=2)
+    return picture
+
+
+def light_catcher():
+    """The catcher (64 x 64) under the dome's slit: a brass horn open to the sky that sends its light right."""
+    picture, draw = canvas(64, 64)
+    for r in range(26, 6, -4):
+        draw.ellipse((20 - r, 18 - r, 20 + r, 18 + r), fill=MOONLIGHT + (int(90 * (1 - r / 26)) + 20,))
+    draw.polygon([(6, 8), (30, 8), (58, 28), (58, 38), (30, 40), (6, 40)], fill=BRASS, outline=OUTLINE)
+    draw.polygon([(10, 12), (28, 12), (54, 30), (30, 30), (10, 30)], fill=lighter(BRASS, 1.2))
+    draw.ellipse((50, 26, 62, 40), fill=MOONLIGHT, outline=OUTLINE, width=2)
+    shaded_box(draw, (18, 42, 34, 60), IRON, radius=3, bevel=2)
+    return picture
+
+
+def eyepiece_pipe():
+    """The pipe's mouth (64 x 64) that takes the light up to the telescope's eyepiece: a brass ring with a
+    dark glass, open to the top."""
+    picture, draw = canvas(64, 64)
+    shaded_box(draw, (22, 0, 42, 30), BRASS_DARK, radius=4, bevel=2)
+    shaded_disc(draw, (32, 36), 20, BRASS)
+    shaded_disc(draw, (32, 36), 11, (40, 60, 110))
+    draw.ellipse((26, 30, 32, 36), fill=(150, 180, 230))
+    return picture
+
+
+def mirror_laser():
+    """A piece of the beam (16 x 8), nearly white so that the catcher's colour tints it; bright in its middle."""
+    picture, draw = canvas(16, 8)
+    for y, alpha in ((0, 60), (1, 130), (2, 210), (3, 255), (4, 255), (5, 210), (6, 130), (7, 60)):
+        draw.line([(0, y), (15, y)], fill=(255, 255, 255, alpha))
+    return picture
+
+
+def pipe_light():
+    """The dome's light going up the pipe from the board to the telescope's eyepiece (200 x 240): a pale
+    shaft from the lower left to the upper right."""
+    picture, draw = canvas(200, 240)
+    for k in range(12, 0, -1):
+        alpha = int(150 * (1 - k / 12)) + 20
+        draw.line([(10, 230), (190, 10)], fill=MOONLIGHT + (alpha,), width=k * 2)
+    return picture
+
+
 OBSERVATORY_PICTURES = {
     "observatory_background.png": observatory_background,
     "telescope.png": telescope,
@@ -235,6 +315,13 @@ OBSERVATORY_PICTURES = {
     "starmap_path_available.png": lambda: path((150, 200, 255, 150)),
     "starmap_path_blocked.png": lambda: path((120, 40, 50, 200)),
     "chart_of_the_point.png": chart_of_the_point,
+    "mirror_board.png": mirror_board,
+    "mirror_socket.png": mirror_socket,
+    "mirror.png": mirror,
+    "mirror_catcher.png": light_catcher,
+    "mirror_eyepiece_pipe.png": eyepiece_pipe,
+    "mirror_laser.png": mirror_laser,
+    "mirror_pipe_light.png": pipe_light,
 }
 
 
