@@ -2,9 +2,11 @@
 // pressed on the wrong stars leaves the telescope's cap on; a lock button takes no second click while its
 // picture rolls; the two star pictures turned to the Plough and the Swan and the eye pressed take the cap
 // off, but the telescope stays dark until the mirror board below sends it the dome's light, which the board
-// takes no click for while the cap is on. The mirror dragged into its socket lights the eyepiece's pipe and
-// starts the star map, whose lamps took no click before. There a way into the corner's dead end puts the map
-// out again, and the lamps lit each once in their one order show grandfather's chart of the point.
+// takes no click for while the cap is on. The mirror dragged into its socket lights the eyepiece's pipe, and
+// the light falls through the telescope on the lens stand, dark until then; the lens's four quarters laid in
+// its ring go into the telescope and start the star map, whose lamps took no click before. There a way into
+// the corner's dead end puts the map out again, and the lamps lit each once in their one order show
+// grandfather's chart of the point.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -23,8 +25,9 @@ std::string Cd(const char* id)
     return std::string("cd \"3735928559:212:0:0:0:0:0:0:0:") + id + "\"";
 }
 
-// Reads, in this order: the two pictures' numbers, the cap, the starlight, the chart and the pipe's light
-// shown, whether the star pictures, the star map and the mirror board run and are finished.
+// Reads, in this order: the two pictures' numbers, the cap, the starlight, the chart, the pipe's light and
+// the telescope's lens shown, whether the star pictures, the star map, the mirror board and the lens run and
+// are finished.
 std::string ReadRoom()
 {
     return ConsoleAfter({Cd("1:10"),
@@ -39,6 +42,8 @@ std::string ReadRoom()
                          "getp \"|General|Graphics\" Visible",
                          Cd("3:8"),
                          "getp \"|General|Graphics\" Visible",
+                         Cd("4:9"),
+                         "getp \"|General|Graphics\" Visible",
                          Cd("1:0"),
                          "getp Logic Active",
                          "getp Logic Finished",
@@ -46,6 +51,9 @@ std::string ReadRoom()
                          "getp Logic Active",
                          "getp Logic Finished",
                          Cd("3:0"),
+                         "getp Logic Active",
+                         "getp Logic Finished",
+                         Cd("4:0"),
                          "getp Logic Active",
                          "getp Logic Finished"});
 }
@@ -62,11 +70,11 @@ std::pair<float, float> Socket(int column, int row)
     return {86.0f + 68.0f * static_cast<float>(column), 590.0f + 68.0f * static_cast<float>(row)};
 }
 
-// A press on one socket's stand, a drag across in three steps and the release over another, as a hand does.
-std::string DragSocket(std::pair<int, int> from, std::pair<int, int> to, int after)
+// A press on a point, a drag across in three steps and the release over another, as a hand does.
+std::string Drag(std::pair<float, float> from, std::pair<float, float> to, int after)
 {
-    const auto [fx, fy] = Socket(from.first, from.second);
-    const auto [tx, ty] = Socket(to.first, to.second);
+    const auto [fx, fy] = from;
+    const auto [tx, ty] = to;
     std::ostringstream lines;
     lines << "@+" << after << " mouse_move " << fx << " " << fy << "\n@+5 mouse_down " << fx << " " << fy
           << " left\n";
@@ -75,6 +83,25 @@ std::string DragSocket(std::pair<int, int> from, std::pair<int, int> to, int aft
               << fy + (ty - fy) * static_cast<float>(k) / 3.0f << "\n";
     lines << "@+5 mouse_up " << tx << " " << ty << " left\n";
     return lines.str();
+}
+
+std::string DragSocket(std::pair<int, int> from, std::pair<int, int> to, int after)
+{
+    return Drag(Socket(from.first, from.second), Socket(to.first, to.second), after);
+}
+
+// The lens stand's name plate, which starts the lens once the stand is lit; where its four quarters lie and
+// where each belongs in the ring (upper left, upper right, lower left, lower right).
+constexpr float kLensPlate[2] = {730, 608};
+constexpr std::pair<float, float> kQuarterLies[4] = {{900, 580}, {830, 520}, {910, 505}, {830, 585}};
+constexpr std::pair<float, float> kQuarterPlace[4] = {{706, 521}, {754, 521}, {706, 569}, {754, 569}};
+
+std::string SolveLens()
+{
+    std::string lines = ClickAfter(kLensPlate[0], kLensPlate[1], 10);
+    for (int k = 0; k < 4; ++k)
+        lines += Drag(kQuarterLies[k], kQuarterPlace[k], k == 0 ? 30 : 20);
+    return lines + "@+60\n";
 }
 
 // Whether a socket's "Mirror in box" reading names the board's mirror (an empty one reads all noughts).
@@ -107,7 +134,9 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
             ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) + "@+60\n" +
             ReadRoom();
     // A lamp of the map, still dark, and then the mirror set.
-    walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + SolveMirrors() + ReadRoom();
+    walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + ClickAfter(kLensPlate[0], kLensPlate[1], 40) +
+            SolveMirrors() + ReadRoom();
+    walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + SolveLens() + ReadRoom();
     // Lamps: the start's neighbour, then the middle's far neighbour, then the corner, a dead end; again in
     // order.
     for (int lamp : {1, 3, 4})
@@ -130,7 +159,8 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
             {"Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution: the cap stays on",
              "StarPictures OnFinished: the telescope's cap comes off",
              "Starting 'CMoveMirrorsMinigame' minigame", "OnCorrectLaserEnter",
-             "MirrorBoard OnFinished: the dome's light reaches the telescope's lens",
+             "MirrorBoard OnFinished: the dome's light reaches the lens stand",
+             "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished: the lens goes into the telescope",
              "Starting 'CVisitOnceMinigame' minigame", "StarMap OnReset: the lamps go dark",
              "StarMap OnFinished: the chart of the point", "Entering map demo.Standard.ClockRoom"}),
         "");
@@ -141,9 +171,13 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
     EXPECT_EQ(CountOf(out, "Starting 'CMoveMirrorsMinigame' minigame"), 1u)
         << "the capped board stayed asleep";
     EXPECT_EQ(CountOf(out, "MirrorBoard OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Starting 'CJigsawMinigame' minigame"), 1u) << "the dark stand stayed asleep";
+    EXPECT_EQ(CountOf(out, "Block is in final position!"), 4u);
+    EXPECT_EQ(CountOf(out, "LensJigsaw OnFinished"), 1u);
 
-    // Per reading: the two pictures (0 the Plough, 1 the Swan, 2 the Lyre, 3 the Crown), the cap, the light,
-    // the chart, the pipe's light, the star pictures, the star map and the mirrors running and done.
+    // Per reading: the two pictures (0 the Plough, 1 the Swan, 2 the Lyre, 3 the Crown); shown or not, the
+    // cap, the light, the chart, the pipe's light and the telescope's lens; running and done, the star
+    // pictures, the star map, the mirrors and the lens.
     const std::vector<std::string> pictures = GetpValues(out, "Start texture number");
     const std::vector<std::string> visible = GetpValues(out, "Visible");
     const std::vector<std::string> active = GetpValues(out, "Logic.Active");
@@ -151,44 +185,36 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
     const struct
     {
         const char* moment;
-        const char* upper;
-        const char* lower;
-        const char* cap;
-        const char* light;
-        const char* chart;
-        const char* pipe;
-        const char* starsRun;
-        const char* starsDone;
-        const char* mapRuns;
-        const char* mapDone;
-        const char* mirrorsRun;
-        const char* mirrorsDone;
+        const char* pictures;
+        const char* shown;
+        const char* running;
+        const char* done;
     } kMoments[] = {
-        {"the wrong stars checked", "2", "3", "1", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
-        {"a lock clicked twice in a roll", "3", "3", "1", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
-        {"the Plough and the Swan checked", "0", "1", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0"},
-        {"the mirror set", "0", "1", "0", "1", "0", "1", "0", "1", "1", "0", "0", "1"},
-        {"every lamp lit", "0", "1", "0", "1", "1", "1", "0", "1", "0", "1", "0", "1"},
+        {"the wrong stars checked", "23", "10000", "1000", "0000"},
+        {"a lock clicked twice in a roll", "33", "10000", "1000", "0000"},
+        {"the Plough and the Swan checked", "01", "00000", "0000", "1000"},
+        {"the mirror set", "01", "00010", "0000", "1010"},
+        {"the lens whole", "01", "01011", "0100", "1011"},
+        {"every lamp lit", "01", "01111", "0000", "1111"},
+    };
+    const auto joined = [](const std::vector<std::string>& values, size_t first, size_t count)
+    {
+        std::string text;
+        for (size_t k = first; k < first + count && k < values.size(); ++k)
+            text += values[k];
+        return text;
     };
     ASSERT_EQ(pictures.size(), 2 * std::size(kMoments)) << out;
-    ASSERT_EQ(visible.size(), 4 * std::size(kMoments));
-    ASSERT_EQ(active.size(), 3 * std::size(kMoments));
-    ASSERT_EQ(finished.size(), 3 * std::size(kMoments));
+    ASSERT_EQ(visible.size(), 5 * std::size(kMoments));
+    ASSERT_EQ(active.size(), 4 * std::size(kMoments));
+    ASSERT_EQ(finished.size(), 4 * std::size(kMoments));
     for (size_t i = 0; i < std::size(kMoments); ++i)
     {
         const auto& m = kMoments[i];
-        EXPECT_EQ(pictures[2 * i], m.upper) << m.moment;
-        EXPECT_EQ(pictures[2 * i + 1], m.lower) << m.moment;
-        EXPECT_EQ(visible[4 * i], m.cap) << m.moment;
-        EXPECT_EQ(visible[4 * i + 1], m.light) << m.moment;
-        EXPECT_EQ(visible[4 * i + 2], m.chart) << m.moment;
-        EXPECT_EQ(visible[4 * i + 3], m.pipe) << m.moment;
-        EXPECT_EQ(active[3 * i], m.starsRun) << m.moment;
-        EXPECT_EQ(finished[3 * i], m.starsDone) << m.moment;
-        EXPECT_EQ(active[3 * i + 1], m.mapRuns) << m.moment;
-        EXPECT_EQ(finished[3 * i + 1], m.mapDone) << m.moment;
-        EXPECT_EQ(active[3 * i + 2], m.mirrorsRun) << m.moment;
-        EXPECT_EQ(finished[3 * i + 2], m.mirrorsDone) << m.moment;
+        EXPECT_EQ(joined(pictures, 2 * i, 2), m.pictures) << m.moment;
+        EXPECT_EQ(joined(visible, 5 * i, 5), m.shown) << m.moment;
+        EXPECT_EQ(joined(active, 4 * i, 4), m.running) << m.moment;
+        EXPECT_EQ(joined(finished, 4 * i, 4), m.done) << m.moment;
     }
     EXPECT_EQ(GetpValues(out, "Slot has been visited"), std::vector<std::string>{"1"})
         << "the corner lamp came last";
@@ -198,7 +224,7 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
 // The mirror board by the player's drags, on the run's seed 1: a drop on the catcher's socket sends the
 // mirror back to its stand, one in the upper middle socket turns the light down past the pipe to the frame's
 // edge, and the mirror carried on into the upper right socket turns it down into the pipe: the target's
-// "OnCorrectLaserEnter", once, and then the board's finish, whose light starts the star map.
+// "OnCorrectLaserEnter", once, and then the board's finish, whose light falls on the lens stand.
 TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBoard)
 {
     std::string walk = PlaythroughTo("Observatory");
@@ -212,8 +238,8 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
     walk += DragSocket({1, 1}, {0, 0}, 30) + "@+40\n" + ConsoleAfter(readSockets);
     walk += DragSocket({1, 1}, {1, 0}, 10) + "@+20\n" + ConsoleAfter(readSockets);
     walk += DragSocket({1, 0}, {2, 0}, 10) + "@+60\n" + ConsoleAfter(readSockets) +
-            ConsoleAfter({Cd("3:8"), "getp \"|General|Graphics\" Visible", Cd("3:0"), "getp Logic Finished",
-                          Cd("2:0"), "getp Logic Active"});
+            ConsoleAfter({Cd("3:8"), "getp \"|General|Graphics\" Visible", Cd("4:2"),
+                          "getp \"|General|Graphics\" Visible", Cd("3:0"), "getp Logic Finished"});
     const SDriverRun run =
         RunDemoDriver("--seed 1 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                           InputScriptArguments("observatory-mirrors.input", walk),
@@ -229,9 +255,7 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
     ASSERT_NE(middle, std::string::npos) << out;
     EXPECT_EQ(out.find("OnCorrectLaserEnter", started), out.find("OnCorrectLaserEnter", middle))
         << "the pipe lit before the mirror stood over it";
-    EXPECT_EQ(FirstMissingInOrder(out.substr(middle), {"OnCorrectLaserEnter", "MirrorBoard OnFinished",
-                                                       "Starting 'CVisitOnceMinigame'"}),
-              "")
+    EXPECT_EQ(FirstMissingInOrder(out.substr(middle), {"OnCorrectLaserEnter", "MirrorBoard OnFinished"}), "")
         << out;
     EXPECT_EQ(CountOf(out, "OnCorrectLaserEnter"), 1u);
     EXPECT_EQ(CountOf(out, "OnCorrectLaserLeave"), 0u);
@@ -241,9 +265,9 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
     for (const std::string& value : GetpValues(out, "Mirror in box"))
         holds += HoldsTheMirror(value) ? 'M' : '-';
     EXPECT_EQ(holds, "M---M---M");
-    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << "the pipe's light";
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1"}))
+        << "the pipe's and the stand's light";
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
-    EXPECT_EQ(GetpValues(out, "Logic.Active"), std::vector<std::string>{"1"}) << "the star map runs";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
@@ -256,6 +280,8 @@ TEST(DemoObservatory, SkippedTheStarsStillOpenTheTelescopeAndTheMapStillShowsThe
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
     walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
             ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60);
+    walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+            ClickAfter(kLensPlate[0], kLensPlate[1], 60);
     for (int i = 0; i < 2; ++i)
         walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     walk += "@+90\n" + ReadRoom() +
@@ -270,13 +296,14 @@ TEST(DemoObservatory, SkippedTheStarsStillOpenTheTelescopeAndTheMapStillShowsThe
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered), {"Skipping MG StarPictures", "StarPictures OnFinished",
                                                         "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
+                                                        "Skipping MG LensJigsaw", "LensJigsaw OnFinished",
                                                         "Skipping MG StarMap", "StarMap OnFinished"}),
               "")
         << out;
     EXPECT_EQ(GetpValues(out, "Start texture number"), (std::vector<std::string>{"0", "1"}));
-    // The cap off, the light, the chart and the pipe's light shown.
-    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1"}));
-    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1", "1"}));
+    // The cap off, the light, the chart, the pipe's light and the lens shown.
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1", "1", "1"}));
     const std::vector<std::string> socket = GetpValues(out, "Mirror in box");
     ASSERT_EQ(socket.size(), 1u) << out;
     EXPECT_TRUE(HoldsTheMirror(socket[0])) << "the skip set the mirror in its socket: " << socket[0];
