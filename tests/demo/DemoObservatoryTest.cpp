@@ -136,7 +136,10 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
     // A lamp of the map, still dark, and then the mirror set.
     walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + ClickAfter(kLensPlate[0], kLensPlate[1], 40) +
             SolveMirrors() + ReadRoom();
-    walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + SolveLens() + ReadRoom();
+    // A quarter let go 20 points right of its place stays loose and is carried back; then the lens.
+    const std::pair<float, float> nearly{kQuarterPlace[0].first + 20.0f, kQuarterPlace[0].second};
+    walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + ClickAfter(kLensPlate[0], kLensPlate[1], 10) +
+            Drag(kQuarterLies[0], nearly, 30) + Drag(nearly, kQuarterLies[0], 30) + SolveLens() + ReadRoom();
     // Lamps: the start's neighbour, then the middle's far neighbour, then the corner, a dead end; again in
     // order.
     for (int lamp : {1, 3, 4})
