@@ -1,10 +1,13 @@
 """The observatory's pictures (the room above the clock room's hatch): the dome with its slit of night sky, the
 telescope and its cap, the two star pictures' frame, their four constellations, lock and check buttons, the
-star map of five lamps with its token and path strokes, and grandfather's chart of the point that the lit map
-shows.
+star map of five lamps with its token and path strokes, grandfather's chart of the point that the lit map
+shows, the mirror board that brings the telescope the dome's light (frame, sockets, catcher, pipe, mirror,
+beam), and the lens stand with grandfather's lens in four quarters.
 """
 import math
 import os
+
+from PIL import ImageDraw
 
 from demo_art_clockroom import (BRASS, BRASS_DARK, IRON, OUTLINE, WOOD, canvas, darker, font, gradient, lighter,
                                 planks, shaded_box, shaded_disc, title)
@@ -79,8 +82,9 @@ def telescope():
         x1, y1 = 40 + (206 - 40) * t, 250 + (40 - 250) * t
         x2, y2 = 60 + (236 - 60) * t, 270 + (70 - 270) * t
         draw.line([(x1, y1), (x2, y2)], fill=BRASS_DARK, width=4)
-    draw.ellipse((198, 30, 246, 78), fill=(40, 60, 110), outline=OUTLINE, width=3)
-    draw.ellipse((210, 42, 226, 58), fill=(140, 170, 230))
+    # The lens mount, empty: grandfather's lens lies in four pieces on its stand until it is made whole.
+    draw.ellipse((198, 30, 246, 78), fill=(26, 20, 16), outline=OUTLINE, width=3)
+    draw.ellipse((206, 38, 238, 70), outline=BRASS_DARK, width=2)
     shaded_box(draw, (26, 256, 54, 284), IRON, radius=6)
     return picture
 
@@ -212,6 +216,142 @@ def chart_of_the_point():
     return picture
 
 
+# The mirror board under the star pictures: grandfather's brass frame of six sockets, the catcher that takes the
+# dome's light in at the upper left, the eyepiece's pipe at the lower right and the one mirror on its stand.
+MOONLIGHT = (255, 244, 190)
+
+
+def mirror_board():
+    """The board's brass frame (228 x 180): a name plate along its top, then two rows of three sockets."""
+    picture, draw = canvas(228, 180)
+    shaded_box(draw, (0, 0, 228, 180), BRASS, radius=10, bevel=4)
+    shaded_box(draw, (50, 6, 178, 30), BRASS_DARK, radius=6, bevel=2)
+    draw.text((114, 18), "Mirrors", font=font(15, bold=True), fill=(250, 236, 190), anchor="mm")
+    draw.rectangle((10, 34, 218, 172), fill=darker(WOOD, 0.5), outline=OUTLINE, width=2)
+    return picture
+
+
+def mirror_socket():
+    """One socket (64 x 64): a recessed wooden square with a brass ring where a stand can be set."""
+    picture, draw = canvas(64, 64)
+    shaded_box(draw, (0, 0, 64, 64), darker(WOOD, 0.8), radius=4, bevel=2)
+    draw.rectangle((6, 6, 57, 57), fill=darker(WOOD, 0.55))
+    draw.ellipse((22, 40, 42, 52), outline=BRASS_DARK, width=2)
+    return picture
+
+
+def mirror():
+    """The mirror on its stand (64 x 64): a silvered pane leaning from upper left to lower right in a brass
+    rim, on a round foot, so that light coming from the left leaves downwards."""
+    picture, draw = canvas(64, 64)
+    shaded_disc(draw, (32, 48), 10, BRASS)
+    draw.line([(32, 46), (32, 34)], fill=OUTLINE, width=5)
+    draw.line([(32, 46), (32, 34)], fill=BRASS_DARK, width=3)
+    pane = [(8, 14), (16, 6), (56, 46), (48, 54)]
+    draw.polygon(pane, fill=BRASS, outline=OUTLINE)
+    draw.polygon([(13, 14), (16, 11), (51, 46), (48, 49)], fill=(196, 212, 226))
+    draw.line([(17, 15), (40, 38)], fill=(250, 252, 255), width=2)
+    return picture
+
+
+def light_catcher():
+    """The catcher (64 x 64) under the dome's slit: a brass horn open to the sky that sends its light right."""
+    picture, draw = canvas(64, 64)
+    for r in range(26, 6, -4):
+        draw.ellipse((20 - r, 18 - r, 20 + r, 18 + r), fill=MOONLIGHT + (int(90 * (1 - r / 26)) + 20,))
+    draw.polygon([(6, 8), (30, 8), (58, 28), (58, 38), (30, 40), (6, 40)], fill=BRASS, outline=OUTLINE)
+    draw.polygon([(10, 12), (28, 12), (54, 30), (30, 30), (10, 30)], fill=lighter(BRASS, 1.2))
+    draw.ellipse((50, 26, 62, 40), fill=MOONLIGHT, outline=OUTLINE, width=2)
+    shaded_box(draw, (18, 42, 34, 60), IRON, radius=3, bevel=2)
+    return picture
+
+
+def eyepiece_pipe():
+    """The pipe's mouth (64 x 64) that takes the light up to the telescope's eyepiece: a brass ring with a
+    dark glass, open to the top."""
+    picture, draw = canvas(64, 64)
+    shaded_box(draw, (22, 0, 42, 30), BRASS_DARK, radius=4, bevel=2)
+    shaded_disc(draw, (32, 36), 20, BRASS)
+    shaded_disc(draw, (32, 36), 11, (40, 60, 110))
+    draw.ellipse((26, 30, 32, 36), fill=(150, 180, 230))
+    return picture
+
+
+def mirror_laser():
+    """A piece of the beam (16 x 8), nearly white so that the catcher's colour tints it; bright in its middle."""
+    picture, draw = canvas(16, 8)
+    for y, alpha in ((0, 60), (1, 130), (2, 210), (3, 255), (4, 255), (5, 210), (6, 130), (7, 60)):
+        draw.line([(0, y), (15, y)], fill=(255, 255, 255, alpha))
+    return picture
+
+
+def pipe_light():
+    """The dome's light going up the pipe from the board to the telescope's eyepiece (200 x 240): a pale
+    shaft from the lower left to the upper right."""
+    picture, draw = canvas(200, 240)
+    for k in range(12, 0, -1):
+        alpha = int(150 * (1 - k / 12)) + 20
+        draw.line([(10, 230), (190, 10)], fill=MOONLIGHT + (alpha,), width=k * 2)
+    return picture
+
+
+# The lens stand by the star map: grandfather's telescope lens lies on it in four quarters beside the brass ring
+# it is put together in; whole, it goes into the telescope.
+def lens(size):
+    """The whole lens (size x size): blue glass in a brass rim, lit from the top left, a crack-free shine."""
+    picture, draw = canvas(size, size)
+    half = size // 2
+    shaded_disc(draw, (half, half), half - 1, BRASS)
+    shaded_disc(draw, (half, half), half - max(4, size // 12), (70, 110, 180), width=1)
+    r = size // 5
+    draw.ellipse((half - r * 2, half - r * 2, half - r // 2, half - r // 2), fill=(190, 215, 250))
+    draw.arc((size // 6, size // 6, size - size // 6, size - size // 6), 200, 260, fill=(240, 248, 255),
+             width=max(2, size // 24))
+    return picture
+
+
+def lens_quarter(column, row):
+    """One quarter (48 x 48) of the 96 lens, cut along its two diameters, its cut edges outlined."""
+    whole = lens(96)
+    piece = whole.crop((48 * column, 48 * row, 48 * column + 48, 48 * row + 48))
+    draw = ImageDraw.Draw(piece)
+    edge_x = 47 if column == 0 else 0
+    edge_y = 47 if row == 0 else 0
+    for y in range(48):
+        if piece.getpixel((edge_x, y))[3]:
+            draw.point((edge_x, y), fill=OUTLINE)
+    for x in range(48):
+        if piece.getpixel((x, edge_y))[3]:
+            draw.point((x, edge_y), fill=OUTLINE)
+    return piece
+
+
+def lens_stand():
+    """The lens stand (300 x 150): a shelf of planks on two brackets, the brass ring the lens is made whole in
+    at its left, and a name plate under the ring."""
+    picture, draw = canvas(300, 150)
+    for x in (40, 250):
+        draw.polygon([(x - 8, 120), (x + 8, 120), (x + 2, 150), (x - 2, 150)], fill=IRON, outline=OUTLINE)
+    shaded_box(draw, (0, 10, 300, 124), WOOD, radius=6, bevel=4)
+    for y in (48, 86):
+        draw.line([(6, y), (294, y)], fill=darker(WOOD, 0.7), width=2)
+    shaded_disc(draw, (80, 75), 54, BRASS)
+    draw.ellipse((32, 27, 128, 123), fill=(24, 20, 18), outline=OUTLINE, width=2)
+    draw.line([(80, 30), (80, 120)], fill=(60, 50, 40), width=1)
+    draw.line([(35, 75), (125, 75)], fill=(60, 50, 40), width=1)
+    shaded_box(draw, (30, 128, 130, 148), BRASS_DARK, radius=5, bevel=2)
+    draw.text((80, 138), "The lens", font=font(13, bold=True), fill=(250, 236, 190), anchor="mm")
+    return picture
+
+
+def stand_light():
+    """The dome's light falling on the lens stand (300 x 150) once the mirrors send it there."""
+    picture, draw = canvas(300, 150)
+    for r in range(140, 10, -10):
+        draw.ellipse((150 - r, 75 - r // 2, 150 + r, 75 + r // 2), fill=MOONLIGHT + (int(60 * (1 - r / 140)) + 6,))
+    return picture
+
+
 OBSERVATORY_PICTURES = {
     "observatory_background.png": observatory_background,
     "telescope.png": telescope,
@@ -235,6 +375,20 @@ OBSERVATORY_PICTURES = {
     "starmap_path_available.png": lambda: path((150, 200, 255, 150)),
     "starmap_path_blocked.png": lambda: path((120, 40, 50, 200)),
     "chart_of_the_point.png": chart_of_the_point,
+    "mirror_board.png": mirror_board,
+    "mirror_socket.png": mirror_socket,
+    "mirror.png": mirror,
+    "mirror_catcher.png": light_catcher,
+    "mirror_eyepiece_pipe.png": eyepiece_pipe,
+    "mirror_laser.png": mirror_laser,
+    "mirror_pipe_light.png": pipe_light,
+    "lens_stand.png": lens_stand,
+    "lens_stand_light.png": stand_light,
+    "lens_whole.png": lambda: lens(60),
+    "lens_piece_tl.png": lambda: lens_quarter(0, 0),
+    "lens_piece_tr.png": lambda: lens_quarter(1, 0),
+    "lens_piece_bl.png": lambda: lens_quarter(0, 1),
+    "lens_piece_br.png": lambda: lens_quarter(1, 1),
 }
 
 

@@ -255,11 +255,13 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
     // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
-    // clock room's back plate and chime, the observatory's star pictures and map, the clock room's dial, and
-    // at the top the lamp room's pane (its clicks follow its deal, which DemoLampRoomTest reads).
+    // clock room's back plate and chime, the observatory's star pictures, mirror board, lens and map, the clock
+    // room's dial, and at the top the lamp room's pane (its clicks follow its deal, which DemoLampRoomTest
+    // reads).
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
-                         "Entering map demo.Standard.Observatory", "StarPictures OnFinished", "StarMap OnFinished",
+                         "Entering map demo.Standard.Observatory", "StarPictures OnFinished",
+                         "MirrorBoard OnFinished", "LensJigsaw OnFinished", "StarMap OnFinished",
                          "Entering map demo.Standard.ClockRoom", "Dial OnFinished",
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished"}))
         << run.m_Output;
@@ -913,7 +915,7 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
         // and its floor; the lamp room's floor, sky and sea clear of the pane and the lamp.
         {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {150, 620}}},
-        {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {200, 640}}},
+        {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
         {"lamproom", "lamproom_background.png", 0, 0, {{60, 600}, {980, 300}, {450, 480}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
