@@ -80,6 +80,9 @@ public:
     virtual bool KeepsProgressOnReset() const { return true; }
 
     std::shared_ptr<CAchievementContainer> FindContainer() const;
+    // The container files each achievement under the event kinds it may count; anything that may change
+    // them outside the container's own walk (a field written, a load, a restore) says so here.
+    void NotifyCountedKindsChanged();
     void RegisterInContainer();
     void UnregisterFromContainer();
     // Under "Unique" every object contributes once; an event without object always may.

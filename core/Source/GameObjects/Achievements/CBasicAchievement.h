@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
@@ -33,6 +34,9 @@ public:
     // By this class's Accept: a waiting achievement moves on its own event kind only, a cutscene's on the
     // cutscene's start and finish. The finish kinds, which watch their contexts, take every kind.
     bool MayCount(const SAchievementEvent& event) const final;
+    // The one event kind MayCount may let through now, or none when any kind may reach the achievement: the
+    // container files it under that kind. Kept beside MayCount, whose rule it follows.
+    std::optional<int32_t> GetCountedKind() const;
     void Activate() override;
     void OnProgressRestored() override;
     void OnPropertyChange(const CClassField* field) override;
@@ -98,6 +102,8 @@ protected:
     bool m_AllowSkip = true;
 
 private:
+    // The state machine behind Notify.
+    int32_t Advance(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event);
     // "Count" as the window sees it: at least 1, at most kMaxWindow.
     int32_t GetWindowSize() const;
     int32_t InvalidTransition(int32_t from, int32_t to);
@@ -149,5 +155,14 @@ inline bool CBasicAchievement::MayCount(const SAchievementEvent& event) const
     // object: only a state reported otherwise is still to be brought back to Pending.
     return (event.Attribute == m_Attribute && event.Category == m_Category) ||
            GetReportedState() != EAchievementState::Pending;
+}
+
+inline std::optional<int32_t> CBasicAchievement::GetCountedKind() const
+{
+    // A cutscene's takes two kinds and one in any state but Pending every kind, as MayCount says.
+    if (m_CountsEveryEvent || m_LastState != EAchievementState::Pending ||
+        (m_Type == EAchievementEvent::Finish && m_Category == EAchievementCategory::Cutscene))
+        return std::nullopt;
+    return m_Type;
 }
 } // namespace Tovra
