@@ -628,10 +628,10 @@ TEST(AchievementRecord, ANewParentMovesARegisteredAchievementAndAMovedAncestorAn
     EXPECT_EQ(other->GetAllAchievements().front(), quiet);
 }
 
-// The container hands an event only to the achievements filed under its kind and those any kind may reach.
-// Whatever changes an achievement outside an event (an edit, a load, a restore, a reset, a state brought
-// back, a new parent, a container switched off meanwhile, a completion or a mended state during the walk
-// itself), each following event reaches exactly the achievements a walk over the whole active list asking
+// The container hands an event only to the achievements filed under its kind and category and those others
+// may reach. Whatever changes an achievement outside an event (an edit, a load, a restore, a reset, a state
+// brought back, a reported state, a new parent, a container switched off meanwhile, a completion or a mended
+// state during the walk itself), each following event reaches exactly the achievements a walk over the whole active list asking
 // each would reach, in the list's order.
 TEST(AchievementContainer, EventsReachWhatAWalkOverAllWouldAfterEveryChange)
 {
@@ -696,6 +696,7 @@ TEST(AchievementContainer, EventsReachWhatAWalkOverAllWouldAfterEveryChange)
          { w.Reload("Uses", "State.Last State", std::to_string(S::Possible)); }},
         {"a loaded kind",
          [](SWorld& w) { w.Reload("Hints", "Event.Type", std::to_string(E::Collect)); }},
+        {"a reported state not yet Pending", [](SWorld& w) { w.Find("Uses")->SetReportedState(S::Possible); }},
         {"a restore", [](SWorld& w) { w.world.m_Container->RestoreAll(); }},
         {"a reset", [](SWorld& w) { w.world.m_Container->ResetAll(); }},
         {"a cutscene watched", [](SWorld& w) { w.world.Deliver(E::Start, C::Cutscene); }},
@@ -722,7 +723,7 @@ TEST(AchievementContainer, EventsReachWhatAWalkOverAllWouldAfterEveryChange)
     };
     // Each event's kind in turn, so that every kind's achievements and every completion come by.
     const std::pair<int32_t, int32_t> events[] = {
-        {E::Use, C::Item},          {E::Enter, C::Level},   {E::Enter, C::Item},    {E::Use, C::Hint},
+        {E::Use, C::Hint},          {E::Use, C::Item},      {E::Enter, C::Level},   {E::Enter, C::Item},
         {E::Start, C::Cutscene},    {E::Finish, C::Cutscene}, {E::Collect, C::Item}, {E::Collect, C::Hint},
         {E::Finish, C::HiddenObject}, {E::Use, C::Item}};
     for (const SCase& c : cases)

@@ -163,15 +163,11 @@ int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event
             completed = NotifyAchievement(self, achievement, event) || completed;
     };
     static const std::vector<uint32_t> kNone;
+    const auto found = std::lower_bound(index->ByKind.begin(), index->ByKind.end(),
+                                        std::make_pair(event.Event, event.Category), SEventIndex::Before);
     const std::vector<uint32_t>* ofKind = &kNone;
-    for (const SEventIndex::SKind& kind : index->ByKind)
-    {
-        if (kind.Kind == event.Event)
-        {
-            ofKind = &kind.Positions;
-            break;
-        }
-    }
+    if (found != index->ByKind.end() && found->Kind == event.Event && found->Category == event.Category)
+        ofKind = &found->Positions;
     const std::vector<uint32_t>& every = index->EveryKind;
     const uint64_t changes = m_IndexChanges;
     size_t a = 0;
@@ -268,18 +264,17 @@ std::shared_ptr<const CAchievementContainer::SEventIndex> CAchievementContainer:
         const CAchievement* achievement = active[position].get();
         if (achievement == nullptr)
             continue;
-        const std::optional<int32_t> counted =
-            achievement->IsBasic() ? static_cast<const CBasicAchievement*>(achievement)->GetCountedKind()
+        const std::optional<std::pair<int32_t, int32_t>> counted =
+            achievement->IsBasic() ? static_cast<const CBasicAchievement*>(achievement)->GetCountedEvent()
                                    : std::nullopt;
         if (!counted)
         {
             index.EveryKind.push_back(position);
             continue;
         }
-        auto kind = std::find_if(index.ByKind.begin(), index.ByKind.end(),
-                                 [&counted](const SEventIndex::SKind& entry) { return entry.Kind == *counted; });
-        if (kind == index.ByKind.end())
-            kind = index.ByKind.insert(index.ByKind.end(), SEventIndex::SKind{*counted, {}});
+        auto kind = std::lower_bound(index.ByKind.begin(), index.ByKind.end(), *counted, SEventIndex::Before);
+        if (kind == index.ByKind.end() || kind->Kind != counted->first || kind->Category != counted->second)
+            kind = index.ByKind.insert(kind, SEventIndex::SKind{counted->first, counted->second, {}});
         kind->Positions.push_back(position);
     }
     return m_EventIndex;

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
@@ -82,15 +83,22 @@ public:
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
 
 private:
-    // Where in the active list an event of each kind may count: an event visits the positions of its kind
-    // and those of the achievements any kind may reach, merged in the list's order, instead of asking all.
+    // Where in the active list an event of each kind and category may count: an event visits the positions
+    // of its kind and category and those of the achievements others may reach, merged in the list's order,
+    // instead of asking all.
     struct SEventIndex
     {
         struct SKind
         {
             int32_t Kind = 0;
+            int32_t Category = 0;
             std::vector<uint32_t> Positions;
         };
+        // ByKind's order, by kind and then category, so that an event finds its list by halving.
+        static bool Before(const SKind& entry, const std::pair<int32_t, int32_t>& key)
+        {
+            return entry.Kind != key.first ? entry.Kind < key.first : entry.Category < key.second;
+        }
         // The list the positions are in and m_IndexChanges when they were taken.
         std::shared_ptr<const std::vector<std::shared_ptr<CAchievement>>> Active;
         uint64_t Changes = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
@@ -34,9 +35,9 @@ public:
     // By this class's Accept: a waiting achievement moves on its own event kind only, a cutscene's on the
     // cutscene's start and finish. The finish kinds, which watch their contexts, take every kind.
     bool MayCount(const SAchievementEvent& event) const final;
-    // The one event kind MayCount may let through now, or none when any kind may reach the achievement: the
-    // container files it under that kind. Kept beside MayCount, whose rule it follows.
-    std::optional<int32_t> GetCountedKind() const;
+    // The one event kind and category MayCount may let through now, or none when others may reach the
+    // achievement: the container files it under them. Kept beside MayCount, whose rule it follows.
+    std::optional<std::pair<int32_t, int32_t>> GetCountedEvent() const;
     void Activate() override;
     void OnProgressRestored() override;
     void OnPropertyChange(const CClassField* field) override;
@@ -157,12 +158,14 @@ inline bool CBasicAchievement::MayCount(const SAchievementEvent& event) const
            GetReportedState() != EAchievementState::Pending;
 }
 
-inline std::optional<int32_t> CBasicAchievement::GetCountedKind() const
+inline std::optional<std::pair<int32_t, int32_t>> CBasicAchievement::GetCountedEvent() const
 {
-    // A cutscene's takes two kinds and one in any state but Pending every kind, as MayCount says.
+    // A cutscene's takes two kinds, one in any state but Pending every kind, and one whose reported state is
+    // not Pending its own kind in every category, as MayCount says.
     if (m_CountsEveryEvent || m_LastState != EAchievementState::Pending ||
+        GetReportedState() != EAchievementState::Pending ||
         (m_Type == EAchievementEvent::Finish && m_Category == EAchievementCategory::Cutscene))
         return std::nullopt;
-    return m_Type;
+    return std::make_pair(m_Type, m_Category);
 }
 } // namespace Tovra
