@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/CBasicAchievement.h"
 #include "core/Source/GameObjects/Achievements/CCollectible.h"
+#include "core/Source/GameObjects/Achievements/CFinishHiddenObjectAchievement.h"
 #include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
 #include "core/Source/GameObjects/Actions/CAchievementActions.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
@@ -82,6 +85,46 @@ public:
 TV_RTTI_IMPLEMENT(CChangingAchievement, 0)
 
 bool CChangingAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+// Every event each is handed, in the order handed, by name: a basic achievement and one of the base's,
+// otherwise as their classes.
+std::vector<std::string> s_Heard;
+
+class CHeardBasic : public CBasicAchievement
+{
+    TV_RTTI_CLASS(CHeardBasic, CBasicAchievement)
+
+public:
+    int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override
+    {
+        s_Heard.push_back(GetName());
+        return CBasicAchievement::Notify(container, event);
+    }
+};
+TV_RTTI_IMPLEMENT(CHeardBasic, 0)
+
+bool CHeardBasic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+class CHeardPlain : public CAchievement
+{
+    TV_RTTI_CLASS(CHeardPlain, CAchievement)
+
+public:
+    int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override
+    {
+        s_Heard.push_back(GetName());
+        return CAchievement::Notify(container, event);
+    }
+};
+TV_RTTI_IMPLEMENT(CHeardPlain, 0)
+
+bool CHeardPlain::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
 {
     return true;
 }
@@ -583,4 +626,140 @@ TEST(AchievementRecord, ANewParentMovesARegisteredAchievementAndAMovedAncestorAn
     world.m_Hierarchy->MoveObject(group, other, false);
     ASSERT_EQ(other->GetAllAchievements().size(), 1u) << "a moved ancestor does";
     EXPECT_EQ(other->GetAllAchievements().front(), quiet);
+}
+
+// The container hands an event only to the achievements filed under its kind and category and those others
+// may reach. Whatever changes an achievement outside an event (an edit, a load, a restore, a reset, a state
+// brought back, a reported state, a new parent, a container switched off meanwhile, a completion or a mended
+// state during the walk itself), each following event reaches exactly the achievements a walk over the whole active list asking
+// each would reach, in the list's order.
+TEST(AchievementContainer, EventsReachWhatAWalkOverAllWouldAfterEveryChange)
+{
+    using E = EAchievementEvent::Type;
+    using C = EAchievementCategory::Type;
+    using S = EAchievementState::Type;
+    struct SWorld
+    {
+        SAchievementWorld world;
+        std::shared_ptr<CAchievementContainer> other = world.Make<CAchievementContainer>("Other", world.m_Root);
+        std::shared_ptr<CHeardBasic> Basic(const std::string& name, int32_t type, int32_t category, int32_t count)
+        {
+            auto achievement = world.Make<CHeardBasic>(name);
+            EditFieldText(*achievement, "Event.Type", std::to_string(type));
+            EditFieldText(*achievement, "Context.Category", std::to_string(category));
+            EditFieldText(*achievement, "Repetition.Count", std::to_string(count));
+            return achievement;
+        }
+        std::shared_ptr<CHeardBasic> Find(const std::string& name)
+        {
+            return DynamicCast<CHeardBasic>(world.m_Container->FindChild(name));
+        }
+        // Saved, destroyed and loaded again with one field's text set, as a save of the player's brings an
+        // achievement back.
+        void Reload(const std::string& name, const std::string& field, const std::string& value)
+        {
+            std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
+            world.m_Hierarchy->SaveToNode(node, Find(name), true);
+            std::string text = dynamic_cast<CXMLNodeEx&>(*node).SaveToString();
+            const std::string open = "<PROPERTY NAME=\"" + field + "\">";
+            const size_t at = text.find(open);
+            if (at != std::string::npos)
+                text.erase(at, text.find("</PROPERTY>", at) + 11 - at);
+            const size_t schema = text.find("<SCHEMA>");
+            ASSERT_NE(schema, std::string::npos) << text;
+            text.insert(schema + 8, open + value + "</PROPERTY>");
+            world.m_Hierarchy->DestroyObject(Find(name)->GetGuid());
+            std::shared_ptr<CXMLNodeEx> saved = CXMLNodeEx::Create();
+            saved->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "achievements");
+            world.m_Hierarchy->LoadFromNode(saved, world.m_Container, nullptr);
+            ASSERT_TRUE(Find(name));
+        }
+    };
+    struct SCase
+    {
+        const char* name;
+        std::function<void(SWorld&)> change;
+    };
+    const SCase cases[] = {
+        {"nothing changed", [](SWorld&) {}},
+        {"an edited kind", [](SWorld& w) { EditFieldText(*w.Find("Uses"), "Event.Type", std::to_string(E::Enter)); }},
+        {"an edited category",
+         [](SWorld& w) { EditFieldText(*w.Find("Hints"), "Context.Category", std::to_string(C::Item)); }},
+        {"a cutscene made of a use",
+         [](SWorld& w) {
+             EditFieldText(*w.Find("Uses"), "Event.Type", std::to_string(E::Finish));
+             EditFieldText(*w.Find("Uses"), "Context.Category", std::to_string(C::Cutscene));
+         }},
+        {"an edited state to mend",
+         [](SWorld& w) { EditFieldText(*w.Find("Enters"), "State.Last State", std::to_string(S::Possible)); }},
+        {"a loaded state to mend", [](SWorld& w)
+         { w.Reload("Uses", "State.Last State", std::to_string(S::Possible)); }},
+        {"a loaded kind",
+         [](SWorld& w) { w.Reload("Hints", "Event.Type", std::to_string(E::Collect)); }},
+        {"a reported state not yet Pending", [](SWorld& w) { w.Find("Uses")->SetReportedState(S::Possible); }},
+        {"a restore", [](SWorld& w) { w.world.m_Container->RestoreAll(); }},
+        {"a reset", [](SWorld& w) { w.world.m_Container->ResetAll(); }},
+        {"a cutscene watched", [](SWorld& w) { w.world.Deliver(E::Start, C::Cutscene); }},
+        {"moved to another container and back",
+         [](SWorld& w)
+         {
+             const std::shared_ptr<CHeardBasic> uses = w.Find("Uses");
+             uses->SetParent(w.other.get());
+             uses->SetParent(w.world.m_Container.get());
+         }},
+        {"moved to another container",
+         [](SWorld& w) { w.Find("Enters")->SetParent(w.other.get()); }},
+        {"destroyed", [](SWorld& w) { w.world.m_Hierarchy->DestroyObject(w.Find("Hints")->GetGuid()); }},
+        {"edited while the container is off",
+         [](SWorld& w)
+         {
+             EditFieldText(*w.world.m_Container, "Enabled", "0");
+             EXPECT_EQ(w.world.Deliver(E::Use, C::Item), CAchievementContainer::kRefused);
+             EditFieldText(*w.Find("Uses"), "Event.Type", std::to_string(E::Collect));
+             EditFieldText(*w.Find("Once"), "State.Last State", std::to_string(S::Possible));
+             EditFieldText(*w.world.m_Container, "Enabled", "1");
+         }},
+        {"one added", [](SWorld& w) { w.Basic("Late", E::Use, C::Item, 5); }},
+    };
+    // Each event's kind in turn, so that every kind's achievements and every completion come by.
+    const std::pair<int32_t, int32_t> events[] = {
+        {E::Use, C::Hint},          {E::Use, C::Item},      {E::Enter, C::Level},   {E::Enter, C::Item},
+        {E::Start, C::Cutscene},    {E::Finish, C::Cutscene}, {E::Collect, C::Item}, {E::Collect, C::Hint},
+        {E::Finish, C::HiddenObject}, {E::Use, C::Item}};
+    for (const SCase& c : cases)
+    {
+        SWorld w;
+        w.Basic("Uses", E::Use, C::Item, 5);
+        w.world.Make<CHeardPlain>("Plain");
+        w.Basic("Enters", E::Enter, C::Level, 5);
+        w.Basic("Movie", E::Finish, C::Cutscene, 5);
+        w.Basic("Hints", E::Use, C::Hint, 5);
+        // Completes on its first use: filed again by the walk itself.
+        w.Basic("Once", E::Use, C::Item, 1);
+        w.world.Make<CFinishHiddenObjectAchievement>("Scenes");
+        w.Basic("Collects", E::Collect, C::Item, 5);
+        // A round before the change files the achievements; the change must refile them.
+        for (int round = 0; round < 3; ++round)
+        {
+            if (round == 1)
+                c.change(w);
+            for (const auto& [kind, category] : events)
+            {
+                const SAchievementEvent event(nullptr, kind, EAchievementEventAttribute::None, category, nullptr);
+                std::vector<std::string> expected;
+                for (const std::shared_ptr<CAchievement>& achievement : w.world.m_Container->GetActiveAchievements())
+                {
+                    if (achievement->MayCount(event) && !achievement->IsCompleted() &&
+                        (DynamicCast<CHeardBasic>(achievement) || DynamicCast<CHeardPlain>(achievement)))
+                        expected.push_back(achievement->GetName());
+                }
+                s_Heard.clear();
+                w.world.Deliver(kind, category);
+                EXPECT_EQ(s_Heard, expected) << c.name << ", round " << round << ", event "
+                                             << EAchievementEvent::ToString(kind) << "/"
+                                             << EAchievementCategory::ToString(category);
+            }
+        }
+    }
+    s_Heard.clear();
 }

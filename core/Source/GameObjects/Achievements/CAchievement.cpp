@@ -94,6 +94,7 @@ void CAchievement::Store()
 
 void CAchievement::Restore()
 {
+    NotifyCountedKindsChanged();
     if (m_Unified)
         m_Progress = m_Unified->GetProgress();
     OnProgressRestored();
@@ -101,6 +102,7 @@ void CAchievement::Restore()
 
 void CAchievement::Reset()
 {
+    NotifyCountedKindsChanged();
     if (KeepsProgressOnReset())
         return;
     SetProgress(0.0f, true);
@@ -183,6 +185,12 @@ std::shared_ptr<CAchievementContainer> CAchievement::FindContainer() const
             return container;
     }
     return nullptr;
+}
+
+void CAchievement::NotifyCountedKindsChanged()
+{
+    if (std::shared_ptr<CAchievementContainer> container = FindContainer())
+        container->MarkEventIndexStale();
 }
 
 void CAchievement::RegisterInContainer()
@@ -292,6 +300,8 @@ void CAchievement::OnCreate(bool loading)
 void CAchievement::OnLoad()
 {
     CHierarchyObject::OnLoad();
+    // Loaded into an achievement registered already, the fields change under the container's index.
+    NotifyCountedKindsChanged();
     Activate();
 }
 
@@ -327,6 +337,7 @@ void CAchievement::OnPropertyChange(const CClassField* field)
         if (field->GetGroupPath() == kIdentifiersGroup)
             BuildUnifiedAchievement();
     }
+    NotifyCountedKindsChanged();
     CHierarchyObject::OnPropertyChange(field);
 }
 } // namespace Tovra

@@ -41,7 +41,13 @@ public:
     bool IsBasic() const { return m_IsBasic; }
     // The state the container last had from Notify: it logs and reports each change.
     int32_t GetReportedState() const { return m_ReportedState; }
-    void SetReportedState(int32_t state) { m_ReportedState = state; }
+    // A basic achievement is filed under its own category only while its reported state is Pending.
+    void SetReportedState(int32_t state)
+    {
+        if ((state == kPendingState) != (m_ReportedState == kPendingState))
+            NotifyCountedKindsChanged();
+        m_ReportedState = state;
+    }
     // Pushes the progress to the services and the completion to the profile manager's record by name.
     virtual void Store();
     // Takes the progress back from the primary service, then starts the evaluation again.
@@ -80,6 +86,9 @@ public:
     virtual bool KeepsProgressOnReset() const { return true; }
 
     std::shared_ptr<CAchievementContainer> FindContainer() const;
+    // The container files each achievement under the event kinds it may count; anything that may change
+    // them outside the container's own walk (a field written, a load, a restore) says so here.
+    void NotifyCountedKindsChanged();
     void RegisterInContainer();
     void UnregisterFromContainer();
     // Under "Unique" every object contributes once; an event without object always may.

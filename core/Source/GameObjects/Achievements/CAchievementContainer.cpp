@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -147,19 +148,46 @@ int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event
         return 0;
 
     // One reference to the list as it is now, no copy of it: a registration meanwhile copies the list.
-    const std::shared_ptr<const std::vector<std::shared_ptr<CAchievement>>> walk = m_Active;
+    const std::shared_ptr<const SEventIndex> index = GetEventIndex();
+    const std::vector<std::shared_ptr<CAchievement>>& walk = *index->Active;
     bool completed = false;
     const std::shared_ptr<CAchievementContainer> self = GetSelfAs<CAchievementContainer>();
-    for (const std::shared_ptr<CAchievement>& achievement : *walk)
+    const auto visit = [&](const std::shared_ptr<CAchievement>& achievement)
     {
         if (!achievement)
-            continue;
+            return;
         const bool mayCount = achievement->IsBasic()
                                   ? static_cast<const CBasicAchievement&>(*achievement).MayCount(event)
                                   : achievement->MayCount(event);
         if (mayCount && !achievement->IsCompleted())
             completed = NotifyAchievement(self, achievement, event) || completed;
+    };
+    static const std::vector<uint32_t> kNone;
+    const auto found = std::lower_bound(index->ByKind.begin(), index->ByKind.end(),
+                                        std::make_pair(event.Event, event.Category), SEventIndex::Before);
+    const std::vector<uint32_t>* ofKind = &kNone;
+    if (found != index->ByKind.end() && found->Kind == event.Event && found->Category == event.Category)
+        ofKind = &found->Positions;
+    const std::vector<uint32_t>& every = index->EveryKind;
+    const uint64_t changes = m_IndexChanges;
+    size_t a = 0;
+    size_t b = 0;
+    size_t rest = walk.size();
+    while (a < ofKind->size() || b < every.size())
+    {
+        const uint32_t position = b == every.size() || (a < ofKind->size() && (*ofKind)[a] < every[b])
+                                      ? (*ofKind)[a++]
+                                      : every[b++];
+        visit(walk[position]);
+        if (m_IndexChanges != changes)
+        {
+            // One visited or another changed what it counts: the rest of the list is asked as it is now.
+            rest = position + 1;
+            break;
+        }
     }
+    for (; rest < walk.size(); ++rest)
+        visit(walk[rest]);
 
     if (content != EGameContentType::None)
         CloseContext(event, changed);
@@ -209,9 +237,47 @@ void CAchievementContainer::AddAchievement(const std::shared_ptr<CAchievement>& 
 
 std::vector<std::shared_ptr<CAchievement>>& CAchievementContainer::EditActive()
 {
+    // The positions are stale; dropped first, so the index does not make the list look shared.
+    m_EventIndex.reset();
+    MarkEventIndexStale();
     if (m_Active.use_count() > 1)
         m_Active = std::make_shared<std::vector<std::shared_ptr<CAchievement>>>(*m_Active);
     return *m_Active;
+}
+
+std::shared_ptr<const CAchievementContainer::SEventIndex> CAchievementContainer::GetEventIndex()
+{
+    if (m_EventIndex && m_EventIndex->Changes == m_IndexChanges && m_EventIndex->Active == m_Active)
+        return m_EventIndex;
+    // Filed again in place when no walk holds the old one: the lists keep their room.
+    if (!m_EventIndex || m_EventIndex.use_count() > 1)
+        m_EventIndex = std::make_shared<SEventIndex>();
+    SEventIndex& index = *m_EventIndex;
+    index.Active = m_Active;
+    index.Changes = m_IndexChanges;
+    index.EveryKind.clear();
+    for (SEventIndex::SKind& kind : index.ByKind)
+        kind.Positions.clear();
+    const std::vector<std::shared_ptr<CAchievement>>& active = *m_Active;
+    for (uint32_t position = 0; position < active.size(); ++position)
+    {
+        const CAchievement* achievement = active[position].get();
+        if (achievement == nullptr)
+            continue;
+        const std::optional<std::pair<int32_t, int32_t>> counted =
+            achievement->IsBasic() ? static_cast<const CBasicAchievement*>(achievement)->GetCountedEvent()
+                                   : std::nullopt;
+        if (!counted)
+        {
+            index.EveryKind.push_back(position);
+            continue;
+        }
+        auto kind = std::lower_bound(index.ByKind.begin(), index.ByKind.end(), *counted, SEventIndex::Before);
+        if (kind == index.ByKind.end() || kind->Kind != counted->first || kind->Category != counted->second)
+            kind = index.ByKind.insert(kind, SEventIndex::SKind{counted->first, counted->second, {}});
+        kind->Positions.push_back(position);
+    }
+    return m_EventIndex;
 }
 
 void CAchievementContainer::RemoveAchievement(const CAchievement* achievement)
@@ -374,6 +440,7 @@ void CAchievementContainer::OnCreate(bool loading)
 void CAchievementContainer::OnLoad()
 {
     CHierarchyObject::OnLoad();
+    MarkEventIndexStale();
     RegisterWithProject(true);
 }
 

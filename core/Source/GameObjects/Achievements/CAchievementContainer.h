@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
@@ -64,6 +65,9 @@ public:
     // An achievement registered already is not added again.
     void AddAchievement(const std::shared_ptr<CAchievement>& achievement);
     void RemoveAchievement(const CAchievement* achievement);
+    // What an active achievement may count may have changed: the next event files them again, and a walk
+    // under way asks the rest of its list one by one.
+    void MarkEventIndexStale() { ++m_IndexChanges; }
 
     void PresentNextAchievement();
     void PresentNextAchievementEnd();
@@ -79,6 +83,31 @@ public:
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
 
 private:
+    // Where in the active list an event of each kind and category may count: an event visits the positions
+    // of its kind and category and those of the achievements others may reach, merged in the list's order,
+    // instead of asking all.
+    struct SEventIndex
+    {
+        struct SKind
+        {
+            int32_t Kind = 0;
+            int32_t Category = 0;
+            std::vector<uint32_t> Positions;
+        };
+        // ByKind's order, by kind and then category, so that an event finds its list by halving.
+        static bool Before(const SKind& entry, const std::pair<int32_t, int32_t>& key)
+        {
+            return entry.Kind != key.first ? entry.Kind < key.first : entry.Category < key.second;
+        }
+        // The list the positions are in and m_IndexChanges when they were taken.
+        std::shared_ptr<const std::vector<std::shared_ptr<CAchievement>>> Active;
+        uint64_t Changes = 0;
+        std::vector<uint32_t> EveryKind;
+        std::vector<SKind> ByKind;
+    };
+    // The index of the active list as it is now, filed again after any change.
+    std::shared_ptr<const SEventIndex> GetEventIndex();
+
     // Over a copy of the registered list: an achievement may register or unregister meanwhile.
     template <class TCall>
     void ForEachRegistered(const TCall& call)
@@ -117,6 +146,10 @@ private:
     // may register or unregister while it handles the event), and a change meanwhile copies it (EditActive).
     std::shared_ptr<std::vector<std::shared_ptr<CAchievement>>> m_Active =
         std::make_shared<std::vector<std::shared_ptr<CAchievement>>>();
+    // Shared with the walks under way, as the list is.
+    std::shared_ptr<SEventIndex> m_EventIndex;
+    // Counts the changes that may refile an achievement; an event's walk sees one made meanwhile.
+    uint64_t m_IndexChanges = 0;
     std::deque<std::shared_ptr<CAchievement>> m_PresentationQueue;
     std::vector<SAchievementContext> m_Contexts;
     bool m_Presenting = false;

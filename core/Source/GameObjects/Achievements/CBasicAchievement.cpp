@@ -160,6 +160,17 @@ int32_t CBasicAchievement::InvalidTransition(int32_t from, int32_t to)
 int32_t CBasicAchievement::Notify(const std::shared_ptr<CAchievementContainer>& container,
                                   const SAchievementEvent& event)
 {
+    // Waiting, it is filed under its own kind alone; in any other state under every kind.
+    const bool waiting = m_LastState == EAchievementState::Pending;
+    const int32_t state = Advance(container, event);
+    if ((m_LastState == EAchievementState::Pending) != waiting)
+        NotifyCountedKindsChanged();
+    return state;
+}
+
+int32_t CBasicAchievement::Advance(const std::shared_ptr<CAchievementContainer>& container,
+                                   const SAchievementEvent& event)
+{
     const int32_t result = Accept(container, event);
     const int32_t current = m_LastState;
     if (current == EAchievementState::Pending)

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
@@ -33,6 +35,9 @@ public:
     // By this class's Accept: a waiting achievement moves on its own event kind only, a cutscene's on the
     // cutscene's start and finish. The finish kinds, which watch their contexts, take every kind.
     bool MayCount(const SAchievementEvent& event) const final;
+    // The one event kind and category MayCount may let through now, or none when others may reach the
+    // achievement: the container files it under them. Kept beside MayCount, whose rule it follows.
+    std::optional<std::pair<int32_t, int32_t>> GetCountedEvent() const;
     void Activate() override;
     void OnProgressRestored() override;
     void OnPropertyChange(const CClassField* field) override;
@@ -98,6 +103,8 @@ protected:
     bool m_AllowSkip = true;
 
 private:
+    // The state machine behind Notify.
+    int32_t Advance(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event);
     // "Count" as the window sees it: at least 1, at most kMaxWindow.
     int32_t GetWindowSize() const;
     int32_t InvalidTransition(int32_t from, int32_t to);
@@ -149,5 +156,16 @@ inline bool CBasicAchievement::MayCount(const SAchievementEvent& event) const
     // object: only a state reported otherwise is still to be brought back to Pending.
     return (event.Attribute == m_Attribute && event.Category == m_Category) ||
            GetReportedState() != EAchievementState::Pending;
+}
+
+inline std::optional<std::pair<int32_t, int32_t>> CBasicAchievement::GetCountedEvent() const
+{
+    // A cutscene's takes two kinds, one in any state but Pending every kind, and one whose reported state is
+    // not Pending its own kind in every category, as MayCount says.
+    if (m_CountsEveryEvent || m_LastState != EAchievementState::Pending ||
+        GetReportedState() != EAchievementState::Pending ||
+        (m_Type == EAchievementEvent::Finish && m_Category == EAchievementCategory::Cutscene))
+        return std::nullopt;
+    return std::make_pair(m_Type, m_Category);
 }
 } // namespace Tovra
