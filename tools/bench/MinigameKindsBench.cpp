@@ -49,10 +49,6 @@
 // LampsApplyLantern: the lamps board's light of a lantern added and taken away on each of the 900 cells of a
 // 30 × 30 board with a wall every seventh tile (four rays each way, the tiles shown and hidden, the win
 // test), beside the same rays and test over a plain grid of counts.
-
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
 // PathpointWalk: 100,000 steps over a loaded graph of 10,000 path points (a ring with a chord from every
 // tenth point), each step taking a neighbour by GetConnection, beside the same walk over nodes that hold
 // plain pointers to their neighbours: what the references and their checks cost a walk.
@@ -62,6 +58,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -834,287 +831,6 @@ public:
     }
     CDigitMaskWipe(const CDigitMaskWipe&) = delete;
     CDigitMaskWipe& operator=(const CDigitMaskWipe&) = delete;
-// ---- LaserTrace -------------------------------------------------------------------------------------------
-
-constexpr int32_t kLaserSide = 24;
-constexpr int kLaserTraces = 100;
-
-class CLaserTrace
-{
-public:
-    using SPoint = MoveMirrors::SBoardPoint;
-
-    CLaserTrace()
-    {
-        m_Game = m_Hierarchy->CreateObject<CMoveMirrorsMinigame>("Mirrors", nullptr);
-        for (const char* side : {"Board width", "Board height"})
-            m_Game->GetPropertyByName(side)->SetValueFromText(std::to_string(kLaserSide).c_str());
-        m_Cells.resize(static_cast<size_t>(kLaserSide * kLaserSide));
-        for (int32_t y = 0; y < kLaserSide; ++y)
-        {
-            for (int32_t x = 0; x < kLaserSide; ++x)
-            {
-                auto box = m_Hierarchy->CreateObject<CMoveMirrorsMGBox>(
-                    "Box_" + std::to_string(x) + "_" + std::to_string(y), m_Game);
-                box->SetBoardPosition(SPoint{x, y});
-                SBareBox& bare = m_BareBoxes.emplace_back();
-                bare.m_At = SPoint{x, y};
-                if (x == 0 && y % 2 == 0)
-                {
-                    box->SetEmiterInBox(
-                        m_Hierarchy->CreateObject<CMoveMirrorsMGEmiter>("E" + std::to_string(y), m_Game));
-                    bare.m_Emiter = true;
-                }
-                else if (x % 4 == 3 && y % 2 == 0 && y + 1 < kLaserSide)
-                {
-                    AddMirror(*box, bare, {false, true, true, false});
-                }
-                else if (x % 4 == 3 && y % 2 == 1)
-                {
-                    AddMirror(*box, bare, {true, false, true, true});
-                }
-            }
-        }
-        m_Game->InitializeGame();
-        m_Ready = Engine() && Bare() && SamePaths();
-    }
-    ~CLaserTrace()
-// ---- PathpointWalk ---------------------------------------------------------------------------------------
-
-constexpr int kWalkPoints = 10000;
-constexpr int kWalkSteps = 100000;
-
-struct SBareWalkNode
-{
-    std::vector<SBareWalkNode*> m_Links;
-};
-
-class CPathpointWalk
-{
-public:
-    CPathpointWalk()
-    {
-        for (int i = 0; i < kWalkPoints; ++i)
-            m_Points.push_back(m_Hierarchy->CreateObject<CPathpoint>("P" + std::to_string(i), nullptr));
-        for (int i = 0; i < kWalkPoints; ++i)
-        {
-            m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 1) % kWalkPoints)]);
-            if (i % 10 == 0)
-                m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 5000) % kWalkPoints)]);
-        }
-        for (const std::shared_ptr<CPathpoint>& point : m_Points)
-            point->OnLoad();
-        // The bare nodes copy the loaded connection lists, so both walks take the same turns.
-        m_Bare.resize(m_Points.size());
-        for (size_t i = 0; i < m_Points.size(); ++i)
-            m_Index[m_Points[i].get()] = i;
-        for (size_t i = 0; i < m_Points.size(); ++i)
-        {
-            for (int32_t c = 0; c < m_Points[i]->GetConnectionCount(); ++c)
-                m_Bare[i].m_Links.push_back(&m_Bare[m_Index[m_Points[i]->PeekConnection(c)]]);
-        }
-        m_Ready = m_Engine.IsStarted() && Engine() && Bare() &&
-                  m_Index[m_EngineEnd] == static_cast<size_t>(m_BareEnd - m_Bare.data());
-    }
-    ~CPathpointWalk()
-    {
-        m_Points.clear();
-        m_Hierarchy->Finalize();
-    }
-    CPathpointWalk(const CPathpointWalk&) = delete;
-    CPathpointWalk& operator=(const CPathpointWalk&) = delete;
-// ---- SokobanFindPath ------------------------------------------------------------------------------------
-
-constexpr int kSokobanSide = 20;
-
-class CSokobanFindPath
-{
-public:
-    CSokobanFindPath()
-    {
-        m_Board = m_Hierarchy->CreateObject<CSokobanBoard>("Board", nullptr);
-        m_Board->SetWidth(kSokobanSide * 40.0f);
-        m_Board->SetHeight(kSokobanSide * 40.0f);
-        std::string layout(kSokobanSide + 2, '#');
-        for (int y = 0; y < kSokobanSide; ++y)
-            layout += "\\n#" + std::string(kSokobanSide, ' ') + "#";
-        layout += "\\n" + std::string(kSokobanSide + 2, '#');
-        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Board Layout"))
-            property->SetValueFromText(layout.c_str());
-        m_Player = m_Hierarchy->CreateObject<CSokobanPlayer>("Figure", m_Board);
-        m_Board->Update(0.0f);
-        m_Open.assign(kSokobanSide * kSokobanSide, true);
-        m_Start = m_Board->FindCell({0, 0});
-        m_Ready = m_Engine.IsStarted() && m_Start && m_Board->GetCellCount() == m_Open.size();
-        // Both sides find paths of the same length to every cell.
-        for (int target = 1; m_Ready && target < kSokobanSide * kSokobanSide; ++target)
-        {
-            m_Path.clear();
-            const auto& to = m_Board->FindCell({target % kSokobanSide, target / kSokobanSide});
-            m_Ready = m_Board->FindPath(m_Start, to, m_Path, true) &&
-                      static_cast<int>(m_Path.size()) - 1 ==
-                          GridSearchSteps(m_Open, kSokobanSide, 0, target, m_Queue, m_Distance);
-        }
-    }
-    ~CSokobanFindPath()
-    {
-        m_Path.clear();
-        m_Start.reset();
-        m_Player.reset();
-        m_Board.reset();
-        m_Hierarchy->Finalize();
-    }
-    CSokobanFindPath(const CSokobanFindPath&) = delete;
-    CSokobanFindPath& operator=(const CSokobanFindPath&) = delete;
-
-    bool Ready() const { return m_Ready; }
-    bool Engine()
-    {
-        CPathpoint* at = m_Points.front().get();
-        for (int step = 0; step < kWalkSteps; ++step)
-        {
-            const int32_t count = at->GetConnectionCount();
-            std::shared_ptr<CPathpoint> next = at->GetConnection(step % count);
-            if (!next)
-                return false;
-            at = next.get();
-        }
-        m_EngineEnd = at;
-        benchmark::DoNotOptimize(m_EngineEnd);
-        return true;
-    }
-    bool Bare()
-    {
-        SBareWalkNode* at = &m_Bare.front();
-        for (int step = 0; step < kWalkSteps; ++step)
-        {
-            const auto count = static_cast<int32_t>(at->m_Links.size());
-            at = at->m_Links[static_cast<size_t>(step % count)];
-        }
-        m_BareEnd = at;
-        benchmark::DoNotOptimize(m_BareEnd);
-        return true;
-    }
-
-private:
-    CBenchEngineScope m_Engine{"tovra_bench_pathpoint_walk"};
-    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
-    std::vector<std::shared_ptr<CPathpoint>> m_Points;
-    std::vector<SBareWalkNode> m_Bare;
-    std::unordered_map<const CPathpoint*, size_t> m_Index;
-    CPathpoint* m_EngineEnd = nullptr;
-    SBareWalkNode* m_BareEnd = nullptr;
-    bool m_Ready = false;
-};
-
-// ---- RingsReshuffle -------------------------------------------------------------------------------------
-
-template <int TRings>
-class CRingsReshuffle
-{
-public:
-    CRingsReshuffle()
-    {
-        m_Game = m_Hierarchy->CreateObject<CRingsMinigame>("Rings", nullptr);
-        std::string partners;
-        for (int i = 0; i + 1 < TRings; i += 2)
-        {
-            partners += std::to_string(i + 1) + ";" + std::to_string(i + 2) + ";1\\n";
-            m_Partner[i] = 1u << (i + 1);
-        }
-        m_Game->SetPartnersDescription(partners);
-        for (int i = 0; i < TRings; ++i)
-        {
-            auto ring = m_Hierarchy->CreateObject<CMinigameObject>("R" + std::to_string(i), m_Game);
-            ring->SetWidth(static_cast<float>(400 - i));
-        }
-        m_Game->InitializeGame();
-        m_Ready = m_Engine.IsStarted() && m_Game->GetRings().size() == static_cast<size_t>(TRings) && Engine() &&
-                  Bare() && m_BareDrivers == m_Game->GetReshuffle().size();
-    }
-    ~CRingsReshuffle()
-    {
-        m_Game.reset();
-        m_Hierarchy->Finalize();
-    }
-    CLaserTrace(const CLaserTrace&) = delete;
-    CLaserTrace& operator=(const CLaserTrace&) = delete;
-// ---- LabyrinthSteps and JigsawWinTest -----------------------------------------------------------------------
-
-constexpr int kLabyrinthBalls = 8;
-constexpr int kLabyrinthMarks = 40;
-constexpr int kLabyrinthFrames = 1000;
-constexpr int kLabyrinthStepsAFrame = 10;
-constexpr float kBenchTwoPi = 6.2831855f;
-
-// A ball as plain numbers, moved by the same rules as the engine's ball on a board that does not turn.
-struct SBareBall
-{
-    int32_t m_Ring = 0;
-    int32_t m_Target = 0;
-    float m_Angle = 0.0f;
-    float m_Radius = 100.0f;
-    float m_Speed = 0.0f;
-    float m_SavedRadius = 100.0f;
-    float m_TargetRadius = 100.0f;
-    bool m_InTransition = false;
-};
-
-class CLabyrinthSteps
-{
-public:
-    CLabyrinthSteps()
-    {
-        m_Game = m_Hierarchy->CreateObject<CCircularLabyrinthMG>("Labyrinth", nullptr);
-        auto list = m_Hierarchy->CreateObject<CHierarchyObject>("Blockades", m_Game);
-        for (int i = 0; i < kLabyrinthMarks; ++i)
-        {
-            const float angle = 0.157f * static_cast<float>(i);
-            const int32_t ring = i % 3;
-            SLabyrinthMark mark;
-            mark.m_Angle = angle;
-            if (i % 4 == 0)
-            {
-                auto link = m_Hierarchy->CreateObject<CCircularLabyrinthLink>("Link" + std::to_string(i), list);
-                link->SetAngle(angle);
-                link->SetWidth(0.3f);
-                link->SetRings(ring, ring + 1);
-                mark = {angle, 0.3f, ring, ring + 1, CCircularLabyrinthObject::KIND_LINK, 0};
-            }
-            else
-            {
-                auto blockade = m_Hierarchy->CreateObject<CCircularLabyrinthBlockade>("Stop" + std::to_string(i), list);
-                blockade->SetAngle(angle);
-                blockade->SetWidth(0.05f);
-                blockade->SetRingNumber(ring);
-                mark = {angle, 0.05f, ring, ring, CCircularLabyrinthObject::KIND_BLOCKADE, 0};
-            }
-            m_BareMarks.push_back(mark);
-        }
-        for (int i = 0; i < kLabyrinthBalls; ++i)
-        {
-            auto ball = m_Hierarchy->CreateObject<CCircularLabyrinthBall>("Ball" + std::to_string(i), m_Game);
-            ball->SetWidth(20.0f);
-            ball->SetHeight(20.0f);
-            m_Balls.push_back(ball);
-        }
-        m_Game->OnLoad();
-        m_Records.reserve(m_BareMarks.size() * 5);
-        m_Ready = Engine() && Bare();
-        for (int i = 0; i < kLabyrinthBalls && m_Ready; ++i)
-            m_Ready = std::fabs(m_Balls[i]->GetBallAngle() - m_Bare[i].m_Angle) < 1e-3f &&
-                      m_Balls[i]->GetCurrentRing() == m_Bare[i].m_Ring;
-    }
-    ~CLabyrinthSteps()
-    {
-        m_Balls.clear();
-        m_Game.reset();
-        m_Hierarchy->Finalize();
-    }
-    CLabyrinthSteps(const CLabyrinthSteps&) = delete;
-    CLabyrinthSteps& operator=(const CLabyrinthSteps&) = delete;
-    CRingsReshuffle(const CRingsReshuffle&) = delete;
-    CRingsReshuffle& operator=(const CRingsReshuffle&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -1162,6 +878,72 @@ private:
         }
         m_Mask->FastForward();
         m_Mask->SetVisible(true);
+        return true;
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CDigitMask> m_Mask;
+    std::vector<float> m_Corners;
+    std::vector<uint8_t> m_Shown;
+    bool m_Ready = false;
+};
+
+// ---- LaserTrace -------------------------------------------------------------------------------------------
+
+constexpr int32_t kLaserSide = 24;
+constexpr int kLaserTraces = 100;
+
+class CLaserTrace
+{
+public:
+    using SPoint = MoveMirrors::SBoardPoint;
+
+    CLaserTrace()
+    {
+        m_Game = m_Hierarchy->CreateObject<CMoveMirrorsMinigame>("Mirrors", nullptr);
+        for (const char* side : {"Board width", "Board height"})
+            m_Game->GetPropertyByName(side)->SetValueFromText(std::to_string(kLaserSide).c_str());
+        m_Cells.resize(static_cast<size_t>(kLaserSide * kLaserSide));
+        for (int32_t y = 0; y < kLaserSide; ++y)
+        {
+            for (int32_t x = 0; x < kLaserSide; ++x)
+            {
+                auto box = m_Hierarchy->CreateObject<CMoveMirrorsMGBox>(
+                    "Box_" + std::to_string(x) + "_" + std::to_string(y), m_Game);
+                box->SetBoardPosition(SPoint{x, y});
+                SBareBox& bare = m_BareBoxes.emplace_back();
+                bare.m_At = SPoint{x, y};
+                if (x == 0 && y % 2 == 0)
+                {
+                    box->SetEmiterInBox(
+                        m_Hierarchy->CreateObject<CMoveMirrorsMGEmiter>("E" + std::to_string(y), m_Game));
+                    bare.m_Emiter = true;
+                }
+                else if (x % 4 == 3 && y % 2 == 0 && y + 1 < kLaserSide)
+                {
+                    AddMirror(*box, bare, {false, true, true, false});
+                }
+                else if (x % 4 == 3 && y % 2 == 1)
+                {
+                    AddMirror(*box, bare, {true, false, true, true});
+                }
+            }
+        }
+        m_Game->InitializeGame();
+        m_Ready = Engine() && Bare() && SamePaths();
+    }
+    ~CLaserTrace()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CLaserTrace(const CLaserTrace&) = delete;
+    CLaserTrace& operator=(const CLaserTrace&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
         for (int i = 0; i < kLaserTraces; ++i)
             m_Game->TraceLasers();
         benchmark::DoNotOptimize(m_Game->GetLaserPaths().data());
@@ -1350,24 +1132,6 @@ private:
                     {
                         other.resize(k + 1);
                         other[k] = e;
-        // Each search starts anew: the one before left its animation pending.
-        EditFieldText(*m_Game, "Current Reshuffle", "0");
-        m_Game->Reshuffle();
-        benchmark::DoNotOptimize(m_Game->GetReshuffle().size());
-        return !m_Game->GetReshuffle().empty();
-    }
-    bool Bare()
-    {
-        m_BareDrivers = 0;
-        for (int needed = TRings; needed >= 1 && m_BareDrivers == 0; --needed)
-        {
-            for (int size = 2; size < TRings && m_BareDrivers == 0; ++size)
-            {
-                for (uint32_t set = 0; set < (1u << TRings); ++set)
-                {
-                    if (std::popcount(set) == size && Moved(set) >= needed)
-                    {
-                        m_BareDrivers = static_cast<size_t>(size);
                         break;
                     }
                 }
@@ -1427,9 +1191,6 @@ private:
 
     CBenchNullRenderer m_Renderer;
     std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
-    std::shared_ptr<CDigitMask> m_Mask;
-    std::vector<float> m_Corners;
-    std::vector<uint8_t> m_Shown;
     std::shared_ptr<CMoveMirrorsMinigame> m_Game;
     int m_Mirrors = 0;
     std::vector<SBareBox> m_BareBoxes;
@@ -1439,6 +1200,87 @@ private:
     std::vector<std::vector<SPoint>> m_BarePaths;
     size_t m_BarePathCount = 0;
     uint32_t m_TraceMark = 0;
+    bool m_Ready = false;
+};
+
+// ---- LabyrinthSteps and JigsawWinTest -----------------------------------------------------------------------
+
+constexpr int kLabyrinthBalls = 8;
+constexpr int kLabyrinthMarks = 40;
+constexpr int kLabyrinthFrames = 1000;
+constexpr int kLabyrinthStepsAFrame = 10;
+constexpr float kBenchTwoPi = 6.2831855f;
+
+// A ball as plain numbers, moved by the same rules as the engine's ball on a board that does not turn.
+struct SBareBall
+{
+    int32_t m_Ring = 0;
+    int32_t m_Target = 0;
+    float m_Angle = 0.0f;
+    float m_Radius = 100.0f;
+    float m_Speed = 0.0f;
+    float m_SavedRadius = 100.0f;
+    float m_TargetRadius = 100.0f;
+    bool m_InTransition = false;
+};
+
+class CLabyrinthSteps
+{
+public:
+    CLabyrinthSteps()
+    {
+        m_Game = m_Hierarchy->CreateObject<CCircularLabyrinthMG>("Labyrinth", nullptr);
+        auto list = m_Hierarchy->CreateObject<CHierarchyObject>("Blockades", m_Game);
+        for (int i = 0; i < kLabyrinthMarks; ++i)
+        {
+            const float angle = 0.157f * static_cast<float>(i);
+            const int32_t ring = i % 3;
+            SLabyrinthMark mark;
+            mark.m_Angle = angle;
+            if (i % 4 == 0)
+            {
+                auto link = m_Hierarchy->CreateObject<CCircularLabyrinthLink>("Link" + std::to_string(i), list);
+                link->SetAngle(angle);
+                link->SetWidth(0.3f);
+                link->SetRings(ring, ring + 1);
+                mark = {angle, 0.3f, ring, ring + 1, CCircularLabyrinthObject::KIND_LINK, 0};
+            }
+            else
+            {
+                auto blockade = m_Hierarchy->CreateObject<CCircularLabyrinthBlockade>("Stop" + std::to_string(i), list);
+                blockade->SetAngle(angle);
+                blockade->SetWidth(0.05f);
+                blockade->SetRingNumber(ring);
+                mark = {angle, 0.05f, ring, ring, CCircularLabyrinthObject::KIND_BLOCKADE, 0};
+            }
+            m_BareMarks.push_back(mark);
+        }
+        for (int i = 0; i < kLabyrinthBalls; ++i)
+        {
+            auto ball = m_Hierarchy->CreateObject<CCircularLabyrinthBall>("Ball" + std::to_string(i), m_Game);
+            ball->SetWidth(20.0f);
+            ball->SetHeight(20.0f);
+            m_Balls.push_back(ball);
+        }
+        m_Game->OnLoad();
+        m_Records.reserve(m_BareMarks.size() * 5);
+        m_Ready = Engine() && Bare();
+        for (int i = 0; i < kLabyrinthBalls && m_Ready; ++i)
+            m_Ready = std::fabs(m_Balls[i]->GetBallAngle() - m_Bare[i].m_Angle) < 1e-3f &&
+                      m_Balls[i]->GetCurrentRing() == m_Bare[i].m_Ring;
+    }
+    ~CLabyrinthSteps()
+    {
+        m_Balls.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CLabyrinthSteps(const CLabyrinthSteps&) = delete;
+    CLabyrinthSteps& operator=(const CLabyrinthSteps&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
         for (int i = 0; i < kLabyrinthBalls; ++i)
         {
             CCircularLabyrinthBall& ball = *m_Balls[i];
@@ -1661,6 +1503,57 @@ public:
     }
     CJigsawWinTest(const CJigsawWinTest&) = delete;
     CJigsawWinTest& operator=(const CJigsawWinTest&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_EngineCount = 0;
+        for (int frame = 0; frame < kJigsawFrames; ++frame)
+            m_EngineCount += m_Game->AreAllBlocksPlaced() ? 1 : 0;
+        benchmark::DoNotOptimize(m_EngineCount);
+        return true;
+    }
+    bool Bare()
+    {
+        m_BareCount = 0;
+        for (int frame = 0; frame < kJigsawFrames; ++frame)
+        {
+            bool all = true;
+            for (const SBarePiece& piece : m_BarePieces)
+            {
+                const vec2 d = piece.m_At - piece.m_Place;
+                if (!(std::sqrt(d.x * d.x + d.y * d.y) <= 1.0f))
+                {
+                    all = false;
+                    break;
+                }
+                const float a = std::fmod(std::fmod(piece.m_PlaceTurn, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
+                const float b = std::fmod(std::fmod(piece.m_Turn, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
+                float diff = std::fabs(b - a);
+                if (diff > 3.1415927f)
+                    diff = kBenchTwoPi - diff;
+                if (!(diff <= 3.1415927f / 180.0f))
+                {
+                    all = false;
+                    break;
+                }
+            }
+            m_BareCount += all ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(m_BareCount);
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_jigsaw_win_test"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CJigsawMinigame> m_Game;
+    std::vector<SBarePiece> m_BarePieces;
+    int64_t m_EngineCount = -1;
+    int64_t m_BareCount = -2;
+    bool m_Ready = false;
+};
+
 // ---- CircuitPowerPass -------------------------------------------------------------------------------------
 
 constexpr int kCircuitLinks = 250;
@@ -1712,9 +1605,6 @@ public:
     bool Ready() const { return m_Ready; }
     bool Engine()
     {
-        m_EngineCount = 0;
-        for (int frame = 0; frame < kJigsawFrames; ++frame)
-            m_EngineCount += m_Game->AreAllBlocksPlaced() ? 1 : 0;
         m_Game->UpdatePower();
         m_EngineCount = 0;
         for (const auto& fragment : m_Fragments)
@@ -1726,31 +1616,6 @@ public:
     }
     bool Bare()
     {
-        m_BareCount = 0;
-        for (int frame = 0; frame < kJigsawFrames; ++frame)
-        {
-            bool all = true;
-            for (const SBarePiece& piece : m_BarePieces)
-            {
-                const vec2 d = piece.m_At - piece.m_Place;
-                if (!(std::sqrt(d.x * d.x + d.y * d.y) <= 1.0f))
-                {
-                    all = false;
-                    break;
-                }
-                const float a = std::fmod(std::fmod(piece.m_PlaceTurn, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
-                const float b = std::fmod(std::fmod(piece.m_Turn, kBenchTwoPi) + kBenchTwoPi, kBenchTwoPi);
-                float diff = std::fabs(b - a);
-                if (diff > 3.1415927f)
-                    diff = kBenchTwoPi - diff;
-                if (!(diff <= 3.1415927f / 180.0f))
-                {
-                    all = false;
-                    break;
-                }
-            }
-            m_BareCount += all ? 1 : 0;
-        }
         m_FragmentLit.assign(kCircuitLinks, 0);
         m_ConnectorLit.assign(kCircuitLinks, 0);
         m_Queue.clear();
@@ -1782,12 +1647,6 @@ public:
     }
 
 private:
-    CBenchEngineScope m_Engine{"tovra_bench_jigsaw_win_test"};
-    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
-    std::shared_ptr<CJigsawMinigame> m_Game;
-    std::vector<SBarePiece> m_BarePieces;
-    int64_t m_EngineCount = -1;
-    int64_t m_BareCount = -2;
     CBenchEngineScope m_Engine{"tovra_bench_circuit_power"};
     std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
     std::shared_ptr<CCircuitMinigame> m_Game;
@@ -1916,6 +1775,151 @@ private:
     int64_t m_Solved = 0;
     bool m_Ready = false;
 };
+
+// ---- PathpointWalk ---------------------------------------------------------------------------------------
+
+constexpr int kWalkPoints = 10000;
+constexpr int kWalkSteps = 100000;
+
+struct SBareWalkNode
+{
+    std::vector<SBareWalkNode*> m_Links;
+};
+
+class CPathpointWalk
+{
+public:
+    CPathpointWalk()
+    {
+        for (int i = 0; i < kWalkPoints; ++i)
+            m_Points.push_back(m_Hierarchy->CreateObject<CPathpoint>("P" + std::to_string(i), nullptr));
+        for (int i = 0; i < kWalkPoints; ++i)
+        {
+            m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 1) % kWalkPoints)]);
+            if (i % 10 == 0)
+                m_Points[static_cast<size_t>(i)]->LinkTo(m_Points[static_cast<size_t>((i + 5000) % kWalkPoints)]);
+        }
+        for (const std::shared_ptr<CPathpoint>& point : m_Points)
+            point->OnLoad();
+        // The bare nodes copy the loaded connection lists, so both walks take the same turns.
+        m_Bare.resize(m_Points.size());
+        for (size_t i = 0; i < m_Points.size(); ++i)
+            m_Index[m_Points[i].get()] = i;
+        for (size_t i = 0; i < m_Points.size(); ++i)
+        {
+            for (int32_t c = 0; c < m_Points[i]->GetConnectionCount(); ++c)
+                m_Bare[i].m_Links.push_back(&m_Bare[m_Index[m_Points[i]->PeekConnection(c)]]);
+        }
+        m_Ready = m_Engine.IsStarted() && Engine() && Bare() &&
+                  m_Index[m_EngineEnd] == static_cast<size_t>(m_BareEnd - m_Bare.data());
+    }
+    ~CPathpointWalk()
+    {
+        m_Points.clear();
+        m_Hierarchy->Finalize();
+    }
+    CPathpointWalk(const CPathpointWalk&) = delete;
+    CPathpointWalk& operator=(const CPathpointWalk&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        CPathpoint* at = m_Points.front().get();
+        for (int step = 0; step < kWalkSteps; ++step)
+        {
+            const int32_t count = at->GetConnectionCount();
+            std::shared_ptr<CPathpoint> next = at->GetConnection(step % count);
+            if (!next)
+                return false;
+            at = next.get();
+        }
+        m_EngineEnd = at;
+        benchmark::DoNotOptimize(m_EngineEnd);
+        return true;
+    }
+    bool Bare()
+    {
+        SBareWalkNode* at = &m_Bare.front();
+        for (int step = 0; step < kWalkSteps; ++step)
+        {
+            const auto count = static_cast<int32_t>(at->m_Links.size());
+            at = at->m_Links[static_cast<size_t>(step % count)];
+        }
+        m_BareEnd = at;
+        benchmark::DoNotOptimize(m_BareEnd);
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_pathpoint_walk"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CPathpoint>> m_Points;
+    std::vector<SBareWalkNode> m_Bare;
+    std::unordered_map<const CPathpoint*, size_t> m_Index;
+    CPathpoint* m_EngineEnd = nullptr;
+    SBareWalkNode* m_BareEnd = nullptr;
+    bool m_Ready = false;
+};
+
+// ---- RingsReshuffle -------------------------------------------------------------------------------------
+
+template <int TRings>
+class CRingsReshuffle
+{
+public:
+    CRingsReshuffle()
+    {
+        m_Game = m_Hierarchy->CreateObject<CRingsMinigame>("Rings", nullptr);
+        std::string partners;
+        for (int i = 0; i + 1 < TRings; i += 2)
+        {
+            partners += std::to_string(i + 1) + ";" + std::to_string(i + 2) + ";1\\n";
+            m_Partner[i] = 1u << (i + 1);
+        }
+        m_Game->SetPartnersDescription(partners);
+        for (int i = 0; i < TRings; ++i)
+        {
+            auto ring = m_Hierarchy->CreateObject<CMinigameObject>("R" + std::to_string(i), m_Game);
+            ring->SetWidth(static_cast<float>(400 - i));
+        }
+        m_Game->InitializeGame();
+        m_Ready = m_Engine.IsStarted() && m_Game->GetRings().size() == static_cast<size_t>(TRings) && Engine() &&
+                  Bare() && m_BareDrivers == m_Game->GetReshuffle().size();
+    }
+    ~CRingsReshuffle()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CRingsReshuffle(const CRingsReshuffle&) = delete;
+    CRingsReshuffle& operator=(const CRingsReshuffle&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        // Each search starts anew: the one before left its animation pending.
+        EditFieldText(*m_Game, "Current Reshuffle", "0");
+        m_Game->Reshuffle();
+        benchmark::DoNotOptimize(m_Game->GetReshuffle().size());
+        return !m_Game->GetReshuffle().empty();
+    }
+    bool Bare()
+    {
+        m_BareDrivers = 0;
+        for (int needed = TRings; needed >= 1 && m_BareDrivers == 0; --needed)
+        {
+            for (int size = 2; size < TRings && m_BareDrivers == 0; ++size)
+            {
+                for (uint32_t set = 0; set < (1u << TRings); ++set)
+                {
+                    if (std::popcount(set) == size && Moved(set) >= needed)
+                    {
+                        m_BareDrivers = static_cast<size_t>(size);
+                        break;
+                    }
+                }
+            }
+        }
         benchmark::DoNotOptimize(m_BareDrivers);
         return m_BareDrivers != 0;
     }
@@ -1958,6 +1962,53 @@ int RegisterReshuffleCases(std::integer_sequence<int, TRings...>)
     return 0;
 }
 
+// ---- SokobanFindPath ------------------------------------------------------------------------------------
+
+constexpr int kSokobanSide = 20;
+
+class CSokobanFindPath
+{
+public:
+    CSokobanFindPath()
+    {
+        m_Board = m_Hierarchy->CreateObject<CSokobanBoard>("Board", nullptr);
+        m_Board->SetWidth(kSokobanSide * 40.0f);
+        m_Board->SetHeight(kSokobanSide * 40.0f);
+        std::string layout(kSokobanSide + 2, '#');
+        for (int y = 0; y < kSokobanSide; ++y)
+            layout += "\\n#" + std::string(kSokobanSide, ' ') + "#";
+        layout += "\\n" + std::string(kSokobanSide + 2, '#');
+        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Board Layout"))
+            property->SetValueFromText(layout.c_str());
+        m_Player = m_Hierarchy->CreateObject<CSokobanPlayer>("Figure", m_Board);
+        m_Board->Update(0.0f);
+        m_Open.assign(kSokobanSide * kSokobanSide, true);
+        m_Start = m_Board->FindCell({0, 0});
+        m_Ready = m_Engine.IsStarted() && m_Start && m_Board->GetCellCount() == m_Open.size();
+        // Both sides find paths of the same length to every cell.
+        for (int target = 1; m_Ready && target < kSokobanSide * kSokobanSide; ++target)
+        {
+            m_Path.clear();
+            const auto& to = m_Board->FindCell({target % kSokobanSide, target / kSokobanSide});
+            m_Ready = m_Board->FindPath(m_Start, to, m_Path, true) &&
+                      static_cast<int>(m_Path.size()) - 1 ==
+                          GridSearchSteps(m_Open, kSokobanSide, 0, target, m_Queue, m_Distance);
+        }
+    }
+    ~CSokobanFindPath()
+    {
+        m_Path.clear();
+        m_Start.reset();
+        m_Player.reset();
+        m_Board.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSokobanFindPath(const CSokobanFindPath&) = delete;
+    CSokobanFindPath& operator=(const CSokobanFindPath&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
         size_t steps = 0;
         for (int target = 1; target < kSokobanSide * kSokobanSide; ++target)
         {
