@@ -260,4 +260,35 @@ TEST(DemoLampRoom, SkippedThePaneStillGivesTheLampItsRedSector)
     EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// A stuck player skips the floor (its lanterns fly to the corners and land) and then the plate (it stops where
+// it is): the burner's mark, the plate's start and the burner come all the same, each after its own step.
+TEST(DemoLampRoom, SkippedTheFloorAndThePlateStillTurnTheBurner)
+{
+    std::string play = WalkToTheSolvedPane();
+    ASSERT_FALSE(play.empty()) << "the playthrough does not come to the lamp room";
+    play += ClickAfter(kShelfX, kUpperLanternY, 30) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+            "@+150\n" +
+            ConsoleAfter({kCdFloorLamps, "getp Logic Finished", TileCommand(2, 2), "getp \"|General|Graphics\" Visible",
+                          kCdBurnerMark, "getp \"|General|Graphics\" Visible"});
+    play += ClickAfter(kHubX, 250.0f, 30) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+            "@+60\n" +
+            ConsoleAfter({kCdBurnerPlate, "getp Logic Finished", kCdPlateBoard, "getp \"Allow Drag\"", kCdLampBurner,
+                          "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(play).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-skip-burner.input", play),
+                                         std::string(), "lamproom-skip-burner");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG FloorLamps", "FloorLamps OnFinished: the burner's place",
+                                        "Skipping MG BurnerPlate", "BurnerPlate OnFinished: the burner turns"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "BurnerBall OnEndReached"), 0u) << "a skipped plate's ball never reached the socket";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "1"}))
+        << "the far corner lit by a landed lantern, the burner's mark, the burner";
+    EXPECT_EQ(GetpValues(out, "Allow Drag"), std::vector<std::string>{"0"}) << "a skipped plate turns no more";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoLampRoom
