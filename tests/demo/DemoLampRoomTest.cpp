@@ -1,7 +1,9 @@
 // The lamp room end to end: the player climbs the clock room's stair as the playthrough does. The round
 // stained pane comes shuffled by the run's fixed seed; a first run reads how, a second solves it by clicks,
 // slice and neighbour, after a click on a slice too far away has let the chosen one go. The whole pane gives
-// the great lamp its red sector.
+// the great lamp its red sector. Then the floor's two lanterns, carried from their shelf, light every tile and
+// show the burner's place, and the burner plate, turned by drags round its hub, brings its ball down through
+// the grooves into the socket: the burner turns up under the lens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,65 @@ namespace
 {
 constexpr const char* kCdPane = "cd \"3735928559:213:0:0:0:0:0:0:0:1:0\"";
 constexpr const char* kCdRedSector = "cd \"3735928559:213:0:0:0:0:0:0:0:0:31\"";
+constexpr const char* kCdFloorLamps = "cd \"3735928559:213:0:0:0:0:0:0:0:3:10\"";
+constexpr const char* kCdBurnerMark = "cd \"3735928559:213:0:0:0:0:0:0:0:3:2\"";
+constexpr const char* kCdBurnerPlate = "cd \"3735928559:213:0:0:0:0:0:0:0:2:0\"";
+constexpr const char* kCdPlateBoard = "cd \"3735928559:213:0:0:0:0:0:0:0:2:20\"";
+constexpr const char* kCdPlateBall = "cd \"3735928559:213:0:0:0:0:0:0:0:2:30\"";
+constexpr const char* kCdLampBurner = "cd \"3735928559:213:0:0:0:0:0:0:0:2:70\"";
+
+// The floor's tiles (lamproom.xml's "FloorLamps" at 60, 560, tiles of 60 x 50), the shelf's two lanterns and
+// the burner plate's hub.
+std::pair<float, float> TilePoint(int col, int row)
+{
+    return {90.0f + 60.0f * static_cast<float>(col), 585.0f + 50.0f * static_cast<float>(row)};
+}
+constexpr float kShelfX = 312.0f, kUpperLanternY = 593.0f, kLowerLanternY = 657.0f;
+constexpr float kHubX = 905.0f, kHubY = 300.0f;
+
+std::string TileCommand(int col, int row)
+{
+    // Tiles 20… row by row (lamproom.xml).
+    return "cd \"3735928559:213:0:0:0:0:0:0:0:3:" + std::to_string(20 + 3 * row + col) + "\"";
+}
+
+// A lantern taken off the shelf with a click and set down on a tile with another, as a mouse player carries it.
+std::string CarryLantern(float shelfY, int col, int row)
+{
+    const auto [x, y] = TilePoint(col, row);
+    std::ostringstream lines;
+    lines << ClickAfter(kShelfX, shelfY, 30) << "@+10 mouse_move " << (kShelfX + x) / 2 << " " << (shelfY + y) / 2
+          << "\n" << ClickAfter(x, y, 10);
+    return lines.str();
+}
+
+// A turn of the burner plate: down on the plate 70 from the hub at the pointer angle `from` (degrees, 0 to the
+// right, growing clockwise), out to 90 at the same angle (the drag begins there), then round to `to`.
+std::string TurnPlate(int from, int to)
+{
+    auto at = [](int degrees, float radius)
+    {
+        const double a = degrees * M_PI / 180.0;
+        return std::to_string(std::lround(kHubX + radius * std::cos(a))) + " " +
+               std::to_string(std::lround(kHubY + radius * std::sin(a)));
+    };
+    std::string lines = "@+30 mouse_move " + at(from, 70.0f) + "\n@+5 mouse_down " + at(from, 70.0f) + " left\n" +
+                        "@+3 mouse_move " + at(from, 85.0f) + "\n@+3 mouse_move " + at(from, 90.0f) + "\n";
+    const int step = to > from ? 45 : -45;
+    for (int d = from + step; step > 0 ? d < to : d > to; d += step)
+        lines += "@+3 mouse_move " + at(d, 90.0f) + "\n";
+    return lines + "@+3 mouse_move " + at(to, 90.0f) + "\n@+3 mouse_up " + at(to, 90.0f) + " left\n@+60\n";
+}
+
+// The playthrough's lamp room up to the floor: the pane solved with its own clicks.
+std::string WalkToTheSolvedPane()
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    if (walk.empty())
+        return walk;
+    const std::string room = PlaythroughBetween("Lamp room", "Main menu from the lighthouse");
+    return walk + room.substr(0, room.find("# On the floor"));
+}
 
 // The pane's six slices round its middle (lamproom.xml): slot i runs clockwise from i sixths of a turn past
 // twelve o'clock; a click lands in its middle, 72 of the pane's 120 out.
@@ -133,6 +194,49 @@ TEST(DemoLampRoom, TheShuffledPaneSolvedByClicksGivesTheLampItsRedSector)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
+TEST(DemoLampRoom, TheLitFloorShowsTheBurnersPlaceAndTheTurnedPlateTurnsTheBurner)
+{
+    std::string play = WalkToTheSolvedPane();
+    ASSERT_FALSE(play.empty()) << "the playthrough does not come to the lamp room";
+    // Before the floor is lit the plate stays in its housing: a click is told so, and a drag turns nothing.
+    play += ClickAfter(kHubX, 250.0f, 30) + TurnPlate(-90, 0) +
+            ConsoleAfter({kCdPlateBoard, "getp \"Allow Drag\"", "getp Transformation Rotation"});
+    // The shelf's lanterns: the first on the top left lights the top row and the left column, no more.
+    play += ClickAfter(kShelfX, kUpperLanternY, 30) + CarryLantern(kUpperLanternY, 0, 0) +
+            ConsoleAfter({TileCommand(2, 0), "getp \"|General|Graphics\" Visible", TileCommand(0, 2),
+                          "getp \"|General|Graphics\" Visible", TileCommand(2, 2),
+                          "getp \"|General|Graphics\" Visible", kCdFloorLamps, "getp Logic Finished"},
+                         20);
+    play += CarryLantern(kLowerLanternY, 2, 2) + "@+120\n" +
+            ConsoleAfter({kCdFloorLamps, "getp Logic Finished", kCdBurnerMark, "getp \"|General|Graphics\" Visible"});
+    // The plate: a quarter clockwise drops the ball into the middle groove, three eighths back into the outer
+    // one, a quarter clockwise brings the socket under it.
+    play += ClickAfter(kHubX, 250.0f, 30) + TurnPlate(-90, 0) + ConsoleAfter({kCdPlateBall, "getp \"Current Ring Number\""});
+    play += TurnPlate(90, -45) + ConsoleAfter({kCdPlateBall, "getp \"Current Ring Number\""});
+    play += TurnPlate(-90, 0) + "@+60\n" +
+            ConsoleAfter({kCdBurnerPlate, "getp Logic Finished", kCdLampBurner, "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(play).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-burner.input", play),
+                                         std::string(), "lamproom-burner");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Allow Drag"), std::vector<std::string>{"0"}) << "the plate started in the dark";
+    EXPECT_EQ(PropertyReadings(out, "Transformation.Rotation"), std::vector<float>{0.0f});
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1", "1"}))
+        << "the floor is lit by the second lantern, the plate finished by its third turn";
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "0", "1", "1"}))
+        << "one lantern: its row and column lit, the far corner dark; both: the burner's mark; the burner";
+    EXPECT_EQ(GetpValues(out, "Current Ring Number"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"StainedPane OnFinished: the lamp's red sector",
+                                        "FloorLamps OnFinished: the burner's place",
+                                        "BurnerBall OnEndReached: the ball in the socket",
+                                        "BurnerPlate OnFinished: the burner turns"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "BurnerBall OnEndReached"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
 // A stuck player skips the pane with the HUD's skip and its question's OK: every slice goes home at once and
 // the lamp has its red sector all the same.
 TEST(DemoLampRoom, SkippedThePaneStillGivesTheLampItsRedSector)
@@ -154,6 +258,37 @@ TEST(DemoLampRoom, SkippedThePaneStillGivesTheLampItsRedSector)
     EXPECT_EQ(GetpValues(out, "Object_Ids"), std::vector<std::string>{"0|1|2|3|4|5"});
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A stuck player skips the floor (its lanterns fly to the corners and land) and then the plate (it stops where
+// it is): the burner's mark, the plate's start and the burner come all the same, each after its own step.
+TEST(DemoLampRoom, SkippedTheFloorAndThePlateStillTurnTheBurner)
+{
+    std::string play = WalkToTheSolvedPane();
+    ASSERT_FALSE(play.empty()) << "the playthrough does not come to the lamp room";
+    play += ClickAfter(kShelfX, kUpperLanternY, 30) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+            "@+150\n" +
+            ConsoleAfter({kCdFloorLamps, "getp Logic Finished", TileCommand(2, 2), "getp \"|General|Graphics\" Visible",
+                          kCdBurnerMark, "getp \"|General|Graphics\" Visible"});
+    play += ClickAfter(kHubX, 250.0f, 30) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+            "@+60\n" +
+            ConsoleAfter({kCdBurnerPlate, "getp Logic Finished", kCdPlateBoard, "getp \"Allow Drag\"", kCdLampBurner,
+                          "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(play).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-skip-burner.input", play),
+                                         std::string(), "lamproom-skip-burner");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG FloorLamps", "FloorLamps OnFinished: the burner's place",
+                                        "Skipping MG BurnerPlate", "BurnerPlate OnFinished: the burner turns"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "BurnerBall OnEndReached"), 0u) << "a skipped plate's ball never reached the socket";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "1"}))
+        << "the far corner lit by a landed lantern, the burner's mark, the burner";
+    EXPECT_EQ(GetpValues(out, "Allow Drag"), std::vector<std::string>{"0"}) << "a skipped plate turns no more";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoLampRoom

@@ -257,13 +257,14 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
     // clock room's back plate and chime, the observatory's star pictures, mirror board, lens and map, the clock
     // room's dial, and at the top the lamp room's pane (its clicks follow its deal, which DemoLampRoomTest
-    // reads).
+    // reads), its floor of lamps and the burner plate.
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
                          "Entering map demo.Standard.Observatory", "StarPictures OnFinished",
                          "MirrorBoard OnFinished", "LensJigsaw OnFinished", "StarMap OnFinished",
                          "Entering map demo.Standard.ClockRoom", "Dial OnFinished",
-                         "Entering map demo.Standard.LampRoom", "StainedPane OnFinished"}))
+                         "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
+                         "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
@@ -913,10 +914,11 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {150, 640}, {80, 580}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
         // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
-        // and its floor; the lamp room's floor, sky and sea clear of the pane and the lamp.
+        // and its floor; the lamp room's floor, sky and sea clear of the pane, the lamp, the floor of lamps and
+        // the burner plate.
         {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {150, 620}}},
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
-        {"lamproom", "lamproom_background.png", 0, 0, {{60, 600}, {980, 300}, {450, 480}}},
+        {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {450, 480}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},
