@@ -255,6 +255,156 @@ def water_door(open_):
     return image
 
 
+# The cabin of the old boat laid up beside the slip (the grog board's corner on the screen is 20, 500): its door
+# carries grandfather's carved grog symbol, an anchor, whose five strokes the ladle traces in order. The pieces
+# are the same strokes filled with gleaming grog, cut out of one drawing so they lie exactly on the groove.
+GROG_PIECES = {  # name: the piece's box on the board (left, top, right, bottom), in tracing order
+    "ring": (82, 20, 118, 52),
+    "shank": (92, 52, 108, 122),
+    "crown": (72, 122, 128, 146),
+    "fluke_left": (44, 96, 72, 146),
+    "fluke_right": (128, 96, 156, 146),
+}
+
+
+def anchor(draw, colour, width):
+    draw.ellipse((88, 24, 112, 48), outline=colour, width=width - 2)
+    draw.line([(100, 48), (100, 134)], fill=colour, width=width)
+    draw.arc((52, 84, 148, 142), 20, 160, fill=colour, width=width)
+    for tip, side in (((52, 104), -1), ((148, 104), 1)):
+        x, y = tip
+        draw.polygon([(x - 8 * side, y + 4), (x + 2 * side, y - 12), (x + 8 * side, y + 8)], fill=colour)
+
+
+def cabin(open_):
+    image, draw = rgba(200, 186)
+    # The cabin's curved roof over its planked front.
+    draw.pieslice((0, -30, 199, 60), 180, 360, fill=(70, 96, 80), outline=(24, 36, 28), width=2)
+    shaded_box(draw, (0, 14, 199, 185), (176, 150, 104), (60, 44, 24), radius=4, bevel=4)
+    for y in range(30, 186, 22):
+        draw.line([(6, y), (193, y)], fill=(130, 104, 64), width=2)
+    if open_:
+        draw.rectangle((10, 10, 188, 182), fill=(28, 22, 18), outline=(50, 36, 20), width=3)
+        # The door swung back against the cabin's side.
+        draw.polygon([(188, 10), (199, 4), (199, 186), (188, 182)], fill=(70, 110, 96), outline=(24, 40, 32))
+        return image
+    shaded_box(draw, (34, 10, 166, 180), (70, 110, 96), (20, 40, 32), radius=6, bevel=4)
+    draw.ellipse((150, 92, 160, 102), fill=(200, 160, 60), outline=(80, 60, 20))
+    # The carved groove: dark, with a pale lower edge where the knife cut the paint away.
+    glow = Image.new("RGBA", (200, 186), (0, 0, 0, 0))
+    anchor(ImageDraw.Draw(glow), (200, 230, 210, 255), 9)
+    image.alpha_composite(glow, (1, 1))
+    anchor(draw, (24, 40, 32, 255), 9)
+    return image
+
+
+def grog_piece(name):
+    """One stroke of the anchor filled with amber grog: a dark rim, the amber, a bright streak along it."""
+    full, draw = rgba(200, 186)
+    anchor(draw, (90, 40, 10, 255), 9)
+    inner = Image.new("RGBA", (200, 186), (0, 0, 0, 0))
+    anchor(ImageDraw.Draw(inner), (230, 150, 40, 255), 6)
+    full.alpha_composite(inner)
+    streak = Image.new("RGBA", (200, 186), (0, 0, 0, 0))
+    anchor(ImageDraw.Draw(streak), (255, 230, 150, 255), 2)
+    full.alpha_composite(streak, (-1, -1))
+    return full.crop(GROG_PIECES[name])
+
+
+def ladle():
+    image, draw = rgba(44, 120)
+    # A tin ladle on a wooden handle, hung by the hole at its end.
+    draw.rounded_rectangle((17, 2, 27, 86), radius=4, fill=(150, 100, 50), outline=(60, 36, 14), width=2)
+    draw.line([(20, 8), (20, 80)], fill=(200, 150, 90), width=2)
+    draw.ellipse((19, 6, 25, 12), fill=(30, 20, 10))
+    draw.rectangle((19, 82, 25, 92), fill=(140, 144, 150), outline=(60, 60, 66))
+    draw.pieslice((4, 76, 40, 116), 0, 180, fill=(120, 124, 132), outline=(50, 50, 56), width=2)
+    draw.chord((4, 86, 40, 104), 180, 360, fill=(180, 186, 194), outline=(50, 50, 56))
+    draw.arc((10, 92, 34, 112), 40, 140, fill=(230, 234, 240), width=2)
+    return image
+
+
+# Inside the cabin grandfather's tide gauge: two starfish on its slate, three rock pools below them. Each arm of
+# a star carries a gem, arm j pointing j fifths of a turn clockwise from the top; a pool shows the gems the two
+# stars hold out to it, and when all three pools hold pearls the gauge lets the tide out.
+STAR_GEMS = ["shell", "pearl", "pearl", "coral", "seaweed"]
+
+
+def gem(name, size=24):
+    image, draw = rgba(size, size)
+    k = size / 24.0
+
+    def box(a, b, c, d):
+        return (a * k, b * k, c * k, d * k)
+    if name == "pearl":
+        shaded_ball(draw, box(3, 3, 21, 21), (236, 232, 240), (110, 104, 120))
+    elif name == "coral":
+        for x0, x1, y1 in ((12, 5, 4), (12, 19, 5), (12, 12, 2), (8, 3, 10), (16, 21, 11)):
+            draw.line([(x0 * k, 22 * k), (x1 * k, y1 * k)], fill=(220, 70, 70), width=max(2, int(3 * k)))
+        draw.line([(12 * k, 22 * k), (12 * k, 12 * k)], fill=(130, 30, 30), width=max(1, int(k)))
+    elif name == "shell":
+        draw.pieslice(box(2, 4, 22, 28), 180, 360, fill=(240, 200, 160), outline=(120, 80, 50), width=2)
+        for x in (6, 9, 12, 15, 18):
+            draw.line([(12 * k, 16 * k), (x * k, 6 * k)], fill=(170, 110, 70), width=1)
+    else:  # seaweed
+        for x, bend in ((7, 3), (12, -3), (17, 3)):
+            draw.line([(x * k, 22 * k), ((x + bend) * k, 12 * k), (x * k, 3 * k)], fill=(60, 140, 70),
+                      width=max(2, int(3 * k)))
+    return image
+
+
+def starfish():
+    image, draw = rgba(80, 80)
+    cx, cy = 40, 40
+    points = []
+    for k in range(10):
+        angle = math.radians(k * 36)
+        r = 38 if k % 2 == 0 else 15
+        points.append((cx + r * math.sin(angle), cy - r * math.cos(angle)))
+    draw.polygon(points, fill=(150, 60, 30), outline=(60, 20, 10))
+    inner = [(cx + (p[0] - cx) * 0.8, cy + (p[1] - cy) * 0.8 - 1) for p in points]
+    draw.polygon(inner, fill=(220, 110, 50))
+    inner = [(cx + (p[0] - cx) * 0.45, cy + (p[1] - cy) * 0.45 - 2) for p in points]
+    draw.polygon(inner, fill=(245, 160, 80))
+    draw.line(points + [points[0]], fill=(60, 20, 10), width=2)
+    for j, name in enumerate(STAR_GEMS):
+        angle = math.radians(j * 72)
+        gx, gy = cx + 24 * math.sin(angle), cy - 24 * math.cos(angle)
+        image.alpha_composite(gem(name, 14), (int(round(gx - 7)), int(round(gy - 7))))
+    return image
+
+
+def tide_gauge():
+    image, draw = rgba(180, 168)
+    shaded_box(draw, (0, 0, 179, 167), (60, 74, 80), (20, 26, 30), radius=6, bevel=4)
+    for x in (46, 134):
+        draw.ellipse((x - 42, 18, x + 42, 102), fill=(40, 52, 58), outline=(90, 110, 116), width=2)
+    for left in (8, 62, 116):
+        draw.ellipse((left, 128, left + 58, 164), fill=(40, 90, 120), outline=(20, 40, 56), width=2)
+        draw.arc((left + 8, 134, left + 50, 150), 200, 340, fill=(120, 180, 210), width=2)
+    return image
+
+
+def gauge_glass():
+    image, draw = rgba(180, 168)
+    draw.rounded_rectangle((0, 0, 179, 167), radius=6, fill=(190, 220, 230, 90), outline=(200, 160, 60), width=4)
+    for x in (30, 60, 110):
+        draw.line([(x, 12), (x + 40, 52)], fill=(255, 255, 255, 150), width=4)
+    draw.ellipse((84, 150, 96, 162), fill=(200, 160, 60), outline=(90, 60, 20))
+    return image
+
+
+def high_tide():
+    """The sea standing in the hoisted water door over the shore path, waves on it."""
+    image, draw = rgba(160, 84)
+    gradient(draw, (0, 0, 160, 84), (60, 110, 140), (30, 60, 90))
+    for y in range(8, 84, 14):
+        for x in range(-10, 160, 40):
+            draw.arc((x + (y % 28), y, x + 30 + (y % 28), y + 8), 180, 360, fill=(170, 210, 230), width=2)
+    draw.line([(0, 1), (159, 1)], fill=(220, 240, 250), width=2)
+    return image
+
+
 BOATHOUSE_PICTURES = {
     "boathouse_background.png": boathouse_background,
     "boathouse_range.png": shooting_range,
@@ -276,7 +426,18 @@ BOATHOUSE_PICTURES = {
     "boathouse_rope.png": rope,
     "boathouse_door_shut.png": lambda: water_door(False),
     "boathouse_door_open.png": lambda: water_door(True),
+    "boathouse_cabin.png": lambda: cabin(False),
+    "boathouse_cabin_open.png": lambda: cabin(True),
+    "boathouse_ladle.png": ladle,
+    "boathouse_starfish.png": starfish,
+    "boathouse_tide_gauge.png": tide_gauge,
+    "boathouse_gauge_glass.png": gauge_glass,
+    "boathouse_high_tide.png": high_tide,
 }
+for _piece in GROG_PIECES:
+    BOATHOUSE_PICTURES["boathouse_grog_%s.png" % _piece] = (lambda n: lambda: grog_piece(n))(_piece)
+for _gem in sorted(set(STAR_GEMS)):
+    BOATHOUSE_PICTURES["boathouse_gem_%s.png" % _gem] = (lambda n: lambda: gem(n))(_gem)
 for _number in range(10):
     BOATHOUSE_PICTURES["boathouse_count_%d.png" % _number] = (lambda n: lambda: counter(n))(_number)
 

@@ -29,6 +29,16 @@ const std::string kTackleBox = "cd \"3735928559:161:0:0:0:0:0:0:0:4:0\"";
 const char* const kTackle[] = {"3735928559:161:0:0:0:0:0:0:0:4:11", "3735928559:161:0:0:0:0:0:0:0:4:12",
                                "3735928559:161:0:0:0:0:0:0:0:4:13"};
 const std::string kWaterDoor = "cd \"3735928559:161:0:0:0:0:0:0:0:5:1\"";
+const std::string kCabin = "cd \"3735928559:161:0:0:0:0:0:0:0:6:1\"";
+const std::string kGrog = "cd \"3735928559:161:0:0:0:0:0:0:0:6:10\"";
+const char* const kGrogPieces[] = {"3735928559:161:0:0:0:0:0:0:0:6:20", "3735928559:161:0:0:0:0:0:0:0:6:21",
+                                   "3735928559:161:0:0:0:0:0:0:0:6:22", "3735928559:161:0:0:0:0:0:0:0:6:23",
+                                   "3735928559:161:0:0:0:0:0:0:0:6:24"};
+const std::string kStarfish = "cd \"3735928559:161:0:0:0:0:0:0:0:7:1\"";
+const char* const kStars[] = {"3735928559:161:0:0:0:0:0:0:0:7:10", "3735928559:161:0:0:0:0:0:0:0:7:11"};
+const std::string kGaugeGlass = "cd \"3735928559:161:0:0:0:0:0:0:0:7:40\"";
+const std::string kHighTide = "cd \"3735928559:161:0:0:0:0:0:0:0:7:50\"";
+const std::string kShorePath = "cd \"3735928559:161:0:0:0:0:0:0:0:5:10\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 // boathouse.xml: the second row's left cowboy where the row starts, an empty corner of the gun's frame, the
 // second row's lever, the cord, the lamp hook and the dark corner.
@@ -153,6 +163,149 @@ TEST(DemoBoathouse, ARowShotOutOfTheFrameLosesACowboyTheCordStandsThemUpAndTheSk
         << "the fallen cowboy stands again; the lamp is the prize";
     EXPECT_NE(out.find("Skipping MG ShootingRange"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "0", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoBoathouse
+
+namespace Tovra::Test::DemoBoathouse
+{
+namespace
+{
+// The boathouse's walk in four parts: up to the water door, the rope on it, the cabin's grog and the gauge's
+// starfish (each part ends before the next comment), and the rest from the shore path's click.
+struct SBoathouseParts
+{
+    std::string m_UpToTheDoor, m_Rope, m_Grog, m_Starfish, m_Rest;
+};
+
+SBoathouseParts SplitBoathouse()
+{
+    const std::string walk = PlaythroughBetween("Boathouse", "Foot from the boathouse");
+    const size_t rope = walk.find("# The water door at the back");
+    const size_t grog = walk.find("# The old boat's cabin");
+    const size_t starfish = walk.find("# The gauge's glass");
+    const size_t rest = walk.rfind("@+10 mouse_move 910 220");
+    if (rope == std::string::npos || grog == std::string::npos || starfish == std::string::npos ||
+        rest == std::string::npos || !(rope < grog && grog < starfish && starfish < rest))
+        return {};
+    return {walk.substr(0, rope), walk.substr(rope, grog - rope), walk.substr(grog, starfish - grog),
+            walk.substr(starfish, rest - starfish), walk.substr(rest)};
+}
+
+// The grog and the cabin, the starfish, and what the tide covers: the gauge and its glass, the sea in the
+// water door and the shore path.
+std::vector<std::string> ReadCabinAndGauge()
+{
+    std::vector<std::string> reads = {kGrog, "getp Logic Finished", kCabin, "getp Logic m_CurState", kStarfish,
+                                      "getp Logic Finished", "getp \"|General|Graphics.Visible\""};
+    for (const char* star : kStars)
+    {
+        reads.push_back(std::string("cd \"") + star + "\"");
+        reads.push_back("getp current_gem");
+    }
+    for (const std::string& target : {kGaugeGlass, kHighTide, kShorePath})
+    {
+        reads.push_back(target);
+        reads.push_back("getp \"|General|Graphics.Visible\"");
+    }
+    return reads;
+}
+
+std::vector<std::string> ReadGrogPieces()
+{
+    std::vector<std::string> reads = {kGrog, "getp state"};
+    for (const char* piece : kGrogPieces)
+    {
+        reads.push_back(std::string("cd \"") + piece + "\"");
+        reads.push_back("getp active");
+    }
+    return reads;
+}
+} // namespace
+
+TEST(DemoBoathouse, TheLadleTracesTheAnchorAndTheStarfishLetTheTideOut)
+{
+    // As the playthrough goes: the rope hoists the water door on a high tide; the ladle traces the cabin
+    // door's anchor in one drag, which opens the cabin on the tide gauge; the gauge's glass opens, two taps
+    // turn the right star till the three pools show pearls, and the tide going out bares the shore path.
+    const SBoathouseParts parts = SplitBoathouse();
+    ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
+    const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             parts.m_UpToTheDoor + parts.m_Rope + Caption() + ConsoleAfter(ReadCabinAndGauge()) +
+                             parts.m_Grog + Caption() + ConsoleAfter(ReadCabinAndGauge()) + parts.m_Starfish +
+                             Caption() + ConsoleAfter(ReadCabinAndGauge()) + parts.m_Rest;
+    const SDriverRun run = RunWalk("boathouse-cabin", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_bh_tide_in", "demo_bh_cabin_open", "demo_bh_tide_out"}))
+        << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Good Use \"Rope\" Item", "Start Minigame from \"GrogSymbol\"",
+                                        "Playing sound 'grog.snd'", "Finish Minigame from \"GrogSymbol\"",
+                                        "GrogSymbol OnFinished", "Playing sound 'door.snd'",
+                                        "Start Minigame from \"Starfish\"", "Playing sound 'splash.snd'",
+                                        "Playing sound 'gem.snd'", "Finish Minigame from \"Starfish\"",
+                                        "Starfish OnFinished", "Playing sound 'tide.snd'",
+                                        "Leave \"Boathouse\" Level", "Entering map demo.Standard.Lighthouse"}),
+              "");
+    // Traced at the first stroke; two turns of the right star, the first matching the upper pool's pair and the
+    // second the other two.
+    EXPECT_EQ(CountOf(out, "Playing sound 'grog.snd'"), 1u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'splash.snd'"), 2u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'gem.snd'"), 6u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Open", "Open"}));
+    EXPECT_EQ(GetpValues(out, "current_gem"), (std::vector<std::string>{"0", "4", "0", "4", "0", "2"}));
+    // Per read: the gauge, its glass, the sea in the door, the shore path.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"0", "0", "1", "0", "1", "1", "1", "0", "1", "0", "0", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoBoathouse, AStrokeOutOfOrderIsWipedAndTheTideOutBeforeTheRopeOpensThePathAtOnce)
+{
+    // Before the rope: the ladle goes from the ring straight to the crown, past the shank, and the attempt is
+    // thrown away; the right stroke then traces it. A tap on the left star turns one of its pearls away, so the
+    // right star's two turns leave the lower pool unmatched until four taps bring the left one round again. With the tide
+    // out, the rope hoists the door straight on the dry shore path.
+    const SBoathouseParts parts = SplitBoathouse();
+    ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
+    const std::string wrong = ClickAfter(120.0f, 560.0f, 10) + "@+30\n@+10 mouse_move 268 628\n" +
+                              "@+2 mouse_down 268 628 left\n@+4 mouse_move 200 560\n@+4 mouse_move 120 536\n" +
+                              ConsoleAfter(ReadGrogPieces()) + "@+4 mouse_move 120 634\n" +
+                              ConsoleAfter(ReadGrogPieces()) + "@+4 mouse_up 120 634 left\n@+60\n";
+    std::string leftRound;
+    for (int tap = 0; tap < 4; ++tap)
+        leftRound += ClickAfter(76.0f, 572.0f, 50);
+    const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             parts.m_UpToTheDoor + wrong + ConsoleAfter(ReadCabinAndGauge()) + parts.m_Grog +
+                             ClickAfter(120.0f, 596.0f, 10) + "@+30\n" + ClickAfter(76.0f, 572.0f, 10) + "@+50\n" +
+                             ClickAfter(164.0f, 572.0f, 10) + "@+50\n" + ClickAfter(164.0f, 572.0f, 10) + "@+60\n" +
+                             ConsoleAfter(ReadCabinAndGauge()) + leftRound + "@+60\n" + parts.m_Rope + Caption() +
+                             ConsoleAfter(ReadCabinAndGauge()) + parts.m_Rest;
+    const SDriverRun run = RunWalk("boathouse-cabin-order", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    // The ring lit, then all dark again; the grog still waits for its first stroke.
+    EXPECT_EQ(GetpValues(out, "active"),
+              (std::vector<std::string>{"1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(GetpValues(out, "state"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'grog.snd'"), 2u) << "the ring, in each attempt";
+    // After the wrong attempt, after the right star's two turns with the left one turned away, at the door.
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "current_gem"), (std::vector<std::string>{"0", "4", "4", "2", "0", "2"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'splash.snd'"), 7u) << "a splash for each turn";
+    EXPECT_EQ(CountOf(out, "Starfish OnFinished"), 1u);
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_bh_door_hoisted"});
+    // The gauge, its glass, the sea, the path: before the trace; with the left star away; at the door.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"0", "0", "0", "0", "1", "0", "0", "0", "1", "0", "0", "1"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Finish Minigame from \"Starfish\"", "Good Use \"Rope\" Item",
+                                        "Leave \"Boathouse\" Level", "Entering map demo.Standard.Lighthouse"}),
+              "");
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoBoathouse

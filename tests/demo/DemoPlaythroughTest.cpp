@@ -909,9 +909,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // The cottage's back door open on the courtyard: its sky, its tree and its flagstones.
         {"back-door-open", "cottage_back_door_open.png", 40, 220, {{70, 300}, {80, 400}, {120, 480}}},
         // The courtyard's wall between the well's roof and the sundial, the cobbles right of the dial's pedestal
-        // and left of the flagstone; the boathouse's wall between the stall and the dark corner, and its floor.
+        // and left of the flagstone; the boathouse's wall between the stall and the dark corner and below the stall
+    // beside the ladle, and its floor left of the boat's cabin.
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
-        {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {150, 640}, {80, 580}}},
+        {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
         // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
         // and its floor; the lamp room's floor, sky and sea clear of the pane, the lamp, the floor of lamps and

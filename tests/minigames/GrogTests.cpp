@@ -367,11 +367,11 @@ TEST(GrogLadle, ADraggedLadleTracesThePiecesAndFliesHomeInAThirdOfASecond)
     for (size_t i = 0; i < p.size(); ++i)
     {
         drag.position = vec2{100.0f + 50.0f * static_cast<float>(i), 100.0f};
-        drag.dropTarget = p[i];
+        drag.source = p[i];
         grog.m_Ladle->DragUpdate(drag);
         if (i == 0)
         {
-            drag.dropTarget = nullptr;
+            drag.source = nullptr;
             grog.m_Ladle->DragUpdate(drag);
             EXPECT_TRUE(p[0]->IsVisited()) << "off the path without cancelling keeps the attempt";
         }
@@ -385,6 +385,40 @@ TEST(GrogLadle, ADraggedLadleTracesThePiecesAndFliesHomeInAThirdOfASecond)
     EXPECT_FALSE(grog.m_Ladle->IsFlying());
     EXPECT_NEAR(grog.m_Ladle->GetPosition().x, 10.0f, 1e-3f);
     EXPECT_NEAR(grog.m_Ladle->GetPosition().y, 10.0f, 1e-3f);
+}
+
+TEST(GrogLadle, DraggedThroughTheInputItTracesThePiecesUnderItsPivot)
+{
+    // The input names the widget under the dragged ladle's pivot as the update's source; the drop target only
+    // at the release, so a ladle that listened for that traced nothing until the drag was over.
+    SLadle grog;
+    grog.m_Ladle->SetModes(true, true, false);
+    grog.m_Ladle->SetWidth(20.0f);
+    grog.m_Ladle->SetHeight(20.0f);
+    grog.m_Ladle->OnLoad();
+    const auto& p = grog.m_Pieces.front();
+    for (size_t i = 0; i < p.size(); ++i)
+    {
+        p[i]->SetPosition(vec2{100.0f + 50.0f * static_cast<float>(i), 100.0f});
+        p[i]->SetWidth(40.0f);
+        p[i]->SetHeight(40.0f);
+        p[i]->SetNoInput(false);
+    }
+    // The mask stays clear of the path: leaving it for a piece would throw the attempt away.
+    grog.m_Masks.front()->SetPosition(vec2{0.0f, 400.0f});
+    SGestureRig rig(grog.h);
+    grog.Start();
+    // Held 5 px right of and below its pivot: the pivot lands 5 px up and left of each point.
+    rig.Press(vec2{15.0f, 15.0f});
+    rig.MoveTo(vec2{40.0f, 40.0f});
+    for (size_t i = 0; i < p.size(); ++i)
+    {
+        rig.MoveTo(vec2{125.0f + 50.0f * static_cast<float>(i), 125.0f});
+        grog.Frames(1, 0.02f);
+        EXPECT_TRUE(p[i]->IsVisited()) << "piece " << i;
+    }
+    EXPECT_EQ(grog.m_Game->GetState(), 1) << "the last piece ends the symbol";
+    rig.Release(vec2{225.0f, 125.0f});
 }
 
 TEST(GrogLadle, ItsCursorShowsWhileThePointerIsOverItAndTheTakenLadleHidesTheCarriedLayer)

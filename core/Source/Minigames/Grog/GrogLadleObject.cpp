@@ -153,13 +153,15 @@ void CGrogLadleObject::DragStart(SDragGestureEventInfo& gesture)
 void CGrogLadleObject::GrabUpdate(SGrabGestureEventInfo& gesture)
 {
     CMinigameObject::GrabUpdate(gesture);
-    SetFocusTarget(gesture.dropTarget);
+    // While the gesture runs the input names the widget under the pointer as its source; the drop target is
+    // named only at the release.
+    SetFocusTarget(gesture.source);
 }
 
 void CGrogLadleObject::DragUpdate(SDragGestureEventInfo& gesture)
 {
     CMinigameObject::DragUpdate(gesture);
-    SetFocusTarget(gesture.dropTarget);
+    SetFocusTarget(gesture.source);
 }
 
 void CGrogLadleObject::GrabEnd(SGrabGestureEventInfo& gesture)
