@@ -11,6 +11,7 @@
 #include "core/Source/Input/IInput.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/Widgets/CWidget.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
@@ -77,6 +78,19 @@ SJournalCursorScope::SJournalCursorScope()
 SJournalCursorScope::~SJournalCursorScope()
 {
     SceneServices().m_Cursor = m_Previous;
+}
+
+// ---- Gestures handed to a piece --------------------------------------------------------------------------
+
+SDragGestureEventInfo DragRecordOver(const std::shared_ptr<CWidget>& over)
+{
+    SDragGestureEventInfo drag;
+    drag.type = GESTURE_DRAG;
+    drag.source = over;
+    drag.dropTarget = over;
+    if (over)
+        drag.position = over->GetPositionAbsolute();
+    return drag;
 }
 
 // ---- SGestureRig -----------------------------------------------------------------------------------------

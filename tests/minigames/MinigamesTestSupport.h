@@ -12,6 +12,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/support/CursorDouble.h"
@@ -175,6 +176,10 @@ struct SProjectWorld
     std::shared_ptr<CProject> m_Project;
     std::shared_ptr<CProject_GameContent> m_Content;
 };
+
+// ---- Gestures handed to a piece directly, without the router.
+// A drag record over the widget and at its absolute position; over nothing without one.
+SDragGestureEventInfo DragRecordOver(const std::shared_ptr<CWidget>& over);
 
 // A fresh input service over a manual source, the hierarchy's hit test and a clock the test moves, so that a
 // press, moves and a release become the router's drags and grabs.
