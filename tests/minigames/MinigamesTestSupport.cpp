@@ -1,5 +1,7 @@
 #include "tests/minigames/MinigamesTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
@@ -9,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CWidget.h"
@@ -91,6 +94,21 @@ SDragGestureEventInfo DragRecordOver(const std::shared_ptr<CWidget>& over)
     if (over)
         drag.position = over->GetPositionAbsolute();
     return drag;
+}
+
+void DragVertically(CWidget& piece, std::initializer_list<float> steps, bool release)
+{
+    SDragGestureEventInfo record;
+    piece.DragStart(record);
+    EXPECT_EQ(record.layer, CMinigameObject::kDefaultDragRenderGroup);
+    piece.DragUpdate(record);
+    for (float step : steps)
+    {
+        record.delta = vec2{0.0f, step};
+        piece.DragUpdate(record);
+    }
+    if (release)
+        piece.DragEnd(record);
 }
 
 // ---- SGestureRig -----------------------------------------------------------------------------------------
