@@ -49,21 +49,6 @@ struct SScrollParts
         for (int i = 0; i < count; ++i)
             h->Update(seconds);
     }
-    // A drag of the part by each vertical step in turn (the first update only arms the drag).
-    static void Drag(const std::shared_ptr<CPart>& part, std::initializer_list<float> steps, bool release = true)
-    {
-        SDragGestureEventInfo record;
-        part->DragStart(record);
-        EXPECT_EQ(record.layer, CMinigameObject::kDefaultDragRenderGroup);
-        part->DragUpdate(record);
-        for (float step : steps)
-        {
-            record.delta = vec2{0.0f, step};
-            part->DragUpdate(record);
-        }
-        if (release)
-            part->DragEnd(record);
-    }
     std::vector<int32_t> Offsets() const
     {
         std::vector<int32_t> offsets;
@@ -124,10 +109,10 @@ TEST(MatchScrollableParts, ADragScrollsThePartAndTheDrivenPartsOneLevelDeep)
         game.Add(100, 50);
     EditFieldText(*game.m_Game, "Game description", "0;1;-1\\n1;2;3");
     game.Launch();
-    SScrollParts::Drag(game.m_Parts[0], {4.0f, 6.0f});
+    DragVertically(*game.m_Parts[0], {4.0f, 6.0f});
     EXPECT_EQ(game.Offsets(), (std::vector<int32_t>{40, 60, 50}))
         << "dragging down by 10 moves the picture down; factor -1 the other way; no second level";
-    SScrollParts::Drag(game.m_Parts[1], {-10.0f});
+    DragVertically(*game.m_Parts[1], {-10.0f});
     EXPECT_EQ(game.Offsets(), (std::vector<int32_t>{40, 70, 80}));
 }
 
@@ -135,7 +120,7 @@ TEST(MatchScrollableParts, APartIgnoresDragsUntilTheGameRuns)
 {
     SScrollParts game;
     auto part = game.Add(100, 50);
-    SScrollParts::Drag(part, {10.0f});
+    DragVertically(*part, {10.0f});
     EXPECT_EQ(part->GetOffset(), 50);
 }
 
@@ -160,10 +145,10 @@ TEST(MatchScrollableParts, ADragWithinTheToleranceGlidesHomeThroughZeroAndFinish
     auto far = game.Add(100, 80, 2);
     auto near = game.Add(100, 70, 45);
     game.Launch();
-    SScrollParts::Drag(far, {-14.0f});
+    DragVertically(*far, {-14.0f});
     EXPECT_EQ(far->GetOffset(), 94);
     EXPECT_FALSE(far->IsGliding()) << "part 0 is 8 from its end across the wrap, but part 1 is 25 from its";
-    SScrollParts::Drag(near, {20.0f});
+    DragVertically(*near, {20.0f});
     ASSERT_TRUE(far->IsGliding()) << "both within 10: both glide";
     EXPECT_TRUE(near->IsGliding());
     EXPECT_EQ(far->IsNoInput(), 1);
@@ -184,7 +169,7 @@ TEST(MatchScrollableParts, AGlideThatEndsWhileThePlayerIsAwayFinishesOnTheReturn
     SScrollParts game;
     auto part = game.Add(100, 5, 0);
     game.Launch();
-    SScrollParts::Drag(part, {});
+    DragVertically(*part, {});
     game.m_Game->PauseGame();
     game.Frames(8);
     EXPECT_FALSE(part->IsGliding());
@@ -225,7 +210,7 @@ TEST(MatchScrollableParts, ScrollingPlaysTheSoundOncePerItsTimeOfScrolling)
     CCapturedLog log;
     for (int frame = 0; frame < 4; ++frame)
     {
-        SScrollParts::Drag(part, {1.0f}, false);
+        DragVertically(*part, {1.0f}, false);
         game.Frames(1, 0.05f);
     }
     EXPECT_EQ(log.CountLine(CMatchScrollablePartsMinigame::kSoundLine), 2);
@@ -239,7 +224,7 @@ TEST(MatchScrollableParts, ASkipMidGlidePutsEveryPartAtItsEndAndFinishes)
     auto part = game.Add(100, 5, 0);
     auto other = game.Add(100, 60, 150);
     game.Launch();
-    SScrollParts::Drag(part, {});
+    DragVertically(*part, {});
     game.m_Game->InvokeSkip();
     EXPECT_EQ(game.Offsets(), (std::vector<int32_t>{0, 50})) << "an end offset past the loop comes into it";
     EXPECT_TRUE(game.m_Game->WasSkipped());
@@ -285,7 +270,7 @@ TEST(MatchScrollableParts, ASavedGameKeepsOffsetsAndGlidesAndMakesNoStartMovesAg
     for (const auto& entry : loaded->GetParts())
     {
         std::shared_ptr<CPart> part = entry.lock();
-        SScrollParts::Drag(part, {static_cast<float>(part->GetOffset() - 40)});
+        DragVertically(*part, {static_cast<float>(part->GetOffset() - 40)});
     }
     EXPECT_TRUE(loaded->IsBusy());
     for (int i = 0; i < 8; ++i)
@@ -324,7 +309,7 @@ TEST(MatchScrollableParts, DamagedFieldsNeverGlideForEverAndASkipStillFinishes)
         for (const auto& entry : loaded->GetParts())
         {
             std::shared_ptr<CPart> part = entry.lock();
-            SScrollParts::Drag(part, {3.0f, 1e30f});
+            DragVertically(*part, {3.0f, 1e30f});
             if (part->GetTotalHeight() > 0)
             {
                 EXPECT_GE(part->GetOffset(), 0) << c.field << " " << c.value;

@@ -1,5 +1,7 @@
 #include "tests/minigames/MinigamesTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
@@ -9,8 +11,10 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/Widgets/CWidget.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
@@ -77,6 +81,34 @@ SJournalCursorScope::SJournalCursorScope()
 SJournalCursorScope::~SJournalCursorScope()
 {
     SceneServices().m_Cursor = m_Previous;
+}
+
+// ---- Gestures handed to a piece --------------------------------------------------------------------------
+
+SDragGestureEventInfo DragRecordOver(const std::shared_ptr<CWidget>& over)
+{
+    SDragGestureEventInfo drag;
+    drag.type = GESTURE_DRAG;
+    drag.source = over;
+    drag.dropTarget = over;
+    if (over)
+        drag.position = over->GetPositionAbsolute();
+    return drag;
+}
+
+void DragVertically(CWidget& piece, std::initializer_list<float> steps, bool release)
+{
+    SDragGestureEventInfo record;
+    piece.DragStart(record);
+    EXPECT_EQ(record.layer, CMinigameObject::kDefaultDragRenderGroup);
+    piece.DragUpdate(record);
+    for (float step : steps)
+    {
+        record.delta = vec2{0.0f, step};
+        piece.DragUpdate(record);
+    }
+    if (release)
+        piece.DragEnd(record);
 }
 
 // ---- SGestureRig -----------------------------------------------------------------------------------------

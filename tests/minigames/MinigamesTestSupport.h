@@ -5,6 +5,7 @@
 // manual source for gestures driven the way the player makes them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/support/CursorDouble.h"
@@ -175,6 +177,13 @@ struct SProjectWorld
     std::shared_ptr<CProject> m_Project;
     std::shared_ptr<CProject_GameContent> m_Content;
 };
+
+// ---- Gestures handed to a piece directly, without the router.
+// A drag record over the widget and at its absolute position; over nothing without one.
+SDragGestureEventInfo DragRecordOver(const std::shared_ptr<CWidget>& over);
+// A drag of the piece by each vertical step in turn, as the strips are dragged: the first update only arms the
+// drag, and the piece is expected to draw the drag in the default drag layer.
+void DragVertically(CWidget& piece, std::initializer_list<float> steps, bool release = true);
 
 // A fresh input service over a manual source, the hierarchy's hit test and a clock the test moves, so that a
 // press, moves and a release become the router's drags and grabs.

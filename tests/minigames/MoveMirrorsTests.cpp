@@ -192,25 +192,14 @@ struct SOneMirror : SMoveMirrors
     std::shared_ptr<CMirror> m_Mirror;
 };
 
-SDragGestureEventInfo DragRecord(const std::shared_ptr<CWidget>& over)
-{
-    SDragGestureEventInfo drag;
-    drag.type = GESTURE_DRAG;
-    drag.source = over;
-    drag.dropTarget = over;
-    if (over)
-        drag.position = over->GetPositionAbsolute();
-    return drag;
-}
-
 void DragOnto(const std::shared_ptr<CMirror>& mirror, const std::shared_ptr<CWidget>& target)
 {
-    SDragGestureEventInfo start = DragRecord(nullptr);
+    SDragGestureEventInfo start = DragRecordOver(nullptr);
     start.position = mirror->GetPositionAbsolute();
     mirror->DragStart(start);
-    SDragGestureEventInfo move = DragRecord(target);
+    SDragGestureEventInfo move = DragRecordOver(target);
     mirror->DragUpdate(move);
-    SDragGestureEventInfo end = DragRecord(target);
+    SDragGestureEventInfo end = DragRecordOver(target);
     mirror->DragEnd(end);
 }
 
@@ -470,14 +459,14 @@ TEST(MoveMirrors, ALiftedMirrorLetsTheLaserThroughUntilItIsPutBack)
             board.Target("Unreachable", board.At(0, 1));
         board.Start();
         EXPECT_EQ(Points(board.Paths()[0]), "(0,0)(1,0)");
-        SDragGestureEventInfo start = DragRecord(nullptr);
+        SDragGestureEventInfo start = DragRecordOver(nullptr);
         mirror->DragStart(start);
         EXPECT_EQ(Points(board.Paths()[0]), "(0,0)(2,0)");
         EXPECT_TRUE(target->IsSolved());
         if (!winsInHand)
         {
             EXPECT_EQ(mirror->GetLayer(), MoveMirrors::kHeldLayer);
-            SDragGestureEventInfo cancel = DragRecord(nullptr);
+            SDragGestureEventInfo cancel = DragRecordOver(nullptr);
             mirror->DragCancel(cancel);
             EXPECT_EQ(Points(board.Paths()[0]), "(0,0)(1,0)");
             EXPECT_EQ(mirror->GetPosition(), board.At(1, 0)->GetPosition());
@@ -490,7 +479,7 @@ TEST(MoveMirrors, ALiftedMirrorLetsTheLaserThroughUntilItIsPutBack)
         EXPECT_TRUE(board.m_Game->IsFinished());
         EXPECT_FALSE(mirror->IsLifted());
         EXPECT_EQ(mirror->GetLayer(), MoveMirrors::kFlyingLayer);
-        SDragGestureEventInfo move = DragRecord(nullptr);
+        SDragGestureEventInfo move = DragRecordOver(nullptr);
         move.position = vec2{900.0f, 900.0f};
         mirror->DragUpdate(move);
         board.Frames(6);
@@ -657,7 +646,7 @@ TEST(MoveMirrors, ASkipMidDragPutsEveryProperMirrorInItsBoxAndFinishes)
 {
     SOneMirror board;
     board.Start();
-    SDragGestureEventInfo start = DragRecord(nullptr);
+    SDragGestureEventInfo start = DragRecordOver(nullptr);
     board.m_Mirror->DragStart(start);
     board.m_Game->InvokeSkip();
     EXPECT_TRUE(board.m_Game->IsFinished());

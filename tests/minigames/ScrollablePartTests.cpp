@@ -51,22 +51,6 @@ struct SStrips
         MinigameJournal().clear();
     }
 
-    // A drag of the strip by each vertical step in turn (the first update only arms the drag).
-    static void Drag(const std::shared_ptr<CInteractiveScrollablePart>& part, std::initializer_list<float> steps,
-                     bool release = true)
-    {
-        SDragGestureEventInfo record;
-        part->DragStart(record);
-        EXPECT_EQ(record.layer, CMinigameObject::kDefaultDragRenderGroup);
-        part->DragUpdate(record);
-        for (float step : steps)
-        {
-            record.delta = vec2{0.0f, step};
-            part->DragUpdate(record);
-        }
-        if (release)
-            part->DragEnd(record);
-    }
 
     SMinigameWorld h;
     std::shared_ptr<CInteractiveScrollablePartsContainer> m_Container =
@@ -172,17 +156,17 @@ TEST(ScrollableStrips, ADragScrollsTheStripAndItsLinkedStripsOneLevelDeep)
     world.m_Container->SetGameDescription("0;1;2\\n1;2;-1");
     world.Launch();
     ASSERT_EQ(world.m_Container->GetLinks().size(), 2u);
-    SStrips::Drag(first, {-10.0f}, false);
+    DragVertically(*first, {-10.0f}, false);
     EXPECT_EQ(first->GetCurrentOffset(), 10) << "dragged up, the picture moves on";
     EXPECT_EQ(first->GetSolutionScroll(), 90);
     EXPECT_EQ(second->GetCurrentOffset(), 20) << "twice as far";
     EXPECT_EQ(third->GetCurrentOffset(), 0) << "the second's own link is not followed";
     EXPECT_EQ(second->GetSolutionScroll(), 0);
-    SStrips::Drag(second, {-5.0f}, false);
+    DragVertically(*second, {-5.0f}, false);
     EXPECT_EQ(second->GetCurrentOffset(), 25);
     EXPECT_EQ(third->GetCurrentOffset(), 95) << "the other way";
 
-    SStrips::Drag(third, {0.4f}, false);
+    DragVertically(*third, {0.4f}, false);
     EXPECT_EQ(third->GetCurrentOffset(), 94) << "a fraction of a pixel moves a whole one";
     EXPECT_EQ(third->GetSolutionScroll(), 0) << "and adds nothing to the way back";
 }
@@ -191,7 +175,7 @@ TEST(ScrollableStrips, AStripIgnoresDragsUntilItsContainerRuns)
 {
     SStrips world;
     auto part = world.Add(100);
-    SStrips::Drag(part, {-10.0f});
+    DragVertically(*part, {-10.0f});
     EXPECT_EQ(part->GetCurrentOffset(), 0);
     std::set<int32_t> gestures;
     part->GetExpectedGestures(gestures);
@@ -245,7 +229,7 @@ TEST(ScrollableStrips, ScrollingPlaysTheSoundAfterItsTimeAddsUp)
     CCapturedLog log;
     for (int frame = 0; frame < 3; ++frame)
     {
-        SStrips::Drag(part, {-1.0f}, false);
+        DragVertically(*part, {-1.0f}, false);
         world.m_Container->Update(0.2f);
     }
     EXPECT_EQ(log.CountLine("Sound"), 1) << "0.6 s of scrolling";
@@ -259,9 +243,9 @@ TEST(ScrollableStrips, AReleaseWithinTheToleranceGlidesHomeThroughTheShortWayAnd
     auto first = world.Add(100, 5);
     auto second = world.Add(100, 30);
     world.Launch();
-    SStrips::Drag(first, {});
+    DragVertically(*first, {});
     EXPECT_FALSE(first->IsGliding()) << "the second strip is out of place";
-    SStrips::Drag(second, {25.0f});
+    DragVertically(*second, {25.0f});
     EXPECT_EQ(second->GetCurrentOffset(), 5);
     EXPECT_TRUE(first->IsGliding());
     EXPECT_TRUE(second->IsGliding());
@@ -289,7 +273,7 @@ TEST(ScrollableStrips, AGlideFromNinetyFiveGoesForwardThroughTheEndOfTheLoop)
     auto part = world.Add(100);
     world.Launch();
     part->ScrollBy(95.0f);
-    SStrips::Drag(part, {});
+    DragVertically(*part, {});
     ASSERT_TRUE(part->IsGliding());
     part->Update(0.15f);
     EXPECT_EQ(part->GetCurrentOffset(), 97);
@@ -350,7 +334,7 @@ TEST(ScrollableStrips, ASavedGameKeepsTheOffsetsAndMakesNoStartMovesAgain)
         SStrips world;
         auto part = world.Add(100, 30);
         world.Launch();
-        SStrips::Drag(part, {-10.0f});
+        DragVertically(*part, {-10.0f});
         EXPECT_EQ(part->GetCurrentOffset(), 40);
         std::shared_ptr<IStream> stream = MemoryStream::Create("save");
         world.h->SaveXmlToStream(StreamWriter::Create(stream, false));

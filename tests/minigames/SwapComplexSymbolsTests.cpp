@@ -165,17 +165,6 @@ struct SSwapRow : SSwapSymbols
     std::shared_ptr<CSymbol> m_B;
 };
 
-SDragGestureEventInfo DragRecord(const std::shared_ptr<CWidget>& over)
-{
-    SDragGestureEventInfo drag;
-    drag.type = GESTURE_DRAG;
-    drag.source = over;
-    drag.dropTarget = over;
-    if (over)
-        drag.position = over->GetPositionAbsolute();
-    return drag;
-}
-
 SGrabGestureEventInfo GrabRecord(const std::shared_ptr<CWidget>& over, int32_t kind, bool fromDrag)
 {
     SGrabGestureEventInfo grab;
@@ -190,7 +179,7 @@ SGrabGestureEventInfo GrabRecord(const std::shared_ptr<CWidget>& over, int32_t k
 
 void PickUpByDrag(const std::shared_ptr<CSymbol>& symbol)
 {
-    SDragGestureEventInfo start = DragRecord(nullptr);
+    SDragGestureEventInfo start = DragRecordOver(nullptr);
     start.position = symbol->GetPositionAbsolute();
     symbol->DragStart(start);
 }
@@ -198,9 +187,9 @@ void PickUpByDrag(const std::shared_ptr<CSymbol>& symbol)
 void DragOnto(const std::shared_ptr<CSymbol>& symbol, const std::shared_ptr<CWidget>& target)
 {
     PickUpByDrag(symbol);
-    SDragGestureEventInfo over = DragRecord(target);
+    SDragGestureEventInfo over = DragRecordOver(target);
     symbol->DragUpdate(over);
-    SDragGestureEventInfo end = DragRecord(target);
+    SDragGestureEventInfo end = DragRecordOver(target);
     symbol->DragEnd(end);
 }
 
@@ -306,7 +295,7 @@ TEST(SwapComplexSymbols, AHeldSymbolMakesItsConnectionsIncorrectUntilItLands)
     PickUpByDrag(board.m_A);
     EXPECT_FALSE(link->IsCorrect());
     EXPECT_EQ(Events("event Link"), (std::vector<std::string>{"event Link OnIncorrectConnection was 1"}));
-    SDragGestureEventInfo end = DragRecord(nullptr);
+    SDragGestureEventInfo end = DragRecordOver(nullptr);
     board.m_A->DragEnd(end);
     board.Frames(8);
     EXPECT_TRUE(link->IsCorrect()) << "the landing checks again";
@@ -588,7 +577,7 @@ TEST(SwapComplexSymbols, LayersFollowTheSymbolHeldFlyingAndAtRest)
     EXPECT_EQ(mark->GetLayer(), CSymbol::kHeldLayer) << "its children go with it";
     EXPECT_EQ(board.m_Game->GetChildPtr(board.m_Game->GetChildCount() - 1), board.m_A.get())
         << "drawn above its siblings";
-    SDragGestureEventInfo end = DragRecord(nullptr);
+    SDragGestureEventInfo end = DragRecordOver(nullptr);
     board.m_A->DragEnd(end);
     EXPECT_EQ(mark->GetLayer(), CSymbol::kFlyingLayer);
     board.Frames(8);
@@ -755,7 +744,7 @@ TEST(SwapComplexSymbols, TheHighlightPanelFollowsTheHoverAndShowsWheneverHidden)
     board.KeepOpen();
     board.Start();
     PickUpByDrag(board.m_A);
-    SDragGestureEventInfo over = DragRecord(board.m_Slots[2]);
+    SDragGestureEventInfo over = DragRecordOver(board.m_Slots[2]);
     board.m_A->DragUpdate(over);
     EXPECT_EQ(panel->GetPositionAbsolute(), board.m_Slots[2]->GetPositionAbsolute());
     EXPECT_TRUE(panel->IsVisible());
@@ -764,7 +753,7 @@ TEST(SwapComplexSymbols, TheHighlightPanelFollowsTheHoverAndShowsWheneverHidden)
     panel->Hide();
     board.m_Game->ShowHighlightPanelAt(panel->GetPositionAbsolute());
     EXPECT_TRUE(panel->IsVisible());
-    SDragGestureEventInfo end = DragRecord(nullptr);
+    SDragGestureEventInfo end = DragRecordOver(nullptr);
     board.m_A->DragEnd(end);
     EXPECT_FALSE(panel->IsVisible());
 }

@@ -11,6 +11,14 @@ namespace Tovra
 namespace
 {
 constexpr size_t kLongestFactor = 64;
+constexpr float kRingAngleTwoPi = 6.2831855f;
+constexpr float kRingAnglePi = 3.1415927f;
+
+vec2 RingUnitDirection(const vec2& v)
+{
+    vec2 unit{0.0f, 0.0f};
+    return vec2::GetNormalized(unit, v);
+}
 
 bool IsRingDigitOrSpace(char c)
 {
@@ -62,5 +70,40 @@ bool ReadRingPartners(const std::string& text, size_t rings, bool wholeFactors, 
         links.push_back({ring, partner, factor});
     }
     return true;
+}
+float RingNormalized(float angle)
+{
+    return std::fmod(std::fmod(angle, kRingAngleTwoPi) + kRingAngleTwoPi, kRingAngleTwoPi);
+}
+
+float RingAngleError(float rotation, float target)
+{
+    const float error = std::fabs(RingNormalized(rotation) - RingNormalized(target));
+    return error > kRingAnglePi ? kRingAngleTwoPi - error : error;
+}
+
+float RingTurnHome(float rotation, float target)
+{
+    const float difference = RingNormalized(RingNormalized(rotation) - RingNormalized(target));
+    return difference > kRingAnglePi ? kRingAngleTwoPi - difference : -difference;
+}
+
+float RingDragTurn(const vec2& pivot, const vec2& before, const vec2& now)
+{
+    const vec2 from = RingUnitDirection(before - pivot);
+    const vec2 to = RingUnitDirection(now - pivot);
+    float turn = std::atan2(from.x, from.y) - std::atan2(to.x, to.y);
+    if (std::fabs(turn) > kRingAnglePi)
+        turn += turn > 0.0f ? -kRingAngleTwoPi : kRingAngleTwoPi;
+    return turn;
+}
+
+float RingReshuffleEase(float progress)
+{
+    if (progress < 0.25f)
+        return 4.0f * progress;
+    if (progress > 0.75f)
+        return 4.0f * (1.0f - progress);
+    return 1.0f;
 }
 } // namespace Tovra

@@ -1,6 +1,7 @@
 #pragma once
-// What the two ring puzzles share: the partners description that makes rings turn with others, and the
-// search for the first set of rings (by size, then in lexicographic order) that a reshuffle may drive.
+// What the two ring puzzles share: the partners description that makes rings turn with others, the search
+// for the first set of rings (by size, then in lexicographic order) that a reshuffle may drive, and the
+// angles of a ring: how far it is from its target, the turn home, the turn of a drag and a reshuffle's ramp.
 //
 // The description is entries "A;B;F": ring numbers from 1, B turning with A at F times the angle, entries
 // separated by a backslash and one more character (in content: a backslash and the letter n).
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {
@@ -23,6 +26,18 @@ struct SRingPartnerLink
 // (a number missing, a ring outside 1..rings, a ring its own partner, a factor that is no finite number),
 // the links before it kept. Never reads past the text.
 bool ReadRingPartners(const std::string& text, size_t rings, bool wholeFactors, std::vector<SRingPartnerLink>& links);
+
+// The angle brought into [0, 2 pi).
+float RingNormalized(float angle);
+// How far the rotation is from the target, the short way round, in [0, pi]; no number when either is none.
+float RingAngleError(float rotation, float target);
+// The turn that brings the rotation to the target the short way round.
+float RingTurnHome(float rotation, float target);
+// The turn of a pointer dragged round the pivot from before to now, the short way round.
+float RingDragTurn(const vec2& pivot, const vec2& before, const vec2& now);
+// The share of a reshuffle's speed at its progress from 0 to 1: rising over the first quarter, falling over
+// the last, so the rings start and stop without a jolt.
+float RingReshuffleEase(float progress);
 
 // Above this many rings a search over every set would take too long.
 inline constexpr size_t kMostReshuffledRings = 16;

@@ -48,12 +48,6 @@ float RandomFraction()
     return static_cast<float>(NiloRand() % kRandomSteps) / static_cast<float>(kRandomSteps);
 }
 
-vec2 Normalized(const vec2& v)
-{
-    vec2 unit{0.0f, 0.0f};
-    return vec2::GetNormalized(unit, v);
-}
-
 // The point turned by the angle, as an object's rotation turns its children.
 vec2 Turned(const vec2& point, float angle)
 {
@@ -113,7 +107,7 @@ bool CInteractiveRingsContainer::ReadPartners(const std::string& text, size_t ri
 
 float CInteractiveRingsContainer::Norm(float angle)
 {
-    return std::fmod(std::fmod(angle, kTwoPi) + kTwoPi, kTwoPi);
+    return RingNormalized(angle);
 }
 
 float CInteractiveRingsContainer::DesiredAngle(size_t index) const
@@ -228,10 +222,7 @@ bool CInteractiveRingsContainer::CheckRings(float toleranceDegrees) const
         std::shared_ptr<CMinigameObject> ring = m_Records[index].m_Ring.lock();
         if (!ring)
             continue;
-        float difference = std::fabs(Norm(ring->GetRotation()) - Norm(std::fmod(DesiredAngle(index), kTwoPi)));
-        if (difference > kPi)
-            difference = kTwoPi - difference;
-        if (difference > tolerance)
+        if (RingAngleError(ring->GetRotation(), DesiredAngle(index)) > tolerance)
             return false;
     }
     return true;
@@ -245,8 +236,7 @@ void CInteractiveRingsContainer::SolveRings()
         std::shared_ptr<CMinigameObject> ring = m_Records[index].m_Ring.lock();
         if (!ring)
             continue;
-        const float difference = Norm(Norm(ring->GetRotation()) - Norm(DesiredAngle(index)));
-        RotateRing(ring, difference > kPi ? kTwoPi - difference : -difference, kSolveSeconds);
+        RotateRing(ring, RingTurnHome(ring->GetRotation(), DesiredAngle(index)), kSolveSeconds);
     }
 }
 
@@ -422,13 +412,8 @@ void CInteractiveRingsContainer::StepHeldRing(float frameTime)
 {
     const std::shared_ptr<CMinigameObject> ring = m_HeldRing;
     const vec2 pointer = ring->GetLastPointerPosition();
-    const vec2 pivot = ring->GetPositionAbsolute();
-    const vec2 now = Normalized(pointer - pivot);
-    const vec2 before = Normalized(m_PreviousPointer - pivot);
+    const float turn = RingDragTurn(ring->GetPositionAbsolute(), m_PreviousPointer, pointer);
     m_PreviousPointer = pointer;
-    float turn = std::atan2(before.x, before.y) - std::atan2(now.x, now.y);
-    if (std::fabs(turn) > kPi)
-        turn += turn > 0.0f ? -kTwoPi : kTwoPi;
     RotateRingWithPartners(ring, turn, 0.0f);
     const int32_t index = FindRingIndex(ring);
     if (index >= 0 && static_cast<size_t>(index) < m_HintRotation.size())
@@ -599,11 +584,7 @@ void CInteractiveRingsContainer::StepReshuffle(float frameTime)
     const float total = m_ReshuffleActionTime;
     float progress = total > 0.0f ? 1.0f - m_CurrentReshuffle / total : 1.0f;
     progress = std::clamp(std::isnan(progress) ? 1.0f : progress, 0.0f, 1.0f);
-    float ease = 1.0f;
-    if (progress < 0.25f)
-        ease = 4.0f * progress;
-    else if (progress > 0.75f)
-        ease = 4.0f * (1.0f - progress);
+    const float ease = RingReshuffleEase(progress);
     for (const SPlanEntry& entry : m_Plan)
     {
         if (entry.m_Ring >= m_Records.size())

@@ -42,7 +42,7 @@ bool CInteractiveScrollablePart::RegisterMembers(const std::shared_ptr<CClassTyp
     type->AddField(SetFieldFlags(CreateField("", "h TimeOfScrollToCorrectOffset", &C::m_GlideTime), kFieldReadOnly));
     type->AddField(
         SetFieldFlags(CreateField("", "h OffsetAtScrollToCorrectOffsetStart", &C::m_GlideStart), kFieldReadOnly));
-    type->AddField(SetFieldFlags(CreateField("", "Current Offset", &C::m_CurrentOffset), kFieldReadOnly));
+    type->AddField(SetFieldFlags(CreateField("", "Current Offset", &C::m_Offset), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateField("", "Solution Scroll", &C::m_SolutionScroll), kFieldReadOnly));
     return true;
 }
@@ -64,19 +64,6 @@ std::shared_ptr<CInteractiveScrollablePartsContainer> CInteractiveScrollablePart
     return nullptr;
 }
 
-void CInteractiveScrollablePart::SetOffset(int64_t offset)
-{
-    m_CurrentOffset = ScrollLoop::Wrap(offset, m_TotalHeight);
-}
-
-void CInteractiveScrollablePart::ScrollBy(float amount)
-{
-    if (m_TotalHeight <= 0)
-        return;
-    m_CurrentOffset = ScrollLoop::ScrolledBy(m_CurrentOffset, m_TotalHeight, amount);
-    RefreshImages();
-}
-
 void CInteractiveScrollablePart::AddToSolutionScroll(int32_t amount)
 {
     if (m_TotalHeight <= 0)
@@ -90,74 +77,27 @@ void CInteractiveScrollablePart::AddToSolutionScroll(int32_t amount)
 
 int32_t CInteractiveScrollablePart::GetCircularDistance() const
 {
-    return ScrollLoop::Distance(m_CurrentOffset, m_TargetOffset, m_TotalHeight);
+    return ScrollLoop::Distance(m_Offset, m_TargetOffset, m_TotalHeight);
 }
 
 void CInteractiveScrollablePart::MoveToTarget()
 {
-    SetOffset(m_TargetOffset);
-    RefreshImages();
-}
-
-void CInteractiveScrollablePart::StartGlide()
-{
-    m_Gliding = true;
-    SetNoInput(true);
-    m_GlideTime = 0.0f;
-    m_GlideStart = m_CurrentOffset;
-}
-
-void CInteractiveScrollablePart::RefreshImages()
-{
-    m_Images.Layout(*this, m_CurrentOffset, m_TotalHeight);
-}
-
-void CInteractiveScrollablePart::OnLoad()
-{
-    CMinigameObject::OnLoad();
-    // A saved offset from another period, or damaged, comes back into the loop.
-    if (m_TotalHeight > 0)
-        SetOffset(m_CurrentOffset);
-    m_Images.SetTexture(*this, GetTextureName());
-    RefreshImages();
-}
-
-void CInteractiveScrollablePart::OnPropertyChange(const CClassField* field)
-{
-    CMinigameObject::OnPropertyChange(field);
-    RefreshImages();
-}
-
-void CInteractiveScrollablePart::OnVisibilityChange()
-{
-    CMinigameObject::OnVisibilityChange();
-    RefreshImages();
+    PlaceAt(m_TargetOffset);
 }
 
 void CInteractiveScrollablePart::Update(float frameTime)
 {
     CMinigameObject::Update(frameTime);
-    if (!m_Gliding)
+    // A strip without a loop still takes the glide's time before the container checks.
+    if (!StepGlide(frameTime, m_TargetOffset, false))
         return;
-    m_GlideTime += frameTime;
-    if (m_GlideTime >= kGlideSeconds || !(m_GlideTime >= 0.0f))
-    {
-        MoveToTarget();
-        m_Gliding = false;
-        if (std::shared_ptr<CInteractiveScrollablePartsContainer> container = GetContainer())
-            container->CheckSolved();
-        return;
-    }
-    const int64_t next = ScrollLoop::GlidePoint(m_GlideStart, m_TargetOffset, m_TotalHeight, m_GlideTime);
-    ScrollBy(static_cast<float>(next - m_CurrentOffset));
+    if (std::shared_ptr<CInteractiveScrollablePartsContainer> container = GetContainer())
+        container->CheckSolved();
 }
 
 void CInteractiveScrollablePart::DragStart(SDragGestureEventInfo& gesture)
 {
-    if (m_Gliding)
-        return;
-    gesture.layer = kDefaultDragRenderGroup;
-    m_SkipNextUpdate = true;
+    ArmDrag(gesture);
 }
 
 void CInteractiveScrollablePart::DragUpdate(SDragGestureEventInfo& gesture)
@@ -165,13 +105,8 @@ void CInteractiveScrollablePart::DragUpdate(SDragGestureEventInfo& gesture)
     if (m_Gliding)
         return;
     std::shared_ptr<CInteractiveScrollablePartsContainer> container = GetContainer();
-    if (!container || !container->IsInteractive())
+    if (!container || !container->IsInteractive() || TakeArmingStep())
         return;
-    if (m_SkipNextUpdate)
-    {
-        m_SkipNextUpdate = false;
-        return;
-    }
     const float dy = gesture.delta.y;
     if (dy != 0.0f)
         container->NoteScrolling();
@@ -185,17 +120,6 @@ void CInteractiveScrollablePart::DragEnd(SDragGestureEventInfo& /*gesture*/)
     std::shared_ptr<CInteractiveScrollablePartsContainer> container = GetContainer();
     if (container && container->IsInteractive())
         container->OnPartReleased();
-}
-
-void CInteractiveScrollablePart::GetExpectedGestures(std::set<int32_t>& gestures)
-{
-    gestures.insert(GESTURE_DRAG);
-}
-
-void CInteractiveScrollablePart::Destroy()
-{
-    m_Images.SetTexture(*this, std::string());
-    CMinigameObject::Destroy();
 }
 
 // ---- The container ---------------------------------------------------------------------------------------

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/Source/Minigames/Core/CBaseInteractiveObject.h"
-#include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/Minigames/Core/CScrollLoopStrip.h"
 #include "core/Source/Minigames/Core/ScrollLoop.h"
 
 namespace Tovra
@@ -22,64 +22,39 @@ namespace Tovra
 class CInteractiveScrollablePartsContainer;
 class IGfxObject2D;
 
-class CInteractiveScrollablePart : public CMinigameObject
+class CInteractiveScrollablePart : public CScrollLoopStrip
 {
     TV_RTTI_CLASS(CInteractiveScrollablePart, CMinigameObject)
 
 public:
     static constexpr float kGlideSeconds = ScrollLoop::kGlideSeconds;
 
-    int32_t GetTotalHeight() const { return m_TotalHeight; }
-    void SetTotalHeight(int32_t height) { m_TotalHeight = height; }
     int32_t GetStartScroll() const { return m_StartScroll; }
     void SetStartScroll(int32_t scroll) { m_StartScroll = scroll; }
-    int32_t GetCurrentOffset() const { return m_CurrentOffset; }
+    int32_t GetCurrentOffset() const { return m_Offset; }
     int32_t GetSolutionScroll() const { return m_SolutionScroll; }
     int32_t GetTargetOffset() const { return m_TargetOffset; }
-    bool IsGliding() const { return m_Gliding; }
 
-    // Moves the offset by the amount rounded away from zero, modulo the total height.
-    void ScrollBy(float amount);
     void AddToSolutionScroll(int32_t amount);
     // How far the offset is from the target, the short way round the loop.
     int32_t GetCircularDistance() const;
     // The offset at its target at once.
     void MoveToTarget();
-    // Starts the glide home: no input meanwhile, nor after.
-    void StartGlide();
-    // Lays the two images out for the offset.
-    void RefreshImages();
     std::shared_ptr<CInteractiveScrollablePartsContainer> GetContainer();
     const std::shared_ptr<IGfxObject2D>& GetUpperImage() const { return m_Images.GetUpper(); }
     const std::shared_ptr<IGfxObject2D>& GetLowerImage() const { return m_Images.GetLower(); }
 
     void Update(float frameTime) override;
-    void Destroy() override;
-    void OnLoad() override;
-    void OnPropertyChange(const CClassField* field) override;
-    void OnVisibilityChange() override;
     void DragStart(SDragGestureEventInfo& gesture) override;
     void DragUpdate(SDragGestureEventInfo& gesture) override;
     void DragEnd(SDragGestureEventInfo& gesture) override;
     void DragCancel(SDragGestureEventInfo& gesture) override { DragEnd(gesture); }
-    void GetExpectedGestures(std::set<int32_t>& gestures) override;
 
 private:
-    // The offset set directly, kept in [0, T).
-    void SetOffset(int64_t offset);
-
-    int32_t m_VisiblePartHeight = 50;
-    int32_t m_TotalHeight = 100;
     int32_t m_StartScroll = 0;
-    bool m_Gliding = false;
-    float m_GlideTime = 0.0f;
-    int32_t m_GlideStart = 0;
-    int32_t m_CurrentOffset = 0;
     int32_t m_SolutionScroll = 0;
 
     int32_t m_TargetOffset = 0;
-    bool m_SkipNextUpdate = false;
-    ScrollLoop::CLoopImages m_Images;
     std::weak_ptr<CInteractiveScrollablePartsContainer> m_Container;
 };
 

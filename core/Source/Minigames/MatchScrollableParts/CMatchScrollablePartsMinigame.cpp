@@ -43,97 +43,30 @@ std::shared_ptr<CMatchScrollablePartsMinigame> CScrollablePart::GetMinigame() co
     return FindCachedAncestor(*this, m_Minigame);
 }
 
-void CScrollablePart::ScrollBy(float delta)
-{
-    if (m_TotalHeight <= 0)
-        return;
-    m_Offset = ScrollLoop::ScrolledBy(m_Offset, m_TotalHeight, delta);
-    RefreshImages();
-}
-
-void CScrollablePart::RefreshImages()
-{
-    m_Images.Layout(*this, m_Offset, m_TotalHeight);
-}
-
 int32_t CScrollablePart::GetOffsetError() const
 {
     return ScrollLoop::Distance(m_Offset, m_EndOffset, m_TotalHeight);
 }
 
-void CScrollablePart::StartGlide()
-{
-    m_Gliding = true;
-    SetNoInput(true);
-    m_GlideTime = 0.0f;
-    m_GlideStart = m_Offset;
-}
-
 void CScrollablePart::MoveToEnd()
 {
-    // The end offset is brought into the loop: a strip never stands outside its picture.
-    m_Offset = GetEndOffset();
+    PlaceAt(GetEndOffset());
     m_Gliding = false;
-    RefreshImages();
-}
-
-void CScrollablePart::OnLoad()
-{
-    CMinigameObject::OnLoad();
-    // A saved offset from another height, or damaged, comes back into the loop.
-    m_Offset = ScrollLoop::Wrap(m_Offset, m_TotalHeight);
-    m_Images.SetTexture(*this, GetTextureName());
-    RefreshImages();
-}
-
-void CScrollablePart::Destroy()
-{
-    m_Images.SetTexture(*this, std::string());
-    CMinigameObject::Destroy();
-}
-
-void CScrollablePart::OnPropertyChange(const CClassField* field)
-{
-    CMinigameObject::OnPropertyChange(field);
-    RefreshImages();
-}
-
-void CScrollablePart::OnVisibilityChange()
-{
-    CMinigameObject::OnVisibilityChange();
-    RefreshImages();
 }
 
 void CScrollablePart::Update(float frameTime)
 {
     CMinigameObject::Update(frameTime);
-    if (!m_Gliding)
+    if (!StepGlide(frameTime, GetEndOffset(), true))
         return;
-    m_GlideTime += frameTime;
-    // A time that is no number ends the glide too: a saved one must not keep the strip gliding for ever.
-    if (m_GlideTime >= ScrollLoop::kGlideSeconds || !(m_GlideTime >= 0.0f) || m_TotalHeight <= 0)
-    {
-        MoveToEnd();
-        m_Gliding = false;
-        if (std::shared_ptr<CMatchScrollablePartsMinigame> minigame = GetMinigame())
-            minigame->FinishIfAllExact();
-        return;
-    }
-    const int64_t next = ScrollLoop::GlidePoint(m_GlideStart, GetEndOffset(), m_TotalHeight, m_GlideTime);
-    ScrollBy(static_cast<float>(next - m_Offset));
-}
-
-void CScrollablePart::GetExpectedGestures(std::set<int32_t>& gestures)
-{
-    gestures.insert(GESTURE_DRAG);
+    if (std::shared_ptr<CMatchScrollablePartsMinigame> minigame = GetMinigame())
+        minigame->FinishIfAllExact();
 }
 
 void CScrollablePart::DragStart(SDragGestureEventInfo& gesture)
 {
-    if (m_Gliding)
+    if (!ArmDrag(gesture))
         return;
-    gesture.layer = kDefaultDragRenderGroup;
-    m_SkipNextUpdate = true;
     std::shared_ptr<CMatchScrollablePartsMinigame> minigame = GetMinigame();
     if (minigame && minigame->UsesHighlightTexture() && !m_HighlightTexture.empty())
     {
@@ -147,14 +80,8 @@ void CScrollablePart::DragUpdate(SDragGestureEventInfo& gesture)
     if (m_Gliding)
         return;
     std::shared_ptr<CMatchScrollablePartsMinigame> minigame = GetMinigame();
-    if (!minigame || !minigame->IsInteractive())
+    if (!minigame || !minigame->IsInteractive() || TakeArmingStep())
         return;
-    // The first movement of a drag only arms it.
-    if (m_SkipNextUpdate)
-    {
-        m_SkipNextUpdate = false;
-        return;
-    }
     const float dy = gesture.delta.y;
     if (dy != 0.0f)
         minigame->NoteScrolled();

@@ -11,20 +11,18 @@
 #include <vector>
 
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
-#include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/Minigames/Core/CScrollLoopStrip.h"
 #include "core/Source/Minigames/Core/ScrollLoop.h"
 
 namespace Tovra
 {
 class CMatchScrollablePartsMinigame;
 
-class CScrollablePart : public CMinigameObject
+class CScrollablePart : public CScrollLoopStrip
 {
     TV_RTTI_CLASS(CScrollablePart, CMinigameObject)
 
 public:
-    int32_t GetTotalHeight() const { return m_TotalHeight; }
-    void SetTotalHeight(int32_t height) { m_TotalHeight = height; }
     // The current offset, in [0, "Total height") once the strip has a loop.
     int32_t GetOffset() const { return m_Offset; }
     void SetOffset(int32_t offset) { m_Offset = offset; }
@@ -32,43 +30,22 @@ public:
     int32_t GetEndOffset() const { return ScrollLoop::Wrap(m_EndOffset, m_TotalHeight); }
     void SetEndOffset(int32_t offset) { m_EndOffset = offset; }
     void SetHighlightTexture(const std::string& name) { m_HighlightTexture = name; }
-    bool IsGliding() const { return m_Gliding; }
-    const ScrollLoop::CLoopImages& GetImages() const { return m_Images; }
 
-    // Moves the offset by the amount rounded away from zero, round the loop; nothing without a loop.
-    void ScrollBy(float delta);
-    void RefreshImages();
     // How far the offset is from the end offset, the short way round; 0 without a loop.
     int32_t GetOffsetError() const;
-    // Starts the glide home: no input meanwhile, nor after.
-    void StartGlide();
     // The offset at its end offset at once.
     void MoveToEnd();
     std::shared_ptr<CMatchScrollablePartsMinigame> GetMinigame() const;
 
-    void OnLoad() override;
-    void Destroy() override;
     void Update(float frameTime) override;
-    void OnPropertyChange(const CClassField* field) override;
-    void OnVisibilityChange() override;
-    void GetExpectedGestures(std::set<int32_t>& gestures) override;
     void DragStart(SDragGestureEventInfo& gesture) override;
     void DragUpdate(SDragGestureEventInfo& gesture) override;
     void DragEnd(SDragGestureEventInfo& gesture) override;
     void DragCancel(SDragGestureEventInfo& gesture) override { DragEnd(gesture); }
 
 private:
-    int32_t m_VisiblePartHeight = 50;
-    int32_t m_TotalHeight = 100;
-    int32_t m_Offset = 0;
     int32_t m_EndOffset = 50;
     std::string m_HighlightTexture;
-    bool m_Gliding = false;
-    float m_GlideTime = 0.0f;
-    int32_t m_GlideStart = 0;
-
-    bool m_SkipNextUpdate = false;
-    ScrollLoop::CLoopImages m_Images;
     mutable std::weak_ptr<CMatchScrollablePartsMinigame> m_Minigame;
 };
 

@@ -49,6 +49,28 @@ void HaltBallDropFlight(CHierarchyObject2D& piece)
 }
 } // namespace
 
+// ---- The pieces ------------------------------------------------------------------------------------------
+
+std::shared_ptr<CBallDropMinigame> CBDPiece::GetMinigame() const
+{
+    return m_Minigame.lock();
+}
+
+void CBDPiece::SetMinigame(const std::shared_ptr<CBallDropMinigame>& minigame)
+{
+    m_Minigame.Set(minigame);
+}
+
+void CBDPiece::OnFlightFinishedHook()
+{
+    std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
+    if (!minigame)
+        return;
+    TakePendingPlace();
+    minigame->CheckWin();
+    minigame->DropBalls();
+}
+
 // ---- The row ---------------------------------------------------------------------------------------------
 
 bool CBDBlocksRow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -65,16 +87,6 @@ bool CBDBlocksRow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(SetFieldFlags(CreateField("", "Row Number", &C::m_RowNumber), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateField("", "Connected Minigame", &C::m_Minigame), kFieldReadOnly));
     return true;
-}
-
-std::shared_ptr<CBallDropMinigame> CBDBlocksRow::GetMinigame() const
-{
-    return m_Minigame.lock();
-}
-
-void CBDBlocksRow::SetMinigame(const std::shared_ptr<CBallDropMinigame>& minigame)
-{
-    m_Minigame.Set(minigame);
 }
 
 void CBDBlocksRow::SetBlockTextures(const std::string& block, const std::string& edge)
@@ -202,14 +214,9 @@ void CBDBlocksRow::Destroy()
     CPanel::Destroy();
 }
 
-void CBDBlocksRow::OnFlightFinishedHook()
+void CBDBlocksRow::TakePendingPlace()
 {
-    std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
-    if (!minigame)
-        return;
     m_Shift = m_PendingShift;
-    minigame->CheckWin();
-    minigame->DropBalls();
 }
 
 // ---- The ball --------------------------------------------------------------------------------------------
@@ -227,16 +234,6 @@ bool CBDBall::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(SetFieldFlags(CreateField("", "Start Current Row", &C::m_StartRow), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateField("", "Start Position", &C::m_StartPosition), kFieldReadOnly));
     return true;
-}
-
-std::shared_ptr<CBallDropMinigame> CBDBall::GetMinigame() const
-{
-    return m_Minigame.lock();
-}
-
-void CBDBall::SetMinigame(const std::shared_ptr<CBallDropMinigame>& minigame)
-{
-    m_Minigame.Set(minigame);
 }
 
 void CBDBall::Place(int32_t row, int32_t position)
@@ -310,15 +307,10 @@ void CBDBall::OnLoad()
     m_PendingPosition = m_PositionInRow;
 }
 
-void CBDBall::OnFlightFinishedHook()
+void CBDBall::TakePendingPlace()
 {
-    std::shared_ptr<CBallDropMinigame> minigame = GetMinigame();
-    if (!minigame)
-        return;
     m_PositionInRow = m_PendingPosition;
     m_CurrentRow = m_PendingRow;
-    minigame->CheckWin();
-    minigame->DropBalls();
 }
 
 // ---- The button ------------------------------------------------------------------------------------------

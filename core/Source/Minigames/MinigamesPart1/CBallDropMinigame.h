@@ -24,9 +24,25 @@ namespace Tovra
 class CBallDropMinigame;
 class IGfxObject2D;
 
+// What a row and a ball share: the minigame that made them, and what a landed move sets going.
+class CBDPiece : public CPanel
+{
+public:
+    std::shared_ptr<CBallDropMinigame> GetMinigame() const;
+    void SetMinigame(const std::shared_ptr<CBallDropMinigame>& minigame);
+
+    // The piece takes the place it flew to, then the board is checked and its balls fall.
+    void OnFlightFinishedHook() override;
+
+protected:
+    virtual void TakePendingPlace() = 0;
+
+    reference_ptr<CBallDropMinigame> m_Minigame;
+};
+
 // One row of cells: "Blocks In Row" is 1 for a wall and 0 for a free cell, left to right; "Current Shift"
 // whole cells to the right (negative: left).
-class CBDBlocksRow : public CPanel
+class CBDBlocksRow : public CBDPiece
 {
     TV_RTTI_CLASS(CBDBlocksRow, CPanel)
 
@@ -38,8 +54,6 @@ public:
     void SetPendingShift(int32_t shift) { m_PendingShift = shift; }
     int32_t GetRowNumber() const { return m_RowNumber; }
     void SetRowNumber(int32_t number) { m_RowNumber = number; }
-    std::shared_ptr<CBallDropMinigame> GetMinigame() const;
-    void SetMinigame(const std::shared_ptr<CBallDropMinigame>& minigame);
     void SetBlockTextures(const std::string& block, const std::string& edge);
     const std::vector<std::shared_ptr<IGfxObject2D>>& GetBlockImages() const { return m_BlockImages; }
 
@@ -55,9 +69,9 @@ public:
     void GetExpectedGestures(std::set<int32_t>& gestures) override;
     void OnLoad() override;
     void Destroy() override;
-    void OnFlightFinishedHook() override;
 
 private:
+    void TakePendingPlace() override;
     void ClearBlockImages();
 
     std::string m_BlockTexture;
@@ -65,14 +79,13 @@ private:
     std::vector<int32_t> m_Blocks;
     int32_t m_Shift = 0;
     int32_t m_RowNumber = 0;
-    reference_ptr<CBallDropMinigame> m_Minigame;
 
     int32_t m_PendingShift = 0;
     vec2 m_LastDragPoint{0.0f, 0.0f};
     std::vector<std::shared_ptr<IGfxObject2D>> m_BlockImages;
 };
 
-class CBDBall : public CPanel
+class CBDBall : public CBDPiece
 {
     TV_RTTI_CLASS(CBDBall, CPanel)
 
@@ -87,8 +100,6 @@ public:
     int32_t GetStartRow() const { return m_StartRow; }
     int32_t GetStartPositionInRow() const { return m_StartPositionInRow; }
     const vec2& GetStartPosition() const { return m_StartPosition; }
-    std::shared_ptr<CBallDropMinigame> GetMinigame() const;
-    void SetMinigame(const std::shared_ptr<CBallDropMinigame>& minigame);
 
     // One cell along with its row, in a flight.
     void MoveWithRow(bool left);
@@ -98,13 +109,13 @@ public:
     bool IsOnBottomRow() const;
 
     void OnLoad() override;
-    void OnFlightFinishedHook() override;
 
 private:
+    void TakePendingPlace() override;
+
     bool m_Proper = true;
     int32_t m_PositionInRow = 0;
     int32_t m_CurrentRow = 0;
-    reference_ptr<CBallDropMinigame> m_Minigame;
     int32_t m_StartPositionInRow = 0;
     int32_t m_StartRow = 0;
     vec2 m_StartPosition{0.0f, 0.0f};

@@ -7,7 +7,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/Minigames/Core/HierarchyPieces.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 
@@ -41,20 +41,6 @@ int32_t WrapPosition(int64_t position, int32_t count)
 {
     const int64_t wrapped = position % count;
     return static_cast<int32_t>(wrapped < 0 ? wrapped + count : wrapped);
-}
-
-template <class T>
-void CollectFromHierarchy(const CHierarchyObject& owner, std::vector<std::shared_ptr<T>>& out)
-{
-    const std::shared_ptr<CHierarchy> hierarchy = owner.GetHierarchy();
-    if (!hierarchy)
-        return;
-    const std::shared_ptr<CHierarchyObjectCollection> found = hierarchy->FindObjectsOfType(T::GetStaticTypeInfo());
-    for (const std::shared_ptr<CHierarchyObject>& object : found->GetObjects())
-    {
-        if (std::shared_ptr<T> cast = DynamicCast<T>(object))
-            out.push_back(std::move(cast));
-    }
 }
 } // namespace
 
@@ -120,19 +106,13 @@ bool CPadlockObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
 
 bool CPadlockObject::IsSolved() const
 {
-    for (const std::weak_ptr<CPadlockPiece>& entry : m_Pieces)
-    {
-        std::shared_ptr<CPadlockPiece> piece = entry.lock();
-        if (piece && !piece->IsSolved())
-            return false;
-    }
-    return true;
+    return AllLivePiecesPass(m_Pieces, [](const CPadlockPiece& piece) { return piece.IsSolved(); });
 }
 
 void CPadlockObject::CollectPieces()
 {
     std::vector<std::shared_ptr<CPadlockPiece>> pieces;
-    CollectFromHierarchy(*this, pieces);
+    CollectHierarchyPieces(*this, pieces);
     std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) {
         return a->GetPieceNumber() < b->GetPieceNumber();
     });
@@ -278,12 +258,12 @@ bool CPadlockMinigame::IsSolved() const
 void CPadlockMinigame::StartGame()
 {
     std::vector<std::shared_ptr<CPadlockObject>> wheels;
-    CollectFromHierarchy(*this, wheels);
+    CollectHierarchyPieces(*this, wheels);
     if (wheels.empty())
         return;
     m_Padlock = reference_ptr<CPadlockObject>(wheels.front());
     std::vector<std::shared_ptr<CPadlockButton>> buttons;
-    CollectFromHierarchy(*this, buttons);
+    CollectHierarchyPieces(*this, buttons);
     for (const std::shared_ptr<CPadlockButton>& button : buttons)
         button->ConnectUniqueTriggerTo("OnClick", this, kButtonPressedFunction);
     wheels.front()->CollectPieces();

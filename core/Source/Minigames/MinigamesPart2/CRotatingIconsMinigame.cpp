@@ -2,7 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/Minigames/Core/HierarchyPieces.h"
 #include "core/Source/RTTI/CClassField.h"
 
 namespace Tovra
@@ -16,21 +16,6 @@ namespace
 {
 SFieldHandle s_GoodTextureField;
 SFieldHandle s_BadTextureField;
-
-template <class T>
-void CollectIconPieces(const CHierarchyObject& owner, std::vector<std::weak_ptr<T>>& out)
-{
-    out.clear();
-    const std::shared_ptr<CHierarchy> hierarchy = owner.GetHierarchy();
-    if (!hierarchy)
-        return;
-    const std::shared_ptr<CHierarchyObjectCollection> found = hierarchy->FindObjectsOfType(T::GetStaticTypeInfo());
-    for (const std::shared_ptr<CHierarchyObject>& object : found->GetObjects())
-    {
-        if (std::shared_ptr<T> cast = DynamicCast<T>(object))
-            out.push_back(cast);
-    }
-}
 } // namespace
 
 // ---- CRotatingIcon -----------------------------------------------------------------------------------------
@@ -187,18 +172,14 @@ bool CRotatingIconsMinigame::IsAnyIconFlying() const
 
 bool CRotatingIconsMinigame::IsSolved() const
 {
-    for (const std::weak_ptr<CRotationStopPoint>& entry : m_StopPoints)
-    {
-        std::shared_ptr<CRotationStopPoint> point = entry.lock();
-        if (point && !point->HoldsCorrectIcon())
-            return false;
-    }
-    return true;
+    return AllLivePiecesPass(m_StopPoints,
+                             [](const CRotationStopPoint& point) { return point.HoldsCorrectIcon(); });
 }
 
 void CRotatingIconsMinigame::InitializeGame()
 {
-    CollectIconPieces(*this, m_StopPoints);
+    m_StopPoints.clear();
+    CollectHierarchyPieces(*this, m_StopPoints);
     if (IsFirstTimeInitialized())
     {
         for (const std::weak_ptr<CRotationStopPoint>& entry : m_StopPoints)
@@ -207,8 +188,10 @@ void CRotatingIconsMinigame::InitializeGame()
                 point->RecordStartIcon();
         }
     }
-    CollectIconPieces(*this, m_Icons);
-    CollectIconPieces(*this, m_Buttons);
+    m_Icons.clear();
+    CollectHierarchyPieces(*this, m_Icons);
+    m_Buttons.clear();
+    CollectHierarchyPieces(*this, m_Buttons);
     const std::shared_ptr<CRotatingIconsMinigame> self = GetSelfAs<CRotatingIconsMinigame>();
     for (const std::weak_ptr<CRotateButton>& entry : m_Buttons)
     {

@@ -38,16 +38,6 @@ float RingFraction()
     return static_cast<float>(NiloRand() % kRingsRandomSteps) / static_cast<float>(kRingsRandomSteps);
 }
 
-float RingNorm(float angle)
-{
-    return std::fmod(std::fmod(angle, kRingsTwoPi) + kRingsTwoPi, kRingsTwoPi);
-}
-
-vec2 RingDirection(const vec2& v)
-{
-    vec2 unit{0.0f, 0.0f};
-    return vec2::GetNormalized(unit, v);
-}
 } // namespace
 
 bool CRingsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -107,9 +97,7 @@ bool CRingsMinigame::IsPatternWithin(float toleranceDegrees) const
     const float tolerance = toleranceDegrees * kRingsPi / 180.0f;
     for (size_t i = 0; i < m_Rings.size(); ++i)
     {
-        float error = std::fabs(RingNorm(m_Rings[i].m_Ring->GetRotation()) - RingNorm(Target(i)));
-        if (error > kRingsPi)
-            error = kRingsTwoPi - error;
+        const float error = RingAngleError(m_Rings[i].m_Ring->GetRotation(), Target(i));
         // A ring or target that is no number is never within.
         if (!(error <= tolerance))
             return false;
@@ -173,10 +161,7 @@ void CRingsMinigame::AdjustRings()
     m_Adjusting = true;
     for (size_t i = 0; i < m_Rings.size(); ++i)
     {
-        const float difference =
-            std::fmod(RingNorm(m_Rings[i].m_Ring->GetRotation()) - RingNorm(Target(i)) + kRingsTwoPi, kRingsTwoPi);
-        AddRotator(m_Rings[i].m_Ring, difference > kRingsPi ? kRingsTwoPi - difference : -difference,
-                   kAdjustSeconds);
+        AddRotator(m_Rings[i].m_Ring, RingTurnHome(m_Rings[i].m_Ring->GetRotation(), Target(i)), kAdjustSeconds);
     }
 }
 
@@ -298,12 +283,7 @@ void CRingsMinigame::Update(float frameTime)
 
 void CRingsMinigame::StepReshuffle(float frameTime)
 {
-    const float progress = 1.0f - m_CurrentReshuffle / m_ReshuffleActionTime;
-    float ease = 1.0f;
-    if (progress < 0.25f)
-        ease = 4.0f * progress;
-    else if (progress > 0.75f)
-        ease = 4.0f * (1.0f - progress);
+    const float ease = RingReshuffleEase(1.0f - m_CurrentReshuffle / m_ReshuffleActionTime);
     for (const SReshuffleEntry& entry : m_Reshuffle)
         RotateRing(entry.m_Ring, frameTime * entry.m_Speed * ease, 0.0f);
     m_CurrentReshuffle = frameTime > m_CurrentReshuffle ? 0.0f : m_CurrentReshuffle - frameTime;
@@ -313,13 +293,8 @@ void CRingsMinigame::StepHeldRing(float frameTime)
 {
     const int32_t index = FindRing(m_HeldRing);
     const vec2 pointer = m_HeldRing->GetLastPointerPosition();
-    const vec2 centre = m_HeldRing->GetPositionAbsolute();
-    const vec2 before = RingDirection(m_LastPointer - centre);
-    const vec2 now = RingDirection(pointer - centre);
+    const float turn = RingDragTurn(m_HeldRing->GetPositionAbsolute(), m_LastPointer, pointer);
     m_LastPointer = pointer;
-    float turn = std::atan2(before.x, before.y) - std::atan2(now.x, now.y);
-    if (std::fabs(turn) > kRingsPi)
-        turn += turn > 0.0f ? -kRingsTwoPi : kRingsTwoPi;
     if (index >= 0)
         RotateRing(static_cast<size_t>(index), turn, 0.0f);
     m_SoundTimer -= frameTime;
