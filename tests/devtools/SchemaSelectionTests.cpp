@@ -3,6 +3,7 @@
 // selected object does to both.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct SSelectionFixture
     {
         return std::static_pointer_cast<T>(
             m_Hierarchy->CreateObject(name, T::GetStaticTypeInfo(), m_Hierarchy->GetRoot()));
+    }
+    void Select(std::initializer_list<std::shared_ptr<CRttiClass>> objects)
+    {
+        for (const std::shared_ptr<CRttiClass>& object : objects)
+            m_Selection->AddObject(object);
     }
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CSchemaSelection> m_Selection;
@@ -71,8 +77,7 @@ TEST(SchemaSelection, APanelAndALabelShareTheWidgetsProperties)
     SSelectionFixture fixture;
     auto panel = fixture.Make<CPanel>("Panel");
     auto label = fixture.Make<CLabel>("Label");
-    fixture.m_Selection->AddObject(panel);
-    fixture.m_Selection->AddObject(label);
+    fixture.Select({panel, label});
     ASSERT_EQ(fixture.m_Selection->GetCommonClass(), CWidget::GetStaticTypeInfo());
     EXPECT_EQ(fixture.m_Selection->GetClassName(), "CWidget");
     EXPECT_EQ(fixture.m_Selection->GetPropertyCount(), CWidget::GetStaticTypeInfo()->GetFields().size());
@@ -91,8 +96,7 @@ TEST(SchemaSelection, WritesReachEveryObjectAndReadsAnswerTheFirst)
     SSelectionFixture fixture;
     auto first = fixture.Make<CPanel>("First");
     auto second = fixture.Make<CPanel>("Second");
-    fixture.m_Selection->AddObject(first);
-    fixture.m_Selection->AddObject(second);
+    fixture.Select({first, second});
     auto width =
         std::static_pointer_cast<CPropertySelection>(fixture.m_Selection->FindProperty("Width", kGraphics));
     ASSERT_TRUE(width);
@@ -118,9 +122,7 @@ TEST(SchemaSelection, AReflectedCallRunsOnTheFirstLiveObjectOnly)
     auto first = fixture.Make<CPanel>("First");
     auto second = fixture.Make<CPanel>("Second");
     auto third = fixture.Make<CPanel>("Third");
-    fixture.m_Selection->AddObject(first);
-    fixture.m_Selection->AddObject(second);
-    fixture.m_Selection->AddObject(third);
+    fixture.Select({first, second, third});
     EXPECT_TRUE(fixture.m_Selection->FindFunction("Hide"));
     ASSERT_TRUE(fixture.m_Selection->CallFunction("Hide", nullptr, 0, nullptr));
     EXPECT_FALSE(first->IsVisible());
@@ -151,8 +153,7 @@ TEST(SchemaSelection, RemovingAnObjectRebuildsTheEntriesAndStopsItsWrites)
     SSelectionFixture fixture;
     auto panel = fixture.Make<CPanel>("Panel");
     auto label = fixture.Make<CLabel>("Label");
-    fixture.m_Selection->AddObject(panel);
-    fixture.m_Selection->AddObject(label);
+    fixture.Select({panel, label});
     const uint32_t shared = fixture.m_Selection->GetPropertyCount();
 
     fixture.m_Selection->RemoveObject(label.get());
@@ -185,9 +186,7 @@ TEST(SchemaSelection, ADestroyedObjectIsSkippedWhenTheClassIsFound)
     auto label = fixture.Make<CLabel>("Label");
     auto panel = fixture.Make<CPanel>("Panel");
     auto other = fixture.Make<CPanel>("Other");
-    fixture.m_Selection->AddObject(label);
-    fixture.m_Selection->AddObject(panel);
-    fixture.m_Selection->AddObject(other);
+    fixture.Select({label, panel, other});
     EXPECT_EQ(fixture.m_Selection->GetCommonClass(), CWidget::GetStaticTypeInfo());
     fixture.m_Hierarchy->DestroyObject(label);
     label.reset();
