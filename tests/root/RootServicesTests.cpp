@@ -384,6 +384,30 @@ TEST(NiloRandom, FixedSeedMakesStartUpRepeatable)
     SetFixedRandomSeed(std::nullopt);
 }
 
+// A replay starts every sequence from the fixed seed again, wherever the draws had got to; with no fixed seed
+// it leaves them where they are (a player's game is not dealt the same twice).
+TEST(NiloRandom, AReplayRestartsFromTheFixedSeedOnly)
+{
+    SetFixedRandomSeed(7u);
+    NiloSeedRandomAtStartup();
+    const int32_t first = NiloRand();
+    const int32_t firstMusic = NiloRand(ERandomStream::Music);
+    for (int i = 0; i < 50; ++i)
+        NiloRand(), NiloRand(ERandomStream::Music);
+    NiloReplayFixedSeed();
+    EXPECT_EQ(NiloRand(), first);
+    EXPECT_EQ(NiloRand(ERandomStream::Music), firstMusic);
+
+    SetFixedRandomSeed(std::nullopt);
+    NiloSrand(7);
+    NiloRand();
+    const int32_t second = NiloRand();
+    NiloSrand(7);
+    NiloRand();
+    NiloReplayFixedSeed();
+    EXPECT_EQ(NiloRand(), second);
+}
+
 // A stream is the same generator with a state of its own: drawing from one moves neither the shared sequence
 // nor another stream; a fixed seed at start-up replays every stream, and each starts apart from the others.
 TEST(NiloRandom, StreamsDrawApartAndAFixedSeedReplaysThemAll)

@@ -72,6 +72,12 @@ void NiloSeedRandomAtStartup()
         g_StreamStates[i] = StreamSeed(seed, i);
 }
 
+void NiloReplayFixedSeed()
+{
+    if (g_FixedSeed)
+        NiloSeedRandomAtStartup();
+}
+
 void SetFixedRandomSeed(std::optional<uint32_t> seed)
 {
     g_FixedSeed = seed;

@@ -40,4 +40,8 @@ void NiloSrand(ERandomStream stream, uint32_t seed);
 // them all.
 void NiloSeedRandomAtStartup();
 void SetFixedRandomSeed(std::optional<uint32_t> seed);
+// With a fixed seed, every sequence starts from it again, as at start-up; without one nothing changes. The
+// project calls it as another game content begins, so that a deterministic run deals a chapter the same
+// whether the player came to it straight from the menu or after playing the other one.
+void NiloReplayFixedSeed();
 } // namespace Tovra

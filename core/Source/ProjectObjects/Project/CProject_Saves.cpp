@@ -4,6 +4,7 @@
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -56,11 +57,14 @@ std::shared_ptr<CProject_GameContent> CProject::GetCurrentGameContent() const
 
 void CProject::SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>& content)
 {
-    // Another content starts its music from the first song of each playlist.
+    // Another content starts its music from the first song of each playlist, and a deterministic run its
+    // random draws from the seed.
     if (content != m_CurrentGameContent)
     {
         if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
             music->ResetPlaylists();
+        if (content)
+            NiloReplayFixedSeed();
     }
     m_CurrentGameContent = content;
 }
