@@ -67,7 +67,7 @@ std::string TheCrateStack()
 
 TEST(DemoLighthouse, TheEndingsNoticeLeadsToTheFootOnceAndItsStairDoorIsLocked)
 {
-    const std::string walk = PlaythroughTo("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+    const std::string walk = PlaythroughToInOneRun("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              ClickAfter(kStairDoorX, kStairDoorY, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption", kStairDoor, "getp Logic m_CurState"}, 20) +
                              PlaythroughBetween("Foot", "Main menu from the lighthouse") + "@+60\n";

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <sys/wait.h>
@@ -76,8 +78,10 @@ SDriverRun RunShellCommand(const std::string& command)
     return result;
 }
 
-SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,
-                         bool fresh, bool withPlayer)
+namespace
+{
+SDriverRun RunDriverAsGiven(const std::string& arguments, const std::string& prefix, const std::string& userData,
+                            bool fresh, bool withPlayer)
 {
     std::string environment = "env ";
     // A run without a display wrapper is a headless one and sees no display, whatever server an earlier
@@ -104,6 +108,20 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
                                 (build / "host" / "Game").string() +
                                 " --set STARTUP_PROJECT=demo.niloproject --set KEEP_ASPECT=1 " + arguments + " 2>&1";
     return RunShellCommand(command);
+}
+
+std::optional<SDriverRun> RunFromTheFinishedHouse(const std::string& arguments, const std::string& userData);
+} // namespace
+
+SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,
+                         bool fresh, bool withPlayer)
+{
+    if (prefix.empty() && fresh && withPlayer && !userData.empty())
+    {
+        if (std::optional<SDriverRun> run = RunFromTheFinishedHouse(arguments, userData))
+            return *std::move(run);
+    }
+    return RunDriverAsGiven(arguments, prefix, userData, fresh, withPlayer);
 }
 
 namespace
@@ -198,6 +216,11 @@ constexpr const char* kHalfWayMark = "# ==== Half way";
 constexpr const char* kScreenshotMark = "# screenshot ";
 constexpr const char* kStopMark = "# ---- Stop";
 
+// Where the house's chapter has ended and the player is back on the main menu, its notice of the new chapter
+// showing; a walk further on carries the mark after it, so that its run may begin there (RunDemoDriver).
+constexpr const char* kHouseFinishedPlace = "Main menu again";
+constexpr const char* kHouseFinishedMark = "# ---- The house is finished: a run may start here from a player who did.";
+
 // The mark of a place is its whole line: "Library" is not "Library again".
 std::pair<size_t, size_t> FindPlace(const std::string& script, const std::string& place)
 {
@@ -206,6 +229,15 @@ std::pair<size_t, size_t> FindPlace(const std::string& script, const std::string
 } // namespace
 
 std::string PlaythroughTo(const std::string& place)
+{
+    std::string walk = PlaythroughToInOneRun(place);
+    const std::string house = PlaythroughToInOneRun(kHouseFinishedPlace);
+    if (!house.empty() && walk.size() > house.size())
+        walk.insert(house.size(), std::string(kHouseFinishedMark) + "\n");
+    return walk;
+}
+
+std::string PlaythroughToInOneRun(const std::string& place)
 {
     const std::string script = PlaythroughScript();
     const std::pair<size_t, size_t> line = FindPlace(script, place);
@@ -408,4 +440,104 @@ std::string FirstMissingInOrder(const std::string& output, const std::vector<std
     }
     return std::string();
 }
+
+namespace
+{
+// The chapter question's lighthouse card (dialogs.xml: the 520 x 300 question at 252, 234, the card at 290, 100,
+// 200 x 150).
+constexpr float kLighthouseCardX = 642.0f;
+constexpr float kLighthouseCardY = 409.0f;
+
+// A user-data folder whose player has finished the house and seen the main menu's notice of the new chapter:
+// the playthrough up to there, played once by this program, the game closed as its frames run out. Empty when
+// that run failed.
+std::optional<std::filesystem::path> FinishedHouseFolder()
+{
+    static std::once_flag once;
+    static std::optional<std::filesystem::path> folder;
+    std::call_once(once,
+                   []
+                   {
+                       const std::string script = PlaythroughToInOneRun(kHouseFinishedPlace) + "@+30\n";
+                       const std::string name = "the-finished-house";
+                       const SDriverRun run =
+                           RunDriverAsGiven("--frames " + std::to_string(FramesOf(script).m_LastFrame + 5) +
+                                                InputScriptArguments(name + ".input", script),
+                                            std::string(), name + "-run", true, true);
+                       if (run.m_ExitCode == 0 && FirstErrorLine(run.m_Output).empty() &&
+                           run.m_Output.find("GameContent: GameFinished") != std::string::npos)
+                           folder = std::filesystem::absolute(name + "-run");
+                   });
+    return folder;
+}
+
+// The script without its first step (the line of its first event and the events that follow it in the same
+// frame); the comments and waits before it stay.
+std::string WithoutFirstStep(const std::string& script)
+{
+    std::istringstream lines(script);
+    std::string out;
+    bool inStep = false;
+    bool done = false;
+    for (std::string line; std::getline(lines, line);)
+    {
+        const bool frame = !line.empty() && line[0] == '@';
+        const bool event = frame ? line.find(' ') != std::string::npos : !line.empty() && line[0] != '#';
+        if (!done && !inStep && frame && event)
+        {
+            inStep = true;
+            continue;
+        }
+        if (inStep && !frame && event)
+            continue;
+        if (inStep)
+            done = true, inStep = false;
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::optional<SDriverRun> RunFromTheFinishedHouse(const std::string& arguments, const std::string& userData)
+{
+    // Only the plain walk of a test: the frames and the script, nothing else that the earlier run lacked.
+    static const std::regex walk(R"(\s*--frames ([0-9]+) --input '([^']+)'\s*)");
+    std::smatch parts;
+    if (!std::regex_match(arguments, parts, walk))
+        return std::nullopt;
+    const std::filesystem::path scriptFile = parts[2].str();
+    std::ifstream in(scriptFile, std::ios::binary);
+    const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string house = PlaythroughToInOneRun(kHouseFinishedPlace);
+    const std::string mark = std::string(kHouseFinishedMark) + "\n";
+    if (house.empty() || script.compare(0, house.size(), house) != 0 ||
+        script.compare(house.size(), mark.size(), mark) != 0)
+        return std::nullopt;
+    const std::string rest = script.substr(house.size() + mark.size());
+    // A frame counted from the start would mean another frame in a shorter run.
+    if (std::regex_search(rest, std::regex("(^|\n)@[0-9]")))
+        return std::nullopt;
+    const std::optional<std::filesystem::path> start = FinishedHouseFolder();
+    if (!start)
+        return std::nullopt;
+
+    const std::filesystem::path user = std::filesystem::absolute(userData);
+    std::filesystem::remove_all(user);
+    std::filesystem::copy(*start, user, std::filesystem::copy_options::recursive);
+    // The player comes back to the game later and takes the chapter from Play's question (its lighthouse card,
+    // the difficulty accepted) instead of the notice, which showed once.
+    const std::string continued = "# The player who finished the house plays the lighthouse from Play's question.\n" +
+                                  ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
+                                  ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) +
+                                  "@+12 key_down Return\nkey_up Return\n" + WithoutFirstStep(rest);
+    const int margin = std::stoi(parts[1].str()) - FramesOf(script).m_LastFrame;
+    SDriverRun run = RunDriverAsGiven(
+        "--frames " + std::to_string(FramesOf(continued).m_LastFrame + margin) +
+            InputScriptArguments(scriptFile.string() + ".from-the-finished-house", continued),
+        std::string(), userData, false, true);
+    run.m_Output = "[the house's chapter was played once by an earlier run; this one starts from its end]\n" +
+                   run.m_Output;
+    return run;
+}
+} // namespace
+
 } // namespace Tovra::Test

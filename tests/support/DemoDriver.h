@@ -40,6 +40,11 @@ SDriverRun RunShellCommand(const std::string& command);
 // The headless driver on the packed demo, with the demo's own settings (content/demo/tovra.nilo, which the
 // driver does not read: the project, and the aspect option); the arguments come after them and may set them
 // otherwise. A fresh run starts from an empty user-data folder.
+// A fresh run of a walk into the bonus chapter (the frames and a script of PlaythroughTo's, nothing else, into
+// a folder of its own) starts as a player who finished the house starts it later: the house's chapter is
+// played once by the program (up to the main menu's notice of the new chapter, which shows once), and the run
+// begins with that player's folder, taking the chapter from Play's question instead of the notice. A fixed
+// seed deals the chapter the same either way; the playthrough itself plays the whole game in one run.
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true, bool withPlayer = true);
 
@@ -125,8 +130,12 @@ std::string StartNewGameArguments(int frame = kPlayClickFrame);
 // player would click.
 std::string PlaythroughScript();
 // The script from its start up to the mark of the place, with the mark: a run of it ends with the player
-// just come in there, and steps appended (relative frames, console lines) run there.
+// just come in there, and steps appended (relative frames, console lines) run there. A place of the bonus
+// chapter carries a mark where the house's chapter ends, where RunDemoDriver may begin the run.
 std::string PlaythroughTo(const std::string& place);
+// The same without that mark: the run plays the house's chapter too, for the tests of the way from its ending
+// into the bonus chapter.
+std::string PlaythroughToInOneRun(const std::string& place);
 // The same up to the player's last step before the place (the click that goes there), without the wait
 // after it: steps appended count their frames from that click.
 std::string PlaythroughToTheStepInto(const std::string& place);
