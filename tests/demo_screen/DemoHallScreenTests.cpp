@@ -55,10 +55,10 @@ TEST(DemoHallScreen, PullingTheLeverOpensTheDoor)
     EXPECT_LT(hall.MeanBrightness(880, 220, 960, 420), hall.MeanBrightness(760, 120, 800, 200) - 20);
 }
 
-// Five seconds in the hall without progress, the hint system makes something glimmer (the desk's switcher
-// first): a sparkle shows on it. The same run with the glimmer put off (its time set past the run's end by
-// the console before it comes) draws the same frame without it: the pictures differ on the desk and almost
-// nowhere else.
+// Five seconds in the hall without progress, the hint system makes something glimmer (which of the hall's
+// things it draws by the seed): a sparkle shows on it. The same run with the glimmer put off (its time set
+// past the run's end by the console before it comes) draws the same frame without it: the pictures differ on
+// the chosen thing and almost nowhere else.
 TEST(DemoHallScreen, TheGlimmerShowsASparkleOnTheThingItChose)
 {
     if (XDisplayPrefix().empty())
@@ -68,6 +68,15 @@ TEST(DemoHallScreen, TheGlimmerShowsASparkleOnTheThingItChose)
     // at the sparkle's brightest.
     const int glimmer = 351;
     const int shotFrame = glimmer + 18;
+    // The things the glimmer may choose first, as locationa.xml places them (x, y, width, height of the
+    // game's 1024 x 768).
+    struct SGlimmered
+    {
+        const char* m_Name;
+        double m_X, m_Y, m_Width, m_Height;
+    };
+    static constexpr SGlimmered kCandidates[] = {{"DeskSwitcher", 550, 420, 150, 60}, {"MG1", 430, 270, 120, 200}};
+    const SGlimmered* chosen = nullptr;
     std::vector<SDemoShot> shots;
     for (const bool putOff : {false, true})
     {
@@ -85,23 +94,31 @@ TEST(DemoHallScreen, TheGlimmerShowsASparkleOnTheThingItChose)
         if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
             GTEST_SKIP() << run.m_Output;
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-        EXPECT_EQ(run.m_Output.find("locationa.SceneA.DeskSwitcher is glimmering") != std::string::npos, !putOff)
-            << run.m_Output;
+        const bool glimmered = run.m_Output.find(" is glimmering") != std::string::npos;
+        EXPECT_EQ(glimmered, !putOff) << run.m_Output;
+        for (const SGlimmered& candidate : kCandidates)
+        {
+            if (!putOff && run.m_Output.find(std::string("locationa.SceneA.") + candidate.m_Name +
+                                             " is glimmering") != std::string::npos)
+                chosen = &candidate;
+        }
         shots.push_back(ReadDemoShot(shot));
         ASSERT_GT(shots.back().m_Width, 0) << run.m_Output;
     }
+    ASSERT_NE(chosen, nullptr) << "the glimmer chose none of the hall's things the test knows";
     const SDemoShot& with = shots[0];
     const SDemoShot& without = shots[1];
     ASSERT_EQ(with.m_Width, without.m_Width);
     ASSERT_EQ(with.m_Height, without.m_Height);
-    // The desk switcher: 150 x 60 at 550, 420 of the game's 1024 x 768, which fills the picture's height.
+    // The game's 1024 x 768 fills the picture's height.
     const double scale = with.m_Height / 768.0;
     const double left = (with.m_Width - 1024.0 * scale) / 2.0;
-    const auto onDesk = [&](int32_t x, int32_t y)
+    const auto onChosen = [&](int32_t x, int32_t y)
     {
         const double gx = (x - left) / scale;
         const double gy = y / scale;
-        return gx >= 550.0 - 40.0 && gx <= 700.0 + 40.0 && gy >= 420.0 - 40.0 && gy <= 480.0 + 40.0;
+        return gx >= chosen->m_X - 40.0 && gx <= chosen->m_X + chosen->m_Width + 40.0 && gy >= chosen->m_Y - 40.0 &&
+               gy <= chosen->m_Y + chosen->m_Height + 40.0;
     };
     size_t near = 0;
     size_t elsewhere = 0;
@@ -110,10 +127,10 @@ TEST(DemoHallScreen, TheGlimmerShowsASparkleOnTheThingItChose)
         for (int32_t x = 0; x < with.m_Width; ++x)
         {
             if (std::abs(with.Brightness(x, y) - without.Brightness(x, y)) > 30)
-                ++(onDesk(x, y) ? near : elsewhere);
+                ++(onChosen(x, y) ? near : elsewhere);
         }
     }
-    EXPECT_GT(near, 200u) << "the sparkle shows on the desk";
+    EXPECT_GT(near, 200u) << "the sparkle shows on " << chosen->m_Name;
     EXPECT_LT(elsewhere, near / 4) << "and the rest of the picture is the same";
 }
 } // namespace Tovra::Test
