@@ -66,6 +66,18 @@ def shooting_range():
     return image
 
 
+def range_post():
+    """The stall's left post, drawn over the rows: a row scrolled far to the left goes behind it, as behind the
+    stall's side, instead of showing over the frame and the wall beside it."""
+    image, draw = rgba(44, 400)
+    shaded_box(draw, (0, 20, 43, 399), (150, 40, 40), (60, 14, 14), radius=6, bevel=5)
+    draw.rectangle((14, 20, 29, 399), fill=(170, 52, 48))
+    for y in range(40, 400, 60):
+        draw.ellipse((18, y, 25, y + 7), fill=(220, 190, 110), outline=(90, 60, 20))
+    draw.polygon([(0, 0), (44, 0), (44, 44), (22, 58), (0, 44)], fill=(200, 40, 40), outline=(80, 20, 20))
+    return image
+
+
 def sight():
     """The window the gun reaches: a brass frame as wide as one row of three cowboys, faintly lit inside."""
     image, draw = rgba(168, 298)
@@ -408,6 +420,7 @@ def high_tide():
 BOATHOUSE_PICTURES = {
     "boathouse_background.png": boathouse_background,
     "boathouse_range.png": shooting_range,
+    "boathouse_range_post.png": range_post,
     "boathouse_sight.png": sight,
     "boathouse_cowboy_0.png": lambda: cowboy(0),
     "boathouse_cowboy_1.png": lambda: cowboy(1),
