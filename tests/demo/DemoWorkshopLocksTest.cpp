@@ -1,7 +1,7 @@
 // The workshop's two locks on the way to the oil, end to end on the headless driver: grandfather's chest,
 // whose padlock dial the little key from the study frees and one press of its right-hand knob opens on the
-// oil store's key, and the cellar lamp's switch panel, whose one press carries its four symbols home and lights
-// the lamp over the cellar door, without which the cellar behind the door stays dark.
+// oil store's key, and the cellar lamp's switch panel, whose one press carries its four symbols home and
+// lights the lamp over the cellar door, without which the cellar behind the door stays dark.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +15,9 @@ namespace
 {
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 // workshop.xml: the chest (148 x 110 at 152, 572), the padlock's close-up (224 x 224 at 400, 292), its dial
-// and its tumbler left of the notch, the store key in the chest; the switch panel (112 x 112 at 296, 465), its
-// button in the middle and its star symbol; the lamp over the cellar door and the darkness behind the door.
+// and its tumbler left of the notch, the store key in the chest; the switch panel (112 x 112 at 296, 465),
+// its button in the middle and its star symbol; the lamp over the cellar door and the darkness behind the
+// door.
 const std::string kChest = "cd \"3735928559:33:0:0:0:0:0:0:0:135:50\"";
 const std::string kPadlock = "cd \"3735928559:33:0:0:0:0:0:0:0:135:60\"";
 const std::string kDial = "cd \"3735928559:33:0:0:0:0:0:0:0:135:61\"";
@@ -36,9 +37,9 @@ std::string DragFromBarAfter(int slot, float x, float y, int after)
 {
     const std::string sx = std::to_string(304 + 104 * slot);
     const std::string tx = std::to_string(static_cast<int>(x)), ty = std::to_string(static_cast<int>(y));
-    return "@+" + std::to_string(after) + " mouse_move " + sx + " 740\n@+30 mouse_move " + sx + " 713\n@+30 mouse_down " +
-           sx + " 713 left\n@+4 mouse_move 350 650\n@+4 mouse_move " + tx + " " + ty + "\n@+4 mouse_up " + tx + " " +
-           ty + " left\n";
+    return "@+" + std::to_string(after) + " mouse_move " + sx + " 740\n@+30 mouse_move " + sx +
+           " 713\n@+30 mouse_down " + sx + " 713 left\n@+4 mouse_move 350 650\n@+4 mouse_move " + tx + " " +
+           ty + "\n@+4 mouse_up " + tx + " " + ty + " left\n";
 }
 
 // The second half of the playthrough's way back into the workshop: from the library, the bar holds the
@@ -57,10 +58,10 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra =
 } // namespace
 
 // Without its key the chest only rattles; the key frees the dial and shows the padlock's close-up, three
-// tumblers on their star and the one left of the notch not. One press of the right-hand knob turns that one
-// under the notch (a press of the left knob during the turn is lost, or it would turn the top one back), the
-// dial turns home and the padlock is open within a second and a half of the press: the chest shows the store
-// key, which goes into the bar.
+// tumblers on their star and the one left of the notch not; the close-up keeps its clicks from the room
+// under it. One press of the right-hand knob turns that one under the notch (a press of the left knob
+// during the turn is lost, or it would turn the top one back), the dial turns home and the padlock is open
+// within a second and a half of the press: the chest shows the store key, which goes into the bar.
 TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
 {
     const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
@@ -71,8 +72,10 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
         IntoTheWorkshopAgain() + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kChestX, kChestY, 10) +
         ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + ConsoleAfter(chest, 5) +
         DragFromBarAfter(1, kChestX, kChestY, 30) + ConsoleAfter(chest, 30) + ConsoleAfter(dial, 1) +
-        ClickAfter(kRightKnobX, kKnobY, 10) + ClickAfter(kLeftKnobX, kKnobY, 4) +
-        // Two thirds of a second after the press the dial is on its way home; a second and a third after, open.
+        // The close-up's plate where the bench drawer lies under it.
+        ClickAfter(420.0f, 392.0f, 10) + ClickAfter(kRightKnobX, kKnobY, 10) +
+        ClickAfter(kLeftKnobX, kKnobY, 4) +
+        // Two thirds of a second after the press the dial is on its way home; 1.35 s after, open.
         ConsoleAfter(chest, 36) + ConsoleAfter(dial, 1) + ConsoleAfter(chest, 40) + ConsoleAfter(dial, 1) +
         ClickAfter(226.0f, 614.0f, 10) + "@+60\n";
     const SDriverRun run = RunWalk("workshop-padlock", walk);
@@ -94,9 +97,13 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
     EXPECT_LT(turns[1], 1.5f);
     EXPECT_NEAR(turns[2], 0.0f, 1e-4f) << "home again";
     EXPECT_EQ(CountOf(out, "Starting 'CPadlockMinigame' minigame"), 1u) << out;
+    EXPECT_EQ(out.find("Starting 'CGearsLabyrinthMinigame2' minigame"), std::string::npos)
+        << "the click on the close-up reached the bench drawer under it\n"
+        << out;
     EXPECT_EQ(CountOf(out, "ChestPadlock OnFinished: the chest opens"), 1u) << out;
     EXPECT_NE(out.find("Good Use \"PadlockKey\""), std::string::npos) << out;
-    EXPECT_NE(out.find("Collect Item from \"StoreKey\"", out.find("ChestPadlock OnFinished")), std::string::npos)
+    EXPECT_NE(out.find("Collect Item from \"StoreKey\"", out.find("ChestPadlock OnFinished")),
+              std::string::npos)
         << out;
     EXPECT_NE(out.find("Playing sound 'safe_open.snd'"), std::string::npos) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
@@ -112,10 +119,11 @@ TEST(DemoWorkshopLocks, OnePressOfTheSwitchPanelsButtonLightsTheCellarLamp)
     const std::vector<std::string> lamp = {kPanel, "getp Logic m_CurState", kLampLit,
                                            "getp \"|General|Graphics\" Visible"};
     const std::string walk =
-        PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kPanelX, kPanelY, 10) +
-        ConsoleAfter(star, 20) + ClickAfter(kButtonX, kButtonY, 10) + ConsoleAfter(star, 30) + ConsoleAfter(lamp, 1) +
-        ConsoleAfter(star, 40) + ConsoleAfter(lamp, 1) + ClickAfter(kButtonX, kButtonY, 10) + ConsoleAfter(star, 70) +
-        ClickAfter(kLeverX, kLeverY, 10) + ClickAfter(kStoreX, kStoreY, 120) +
+        PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(kPanelX, kPanelY, 10) + ConsoleAfter(star, 20) + ClickAfter(kButtonX, kButtonY, 10) +
+        ConsoleAfter(star, 30) + ConsoleAfter(lamp, 1) + ConsoleAfter(star, 40) + ConsoleAfter(lamp, 1) +
+        ClickAfter(kButtonX, kButtonY, 10) + ConsoleAfter(star, 70) + ClickAfter(kLeverX, kLeverY, 10) +
+        ClickAfter(kStoreX, kStoreY, 120) +
         ConsoleAfter({kCommentLabel, "getp Caption", kDark, "getp \"|General|Graphics\" Visible"}, 10);
     const SDriverRun run = RunWalk("workshop-icons", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
