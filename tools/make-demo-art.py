@@ -152,6 +152,7 @@ def main():
     __import__("demo_art_hall_safe").write_art(folder)
     __import__("demo_art_attic_sewing").write_art(folder)
     __import__("demo_art_workshop_bench").write_art(folder)
+    __import__("demo_art_workshop_locks").write_art(folder)
     __import__("demo_art_lighthouse").write(folder)
     __import__("demo_art_crates").write(folder)
     __import__("demo_art_cottage").write(folder)
@@ -4630,7 +4631,7 @@ def book_parchment(right):
 
 
 def book_page(number):
-    """The four written pages: his name, the hall clock, where the oil store's key lies, the lantern."""
+    """The four written pages: his name, the hall clock, where the chest's padlock key lies, the lantern."""
     from PIL import Image, ImageDraw
     image, draw = book_parchment(number % 2 == 0)
     ink = (50, 35, 25)
@@ -4650,7 +4651,7 @@ def book_page(number):
         draw.line([(75, 95), (95, 105)], fill=ink, width=2)
         draw.text((75, 150), "the hall clock", font=hand, fill=ink, anchor="mm")
     elif number == 3:
-        draw.text((75, 50), "the oil store's", font=hand, fill=ink, anchor="mm")
+        draw.text((75, 50), "the chest's", font=hand, fill=ink, anchor="mm")
         draw.text((75, 68), "key lies on", font=hand, fill=ink, anchor="mm")
         draw.text((75, 86), "the desk", font=hand, fill=ink, anchor="mm")
         key = Image.new("RGBA", (124, 44), (0, 0, 0, 0))
@@ -5012,7 +5013,8 @@ def library_lane_door():
 
 
 # ---- The lantern's three parts and where they are earned: the glass from the attic's chest, the oil from the
-# workshop's store behind the cellar door (opened by the store key that the study's picture search gives), and
+# workshop's store behind the cellar door (opened by the store key in grandfather's chest, whose padlock the
+# key that the study's picture search gives frees), and
 # the lantern's own glass and oil seen on it at the harbour.
 
 def chain_glass(width, height):

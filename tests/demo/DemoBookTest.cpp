@@ -1,6 +1,6 @@
 // The study's notebook end to end: the player walks up to the study as the playthrough does, a click on the
 // closed notebook opens it (the book slides from its front-cover place to the open one), a drag pulls its
-// right-hand page over to the next spread, whose page 3 shows the player the oil store's key on the desk (once
+// right-hand page over to the next spread, whose page 3 shows the player the chest padlock's key on the desk (once
 // the desk's picture search has been played; before, the page tells of it and the desk shows nothing); a click
 // on page 4 closes it on its back cover, and its bookmark brings page 4 back at once. Under Xvfb, on the
 // hardware renderer, a screenshot half way through the opening turn shows the cover squeezed towards the

@@ -1,7 +1,8 @@
 // The lantern's three parts are earned: the glass from the attic's chest (after the desk's search, the candle
 // lit in the study and the attic's search; cleaned of its soot by the sewing box's cloth), the oil from the
-// workshop's store (opened by the key the study's picture search leaves on the desk; poured through the
-// funnel of the bench drawer's labyrinth), the flame from the matchbox the desk's search gives. A
+// workshop's store behind the cellar door (lit by the lamp its switch panel lights; opened by the key in
+// grandfather's chest, whose padlock the key the study's picture search leaves on the desk frees; poured
+// through the funnel of the bench drawer's labyrinth), the flame from the matchbox the desk's search gives. A
 // speed-runner who walks straight to the harbour has nothing to light it with, and one who played only the
 // desk's search to get the matchbox finds the lantern refusing the flame: it wants its glass first. The
 // playthrough, which plays every step, lights it (DemoPlaythroughTest). End to end through the headless
@@ -21,6 +22,7 @@ const std::string kWick = "cd \"3735928559:37:0:0:0:0:0:0:0:97:1\"";
 const std::string kMatchbox = "cd \"3735928559:6:0:0:0:0:0:0:0:40:30\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 const std::string kOilStore = "cd \"3735928559:91:0:0:0:0:0:0:0:114:1\"";
+const std::string kStoreKey = "cd \"3735928559:6:0:0:0:0:0:0:0:114:3\"";
 // harbour.xml: the wick of the lantern hanging at (300, 220); the workshop's doors and the study's door.
 constexpr float kWickX = 332.0f, kWickY = 282.0f;
 
@@ -51,13 +53,15 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk)
 
 TEST(DemoChain, AStraightRunToTheHarbourHasNoFlameAndTheLanternNamesWhatItWants)
 {
-    // The hall's lever and door, the library, the workshop (whose oil store stays locked to a click), the
-    // harbour; back through the library (the stair is open once the workshop was seen) into the study, which
-    // hands over nothing; down again and out to the harbour, where a click on the lantern is all there is.
+    // The hall's lever and door, the library, the workshop (whose cellar, its door pulled open, is dark, and
+    // whose chest's padlock does not turn without its key), the harbour; back through the library (the stair
+    // is open once the workshop was seen) into the study, which hands over nothing; down again and out to the
+    // harbour, where a click on the lantern is all there is.
     const std::string walk =
         PlaythroughToTheStepInto("Library") + "@+100\n" + ClickAfter(277.0f, 388.0f, 20) + "@+60\n" +
         "@+10 mouse_move 278 425\nmouse_down 278 425 left\nmouse_up 278 425 left\n@+100\n" +
         ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(182.0f, 510.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption", kOilStore, "getp Logic m_CurState"}, 20) +
+        ClickAfter(226.0f, 630.0f, 60) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
         ClickAfter(512.0f, 668.0f, 20) + "@+80\n" + ClickAfter(900.0f, 200.0f, 20) + "@+60\n" + StudyToHarbour() +
         ClickAfter(kWickX, kWickY, 10) +
         ConsoleAfter({kCommentLabel, "getp Caption", kWick, "getp Logic m_CurState", kMatchbox, "getp \"Object state\""}, 20) +
@@ -66,12 +70,12 @@ TEST(DemoChain, AStraightRunToTheHarbourHasNoFlameAndTheLanternNamesWhatItWants)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Caption"),
-              (std::vector<std::string>{"demo_oil_store_locked", "demo_lantern_wants_parts"}))
+              (std::vector<std::string>{"demo_cellar_dark", "demo_chest_locked", "demo_lantern_wants_parts"}))
         << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default"}))
         << run.m_Output;
-    // Both refusals are heard.
-    EXPECT_EQ(CountOf(run.m_Output, "Playing sound 'locked.snd'"), 2u) << run.m_Output;
+    // Every refusal is heard.
+    EXPECT_EQ(CountOf(run.m_Output, "Playing sound 'locked.snd'"), 3u) << run.m_Output;
     // The matchbox never came into the bar, and the ending never started.
     EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"0"}) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Start Cutscene from \"EndingCutscene\""), std::string::npos) << run.m_Output;
@@ -130,6 +134,37 @@ TEST(DemoChain, EveryLockedExitSaysWhyWithASound)
     EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.Harbour"), std::string::npos) << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+
+// The store key from grandfather's chest does not open the oil store in the dark: behind the cellar door,
+// pulled open before its lamp burns, the darkness takes no key (the bar keeps it); once the switch panel has
+// lit the lamp the same drag opens the store.
+TEST(DemoChain, TheStoreKeyWantsTheCellarLit)
+{
+    const std::vector<std::string> reads = {kOilStore, "getp Logic m_CurState", kStoreKey, "getp \"Object state\""};
+    // Into the workshop again: the padlock's key from the bar's second slot onto the chest, its right knob, the
+    // store key out of the chest (third in the bar, after the matchbox and the glass); the lever, the key
+    // dragged into the dark doorway; then the panel and its button, and the key dragged there again.
+    const std::string walk = PlaythroughTo("Library again") + ClickAfter(277.0f, 388.0f, 20) + "@+60\n" +
+                             DragFromBarAfter(1, 226.0f, 630.0f, 10) + ClickAfter(594.0f, 476.0f, 40) +
+                             ClickAfter(226.0f, 614.0f, 120) + ClickAfter(278.0f, 425.0f, 60) +
+                             ConsoleAfter({"sound.logsounds 1"}, 100) + DragFromBarAfter(2, 182.0f, 510.0f, 10) +
+                             ConsoleAfter(reads, 30) + ClickAfter(310.0f, 480.0f, 10) +
+                             ClickAfter(352.0f, 521.0f, 30) + DragFromBarAfter(2, 182.0f, 510.0f, 90) +
+                             ConsoleAfter(reads, 30) + "@+30\n";
+    const SDriverRun run = RunWalk("chain-dark-cellar", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Collect Item from \"StoreKey\""), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Open"})) << out;
+    EXPECT_EQ(GetpValues(out, "Object state"), (std::vector<std::string>{"1", "-1"}))
+        << "kept in the bar in the dark, used once the lamp burns\n"
+        << out;
+    const size_t refused = out.find("Wrong Use \"StoreKey\"");
+    EXPECT_NE(refused, std::string::npos) << out;
+    EXPECT_LT(refused, out.find("IconPanel OnFinished: the cellar lamp lights")) << out;
+    EXPECT_NE(out.find("Good Use \"StoreKey\"", out.find("IconPanel OnFinished")), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
 }
 
 // The oil can poured without the funnel from the workshop's bench drawer is refused: the burner's mouth is

@@ -374,7 +374,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 
 // A stuck player uses what the game offers one: the HUD's skip on the minigames, the hall clock once its skip
 // time has filled the bar (yes to the question, then OK to "Well done"), the hall's wall safe, the library's
-// bookcase, the attic's sewing tray and the workshop's bench labyrinth, and the hint button. In the hall the
+// bookcase, the attic's sewing tray, the workshop's bench labyrinth, chest padlock and lamp switch, and the
+// hint button. In the hall the
 // hint (the clock skipped) points at the desk's close-up and the button recharges, so that a click on it in
 // the library, a few seconds on, does nothing; in the desk's scene, stuck on its last find, the recharged
 // button points at the fountain pen and recharges again. The rest of the way is the same; at the ending the
@@ -414,6 +415,11 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                                 skipped(80.0f, 510.0f, 90));
     script = WithStepsReplacing(script, "@+20 mouse_move 319 320", "@+30 mouse_move 600 250",
                                 skipped(319.0f, 320.0f, 60));
+    // The chest's padlock, shown by its key, and the cellar lamp's switch panel are skipped the same way.
+    script = WithStepsReplacing(script, "@+10 mouse_move 594 476", "@+120 mouse_move 226 614",
+                                ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n");
+    script = WithStepsReplacing(script, "@+10 mouse_move 310 480", "# The player pulls the cellar door's lever",
+                                skipped(310.0f, 480.0f, 90) + "\n");
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -425,7 +431,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
         InOrder(out, {"Skipping MG SafeButtons", "SafeButtons OnFinished", "lever pulled",
                       "Skipping MG SewingTray", "SewingTray OnFinished", "Collect Item from \"Cloth\"",
                       "Collect Item from \"LanternGlass\"", "Skipping MG BenchLabyrinth",
-                      "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Good Use \"Funnel\""}))
+                      "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
+                      "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
+                      "IconPanel OnFinished", "Good Use \"StoreKey\"", "Good Use \"Funnel\""}))
         << out;
     // The library's click came while the button recharged: no hint is given until the desk's scene, where the
     // one thing left is the pen. (The searches the travel map and the glimmering make meanwhile log what they
@@ -894,6 +902,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
         // The drawer's open front and its dark inside, either side of the funnel lying in it.
         {"bench-drawer", "workshop_bench_drawer_open.png", 289, 296, {{309, 315}, {489, 430}, {319, 380}}},
+        // The padlock's close-up over the room: the chest's boards either side of the padlock and below it.
+        {"chest-padlock", "workshop_padlock_frame.png", 400, 292, {{420, 392}, {604, 392}, {512, 502}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{330, 640}, {560, 40}}},
         {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
         {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},

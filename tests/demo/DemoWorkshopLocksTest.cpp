@@ -1,0 +1,153 @@
+// The workshop's two locks on the way to the oil, end to end on the headless driver: grandfather's chest,
+// whose padlock dial the little key from the study frees and one press of its right-hand knob opens on the
+// oil store's key, and the cellar lamp's switch panel, whose one press carries its four symbols home and
+// lights the lamp over the cellar door, without which the cellar behind the door stays dark.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::WorkshopLocks
+{
+namespace
+{
+const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+// workshop.xml: the chest (148 x 110 at 152, 572), the padlock's close-up (224 x 224 at 400, 292), its dial
+// and its tumbler left of the notch, the store key in the chest; the switch panel (112 x 112 at 296, 465),
+// its button in the middle and its star symbol; the lamp over the cellar door and the darkness behind the
+// door.
+const std::string kChest = "cd \"3735928559:33:0:0:0:0:0:0:0:135:50\"";
+const std::string kPadlock = "cd \"3735928559:33:0:0:0:0:0:0:0:135:60\"";
+const std::string kDial = "cd \"3735928559:33:0:0:0:0:0:0:0:135:61\"";
+const std::string kLastTumbler = "cd \"3735928559:33:0:0:0:0:0:0:0:135:65\"";
+const std::string kPanel = "cd \"3735928559:33:0:0:0:0:0:0:0:135:10\"";
+const std::string kStar = "cd \"3735928559:33:0:0:0:0:0:0:0:135:31\"";
+const std::string kLampLit = "cd \"3735928559:33:0:0:0:0:0:0:0:135:6\"";
+const std::string kDark = "cd \"3735928559:33:0:0:0:0:0:0:0:135:1\"";
+const std::string kOilStore = "cd \"3735928559:91:0:0:0:0:0:0:0:114:1\"";
+constexpr float kChestX = 226.0f, kChestY = 630.0f;
+constexpr float kRightKnobX = 594.0f, kLeftKnobX = 430.0f, kKnobY = 476.0f;
+constexpr float kPanelX = 310.0f, kPanelY = 480.0f, kButtonX = 352.0f, kButtonY = 521.0f;
+constexpr float kLeverX = 278.0f, kLeverY = 425.0f, kStoreX = 182.0f, kStoreY = 510.0f;
+
+// Input lines that drag the item in the bar's slot (counted from 0) onto the point, as the playthrough does.
+std::string DragFromBarAfter(int slot, float x, float y, int after)
+{
+    const std::string sx = std::to_string(304 + 104 * slot);
+    const std::string tx = std::to_string(static_cast<int>(x)), ty = std::to_string(static_cast<int>(y));
+    return "@+" + std::to_string(after) + " mouse_move " + sx + " 740\n@+30 mouse_move " + sx +
+           " 713\n@+30 mouse_down " + sx + " 713 left\n@+4 mouse_move 350 650\n@+4 mouse_move " + tx + " " +
+           ty + "\n@+4 mouse_up " + tx + " " + ty + " left\n";
+}
+
+// The second half of the playthrough's way back into the workshop: from the library, the bar holds the
+// matchbox, the padlock's key and the glass.
+std::string IntoTheWorkshopAgain()
+{
+    return PlaythroughTo("Library again") + ClickAfter(277.0f, 388.0f, 20) + "@+60\n";
+}
+
+SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra = 20)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extra) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name + "-run");
+}
+} // namespace
+
+// Without its key the chest only rattles; the key frees the dial and shows the padlock's close-up, three
+// tumblers on their star and the one left of the notch not; the close-up keeps its clicks from the room
+// under it. One press of the right-hand knob turns that one under the notch (a press of the left knob
+// during the turn is lost, or it would turn the top one back), the dial turns home and the padlock is open
+// within a second and a half of the press: the chest shows the store key, which goes into the bar.
+TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
+{
+    const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
+                                            "getp \"|General|Graphics\" Visible"};
+    const std::vector<std::string> dial = {kDial, "getp Transformation Rotation", kLastTumbler,
+                                           "getp \"Current state\""};
+    const std::string walk =
+        IntoTheWorkshopAgain() + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kChestX, kChestY, 10) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + ConsoleAfter(chest, 5) +
+        DragFromBarAfter(1, kChestX, kChestY, 30) + ConsoleAfter(chest, 30) + ConsoleAfter(dial, 1) +
+        // The close-up's plate where the bench drawer lies under it.
+        ClickAfter(420.0f, 392.0f, 10) + ClickAfter(kRightKnobX, kKnobY, 10) +
+        ClickAfter(kLeftKnobX, kKnobY, 4) +
+        // Two thirds of a second after the press the dial is on its way home; 1.35 s after, open.
+        ConsoleAfter(chest, 36) + ConsoleAfter(dial, 1) + ConsoleAfter(chest, 40) + ConsoleAfter(dial, 1) +
+        ClickAfter(226.0f, 614.0f, 10) + "@+60\n";
+    const SDriverRun run = RunWalk("workshop-padlock", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Workshop"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_chest_locked"}) << out;
+    EXPECT_NE(out.find("Playing sound 'locked.snd'"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"),
+              (std::vector<std::string>{"Default", "Unlocked", "Unlocked", "Open"}))
+        << "locked; the key frees the dial; still turning; open\n"
+        << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "0"})) << out;
+    EXPECT_EQ(GetpValues(out, "Current state"), (std::vector<std::string>{"0", "1", "1"})) << out;
+    const std::vector<float> turns = PropertyReadings(out, "Rotation");
+    ASSERT_EQ(turns.size(), 3u) << out;
+    EXPECT_FLOAT_EQ(turns[0], 0.0f);
+    EXPECT_GT(turns[1], 0.1f) << "on its way home from a quarter round";
+    EXPECT_LT(turns[1], 1.5f);
+    EXPECT_NEAR(turns[2], 0.0f, 1e-4f) << "home again";
+    EXPECT_EQ(CountOf(out, "Starting 'CPadlockMinigame' minigame"), 1u) << out;
+    EXPECT_EQ(out.find("Starting 'CGearsLabyrinthMinigame2' minigame"), std::string::npos)
+        << "the click on the close-up reached the bench drawer under it\n"
+        << out;
+    EXPECT_EQ(CountOf(out, "ChestPadlock OnFinished: the chest opens"), 1u) << out;
+    EXPECT_NE(out.find("Good Use \"PadlockKey\""), std::string::npos) << out;
+    EXPECT_NE(out.find("Collect Item from \"StoreKey\"", out.find("ChestPadlock OnFinished")),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Playing sound 'safe_open.snd'"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The switch panel's symbols stand one socket short of their own: a click on the panel takes up the puzzle,
+// one press of its button flies all four on for a second, dull in flight, and on landing each glows on its
+// socket, the lamp over the cellar door lights and the door, pulled open, shows the oil store, not the dark.
+// A second press moves nothing: the button is spent.
+TEST(DemoWorkshopLocks, OnePressOfTheSwitchPanelsButtonLightsTheCellarLamp)
+{
+    const std::vector<std::string> star = {kStar, "getp Transformation Position", "getp \"Texture Name\""};
+    const std::vector<std::string> lamp = {kPanel, "getp Logic m_CurState", kLampLit,
+                                           "getp \"|General|Graphics\" Visible"};
+    const std::string walk =
+        PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(kPanelX, kPanelY, 10) + ConsoleAfter(star, 20) + ClickAfter(kButtonX, kButtonY, 10) +
+        ConsoleAfter(star, 30) + ConsoleAfter(lamp, 1) + ConsoleAfter(star, 40) + ConsoleAfter(lamp, 1) +
+        ClickAfter(kButtonX, kButtonY, 10) + ConsoleAfter(star, 70) + ClickAfter(kLeverX, kLeverY, 10) +
+        ClickAfter(kStoreX, kStoreY, 120) +
+        ConsoleAfter({kCommentLabel, "getp Caption", kDark, "getp \"|General|Graphics\" Visible"}, 10);
+    const SDriverRun run = RunWalk("workshop-icons", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(CountOf(out, "Starting 'CRotatingIconsMinigame' minigame"), 1u) << out;
+    // At the top, in flight, on the right; the spent button moves it no more.
+    const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(places.size(), 4u) << out;
+    EXPECT_EQ(places[0], "42:8") << out;
+    EXPECT_NE(places[1], "42:8") << out;
+    EXPECT_NE(places[1], "76:42") << out;
+    EXPECT_EQ(places[2], "76:42") << out;
+    EXPECT_EQ(places[3], "76:42") << out;
+    EXPECT_EQ(GetpValues(out, "Texture Name"),
+              (std::vector<std::string>{"workshop_icon_star_bad.png", "workshop_icon_star_bad.png",
+                                        "workshop_icon_star_good.png", "workshop_icon_star_good.png"}))
+        << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Lit"})) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "0"})) << out;
+    EXPECT_EQ(CountOf(out, "IconPanel OnFinished: the cellar lamp lights"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "Playing sound 'gear_turn.snd'"), 1u) << "one press turned the symbols\n" << out;
+    EXPECT_NE(out.find("Playing sound 'lamp_on.snd'"), std::string::npos) << out;
+    // In the lamp's light the open door shows the oil store: locked, its key not found yet.
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_oil_store_locked"}) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::WorkshopLocks
