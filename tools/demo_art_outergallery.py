@@ -145,6 +145,17 @@ def porthole_open():
     return picture
 
 
+def ring_hitmap(size, inner):
+    """Where a ring takes the press (a one-bit picture, set over the brass band): the square's corners and the
+    ring's hole leave the press to what lies there, the frame or the other ring."""
+    from PIL import Image, ImageDraw
+    mask = Image.new("1", (size, size), 0)
+    c = size // 2
+    ImageDraw.Draw(mask).ellipse((2, 2, size - 2, size - 2), fill=1)
+    ImageDraw.Draw(mask).ellipse((c - inner, c - inner, c + inner, c + inner), fill=0)
+    return mask
+
+
 OUTERGALLERY_PICTURES = {
     "lamproom_gallery_door_shut.png": lambda: gallery_door(False),
     "lamproom_gallery_door_open.png": lambda: gallery_door(True),
@@ -156,6 +167,14 @@ OUTERGALLERY_PICTURES = {
 }
 
 
+OUTERGALLERY_HITMAPS = {
+    "porthole_ring_outer_hit.bmp": lambda: ring_hitmap(OUTER_RING, INNER_RING // 2),
+    "porthole_ring_inner_hit.bmp": lambda: ring_hitmap(INNER_RING, 34),
+}
+
+
 def write_outergallery_art(folder):
     for name, draw in OUTERGALLERY_PICTURES.items():
         draw().save(os.path.join(folder, name), optimize=True)
+    for name, draw in OUTERGALLERY_HITMAPS.items():
+        draw().save(os.path.join(folder, name), format="BMP")

@@ -2,8 +2,9 @@
 // is turned up the door stays latched (a remark and the lock's rattle); afterwards a click opens it and a
 // second goes out. On the gallery the porthole's two rings stand as the file sets them (their first showing
 // draws nothing from the game's random sequence): the outer ring dragged a quarter back brings the inner one
-// round the other way, the inner one dragged home, and the porthole opens on the bay. Turned alone the inner
-// ring leaves the outer where it stands, and the HUD's skip opens the porthole all the same.
+// round the other way, the inner one dragged home, and the porthole opens on the bay. A ring takes a press on
+// its brass band only; turned alone the inner ring leaves the outer where it stands, and the HUD's skip opens
+// the porthole all the same.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,8 +38,8 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk)
 }
 
 // A ring dragged round the porthole's middle: down at `pressRadius` at the pointer angle `from` (degrees, 0 to
-// the right, growing clockwise on the screen), then round at `radius` in 15 degree steps to `to`, and let go.
-// The outer ring is taken beyond the inner ring's square at any turn (106 from the middle).
+// the right, growing clockwise on the screen), out to `radius`, then round in 15 degree steps to `to`, and
+// let go.
 std::string DragRing(float pressRadius, float radius, int from, int to)
 {
     auto at = [](int degrees, float r)
@@ -48,7 +49,7 @@ std::string DragRing(float pressRadius, float radius, int from, int to)
                std::to_string(std::lround(kHoleY + r * std::sin(a)));
     };
     std::string lines = "@+30 mouse_move " + at(from, pressRadius) + "\n@+5 mouse_down " + at(from, pressRadius) +
-                        " left\n@+3 mouse_move " + at(from, radius) + "\n";
+                        " left\n@+3 mouse_move " + at(from, radius + 1.0f) + "\n";
     const int step = to > from ? 15 : -15;
     for (int d = from + step; step > 0 ? d < to : d > to; d += step)
         lines += "@+3 mouse_move " + at(d, radius) + "\n";
@@ -118,25 +119,28 @@ TEST(DemoOuterGallery, TheDoorWaitsForTheBurnerAndThePortholesRingsOpenOnTheBay)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-TEST(DemoOuterGallery, TheInnerRingTurnsAloneTheOuterTurnsItBackAndTheSkipOpensThePorthole)
+TEST(DemoOuterGallery, TheOuterRingTurnsTheInnerOneBackTheInnerTurnsAloneAndTheSkipOpensThePorthole)
 {
     const std::string walk = PlaythroughTo("Outer gallery");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
-    // The inner ring an eighth back brings its own mark up and leaves the outer ring a quarter out; the outer
-    // ring then a quarter the wrong way turns the inner one a quarter back with it. Nothing settles; once the
-    // skip has charged, the HUD's skip (at 890, 20) and its question's OK open the porthole.
-    const std::string play = walk + ReadRings() + DragRing(45.0f, 55.0f, -90, -135) + ReadRings() +
-                             DragRing(108.0f, 114.0f, -90, 0) + ReadRings() + "@+240\n" + ClickAfter(950.0f, 42.0f, 30) +
-                             ClickAfter(432.0f, 458.0f, 30) + "@+90\n" + ReadRings() + ConsoleAfter({kBay, kVisible});
+    // The outer ring pressed on its band 100 from the middle, where the inner ring's square, turned an eighth,
+    // reaches (only the brass band of a ring takes a press), and dragged a quarter the wrong way: the inner
+    // ring goes a quarter back with it. Then the inner ring an eighth on brings its own mark up and leaves the
+    // outer one where it stands. Nothing settles; once the skip has charged, the HUD's skip (at 890, 20) and
+    // its question's OK open the porthole.
+    const std::string play = walk + ReadRings() + DragRing(100.0f, 100.0f, -90, 0) + ReadRings() +
+                             DragRing(45.0f, 55.0f, -90, -45) + ReadRings() + "@+240\n" +
+                             ClickAfter(950.0f, 42.0f, 30) + ClickAfter(432.0f, 458.0f, 30) + "@+90\n" + ReadRings() +
+                             ConsoleAfter({kBay, kVisible});
     const SDriverRun run = RunWalk("outergallery-rings", play);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     const std::vector<float> rings = Numbers(GetpValues(out, "Transformation.Rotation"));
     ASSERT_EQ(rings.size(), 8u) << out;
-    EXPECT_NEAR(rings[2], kPi / 2.0f, 1e-4f) << "the inner ring turns alone";
-    EXPECT_NEAR(rings[3], 0.0f, 1e-3f);
-    EXPECT_NEAR(rings[4], kPi, 1e-3f) << "the outer ring a quarter on";
-    EXPECT_NEAR(rings[5], -kPi / 2.0f, 1e-3f) << "and the inner one a quarter back with it";
+    EXPECT_NEAR(rings[2], kPi, 1e-3f) << "the outer ring a quarter on";
+    EXPECT_NEAR(rings[3], -kPi / 4.0f, 1e-3f) << "and the inner one a quarter back with it";
+    EXPECT_NEAR(rings[4], kPi, 1e-3f) << "the inner ring turns alone";
+    EXPECT_NEAR(rings[5], 0.0f, 1e-3f);
     EXPECT_EQ(out.find("Ring pattern within tolerance"), std::string::npos);
     EXPECT_NE(out.find("Skipping MG Porthole"), std::string::npos) << out;
     EXPECT_NEAR(Wrapped(rings[6]), 0.0f, 1e-3f);
