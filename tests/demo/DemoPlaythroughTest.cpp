@@ -54,6 +54,10 @@ const std::map<std::string, std::string> kPlaceNodes = {
     // The tower above the foot.
     {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
     {"Clock room from the observatory", "demo.Standard.ClockRoom"}, {"Lamp room", "demo.Standard.LampRoom"},
+    // Out on the gallery, and down through the tower to the foot's cellar.
+    {"Outer gallery", "demo.Standard.OuterGallery"}, {"Lamp room from the gallery", "demo.Standard.LampRoom"},
+    {"Clock room from the lamp room", "demo.Standard.ClockRoom"}, {"Foot from the tower", "demo.Standard.Lighthouse"},
+    {"Cellar", "demo.Standard.LighthouseCellar"},  {"Foot from the cellar", "demo.Standard.Lighthouse"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -266,6 +270,18 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
+    // Then the lamp room's door opens on the outer gallery, whose porthole's rings are turned by drags; down in
+    // the foot the trap door's sickles are turned by drags, and in the cellar below three clicked fuses light
+    // the bulb.
+    EXPECT_TRUE(InOrder(run.m_Output,
+                        {"BurnerPlate OnFinished", "GalleryDoor opened", "Entering map demo.Standard.OuterGallery",
+                         "Porthole OnFinished", "Entering map demo.Standard.Lighthouse",
+                         "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
+                         "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",
+                         "FuseCircuit OnFinished", "Entering map demo.Standard.Lighthouse"}))
+        << run.m_Output;
+    for (const char* skipped : {"Skipping MG Porthole", "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit"})
+        EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
     EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
@@ -925,11 +941,15 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
         // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
-        // and its floor; the lamp room's floor, sky and sea clear of the pane, the lamp, the floor of lamps and
-        // the burner plate.
+        // and its floor; the lamp room's floor and sky and the lamp's pedestal, clear of the pane, the lamp, the
+        // gallery door, the floor of lamps and the burner plate.
         {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {150, 620}}},
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
-        {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {450, 480}}},
+        {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {700, 560}}},
+        // The outer gallery's sky either side of the tower and its walkway between two railing posts; the lit
+        // cellar's wall above the barrels, twice, and its floor before the steps.
+        {"outergallery", "outergallery_background.png", 0, 0, {{100, 150}, {900, 300}, {150, 650}}},
+        {"cellar", "cellar_background.png", 0, 0, {{820, 220}, {160, 660}, {800, 170}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},

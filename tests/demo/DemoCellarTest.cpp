@@ -1,0 +1,190 @@
+// The way down to the lighthouse's cellar end to end, walked to as the playthrough does (down the tower to the
+// foot, the outer gallery done). The foot's trap door is held by two sickles turned by drags round their hubs:
+// a sickle dragged against its arrow does not move, one let go short of the way swings back, and both dragged
+// free open the lid on the steps down. In the dark cellar the fuse box opens on three fuses; each click turns
+// one a quarter (a second click while it turns is lost), and the three laid along the line light the bulb and
+// the cellar. The HUD's skip lights it all the same. The console reads the pieces, the log their events.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::DemoCellar
+{
+namespace
+{
+const std::string kTrapDoor = "cd \"3735928559:200:0:0:0:0:0:0:0:8:1\"";
+const std::string kToCellar = "cd \"3735928559:200:0:0:0:0:0:0:0:8:5\"";
+const std::string kTrapDoorGame = "cd \"3735928559:200:0:0:0:0:0:0:0:8:10\"";
+const std::string kLeftBlade = "cd \"3735928559:200:0:0:0:0:0:0:0:8:31\"";
+const std::string kRightBlade = "cd \"3735928559:200:0:0:0:0:0:0:0:8:32\"";
+const std::string kCellarDark = "cd \"3735928559:231:0:0:0:0:0:0:0:0:30\"";
+const std::string kBulbLit = "cd \"3735928559:231:0:0:0:0:0:0:0:0:21\"";
+const std::string kFuseBox = "cd \"3735928559:231:0:0:0:0:0:0:0:1:1\"";
+const std::string kCircuit = "cd \"3735928559:231:0:0:0:0:0:0:0:2:0\"";
+const char* const kFuses[] = {"3735928559:231:0:0:0:0:0:0:0:2:11", "3735928559:231:0:0:0:0:0:0:0:2:12",
+                              "3735928559:231:0:0:0:0:0:0:0:2:13"};
+const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+const std::string kVisible = "getp \"|General|Graphics.Visible\"";
+// lighthouse.xml: the trap door in the foot's floor, and the close-up's two hubs (its panel at 304, 150).
+constexpr float kTrapDoorX = 336.0f, kTrapDoorY = 634.0f;
+constexpr float kLeftHubX = 416.0f, kRightHubX = 608.0f, kHubY = 326.0f;
+// lighthousecellar.xml: the fuse box's door and its three fuses in a row.
+constexpr float kFuseBoxX = 440.0f, kFuseBoxY = 300.0f, kFuseY = 370.0f;
+constexpr float kFuseX[] = {360.0f, 440.0f, 520.0f};
+
+SDriverRun RunWalk(const std::string& name, const std::string& walk)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name + "-run");
+}
+
+// A drag round the hub: down 45 from it at the pointer angle `from` (degrees, 0 to the right, growing
+// clockwise on the screen), out to 55 at the same angle, where the drag begins, then round in 15 degree steps
+// to `to`, and let go.
+std::string DragRound(float hubX, float hubY, int from, int to)
+{
+    auto at = [&](int degrees, float radius)
+    {
+        const double a = degrees * M_PI / 180.0;
+        return std::to_string(std::lround(hubX + radius * std::cos(a))) + " " +
+               std::to_string(std::lround(hubY + radius * std::sin(a)));
+    };
+    std::string lines = "@+30 mouse_move " + at(from, 45.0f) + "\n@+5 mouse_down " + at(from, 45.0f) + " left\n" +
+                        "@+3 mouse_move " + at(from, 50.0f) + "\n@+3 mouse_move " + at(from, 55.0f) + "\n";
+    const int step = to > from ? 15 : -15;
+    for (int d = from + step; step > 0 ? d < to : d > to; d += step)
+        lines += "@+3 mouse_move " + at(d, 55.0f) + "\n";
+    return lines + "@+3 mouse_move " + at(to, 55.0f) + "\n@+3 mouse_up " + at(to, 55.0f) + " left\n@+60\n";
+}
+
+std::string ReadBlades()
+{
+    return ConsoleAfter({kLeftBlade, "getp Transformation Rotation", kRightBlade, "getp Transformation Rotation"});
+}
+
+std::vector<float> Numbers(const std::vector<std::string>& values)
+{
+    std::vector<float> numbers;
+    for (const std::string& value : values)
+        numbers.push_back(std::stof(value));
+    return numbers;
+}
+
+std::string ReadCellar()
+{
+    std::vector<std::string> reads = {kCellarDark, kVisible, kBulbLit, kVisible, kCircuit, "getp Logic Finished"};
+    for (const char* fuse : kFuses)
+    {
+        reads.push_back(std::string("cd \"") + fuse + "\"");
+        reads.push_back("getp rotation_state");
+    }
+    return ConsoleAfter(reads);
+}
+} // namespace
+
+TEST(DemoCellar, TheSicklesDraggedFreeOpenTheTrapDoorOnTheStepsDown)
+{
+    const std::string walk = PlaythroughTo("Foot from the tower");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come back down to the foot";
+    // The left sickle dragged anticlockwise, against its arrow, stays hooked; dragged the right way but only
+    // 45 degrees of its 90 and let go, it swings back. Then both are dragged free, the left clockwise and the
+    // right anticlockwise, and the opened trap door takes the player down.
+    const std::string play =
+        walk + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ConsoleAfter({kTrapDoor, "getp Logic m_CurState", kToCellar, kVisible, kTrapDoorGame, kVisible}) +
+        ClickAfter(kTrapDoorX, kTrapDoorY, 20) + "@+30\n" + ConsoleAfter({kTrapDoorGame, kVisible}) +
+        DragRound(kLeftHubX, kHubY, 0, -60) + ReadBlades() + DragRound(kLeftHubX, kHubY, 0, 45) + ReadBlades() +
+        DragRound(kLeftHubX, kHubY, 0, 100) + DragRound(kRightHubX, kHubY, 180, 80) + "@+60\n" + ReadBlades() +
+        ConsoleAfter({kTrapDoorGame, "getp Logic Finished", kVisible, kTrapDoor, "getp Logic m_CurState", kToCellar,
+                      kVisible, kCommentLabel, "getp Caption"}) +
+        ClickAfter(kTrapDoorX, kTrapDoorY, 30) + "@+60\n";
+    const SDriverRun run = RunWalk("cellar-trapdoor", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    // Shut, its way down hidden and its close-up put away; the click brings the close-up.
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Open"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"0", "0", "1", "0", "1"}))
+        << "the way down shows only once the lid is open, and the close-up goes with the solve";
+    const std::vector<float> blades = Numbers(GetpValues(out, "Transformation.Rotation"));
+    ASSERT_EQ(blades.size(), 6u) << out;
+    // Against its arrow the left sickle does not turn, nor does the right one with it; let go short, it is
+    // back home; dragged free, each stands a quarter turn its own way.
+    EXPECT_NEAR(blades[0], 0.0f, 1e-4f);
+    EXPECT_NEAR(blades[1], 0.0f, 1e-4f);
+    EXPECT_NEAR(blades[2], 0.0f, 1e-3f);
+    EXPECT_NEAR(blades[4], 1.5707964f, 1e-3f);
+    EXPECT_NEAR(blades[5], -1.5707964f, 1e-3f);
+    EXPECT_EQ(CountOf(out, "Sickle in right position! SickleBladeLeft"), 1u);
+    EXPECT_EQ(CountOf(out, "Sickle in right position! SickleBladeRight"), 1u);
+    EXPECT_EQ(CountOf(out, "TrapDoorGame OnSickleInserted"), 2u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'miss.snd'"), 2u) << "twice the left sickle was let go before it was free";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_trapdoor_open"});
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"TrapDoorGame\"", "Playing sound 'lever.snd'",
+                                        "Playing mechanics sound TrapDoor_SickleTurn", "Playing sound 'miss.snd'",
+                                        "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted",
+                                        "Finish Minigame from \"TrapDoorGame\"", "TrapDoorGame OnFinished",
+                                        "Playing sound 'door.snd'", "Playing sound 'steps.snd'",
+                                        "Entering map demo.Standard.LighthouseCellar"}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoCellar, TheFusesLaidAlongTheLineLightTheBulbAndTheCellar)
+{
+    const std::string walk = PlaythroughTo("Cellar");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come down to the cellar";
+    // The box opened, the middle fuse first and the left one: two of three lit, the bulb stays dark. The right
+    // one clicked twice within its half-second turn turns once, and the line is whole.
+    std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ReadCellar() +
+                       ClickAfter(kFuseBoxX, kFuseBoxY, 20) + ClickAfter(kFuseX[1], kFuseY, 40) +
+                       ClickAfter(kFuseX[0], kFuseY, 40) + "@+60\n" + ReadCellar() +
+                       ClickAfter(kFuseX[2], kFuseY, 40) + ClickAfter(kFuseX[2], kFuseY, 10) + "@+120\n" +
+                       ReadCellar() + ConsoleAfter({kFuseBox, "getp Logic m_CurState", kCommentLabel, "getp Caption"});
+    const SDriverRun run = RunWalk("cellar-fuses", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    // For each read: the dark, the lit bulb, then the circuit's finish and the three fuses' states.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"1", "0", "1", "0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "rotation_state"),
+              (std::vector<std::string>{"1", "3", "1", "2", "0", "1", "2", "0", "2"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Open"});
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_cellar_lit"});
+    EXPECT_EQ(CountOf(out, "LampCable OnPowerTurnedOn"), 1u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'click.snd'"), 5u) << "the box's click and each click on a fuse";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'door.snd'", "Start Minigame from \"FuseCircuit\"",
+                                        "LampCable OnPowerTurnedOn: the bulb lights", "Playing sound 'lamp_on.snd'",
+                                        "Finish Minigame from \"FuseCircuit\"", "FuseCircuit OnFinished",
+                                        "Playing sound 'solved.snd'"}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoCellar, TheSkipLaysTheFusesAlongTheLineAndLightsTheCellar)
+{
+    const std::string walk = PlaythroughTo("Cellar");
+    ASSERT_FALSE(walk.empty());
+    // The box opened, and once the skip has charged, the HUD's skip (at 890, 20) and its question's OK.
+    const std::string play = walk + ClickAfter(kFuseBoxX, kFuseBoxY, 20) + "@+300\n" + ClickAfter(950.0f, 42.0f, 30) +
+                             ClickAfter(432.0f, 458.0f, 30) + "@+120\n" + ReadCellar();
+    const SDriverRun run = RunWalk("cellar-skip", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_NE(out.find("Skipping MG FuseCircuit"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "rotation_state"), (std::vector<std::string>{"2", "0", "2"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(CountOf(out, "FuseCircuit OnFinished"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCellar

@@ -1,0 +1,153 @@
+// The lamp room's door and the outer gallery end to end, walked to as the playthrough does. Before the burner
+// is turned up the door stays latched (a remark and the lock's rattle); afterwards a click opens it and a
+// second goes out. On the gallery the porthole's two rings stand as the file sets them (their first showing
+// draws nothing from the game's random sequence): the outer ring dragged a quarter back brings the inner one
+// round the other way, the inner one dragged home, and the porthole opens on the bay. A ring takes a press on
+// its brass band only; turned alone the inner ring leaves the outer where it stands, and the HUD's skip opens
+// the porthole all the same.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test::DemoOuterGallery
+{
+namespace
+{
+const std::string kDoor = "cd \"3735928559:213:0:0:0:0:0:0:0:8:1\"";
+const std::string kToGallery = "cd \"3735928559:213:0:0:0:0:0:0:0:8:20\"";
+const std::string kPorthole = "cd \"3735928559:230:0:0:0:0:0:0:0:1:0\"";
+const std::string kOuterRing = "cd \"3735928559:230:0:0:0:0:0:0:0:1:1\"";
+const std::string kInnerRing = "cd \"3735928559:230:0:0:0:0:0:0:0:1:2\"";
+const std::string kBay = "cd \"3735928559:230:0:0:0:0:0:0:0:0:20\"";
+const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+const std::string kVisible = "getp \"|General|Graphics.Visible\"";
+// lamproom.xml's door; outergallery.xml's porthole middle.
+constexpr float kDoorX = 485.0f, kDoorY = 420.0f;
+constexpr float kHoleX = 512.0f, kHoleY = 330.0f;
+constexpr float kPi = 3.1415927f;
+
+SDriverRun RunWalk(const std::string& name, const std::string& walk)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name + "-run");
+}
+
+// A ring dragged round the porthole's middle: down at `pressRadius` at the pointer angle `from` (degrees, 0 to
+// the right, growing clockwise on the screen), out to `radius`, then round in 15 degree steps to `to`, and
+// let go.
+std::string DragRing(float pressRadius, float radius, int from, int to)
+{
+    auto at = [](int degrees, float r)
+    {
+        const double a = degrees * M_PI / 180.0;
+        return std::to_string(std::lround(kHoleX + r * std::cos(a))) + " " +
+               std::to_string(std::lround(kHoleY + r * std::sin(a)));
+    };
+    std::string lines = "@+30 mouse_move " + at(from, pressRadius) + "\n@+5 mouse_down " + at(from, pressRadius) +
+                        " left\n@+3 mouse_move " + at(from, radius + 1.0f) + "\n";
+    const int step = to > from ? 15 : -15;
+    for (int d = from + step; step > 0 ? d < to : d > to; d += step)
+        lines += "@+3 mouse_move " + at(d, radius) + "\n";
+    return lines + "@+3 mouse_move " + at(to, radius) + "\n@+3 mouse_up " + at(to, radius) + " left\n@+60\n";
+}
+
+std::string ReadRings()
+{
+    return ConsoleAfter({kOuterRing, "getp Transformation Rotation", kInnerRing, "getp Transformation Rotation",
+                         kPorthole, "getp Logic Finished"});
+}
+
+std::vector<float> Numbers(const std::vector<std::string>& values)
+{
+    std::vector<float> numbers;
+    for (const std::string& value : values)
+        numbers.push_back(std::stof(value));
+    return numbers;
+}
+
+// The angle taken into (-pi, pi]: a ring a whole turn round stands where it stood.
+float Wrapped(float angle)
+{
+    return std::remainder(angle, 2.0f * kPi);
+}
+} // namespace
+
+TEST(DemoOuterGallery, TheDoorWaitsForTheBurnerAndThePortholesRingsOpenOnTheBay)
+{
+    const std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
+    const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
+    ASSERT_NE(gallery.find("# Back into the lamp room"), std::string::npos);
+    const std::string reads =
+        "@+30\n" + ConsoleAfter({kDoor, "getp Logic m_CurState", kToGallery, kVisible, kCommentLabel, "getp Caption"});
+    const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kDoorX, kDoorY, 20) + reads +
+                             room + ReadRings() + ConsoleAfter({kBay, kVisible}) +
+                             gallery.substr(0, gallery.find("# Back into the lamp room")) + "@+30\n" + ReadRings() +
+                             ConsoleAfter({kBay, kVisible, kCommentLabel, "getp Caption"});
+    const SDriverRun run = RunWalk("outergallery-door", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    // Latched before the burner, a remark and the rattle; open after it, the way out shown.
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Default"});
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_gallery_door_latched", "demo_porthole_open"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "BurnerPlate OnFinished",
+                                        "Playing sound 'door.snd'", "GalleryDoor opened", "Playing sound 'steps.snd'",
+                                        "Entering map demo.Standard.OuterGallery",
+                                        "Start Minigame from \"Porthole\"", "Playing mechanics sound Porthole_RingTurn",
+                                        "Finish Minigame from \"Porthole\"", "Porthole OnFinished",
+                                        "Playing sound 'safe_open.snd'"}),
+              "");
+    EXPECT_EQ(CountOf(out, "GalleryDoor opened"), 1u);
+    // The rings as the file deals them, then home: both marks up, the porthole open on the bay.
+    const std::vector<float> rings = Numbers(GetpValues(out, "Transformation.Rotation"));
+    ASSERT_EQ(rings.size(), 4u) << out;
+    EXPECT_NEAR(rings[0], kPi / 2.0f, 1e-4f);
+    EXPECT_NEAR(rings[1], kPi / 4.0f, 1e-4f);
+    EXPECT_NEAR(Wrapped(rings[2]), 0.0f, 1e-3f);
+    EXPECT_NEAR(Wrapped(rings[3]), 0.0f, 1e-3f);
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "1"}))
+        << "the way out hidden while the door was latched; the bay shows once the porthole opens";
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoOuterGallery, TheOuterRingTurnsTheInnerOneBackTheInnerTurnsAloneAndTheSkipOpensThePorthole)
+{
+    const std::string walk = PlaythroughTo("Outer gallery");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
+    // The outer ring pressed on its band 100 from the middle, where the inner ring's square, turned an eighth,
+    // reaches (only the brass band of a ring takes a press), and dragged a quarter the wrong way: the inner
+    // ring goes a quarter back with it. Then the inner ring an eighth on brings its own mark up and leaves the
+    // outer one where it stands. Nothing settles; once the skip has charged, the HUD's skip (at 890, 20) and
+    // its question's OK open the porthole.
+    const std::string play = walk + ReadRings() + DragRing(100.0f, 100.0f, -90, 0) + ReadRings() +
+                             DragRing(45.0f, 55.0f, -90, -45) + ReadRings() + "@+240\n" +
+                             ClickAfter(950.0f, 42.0f, 30) + ClickAfter(432.0f, 458.0f, 30) + "@+90\n" + ReadRings() +
+                             ConsoleAfter({kBay, kVisible});
+    const SDriverRun run = RunWalk("outergallery-rings", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<float> rings = Numbers(GetpValues(out, "Transformation.Rotation"));
+    ASSERT_EQ(rings.size(), 8u) << out;
+    EXPECT_NEAR(rings[2], kPi, 1e-3f) << "the outer ring a quarter on";
+    EXPECT_NEAR(rings[3], -kPi / 4.0f, 1e-3f) << "and the inner one a quarter back with it";
+    EXPECT_NEAR(rings[4], kPi, 1e-3f) << "the inner ring turns alone";
+    EXPECT_NEAR(rings[5], 0.0f, 1e-3f);
+    EXPECT_EQ(out.find("Ring pattern within tolerance"), std::string::npos);
+    EXPECT_NE(out.find("Skipping MG Porthole"), std::string::npos) << out;
+    EXPECT_NEAR(Wrapped(rings[6]), 0.0f, 1e-3f);
+    EXPECT_NEAR(Wrapped(rings[7]), 0.0f, 1e-3f);
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(CountOf(out, "Porthole OnFinished"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoOuterGallery
