@@ -133,8 +133,10 @@ void CCatchPreyMinigame::SetScenarios(const std::shared_ptr<CScenario>& select,
 vec2 CCatchPreyMinigame::BlockPosition(uint32_t x, uint32_t y) const
 {
     const float shift = (y % 2u) == 1u ? std::fabs(m_RowHorizontalShift) : 0.0f;
-    return vec2{static_cast<float>(x) * m_BlockSize.x + shift,
-                static_cast<float>(y) * (m_BlockSize.y + m_RowVerticalShift)};
+    const vec2 place{static_cast<float>(x) * m_BlockSize.x + shift,
+                     static_cast<float>(y) * (m_BlockSize.y + m_RowVerticalShift)};
+    // A size or shift of no finite number lays the blocks on the board's edge rather than nowhere.
+    return vec2{std::isfinite(place.x) ? place.x : 0.0f, std::isfinite(place.y) ? place.y : 0.0f};
 }
 
 CCatchPreyBlock* CCatchPreyMinigame::Cell(int64_t x, int64_t y) const
