@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/ServiceScope.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/MinigamesPart1/CFindPathMinigame.h"
@@ -20,11 +22,23 @@
 #include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/SilentSoundManager.h"
 
 namespace Tovra::Test
 {
 namespace
 {
+// Writes "play <name>" into the journal for every sound played by name.
+class CFindPathSoundJournal final : public CSilentSoundManager
+{
+public:
+    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
+    {
+        MinigameJournal().push_back("play " + name);
+        return std::make_shared<CSoundInstance>();
+    }
+};
+
 // The route along y = 100: S (0) - A (100) - C (200, a checkpoint) - B (300) - E (400), all special; a side
 // way from A down to X (100, 300), and a checkpoint K off the route beside X.
 struct SFindPath
@@ -114,6 +128,8 @@ struct SFindPath
     size_t Marks() const { return Mesh(m_Game->GetCheckpointDrawable()).positions.size() / 4; }
 
     SMinigameWorld h;
+    CServiceScope<std::shared_ptr<ISoundManager>> m_Sounds{SoundServices().m_SoundManager,
+                                                           std::make_shared<CFindPathSoundJournal>()};
     std::shared_ptr<CFindPathMinigame> m_Game = h.Make<CFindPathMinigame>("FindPath");
     std::shared_ptr<CMinigameObject> m_Map = h.Make<CMinigameObject>("Map", m_Game);
     std::shared_ptr<CPanel> m_Stamp = h.Make<CPanel>("PathStamp", m_Game);
@@ -139,7 +155,7 @@ TEST(FindPath, ADragFromTheStartOverTheCheckpointToTheEndFinishes)
     EXPECT_EQ(log.CountLine("Finish minigame"), 1);
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
     EXPECT_FALSE(game.m_Game->WasSkipped());
-    EXPECT_EQ(JournalLines("sound pen.wav").size(), 1u) << "the one checkpoint";
+    EXPECT_EQ(JournalLines("play pen.wav").size(), 1u) << "the one checkpoint";
     EXPECT_EQ(game.m_Game->GetCommittedSegments().size(), 2u) << "S-A and A-C, up to the checkpoint";
     EXPECT_EQ(game.m_Game->GetCurrentSegments().size(), 2u) << "C-B and B-E since";
     EXPECT_EQ(game.Stamps(), 40u) << "four segments of 100 at a stamp every 10";
@@ -217,7 +233,7 @@ TEST(FindPath, TracingBackAddsNoSegmentAndReleasingDropsOnlyWhatCameAfterTheChec
     EXPECT_EQ(game.Current(), "A");
     game.Move(160.0f, 100.0f);
     EXPECT_EQ(game.Current(), "C");
-    EXPECT_EQ(JournalLines("sound pen.wav").size(), 1u);
+    EXPECT_EQ(JournalLines("play pen.wav").size(), 1u);
     EXPECT_EQ(game.m_Game->GetReachedCheckpoints().size(), 1u);
     EXPECT_EQ(game.m_Game->GetCommittedSegments().size(), 2u);
     game.Move(260.0f, 100.0f);

@@ -236,7 +236,7 @@ void CFindPathMinigame::Advance(const std::shared_ptr<CPathpoint>& next)
         m_Committed.insert(m_Committed.end(), m_Segments.begin(), m_Segments.end());
         m_Segments.clear();
         if (!m_MoveSound.empty())
-            PlayGameSound(m_MoveSound);
+            FindSound(m_MoveSound);
     }
     RedrawPath(false);
     if (next == m_End.lock())
@@ -349,31 +349,61 @@ bool CFindPathMinigame::IsDrawable() const
     return m_PathGfx && m_CheckpointGfx && path && checkpoint && PanelHasSize(*path) && PanelHasSize(*checkpoint);
 }
 
-void CFindPathMinigame::AddQuad(IGfxCustom2D& drawable, const vec2& corner, const vec2& size, uint32_t& vertex)
+void CFindPathMinigame::SQuadWriter::Begin(size_t quads)
 {
-    drawable.AddVertex(corner);
-    drawable.AddTexCoord(0.0f, 0.0f);
-    drawable.AddVertex(vec2{corner.x + size.x, corner.y});
-    drawable.AddTexCoord(1.0f, 0.0f);
-    drawable.AddVertex(vec2{corner.x, corner.y + size.y});
-    drawable.AddTexCoord(0.0f, 1.0f);
-    drawable.AddVertex(corner + size);
-    drawable.AddTexCoord(1.0f, 1.0f);
-    const auto first = static_cast<uint16_t>(vertex);
-    drawable.AddTriangle(first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 3));
-    drawable.AddTriangle(first, static_cast<uint16_t>(first + 3), static_cast<uint16_t>(first + 2));
-    vertex += 4;
+    // Sized once for the largest route drawn; a redraw then allocates nothing.
+    m_X.resize(std::max(m_X.size(), quads * 4));
+    m_Y.resize(m_X.size());
+    m_Z.resize(m_X.size(), 0.0f);
+    m_U.resize(m_X.size());
+    m_V.resize(m_X.size());
+    m_Indices.resize(std::max(m_Indices.size(), quads * 6));
+    m_Vertices = 0;
+    m_IndexCount = 0;
 }
 
-void CFindPathMinigame::AddSegmentStamps(IGfxCustom2D& drawable, const vec2& a, const vec2& b, uint32_t stamps,
-                                         uint32_t& vertex) const
+void CFindPathMinigame::SQuadWriter::Add(const vec2& corner, const vec2& size)
+{
+    static constexpr float kU[4] = {0.0f, 1.0f, 0.0f, 1.0f};
+    static constexpr float kV[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    static constexpr uint16_t kCorners[6] = {0, 1, 3, 0, 3, 2};
+    for (size_t k = 0; k < 4; ++k)
+    {
+        m_X[m_Vertices + k] = corner.x + size.x * kU[k];
+        m_Y[m_Vertices + k] = corner.y + size.y * kV[k];
+        m_U[m_Vertices + k] = kU[k];
+        m_V[m_Vertices + k] = kV[k];
+    }
+    for (size_t k = 0; k < 6; ++k)
+        m_Indices[m_IndexCount + k] = static_cast<uint16_t>(m_Vertices + kCorners[k]);
+    m_Vertices += 4;
+    m_IndexCount += 6;
+}
+
+void CFindPathMinigame::SQuadWriter::Write(IGfxCustom2D& drawable, bool rebuild)
+{
+    if (rebuild)
+        drawable.Begin(kTrianglePrimitives);
+    else
+        drawable.BeginUpdate();
+    const auto vertices = static_cast<uint32_t>(m_Vertices);
+    drawable.AddVertices(m_X.data(), m_Y.data(), m_Z.data(), vertices);
+    drawable.AddTexCoords(m_U.data(), m_V.data(), vertices);
+    drawable.AddIndices(m_Indices.data(), static_cast<uint32_t>(m_IndexCount));
+    if (rebuild)
+        drawable.End();
+    else
+        drawable.EndUpdate();
+}
+
+void CFindPathMinigame::AddSegmentStamps(SQuadWriter& writer, const vec2& a, const vec2& b, uint32_t stamps) const
 {
     const std::shared_ptr<CPanel> path = m_PathTexture.lock();
     const vec2 size{path->GetWidth(), path->GetHeight()};
     const vec2 half = size * 0.5f;
     const vec2 step = (b - a) * (1.0f / static_cast<float>(stamps));
     for (uint32_t i = 0; i < stamps; ++i)
-        AddQuad(drawable, a + step * static_cast<float>(i) - half, size, vertex);
+        writer.Add(a + step * static_cast<float>(i) - half, size);
 }
 
 void CFindPathMinigame::RedrawPath(bool firstBuild)
@@ -423,13 +453,8 @@ void CFindPathMinigame::RedrawPath(bool firstBuild)
     const auto marks = static_cast<uint32_t>(std::min<size_t>(m_Reached.size(), kMaxStamps));
 
     // A drawable of the same size is written over in place, keeping its buffers; any other is built anew.
-    const bool rebuildPath = firstBuild || m_PathStampsBuilt != static_cast<int64_t>(total);
-    if (rebuildPath)
-        m_PathGfx->Begin(kTrianglePrimitives);
-    else
-        m_PathGfx->BeginUpdate();
-    uint32_t vertex = 0;
     const uint32_t drawn = total;
+    m_Writer.Begin(drawn);
     total = 0;
     for (const std::vector<std::shared_ptr<SPathSegment>>* list : {&m_Committed, &m_Segments})
     {
@@ -440,32 +465,21 @@ void CFindPathMinigame::RedrawPath(bool firstBuild)
             vec2 b;
             stampsOf(*segment, stamps, a, b);
             if (stamps > 0)
-                AddSegmentStamps(*m_PathGfx, a, b, stamps, vertex);
+                AddSegmentStamps(m_Writer, a, b, stamps);
         }
     }
-    if (rebuildPath)
-        m_PathGfx->End();
-    else
-        m_PathGfx->EndUpdate();
+    m_Writer.Write(*m_PathGfx, firstBuild || m_PathStampsBuilt != static_cast<int64_t>(drawn));
     m_PathStampsBuilt = drawn;
 
-    const bool rebuildMarks = firstBuild || m_MarksBuilt != static_cast<int64_t>(marks);
-    if (rebuildMarks)
-        m_CheckpointGfx->Begin(kTrianglePrimitives);
-    else
-        m_CheckpointGfx->BeginUpdate();
-    vertex = 0;
+    m_Writer.Begin(marks);
     const vec2 markSize{checkpoint->GetWidth(), checkpoint->GetHeight()};
     for (uint32_t i = 0; i < marks; ++i)
     {
         const std::shared_ptr<CPathpoint> reached = m_Reached[i].lock();
         const vec2 corner = reached ? reached->GetPosition() - checkpoint->GetPivot() : vec2{};
-        AddQuad(*m_CheckpointGfx, corner, markSize, vertex);
+        m_Writer.Add(corner, markSize);
     }
-    if (rebuildMarks)
-        m_CheckpointGfx->End();
-    else
-        m_CheckpointGfx->EndUpdate();
+    m_Writer.Write(*m_CheckpointGfx, firstBuild || m_MarksBuilt != static_cast<int64_t>(marks));
     m_MarksBuilt = marks;
 }
 

@@ -93,10 +93,22 @@ private:
     vec2 ToLocal(const SDragGestureEventInfo& drag);
     void Advance(const std::shared_ptr<CPathpoint>& next);
     bool HasReached(const CPathpoint* point) const;
-    // Writes the quads of the stamps from a towards b (b itself gets none) at the vertex number given.
-    void AddSegmentStamps(IGfxCustom2D& drawable, const vec2& a, const vec2& b, uint32_t stamps,
-                          uint32_t& vertex) const;
-    static void AddQuad(IGfxCustom2D& drawable, const vec2& corner, const vec2& size, uint32_t& vertex);
+    // The quads of one drawable, gathered and handed over in one call each for the vertices, their
+    // coordinates and the triangles, numbered on from the drawable's first vertex.
+    struct SQuadWriter
+    {
+        void Begin(size_t quads);
+        // Corners from the upper left: (0, 0), (1, 0), (0, 1), (1, 1); triangles (0, 1, 3) and (0, 3, 2).
+        void Add(const vec2& corner, const vec2& size);
+        void Write(IGfxCustom2D& drawable, bool rebuild);
+
+        std::vector<float> m_X, m_Y, m_Z, m_U, m_V;
+        std::vector<uint16_t> m_Indices;
+        size_t m_Vertices = 0;
+        size_t m_IndexCount = 0;
+    };
+    // The stamps from a towards b (b itself gets none).
+    void AddSegmentStamps(SQuadWriter& writer, const vec2& a, const vec2& b, uint32_t stamps) const;
     // The stamp spacing of the density as drawn: a density of no number reads 1.
     float StampSpacing(float stampWidth) const;
 
@@ -126,5 +138,6 @@ private:
     // The stamps and marks the drawables were last built for; -1 before the first build.
     int64_t m_PathStampsBuilt = -1;
     int64_t m_MarksBuilt = -1;
+    SQuadWriter m_Writer;
 };
 } // namespace Tovra
