@@ -1,7 +1,8 @@
 #pragma once
 // The catch-prey board and the find-path map for the minigame kinds' fuzz target, and their forty frames more
-// of presses and drags. The board: 3 x 3 blocks saved with a stray beyond the board (2147483647, 0), two
-// preys, a hole, a lock count past every draw limit and a select scenario; the map: a route with a self-link,
+// of presses and drags. The boards: 3 x 3 blocks saved with a stray beyond the board (2147483647, 0), two
+// preys, a hole, a lock count past every draw limit and a select scenario, and boards of sizes 0, 1 and
+// 2147483647 a side; the map: a route with a self-link,
 // a cycle, a link to nowhere, a point far beyond the map, a stamp of no size and a density of no number.
 
 #include <cmath>
@@ -42,11 +43,18 @@ inline std::string CatchPreySeed()
                                      block(std::to_string(x), std::to_string(y), types[i++]));
     blocks += xml.Object("Stray", "CCatchPreyBlock", block("2147483647", "0", "2"));
     std::string group = xml.Object("CatchElements", "CGroup", "", blocks);
-    return xml.Document(scenario + xml.Object("CatchPrey", "CCatchPreyMinigame",
-                                              W::Property("Board Width", "3") + W::Property("Board Height", "3") +
-                                                  W::Property("Blocks Locked At Start", "4294967295") +
-                                                  W::Property("Select Object Scenario", xml.Id(1)),
-                                              group));
+    std::string boards = xml.Object("CatchPrey", "CCatchPreyMinigame",
+                                    W::Property("Board Width", "3") + W::Property("Board Height", "3") +
+                                        W::Property("Blocks Locked At Start", "4294967295") +
+                                        W::Property("Select Object Scenario", xml.Id(1)),
+                                    group);
+    // Boards of no block, of one, and of more cells than any board may have, each over a block of its own.
+    const char* sizes[][2] = {{"0", "3"}, {"1", "1"}, {"2147483647", "2147483647"}};
+    for (const auto& size : sizes)
+        boards += xml.Object(std::string("Board") + size[0], "CCatchPreyMinigame",
+                             W::Property("Board Width", size[0]) + W::Property("Board Height", size[1]),
+                             xml.Object("Only", "CCatchPreyBlock", block("0", "0", "2")));
+    return xml.Document(scenario + boards);
 }
 inline constexpr const char* kCatchPreyFields[] = {"Board Width",   "Board Height", "Blocks Locked At Start",
                                                    "Block size",    "BlockType",    "BoardPositionX",

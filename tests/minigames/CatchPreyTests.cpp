@@ -16,6 +16,7 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
@@ -216,8 +217,10 @@ TEST(CatchPrey, DamagedSizesAndCountsBuildWhatFitsAndEnd)
         if (row.blocks == 0)
             EXPECT_EQ(game.Count(1), 0) << row.name;
         EXPECT_EQ(log.CountLetter('e'), row.width == 2147483647u ? 1 : 0) << row.name;
-        // A press still does no harm.
+        // A press still does no harm; a board too large is refused again by the load, with the load's line.
         game.Launch();
+        EXPECT_EQ(log.Count("Loading board error! Unknown elements found!"), row.width == 2147483647u ? 2 : 0)
+            << row.name;
         for (const auto& block : game.AllBlocks())
             block->FireClickEvents(CLICK_LEFT, block->GetPositionAbsolute());
         game.m_Game->InvokeSkip();
@@ -317,6 +320,27 @@ TEST(CatchPrey, ThePreyTakesTheFirstStepOfAShortestFreeWayAndReachingTheBorderDe
             EXPECT_TRUE(game.m_Game->IsRunning()) << row.name << ": play goes on";
         }
     }
+}
+
+TEST(CatchPrey, ThePreysSearchAcrossALargeBoardAllocatesNothingOnceItsQueueHasGrown)
+{
+    SCatchPrey game;
+    game.m_Game->SetBoardSize(20, 20);
+    game.m_Game->SetBlocksLockedAtStart(0);
+    game.m_Game->GenerateBoard();
+    // A wall round the prey with one gap far from the border's nearest point: the search crosses the board.
+    for (int32_t i = 3; i < 17; ++i)
+        for (const auto& [x, y] : {std::pair{i, 3}, std::pair{i, 16}, std::pair{3, i}, std::pair{16, i}})
+            if (!(x == 3 && y == 10))
+                game.Block(x, y)->SetBlockType(1);
+    const auto prey = game.m_Game->GetPrey();
+    ASSERT_NE(prey, nullptr);
+    const auto first = game.m_Game->GetNextRunningBlock(prey);
+    ASSERT_NE(first, prey);
+    const CAllocationCount count;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(game.m_Game->GetNextRunningBlock(prey), first);
+    EXPECT_EQ(count.Made(), 0);
 }
 
 TEST(CatchPrey, LockingThePreysLastFreeNeighbourCatchesItAndFinishes)

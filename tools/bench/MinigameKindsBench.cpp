@@ -54,7 +54,7 @@
 // plain pointers to their neighbours: what the references and their checks cost a walk.
 // PreyEscape: the catch-prey board's search for the prey's step on a 20 × 20 board walled by a ring of locks
 // with one gap, 1,000 searches a round, beside the same breadth-first search over a plain int grid.
-// PathStampRedraw: a find-path route of 1,000 stamps redrawn in place 100 times, beside a plain loop writing
+// PathStampRedraw: a find-path route of 200 segments, 1,000 stamps, redrawn in place 100 times, beside a plain loop writing
 // the same 4,000 vertices, their coordinates and indices: what the drawable's calls cost a redraw.
 // RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
 // driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
@@ -2158,12 +2158,12 @@ private:
     bool m_Ready = false;
 };
 
-constexpr int kRedrawSegments = 10;
-constexpr int kRedrawStampsPerSegment = 100;
+constexpr int kRedrawSegments = 200;
+constexpr int kRedrawStampsPerSegment = 5;
 constexpr int kRedraws = 100;
 
-// A find-path map's route of 1,000 stamps (ten segments of 100) redrawn in place, beside a plain loop writing
-// the same 4,000 vertices, their coordinates and 6,000 indices into vectors.
+// A find-path map's route of 1,000 stamps (200 segments of five) redrawn in place as a drag update redraws it,
+// beside a plain loop writing the same 4,000 vertices, their coordinates and 6,000 indices into vectors.
 class CPathStampRedraw
 {
 public:
@@ -2183,7 +2183,7 @@ public:
         for (int i = 0; i <= kRedrawSegments; ++i)
         {
             auto point = m_Hierarchy->CreateObject<CPathpoint>("P" + std::to_string(i), m_Game);
-            point->SetPosition(vec2{400.0f * static_cast<float>(i), 100.0f});
+            point->SetPosition(vec2{20.0f * static_cast<float>(i), 100.0f});
             if (std::shared_ptr<IProperty> special = point->GetPropertyByName("Special pathpoint"))
                 special->SetValueFromText("1");
             if (last)
