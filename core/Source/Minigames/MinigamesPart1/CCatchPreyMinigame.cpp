@@ -25,21 +25,21 @@ namespace
 {
 constexpr const char* kSelectEndFunction = "OnSelectObjectScenarioEnd";
 constexpr const char* kGameOverEndFunction = "OnGameOverScenarioEnd";
-constexpr const char* kUnknownElements = "Loading board error! Unknown elements found!";
-constexpr const char* kMissingElements = "Loading board error! Not all elements found!";
-constexpr int32_t kDirections = 6;
+constexpr const char* kPreyUnknownElements = "Loading board error! Unknown elements found!";
+constexpr const char* kPreyMissingElements = "Loading board error! Not all elements found!";
+constexpr int32_t kPreyDirections = 6;
 
-SFieldHandle s_BlockSizeField;
-SFieldHandle s_RowHorizontalShiftField;
-SFieldHandle s_RowVerticalShiftField;
-SFieldHandle s_BoardWidthField;
-SFieldHandle s_BoardHeightField;
+SFieldHandle s_PreyBlockSizeField;
+SFieldHandle s_PreyRowHorizontalShiftField;
+SFieldHandle s_PreyRowVerticalShiftField;
+SFieldHandle s_PreyBoardWidthField;
+SFieldHandle s_PreyBoardHeightField;
 
 // Column and row offsets of the six directions, for even rows and odd rows: an odd row sits half a block to
 // the right, so its upper and lower neighbours are one column further right than an even row's.
-constexpr int32_t kEvenColumn[kDirections] = {-1, 0, 1, 0, -1, -1};
-constexpr int32_t kOddColumn[kDirections] = {0, 1, 1, 1, 0, -1};
-constexpr int32_t kRow[kDirections] = {-1, -1, 0, 1, 1, 0};
+constexpr int32_t kPreyEvenColumn[kPreyDirections] = {-1, 0, 1, 0, -1, -1};
+constexpr int32_t kPreyOddColumn[kPreyDirections] = {0, 1, 1, 1, 0, -1};
+constexpr int32_t kPreyRow[kPreyDirections] = {-1, -1, 0, 1, 1, 0};
 
 bool IsLiveBlock(const CCatchPreyBlock* block)
 {
@@ -78,17 +78,17 @@ void CCatchPreyBlock::FireClickEvents(int32_t kind, const vec2& position)
 bool CCatchPreyMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CCatchPreyMinigame;
-    s_BlockSizeField.Set(type->AddField(CreateField("", "Block size", &C::m_BlockSize)) |
+    s_PreyBlockSizeField.Set(type->AddField(CreateField("", "Block size", &C::m_BlockSize)) |
                          FieldDescription("Size of a single block."));
-    s_RowHorizontalShiftField.Set(type->AddField(CreateField("Row Shift", "Row Horizontal Shift",
+    s_PreyRowHorizontalShiftField.Set(type->AddField(CreateField("Row Shift", "Row Horizontal Shift",
                                                              &C::m_RowHorizontalShift)) |
                                   FieldDescription("Horizontal shift between first and second row."));
-    s_RowVerticalShiftField.Set(type->AddField(CreateField("Row Shift", "Row Vertical Shift",
+    s_PreyRowVerticalShiftField.Set(type->AddField(CreateField("Row Shift", "Row Vertical Shift",
                                                            &C::m_RowVerticalShift)) |
                                 FieldDescription("Additional vertical shift between rows."));
-    s_BoardWidthField.Set(type->AddField(CreateField("", "Board Width", &C::m_BoardWidth)) |
+    s_PreyBoardWidthField.Set(type->AddField(CreateField("", "Board Width", &C::m_BoardWidth)) |
                           FieldDescription("Number of blocks in a row."));
-    s_BoardHeightField.Set(type->AddField(CreateField("", "Board Height", &C::m_BoardHeight)) |
+    s_PreyBoardHeightField.Set(type->AddField(CreateField("", "Board Height", &C::m_BoardHeight)) |
                            FieldDescription("Number of rows on board."));
     type->AddField(CreateField("Textures", "Normal Block Texture", &C::m_NormalTexture)) |
         FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
@@ -157,14 +157,14 @@ CCatchPreyBlock* CCatchPreyMinigame::NeighbourOf(const CCatchPreyBlock& block, i
 {
     const bool odd = (block.m_BoardY % 2u) == 1u;
     const int64_t column = static_cast<int64_t>(block.m_BoardX) +
-                           (odd ? kOddColumn[direction] : kEvenColumn[direction]);
-    return Cell(column, static_cast<int64_t>(block.m_BoardY) + kRow[direction]);
+                           (odd ? kPreyOddColumn[direction] : kPreyEvenColumn[direction]);
+    return Cell(column, static_cast<int64_t>(block.m_BoardY) + kPreyRow[direction]);
 }
 
 std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::GetNeighbour(const std::shared_ptr<CCatchPreyBlock>& block,
                                                                   int32_t direction) const
 {
-    if (!block || direction < 0 || direction >= kDirections)
+    if (!block || direction < 0 || direction >= kPreyDirections)
         return nullptr;
     CCatchPreyBlock* neighbour = NeighbourOf(*block, direction);
     return neighbour != nullptr ? neighbour->GetSelfAs<CCatchPreyBlock>() : nullptr;
@@ -205,7 +205,7 @@ bool CCatchPreyMinigame::FillGrid(bool report)
     const uint64_t cells = static_cast<uint64_t>(m_BoardWidth) * m_BoardHeight;
     if (cells > kMaxCells)
     {
-        TV_LOG_ERROR(0, "%s Board of %u x %u blocks is larger than %u blocks: not built", kUnknownElements,
+        TV_LOG_ERROR(0, "%s Board of %u x %u blocks is larger than %u blocks: not built", kPreyUnknownElements,
                      m_BoardWidth, m_BoardHeight, static_cast<uint32_t>(kMaxCells));
         return false;
     }
@@ -223,7 +223,7 @@ bool CCatchPreyMinigame::FillGrid(bool report)
             continue;
         }
         if (report)
-            TV_LOG_ERROR(1, "%s", kUnknownElements);
+            TV_LOG_ERROR(1, "%s", kPreyUnknownElements);
         if (hierarchy)
             hierarchy->DestroyObject(block);
     }
@@ -241,7 +241,7 @@ void CCatchPreyMinigame::LoadBoard()
         {
             CCatchPreyBlock* block = Cell(x, y);
             if (block == nullptr)
-                TV_LOG_ERROR(1, "%s", kMissingElements);
+                TV_LOG_ERROR(1, "%s", kPreyMissingElements);
             else if (block->m_BlockType == CCatchPreyBlock::kRunaway)
                 m_Prey = block->GetSelfAs<CCatchPreyBlock>();
         }
@@ -372,7 +372,7 @@ std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::GetNextRunningBlock(const s
     for (size_t front = 0; front < m_Queue.size() && target == nullptr; ++front)
     {
         CCatchPreyBlock* current = m_Queue[front];
-        for (int32_t direction = 0; direction < kDirections; ++direction)
+        for (int32_t direction = 0; direction < kPreyDirections; ++direction)
         {
             CCatchPreyBlock* neighbour = NeighbourOf(*current, direction);
             if (neighbour == nullptr || neighbour->m_BlockType != CCatchPreyBlock::kNormal || neighbour->m_Visited)
@@ -394,17 +394,17 @@ std::shared_ptr<CCatchPreyBlock> CCatchPreyMinigame::GetNextRunningBlock(const s
         return target->GetSelfAs<CCatchPreyBlock>();
     }
     bool free = false;
-    for (int32_t direction = 0; direction < kDirections && !free; ++direction)
+    for (int32_t direction = 0; direction < kPreyDirections && !free; ++direction)
     {
         const CCatchPreyBlock* neighbour = NeighbourOf(*prey, direction);
         free = neighbour != nullptr && neighbour->m_BlockType == CCatchPreyBlock::kNormal;
     }
     if (!free)
         return prey;
-    const int32_t start = NiloRand() % kDirections;
-    for (int32_t i = 0; i < kDirections; ++i)
+    const int32_t start = NiloRand() % kPreyDirections;
+    for (int32_t i = 0; i < kPreyDirections; ++i)
     {
-        CCatchPreyBlock* neighbour = NeighbourOf(*prey, (start + i) % kDirections);
+        CCatchPreyBlock* neighbour = NeighbourOf(*prey, (start + i) % kPreyDirections);
         if (neighbour != nullptr && neighbour->m_BlockType == CCatchPreyBlock::kNormal)
             return neighbour->GetSelfAs<CCatchPreyBlock>();
     }
@@ -432,7 +432,7 @@ void CCatchPreyMinigame::SkipGame()
     }
     if (const std::shared_ptr<CCatchPreyBlock> prey = m_Prey.lock(); IsLiveBlock(prey.get()))
     {
-        for (int32_t direction = 0; direction < kDirections; ++direction)
+        for (int32_t direction = 0; direction < kPreyDirections; ++direction)
         {
             if (CCatchPreyBlock* neighbour = NeighbourOf(*prey, direction))
                 neighbour->SetTexture(m_LockedTexture);
@@ -444,8 +444,8 @@ void CCatchPreyMinigame::SkipGame()
 void CCatchPreyMinigame::OnPropertyChange(const CClassField* field)
 {
     CBaseMinigame::OnPropertyChange(field);
-    if (s_BoardWidthField.Is(field) || s_BoardHeightField.Is(field) || s_BlockSizeField.Is(field) ||
-        s_RowHorizontalShiftField.Is(field) || s_RowVerticalShiftField.Is(field))
+    if (s_PreyBoardWidthField.Is(field) || s_PreyBoardHeightField.Is(field) || s_PreyBlockSizeField.Is(field) ||
+        s_PreyRowHorizontalShiftField.Is(field) || s_PreyRowVerticalShiftField.Is(field))
         GenerateBoard();
 }
 
