@@ -1,7 +1,8 @@
 // The attic's search end to end: the player walks up the study's ladder as the playthrough does, and the
 // console reads the search, its list and the old chest on entering and after the playthrough's attic step
-// (the rag found and used on the chest, the feather and the key found). F1 finishes a running search for
-// the cheat player alone. The search's log lines tell its steps.
+// (the rag found and used on the chest, the feather found, the mouse on the key caught on its board, the key
+// found). F1 finishes a running search for the cheat player alone. The search's log lines tell its steps. A
+// mouse let off its board waits on a new one, and the HUD's skip still catches it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +17,11 @@ namespace
 constexpr const char* kSearch = "cd \"3735928559:38:0:0:0:0:0:0:0:0:30\"\n";
 constexpr const char* kChest = "cd \"3735928559:38:0:0:0:0:0:0:0:0:50\"\n";
 constexpr const char* kList = "cd \"3735928559:6:0:0:0:0:0:0:0:44:1\"\n";
+// The mouse on the key, and the board's blocks (3, 2) and (2, 2); the HUD's comment label.
+const std::string kMouse = "cd \"3735928559:38:0:0:0:0:0:0:0:133:30\"";
+const std::string kMouseBlock32 = "cd \"3735928559:38:0:0:0:0:0:0:0:133:57\"";
+const std::string kMouseBlock22 = "cd \"3735928559:38:0:0:0:0:0:0:0:133:52\"";
+const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 
 // The console lines that read the search's state, the list's visibility and the chest's state.
 std::string ReadState()
@@ -53,6 +59,13 @@ TEST(DemoAttic, TheSearchListsTwoItemsRefillsAUsedCardAndItsKeyOpensTheChest)
     EXPECT_NE(out.find("transfered from 'FeatherOnFloor'"), std::string::npos);
     EXPECT_NE(out.find("transfered from 'KeyOnFloor'"), std::string::npos);
     EXPECT_NE(out.find("Found 1 active IHOS items ..."), std::string::npos) << "the used rag's card took the key";
+    // The mouse sat on the key: one press on its last open run catches it, and only then is the key found.
+    EXPECT_EQ(FirstMissingInOrder(out, {"transfered from 'FeatherOnFloor'", "Start Minigame from \"MouseBoard\"",
+                                        "Finish Minigame from \"MouseBoard\"", "MouseBoard OnFinished",
+                                        "transfered from 'KeyOnFloor'"}),
+              "");
+    EXPECT_EQ(CountOf(out, "MouseBoard OnFinished"), 1u);
+    EXPECT_EQ(out.find("Skipping MG MouseBoard"), std::string::npos);
     EXPECT_EQ(GetpValues(out, "Running"), (std::vector<std::string>{"1", "0"}));
     EXPECT_EQ(GetpValues(out, "Finished"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0"}));
@@ -62,6 +75,36 @@ TEST(DemoAttic, TheSearchListsTwoItemsRefillsAUsedCardAndItsKeyOpensTheChest)
     EXPECT_EQ(chest[1], "Open");
     EXPECT_NE(out.find("Hud is NOT active.", out.find("transfered from 'KeyOnFloor'")), std::string::npos)
         << "the final item stops the HUD while it flies";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoAttic, AMouseLetOffItsBoardWaitsOnANewOneAndTheSkipStillDropsTheKey)
+{
+    // The board is saved with the mouse (2, 2) one press from caught; a press on (0, 0) lets it step onto its
+    // open run (3, 2), a second one on (0, 1) off the board at (4, 2): the game over's remark and rattle, then a
+    // new board of its own. The HUD's skip (120 x 44 at 890, 20) once its bar has filled, and the question's OK,
+    // finish it, and the mouse is gone from the key.
+    const std::string walk = PlaythroughTo("Attic") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(820.0f, 650.0f, 30) + ClickAfter(818.0f, 262.0f, 60) +
+                             ConsoleAfter({kMouseBlock32, "getp BlockType"}, 40) + ClickAfter(836.0f, 300.0f, 10) +
+                             ConsoleAfter({kCommentLabel, "getp Caption"}, 40) + "@+90\n" +
+                             ConsoleAfter({kMouseBlock22, "getp BlockType"}) + ClickAfter(950.0f, 42.0f, 200) +
+                             ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
+                             ConsoleAfter({kMouse, "getp \"|General|Graphics.Visible\""});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("attic-mouse.input", walk),
+                                         std::string(), "attic-mouse-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Attic"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "BlockType"), (std::vector<std::string>{"2", "2"}))
+        << "the mouse on its open run, then on the new board's centre";
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_mouse_escaped"});
+    EXPECT_NE(out.find("Playing sound 'wrong.snd'"), std::string::npos);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"MouseBoard\"", "Skipping MG MouseBoard",
+                                        "MouseBoard OnFinished"}),
+              "");
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"0"});
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 

@@ -1,8 +1,9 @@
 // The courtyard end to end: the player comes in through the cottage's back door as the playthrough does. The
 // well's lid of two stones is solved by two drags and gives the brass gear; the gear fitted to the sundial's
 // hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
-// flagstone with the gate's key under it; the key opens the gate on the steps down to the boathouse. Before
-// their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
+// flagstone with the gate's key under it; the key opens the gate, and the old map's hidden route, traced by
+// one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
+// boathouse. Before their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
 // stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well on its gear.
 // The console reads the minigames' state, the log their events.
 #include <gtest/gtest.h>
@@ -115,12 +116,20 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
                                         "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
                                         "Collect Item from \"GateKey\"", "Good Use \"GateKey\" Item",
-                                        "Playing sound 'door.snd'", "Entering map demo.Standard.Boathouse"}),
+                                        "Playing sound 'door.snd'", "Start Minigame from \"RouteMap\"",
+                                        "DragStart", "Playing sound 'find.snd'",
+                                        "Finish minigame", "RouteMap OnFinished", "DragEnd",
+                                        "Entering map demo.Standard.Boathouse"}),
               "");
+    EXPECT_EQ(CountOf(out, "RouteMap OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Start pathpoint"), 1u) << "the route's points gathered once, on entering";
+    EXPECT_EQ(CountOf(out, "End pathpoint"), 1u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'find.snd'"), 1u) << "the one checkpoint, the cairn";
+    EXPECT_EQ(CountOf(out, "Playing sound 'wrong.snd'"), 1u) << "the empty hub's; the drag never left the route";
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 2u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 3u) << "the well, the dial and the map";
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     // Solved, not skipped: the stones sit in their own sockets, the moon hands at 180, the sun hands at 0.
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}));

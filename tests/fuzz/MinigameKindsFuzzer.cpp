@@ -38,6 +38,7 @@
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
+#include "tests/fuzz/PreyPathFuzzSupport.h"
 #include "tests/fuzz/SquareStripsDropFuzzSupport.h"
 #include "tests/fuzz/SokobanFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
@@ -147,6 +148,9 @@ const SKind kKinds[] = {
     // drags over the board itself, and reads the three layouts from the bytes on their own.
     {"sokoban", Fuzz::SokobanSeed, Fuzz::kSokobanFields, "Board Layout", nullptr, Fuzz::PlaySokoban,
      Fuzz::ReadSokobanTexts},
+    // Forty frames more of presses on the blocks and drags over the map, along the route and off it.
+    {"catch prey", Fuzz::CatchPreySeed, Fuzz::kCatchPreyFields, nullptr, nullptr, Fuzz::PlayPreyOrPath},
+    {"find path", Fuzz::FindPathSeed, Fuzz::kFindPathFields, nullptr, nullptr, Fuzz::PlayPreyOrPath},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -52,6 +52,10 @@
 // PathpointWalk: 100,000 steps over a loaded graph of 10,000 path points (a ring with a chord from every
 // tenth point), each step taking a neighbour by GetConnection, beside the same walk over nodes that hold
 // plain pointers to their neighbours: what the references and their checks cost a walk.
+// PreyEscape: the catch-prey board's search for the prey's step on a 20 × 20 board walled by a ring of locks
+// with one gap, 1,000 searches a round, beside the same breadth-first search over a plain int grid.
+// PathStampRedraw: a find-path route of 200 segments, 1,000 stamps, redrawn in place 100 times, beside a plain loop writing
+// the same 4,000 vertices, their coordinates and indices: what the drawable's calls cost a redraw.
 // RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
 // driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
 // over bit masks in a plain loop.
@@ -78,7 +82,9 @@
 #include "core/Source/Minigames/Circuit/CCircuitMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/Minigames/MinigamesPart1/CCatchPreyMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/CDigitMask.h"
+#include "core/Source/Minigames/MinigamesPart1/CFindPathMinigame.h"
 #include "core/Source/Minigames/MoveMirrors/CMoveMirrorsMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthMG.h"
 #include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthObject.h"
@@ -98,6 +104,7 @@
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/RTTI/IProperty.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
@@ -2041,6 +2048,219 @@ private:
     bool m_Ready = false;
 };
 
+// ---- PreyEscape and PathStampRedraw --------------------------------------------------------------------
+
+constexpr int kPreySide = 20;
+constexpr int kPreySearches = 1000;
+
+// The staggered rows' neighbours as offsets, even rows and odd rows.
+constexpr int kBareEvenColumn[6] = {-1, 0, 1, 0, -1, -1};
+constexpr int kBareOddColumn[6] = {0, 1, 1, 1, 0, -1};
+constexpr int kBareRow[6] = {-1, -1, 0, 1, 1, 0};
+
+// Breadth-first search from the prey's cell over free cells (0) of a column-major int grid to the first
+// border cell found; the first step of that way, or -1 without one.
+int BarePreyStep(const std::vector<int>& cells, int side, int from, std::vector<int>& queue, std::vector<int>& parent)
+{
+    parent.assign(cells.size(), -2);
+    queue.clear();
+    queue.push_back(from);
+    parent[static_cast<size_t>(from)] = -1;
+    for (size_t head = 0; head < queue.size(); ++head)
+    {
+        const int at = queue[head];
+        const int x = at / side;
+        const int y = at % side;
+        for (int d = 0; d < 6; ++d)
+        {
+            const int nx = x + ((y % 2) == 1 ? kBareOddColumn[d] : kBareEvenColumn[d]);
+            const int ny = y + kBareRow[d];
+            if (nx < 0 || ny < 0 || nx >= side || ny >= side)
+                continue;
+            const int next = nx * side + ny;
+            if (cells[static_cast<size_t>(next)] != 0 || parent[static_cast<size_t>(next)] != -2)
+                continue;
+            parent[static_cast<size_t>(next)] = at;
+            queue.push_back(next);
+            if (nx == 0 || ny == 0 || nx + 1 == side || ny + 1 == side)
+            {
+                int step = next;
+                while (parent[static_cast<size_t>(step)] != from)
+                    step = parent[static_cast<size_t>(step)];
+                return step;
+            }
+        }
+    }
+    return -1;
+}
+
+// The prey's search on a 20 × 20 board walled by a ring of locks with one gap, so that each search crosses
+// most of the board, beside the same search over an int grid.
+class CPreyEscape
+{
+public:
+    CPreyEscape()
+    {
+        m_Game = m_Hierarchy->CreateObject<CCatchPreyMinigame>("CatchPrey", nullptr);
+        m_Game->SetBoardSize(kPreySide, kPreySide);
+        m_Game->SetBlocksLockedAtStart(0);
+        m_Game->GenerateBoard();
+        m_Cells.assign(kPreySide * kPreySide, 0);
+        for (int i = 3; i < kPreySide - 3; ++i)
+            for (const auto& [x, y] : {std::pair{i, 3}, std::pair{i, kPreySide - 4}, std::pair{3, i}, std::pair{kPreySide - 4, i}})
+                if (!(x == 3 && y == kPreySide / 2))
+                {
+                    m_Game->GetBlock(x, y)->SetBlockType(1);
+                    m_Cells[static_cast<size_t>(x * kPreySide + y)] = 1;
+                }
+        m_Prey = m_Game->GetPrey();
+        m_From = kPreySide / 2 * kPreySide + kPreySide / 2;
+        m_Ready = m_Engine.IsStarted() && m_Prey && Engine() && Bare() &&
+                  static_cast<int>(m_EngineStep->GetBoardX() * kPreySide + m_EngineStep->GetBoardY()) == m_BareStep;
+    }
+    ~CPreyEscape()
+    {
+        m_Prey.reset();
+        m_EngineStep.reset();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CPreyEscape(const CPreyEscape&) = delete;
+    CPreyEscape& operator=(const CPreyEscape&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int i = 0; i < kPreySearches; ++i)
+            m_EngineStep = m_Game->GetNextRunningBlock(m_Prey);
+        benchmark::DoNotOptimize(m_EngineStep.get());
+        return m_EngineStep && m_EngineStep != m_Prey;
+    }
+    bool Bare()
+    {
+        for (int i = 0; i < kPreySearches; ++i)
+            m_BareStep = BarePreyStep(m_Cells, kPreySide, m_From, m_Queue, m_Parent);
+        benchmark::DoNotOptimize(m_BareStep);
+        return m_BareStep >= 0;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_prey_escape"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCatchPreyMinigame> m_Game;
+    std::shared_ptr<CCatchPreyBlock> m_Prey;
+    std::shared_ptr<CCatchPreyBlock> m_EngineStep;
+    std::vector<int> m_Cells;
+    std::vector<int> m_Queue;
+    std::vector<int> m_Parent;
+    int m_From = 0;
+    int m_BareStep = -1;
+    bool m_Ready = false;
+};
+
+constexpr int kRedrawSegments = 200;
+constexpr int kRedrawStampsPerSegment = 5;
+constexpr int kRedraws = 100;
+
+// A find-path map's route of 1,000 stamps (200 segments of five) redrawn in place as a drag update redraws it,
+// beside a plain loop writing the same 4,000 vertices, their coordinates and 6,000 indices into vectors.
+class CPathStampRedraw
+{
+public:
+    CPathStampRedraw()
+    {
+        m_Game = m_Hierarchy->CreateObject<CFindPathMinigame>("FindPath", nullptr);
+        auto stamp = m_Hierarchy->CreateObject<CPanel>("PathStamp", m_Game);
+        auto mark = m_Hierarchy->CreateObject<CPanel>("CheckMark", m_Game);
+        for (const auto& panel : {stamp, mark})
+        {
+            panel->SetTexture("stamp.png");
+            panel->SetWidth(4.0f);
+            panel->SetHeight(4.0f);
+        }
+        m_Game->SetStampPanels(stamp, mark);
+        std::shared_ptr<CPathpoint> last;
+        for (int i = 0; i <= kRedrawSegments; ++i)
+        {
+            auto point = m_Hierarchy->CreateObject<CPathpoint>("P" + std::to_string(i), m_Game);
+            point->SetPosition(vec2{20.0f * static_cast<float>(i), 100.0f});
+            if (std::shared_ptr<IProperty> special = point->GetPropertyByName("Special pathpoint"))
+                special->SetValueFromText("1");
+            if (last)
+                last->LinkTo(point);
+            m_Points.push_back(point);
+            last = point;
+        }
+        for (const auto& point : m_Points)
+            point->OnLoad();
+        m_Game->OnLoad();
+        m_Game->CollectPathpoints();
+        m_Game->ShowSolution();
+        m_Vertices.reserve(4 * kRedrawSegments * kRedrawStampsPerSegment);
+        m_Coords.reserve(8 * kRedrawSegments * kRedrawStampsPerSegment);
+        m_Indices.reserve(6 * kRedrawSegments * kRedrawStampsPerSegment);
+        const auto* mesh = m_Game->GetPathDrawable() ? dynamic_cast<CGfxMesh2DBase*>(m_Game->GetPathDrawable().get()) : nullptr;
+        m_Ready = m_Engine.IsStarted() && mesh != nullptr && Bare() &&
+                  mesh->GetMesh().positions.size() == m_Vertices.size();
+    }
+    ~CPathStampRedraw()
+    {
+        m_Points.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CPathStampRedraw(const CPathStampRedraw&) = delete;
+    CPathStampRedraw& operator=(const CPathStampRedraw&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int i = 0; i < kRedraws; ++i)
+            m_Game->RedrawPath(false);
+        return true;
+    }
+    bool Bare()
+    {
+        for (int round = 0; round < kRedraws; ++round)
+        {
+            m_Vertices.clear();
+            m_Coords.clear();
+            m_Indices.clear();
+            for (int s = 0; s < kRedrawSegments; ++s)
+            {
+                const vec2 a = m_Points[static_cast<size_t>(s)]->GetPosition();
+                const vec2 b = m_Points[static_cast<size_t>(s + 1)]->GetPosition();
+                const vec2 step = (b - a) * (1.0f / kRedrawStampsPerSegment);
+                for (int i = 0; i < kRedrawStampsPerSegment; ++i)
+                {
+                    const vec2 u = a + step * static_cast<float>(i) - vec2{2.0f, 2.0f};
+                    const auto first = static_cast<uint16_t>(m_Vertices.size());
+                    m_Vertices.push_back(u);
+                    m_Vertices.push_back(vec2{u.x + 4.0f, u.y});
+                    m_Vertices.push_back(vec2{u.x, u.y + 4.0f});
+                    m_Vertices.push_back(vec2{u.x + 4.0f, u.y + 4.0f});
+                    for (const float c : {0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f})
+                        m_Coords.push_back(c);
+                    for (const int k : {0, 1, 3, 0, 3, 2})
+                        m_Indices.push_back(static_cast<uint16_t>(first + k));
+                }
+            }
+            benchmark::DoNotOptimize(m_Vertices.data());
+        }
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_path_stamp_redraw"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CFindPathMinigame> m_Game;
+    std::vector<std::shared_ptr<CPathpoint>> m_Points;
+    std::vector<vec2> m_Vertices;
+    std::vector<float> m_Coords;
+    std::vector<uint16_t> m_Indices;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -2059,6 +2279,8 @@ private:
 [[maybe_unused]] const int kCircuitPowerPass = RegisterPairedCase<CCircuitPowerPass>("CircuitPowerPass");
 [[maybe_unused]] const int kLampsApplyLantern = RegisterPairedCase<CLampsApplyLantern>("LampsApplyLantern");
 [[maybe_unused]] const int kPathpointWalk = RegisterPairedCase<CPathpointWalk>("PathpointWalk");
+[[maybe_unused]] const int kPreyEscape = RegisterPairedCase<CPreyEscape>("PreyEscape");
+[[maybe_unused]] const int kPathStampRedraw = RegisterPairedCase<CPathStampRedraw>("PathStampRedraw");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
