@@ -127,7 +127,8 @@ std::string SolveSquare()
 std::string Slide(float x, float y, float by, int after)
 {
     std::ostringstream lines;
-    lines << "@+" << after << " mouse_move " << x << " " << y << "\n@+5 mouse_down " << x << " " << y << " left\n";
+    lines << "@+" << after << " mouse_move " << x << " " << y << "\n@+5 mouse_down " << x << " " << y
+          << " left\n";
     for (int k = 1; k <= 6; ++k)
         lines << "@+2 mouse_move " << x << " " << y + static_cast<float>(k) << "\n";
     for (int k = 1; k <= 3; ++k)
@@ -164,12 +165,13 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    // Under the shut dome the eye, a lamp of the dark map, the mirror board's plate and the lens stand's: none
-    // does anything. Then the rack.
+    // Under the shut dome the eye, a lamp of the dark map, the mirror board's plate and the lens stand's:
+    // none does anything. Then the rack.
     walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kLamps[1][0], kLamps[1][1], 40) +
             ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 40) + ClickAfter(kLensPlate[0], kLensPlate[1], 40) +
             "@+40\n" + ReadRoom() + ConsoleAfter({kLastLogNote, "getp unlocked"}) + OpenDome() + ReadRoom();
-    // The eye on the pictures as they are; the upper lock clicked twice within its roll turns its picture once.
+    // The eye on the pictures as they are; the upper lock clicked twice within its roll turns its picture
+    // once.
     walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kUpperLock[0], kUpperLock[1], 40) +
             ClickAfter(kUpperLock[0], kUpperLock[1], 20) + "@+70\n" + ReadRoom();
     walk += ClickAfter(kUpperLock[0], kUpperLock[1], 10) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
@@ -222,15 +224,15 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
                              "StarPictures OnFinished", "StarMap OnReset", "StarMap OnFinished",
                              "Starting 'CMoveMirrorsMinigame' minigame", "MirrorBoard OnFinished",
                              "Starting 'CMagicSquareMinigame' minigame", "LensSquare OnFinished",
-                             "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished", "StarStrips OnFinished",
-                             "BallRack OnFinished"})
+                             "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished",
+                             "StarStrips OnFinished", "BallRack OnFinished"})
         EXPECT_EQ(CountOf(out, once), 1u) << once;
     EXPECT_EQ(CountOf(out, "Block is in final position!"), 4u);
 
-    // Per reading: the two pictures (0 the Plough, 1 the Swan, 2 the Lyre, 3 the Crown); shown or not, the cap,
-    // the starlight, the chart, the pipe's light, the telescope's lens, the shutter, the quarters, the square's
-    // lid and the open box; running and done, the rack, the star pictures, the mirrors, the square, the lens,
-    // the strips and the star map.
+    // Per reading: the two pictures (0 the Plough, 1 the Swan, 2 the Lyre, 3 the Crown); shown or not, the
+    // cap, the starlight, the chart, the pipe's light, the telescope's lens, the shutter, the quarters, the
+    // square's lid and the open box; running and done, the rack, the star pictures, the mirrors, the square,
+    // the lens, the strips and the star map.
     const std::vector<std::string> pictures = GetpValues(out, "Start texture number");
     const std::vector<std::string> visible = GetpValues(out, "Visible");
     const std::vector<std::string> active = GetpValues(out, "Logic.Active");
@@ -287,9 +289,10 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    walk += OpenDome() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) + ClickAfter(kUpperLock[0], kUpperLock[1], 70) +
-            ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
-            ClickAfter(kEye[0], kEye[1], 70) + ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 90);
+    walk += OpenDome() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
+            ClickAfter(kUpperLock[0], kUpperLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
+            ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) +
+            ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 90);
     const std::vector<std::string> readSockets = {Cd("3:14"), "getp \"Mirror in box\"",
                                                   Cd("3:11"), "getp \"Mirror in box\"",
                                                   Cd("3:12"), "getp \"Mirror in box\""};
@@ -336,9 +339,9 @@ TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    const std::vector<std::string> readRack = {Cd("5:11"), "getp \"Current Row\"", Cd("5:21"),
-                                               "getp \"Current Shift\"", Cd("5:0"), "getp Logic Finished",
-                                               Cd("5:1"), "getp \"|General|Graphics\" Visible"};
+    const std::vector<std::string> readRack = {
+        Cd("5:11"), "getp \"Current Row\"", Cd("5:21"), "getp \"Current Shift\"",
+        Cd("5:0"),  "getp Logic Finished",  Cd("5:1"),  "getp \"|General|Graphics\" Visible"};
     walk += "@+60\n" + ConsoleAfter(readRack) + ClickAfter(kRackRight0[0], kRackRight0[1], 10) + "@+90\n" +
             ConsoleAfter(readRack) + "@+130\n" + ConsoleAfter(readRack);
     const SDriverRun run =
@@ -367,18 +370,55 @@ TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// A stuck player skips all seven with the HUD's skip and its question's OK once the bar has filled: the rack's
-// ball lies in the bottom row and the shutter goes; the pictures show the Plough and the Swan and the cap comes
-// off; the mirror stands in its socket and the pipe is lit; the square's tiles make fifteen every way and the
-// box opens; the strips stand in line; the map shows its one way lit, and the chart.
+// A player who leaves half way and comes back up the ladder finds the room as left: the shutter gone, the
+// rack done, the square with its one swap made and still to be played, which the second swap then finishes.
+TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
+{
+    std::string walk = PlaythroughTo("Observatory");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
+    walk += OpenDome() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
+            ClickAfter(kUpperLock[0], kUpperLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
+            ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) + "@+60\n" +
+            SolveMirrors() + Drag(Cell(0), Cell(8), 30) + "@+60\n";
+    // Down the hatch and up the clock room's ladder again.
+    walk += ClickAfter(512.0f, 668.0f, 10) + "@+100\n" + ClickAfter(950.0f, 350.0f, 10) + "@+100\n";
+    const std::vector<std::string> readBack = {Cd("5:1"),           "getp \"|General|Graphics\" Visible",
+                                               Cd("5:0"),           "getp Logic Finished",
+                                               Cd("6:0"),           "getp \"Current state \"",
+                                               "getp Logic Active", "getp Logic Finished"};
+    walk += ConsoleAfter(readBack) + Drag(Cell(1), Cell(7), 20) + "@+60\n" + ConsoleAfter(readBack);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("observatory-back.input", walk),
+                                         std::string(), "observatory-back");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(CountOf(out, "Entering map demo.Standard.Observatory"), 2u) << out;
+    EXPECT_EQ(CountOf(out, "BallRack OnFinished"), 1u) << "the rack stayed done";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.ClockRoom",
+                                        "Entering map demo.Standard.Observatory",
+                                        "Entering map demo.Standard.ClockRoom",
+                                        "Entering map demo.Standard.Observatory", "LensSquare OnFinished"}),
+              "");
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Current state "),
+              (std::vector<std::string>{"2|3|6|9|5|1|4|7|8", "2|7|6|9|5|1|4|3|8"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Active"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "0", "1", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A stuck player skips all seven with the HUD's skip and its question's OK once the bar has filled: the
+// rack's ball lies in the bottom row and the shutter goes; the pictures show the Plough and the Swan and the
+// cap comes off; the mirror stands in its socket and the pipe is lit; the square's tiles make fifteen every
+// way and the box opens; the strips stand in line; the map shows its one way lit, and the chart.
 TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheChart)
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
     const std::string skip = ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
-    walk += skip + "@+200\n" + skip + ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" + skip +
-            ClickAfter(kLensPlate[0], kLensPlate[1], 60) + skip + "@+30\n" + skip + "@+30\n" + skip + "@+90\n" +
-            ReadRoom() +
+    walk += skip + "@+200\n" + skip + ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" +
+            skip + ClickAfter(kLensPlate[0], kLensPlate[1], 60) + skip + "@+30\n" + skip + "@+30\n" + skip +
+            "@+90\n" + ReadRoom() +
             ConsoleAfter({Cd("2:10"), "getp \"Slot has been visited\"", Cd("2:14"),
                           "getp \"Slot has been visited\"", Cd("3:12"), "getp \"Mirror in box\"", Cd("6:0"),
                           "getp \"Current state \"", Cd("7:1"), "getp \"Start offset\"", Cd("7:2"),
@@ -391,13 +431,14 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
     const std::string& out = run.m_Output;
     const size_t entered = out.find("Entering map demo.Standard.Observatory");
     ASSERT_NE(entered, std::string::npos) << out;
-    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
-                                  {"Skipping MG BallRack", "BallRack OnFinished", "Skipping MG StarPictures",
-                                   "StarPictures OnFinished", "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
-                                   "Skipping MG LensSquare", "LensSquare OnFinished", "Skipping MG LensJigsaw",
-                                   "LensJigsaw OnFinished", "Skipping MG StarStrips", "StarStrips OnFinished",
-                                   "Skipping MG StarMap", "StarMap OnFinished"}),
-              "")
+    EXPECT_EQ(
+        FirstMissingInOrder(out.substr(entered),
+                            {"Skipping MG BallRack", "BallRack OnFinished", "Skipping MG StarPictures",
+                             "StarPictures OnFinished", "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
+                             "Skipping MG LensSquare", "LensSquare OnFinished", "Skipping MG LensJigsaw",
+                             "LensJigsaw OnFinished", "Skipping MG StarStrips", "StarStrips OnFinished",
+                             "Skipping MG StarMap", "StarMap OnFinished"}),
+        "")
         << out;
     EXPECT_EQ(GetpValues(out, "Start texture number"), (std::vector<std::string>{"0", "1"}));
     // The cap off; the starlight, the chart, the pipe's light and the lens shown; the shutter gone; the
