@@ -1,8 +1,8 @@
 """The observatory's pictures (the room above the clock room's hatch): the dome with its slit of night sky, the
-telescope and its cap, the two star pictures' frame, their four constellations, lock and check buttons, the
-star map of five lamps with its token and path strokes, grandfather's chart of the point that the lit map
+shutter that closes it and the ball rack that is its catch, the telescope and its cap, the two star pictures' frame, their four constellations, lock and check buttons, the
+star map of five lamps (its chart in three strips) with its token and path strokes, grandfather's chart of the point that the lit map
 shows, the mirror board that brings the telescope the dome's light (frame, sockets, catcher, pipe, mirror,
-beam), and the lens stand with grandfather's lens in four quarters.
+beam), and the lens stand with grandfather's lens in four quarters in the box a magic square locks.
 """
 import math
 import os
@@ -43,11 +43,33 @@ def night_sky(draw, box, seed=5):
         draw.point((x, y), fill=STAR)
 
 
-def observatory_background():
+# The slit of the dome, which its shutter closes until the ball rack's catch lets it go.
+SLIT = (430, 0, 594, 560)
+
+
+def shutter(draw):
+    """The dome's shutter over the slit: two leaves of tarred planks with iron bands and rivets, meeting at the
+    middle rib."""
+    left, top, right, bottom = SLIT
+    for leaf in ((left, 512), (512, right)):
+        gradient(draw, (leaf[0], top, leaf[1], bottom), (62, 44, 30), (92, 64, 40))
+        for x in range(leaf[0] + 20, leaf[1], 20):
+            draw.line([(x, top), (x, bottom)], fill=(40, 28, 20), width=2)
+    for y in range(60, bottom, 90):
+        draw.rectangle((left, y, right, y + 10), fill=IRON, outline=OUTLINE)
+        for x in range(left + 10, right, 28):
+            draw.ellipse((x - 2, y + 3, x + 2, y + 7), fill=lighter(IRON, 1.6))
+    draw.line([(left + 1, top), (left + 1, bottom)], fill=OUTLINE, width=3)
+    draw.line([(right - 2, top), (right - 2, bottom)], fill=OUTLINE, width=3)
+
+
+def observatory_background(shut=False):
     picture, draw = canvas(1024, 768, (0, 0, 0, 255))
     # The dome: dark ribs of timber curving over a plastered vault, with the open slit of sky up its middle.
     gradient(draw, (0, 0, 1024, 560), (58, 48, 66), (96, 84, 96))
-    night_sky(draw, (430, 0, 594, 560), seed=9)
+    night_sky(draw, SLIT, seed=9)
+    if shut:
+        shutter(draw)
     for x in range(0, 1025, 128):
         bend = (x - 512) * 0.12
         draw.line([(x, 560), (x + bend, 280), (512 + (x - 512) * 0.4, 0)], fill=darker(WOOD, 0.7), width=12)
@@ -62,6 +84,94 @@ def observatory_background():
     draw.text((195, 490), "First the Plough,", font=face, fill=(60, 40, 20), anchor="mm")
     draw.text((195, 518), "then the Swan.", font=face, fill=(60, 40, 20), anchor="mm")
     title(draw, "The Observatory")
+    return picture
+
+
+def dome_shutter():
+    """The shutter as the wipe mask draws it (164 x 560): the slit of the shut dome, ribs and title over it as
+    the room's picture has them, so that each cell wiped away shows the same place under the night sky."""
+    return observatory_background(shut=True).crop(SLIT)
+
+
+# The ball rack on its bracket across the slit: the shutter's catch. Three grooved rows of 32 pixel cells, a
+# steel ball, an iron peg and the brass arrow buttons either side of each row.
+RACK_CELL = 32
+
+
+def rack_frame():
+    """The rack's bracket (164 x 120): a brass plate with three dark grooves for the rows and the bolts that hold
+    it across the slit."""
+    picture, draw = canvas(164, 120)
+    shaded_box(draw, (0, 0, 164, 120), BRASS, radius=8, bevel=4)
+    draw.rectangle((34, 10, 130, 108), fill=darker(WOOD, 0.45), outline=OUTLINE, width=2)
+    for x in (12, 152):
+        for y in (12, 108):
+            shaded_disc(draw, (x, y), 4, IRON, width=1)
+    return picture
+
+
+def rack_row():
+    """A row's groove (96 x 32): a rail it slides on, so that the row's shift shows."""
+    picture, draw = canvas(96, 32)
+    draw.rectangle((1, 26, 94, 30), fill=BRASS_DARK, outline=OUTLINE)
+    for x in range(8, 96, 32):
+        draw.line([(x + 8, 27), (x + 8, 29)], fill=lighter(BRASS, 1.2))
+    return picture
+
+
+def rack_ball():
+    picture, draw = canvas(32, 32)
+    shaded_disc(draw, (16, 16), 13, (176, 184, 196))
+    draw.ellipse((9, 8, 15, 14), fill=(250, 252, 255))
+    return picture
+
+
+def rack_peg(edge):
+    """An iron peg filling its cell (32 x 32); the edge one has its bolt on the rack's side."""
+    picture, draw = canvas(32, 32)
+    shaded_box(draw, (2, 2, 30, 30), IRON, radius=4, bevel=3)
+    shaded_disc(draw, (9 if edge else 16, 16), 4, lighter(IRON, 1.5), width=1)
+    return picture
+
+
+def rack_arrow(left, pressed):
+    """A row's brass button (32 x 32) with its arrow, pressed in a little when held."""
+    picture, draw = canvas(32, 32)
+    shaded_box(draw, (1, 1, 31, 31), BRASS_DARK if pressed else BRASS, radius=7, bevel=2)
+    y = 17 if pressed else 16
+    tip, back = (8, 23) if left else (24, 9)
+    draw.polygon([(tip, y), (back, y - 8), (back, y + 8)], fill=(90, 30, 24), outline=OUTLINE)
+    return picture
+
+
+# Grandfather's box on the lens stand, whose lid a brass magic square locks: nine numbered tiles in a 3 x 3
+# recess; open, it shows the lens's four quarters on velvet.
+SQUARE_CELL = 36
+
+
+def square_box(open_box):
+    """The box (124 x 124): its lid with the square's recess, or opened on the velvet inside."""
+    picture, draw = canvas(124, 124)
+    shaded_box(draw, (0, 0, 124, 124), darker(WOOD, 0.9), radius=6, bevel=4)
+    if open_box:
+        draw.rectangle((6, 6, 117, 117), fill=(70, 22, 34), outline=OUTLINE, width=2)
+        for y in range(14, 116, 12):
+            draw.line([(10, y), (114, y)], fill=(86, 30, 44), width=1)
+        return picture
+    draw.rectangle((6, 6, 117, 117), fill=BRASS_DARK, outline=OUTLINE, width=2)
+    for k in range(1, 3):
+        draw.line([(8 + SQUARE_CELL * k, 8), (8 + SQUARE_CELL * k, 116)], fill=OUTLINE, width=1)
+        draw.line([(8, 8 + SQUARE_CELL * k), (116, 8 + SQUARE_CELL * k)], fill=OUTLINE, width=1)
+    return picture
+
+
+def square_tile(number):
+    """A tile (34 x 34): a brass square with its numeral engraved."""
+    picture, draw = canvas(34, 34)
+    shaded_box(draw, (0, 0, 34, 34), BRASS, radius=4, bevel=3)
+    face = font(22, bold=True)
+    draw.text((18, 18), str(number), font=face, fill=lighter(BRASS, 1.3), anchor="mm")
+    draw.text((17, 17), str(number), font=face, fill=(70, 40, 14), anchor="mm")
     return picture
 
 
@@ -151,19 +261,37 @@ def check_button(pressed):
 
 
 def star_map():
-    """The star map (320 x 320): a chart of the night sky in a wooden frame, with the lines of right ascension
-    where its five lamps stand."""
+    """The star map's wooden frame (320 x 320); its chart, inside, is the three strips'."""
     picture, draw = canvas(320, 320)
     shaded_box(draw, (0, 0, 320, 320), WOOD, radius=8, bevel=5)
-    draw.rectangle((14, 14, 306, 306), fill=NIGHT)
-    night_sky(draw, (14, 14, 306, 306), seed=31)
+    draw.rectangle((14, 14, 306, 306), fill=NIGHT, outline=OUTLINE, width=2)
+    return picture
+
+
+# The chart inside the frame (288 x 288, from 16 pixels in) is cut into three strips of 96 that slide up and
+# down, linked; in line, its circles and lines join and the date of grandfather's last log reads along its foot.
+CHART = 288
+STRIP = 96
+
+
+def star_chart():
+    picture, draw = canvas(CHART, CHART)
+    draw.rectangle((0, 0, CHART - 1, CHART - 1), fill=NIGHT)
+    night_sky(draw, (0, 0, CHART, CHART), seed=31)
+    centre = CHART // 2
     for r in (60, 110):
-        draw.ellipse((160 - r, 160 - r, 160 + r, 160 + r), outline=(70, 90, 150), width=1)
+        draw.ellipse((centre - r, centre - r, centre + r, centre + r), outline=(90, 110, 180), width=2)
     for k in range(6):
         angle = k * math.pi / 6
-        draw.line([(160 - 140 * math.cos(angle), 160 - 140 * math.sin(angle)),
-                   (160 + 140 * math.cos(angle), 160 + 140 * math.sin(angle))], fill=(50, 66, 120), width=1)
+        draw.line([(centre - 140 * math.cos(angle), centre - 140 * math.sin(angle)),
+                   (centre + 140 * math.cos(angle), centre + 140 * math.sin(angle))], fill=(60, 80, 140), width=1)
+    draw.rectangle((6, 266, CHART - 7, 286), fill=(226, 208, 160), outline=OUTLINE)
+    draw.text((centre, 276), "Last log: 14 October", font=font(15, bold=True), fill=(80, 30, 20), anchor="mm")
     return picture
+
+
+def star_strip(index):
+    return star_chart().crop((STRIP * index, 0, STRIP * index + STRIP, CHART))
 
 
 def lamp(state):
@@ -367,6 +495,21 @@ OBSERVATORY_PICTURES = {
     "star_check_up.png": lambda: check_button(False),
     "star_check_down.png": lambda: check_button(True),
     "starmap.png": star_map,
+    "starmap_strip_0.png": lambda: star_strip(0),
+    "starmap_strip_1.png": lambda: star_strip(1),
+    "starmap_strip_2.png": lambda: star_strip(2),
+    "dome_shutter.png": dome_shutter,
+    "rack_frame.png": rack_frame,
+    "rack_row.png": rack_row,
+    "rack_ball.png": rack_ball,
+    "rack_peg.png": lambda: rack_peg(False),
+    "rack_peg_edge.png": lambda: rack_peg(True),
+    "rack_left.png": lambda: rack_arrow(True, False),
+    "rack_left_down.png": lambda: rack_arrow(True, True),
+    "rack_right.png": lambda: rack_arrow(False, False),
+    "rack_right_down.png": lambda: rack_arrow(False, True),
+    "square_box.png": lambda: square_box(False),
+    "square_box_open.png": lambda: square_box(True),
     "starmap_lamp_dark.png": lambda: lamp("dark"),
     "starmap_lamp_glow.png": lambda: lamp("glow"),
     "starmap_lamp_lit.png": lambda: lamp("lit"),
@@ -390,6 +533,7 @@ OBSERVATORY_PICTURES = {
     "lens_piece_bl.png": lambda: lens_quarter(0, 1),
     "lens_piece_br.png": lambda: lens_quarter(1, 1),
 }
+OBSERVATORY_PICTURES.update({"square_tile_%d.png" % n: (lambda n=n: square_tile(n)) for n in range(1, 10)})
 
 
 def write_observatory_art(folder):

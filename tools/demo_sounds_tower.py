@@ -1,5 +1,5 @@
 """The sounds of the lighthouse tower's acts: the clock room's gear, pendulum, chime, dial and strike, the
-observatory's star pictures, cap and lamps, the lamp room's pane. make-demo-sounds.py adds them to its effects
+observatory's ball rack, dome shutter, star pictures, cap, map strips and lamps, the lamp room's pane. make-demo-sounds.py adds them to its effects
 and scripts and writes them with the rest."""
 
 
@@ -27,6 +27,14 @@ def extend(effects, scripts, sequence, tone, knock):
         "fx_telescope_cap.wav": lambda: sequence([knock(260.0, 0.08, 79), tone([(520.0, 0.4)], 0.25, 12.0)], 0.05),
         # A lamp of the star map lighting: a bright glassy note.
         "fx_lamp_on.wav": lambda: tone([(2637.0, 0.35), (3951.0, 0.12)], 0.4, 9.0),
+        # The ball rack's row shifting and its ball rolling down to the bottom: a run of small ticks, then a knock.
+        "fx_ball_roll.wav": lambda: sequence([knock(1700.0, 0.02, seed) for seed in range(81, 87)] +
+                                             [knock(420.0, 0.09, 87)], 0.06),
+        # The dome's shutter let go: a long low rumble of its leaves rolling aside.
+        "fx_dome_open.wav": lambda: tone([(82.0, 0.6), (123.0, 0.3), (164.0, 0.1)], 1.6, 1.4, noise_level=0.25,
+                                         seed=88),
+        # A strip of the star map sliding in its slot: a soft wooden scrape.
+        "fx_strip_slide.wav": lambda: tone([(330.0, 0.2)], 0.25, 10.0, noise_level=0.5, seed=89),
         # Two slices of the stained pane changing places: a clink of glass.
         "fx_glass_swap.wav": lambda: sequence([tone([(3520.0, 0.3), (4186.0, 0.1)], 0.2, 20.0),
                                                tone([(2960.0, 0.3)], 0.25, 18.0)], 0.06),
@@ -36,4 +44,5 @@ def extend(effects, scripts, sequence, tone, knock):
         "chime_hang.snd": "fx_chime_hang.wav", "chime.snd": "fx_chime.wav", "dial_click.snd": "fx_dial_click.wav",
         "clock_strike.snd": "fx_clock_strike.wav", "star_roll.snd": "fx_star_roll.wav",
         "telescope_cap.snd": "fx_telescope_cap.wav", "lamp_on.snd": "fx_lamp_on.wav", "glass_swap.snd": "fx_glass_swap.wav",
+        "ball_roll.snd": "fx_ball_roll.wav", "dome_open.snd": "fx_dome_open.wav", "strip_slide.snd": "fx_strip_slide.wav",
     })

@@ -17,8 +17,8 @@
   achievement.snd, solved.snd (a minigame or a search done) and ending.snd; the keeper's cottage's knight.snd,
   tile.snd, paper.snd and block.snd (tools/demo_sounds_cottage.py); the courtyard's and the boathouse's
   token_slide.snd, token_set.snd, ring_turn.snd, shot.snd and tin.snd (tools/demo_sounds_courtyard.py); the
-  lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the stars', the lamps' and the
-  pane's; tools/demo_sounds_tower.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
+  lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the ball rack's, the dome's,
+  the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
   voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
   only.
 

@@ -1,12 +1,17 @@
-// The observatory end to end: the player climbs the clock room's ladder as the playthrough does. The eye
-// pressed on the wrong stars leaves the telescope's cap on; a lock button takes no second click while its
-// picture rolls; the two star pictures turned to the Plough and the Swan and the eye pressed take the cap
-// off, but the telescope stays dark until the mirror board below sends it the dome's light, which the board
-// takes no click for while the cap is on. The mirror dragged into its socket lights the eyepiece's pipe, and
-// the light falls through the telescope on the lens stand, dark until then; the lens's four quarters laid in
-// its ring go into the telescope and start the star map, whose lamps took no click before. There a way into
-// the corner's dead end puts the map out again, and the lamps lit each once in their one order show
-// grandfather's chart of the point.
+// The observatory end to end: the player climbs the clock room's ladder as the playthrough does. The dome is
+// shut, and nothing of the room answers but grandfather's ball rack, its shutter's catch: one click of an
+// arrow drops its ball to the bottom row, the catch lets go and the shutter is wiped away on the night sky.
+// Then the eye pressed on the wrong stars leaves the telescope's cap on; a lock button takes no second click
+// while its picture rolls; the two star pictures turned to the Plough and the Swan and the eye pressed take
+// the cap off, but the telescope stays dark until the mirror board below sends it the dome's light, which the
+// board takes no click for while the cap is on. The mirror dragged into its socket lights the eyepiece's
+// pipe, and the light falls on the lens stand, dark until then, where a brass magic square locks the box of
+// the lens; its tiles swapped until every line makes fifteen open the box on the lens's four quarters, which
+// laid in the stand's ring go into the telescope. Starlight falls on the star map, whose chart is cut into
+// three linked strips out of line; slid into line they show the date of grandfather's last log, which the
+// diary keeps, and start the map, whose lamps took no click before. There a way into the corner's dead end
+// puts the map out again, and the lamps lit each once in their one order show grandfather's chart of the
+// point.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,37 +30,38 @@ std::string Cd(const char* id)
     return std::string("cd \"3735928559:212:0:0:0:0:0:0:0:") + id + "\"";
 }
 
-// Reads, in this order: the two pictures' numbers, the cap, the starlight, the chart, the pipe's light and
-// the telescope's lens shown, whether the star pictures, the star map, the mirror board and the lens run and
-// are finished.
+// Reads, in this order: the two pictures' numbers; whether the cap, the starlight, the chart, the pipe's
+// light, the telescope's lens, the dome's shutter, the lens's quarters, the square's lid and the open box
+// are shown; whether the ball rack, the star pictures, the mirror board, the square, the lens, the strips and
+// the star map run and are finished.
+constexpr const char* kShown[] = {"0:31", "0:32", "0:40", "3:8", "4:9", "5:1", "4:30", "6:1", "6:2"};
+constexpr const char* kGames[] = {"5:0", "1:0", "3:0", "6:0", "4:0", "7:0", "2:0"};
+constexpr size_t kShownCount = std::size(kShown);
+constexpr size_t kGameCount = std::size(kGames);
+
 std::string ReadRoom()
 {
-    return ConsoleAfter({Cd("1:10"),
-                         "getp \"Start texture number\"",
-                         Cd("1:11"),
-                         "getp \"Start texture number\"",
-                         Cd("0:31"),
-                         "getp \"|General|Graphics\" Visible",
-                         Cd("0:32"),
-                         "getp \"|General|Graphics\" Visible",
-                         Cd("0:40"),
-                         "getp \"|General|Graphics\" Visible",
-                         Cd("3:8"),
-                         "getp \"|General|Graphics\" Visible",
-                         Cd("4:9"),
-                         "getp \"|General|Graphics\" Visible",
-                         Cd("1:0"),
-                         "getp Logic Active",
-                         "getp Logic Finished",
-                         Cd("2:0"),
-                         "getp Logic Active",
-                         "getp Logic Finished",
-                         Cd("3:0"),
-                         "getp Logic Active",
-                         "getp Logic Finished",
-                         Cd("4:0"),
-                         "getp Logic Active",
-                         "getp Logic Finished"});
+    std::vector<std::string> commands = {Cd("1:10"), "getp \"Start texture number\"", Cd("1:11"),
+                                         "getp \"Start texture number\""};
+    for (const char* id : kShown)
+    {
+        commands.push_back(Cd(id));
+        commands.push_back("getp \"|General|Graphics\" Visible");
+    }
+    for (const char* id : kGames)
+    {
+        commands.push_back(Cd(id));
+        commands.push_back("getp Logic Active");
+        commands.push_back("getp Logic Finished");
+    }
+    return ConsoleAfter(commands);
+}
+
+// The rack's top row's right arrow, which drops the ball; then the shutter's wipe to its end.
+constexpr float kRackRight0[2] = {576, 116};
+std::string OpenDome()
+{
+    return ClickAfter(kRackRight0[0], kRackRight0[1], 10) + "@+200\n";
 }
 
 // Where the star map's lamps stand (observatory.xml), the first lit from the start.
@@ -104,6 +110,42 @@ std::string SolveLens()
     return lines + "@+60\n";
 }
 
+// The square's cells' middles (row by row from the top left); the deal in the file is 8 3 6 / 9 5 1 / 4 7 2,
+// two swaps from 2 7 6 / 9 5 1 / 4 3 8.
+std::pair<float, float> Cell(int index)
+{
+    return {840.0f + 36.0f * static_cast<float>(index % 3), 500.0f + 36.0f * static_cast<float>(index / 3)};
+}
+
+std::string SolveSquare()
+{
+    return Drag(Cell(0), Cell(8), 30) + Drag(Cell(1), Cell(7), 20) + "@+60\n";
+}
+
+// A strip slid down by `by` from a point on it: pressed, moved a pixel at a time until the drag takes hold,
+// then on in three steps, as the playthrough does.
+std::string Slide(float x, float y, float by, int after)
+{
+    std::ostringstream lines;
+    lines << "@+" << after << " mouse_move " << x << " " << y << "\n@+5 mouse_down " << x << " " << y
+          << " left\n";
+    for (int k = 1; k <= 6; ++k)
+        lines << "@+2 mouse_move " << x << " " << y + static_cast<float>(k) << "\n";
+    for (int k = 1; k <= 3; ++k)
+        lines << "@+3 mouse_move " << x << " " << y + 6.0f + by * static_cast<float>(k) / 3.0f << "\n";
+    lines << "@+5 mouse_up " << x << " " << y + 6.0f + by << " left\n";
+    return lines.str();
+}
+
+// The strips stand 60, 100 and 40 pixels out; the left one drags the middle one along, the middle one the
+// right one the other way.
+std::string SolveStrips()
+{
+    return Slide(700, 270, 60, 30) + Slide(790, 230, 40, 20) + Slide(940, 240, 80, 20) + "@+60\n";
+}
+
+constexpr const char* kLastLogNote = "cd \"3735928559:89:0:0:0:0:0:0:0:212:1\"";
+
 // Whether a socket's "Mirror in box" reading names the board's mirror (an empty one reads all noughts).
 bool HoldsTheMirror(const std::string& reading)
 {
@@ -119,27 +161,33 @@ std::string SolveMirrors()
 }
 } // namespace
 
-TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
+TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    // The eye on the pictures as they are, a lamp of the dark map and the mirror board under its cap's lock:
-    // none does anything.
+    // Under the shut dome the eye, a lamp of the dark map, the mirror board's plate and the lens stand's:
+    // none does anything. Then the rack.
     walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kLamps[1][0], kLamps[1][1], 40) +
-            ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 40) + "@+40\n" + ReadRoom();
-    // The upper lock clicked twice within its roll turns its picture once.
-    walk += ClickAfter(kUpperLock[0], kUpperLock[1], 10) + ClickAfter(kUpperLock[0], kUpperLock[1], 20) +
-            "@+70\n" + ReadRoom();
+            ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 40) + ClickAfter(kLensPlate[0], kLensPlate[1], 40) +
+            "@+40\n" + ReadRoom() + ConsoleAfter({kLastLogNote, "getp unlocked"}) + OpenDome() + ReadRoom();
+    // The eye on the pictures as they are; the upper lock clicked twice within its roll turns its picture
+    // once.
+    walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kUpperLock[0], kUpperLock[1], 40) +
+            ClickAfter(kUpperLock[0], kUpperLock[1], 20) + "@+70\n" + ReadRoom();
     walk += ClickAfter(kUpperLock[0], kUpperLock[1], 10) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
             ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) + "@+60\n" +
             ReadRoom();
-    // A lamp of the map, still dark, and then the mirror set.
+    // A lamp of the map, still dark, the stand's plate in the dark, and then the mirror set.
     walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + ClickAfter(kLensPlate[0], kLensPlate[1], 40) +
             SolveMirrors() + ReadRoom();
+    // The stand's plate while the square locks the box; then the square.
+    walk += ClickAfter(kLensPlate[0], kLensPlate[1], 10) + "@+40\n" + SolveSquare() + ReadRoom();
     // A quarter let go 20 points right of its place stays loose and is carried back; then the lens.
     const std::pair<float, float> nearly{kQuarterPlace[0].first + 20.0f, kQuarterPlace[0].second};
     walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + ClickAfter(kLensPlate[0], kLensPlate[1], 10) +
             Drag(kQuarterLies[0], nearly, 30) + Drag(nearly, kQuarterLies[0], 30) + SolveLens() + ReadRoom();
+    // A lamp while the strips are out of line, and the strips.
+    walk += ClickAfter(kLamps[1][0], kLamps[1][1], 10) + "@+40\n" + SolveStrips() + ReadRoom();
     // Lamps: the start's neighbour, then the middle's far neighbour, then the corner, a dead end; again in
     // order.
     for (int lamp : {1, 3, 4})
@@ -148,7 +196,7 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
     for (int lamp : {1, 2, 3, 4})
         walk += ClickAfter(kLamps[lamp][0], kLamps[lamp][1], 40);
     walk += "@+60\n" + ReadRoom() + ConsoleAfter({Cd("2:14"), "getp \"Slot has been visited\""}) +
-            ClickAfter(512.0f, 668.0f, 10) + "@+100\n";
+            ConsoleAfter({kLastLogNote, "getp unlocked"}) + ClickAfter(512.0f, 668.0f, 10) + "@+100\n";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("observatory-walk.input", walk),
                                          std::string(), "observatory-run");
@@ -159,28 +207,32 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
     EXPECT_EQ(
         FirstMissingInOrder(
             out.substr(entered),
-            {"Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution: the cap stays on",
+            {"Starting 'CBallDropMinigame' minigame", "BallRack OnFinished: the dome opens on the night sky",
+             "Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution: the cap stays on",
              "StarPictures OnFinished: the telescope's cap comes off",
              "Starting 'CMoveMirrorsMinigame' minigame", "OnCorrectLaserEnter",
              "MirrorBoard OnFinished: the dome's light reaches the lens stand",
+             "Starting 'CMagicSquareMinigame' minigame",
+             "LensSquare OnFinished: the box opens on the lens's quarters",
              "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished: the lens goes into the telescope",
+             "Starting 'CMatchScrollablePartsMinigame' minigame",
+             "StarStrips OnFinished: the map's lines join on his last log",
              "Starting 'CVisitOnceMinigame' minigame", "StarMap OnReset: the lamps go dark",
              "StarMap OnFinished: the chart of the point", "Entering map demo.Standard.ClockRoom"}),
         "");
-    EXPECT_EQ(CountOf(out, "StarPictures OnWrongSolution"), 1u);
-    EXPECT_EQ(CountOf(out, "StarPictures OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "StarMap OnReset"), 1u);
-    EXPECT_EQ(CountOf(out, "StarMap OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "Starting 'CMoveMirrorsMinigame' minigame"), 1u)
-        << "the capped board stayed asleep";
-    EXPECT_EQ(CountOf(out, "MirrorBoard OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "Starting 'CJigsawMinigame' minigame"), 1u) << "the dark stand stayed asleep";
+    for (const char* once : {"Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution",
+                             "StarPictures OnFinished", "StarMap OnReset", "StarMap OnFinished",
+                             "Starting 'CMoveMirrorsMinigame' minigame", "MirrorBoard OnFinished",
+                             "Starting 'CMagicSquareMinigame' minigame", "LensSquare OnFinished",
+                             "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished",
+                             "StarStrips OnFinished", "BallRack OnFinished"})
+        EXPECT_EQ(CountOf(out, once), 1u) << once;
     EXPECT_EQ(CountOf(out, "Block is in final position!"), 4u);
-    EXPECT_EQ(CountOf(out, "LensJigsaw OnFinished"), 1u);
 
     // Per reading: the two pictures (0 the Plough, 1 the Swan, 2 the Lyre, 3 the Crown); shown or not, the
-    // cap, the light, the chart, the pipe's light and the telescope's lens; running and done, the star
-    // pictures, the star map, the mirrors and the lens.
+    // cap, the starlight, the chart, the pipe's light, the telescope's lens, the shutter, the quarters, the
+    // square's lid and the open box; running and done, the rack, the star pictures, the mirrors, the square,
+    // the lens, the strips and the star map.
     const std::vector<std::string> pictures = GetpValues(out, "Start texture number");
     const std::vector<std::string> visible = GetpValues(out, "Visible");
     const std::vector<std::string> active = GetpValues(out, "Logic.Active");
@@ -193,12 +245,15 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
         const char* running;
         const char* done;
     } kMoments[] = {
-        {"the wrong stars checked", "23", "10000", "1000", "0000"},
-        {"a lock clicked twice in a roll", "33", "10000", "1000", "0000"},
-        {"the Plough and the Swan checked", "01", "00000", "0000", "1000"},
-        {"the mirror set", "01", "00010", "0000", "1010"},
-        {"the lens whole", "01", "01011", "0100", "1011"},
-        {"every lamp lit", "01", "01111", "0000", "1111"},
+        {"the dome shut", "23", "100001010", "1000000", "0000000"},
+        {"the rack's ball dropped", "23", "100000010", "0100000", "1000000"},
+        {"a lock clicked twice in a roll", "33", "100000010", "0100000", "1000000"},
+        {"the Plough and the Swan checked", "01", "000000010", "0000000", "1100000"},
+        {"the mirror set", "01", "000100010", "0001000", "1110000"},
+        {"the square's lines all fifteen", "01", "000100101", "0000000", "1111000"},
+        {"the lens whole", "01", "010110001", "0000010", "1111100"},
+        {"the strips in line", "01", "010110001", "0000001", "1111110"},
+        {"every lamp lit", "01", "011110001", "0000000", "1111111"},
     };
     const auto joined = [](const std::vector<std::string>& values, size_t first, size_t count)
     {
@@ -208,19 +263,21 @@ TEST(DemoObservatory, TheStarsTakeTheTelescopesCapOffAndTheLitMapShowsTheChart)
         return text;
     };
     ASSERT_EQ(pictures.size(), 2 * std::size(kMoments)) << out;
-    ASSERT_EQ(visible.size(), 5 * std::size(kMoments));
-    ASSERT_EQ(active.size(), 4 * std::size(kMoments));
-    ASSERT_EQ(finished.size(), 4 * std::size(kMoments));
+    ASSERT_EQ(visible.size(), kShownCount * std::size(kMoments));
+    ASSERT_EQ(active.size(), kGameCount * std::size(kMoments));
+    ASSERT_EQ(finished.size(), kGameCount * std::size(kMoments));
     for (size_t i = 0; i < std::size(kMoments); ++i)
     {
         const auto& m = kMoments[i];
         EXPECT_EQ(joined(pictures, 2 * i, 2), m.pictures) << m.moment;
-        EXPECT_EQ(joined(visible, 5 * i, 5), m.shown) << m.moment;
-        EXPECT_EQ(joined(active, 4 * i, 4), m.running) << m.moment;
-        EXPECT_EQ(joined(finished, 4 * i, 4), m.done) << m.moment;
+        EXPECT_EQ(joined(visible, kShownCount * i, kShownCount), m.shown) << m.moment;
+        EXPECT_EQ(joined(active, kGameCount * i, kGameCount), m.running) << m.moment;
+        EXPECT_EQ(joined(finished, kGameCount * i, kGameCount), m.done) << m.moment;
     }
     EXPECT_EQ(GetpValues(out, "Slot has been visited"), std::vector<std::string>{"1"})
         << "the corner lamp came last";
+    EXPECT_EQ(GetpValues(out, "unlocked"), (std::vector<std::string>{"0", "1"}))
+        << "the diary keeps the last log's date once the strips are in line";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
@@ -232,9 +289,10 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    walk += ClickAfter(kUpperLock[0], kUpperLock[1], 10) + ClickAfter(kUpperLock[0], kUpperLock[1], 70) +
-            ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
-            ClickAfter(kEye[0], kEye[1], 70) + ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 90);
+    walk += OpenDome() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
+            ClickAfter(kUpperLock[0], kUpperLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
+            ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) +
+            ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 90);
     const std::vector<std::string> readSockets = {Cd("3:14"), "getp \"Mirror in box\"",
                                                   Cd("3:11"), "getp \"Mirror in box\"",
                                                   Cd("3:12"), "getp \"Mirror in box\""};
@@ -274,22 +332,98 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// A stuck player skips all three with the HUD's skip and its question's OK once the bar has filled: the
-// pictures show the Plough and the Swan and the cap comes off; the mirror stands in its socket and the pipe
-// is lit; the map shows its one way lit, and the chart.
-TEST(DemoObservatory, SkippedTheStarsStillOpenTheTelescopeAndTheMapStillShowsTheChart)
+// The rack by the player's click, on the run's seed 1: its ball rests on the middle row's peg until one click
+// of the top row's right arrow shifts the top row over the gap beside the peg; the ball falls to the bottom
+// row, the rack finishes and starts the star pictures, and the shutter is wiped away in two seconds.
+TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
-            ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60);
-    walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
-            ClickAfter(kLensPlate[0], kLensPlate[1], 60);
-    for (int i = 0; i < 2; ++i)
-        walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
-    walk += "@+90\n" + ReadRoom() +
+    const std::vector<std::string> readRack = {
+        Cd("5:11"), "getp \"Current Row\"", Cd("5:21"), "getp \"Current Shift\"",
+        Cd("5:0"),  "getp Logic Finished",  Cd("5:1"),  "getp \"|General|Graphics\" Visible"};
+    walk += "@+60\n" + ConsoleAfter(readRack) + ClickAfter(kRackRight0[0], kRackRight0[1], 10) + "@+90\n" +
+            ConsoleAfter(readRack) + "@+130\n" + ConsoleAfter(readRack);
+    const SDriverRun run =
+        RunDemoDriver("--seed 1 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                          InputScriptArguments("observatory-rack.input", walk),
+                      std::string(), "observatory-rack");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Starting 'CBallDropMinigame' minigame", "BallRack OnFinished",
+                                        "Starting 'CRotatingFieldsMinigame' minigame"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "BallRack OnFinished"), 1u);
+    // Per reading: the ball's row, the top row's shift, the rack done, the shutter shown.
+    const auto values = [&out](const char* property)
+    {
+        std::string text;
+        for (const std::string& value : GetpValues(out, property))
+            text += value + " ";
+        return text;
+    };
+    EXPECT_EQ(values("Current Row"), "0 2 2 ");
+    EXPECT_EQ(values("Current Shift"), "0 1 1 ");
+    EXPECT_EQ(values("Logic.Finished"), "0 1 1 ");
+    EXPECT_EQ(values("Visible"), "1 1 0 ") << "the shutter wiped away after the finish";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A player who leaves half way and comes back up the ladder finds the room as left: the shutter gone, the
+// rack done, the square with its one swap made and still to be played, which the second swap then finishes.
+TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
+{
+    std::string walk = PlaythroughTo("Observatory");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
+    walk += OpenDome() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
+            ClickAfter(kUpperLock[0], kUpperLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
+            ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) + "@+60\n" +
+            SolveMirrors() + Drag(Cell(0), Cell(8), 30) + "@+60\n";
+    // Down the hatch and up the clock room's ladder again.
+    walk += ClickAfter(512.0f, 668.0f, 10) + "@+100\n" + ClickAfter(950.0f, 350.0f, 10) + "@+100\n";
+    const std::vector<std::string> readBack = {Cd("5:1"),           "getp \"|General|Graphics\" Visible",
+                                               Cd("5:0"),           "getp Logic Finished",
+                                               Cd("6:0"),           "getp \"Current state \"",
+                                               "getp Logic Active", "getp Logic Finished"};
+    walk += ConsoleAfter(readBack) + Drag(Cell(1), Cell(7), 20) + "@+60\n" + ConsoleAfter(readBack);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("observatory-back.input", walk),
+                                         std::string(), "observatory-back");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(CountOf(out, "Entering map demo.Standard.Observatory"), 2u) << out;
+    EXPECT_EQ(CountOf(out, "BallRack OnFinished"), 1u) << "the rack stayed done";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.ClockRoom",
+                                        "Entering map demo.Standard.Observatory",
+                                        "Entering map demo.Standard.ClockRoom",
+                                        "Entering map demo.Standard.Observatory", "LensSquare OnFinished"}),
+              "");
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Current state "),
+              (std::vector<std::string>{"2|3|6|9|5|1|4|7|8", "2|7|6|9|5|1|4|3|8"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Active"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "0", "1", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A stuck player skips all seven with the HUD's skip and its question's OK once the bar has filled: the
+// rack's ball lies in the bottom row and the shutter goes; the pictures show the Plough and the Swan and the
+// cap comes off; the mirror stands in its socket and the pipe is lit; the square's tiles make fifteen every
+// way and the box opens; the strips stand in line; the map shows its one way lit, and the chart.
+TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheChart)
+{
+    std::string walk = PlaythroughTo("Observatory");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
+    const std::string skip = ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+    walk += skip + "@+200\n" + skip + ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" +
+            skip + ClickAfter(kLensPlate[0], kLensPlate[1], 60) + skip + "@+30\n" + skip + "@+30\n" + skip +
+            "@+90\n" + ReadRoom() +
             ConsoleAfter({Cd("2:10"), "getp \"Slot has been visited\"", Cd("2:14"),
-                          "getp \"Slot has been visited\"", Cd("3:12"), "getp \"Mirror in box\""});
+                          "getp \"Slot has been visited\"", Cd("3:12"), "getp \"Mirror in box\"", Cd("6:0"),
+                          "getp \"Current state \"", Cd("7:1"), "getp \"Start offset\"", Cd("7:2"),
+                          "getp \"Start offset\"", Cd("7:3"), "getp \"Start offset\"", kLastLogNote,
+                          "getp unlocked"});
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("observatory-skips.input", walk),
                                          std::string(), "observatory-skips");
@@ -297,19 +431,27 @@ TEST(DemoObservatory, SkippedTheStarsStillOpenTheTelescopeAndTheMapStillShowsThe
     const std::string& out = run.m_Output;
     const size_t entered = out.find("Entering map demo.Standard.Observatory");
     ASSERT_NE(entered, std::string::npos) << out;
-    EXPECT_EQ(FirstMissingInOrder(out.substr(entered), {"Skipping MG StarPictures", "StarPictures OnFinished",
-                                                        "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
-                                                        "Skipping MG LensJigsaw", "LensJigsaw OnFinished",
-                                                        "Skipping MG StarMap", "StarMap OnFinished"}),
-              "")
+    EXPECT_EQ(
+        FirstMissingInOrder(out.substr(entered),
+                            {"Skipping MG BallRack", "BallRack OnFinished", "Skipping MG StarPictures",
+                             "StarPictures OnFinished", "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
+                             "Skipping MG LensSquare", "LensSquare OnFinished", "Skipping MG LensJigsaw",
+                             "LensJigsaw OnFinished", "Skipping MG StarStrips", "StarStrips OnFinished",
+                             "Skipping MG StarMap", "StarMap OnFinished"}),
+        "")
         << out;
     EXPECT_EQ(GetpValues(out, "Start texture number"), (std::vector<std::string>{"0", "1"}));
-    // The cap off, the light, the chart, the pipe's light and the lens shown.
-    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1", "1"}));
-    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1", "1", "1"}));
+    // The cap off; the starlight, the chart, the pipe's light and the lens shown; the shutter gone; the
+    // quarters gone into the lens; the lid gone and the box open.
+    EXPECT_EQ(GetpValues(out, "Visible"),
+              (std::vector<std::string>{"0", "1", "1", "1", "1", "0", "0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>(kGameCount, "1"));
     const std::vector<std::string> socket = GetpValues(out, "Mirror in box");
     ASSERT_EQ(socket.size(), 1u) << out;
     EXPECT_TRUE(HoldsTheMirror(socket[0])) << "the skip set the mirror in its socket: " << socket[0];
+    EXPECT_EQ(GetpValues(out, "Current state "), std::vector<std::string>{"2|7|6|9|5|1|4|3|8"});
+    EXPECT_EQ(GetpValues(out, "Start offset"), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(GetpValues(out, "unlocked"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "Slot has been visited"), (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(FirstErrorLine(out), "");
 }

@@ -259,13 +259,14 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
     // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
-    // clock room's back plate and chime, the observatory's star pictures, mirror board, lens and map, the clock
-    // room's dial, and at the top the lamp room's pane (its clicks follow its deal, which DemoLampRoomTest
-    // reads), its floor of lamps and the burner plate.
+    // clock room's back plate and chime, the observatory's ball rack, star pictures, mirror board, magic square,
+    // lens, map strips and map, the clock room's dial, and at the top the lamp room's pane (its clicks follow
+    // its deal, which DemoLampRoomTest reads), its floor of lamps and the burner plate.
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
-                         "Entering map demo.Standard.Observatory", "StarPictures OnFinished",
-                         "MirrorBoard OnFinished", "LensJigsaw OnFinished", "StarMap OnFinished",
+                         "Entering map demo.Standard.Observatory", "BallRack OnFinished", "StarPictures OnFinished",
+                         "MirrorBoard OnFinished", "LensSquare OnFinished", "LensJigsaw OnFinished",
+                         "StarStrips OnFinished", "StarMap OnFinished",
                          "Entering map demo.Standard.ClockRoom", "Dial OnFinished",
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
