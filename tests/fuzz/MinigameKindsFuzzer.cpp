@@ -28,6 +28,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
+#include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
@@ -147,6 +148,10 @@ const SKind kKinds[] = {
     // drags over the board itself, and reads the three layouts from the bytes on their own.
     {"sokoban", Fuzz::SokobanSeed, Fuzz::kSokobanFields, "Board Layout", nullptr, Fuzz::PlaySokoban,
      Fuzz::ReadSokobanTexts},
+    // Rings turned by taps and drags round their bands, books tapped and dragged; forty frames more of each.
+    {"intersecting circles", Fuzz::IntersectingCirclesSeed, Fuzz::kIntersectingCirclesFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
+    {"book case", Fuzz::BookCaseSeed, Fuzz::kBookCaseFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
