@@ -160,6 +160,7 @@ def main():
     __import__("demo_art_clockroom").write_clockroom_art(folder)
     __import__("demo_art_observatory").write_observatory_art(folder)
     __import__("demo_art_lamproom").write_lamproom_art(folder)
+    __import__("demo_art_circles_books").write_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

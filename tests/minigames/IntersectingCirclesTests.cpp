@@ -376,6 +376,8 @@ TEST(IntersectingCircles, ATapOnOverlappingBandsGoesToTheNearerCentre)
     board.Ring("A", vec2{0.0f, 0.0f}, 4, 0, {}, {});
     board.Ring("B", vec2{150.0f, 0.0f}, 4, 0, {}, {});
     board.Load();
+    EXPECT_FALSE(board.m_Rings[1]->IsPointInside(80.0f, 40.0f)) << "before the launch the rings let clicks through";
+    board.Start();
     EXPECT_EQ(board.m_Game->FindElementAt(80.0f, 40.0f), board.m_Rings[1].get()) << "inside both bands";
     EXPECT_EQ(board.m_Game->FindElementAt(0.0f, -95.0f), board.m_Rings[0].get());
     EXPECT_EQ(board.m_Game->FindElementAt(0.0f, 0.0f), nullptr) << "the middle of a ring is not its band";

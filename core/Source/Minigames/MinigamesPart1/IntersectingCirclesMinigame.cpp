@@ -710,7 +710,8 @@ bool CCirclesMinigameElement::IsPointInside(float x, float y)
     if (IsInEditor())
         return CMinigameObject::IsPointInside(x, y);
     std::shared_ptr<CIntersectingCirclesMinigame> minigame = GetMinigame();
-    return minigame && minigame->FindElementAt(x, y) == this;
+    // A puzzle not in play takes no pointer: what lies behind its rings stays within reach.
+    return minigame && minigame->IsRunning() && minigame->FindElementAt(x, y) == this;
 }
 
 vec2 CCirclesMinigameElement::ToParent(const vec2& point) const
