@@ -293,9 +293,11 @@ bool CBookCaseMinigame::TryStep(const vec2& direction, const vec2& own, int32_t 
 {
     if (direction.x != own.x || direction.y != own.y || !m_MovingBlock)
         return false;
-    int32_t row = 0;
-    int32_t column = 0;
-    if (FindBlock(m_MovingBlock->GetWidget(), row, column) != m_MovingBlock)
+    // The block's own indices name its place after every move: a scan of the board is needed only when they
+    // do not (a hole's, or a skip's).
+    int32_t row = m_MovingBlock->m_Row;
+    int32_t column = m_MovingBlock->m_Column;
+    if (GetBlock(row, column) != m_MovingBlock && FindBlock(m_MovingBlock->GetWidget(), row, column) != m_MovingBlock)
         return false;
     const int32_t targetRow = row + dr;
     const int32_t targetColumn = column + dc;
@@ -370,12 +372,6 @@ bool CBookCaseMinigame::FindMoveDirection(const std::shared_ptr<CBookBlock>& blo
     return found;
 }
 
-bool CBookCaseMinigame::IsKeyObject(const std::shared_ptr<CBookBlock>& block) const
-{
-    const std::shared_ptr<CMinigameObject> key = m_KeyObject.lock();
-    return key && block->GetBook() == key;
-}
-
 void CBookCaseMinigame::Shuffle()
 {
     // A board without books has nothing to shuffle (and no shelf to draw from).
@@ -384,12 +380,14 @@ void CBookCaseMinigame::Shuffle()
     const bool animate = m_AnimateMoves;
     m_AnimateMoves = false;
     int32_t movesLeft = kShuffleMoves;
+    // Looked up once: the key's reference is resolved by identifier.
+    const std::shared_ptr<CMinigameObject> key = m_KeyObject.lock();
     for (int32_t attempt = 0; attempt < kShuffleAttempts && movesLeft > 0; ++attempt)
     {
         const size_t row = BookRandomIndex(m_Rows.size());
         const size_t column = BookRandomIndex(m_Rows[row].size());
         const std::shared_ptr<CBookBlock> block = m_Rows[row][column];
-        if (block->IsEmpty() || block->IsFixed() || IsKeyObject(block))
+        if (block->IsEmpty() || block->IsFixed() || (key && block->GetBook() == key))
             continue;
         int32_t dx = 0;
         int32_t dy = 0;

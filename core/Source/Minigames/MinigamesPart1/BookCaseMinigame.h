@@ -125,7 +125,6 @@ public:
 
 private:
     bool TryStep(const vec2& direction, const vec2& own, int32_t dr, int32_t dc);
-    bool IsKeyObject(const std::shared_ptr<CBookBlock>& block) const;
     void FireMoveAction();
 
     reference_ptr<CMinigameObject> m_KeyObject;

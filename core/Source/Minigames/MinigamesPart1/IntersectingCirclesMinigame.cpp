@@ -976,6 +976,7 @@ void CIntersectingCirclesMinigame::SetCircles(const std::vector<std::shared_ptr<
     m_Circles.clear();
     for (const std::shared_ptr<CCirclesMinigameElement>& circle : circles)
         m_Circles.emplace_back(circle);
+    ResolveCircles();
 }
 
 void CIntersectingCirclesMinigame::GetCircles(std::vector<std::shared_ptr<CCirclesMinigameElement>>& circles) const
@@ -1063,13 +1064,21 @@ std::vector<SCirclesJunction> CIntersectingCirclesMinigame::FindJunctions(
     return junctions;
 }
 
+void CIntersectingCirclesMinigame::ResolveCircles()
+{
+    m_Resolved.clear();
+    for (const reference_ptr<CCirclesMinigameElement>& reference : m_Circles)
+        m_Resolved.push_back(reference.lock());
+}
+
 CCirclesMinigameElement* CIntersectingCirclesMinigame::FindElementAt(float x, float y) const
 {
+    // Asked for every pointer move over each ring: the rings resolved once, not looked up by reference.
     CCirclesMinigameElement* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (const reference_ptr<CCirclesMinigameElement>& reference : m_Circles)
+    for (const std::weak_ptr<CCirclesMinigameElement>& resolved : m_Resolved)
     {
-        std::shared_ptr<CCirclesMinigameElement> circle = reference.lock();
+        std::shared_ptr<CCirclesMinigameElement> circle = resolved.lock();
         if (!circle || circle->IsNoInput() || !circle->IsOnRing(x, y))
             continue;
         const vec2 offset = circle->GetPositionAbsolute() - vec2{x, y};
@@ -1110,6 +1119,7 @@ void CIntersectingCirclesMinigame::CheckSolved()
 
 void CIntersectingCirclesMinigame::SetUpElements()
 {
+    ResolveCircles();
     if (m_SetUp)
         return;
     const std::shared_ptr<CIntersectingCirclesMinigame> self = GetSelfAs<CIntersectingCirclesMinigame>();
@@ -1188,6 +1198,7 @@ void CIntersectingCirclesMinigame::OnPropertyChange(const CClassField* field)
         !s_BoardTextureRotationField.IsNumber(number) && !s_BoardTexturesField.IsNumber(number) &&
         !s_BoardCirclesField.IsNumber(number))
         return;
+    ResolveCircles();
     const std::shared_ptr<CIntersectingCirclesMinigame> self = GetSelfAs<CIntersectingCirclesMinigame>();
     for (const reference_ptr<CCirclesMinigameElement>& reference : m_Circles)
     {

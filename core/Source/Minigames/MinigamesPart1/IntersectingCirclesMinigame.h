@@ -241,6 +241,8 @@ public:
 
 private:
     void SanitizeFields();
+    // The rings of "Connected Elements" that resolve, kept for the hit test.
+    void ResolveCircles();
 
     float m_PieceRadius = 20.0f;
     bool m_Randomize = true;
@@ -250,6 +252,7 @@ private:
     std::vector<std::string> m_HighlightTextures;
     uint32_t m_HighlightBlend = 1;
     std::vector<reference_ptr<CCirclesMinigameElement>> m_Circles;
+    std::vector<std::weak_ptr<CCirclesMinigameElement>> m_Resolved;
     bool m_SetUp = false;
     int32_t m_TextureHeight = 0;
     int32_t m_TextureWidth = 0;
