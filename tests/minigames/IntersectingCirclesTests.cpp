@@ -316,7 +316,8 @@ TEST(IntersectingCircles, ADragSnapsToTheNearestStepTheShortWayRound)
         int32_t steps;
     };
     const float step = kPi / 2.0f;
-    for (const SCase& c : {SCase{0.0f, 0.4f * step, 0}, SCase{0.0f, 0.6f * step, 1}, SCase{0.0f, -0.6f * step, -1},
+    for (const SCase& c : {SCase{0.0f, 0.4f * step, 0}, SCase{0.0f, 0.6f * step, 1}, SCase{0.0f, 0.501f * step, 1},
+                           SCase{0.0f, -0.6f * step, -1},
                            SCase{0.0f, 1.6f * step, 2}, SCase{-0.1f, 0.1f, 0}})
     {
         SCircles board;
@@ -346,6 +347,11 @@ TEST(IntersectingCircles, ADragSnapsToTheNearestStepTheShortWayRound)
     ring->DragCancel(drag);
     EXPECT_FALSE(ring->IsTurning()) << "a cancelled drag snaps at once";
     EXPECT_EQ(ring->GetRotation(), 0.0f);
+
+    ring->SetRotation(0.5f * step);
+    ring->SnapToStep(true);
+    EXPECT_EQ(ring->GetCommittedSteps(), 1) << "half a step past rounds forward";
+    EXPECT_FLOAT_EQ(ring->GetRotation(), step);
 }
 
 TEST(IntersectingCircles, OnlyNearRingsWithBigEnoughPiecesCross)
