@@ -22,9 +22,12 @@ namespace
 constexpr float kSkipX = 950.0f, kSkipY = 42.0f;
 constexpr float kSkipOKX = 432.0f, kSkipOKY = 458.0f;
 // The cabinet's rings turn about (890, 351) (locationb.xml: the cabinet at 800, 285 at 0.6 of its size, the
-// rings at 150, 110 in it); the outer ring reaches 60 from there, the inner one 36.
+// rings at 150, 110 in it); the outer ring reaches 60 from there, the inner one 36. The outer ring shows once
+// the rose window is solved, by a tap on its left circle's band (the window at 623, 75 at 0.62 of its size,
+// the circle about 95, 75 in it, of radius 55).
 constexpr float kRingsX = 890.0f, kRingsY = 351.0f;
 constexpr float kHalfPi = 1.5707964f;
+constexpr float kRoseTapX = 682.0f, kRoseTapY = 88.0f;
 
 // A press on the outer ring right of the pivot `after` frames after the step before, a quarter turn round it
 // in steps, one a frame, and a release.
@@ -136,6 +139,35 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
     EXPECT_LT(first, second) << library.m_Output;
 }
 
+// The library entered, its books stood up as the playthrough does (the tales' middle and right books, the
+// poems' left and right ones), and the rose window that wakes then solved by its one tap.
+std::string LibraryLitByTheRoseWindow()
+{
+    return PlaythroughTo("Library") + ClickAfter(kBookX[1], kUpperBookY, 30) + ClickAfter(kBookX[2], kUpperBookY, 20) +
+           ClickAfter(kBookX[0], kLowerBookY, 20) + ClickAfter(kBookX[2], kLowerBookY, 20) +
+           ClickAfter(kRoseTapX, kRoseTapY, 50);
+}
+
+TEST(DemoMinigames, TheRoseWindowWakesWithTheBooksStoodUpAndOneTapLightsTheCabinetsFirstRing)
+{
+    const std::vector<std::string> reads = {"cd \"3735928559:5:0:0:0:0:0:0:0:131:2\"", "getp Logic Active",
+                                            "cd \"3735928559:5:0:0:0:0:0:0:0:63:2\"",
+                                            "getp \"|General|Graphics\" Visible"};
+    const std::string walk = PlaythroughTo("Library") + ConsoleAfter(reads, 20) + ClickAfter(kRoseTapX, kRoseTapY, 5) +
+                             LibraryLitByTheRoseWindow().substr(PlaythroughTo("Library").size()) +
+                             ConsoleAfter(reads, 40);
+    const SDriverRun run = Walk(walk, "minigames-rose-window", 5);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Active"), (std::vector<std::string>{"0", "0"})) << "it waits for the books\n" << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1"})) << "the first ring dark, then lit\n"
+                                                                                << out;
+    const size_t started = out.find("Starting 'CIntersectingCirclesMinigame' minigame on hierarchy");
+    ASSERT_NE(started, std::string::npos) << out;
+    EXPECT_GT(started, out.find("getp: value of 'Logic.Active'= '0'")) << "started by the bookcase's end\n" << out;
+    EXPECT_NE(out.find("RoseWindow OnFinished", started), std::string::npos) << "one tap solves it\n" << out;
+}
+
 TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipGivesGrandfathersNotes)
 {
     const std::vector<std::string> rotations = {"cd \"3735928559:5:0:0:0:0:0:0:0:63:2\"",
@@ -144,7 +176,7 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipGi
                                                 "getp Transformation Rotation"};
     // The rings read before the drag and after it; then the skip, and 1.1 s later the message.
     const std::string walk =
-        PlaythroughTo("Library") + ConsoleAfter({"cd \"3735928559:89:0:0:0:0:0:0:0:114:1\"", "getp unlocked"}, 20) +
+        LibraryLitByTheRoseWindow() + ConsoleAfter({"cd \"3735928559:89:0:0:0:0:0:0:0:114:1\"", "getp unlocked"}, 20) +
         ConsoleAfter(rotations, 36) + QuarterTurnLines(1) +
         ConsoleAfter(rotations, 14) +
         ConsoleAfter({"cd \"3735928559:5:0:0:0:0:0:0:0:63:1\"", "setp \"Perform Skip\" 1"}) +

@@ -28,6 +28,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
+#include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
@@ -151,6 +152,9 @@ const SKind kKinds[] = {
     // Forty frames more of presses on the blocks and drags over the map, along the route and off it.
     {"catch prey", Fuzz::CatchPreySeed, Fuzz::kCatchPreyFields, nullptr, nullptr, Fuzz::PlayPreyOrPath},
     {"find path", Fuzz::FindPathSeed, Fuzz::kFindPathFields, nullptr, nullptr, Fuzz::PlayPreyOrPath},
+    // Rings turned by taps and drags round their bands, books tapped and dragged; forty frames more of each.
+    {"intersecting circles", Fuzz::IntersectingCirclesSeed, Fuzz::kIntersectingCirclesFields, nullptr, nullptr,
+    {"book case", Fuzz::BookCaseSeed, Fuzz::kBookCaseFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

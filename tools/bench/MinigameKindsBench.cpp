@@ -56,6 +56,13 @@
 // with one gap, 1,000 searches a round, beside the same breadth-first search over a plain int grid.
 // PathStampRedraw: a find-path route of 200 segments, 1,000 stamps, redrawn in place 100 times, beside a plain loop writing
 // the same 4,000 vertices, their coordinates and indices: what the drawable's calls cost a redraw.
+// CirclesFindElement: the intersecting circles' choice of the ring that takes a pointer, 8 rings of 12 slots
+// (two rows of four, each crossing its neighbours) asked for 10,000 points which band holds each and whose
+// centre is nearest, beside the same ring test over plain centres and radii: what the references and the
+// rings' frames cost a hit test.
+// BookShuffle: the book case's deal of a 6 x 6 board of 35 books and a hole (100 legal moves by the
+// shuffle's draws, each probing right, up, left and down over the board's blocks), beside 100 plain swaps of
+// a random neighbour of the hole on an int grid: what the blocks, their widgets and the probing cost a deal.
 // RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
 // driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
 // over bit masks in a plain loop.
@@ -75,6 +82,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
@@ -90,6 +98,8 @@
 #include "core/Source/Minigames/MinigamesPart1/CCircularLabyrinthObject.h"
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMGPiece.h"
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMinigame.h"
+#include "core/Source/Minigames/MinigamesPart1/BookCaseMinigame.h"
+#include "core/Source/Minigames/MinigamesPart1/IntersectingCirclesMinigame.h"
 #include "core/Source/Minigames/Lamps/LampsMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
@@ -1969,6 +1979,155 @@ int RegisterReshuffleCases(std::integer_sequence<int, TRings...>)
     return 0;
 }
 
+// ---- CirclesFindElement and BookShuffle ---------------------------------------------------------------------
+
+class CCirclesFindElement
+{
+public:
+    static constexpr int kRings = 8;
+    static constexpr float kRadius = 100.0f;
+    static constexpr float kBand = 20.0f;
+
+    CCirclesFindElement()
+    {
+        m_Game = m_Hierarchy->CreateObject<CIntersectingCirclesMinigame>("Window", nullptr);
+        m_Game->SetRandomizeOnStart(false);
+        std::vector<std::shared_ptr<CCirclesMinigameElement>> rings;
+        for (int i = 0; i < kRings; ++i)
+        {
+            auto ring = m_Hierarchy->CreateObject<CCirclesMinigameElement>("R" + std::to_string(i), m_Game);
+            const vec2 centre{150.0f + 173.2f * static_cast<float>(i % 4), 150.0f + 173.2f * static_cast<float>(i / 4)};
+            ring->SetPosition(centre);
+            ring->SetPieceCount(12);
+            rings.push_back(ring);
+            m_Centres.push_back(centre);
+        }
+        m_Game->SetCircles(rings);
+        m_Game->OnLoad();
+        m_Points = BoardPoints(kPoints, 800.0f, 600.0f);
+        m_Ready = m_Engine.IsStarted() && Engine() == Bare();
+    }
+    ~CCirclesFindElement()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CCirclesFindElement(const CCirclesFindElement&) = delete;
+    CCirclesFindElement& operator=(const CCirclesFindElement&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    int Engine()
+    {
+        int hits = 0;
+        for (const vec2& p : m_Points)
+            hits += m_Game->FindElementAt(p.x, p.y) != nullptr ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+        return hits;
+    }
+    int Bare()
+    {
+        int hits = 0;
+        for (const vec2& p : m_Points)
+        {
+            int nearest = -1;
+            float best = 0.0f;
+            for (int i = 0; i < kRings; ++i)
+            {
+                const vec2 d = p - m_Centres[static_cast<size_t>(i)];
+                const float squared = d.x * d.x + d.y * d.y;
+                const float distance = std::sqrt(squared);
+                if (!(kRadius - kBand < distance && distance < kRadius + kBand))
+                    continue;
+                if (nearest < 0 || squared < best)
+                {
+                    nearest = i;
+                    best = squared;
+                }
+            }
+            hits += nearest >= 0 ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+        return hits;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_circles_find"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CIntersectingCirclesMinigame> m_Game;
+    std::vector<vec2> m_Centres;
+    std::vector<vec2> m_Points;
+    bool m_Ready = false;
+};
+
+class CBookShuffle
+{
+public:
+    static constexpr int kSide = 6;
+
+    CBookShuffle()
+    {
+        m_Game = m_Hierarchy->CreateObject<CBookCaseMinigame>("Shelf", nullptr);
+        for (int i = 0; i + 1 < kSide * kSide; ++i)
+        {
+            auto book = m_Hierarchy->CreateObject<CMinigameObject>("B" + std::to_string(i), m_Game);
+            book->SetWidth(60.0f);
+            book->SetHeight(100.0f);
+            book->SetPosition(vec2{60.0f * static_cast<float>(i % kSide), 100.0f * static_cast<float>(i / kSide)});
+        }
+        m_Game->InitializeGame();
+        m_Grid.resize(kSide * kSide);
+        for (int i = 0; i < kSide * kSide; ++i)
+            m_Grid[static_cast<size_t>(i)] = i;
+        m_Hole = kSide * kSide - 1;
+        m_Ready = m_Engine.IsStarted() && m_Game->GetRows().size() == static_cast<size_t>(kSide) &&
+                  m_Game->GetRows().back().size() == static_cast<size_t>(kSide) && Engine() && Bare();
+    }
+    ~CBookShuffle()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CBookShuffle(const CBookShuffle&) = delete;
+    CBookShuffle& operator=(const CBookShuffle&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->Shuffle();
+        benchmark::DoNotOptimize(m_Game->GetRows().data());
+        return true;
+    }
+    bool Bare()
+    {
+        int moves = 0;
+        for (int attempt = 0; attempt < 1000 && moves < 100; ++attempt)
+        {
+            const int cell = static_cast<int>(NiloRand() % (kSide * kSide));
+            const int row = cell / kSide;
+            const int column = cell % kSide;
+            if (cell == m_Hole)
+                continue;
+            const int holeRow = m_Hole / kSide;
+            const int holeColumn = m_Hole % kSide;
+            if (std::abs(holeRow - row) + std::abs(holeColumn - column) != 1)
+                continue;
+            std::swap(m_Grid[static_cast<size_t>(cell)], m_Grid[static_cast<size_t>(m_Hole)]);
+            m_Hole = cell;
+            ++moves;
+        }
+        benchmark::DoNotOptimize(m_Grid.data());
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_book_shuffle"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CBookCaseMinigame> m_Game;
+    std::vector<int> m_Grid;
+    int m_Hole = 0;
+    bool m_Ready = false;
+};
+
 // ---- SokobanFindPath ------------------------------------------------------------------------------------
 
 constexpr int kSokobanSide = 20;
@@ -2281,6 +2440,8 @@ private:
 [[maybe_unused]] const int kPathpointWalk = RegisterPairedCase<CPathpointWalk>("PathpointWalk");
 [[maybe_unused]] const int kPreyEscape = RegisterPairedCase<CPreyEscape>("PreyEscape");
 [[maybe_unused]] const int kPathStampRedraw = RegisterPairedCase<CPathStampRedraw>("PathStampRedraw");
+[[maybe_unused]] const int kCirclesFindElement = RegisterPairedCase<CCirclesFindElement>("CirclesFindElement");
+[[maybe_unused]] const int kBookShuffle = RegisterPairedCase<CBookShuffle>("BookShuffle");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
