@@ -91,7 +91,7 @@ bool CMahjongPiece::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CMahjongPiece;
     type->AddField(CreateField("", "mahjong_column", &C::m_Column)) | FieldFlags(kFieldReadOnly);
-    type->AddField(CreateField("", "mahjong_layer", &C::m_Layer)) | FieldFlags(kFieldReadOnly);
+    type->AddField(CreateField("", "mahjong_layer", &C::m_BoardLayer)) | FieldFlags(kFieldReadOnly);
     type->AddField(CreateField("", "mahjong_row", &C::m_Row)) | FieldFlags(kFieldReadOnly);
     type->AddField(CreateField("", "mahjong_ho_picker", &C::m_HOPicker)) | FieldFlags(kFieldReadOnly);
     type->AddField(CreateField("", "lock_obj", &C::m_LockPanel)) | FieldFlags(kFieldReadOnly);
@@ -121,7 +121,7 @@ std::shared_ptr<CMahjongMinigame> CMahjongPiece::GetMinigame() const
 
 void CMahjongPiece::SetPlace(int32_t layer, int32_t column, int32_t row)
 {
-    m_Layer = layer;
+    m_BoardLayer = layer;
     m_Column = column;
     m_Row = row;
 }
@@ -730,7 +730,7 @@ void CMahjongMinigame::RestoreGrid()
     CollectDescendants<CMahjongPiece>(static_cast<const CHierarchyObject*>(this), pieces);
     for (const std::shared_ptr<CMahjongPiece>& piece : pieces)
     {
-        const int32_t l = piece->GetLayer();
+        const int32_t l = piece->GetBoardLayer();
         const int32_t r = piece->GetRow();
         const int32_t c = piece->GetColumn();
         if (!IsInGrid(l, r, c) || m_Grid[static_cast<size_t>(CellIndex(l, r, c))] != nullptr)
@@ -766,8 +766,8 @@ void CMahjongMinigame::RebuildGrid()
     for (CMahjongPiece* piece : m_Scratch)
     {
         piece->SetPlace(piece->GetNewLayer(), piece->GetNewColumn(), piece->GetNewRow());
-        if (IsInGrid(piece->GetLayer(), piece->GetRow(), piece->GetColumn()))
-            m_Grid[static_cast<size_t>(CellIndex(piece->GetLayer(), piece->GetRow(), piece->GetColumn()))] = piece;
+        if (IsInGrid(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn()))
+            m_Grid[static_cast<size_t>(CellIndex(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn()))] = piece;
     }
     int32_t j = 0;
     for (int32_t l = 0; l < m_Layers; ++l)
@@ -791,7 +791,7 @@ void CMahjongMinigame::RebuildGrid()
 
 bool CMahjongMinigame::IsPieceFree(const CMahjongPiece& piece, EFreeRule rule) const
 {
-    const int32_t l = piece.GetLayer();
+    const int32_t l = piece.GetBoardLayer();
     const int32_t r = piece.GetRow();
     const int32_t c = piece.GetColumn();
     if (!IsInGrid(l, r, c))
@@ -1004,6 +1004,7 @@ void CMahjongMinigame::CollectFreePieces(const std::vector<CMahjongPiece*>& piec
 void CMahjongMinigame::BuildLayout()
 {
     ResizeGrid();
+    m_DealOrder.clear();
     std::shared_ptr<CHierarchyObject> parent = m_PieceParent.lock();
     std::shared_ptr<CHOInstance> scene = RunningScene();
     const int32_t toFind = scene ? std::max(scene->GetProgressCount(), 0) : 0;
@@ -1088,6 +1089,8 @@ void CMahjongMinigame::BuildLayout()
         }
         const int32_t t = RandomIndex(static_cast<int32_t>(m_PairPool.size()));
         DealPair(*m_PairPool[static_cast<size_t>(t)], *a, *b);
+        m_DealOrder.push_back(a->GetSelfAs<CMahjongPiece>());
+        m_DealOrder.push_back(b->GetSelfAs<CMahjongPiece>());
         a->SetAssigned(true);
         b->SetAssigned(true);
         std::erase(toDeal, a);
@@ -1098,6 +1101,8 @@ void CMahjongMinigame::BuildLayout()
     {
         CMahjongPiece& a = *toDeal[0];
         CMahjongPiece& b = *toDeal[1];
+        m_DealOrder.push_back(a.GetSelfAs<CMahjongPiece>());
+        m_DealOrder.push_back(b.GetSelfAs<CMahjongPiece>());
         if (m_FinalType)
         {
             const std::vector<std::string>& textures = m_FinalType->GetTextures();
@@ -1130,7 +1135,7 @@ void CMahjongMinigame::Shuffle()
     for (CMahjongPiece* piece : m_Scratch)
     {
         piece->SetAssigned(false);
-        piece->SetNewPlace(piece->GetLayer(), piece->GetColumn(), piece->GetRow());
+        piece->SetNewPlace(piece->GetBoardLayer(), piece->GetColumn(), piece->GetRow());
         if (piece->IsLocked())
             places.insert(places.begin(), piece);
         else
@@ -1165,8 +1170,8 @@ void CMahjongMinigame::Shuffle()
             p = free[static_cast<size_t>(i)];
             q = free[static_cast<size_t>(j)];
         }
-        pair.first->SetNewPlace(p->GetLayer(), p->GetColumn(), p->GetRow());
-        pair.second->SetNewPlace(q->GetLayer(), q->GetColumn(), q->GetRow());
+        pair.first->SetNewPlace(p->GetBoardLayer(), p->GetColumn(), p->GetRow());
+        pair.second->SetNewPlace(q->GetBoardLayer(), q->GetColumn(), q->GetRow());
         p->SetAssigned(true);
         q->SetAssigned(true);
         std::erase(places, p);
@@ -1443,7 +1448,7 @@ void CMahjongMinigame::SqueezeLastStack()
     else
         return; // A board of one cell has no place beside the stack: it stays as it is.
     top.SetNewPlace(0, newColumn, newRow);
-    below.SetNewPlace(below.GetLayer(), below.GetColumn(), below.GetRow());
+    below.SetNewPlace(below.GetBoardLayer(), below.GetColumn(), below.GetRow());
     top.StartMove();
     below.StartMove();
     RebuildGrid();

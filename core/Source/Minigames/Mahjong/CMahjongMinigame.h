@@ -48,7 +48,7 @@ public:
     std::shared_ptr<CMahjongMinigame> GetMinigame() const;
 
     // ---- Place and marks
-    int32_t GetLayer() const { return m_Layer; }
+    int32_t GetBoardLayer() const { return m_BoardLayer; }
     int32_t GetColumn() const { return m_Column; }
     int32_t GetRow() const { return m_Row; }
     void SetPlace(int32_t layer, int32_t column, int32_t row);
@@ -108,7 +108,7 @@ private:
 
     // Saved.
     int32_t m_Column = -1;
-    int32_t m_Layer = -1;
+    int32_t m_BoardLayer = -1;
     int32_t m_Row = -1;
     bool m_HOPicker = false;
     reference_ptr<CPanel> m_LockPanel;
@@ -193,6 +193,10 @@ public:
     void Squeeze();
     bool FindHintPair(SPair& pair);
     bool IsFirstShuffle() const { return m_FirstShuffle; }
+    // The pieces of the last build in the order their pairs were dealt, two by two (not saved): the order
+    // in which the board clears.
+    const std::vector<std::weak_ptr<CMahjongPiece>>& GetDealOrder() const { return m_DealOrder; }
+    void SetLevelDescription(const std::vector<std::string>& layers) { m_LevelDescription = layers; }
 
     // ---- Selection and collection
     void OnPieceClicked(CMahjongPiece& piece);
@@ -280,6 +284,7 @@ private:
     std::vector<std::shared_ptr<CMahjongPieceType>> m_HOTypes;
     std::shared_ptr<CMahjongPieceType> m_FinalType;
     std::vector<CMahjongPieceType*> m_PairPool;
+    std::vector<std::weak_ptr<CMahjongPiece>> m_DealOrder;
     std::weak_ptr<CMahjongPiece> m_Selected;
     bool m_FirstShuffle = false;
     // The pictures by number, and for each the first ordinary type that holds it (-1: none) and the
