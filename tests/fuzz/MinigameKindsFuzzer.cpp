@@ -35,6 +35,7 @@
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
+#include "tests/fuzz/MahjongFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
@@ -147,6 +148,9 @@ const SKind kKinds[] = {
     // drags over the board itself, and reads the three layouts from the bytes on their own.
     {"sokoban", Fuzz::SokobanSeed, Fuzz::kSokobanFields, "Board Layout", nullptr, Fuzz::PlaySokoban,
      Fuzz::ReadSokobanTexts},
+    // A built board and a restored one whose saved places lie off its layout; the parser reads the bytes.
+    {"mahjong", Fuzz::MahjongSeed, Fuzz::kMahjongFields, "Level description", nullptr, Fuzz::PlayMahjong,
+     Fuzz::ParseMahjongLayouts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
