@@ -777,6 +777,95 @@ TEST(Mahjong, APieceTypeWritesItsHitmapBesideAPngOfAnyCaseAndRefusesAJpeg)
     EXPECT_TRUE(type->GetHitmapFile().empty());
 }
 
+// ---- The record, looks and repairs -----------------------------------------------------------------------
+
+TEST(Mahjong, ItsFourClassesAreMadeByNameAndThePieceKeepsItsStateInSixSavedFields)
+{
+    SMahjong game;
+    for (const char* name : {"CMahjongMinigame", "CMahjongShuffleButton", "CMahjongPiece", "CMahjongPieceType"})
+        EXPECT_NE(game.h->CreateObject(std::string(name) + "X", name, nullptr), nullptr) << name;
+    EXPECT_NE(DynamicCast<CPanel>(game.h->CreateObject("P", "CMahjongPiece", nullptr)), nullptr);
+    const auto& own = CMahjongPiece::GetStaticTypeInfo()->GetOwnFields();
+    const char* const names[] = {"mahjong_column", "mahjong_layer", "mahjong_row",
+                                 "mahjong_ho_picker", "lock_obj", "is_locked"};
+    ASSERT_EQ(own.size(), std::size(names));
+    for (size_t i = 0; i < own.size(); ++i)
+    {
+        EXPECT_EQ(own[i]->GetName(), names[i]);
+        EXPECT_NE(own[i]->GetFlags() & kFieldReadOnly, 0u) << names[i];
+    }
+    EXPECT_EQ(CMahjongMinigame::GetStaticTypeInfo()->GetOwnFields().size(), 24u) << "23 fields and the event list";
+}
+
+TEST(Mahjong, HoverLightsOnlyAFreePieceAndLeavesTheSelectionItsColour)
+{
+    SMahjong game;
+    game.Type("Cup", {"cup.png"});
+    EditFieldText(*game.m_Board, "Use additive selection", "0");
+    game.Build({"XXX\\nX  "});
+    game.Launch();
+    auto free = game.m_Board->PieceAt(0, 0, 0)->GetSelfAs<CMahjongPiece>();
+    auto blocked = game.m_Board->PieceAt(0, 0, 1)->GetSelfAs<CMahjongPiece>();
+    blocked->FireMouseEnter(nullptr, vec2{});
+    EXPECT_EQ(blocked->GetColor(), game.m_Board->GetNotCollectableColor());
+    EXPECT_FALSE(blocked->IsHovered());
+    free->FireMouseEnter(nullptr, vec2{});
+    EXPECT_EQ(free->GetColor(), game.m_Board->GetHighlightColor());
+    free->FireMouseLeave(nullptr, vec2{});
+    EXPECT_EQ(free->GetColor(), (color{1.0f, 1.0f, 1.0f, 1.0f}));
+    game.Click(free);
+    free->FireMouseEnter(nullptr, vec2{});
+    EXPECT_EQ(free->GetColor(), game.m_Board->GetSelectionColor()) << "the selection shows through the hover";
+}
+
+TEST(Mahjong, AShufflePairsWhatItCanAndAPieceWithoutAPartnerKeepsItsPlace)
+{
+    NiloSrand(6);
+    SMahjong game;
+    game.Type("Cup", {"cup.png"});
+    game.Build({"XXXX"});
+    game.Launch();
+    const char* pictures[] = {"a.png", "b.png", "a.png", "c.png"};
+    for (int c = 0; c < 4; ++c)
+        game.m_Board->PieceAt(0, 0, c)->SetTexture(pictures[c]);
+    auto lonely = game.m_Board->PieceAt(0, 0, 1)->GetSelfAs<CMahjongPiece>();
+    auto other = game.m_Board->PieceAt(0, 0, 3)->GetSelfAs<CMahjongPiece>();
+    CCapturedLog log;
+    game.m_Board->PerformShuffle(false);
+    EXPECT_EQ(log.Count("Mahjong shuffle error"), 1);
+    EXPECT_EQ(lonely->GetColumn(), 1);
+    EXPECT_EQ(other->GetColumn(), 3);
+    EXPECT_EQ(game.m_Board->PieceAt(0, 0, 1), lonely.get());
+    EXPECT_EQ(game.m_Board->CountRemainingPieces(), 4) << "no two pieces in one cell";
+}
+
+TEST(Mahjong, AResumeTurnsTheHiddenObjectPairsTheSceneNoLongerNeedsIntoOrdinaryOnes)
+{
+    NiloSrand(8);
+    SMahjongScene scene({"Cup", "Spoon"});
+    scene.Type("Leaf", {"leaf.png"});
+    scene.Type("Tea", {"tea.png"}, true);
+    scene.Build({"XXXXXX"});
+    scene.Launch();
+    auto pickers = [&]
+    {
+        int count = 0;
+        for (const auto& piece : scene.Pieces())
+            count += piece->IsHOPicker() ? 1 : 0;
+        return count;
+    };
+    ASSERT_EQ(pickers(), 4);
+    scene.m_Items[0]->PickItem();
+    ASSERT_EQ(scene.m_Scene->GetProgressCount(), 1);
+    scene.m_Board->SetPaused(true);
+    scene.m_Board->SetPaused(false);
+    EXPECT_EQ(pickers(), 2) << "one pair per item still to find";
+    int leaves = 0;
+    for (const auto& piece : scene.Pieces())
+        leaves += piece->GetTextureName() == "leaf.png" ? 1 : 0;
+    EXPECT_EQ(leaves, 4) << "the pair took an ordinary picture";
+}
+
 // ---- The shuffle button ----------------------------------------------------------------------------------
 
 TEST(MahjongShuffleButton, ARechargeLeftAtSixSecondsResumesThereAndTwoBoardsGetNoShuffle)
