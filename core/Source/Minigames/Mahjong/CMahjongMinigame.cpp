@@ -238,7 +238,8 @@ IGfxImage2D* CMahjongPiece::EnsureOverlay()
     m_OverlayImage->SetBlendMode(2);
     m_OverlayImage->SetTexture(GetTextureName());
     m_OverlayImage->SetSize(GetWidth(), GetHeight());
-    m_OverlayImage->SetColor(color{0.0f, 0.0f, 0.0f, 0.0f});
+    m_OverlayColor = color{0.0f, 0.0f, 0.0f, 0.0f};
+    m_OverlayImage->SetColor(m_OverlayColor);
     m_OverlayImage->SetVisible(true);
     return m_OverlayImage;
 }
@@ -253,8 +254,11 @@ void CMahjongPiece::DropOverlay()
 
 void CMahjongPiece::SetOverlayColor(const color& value)
 {
-    if (IGfxImage2D* overlay = EnsureOverlay())
-        overlay->SetColor(value);
+    IGfxImage2D* overlay = EnsureOverlay();
+    if (overlay == nullptr || m_OverlayColor == value)
+        return;
+    overlay->SetColor(value);
+    m_OverlayColor = value;
 }
 
 void CMahjongPiece::ShowSelected()
@@ -308,23 +312,49 @@ void CMahjongPiece::EndHover()
 
 void CMahjongPiece::RefreshLook()
 {
-    std::shared_ptr<CMahjongMinigame> board = GetMinigame();
-    if (m_State == kMoving || (board && board->IsPieceFree(*this)))
+    if (std::shared_ptr<CMahjongMinigame> board = GetMinigame())
     {
-        SetColor(kWhite);
-        if (m_Hovered)
-            StartHover();
-        else
-            EndHover();
-        if (m_Selected)
-            ShowSelected();
-        else
-            ShowUnselected();
+        RefreshLook(*board);
         return;
     }
     EndHover();
     ShowUnselected();
-    SetColor(board ? board->GetNotCollectableColor() : color{1.0f, 0.9f, 0.9f, 1.0f});
+    SetColor(color{1.0f, 0.9f, 0.9f, 1.0f});
+}
+
+// The rules' steps (white, the hover, the selection; or the hover ended, unselected and the blocked
+// colour) come to one colour and one overlay colour, set once each. A hovered piece keeps its hover: the
+// selection step's white would drop the light under the pointer at every refresh.
+void CMahjongPiece::RefreshLook(const CMahjongMinigame& board)
+{
+    RefreshLook(board, board.IsPieceFree(*this));
+}
+
+void CMahjongPiece::RefreshLook(const CMahjongMinigame& board, bool free)
+{
+    const bool additive = board.UsesAdditiveSelection();
+    if (m_State != kMoving && !free)
+    {
+        m_Hovered = false;
+        SetLookColor(board.GetNotCollectableColor());
+        if (additive)
+            SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
+        return;
+    }
+    const bool hoverColour = m_Hovered && !m_Selected && !additive;
+    SetLookColor(m_Selected ? board.GetSelectionColor() : hoverColour ? board.GetHighlightColor() : kWhite);
+    if (!additive)
+        return;
+    if (m_Selected || m_Hovered)
+    {
+        color lit = GetColorAbsolute();
+        lit.a *= board.GetAdditiveIntensity();
+        SetOverlayColor(lit);
+    }
+    else
+    {
+        SetOverlayColor(color{1.0f, 1.0f, 1.0f, 0.0f});
+    }
 }
 
 // ---- Overrides
@@ -464,11 +494,12 @@ void CMahjongPiece::UpdateGfxColor()
     if (m_OverlayImage == nullptr || !UsesAdditiveSelection())
         return;
     // The colour pass gives every drawable the piece's colour: the additive copy takes its own again.
+    m_OverlayColor = GetColorAbsolute();
     if (m_Selected)
     {
         color lit = GetColorAbsolute();
         lit.a *= AdditiveIntensity();
-        m_OverlayImage->SetColor(lit);
+        SetOverlayColor(lit);
     }
     else if (m_Hovered)
     {
@@ -669,6 +700,17 @@ void CMahjongMinigame::ResizeGrid()
 
 void CMahjongMinigame::ForgetPiece(const CMahjongPiece* piece)
 {
+    if (m_Selected.lock().get() == piece)
+        m_Selected.reset();
+    // Where its place says, else wherever it was entered.
+    const int32_t l = piece->GetBoardLayer();
+    const int32_t r = piece->GetRow();
+    const int32_t c = piece->GetColumn();
+    if (IsInGrid(l, r, c) && m_Grid[static_cast<size_t>(CellIndex(l, r, c))] == piece)
+    {
+        m_Grid[static_cast<size_t>(CellIndex(l, r, c))] = nullptr;
+        return;
+    }
     std::replace(m_Grid.begin(), m_Grid.end(), const_cast<CMahjongPiece*>(piece), static_cast<CMahjongPiece*>(nullptr));
     if (m_Selected.lock().get() == piece)
         m_Selected.reset();
@@ -748,15 +790,17 @@ void CMahjongMinigame::RefreshBoard()
 {
     for (CMahjongPiece*& piece : m_Grid)
     {
-        if (piece != nullptr && (!piece->IsVisibleLocal() || piece->GetColor().a == 0.0f))
+        if (piece != nullptr && piece->IsGone())
             piece = nullptr;
     }
-    GridPieces(m_Scratch);
-    for (CMahjongPiece* piece : m_Scratch)
-    {
-        if (piece->GetState() != CMahjongPiece::kVanishing)
-            piece->RefreshLook();
-    }
+    for (int32_t l = 0; l < m_Layers; ++l)
+        for (int32_t c = 0; c < m_Columns; ++c)
+            for (int32_t r = 0; r < m_Rows; ++r)
+            {
+                CMahjongPiece* piece = m_Grid[static_cast<size_t>(CellIndex(l, r, c))];
+                if (piece != nullptr && piece->GetState() != CMahjongPiece::kVanishing)
+                    piece->RefreshLook(*this, IsFreeAt(*piece, l, r, c, kFreeForPlay));
+            }
 }
 
 void CMahjongMinigame::RebuildGrid()
@@ -794,31 +838,24 @@ bool CMahjongMinigame::IsPieceFree(const CMahjongPiece& piece, EFreeRule rule) c
     const int32_t l = piece.GetBoardLayer();
     const int32_t r = piece.GetRow();
     const int32_t c = piece.GetColumn();
-    if (!IsInGrid(l, r, c))
+    return IsInGrid(l, r, c) && IsFreeAt(piece, l, r, c, rule);
+}
+
+bool CMahjongMinigame::IsFreeAt(const CMahjongPiece& piece, int32_t l, int32_t r, int32_t c, EFreeRule rule) const
+{
+    const CMahjongPiece::EState state = piece.GetState();
+    if ((rule == kFreeForPlay && (state != CMahjongPiece::kIdle || piece.IsLocked())) ||
+        (rule == kFreeForCount && (state == CMahjongPiece::kVanishing || piece.IsLocked())))
         return false;
-    switch (rule)
-    {
-    case kFreeForPlay:
-        if (piece.GetState() != CMahjongPiece::kIdle || piece.IsLocked())
-            return false;
-        break;
-    case kFreeForCount:
-        if (piece.GetState() == CMahjongPiece::kVanishing || piece.IsLocked())
-            return false;
-        break;
-    case kFreeForDealing:
-        break;
-    }
     const auto counts = [rule](const CMahjongPiece* other)
     {
         return other != nullptr && other->GetState() != CMahjongPiece::kVanishing &&
                !(rule == kFreeForDealing && other->IsAssigned());
     };
-    if (l + 1 < m_Layers && counts(m_Grid[static_cast<size_t>(CellIndex(l + 1, r, c))]))
+    const CMahjongPiece* const* cell = &m_Grid[static_cast<size_t>(CellIndex(l, r, c))];
+    if (l + 1 < m_Layers && counts(cell[static_cast<ptrdiff_t>(m_Rows) * m_Columns]))
         return false;
-    const bool leftOpen = c == 0 || !counts(m_Grid[static_cast<size_t>(CellIndex(l, r, c - 1))]);
-    const bool rightOpen = c == m_Columns - 1 || !counts(m_Grid[static_cast<size_t>(CellIndex(l, r, c + 1))]);
-    return leftOpen || rightOpen;
+    return c == 0 || !counts(cell[-1]) || c == m_Columns - 1 || !counts(cell[1]);
 }
 
 int32_t CMahjongMinigame::InternTexture(const std::string& name)
@@ -835,11 +872,11 @@ int32_t CMahjongMinigame::InternTexture(const std::string& name)
 
 int32_t CMahjongMinigame::MatchTextureOf(CMahjongPiece& piece)
 {
-    int32_t id = piece.GetMatchTexture();
-    if (id < 0 || static_cast<size_t>(id) >= m_TextureNames.size() || m_TextureNames[static_cast<size_t>(id)] != piece.GetTextureName())
+    int32_t id = piece.GetMatchTexture(m_TextureStamp);
+    if (id < 0)
     {
         id = InternTexture(piece.GetTextureName());
-        piece.SetMatchTexture(id);
+        piece.SetMatchTexture(id, m_TextureStamp);
     }
     return id;
 }
@@ -861,7 +898,9 @@ void CMahjongMinigame::PreparePieceTypes()
         else
             m_OrdinaryTypes.push_back(type);
     }
-    // The pictures as numbers, with the first ordinary type of each.
+    // The pictures as numbers, with the first ordinary type of each; the pieces' numbers of an earlier table
+    // no longer hold.
+    ++m_TextureStamp;
     m_TextureNames.clear();
     m_FirstTypeOfTexture.clear();
     m_TypeTextures.assign(m_OrdinaryTypes.size(), {});
@@ -879,17 +918,21 @@ void CMahjongMinigame::PreparePieceTypes()
 
 bool CMahjongMinigame::PiecesMatch(CMahjongPiece& a, CMahjongPiece& b)
 {
-    if (&a == &b || a.GetGuid() == b.GetGuid())
+    if (&a == &b)
         return false;
     const int32_t textureA = MatchTextureOf(a);
     const int32_t textureB = MatchTextureOf(b);
-    if (textureA == textureB)
-        return true;
-    const int32_t type = m_FirstTypeOfTexture[static_cast<size_t>(textureA)];
-    if (type < 0)
-        return false;
-    const std::vector<int32_t>& textures = m_TypeTextures[static_cast<size_t>(type)];
-    return std::find(textures.begin(), textures.end(), textureB) != textures.end();
+    bool match = textureA == textureB;
+    if (!match)
+    {
+        const int32_t type = m_FirstTypeOfTexture[static_cast<size_t>(textureA)];
+        if (type < 0)
+            return false;
+        const std::vector<int32_t>& textures = m_TypeTextures[static_cast<size_t>(type)];
+        match = std::find(textures.begin(), textures.end(), textureB) != textures.end();
+    }
+    // Two objects of one identifier are one piece (asked last: most pairs differ in their pictures).
+    return match && !(a.GetGuid() == b.GetGuid());
 }
 
 const std::vector<CMahjongMinigame::SPair>& CMahjongMinigame::GroupPairs(const std::vector<CMahjongPiece*>& pieces)
@@ -921,7 +964,7 @@ int32_t CMahjongMinigame::CountAvailableMoves()
             for (int32_t r = 0; r < m_Rows; ++r)
             {
                 CMahjongPiece* piece = m_Grid[static_cast<size_t>(CellIndex(l, r, c))];
-                if (piece != nullptr && IsPieceFree(*piece, kFreeForCount))
+                if (piece != nullptr && IsFreeAt(*piece, l, r, c, kFreeForCount))
                     m_ScratchFree.push_back(piece);
             }
     int32_t moves = 0;

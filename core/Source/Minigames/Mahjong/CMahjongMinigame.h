@@ -57,6 +57,8 @@ public:
     int32_t GetNewColumn() const { return m_NewColumn; }
     int32_t GetNewRow() const { return m_NewRow; }
     EState GetState() const { return m_State; }
+    // Collected and gone from sight: hidden, or faded out.
+    bool IsGone() const { return !IsVisibleLocal() || m_Color.a == 0.0f; }
     bool IsHOPicker() const { return m_HOPicker; }
     void SetHOPicker(bool picker) { m_HOPicker = picker; }
     bool IsLocked() const { return m_Locked; }
@@ -67,9 +69,14 @@ public:
     bool IsAssigned() const { return m_Assigned; }
     void SetAssigned(bool assigned) { m_Assigned = assigned; }
     float GetMotionDuration() const { return m_MotionDuration; }
-    // The board's interned number of the picture (its match key), or -1 until the board asks.
-    int32_t GetMatchTexture() const { return m_MatchTexture; }
-    void SetMatchTexture(int32_t id) { m_MatchTexture = id; }
+    // The board's number of the picture (its match key) in the board's table of that stamp; -1 until the
+    // board asks, after a change of picture, or for another table.
+    int32_t GetMatchTexture(uint32_t stamp) const { return m_MatchStamp == stamp ? m_MatchTexture : -1; }
+    void SetMatchTexture(int32_t id, uint32_t stamp)
+    {
+        m_MatchTexture = id;
+        m_MatchStamp = stamp;
+    }
 
     // ---- Play
     void StartMove();
@@ -82,6 +89,9 @@ public:
     void StartHover();
     void EndHover();
     void RefreshLook();
+    // The look by the rules, for a board that asks it of many pieces at once.
+    void RefreshLook(const CMahjongMinigame& board);
+    void RefreshLook(const CMahjongMinigame& board, bool free);
     // The additive copy goes; it is made again, with the piece's picture, at its next use.
     void DropOverlay();
     IGfxImage2D* GetOverlay() const { return m_OverlayImage; }
@@ -101,6 +111,12 @@ public:
 
 private:
     IGfxImage2D* EnsureOverlay();
+    // The colour set only when it differs (the refresh of a whole board asks it of every piece).
+    void SetLookColor(const color& value)
+    {
+        if (!(m_Color == value))
+            SetColor(value);
+    }
     void SetOverlayColor(const color& value);
     bool UsesAdditiveSelection() const;
     float AdditiveIntensity() const;
@@ -130,8 +146,11 @@ private:
     std::weak_ptr<CParticleEffect2D> m_CollectEffect;
     std::shared_ptr<IGfxObject2D> m_Overlay;
     IGfxImage2D* m_OverlayImage = nullptr;
+    // The colour the overlay was given last (a refresh sets it only when it changes).
+    color m_OverlayColor{0.0f, 0.0f, 0.0f, 0.0f};
     float m_IdleTimer = 0.0f;
     int32_t m_MatchTexture = -1;
+    uint32_t m_MatchStamp = 0;
 };
 
 class CMahjongMinigame : public CHOMinigame
@@ -234,6 +253,8 @@ private:
         return (layer * m_Rows + row) * m_Columns + column;
     }
     bool IsInGrid(int32_t layer, int32_t row, int32_t column) const;
+    // The free test of the piece entered at that cell (the rules' three cells around it).
+    bool IsFreeAt(const CMahjongPiece& piece, int32_t layer, int32_t row, int32_t column, EFreeRule rule) const;
     void ResizeGrid();
     // The pieces of the grid that are not vanishing, layer by layer, column by column, row by row.
     void GridPieces(std::vector<CMahjongPiece*>& out) const;
@@ -292,6 +313,7 @@ private:
     std::vector<std::string> m_TextureNames;
     std::vector<int32_t> m_FirstTypeOfTexture;
     std::vector<std::vector<int32_t>> m_TypeTextures;
+    uint32_t m_TextureStamp = 1;
 
     // Scratch lists, kept so that the counter and the refresh allocate nothing once grown.
     std::vector<CMahjongPiece*> m_Scratch;
