@@ -1629,8 +1629,9 @@ std::shared_ptr<CMahjongMinigame> CMahjongShuffleButton::FindMinigame() const
 
 void CMahjongShuffleButton::StretchRecharge(CScenario& recharge) const
 {
-    // A time that is none, or no number, stretches nothing: the scenario keeps its own length.
-    if (m_RechargeTime > 0.0f && std::isfinite(m_RechargeTime))
+    // A time that is none, or no number, stretches nothing: the scenario keeps its own length; so does a
+    // scenario of no length, which has nothing to stretch.
+    if (m_RechargeTime > 0.0f && std::isfinite(m_RechargeTime) && recharge.UpdateDuration() > 0.0f)
         recharge.SetDuration(m_RechargeTime);
 }
 
