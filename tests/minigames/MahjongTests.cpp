@@ -811,6 +811,8 @@ TEST(Mahjong, HoverLightsOnlyAFreePieceAndLeavesTheSelectionItsColour)
     EXPECT_FALSE(blocked->IsHovered());
     free->FireMouseEnter(nullptr, vec2{});
     EXPECT_EQ(free->GetColor(), game.m_Board->GetHighlightColor());
+    game.m_Board->RefreshBoard();
+    EXPECT_EQ(free->GetColor(), game.m_Board->GetHighlightColor()) << "a refresh keeps the light under the pointer";
     free->FireMouseLeave(nullptr, vec2{});
     EXPECT_EQ(free->GetColor(), (color{1.0f, 1.0f, 1.0f, 1.0f}));
     game.Click(free);
@@ -901,6 +903,21 @@ TEST(MahjongShuffleButton, ARechargeLeftAtSixSecondsResumesThereAndTwoBoardsGetN
     EXPECT_FALSE(button->IsInputEnabled()) << "still recharging";
     game.Frames(0.5f);
     EXPECT_TRUE(button->IsInputEnabled());
+
+    // A press while the pieces still glide plays the recharge but deals nothing new.
+    button->SetNoInput(false);
+    recharge->Stop();
+    std::vector<int> columns;
+    for (const auto& piece : game.Pieces())
+        columns.push_back(piece->GetColumn());
+    game.Piece(0)->SetNewPlace(0, game.Piece(0)->GetColumn(), 0);
+    game.Piece(0)->StartMove();
+    button->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_TRUE(recharge->IsPlaying());
+    std::vector<int> after;
+    for (const auto& piece : game.Pieces())
+        after.push_back(piece->GetColumn());
+    EXPECT_EQ(after, columns);
 
     game.Frames(1.1f);
     auto second = game.h.Make<CMahjongMinigame>("Second");
