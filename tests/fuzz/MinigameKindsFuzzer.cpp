@@ -36,6 +36,7 @@
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
+#include "tests/fuzz/MahjongFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
@@ -154,7 +155,11 @@ const SKind kKinds[] = {
     {"find path", Fuzz::FindPathSeed, Fuzz::kFindPathFields, nullptr, nullptr, Fuzz::PlayPreyOrPath},
     // Rings turned by taps and drags round their bands, books tapped and dragged; forty frames more of each.
     {"intersecting circles", Fuzz::IntersectingCirclesSeed, Fuzz::kIntersectingCirclesFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
     {"book case", Fuzz::BookCaseSeed, Fuzz::kBookCaseFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    // A built board and a restored one whose saved places lie off its layout; the parser reads the bytes.
+    {"mahjong", Fuzz::MahjongSeed, Fuzz::kMahjongFields, "Level description", nullptr, Fuzz::PlayMahjong,
+     Fuzz::ParseMahjongLayouts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "tests/minigames/MinigamesTestSupport.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -26,7 +29,25 @@ namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_MinigamesEnvironment = AddGameEnvironment();
+// A picture whose left column is opaque, for the hitmaps the mahjong piece types generate from it.
+constexpr unsigned char kLeftColumnPng[] = {
+    0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+    0x00, 0x04, 0x00, 0x00, 0x00, 0x02, 0x08, 0x06, 0x00, 0x00, 0x00, 0x7f, 0xa8, 0x7d, 0x63, 0x00, 0x00, 0x00,
+    0x10, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0x0f, 0x04, 0x0c, 0xc8, 0x00, 0x5d, 0x00, 0x00, 0xb7,
+    0x6a, 0x07, 0xf9, 0x8e, 0xdc, 0x21, 0xd8, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60,
+    0x82};
+
+const auto* const g_MinigamesEnvironment = AddGameEnvironment(
+    {.m_PrepareContent =
+         [](const std::filesystem::path& content)
+     {
+         for (const char* name : {"tile.png", "TILE2.Png"})
+         {
+             std::filesystem::create_directories(content / "mahjong");
+             std::ofstream(content / "mahjong" / name, std::ios::binary)
+                 .write(reinterpret_cast<const char*>(kLeftColumnPng), sizeof(kLeftColumnPng));
+         }
+     }});
 
 uint32_t g_GestureClock = 1000;
 } // namespace

@@ -263,6 +263,7 @@ public:
 
         services.m_Input = IInput::Create();
         services.m_Cursor = std::make_shared<CCursor>();
+        services.m_RegexMatch = &MatchesSomewhere;
         services.m_CurveManager = CCurveManager::GetInstance();
         services.m_CurveManager->Load();
         services.m_LocaleSystem = CLocaleSystem::Create(std::shared_ptr<ILocaleEnvironment>(
@@ -333,6 +334,7 @@ public:
         services.m_Input.reset();
         services.m_CurveManager.reset();
         services.m_Cursor.reset();
+        services.m_RegexMatch = nullptr;
         CEffectManager::Release();
         if (services.m_Renderer)
             services.m_Renderer->Finalize();

@@ -31,6 +31,12 @@
 // SokobanFindPath: the sokoban board's path search over a 20 × 20 open board, from the figure in a corner to
 // every other cell in turn, beside a plain breadth-first search of the same grid as booleans
 // (GridSearchSteps): what the cell look-ups, the threat test of each step and the ordered queue cost a path.
+// MahjongMoves: a mahjong board of 144 pieces on five layers (8 x 8, 6 x 6, 6 x 4, 4 x 4 and 2 x 2, centred)
+// cleared pair by pair in its dealing order, the move counter and the board's refresh (every piece's look by
+// the free-piece rule) after each of the 72 collections, beside the same free tests, pair grouping and a
+// colour written per piece over a plain 3-D array of picture numbers: what the pieces as scene objects cost
+// the counter and the looks. The engine side also puts its pieces back after the last pair (a restore of the
+// grid from their places).
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
@@ -101,6 +107,9 @@
 #include "core/Source/Minigames/MinigamesPart1/BookCaseMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/IntersectingCirclesMinigame.h"
 #include "core/Source/Minigames/Lamps/LampsMinigame.h"
+#include "core/Source/Minigames/Mahjong/CMahjongMinigame.h"
+#include "core/Source/Minigames/Mahjong/CMahjongPieceType.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
@@ -115,6 +124,7 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
+#include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
@@ -2286,6 +2296,69 @@ public:
     }
     CPreyEscape(const CPreyEscape&) = delete;
     CPreyEscape& operator=(const CPreyEscape&) = delete;
+// ---- MahjongMoves ----------------------------------------------------------------------------------------
+
+constexpr int kMahjongColumns = 8;
+constexpr int kMahjongRows = 8;
+constexpr int kMahjongLayers = 5;
+
+class CMahjongMoves
+{
+public:
+    CMahjongMoves()
+    {
+        m_Board = m_Hierarchy->CreateObject<CMahjongMinigame>("Board", nullptr);
+        auto parent = m_Hierarchy->CreateObject<CHierarchyObject2D>("Pieces", m_Board);
+        for (int t = 0; t < 6; ++t)
+            m_Hierarchy->CreateObject<CMahjongPieceType>("Type" + std::to_string(t), m_Board)
+                ->SetTextures({"picture" + std::to_string(t) + ".png"});
+        // Layer sizes, each centred on the 8 x 8 bottom.
+        const int sizes[kMahjongLayers][2] = {{8, 8}, {6, 6}, {6, 4}, {4, 4}, {2, 2}};
+        std::vector<std::string> layers;
+        for (const auto& size : sizes)
+        {
+            std::string text;
+            for (int r = 0; r < kMahjongRows; ++r)
+            {
+                if (r > 0)
+                    text += "\\n";
+                for (int c = 0; c < kMahjongColumns; ++c)
+                {
+                    const int left = (kMahjongColumns - size[0]) / 2;
+                    const int top = (kMahjongRows - size[1]) / 2;
+                    text += c >= left && c < left + size[0] && r >= top && r < top + size[1] ? 'X' : ' ';
+                }
+            }
+            layers.push_back(text);
+        }
+        m_Board->SetLevelDescription(layers);
+        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Piece parent"))
+            property->SetValueFromText(GuidToString(parent->GetGuid()).c_str());
+        NiloSrand(148);
+        m_Board->OnLoad();
+        for (const auto& entry : m_Board->GetDealOrder())
+            if (std::shared_ptr<CMahjongPiece> piece = entry.lock())
+                m_Order.push_back(piece);
+        // The bare board: a picture number per cell, -1 for none.
+        m_Cells.assign(kMahjongLayers * kMahjongRows * kMahjongColumns, -1);
+        for (const auto& piece : m_Order)
+        {
+            const std::string& name = piece->GetTextureName();
+            m_OrderCells.push_back(Cell(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn()));
+            m_Cells[static_cast<size_t>(m_OrderCells.back())] = name.empty() ? 0 : name[7] - '0';
+        }
+        m_Start = m_Cells;
+        m_Looks.assign(m_Cells.size(), 0.0f);
+        m_Ready = m_Engine.IsStarted() && m_Order.size() == 144 && Agree();
+    }
+    ~CMahjongMoves()
+    {
+        m_Order.clear();
+        m_Board.reset();
+        m_Hierarchy->Finalize();
+    }
+    CMahjongMoves(const CMahjongMoves&) = delete;
+    CMahjongMoves& operator=(const CMahjongMoves&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -2417,6 +2490,116 @@ private:
     std::vector<vec2> m_Vertices;
     std::vector<float> m_Coords;
     std::vector<uint16_t> m_Indices;
+        int moves = 0;
+        for (size_t i = 0; i < m_Order.size(); i += 2)
+        {
+            m_Order[i]->Collect(nullptr, nullptr);
+            m_Order[i + 1]->Collect(nullptr, nullptr);
+            moves += m_Board->CountAvailableMoves();
+            m_Board->RefreshBoard();
+        }
+        Reset();
+        benchmark::DoNotOptimize(moves);
+        return moves > 0;
+    }
+    bool Bare()
+    {
+        int moves = 0;
+        for (size_t i = 0; i < m_OrderCells.size(); i += 2)
+        {
+            m_Cells[static_cast<size_t>(m_OrderCells[i])] = -1;
+            m_Cells[static_cast<size_t>(m_OrderCells[i + 1])] = -1;
+            moves += BareMoves();
+            BareRefresh();
+        }
+        m_Cells = m_Start;
+        benchmark::DoNotOptimize(m_Looks.data());
+        benchmark::DoNotOptimize(moves);
+        return moves > 0;
+    }
+
+private:
+    static int Cell(int l, int r, int c) { return (l * kMahjongRows + r) * kMahjongColumns + c; }
+    bool BareFree(int l, int r, int c) const
+    {
+        if (l + 1 < kMahjongLayers && m_Cells[static_cast<size_t>(Cell(l + 1, r, c))] >= 0)
+            return false;
+        return c == 0 || m_Cells[static_cast<size_t>(Cell(l, r, c - 1))] < 0 || c == kMahjongColumns - 1 ||
+               m_Cells[static_cast<size_t>(Cell(l, r, c + 1))] < 0;
+    }
+    int BareMoves()
+    {
+        m_Free.clear();
+        for (int l = 0; l < kMahjongLayers; ++l)
+            for (int c = 0; c < kMahjongColumns; ++c)
+                for (int r = 0; r < kMahjongRows; ++r)
+                    if (m_Cells[static_cast<size_t>(Cell(l, r, c))] >= 0 && BareFree(l, r, c))
+                        m_Free.push_back(m_Cells[static_cast<size_t>(Cell(l, r, c))]);
+        // The board's grouping: each piece joins the first open candidate of its picture.
+        m_Open.clear();
+        int pairs = 0;
+        for (int picture : m_Free)
+        {
+            const auto open = std::find(m_Open.begin(), m_Open.end(), picture);
+            if (open != m_Open.end())
+            {
+                *open = -1;
+                ++pairs;
+            }
+            else
+            {
+                m_Open.push_back(picture);
+            }
+        }
+        return pairs;
+    }
+    void BareRefresh()
+    {
+        for (int l = 0; l < kMahjongLayers; ++l)
+            for (int c = 0; c < kMahjongColumns; ++c)
+                for (int r = 0; r < kMahjongRows; ++r)
+                    if (m_Cells[static_cast<size_t>(Cell(l, r, c))] >= 0)
+                        m_Looks[static_cast<size_t>(Cell(l, r, c))] = BareFree(l, r, c) ? 1.0f : 0.9f;
+    }
+    void Reset()
+    {
+        for (const auto& piece : m_Order)
+        {
+            piece->FastForward();
+            piece->SetVisible(true);
+            piece->SetColor(color{1.0f, 1.0f, 1.0f, 1.0f});
+            piece->SetScale(vec2{1.0f, 1.0f});
+        }
+        m_Board->RestoreGrid();
+    }
+    // Collection by collection, the counter of both sides agrees, and the board comes back whole.
+    bool Agree()
+    {
+        for (size_t i = 0; i < m_Order.size(); i += 2)
+        {
+            m_Order[i]->Collect(nullptr, nullptr);
+            m_Order[i + 1]->Collect(nullptr, nullptr);
+            m_Cells[static_cast<size_t>(m_OrderCells[i])] = -1;
+            m_Cells[static_cast<size_t>(m_OrderCells[i + 1])] = -1;
+            if (m_Board->CountAvailableMoves() != BareMoves() || (i + 2 < m_Order.size() && BareMoves() == 0))
+                return false;
+            m_Board->RefreshBoard();
+        }
+        m_Cells = m_Start;
+        Reset();
+        return m_Board->CountRemainingPieces() == 144;
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_mahjong_moves"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CMahjongMinigame> m_Board;
+    std::vector<std::shared_ptr<CMahjongPiece>> m_Order;
+    std::vector<int> m_OrderCells;
+    std::vector<int> m_Cells;
+    std::vector<int> m_Start;
+    std::vector<int> m_Free;
+    std::vector<int> m_Open;
+    std::vector<float> m_Looks;
     bool m_Ready = false;
 };
 
@@ -2442,6 +2625,7 @@ private:
 [[maybe_unused]] const int kPathStampRedraw = RegisterPairedCase<CPathStampRedraw>("PathStampRedraw");
 [[maybe_unused]] const int kCirclesFindElement = RegisterPairedCase<CCirclesFindElement>("CirclesFindElement");
 [[maybe_unused]] const int kBookShuffle = RegisterPairedCase<CBookShuffle>("BookShuffle");
+[[maybe_unused]] const int kMahjongMoves = RegisterPairedCase<CMahjongMoves>("MahjongMoves");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

@@ -8,6 +8,7 @@
 // An entry is read as a copy of a shared pointer: take it once per call, not once per object.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,9 @@ struct SSceneServices
     // project keeps it.
     std::weak_ptr<IHierarchyProject> m_Project;
     ISceneEnvironment* m_Environment = nullptr;
+    // The root's regular expressions (true when the pattern matches somewhere in the text); empty without
+    // a root, and then nothing matches.
+    std::function<bool(const std::string& pattern, const std::string& text)> m_RegexMatch;
     // What the game's subsystems over a scene answer its gestures; null: every answer is no.
     ISceneGestureQuestions* m_GestureQuestions = nullptr;
     // What the scene objects use in place of the renderer, the input and the cursor above: a headless driver

@@ -322,6 +322,20 @@ TV_TRACK_KEY_GETTER(GetKeyBool, bool)
 TV_TRACK_KEY_GETTER(GetKeyFloat, float)
 #undef TV_TRACK_KEY_GETTER
 
+bool CTrack::SetKeyVec2(uint32_t index, const vec2& value)
+{
+    MarkKeysStale();
+    if (m_KeyData)
+        return m_KeyData->TrySetValue(index, value);
+    if (index >= m_Keys.size())
+        return false;
+    auto* key = dynamic_cast<CKeyVec2*>(m_Keys[index]);
+    if (key == nullptr)
+        return false;
+    key->SetValue(value);
+    return true;
+}
+
 bool CTrack::GetKeyMode(uint32_t index, int32_t& mode) const
 {
     if (m_KeyData)

@@ -53,6 +53,8 @@ public:
     bool GetKeyString(uint32_t index, std::string& value) const;
     bool GetKeyVec3(uint32_t index, vec3& value) const;
     bool GetKeyVec2(uint32_t index, vec2& value) const;
+    // False when the key holds no vector.
+    bool SetKeyVec2(uint32_t index, const vec2& value);
     bool GetKeyColor(uint32_t index, color& value) const;
     bool GetKeyBool(uint32_t index, bool& value) const;
     bool GetKeyFloat(uint32_t index, float& value) const;

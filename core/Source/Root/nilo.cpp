@@ -785,6 +785,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
     SceneServices().m_EventReporter = g_EventReporter;
     static CGameGestureQuestions s_GestureQuestions;
     SceneServices().m_GestureQuestions = &s_GestureQuestions;
+    SceneServices().m_RegexMatch = &RegexSearch;
 
     std::vector<std::string> libraryNames = {"TovraMinigames", "FeaturePack", "Game"};
     std::sort(libraryNames.begin(), libraryNames.end());
@@ -912,6 +913,7 @@ void CNilo::FinalizeLocked()
     g_RootCommands.reset();
     SceneServices().m_Environment = nullptr;
     SceneServices().m_GestureQuestions = nullptr;
+    SceneServices().m_RegexMatch = nullptr;
     ReflectionServices().m_Environment = nullptr;
     SceneServices().m_FeaturePack.reset();
     delete g_Root;

@@ -136,6 +136,25 @@ CWidgetHitmapComponent::EGenerateResult CWidgetHitmapComponent::Generate(std::st
     const std::string base = ChooseBase();
     if (base.empty())
         return kNoBase;
+    std::string hitmapName;
+    const EGenerateResult result =
+        GenerateBeside(base, m_GenerationQuality, m_GenerationMode, upperBase, hitmapName);
+    if (result != kGenerated)
+        return result;
+    if (std::shared_ptr<IProperty> property = owner->FindProperty(kHitmapFileField, ""))
+        property->SetValueFromText(hitmapName.c_str());
+    return kGenerated;
+}
+
+CWidgetHitmapComponent::EGenerateResult CWidgetHitmapComponent::GenerateBeside(const std::string& base,
+                                                                               int32_t quality, int32_t mode,
+                                                                               std::string& upperBase,
+                                                                               std::string& hitmapName)
+{
+    upperBase.clear();
+    hitmapName.clear();
+    if (base.empty())
+        return kNoBase;
     upperBase = base;
     ToUpperAscii(upperBase);
 
@@ -150,16 +169,16 @@ CWidgetHitmapComponent::EGenerateResult CWidgetHitmapComponent::Generate(std::st
     if (!reader)
         return kBaseNotSupported;
 
-    const int32_t factor = m_GenerationQuality == kQualityHalf ? 2 : 1;
+    const int32_t factor = quality == kQualityHalf ? 2 : 1;
     std::shared_ptr<SImageData> image = format == kFormatPng ? PNG::Load(reader) : DDS::Load(reader);
     if (!image)
         return kNoHitmap;
-    CHitmapImage hitmap(*image, factor, m_GenerationMode);
+    CHitmapImage hitmap(*image, factor, mode);
     if (!hitmap.IsValid())
         return kNoHitmap;
 
     // Written only beside the base, under the base's own file name: never where content's text points.
-    const std::string hitmapName = HitmapNameFor(upperBase);
+    hitmapName = HitmapNameFor(upperBase);
     const std::string fileName = ExtractFileName(hitmapName);
     const std::string folder = ExtractFilePath(stored);
     const std::string known = fileSystem->GetFullPath(fileName);
@@ -181,9 +200,6 @@ CWidgetHitmapComponent::EGenerateResult CWidgetHitmapComponent::Generate(std::st
     writer->Close();
     if (!written || (atomic != nullptr && atomic->HasFailed()))
         return kNotWritten;
-
-    if (std::shared_ptr<IProperty> property = owner->FindProperty(kHitmapFileField, ""))
-        property->SetValueFromText(hitmapName.c_str());
     return kGenerated;
 }
 

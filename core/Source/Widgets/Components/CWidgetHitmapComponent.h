@@ -50,6 +50,10 @@ public:
     // The hitmap's name for a base in upper case: the base with its ".PNG" or ".DDS" ending replaced by
     // "_hitmap.bmp", in lower case; empty when the base has neither ending after a file-name character.
     static std::string HitmapNameFor(const std::string& upperBase);
+    // The generation from a named base image, written beside it; gives the base in upper case and the
+    // hitmap's name for the caller to point its "Hitmap file" at.
+    static EGenerateResult GenerateBeside(const std::string& base, int32_t quality, int32_t mode,
+                                          std::string& upperBase, std::string& hitmapName);
 
 private:
     std::string ChooseBase() const;
