@@ -39,6 +39,7 @@
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/SquareStripsDropFuzzSupport.h"
+#include "tests/fuzz/SliderFuzzSupport.h"
 #include "tests/fuzz/SokobanFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
@@ -147,6 +148,10 @@ const SKind kKinds[] = {
     // drags over the board itself, and reads the three layouts from the bytes on their own.
     {"sokoban", Fuzz::SokobanSeed, Fuzz::kSokobanFields, "Board Layout", nullptr, Fuzz::PlaySokoban,
      Fuzz::ReadSokobanTexts},
+    // Two boards in turn: forty frames more of drags, clicks and hover over their cells; both layout readers
+    // also get the bytes on their own.
+    {"slider", Fuzz::SliderSeed, Fuzz::kSliderFields, "Board Layout", nullptr, Fuzz::PlaySlider,
+     Fuzz::ReadSliderTexts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
