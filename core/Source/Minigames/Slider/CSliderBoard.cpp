@@ -293,19 +293,6 @@ void CSliderBoard::LayoutBlocks()
 
 // ---- Lookups ---------------------------------------------------------------------------------------------
 
-const CSliderBoard::Cell* CSliderBoard::FindCell(int64_t x, int64_t y) const
-{
-    if (x < 0 || y < 0 || x >= m_Columns || y >= m_Rows)
-        return nullptr;
-    const size_t index = static_cast<size_t>(x + y * m_Columns);
-    return index < m_Cells.size() ? &m_Cells[index] : nullptr;
-}
-
-CSliderBoard::Cell* CSliderBoard::FindCell(int64_t x, int64_t y)
-{
-    return const_cast<Cell*>(std::as_const(*this).FindCell(x, y));
-}
-
 const CSliderBoard::Cell* CSliderBoard::GetCell(int64_t x, int64_t y) const
 {
     const Cell* cell = FindCell(x, y);
@@ -529,19 +516,32 @@ int32_t CSliderBoard::ComputeMoveRange(const CSliderBlock& block, vec2& minimum,
     if (!PointToCoords(block.GetBoardPosition(), g))
         return 0;
     int32_t mask = 0;
-    double stepsOf[4] = {0.0, 0.0, 0.0, 0.0};
+    int64_t stepsOf[4] = {0, 0, 0, 0};
     for (int32_t i = 0; i < 4; ++i)
     {
         const int32_t direction = 1 << i;
         const SSliderCoords o = GetDirectionOffset(direction);
+        const int32_t axis = (direction & kAcross) != 0 ? CSliderBlock::kHorizontal : CSliderBlock::kVertical;
+        const bool typeAllows = (block.GetBlockType() & axis) != 0;
+        // A block without pieces has no stop: its range runs far beyond the board.
         int32_t steps = INT_MAX;
         for (const SSliderCoords& piece : block.GetPieces())
         {
-            const Cell* cell = FindCell(static_cast<int64_t>(g.x) + piece.x, static_cast<int64_t>(g.y) + piece.y);
+            // CanMove repeated from the piece's cell for this one direction, the cells looked up directly: a
+            // drag asks this of every piece each way at every update.
+            int64_t x = static_cast<int64_t>(g.x) + piece.x;
+            int64_t y = static_cast<int64_t>(g.y) + piece.y;
+            const Cell* cell = typeAllows ? FindCell(x, y) : nullptr;
             int32_t s = 0;
-            while (cell != nullptr && CanMove(*cell, &block, direction))
+            while (cell != nullptr && (cell->movement & axis) != 0)
             {
-                cell = FindCell(static_cast<int64_t>(cell->x) + o.x, static_cast<int64_t>(cell->y) + o.y);
+                x += o.x;
+                y += o.y;
+                const Cell* next = FindCell(x, y);
+                if (next == nullptr || (next->movement & axis) == 0 ||
+                    (next->occupant && next->occupant.get() != &block))
+                    break;
+                cell = next;
                 ++s;
             }
             steps = std::min(steps, s);
@@ -550,10 +550,8 @@ int32_t CSliderBoard::ComputeMoveRange(const CSliderBlock& block, vec2& minimum,
         }
         stepsOf[i] = steps;
     }
-    minimum = CellCentre(static_cast<int64_t>(g.x) - static_cast<int64_t>(stepsOf[0]),
-                         static_cast<int64_t>(g.y) - static_cast<int64_t>(stepsOf[2]));
-    maximum = CellCentre(static_cast<int64_t>(g.x) + static_cast<int64_t>(stepsOf[1]),
-                         static_cast<int64_t>(g.y) + static_cast<int64_t>(stepsOf[3]));
+    minimum = CellCentre(g.x - stepsOf[0], g.y - stepsOf[2]);
+    maximum = CellCentre(g.x + stepsOf[1], g.y + stepsOf[3]);
     return mask;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/GameObjects/CLogicObject.h"
@@ -75,8 +76,14 @@ public:
     const Cells& GetCells() const { return m_Cells; }
 
     // ---- Lookups (grid coordinates; points board-local, from the top-left corner)
-    const Cell* FindCell(int64_t x, int64_t y) const;
-    Cell* FindCell(int64_t x, int64_t y);
+    const Cell* FindCell(int64_t x, int64_t y) const
+    {
+        if (x < 0 || y < 0 || x >= m_Columns || y >= m_Rows)
+            return nullptr;
+        const size_t index = static_cast<size_t>(x + y * m_Columns);
+        return index < m_Cells.size() ? &m_Cells[index] : nullptr;
+    }
+    Cell* FindCell(int64_t x, int64_t y) { return const_cast<Cell*>(std::as_const(*this).FindCell(x, y)); }
     // As FindCell, logging a missing cell.
     const Cell* GetCell(int64_t x, int64_t y) const;
     // False when no cell can lie under the point: no cell size, or a point not finite or far off the grid.
