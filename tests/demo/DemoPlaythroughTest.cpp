@@ -914,10 +914,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
-        // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
+        // its floor between the puzzle box and the pendulum; the observatory's dome left of the star pictures, right of the map
         // and its floor; the lamp room's floor, sky and sea clear of the pane, the lamp, the floor of lamps and
         // the burner plate.
-        {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {150, 620}}},
+        {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {240, 600}}},
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
         {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {450, 480}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
