@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/GameObjects/Actions/CMinigameActions.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/Slider/CSliderBlock.h"
 #include "core/Source/Minigames/Slider/CSliderBoard.h"
@@ -717,6 +718,36 @@ TEST(SliderMinigame, BoardsRunInTurnAndAnIndexPastTheListTakesTheFirst)
         }
         EXPECT_TRUE(JournalLines("trigger Minigame finished").empty()) << "content finishes a slider game";
     }
+}
+
+TEST(SliderMinigame, ADragAndAnArrowClickSolveTheBoardAndContentFinishesTheGameOnce)
+{
+    // The L to its place at (2, 0), a bar in the way of its foot: the bar's top arrow, then the L dragged.
+    SSlider game({"    ", "    ", "    ", "    "});
+    auto l = game.Block("L", "O\nX\nXX", {0, 0}, 3, {2, 0});
+    auto bar = game.Block("Bar", "O\nX", {3, 1}, 2);
+    auto finish = game.h.Make<CFinishMinigameAction>("OnSolved_Finish", game.m_Board);
+    EditFieldText(*finish, "Target", GuidToString(game.m_Game->GetGuid()));
+    game.Launch();
+    game.Click({350.0f, 130.0f});
+    game.Land();
+    ASSERT_EQ(bar->GetCurrentCoords(), (SSliderCoords{3, 0}));
+    game.Press(SliderCentre({0, 0}));
+    for (float x : {80.0f, 160.0f, 230.0f, 400.0f})
+        game.MoveTo(SliderCentre({0, 0}) + vec2{x, 0.0f});
+    EXPECT_EQ(l->GetPosition(), SliderCentre({2, 0})) << "the bar stops the L's pivot row at column 2";
+    game.Release();
+    // The finish runs inside "OnSolved" (the minigame's own lists, heard there, name the event they run in).
+    const std::vector<std::string> slides = {"actions OnSlideBegin", "actions OnSlideEnd", "actions OnSlideBegin",
+                                             "actions OnSlideEnd", "actions OnSolved"};
+    ASSERT_GE(MinigameJournal().size(), slides.size());
+    EXPECT_EQ(std::vector<std::string>(MinigameJournal().begin(), MinigameJournal().begin() + 5), slides);
+    EXPECT_EQ(JournalLines("trigger Minigame finished").size(), 1u);
+    EXPECT_TRUE(game.m_Game->IsFinished());
+    EXPECT_FALSE(game.m_Game->WasSkipped());
+    EXPECT_TRUE(game.m_Board->IsLocked()) << "the finish locks the board";
+    game.Click({20.0f, 50.0f});
+    EXPECT_FALSE(l->IsFlying());
 }
 
 TEST(SliderMinigame, WithoutABoardTheMinigameSaysSoAndSkipOnlyFinishes)

@@ -608,6 +608,7 @@ void CSliderBoard::DragStart(SDragGestureEventInfo& gesture)
     m_Dragged = block;
     m_GrabOffset = p - block->GetBoardPosition();
     m_DragSoundWarned = false;
+    m_DragSoundMissing = false;
     block->StartHighlight(m_TransformHighlighter);
     block->HideArrows();
     while (block->MoveDown())
@@ -674,10 +675,14 @@ void CSliderBoard::DragUpdate(SDragGestureEventInfo& gesture)
     }
     if (m_DragSoundInstance && !m_DragSoundInstance->IsPlaying())
         m_DragSoundInstance.reset();
-    if (!m_DragSoundInstance)
+    if (!m_DragSoundInstance && !m_DragSoundMissing)
     {
         if (!m_DragSound.empty())
+        {
+            // A name the sound manager cannot play is not looked up again at every update of the drag.
             m_DragSoundInstance = FindSound(m_DragSound);
+            m_DragSoundMissing = !m_DragSoundInstance;
+        }
         else if (!m_DragSoundWarned)
         {
             // Once a drag: the drag works without it.

@@ -169,6 +169,7 @@ private:
     int32_t m_AxisLock = 0;
     bool m_SlideStarted = false;
     bool m_DragSoundWarned = false;
+    bool m_DragSoundMissing = false;
     std::shared_ptr<CSoundInstance> m_DragSoundInstance;
 
     bool m_Locked = false;
