@@ -2,9 +2,10 @@
 // the back plate's knob; the two ways up are shut and say so; the knob, dragged along the plate's groove,
 // passes the gear (a quarter turn in half a second, read from the gear while it turns) to the latch, which
 // frees the pendulum and starts the chime; the chime's blue hook refuses the red bell, and two drags hang the
-// bells so that each cord joins one colour: the chime rings and the hatch opens; the dial's sun window set to
-// nine and its moon window to three strike the clock and open the stair gate; the ladder then leads up to the
-// observatory.
+// bells so that each cord joins one colour: the chime rings and the hatch opens; grandfather's puzzle box,
+// its upper bar lifted by a click on its arrow and its L dragged onto the brass outline, opens on the clock's
+// key, which winds the clock and wakes the dial; the dial's sun window set to nine and its moon window to
+// three strike the clock and open the stair gate; the ladder then leads up to the observatory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,13 +25,16 @@ std::string Cd(const char* id)
 }
 
 // The console lines that read, in this order: the pendulum held and free, the hatch open, the stair gate open,
-// whether the chime and the dial run and are finished.
+// the key in the open box and in the clock; whether the chime, the dial and the puzzle box run and are
+// finished.
 std::string ReadRoom()
 {
     return ConsoleAfter({Cd("1:41"), "getp \"|General|Graphics\" Visible", Cd("1:42"),
                          "getp \"|General|Graphics\" Visible", Cd("4:11"), "getp \"|General|Graphics\" Visible",
-                         Cd("4:22"), "getp \"|General|Graphics\" Visible", Cd("2:0"), "getp Logic Active",
-                         "getp Logic Finished", Cd("3:0"), "getp Logic Active", "getp Logic Finished"});
+                         Cd("4:22"), "getp \"|General|Graphics\" Visible", Cd("5:50"),
+                         "getp \"|General|Graphics\" Visible", Cd("5:70"), "getp \"|General|Graphics\" Visible",
+                         Cd("2:0"), "getp Logic Active", "getp Logic Finished", Cd("3:0"), "getp Logic Active",
+                         "getp Logic Finished", Cd("5:10"), "getp Logic Active", "getp Logic Finished"});
 }
 
 std::string Drag(const std::vector<std::pair<int, int>>& points, int hold)
@@ -75,6 +79,13 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     walk += Drag({{530, 202}, {500, 280}, {470, 340}, {460, 366}}, 5) + "@+40\n" +
             ConsoleAfter({Cd("2:21"), "getp Transformation Position"}) + Drag({{460, 366}, {530, 366}, {600, 366}}, 5) +
             "@+40\n" + ReadRoom() + Drag({{600, 366}, {570, 290}, {530, 202}}, 5) + "@+60\n" + ReadRoom();
+    // The puzzle box: the upper bar's top arrow lifts it to the top row, one drag takes the L two cells right
+    // onto its outline; the L's and the bar's cells are read, then the key winds the clock.
+    walk += ClickAfter(145.0f, 615.0f, 10) + ClickAfter(632.0f, 330.0f, 40) +
+            Drag({{392, 264}, {420, 264}, {480, 264}, {540, 264}, {556, 264}}, 10) + "@+60\n" +
+            ConsoleAfter({Cd("5:12"), "getp \"Current grid position X\"", "getp \"Current grid position Y\"", Cd("5:13"),
+                          "getp \"Current grid position X\"", "getp \"Current grid position Y\""}) +
+            ReadRoom() + ClickAfter(145.0f, 611.0f, 10) + "@+60\n" + ReadRoom();
     // The dial: the sun's window three times to nine, the moon's once to three.
     for (int i = 0; i < 3; ++i)
         walk += ClickAfter(696.0f, 250.0f, 30);
@@ -108,6 +119,9 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
                                             "LAB: current AbovePoint", "LAB: current LatchPoint",
                                             "BackPlate OnFinished: the pendulum swings free",
                                             "Starting 'CSwapComplexSymbols' minigame", "Chime OnFinished: the chime rings",
+                                            "Starting 'CSliderMinigame' minigame", "BoxBoard OnSolved: the L is home",
+                                            "BoxGame OnFinished: the box opens on the clock's key",
+                                            "ClockKey OnUse: the key winds the clock",
                                             "Starting 'CCheckConditionsMinigame' minigame",
                                             "Dial OnFinished: the clock strikes"};
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered), steps), "");
@@ -116,6 +130,12 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     EXPECT_EQ(CountOf(out, "BackPlate OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Chime OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Dial OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "BoxBoard OnSolved"), 1u);
+    EXPECT_EQ(CountOf(out, "BoxGame OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Skipping MG BoxGame"), 0u);
+    // The L's pivot on the outline's top cell, the upper bar lifted to the top row.
+    EXPECT_EQ(GetpValues(out, "Current grid position X"), (std::vector<std::string>{"2", "3"}));
+    EXPECT_EQ(GetpValues(out, "Current grid position Y"), (std::vector<std::string>{"0", "0"}));
 
     // The knob rests on the latch, the red bell back on its own hook after the blue one refused it.
     const std::vector<std::string> positions = GetpValues(out, "Transformation.Position");
@@ -123,13 +143,14 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     EXPECT_EQ(positions[0], "360:310");
     EXPECT_EQ(positions[1], "530:202");
 
-    // Per reading: pendulum held, free, hatch open, gate open, chime running, finished, dial running, finished.
+    // Per reading: pendulum held, free, hatch open, gate open, key in the box, key in the clock; chime, dial
+    // and box each running and finished.
     const std::vector<std::string> visible = GetpValues(out, "Visible");
     const std::vector<std::string> active = GetpValues(out, "Logic.Active");
     const std::vector<std::string> finished = GetpValues(out, "Logic.Finished");
-    ASSERT_EQ(visible.size(), 6u * 4u) << out;
-    ASSERT_EQ(active.size(), 6u * 2u);
-    ASSERT_EQ(finished.size(), 6u * 2u);
+    ASSERT_EQ(visible.size(), 8u * 6u) << out;
+    ASSERT_EQ(active.size(), 8u * 3u);
+    ASSERT_EQ(finished.size(), 8u * 3u);
     const struct
     {
         const char* moment;
@@ -137,44 +158,59 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
         const char* free;
         const char* hatch;
         const char* gate;
+        const char* keyInBox;
+        const char* keyWound;
         const char* chimeRuns;
         const char* chimeDone;
         const char* dialRuns;
         const char* dialDone;
+        const char* boxRuns;
+        const char* boxDone;
     } kMoments[] = {
-        {"on entering", "1", "0", "0", "0", "0", "0", "0", "0"},
-        {"the pendulum free", "0", "1", "0", "0", "1", "0", "0", "0"},
-        {"after one drag", "0", "1", "0", "0", "1", "0", "0", "0"},
-        {"the chime rung", "0", "1", "1", "0", "0", "1", "1", "0"},
-        {"the moon's window still at twelve", "0", "1", "1", "0", "0", "1", "1", "0"},
-        {"the clock struck", "0", "1", "1", "1", "0", "1", "0", "1"},
+        {"on entering", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+        {"the pendulum free", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
+        {"after one drag", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
+        {"the chime rung: the dial waits for the key", "0", "1", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0"},
+        {"the box open on its key", "0", "1", "1", "0", "1", "0", "0", "1", "0", "0", "0", "1"},
+        {"the clock wound", "0", "1", "1", "0", "0", "1", "0", "1", "1", "0", "0", "1"},
+        {"the moon's window still at twelve", "0", "1", "1", "0", "0", "1", "0", "1", "1", "0", "0", "1"},
+        {"the clock struck", "0", "1", "1", "1", "0", "1", "0", "1", "0", "1", "0", "1"},
     };
     for (size_t i = 0; i < std::size(kMoments); ++i)
     {
         const auto& m = kMoments[i];
-        EXPECT_EQ(visible[4 * i], m.held) << m.moment;
-        EXPECT_EQ(visible[4 * i + 1], m.free) << m.moment;
-        EXPECT_EQ(visible[4 * i + 2], m.hatch) << m.moment;
-        EXPECT_EQ(visible[4 * i + 3], m.gate) << m.moment;
-        EXPECT_EQ(active[2 * i], m.chimeRuns) << m.moment;
-        EXPECT_EQ(finished[2 * i], m.chimeDone) << m.moment;
-        EXPECT_EQ(active[2 * i + 1], m.dialRuns) << m.moment;
-        EXPECT_EQ(finished[2 * i + 1], m.dialDone) << m.moment;
+        EXPECT_EQ(visible[6 * i], m.held) << m.moment;
+        EXPECT_EQ(visible[6 * i + 1], m.free) << m.moment;
+        EXPECT_EQ(visible[6 * i + 2], m.hatch) << m.moment;
+        EXPECT_EQ(visible[6 * i + 3], m.gate) << m.moment;
+        EXPECT_EQ(visible[6 * i + 4], m.keyInBox) << m.moment;
+        EXPECT_EQ(visible[6 * i + 5], m.keyWound) << m.moment;
+        EXPECT_EQ(active[3 * i], m.chimeRuns) << m.moment;
+        EXPECT_EQ(finished[3 * i], m.chimeDone) << m.moment;
+        EXPECT_EQ(active[3 * i + 1], m.dialRuns) << m.moment;
+        EXPECT_EQ(finished[3 * i + 1], m.dialDone) << m.moment;
+        EXPECT_EQ(active[3 * i + 2], m.boxRuns) << m.moment;
+        EXPECT_EQ(finished[3 * i + 2], m.boxDone) << m.moment;
     }
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// A stuck player skips each of the three with the HUD's skip and its question's OK, once its bar has filled:
+// A stuck player skips each of the four with the HUD's skip and its question's OK, once its bar has filled:
 // the skips still open the ways up. The back plate puts its knob on the latch and its gear turned a quarter,
-// the chime hangs every bell on its own hook, and the dial, which a skip alone does not end, turns its two
-// windows to their hours, whose right numerals then end it.
+// the chime hangs every bell on its own hook, the puzzle box, skipped, opens on its key all the same (its
+// pieces stay where they were: a slider's skip moves none), and the dial, woken by the key, which a skip
+// alone does not end, turns its two windows to their hours, whose right numerals then end it.
 TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTheClock)
 {
     std::string walk = PlaythroughTo("Clock room");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the clock room";
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 2; ++i)
         walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+    // The box's puzzle opened by a click on the box and skipped, the key used, the dial skipped.
+    walk += ClickAfter(145.0f, 615.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+            ClickAfter(145.0f, 611.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     walk += "@+60\n" +
+            ConsoleAfter({Cd("5:12"), "getp \"Current grid position X\""}) +
             ConsoleAfter({Cd("1:20"), "getp Transformation Rotation", Cd("1:22"), "getp Transformation Position",
                           Cd("2:20"), "getp Transformation Position", Cd("2:21"), "getp Transformation Position",
                           Cd("2:22"), "getp Transformation Position", Cd("3:40"), "getp \"Current Position\"",
@@ -189,7 +225,8 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
                                   {"Skipping MG BackPlate", "BackPlate OnFinished", "Skipping MG Chime",
-                                   "Chime OnFinished", "Skipping MG Dial", "Dial OnFinished"}),
+                                   "Chime OnFinished", "Skipping MG BoxGame", "BoxGame OnFinished",
+                                   "ClockKey OnUse", "Skipping MG Dial", "Dial OnFinished"}),
               "")
         << out;
     const std::vector<float> rotation = PropertyReadings(out, "Transformation.Rotation");
@@ -199,10 +236,13 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
     EXPECT_EQ(GetpValues(out, "Transformation.Position"),
               (std::vector<std::string>{"360:310", "530:202", "600:366", "460:366"}));
     EXPECT_EQ(GetpValues(out, "Current Position"), (std::vector<std::string>{"3", "1"})) << "IX and III";
-    // Pendulum held, free, hatch open, gate open; the chime and the dial each finished, none running.
-    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1"}));
-    EXPECT_EQ(GetpValues(out, "Logic.Active"), (std::vector<std::string>{"0", "0"}));
-    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(CountOf(out, "BoxBoard OnSolved"), 0u) << "the skipped box was not solved";
+    EXPECT_EQ(GetpValues(out, "Current grid position X"), std::vector<std::string>{"0"}) << "the L stayed put";
+    // Pendulum held, free, hatch open, gate open, the key gone from the box into the clock; the chime, the
+    // dial and the box each finished, none running.
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Active"), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1", "1"}));
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoClockRoom

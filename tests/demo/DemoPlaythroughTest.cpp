@@ -941,10 +941,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
-        // its floor left of the pendulum; the observatory's dome left of the star pictures, right of the map
-        // and its floor; the lamp room's floor and sky and the lamp's pedestal, clear of the pane, the lamp, the
-        // gallery door, the floor of lamps and the burner plate.
-        {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {150, 620}}},
+        // its floor between the puzzle box and the pendulum; the observatory's dome left of the star pictures,
+        // right of the map and its floor; the lamp room's floor and sky and the lamp's pedestal, clear of the pane,
+        // the lamp, the gallery door, the floor of lamps and the burner plate.
+        {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {240, 600}}},
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
         {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {700, 560}}},
         // The outer gallery's sky either side of the tower and its walkway between two railing posts; the lit

@@ -42,6 +42,7 @@
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/PreyPathFuzzSupport.h"
 #include "tests/fuzz/SquareStripsDropFuzzSupport.h"
+#include "tests/fuzz/SliderFuzzSupport.h"
 #include "tests/fuzz/SokobanFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
@@ -160,6 +161,10 @@ const SKind kKinds[] = {
     // A built board and a restored one whose saved places lie off its layout; the parser reads the bytes.
     {"mahjong", Fuzz::MahjongSeed, Fuzz::kMahjongFields, "Level description", nullptr, Fuzz::PlayMahjong,
      Fuzz::ParseMahjongLayouts},
+    // Two boards in turn: forty frames more of drags, clicks and hover over their cells; both layout readers
+    // also get the bytes on their own.
+    {"slider", Fuzz::SliderSeed, Fuzz::kSliderFields, "Board Layout", nullptr, Fuzz::PlaySlider,
+     Fuzz::ReadSliderTexts},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -37,6 +37,10 @@
 // colour written per piece over a plain 3-D array of picture numbers: what the pieces as scene objects cost
 // the counter and the looks. The engine side also puts its pieces back after the last pair (a restore of the
 // grid from their places).
+// SliderDrag: 10,000 drag updates of an L block (four pieces) on an open 10 × 10 slider board, the pointer
+// swinging along the row so that the block crosses cells and stops at the edges, beside the same steps over a
+// plain occupancy array (each piece walked each way to the nearest stop, the pivot clamped to the range, the
+// pieces moved when the pivot's cell changes): what the cells, the axis rule and the block's transform cost.
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
@@ -76,6 +80,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <climits>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -113,6 +118,7 @@
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
+#include "core/Source/Minigames/Slider/CSliderBoard.h"
 #include "core/Source/Minigames/Sokoban/CSokobanBoard.h"
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
@@ -2603,6 +2609,156 @@ private:
     bool m_Ready = false;
 };
 
+// ---- SliderDrag -----------------------------------------------------------------------------------------
+
+constexpr int kSliderSide = 10;
+constexpr float kSliderCell = 40.0f;
+constexpr int kSliderUpdates = 10000;
+
+// The L block's steps over plain cells: -1 free, 0 the block.
+class CBareSliderDrag
+{
+public:
+    CBareSliderDrag() : m_Cells(kSliderSide * kSliderSide, -1) { Occupy(0); }
+    // One update: the range each way, as a drag update finds it whatever its axis, then the pointer's pull
+    // along the row, as the board's drag takes it once its axis is locked.
+    float Step(float pointerX)
+    {
+        static constexpr int kStep[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        int steps[4] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+        for (int d = 0; d < 4; ++d)
+        {
+            const int dx = kStep[d][0];
+            const int dy = kStep[d][1];
+            for (const auto& [px, py] : kPieces)
+            {
+                int x = m_X + px;
+                int y = m_Y + py;
+                int s = 0;
+                while (x + dx >= 0 && x + dx < kSliderSide && y + dy >= 0 && y + dy < kSliderSide &&
+                       m_Cells[(y + dy) * kSliderSide + x + dx] <= 0)
+                {
+                    x += dx;
+                    y += dy;
+                    ++s;
+                }
+                steps[d] = std::min(steps[d], s);
+            }
+        }
+        m_Vertical = steps[2] + steps[3];
+        const float low = (static_cast<float>(m_X - steps[0]) + 0.5f) * kSliderCell;
+        const float high = (static_cast<float>(m_X + steps[1]) + 0.5f) * kSliderCell;
+        m_Position = std::clamp(pointerX - m_Grab, low, high);
+        const int cell = static_cast<int>(std::floor(m_Position / kSliderCell));
+        if (cell != m_X)
+        {
+            Vacate();
+            m_X = cell;
+            Occupy(0);
+        }
+        return m_Position;
+    }
+
+private:
+    static constexpr std::pair<int, int> kPieces[4] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}};
+    void Occupy(int block)
+    {
+        for (const auto& [px, py] : kPieces)
+            m_Cells[(m_Y + py) * kSliderSide + m_X + px] = block;
+    }
+    void Vacate() { Occupy(-1); }
+
+    std::vector<int> m_Cells;
+    int m_X = 0;
+    int m_Y = 0;
+    float m_Position = 0.5f * kSliderCell;
+    float m_Grab = 0.0f;
+    int m_Vertical = 0;
+};
+
+// The pointer's swing: out along the row past the board's edge and back, seven units a step.
+float SliderPointerAt(int update)
+{
+    const int phase = update % 240;
+    return 0.5f * kSliderCell + 7.0f * static_cast<float>(phase < 120 ? phase : 240 - phase);
+}
+
+class CSliderDrag
+{
+public:
+    CSliderDrag()
+    {
+        m_Board = m_Hierarchy->CreateObject<CSliderBoard>("Board", nullptr);
+        m_Board->SetWidth(kSliderSide * kSliderCell);
+        m_Board->SetHeight(kSliderSide * kSliderCell);
+        std::string layout(kSliderSide + 2, 'X');
+        for (int y = 0; y < kSliderSide; ++y)
+            layout += "\\nX" + std::string(kSliderSide, ' ') + "X";
+        layout += "\\n" + std::string(kSliderSide + 2, 'X');
+        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Board Layout"))
+            property->SetValueFromText(layout.c_str());
+        // The default block is the L of four pieces, its pivot on the top cell.
+        m_Block = m_Hierarchy->CreateObject<CSliderBlock>("L", m_Board);
+        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Slider drag sound"))
+            property->SetValueFromText("");
+        m_Gesture.type = GESTURE_DRAG;
+        m_Gesture.position = vec2{0.5f * kSliderCell, 0.5f * kSliderCell};
+        m_Gesture.startPosition = m_Gesture.position;
+        m_Gesture.offset = vec2{} - m_Gesture.position;
+        m_Board->DragStart(m_Gesture);
+        // Both sides put the block on the same places, update for update.
+        m_Ready = m_Engine.IsStarted() && m_Block && m_Board->GetDraggedBlock() == m_Block &&
+                  m_Block->GetPieces().size() == 4;
+        CBareSliderDrag bare;
+        for (int i = 0; m_Ready && i < 480; ++i)
+        {
+            m_Gesture.position.x = SliderPointerAt(i);
+            m_Board->DragUpdate(m_Gesture);
+            m_Ready = m_Block->GetBoardPosition().x == bare.Step(SliderPointerAt(i));
+        }
+    }
+    ~CSliderDrag()
+    {
+        m_Board->DragCancel(m_Gesture);
+        m_Block.reset();
+        m_Board.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSliderDrag(const CSliderDrag&) = delete;
+    CSliderDrag& operator=(const CSliderDrag&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kSliderUpdates; ++i)
+        {
+            m_Gesture.position.x = SliderPointerAt(i);
+            m_Board->DragUpdate(m_Gesture);
+            sum += m_Block->GetBoardPosition().x;
+        }
+        benchmark::DoNotOptimize(sum);
+        return sum > 0.0f;
+    }
+    bool Bare()
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kSliderUpdates; ++i)
+            sum += m_Bare.Step(SliderPointerAt(i));
+        benchmark::DoNotOptimize(sum);
+        return sum > 0.0f;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_slider_drag"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSliderBoard> m_Board;
+    std::shared_ptr<CSliderBlock> m_Block;
+    SDragGestureEventInfo m_Gesture;
+    CBareSliderDrag m_Bare;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -2613,6 +2769,7 @@ private:
 [[maybe_unused]] const int kSliceAnimate = RegisterPairedCase<CSliceAnimate>("SliceAnimate");
 [[maybe_unused]] const int kLaserTrace = RegisterPairedCase<CLaserTrace>("LaserTrace");
 [[maybe_unused]] const int kSokobanFindPath = RegisterPairedCase<CSokobanFindPath>("SokobanFindPath");
+[[maybe_unused]] const int kSliderDrag = RegisterPairedCase<CSliderDrag>("SliderDrag");
 [[maybe_unused]] const int kCheckConditionsFrames =
     RegisterPairedCase<CCheckConditionsFrames>("CheckConditionsFrames");
 [[maybe_unused]] const int kDigitMaskWipe = RegisterPairedCase<CDigitMaskWipe>("DigitMaskWipe");
