@@ -149,6 +149,12 @@ void CNewSafeLockMinigame::OnLoad()
     }
 }
 
+void CNewSafeLockMinigame::OnPropertyChange(const CClassField* field)
+{
+    CMinigameObject::OnPropertyChange(field);
+    SanitizeProgress();
+}
+
 void CNewSafeLockMinigame::BeginTurn()
 {
     // The turn is counted on the dial's own angle, as the snap and the count read it.
@@ -586,13 +592,14 @@ void CSafeLock::SnapToNotch()
     const float notch = kDialTwoPi / static_cast<float>(kNotches);
     float best = 5.0f;
     int32_t index = 0;
-    for (int32_t i = 0; i < kNotches; ++i)
+    // Notch 0 is tried at a whole turn too, so an angle just short of it shows 0 rather than 9.
+    for (int32_t i = 0; i <= kNotches; ++i)
     {
         const float distance = std::fabs(m_RotationValue - notch * static_cast<float>(i));
         if (distance < best)
         {
             best = distance;
-            index = i;
+            index = i % kNotches;
         }
     }
     SetRotation(notch * static_cast<float>(index));

@@ -69,6 +69,7 @@ public:
     void Update(float frameTime) override;
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
     void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
     void DragStart(SDragGestureEventInfo& gesture) override;
     void DragUpdate(SDragGestureEventInfo& gesture) override;
     void DragEnd(SDragGestureEventInfo& gesture) override;
