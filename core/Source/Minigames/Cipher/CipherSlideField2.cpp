@@ -209,6 +209,7 @@ int32_t CCipherSlideField2::OffsetToNearestPosition(float offset)
 
 void CCipherSlideField2::UpdateImageListTextures(int32_t first)
 {
+    m_ShownFirst = -1;
     const int32_t count = GetSymbolCount();
     if (count == 0)
     {
@@ -226,6 +227,7 @@ void CCipherSlideField2::UpdateImageListTextures(int32_t first)
 
 void CCipherSlideField2::LayoutImages(float fraction)
 {
+    m_LaidFraction = -1.0f;
     const vec2 size = GetSymbolSize();
     const float ax = m_IsHorizontal ? 1.0f : 0.0f;
     const float ay = m_IsHorizontal ? 0.0f : 1.0f;
@@ -474,8 +476,17 @@ void CCipherSlideField2::Update(float frameTime)
         m_Offset = std::fmod(m_Offset, length);
         if (m_Offset < 0.0f)
             m_Offset += length;
-        UpdateImageListTextures(position);
-        LayoutImages((m_Offset - PositionToOffset(position)) / extent);
+        if (position != m_ShownFirst)
+        {
+            UpdateImageListTextures(position);
+            m_ShownFirst = position;
+        }
+        const float fraction = (m_Offset - PositionToOffset(position)) / extent;
+        if (fraction != m_LaidFraction)
+        {
+            LayoutImages(fraction);
+            m_LaidFraction = fraction;
+        }
     }
     if (IsSolved() && std::fabs(m_Speed) < 0.001f)
     {

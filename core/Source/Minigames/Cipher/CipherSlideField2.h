@@ -134,5 +134,8 @@ private:
     // The symbol size, kept until the textures or the layout change: it opens a texture otherwise.
     vec2 m_SymbolSize{0.0f, 0.0f};
     bool m_SymbolSizeKnown = false;
+    // What the frame last gave the images: a strip at rest keeps them as they are.
+    int32_t m_ShownFirst = -1;
+    float m_LaidFraction = -1.0f;
 };
 } // namespace Tovra
