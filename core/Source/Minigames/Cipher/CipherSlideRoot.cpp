@@ -5,6 +5,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
