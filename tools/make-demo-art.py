@@ -150,6 +150,7 @@ def main():
     write_chain_art(folder)
     __import__("demo_art_links").write_art(folder)
     __import__("demo_art_hall_safe").write_art(folder)
+    __import__("demo_art_hall_cipher").write_art(folder)
     __import__("demo_art_attic_sewing").write_art(folder)
     __import__("demo_art_workshop_bench").write_art(folder)
     __import__("demo_art_workshop_locks").write_art(folder)

@@ -706,6 +706,18 @@ std::shared_ptr<CClassField> CreateField(std::string_view groupPath, std::string
     }
 }
 
+// One element of an array member as a field of its own, for classes whose files name each slot ("Label1" to
+// "Label5"): CreateElementField("", "Label2", &CDial::m_Labels, 1).
+template <class C, class T, size_t N>
+std::shared_ptr<CClassField> CreateElementField(std::string_view groupPath, std::string_view name,
+                                                T (C::*array)[N], size_t index)
+{
+    static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
+    static_assert(!SIsStdVector<T>::value, "an element field holds one value");
+    const size_t offset = FieldDetail::MemberOffset(array) + (index < N ? index : N - 1) * sizeof(T);
+    return FieldDetail::MakeField<cClassSimpleFieldImpl<T, 0>>(groupPath, name, static_cast<uint16_t>(offset));
+}
+
 // A value inside a record the object holds by pointer: CreateIndirectField("Visible rect", "Top left",
 // &CScene::m_pVisibleRect, &SVisibleRect::m_TopLeft).
 template <class C, class R, class T>

@@ -23,9 +23,10 @@ constexpr const char* kNeedle = "cd \"3735928559:80:0:0:0:0:0:0:0:0:11\"\n";
 constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"\n";
 // The hint button's middle (hud.xml puts the 68 x 68 button at 946, 626).
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
-// The hall table, which opens the desk close-up, and the key on its close-up (as the HUD's test takes them).
+// The hall table, which opens the desk close-up, and the key in the close-up's drawer once its cipher is set
+// (as the HUD's test takes it).
 constexpr float kDeskX = 625.0f, kDeskY = 450.0f;
-constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
+constexpr float kKeyX = kDeskKeyX, kKeyY = kDeskKeyY;
 // The taken key as the HUD's panel presents it (128 x 48 from the panel's corner at 448, 300).
 constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;
 // The HUD's skip button and the skip question's OK, as the minigames' test clicks them.
@@ -66,7 +67,7 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
                              kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 200) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) +
                              "@+60\n" + hint + OpenHallSafeAfter(30) + ClickAfter(kLeverX, kLeverY, 1) +
-                             ClickAfter(kDeskX, kDeskY, 100) + ClickAfter(kKeyX, kKeyY, 60) +
+                             ClickAfter(kDeskX, kDeskY, 100) + OpenDeskDrawerAfter(60) + ClickAfter(kKeyX, kKeyY, 60) +
                              ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) + "@+1220\n" + hint + "@+60";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-walk.input", walk),
@@ -87,7 +88,8 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_LT(clock, desk);
     EXPECT_LT(desk, taken) << "the desk is the hint while its key lies there";
     EXPECT_LT(taken, door);
-    EXPECT_NE(out.find("Found Hint Use Object: DeskKey"), std::string::npos) << "the move inside the close-up";
+    EXPECT_NE(out.find("Found Hint Use Object: DrawerCipher"), std::string::npos)
+        << "the move inside the close-up: the drawer's cipher, the key being locked in the drawer";
     // Each hint plays its sound and counts for the achievements.
     EXPECT_EQ(CountOf(out, "Playing mechanics sound Hint_Invoking"), 3u) << out;
     const std::regex handled("### Handling Game event[^\n]*: Use Hint from \"HintSystem\"");

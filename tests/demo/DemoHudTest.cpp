@@ -30,9 +30,9 @@ constexpr const char* kWindowLine = "cd \"3735928559:5:0:0:0:0:0:0:0:8:1\"\n";
 // The door (170 x 340 at 820, 180); a spot on the wall beside the door.
 constexpr float kHudDoorX = 900.0f, kHudDoorY = 350.0f;
 constexpr float kHudWallX = 700.0f, kHudWallY = 350.0f;
-// The hall table, which opens the desk close-up, and the key on the close-up.
+// The hall table, which opens the desk close-up, and the key in the close-up's drawer once its cipher is set.
 constexpr float kHudDeskX = 625.0f, kHudDeskY = 450.0f;
-constexpr float kHudKeyX = 526.0f, kHudKeyY = 378.0f;
+constexpr float kHudKeyX = kDeskKeyX, kHudKeyY = kDeskKeyY;
 // The presented key: the panel's slot takes the key's size (128 x 48) from the panel's corner at (448, 300).
 constexpr float kPresentedKeyX = 512.0f, kPresentedKeyY = 324.0f;
 // The hover text's label: three lines deep, its lines standing on its bottom beside the pointer.
@@ -146,7 +146,8 @@ TEST(DemoHud, NearTheEdgesTheHoverTextKeepsOnTheScreenAndGoesWhileThePointerIsOu
 TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndAClickOnItSendsItOn)
 {
     const int open = kHudHallFrame + 4;
-    const int taken = open + 40;
+    const int drawer = open + 40;
+    const int taken = drawer + kDeskDrawerFrames;
     const int dropped = taken + 90;
     std::ofstream("hud-key.console")
         << std::string(kHudHallFrame - 5, '\n') + kHudLeaveTimer + "setp \"Active\" 0\n" +
@@ -156,7 +157,7 @@ TEST(DemoHud, TheDeskKeyIsPresentedWithGrandfathersRemarkAndAClickOnItSendsItOn)
                std::string(dropped + 10 - (taken + 15) - 10, '\n') + kNewItemSlot + "getp \"Texture Name\"\n" +
                kNewItemPanel + "getp \"|General|Graphics\" Visible\n";
     const std::string input = StartNewGameLines() + ClickLines(kHudDeskX, kHudDeskY, open) +
-                              ClickLines(kHudKeyX, kHudKeyY, taken) +
+                              OpenDeskDrawerLines(drawer) + ClickLines(kHudKeyX, kHudKeyY, taken) +
                               ClickLines(kPresentedKeyX, kPresentedKeyY, dropped);
     const SDriverRun run = RunDemoDriver("--console hud-key.console --frames " + std::to_string(dropped + 30) +
                                              InputScriptArguments("hud-key.txt", input),

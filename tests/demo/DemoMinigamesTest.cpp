@@ -321,6 +321,51 @@ TEST(DemoMinigames, TheSafesButtonsLightInTurnAndOpenItsDoorOnTheLever)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
+// The hall's two locks of symbols. The desk close-up's drawer: clicks on its drums' halves and taps on its
+// strip set anchor, star, moon and 7, the cipher's "OnSolve" opens the drawer and only then lies the brass key
+// there to take. The wall safe's inner door, behind the outer one: five arcs dragged round its dial enter the
+// combination turn by turn, each in its window, and "OnSequenceCompleted" opens the compartment on
+// grandfather's letter.
+TEST(DemoMinigames, ClicksOpenTheDeskDrawersCipherAndDragArcsEnterTheSafesCombination)
+{
+    std::vector<std::string> drums;
+    for (const char* id : {"3735928559:4:0:0:0:0:0:0:0:153:11", "3735928559:4:0:0:0:0:0:0:0:153:12",
+                           "3735928559:4:0:0:0:0:0:0:0:153:13"})
+    {
+        drums.push_back(std::string("cd \"") + id + "\"");
+        drums.push_back("getp current");
+    }
+    drums.push_back("cd \"3735928559:4:0:0:0:0:0:0:0:153:14\"");
+    drums.push_back("getp \"Current Position\"");
+    std::vector<std::string> windows;
+    for (int i = 1; i <= 5; ++i)
+    {
+        windows.push_back("cd \"3735928559:4:0:0:0:0:0:0:0:152:" + std::to_string(20 + i) + "\"");
+        windows.push_back("getp Caption");
+    }
+    windows.push_back("cd \"3735928559:4:0:0:0:0:0:0:0:152:20\"");
+    windows.push_back("getp \"Is locked\"");
+    const std::string walk = PlaythroughTo("Hall") + ClickAfter(625, 450, 10) + OpenDeskDrawerAfter(60) +
+                             ConsoleAfter(drums, 40) + ClickAfter(kDeskKeyX, kDeskKeyY, 20) +
+                             ClickAfter(512, 324, 40) + OpenHallSafeAfter(60) + TurnSafeDialAfter(10) +
+                             ConsoleAfter(windows, 40) + ClickAfter(kSafeLetterX, kSafeLetterY, 10);
+    const SDriverRun run = Walk(walk, "minigames-hall-locks", 60);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "current"), (std::vector<std::string>{"0", "1", "2"})) << out;
+    EXPECT_EQ(GetpValues(out, "Current Position"), std::vector<std::string>{"7"}) << out;
+    EXPECT_EQ(CountOf(out, "DrawerCipher OnSolve: the desk drawer opens"), 1u) << out;
+    EXPECT_EQ(CountOf(out, ":I:1: desk key taken"), 1u) << "the key lies in the shut drawer until it opens\n" << out;
+    EXPECT_LT(out.find("DrawerCipher OnSolve"), out.find(":I:1: desk key taken")) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_dial_l3", "demo_dial_r8", "demo_dial_l1", "demo_dial_r5", "demo_dial_l0"}))
+        << out;
+    EXPECT_EQ(GetpValues(out, "Is locked"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(CountOf(out, "SafeDial OnSequenceCompleted: the safe's inner door opens"), 1u) << out;
+    EXPECT_EQ(CountOf(out, ":I:1: safe letter taken"), 1u) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
 // The workshop's bench drawer: its brass labyrinth's handle, dragged along the lower track, turns the big
 // gear a quarter with its progress over the track's second stretch (and the small gear through its scenario
 // the other way), then runs through the gear's groove, now across, to the star: the drawer opens on the

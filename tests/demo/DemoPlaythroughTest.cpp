@@ -392,9 +392,9 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 // A stuck player uses what the game offers one: the HUD's skip on the minigames, the hall clock once its skip
 // time has filled the bar (yes to the question, then OK to "Well done"), the hall's wall safe, the library's
 // bookcase, the attic's sewing tray, the workshop's bench labyrinth, chest padlock and lamp switch, and the
-// hint button. In the hall the
-// hint (the clock skipped) points at the desk's close-up and the button recharges, so that a click on it in
-// the library, a few seconds on, does nothing; in the desk's scene, stuck on its last find, the recharged
+// hint button. In the hall the hint (the clock skipped) points at the desk's close-up and the button
+// recharges, so that a click on it a few seconds on, once the desk's drawer is open, does nothing; in the
+// desk's scene, stuck on its last find, the recharged
 // button points at the fountain pen and recharges again. The rest of the way is the same; at the ending the
 // player skips the ferry's cut-scene with the HUD's skip button.
 TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
@@ -404,7 +404,7 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     const std::string hint = ClickAfter(980.0f, 660.0f, 20);
     const std::string hall = ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) +
                              ClickAfter(512.0f, 458.0f, 60) + "@+30\n";
-    const std::string library = hint + ClickAfter(950.0f, 42.0f, 240) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
+    const std::string library = ClickAfter(950.0f, 42.0f, 240) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
     // Two thirds of a second on: the button's input, and where the hint's sparkle (a copy of the HUD's
     // template, under the HUD) stands.
     const std::string desk =
@@ -425,6 +425,7 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
         WithStepsBefore(WithStepsAt(WithStepsAt(PlaythroughScript(), "Hall", hall), "Library", library),
                         "# The last of them, the fountain pen", desk),
         "@+225\n# screenshot ferry", ending);
+    script = WithStepsBefore(script, "# The big door is shut, and the lever", hint + "@+30\n");
     script =
         WithStepsReplacing(script, "@+10 mouse_move 280 470", "# The player pulls the lever in the open safe",
                            skipped(280.0f, 470.0f, 60) + "\n");
@@ -452,9 +453,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
                       "IconPanel OnFinished", "Good Use \"StoreKey\"", "Good Use \"Funnel\""}))
         << out;
-    // The library's click came while the button recharged: no hint is given until the desk's scene, where the
-    // one thing left is the pen. (The searches the travel map and the glimmering make meanwhile log what they
-    // find too; a hint given plays its sound.)
+    // The click after the drawer came while the button recharged: no hint is given until the desk's scene,
+    // where the one thing left is the pen. (The searches the travel map and the glimmering make meanwhile log
+    // what they find too; a hint given plays its sound.)
     const size_t libraryAt = out.find("Entering map demo.Standard.LocationB");
     const size_t deskAt = out.find("Entering map demo.Standard.StudyDesk");
     ASSERT_LT(libraryAt, deskAt) << out;

@@ -1,5 +1,6 @@
 // The hall's close-ups and the library's window end to end. In the hall the player opens the desk (the first
-// zoom: the hall's view is zoomed towards the picture), opens the drawer inside it (a zoom over a zoom), goes
+// zoom: the hall's view is zoomed towards the picture), sets the drums and the strip that lock its drawer and
+// opens the drawer inside it (a zoom over a zoom), goes
 // back twice in a row (the second while the first closing still runs), takes the key (the desk's counter
 // ends the close-up: the last zoom, the hall's view comes back) and reads the letter on a pop-up card. In the
 // library, reached through the hall's door, a click on the window holds a zoomed view for a second and then
@@ -18,11 +19,12 @@ namespace
 {
 // Location A's intro timer, whose cut-scene would take the input, is stopped first.
 constexpr const char* kLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\n";
-// The hall table where the desk key lies (150 x 60 at 550, 420); the drawer and the key on the desk close-up
-// (400 x 300 at 312, 234); the letter on the hall's picture; a spot on the dark veil beside the card.
+// The hall table where the desk lies (150 x 60 at 550, 420); on the desk close-up (400 x 300 at 312, 234), the
+// drawer, beside the key that lies in it once its cipher is set; the letter on the hall's picture; a spot on
+// the dark veil beside the card.
 constexpr float kDeskX = 625.0f, kDeskY = 450.0f;
-constexpr float kDrawerX = 512.0f, kDrawerY = 469.0f;
-constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
+constexpr float kDrawerX = 400.0f, kDrawerY = 500.0f;
+constexpr float kKeyX = kDeskKeyX, kKeyY = kDeskKeyY;
 constexpr float kNoteX = 362.0f, kNoteY = 224.0f;
 constexpr float kVeilX = 100.0f, kVeilY = 700.0f;
 
@@ -42,12 +44,15 @@ void ExpectNoErrorLine(const std::string& output)
 TEST(DemoZoom, TheDeskDrawerKeyAndLetterOpenAndCloseInOrder)
 {
     std::ofstream("zoom.console") << std::string(kHallFrame - 5, '\n') + kLeaveTimer + "setp \"Active\" 0\n";
-    const int open = kHallFrame + 4;
-    const std::string clicks = StartNewGameLines() + ClickLines(kDeskX, kDeskY, open) +
-                               ClickLines(kDrawerX, kDrawerY, open + 20) + KeyLines("Device Back", open + 40) +
-                               KeyLines("Device Back", open + 42) + ClickLines(kKeyX, kKeyY, open + 60) +
-                               ClickLines(kNoteX, kNoteY, open + 85) + ClickLines(kVeilX, kVeilY, open + 105);
-    const SDriverRun run = RunDemoDriver("--console zoom.console --frames " + std::to_string(open + 130) +
+    // The drawer opens once its drums and strip are set.
+    const int shown = kHallFrame + 4;
+    const int open = shown + 40 + kDeskDrawerFrames;
+    const std::string clicks = StartNewGameLines() + ClickLines(kDeskX, kDeskY, shown) +
+                               OpenDeskDrawerLines(shown + 40) + ClickLines(kDrawerX, kDrawerY, open) +
+                               KeyLines("Device Back", open + 20) + KeyLines("Device Back", open + 22) +
+                               ClickLines(kKeyX, kKeyY, open + 40) + ClickLines(kNoteX, kNoteY, open + 65) +
+                               ClickLines(kVeilX, kVeilY, open + 85);
+    const SDriverRun run = RunDemoDriver("--console zoom.console --frames " + std::to_string(open + 110) +
                                              InputScriptArguments("zoom-clicks.txt", clicks),
                                          std::string(), "zoom-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;

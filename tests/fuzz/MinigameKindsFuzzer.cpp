@@ -41,6 +41,7 @@
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/PreyPathFuzzSupport.h"
+#include "tests/fuzz/SafeCipherFuzzSupport.h"
 #include "tests/fuzz/SquareStripsDropFuzzSupport.h"
 #include "tests/fuzz/SliderFuzzSupport.h"
 #include "tests/fuzz/SokobanFuzzSupport.h"
@@ -133,6 +134,9 @@ const SKind kKinds[] = {
     {"grog", Fuzz::GrogSeed, Fuzz::kGrogFields, nullptr},
     {"lamps", Fuzz::LampsSeed, Fuzz::kLampsFields, nullptr},
     {"starfish", Fuzz::StarfishSeed, Fuzz::kStarfishFields, nullptr},
+    // The dials and the cipher take turns, holds and flicks the exercise has not: forty frames more of them.
+    {"safe dials and cipher", Fuzz::SafeCipherSeed, Fuzz::kSafeCipherFields, nullptr, Fuzz::CheckSafeCipher,
+     Fuzz::PlaySafeCipher},
     // The turning puzzles play forty frames more of drags their pieces' events carry; the rings' partners
     // reader also gets the bytes on its own.
     {"padlock", Fuzz::PadlockSeed, Fuzz::kPadlockFields, nullptr, Fuzz::CheckPadlockWheel, Fuzz::PlayTurningPuzzle},

@@ -128,6 +128,57 @@ TEST(MinigameClasses, TheKindsBlockRegistersInItsOrderWithItsBasesAndFlags)
     EXPECT_TRUE(unbuilt.empty()) << testing::PrintToString(unbuilt);
 }
 
+// The adder-to-pipes family and the cipher and safe dials: each listed, and each one built creates by name
+// with its base and flags; the mahjong piece, once built, is a panel. A class of the family not built yet is
+// only listed.
+TEST(MinigameClasses, TheAdderToPipesFamilyAndTheDialsAndCiphersRegisterWithTheirBasesAndFlags)
+{
+    struct SRow
+    {
+        const char* name;
+        const char* base;
+        uint32_t flags;
+    };
+    const SRow rows[] = {
+        {"CAdderElement", "CPanel", 0},          {"CAdderConnector", "CMinigameObject", 0},
+        {"CLanternMinigame", "CBaseMinigame", 0}, {"CLanternPart", "CPanel", 0},
+        {"CFishMinigame", "CBaseMinigame", 0},    {"CInvitationMinigame", "CBaseMinigame", 264},
+        {"CInvitationGear", "CItem", 264},        {"CInvitationPin", "CItemBox", 264},
+        {"CSliderBoard", "CGameObject", 0},       {"CSliderBlock", "CGameObject", 0},
+        {"CSliderMinigame", "CBaseMinigame", 0},  {"CSnowdomeMinigame", "CBaseMinigame", 0},
+        {"CSnowdomeElement", "CPanel", 0},        {"CSnowdomeTextureSet", "CHierarchyObject", 0},
+        {"CPipesElement", "CMinigameObject", 0},  {"CPipesMinigame", "CBaseMinigame", 0},
+        {"CMahjongMinigame", "CHOMinigame", 0},   {"CMahjongShuffleButton", "CButton", 0},
+        {"CMahjongPiece", "CPanel", 0},           {"CMahjongPieceType", "CHierarchyObject", 0},
+        {"CCipherSlideRoot", "CGameObject", 0},   {"CCipherSlideField", "CGameObject", 0x108},
+        {"CCipherSlideField2", "CGameObject", 0}, {"CCipherRotateField", "CWidget", 0},
+        {"CSafeLock", "CMinigameObject", 0},      {"CNewSafeLockMinigame", "CMinigameObject", 0},
+    };
+    const std::span<const char* const> names = GetMinigameClassNames();
+    const std::set<std::string> listed(names.begin(), names.end());
+    SMinigameHierarchy h;
+    std::vector<std::string> built;
+    for (const SRow& row : rows)
+    {
+        EXPECT_EQ(listed.count(row.name), 1u) << row.name;
+        const auto type = std::dynamic_pointer_cast<CClassTypeInfo>(FindTypeInfoExact(row.name));
+        if (!type)
+            continue;
+        built.push_back(row.name);
+        ASSERT_TRUE(type->GetBaseClass()) << row.name;
+        EXPECT_EQ(type->GetBaseClass()->GetName(), row.base) << row.name;
+        EXPECT_EQ(type->GetClassFlags(), row.flags) << row.name;
+        const std::shared_ptr<CHierarchyObject> made = h->CreateObject(std::string("Made") + row.name, row.name,
+                                                                       nullptr);
+        ASSERT_NE(made, nullptr) << row.name;
+        if (std::string(row.name) == "CMahjongPiece")
+            EXPECT_TRUE(made->GetTypeInfo()->IsKindOf(FindTypeInfoExact("CPanel").get()));
+    }
+    for (const char* mustExist : {"CCipherSlideRoot", "CCipherSlideField", "CCipherSlideField2", "CCipherRotateField",
+                                  "CSafeLock", "CNewSafeLockMinigame"})
+        EXPECT_NE(std::find(built.begin(), built.end(), mustExist), built.end()) << mustExist;
+}
+
 // A class's field handle names its field only once the class has registered its members; before that it
 // is empty and names no field.
 TEST(MinigameClasses, AFieldHandleIsEmptyUntilItsClassRegistersItsMembers)

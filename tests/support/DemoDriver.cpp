@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -390,6 +391,51 @@ std::string OpenHallSafeAfter(int after)
            ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
            ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+" +
            std::to_string(kHallSafeFrames - 50) + "\n";
+}
+
+std::string OpenDeskDrawerAfter(int after)
+{
+    // The drums (48 x 48 at 372, 438 and 504 across, 434 down) from moon, key and anchor; the strip (48 x 84 at
+    // 590, 416) from 4.
+    constexpr float kUpper = 444.0f, kLower = 472.0f, kStripX = 614.0f, kStripUpper = 425.0f;
+    return ClickAfter(396.0f, kUpper, after) + ClickAfter(396.0f, kUpper, 30) + ClickAfter(462.0f, kLower, 30) +
+           ClickAfter(462.0f, kLower, 30) + ClickAfter(528.0f, kUpper, 30) + ClickAfter(528.0f, kUpper, 30) +
+           ClickAfter(kStripX, kStripUpper, 30) + ClickAfter(kStripX, kStripUpper, 40) +
+           ClickAfter(kStripX, kStripUpper, 40);
+}
+
+std::string OpenDeskDrawerLines(int frame)
+{
+    return "@" + std::to_string(frame) + "\n" + OpenDeskDrawerAfter(0);
+}
+
+std::string ArcDragAfter(float centreX, float centreY, float radius, float fromDegrees, float toDegrees, int after)
+{
+    constexpr float kStep = 12.0f;
+    constexpr float kRadians = 3.14159265f / 180.0f;
+    const int steps = static_cast<int>(std::lround(std::fabs(toDegrees - fromDegrees) / kStep));
+    const float sign = toDegrees > fromDegrees ? 1.0f : -1.0f;
+    std::ostringstream lines;
+    const auto point = [&](int k)
+    {
+        const float angle = (fromDegrees + sign * kStep * static_cast<float>(k)) * kRadians;
+        return std::to_string(std::lround(centreX + radius * std::sin(angle))) + " " +
+               std::to_string(std::lround(centreY - radius * std::cos(angle)));
+    };
+    lines << "@+" << after << " mouse_move " << point(0) << "\nmouse_down " << point(0) << " left\n";
+    for (int k = 1; k <= steps; ++k)
+        lines << "@+2 mouse_move " << point(k) << "\n";
+    lines << "@+2 mouse_up " << point(steps) << " left\n";
+    return lines.str();
+}
+
+std::string TurnSafeDialAfter(int after)
+{
+    constexpr float kX = 512.0f, kY = 352.0f, kRim = 50.0f;
+    return ClickAfter(kSafeInnerDoorX, kSafeInnerDoorY, after) + "@+50\n" +
+           ArcDragAfter(kX, kY, kRim, 180.0f, 72.0f, 20) + ArcDragAfter(kX, kY, kRim, 90.0f, 270.0f, 20) +
+           ArcDragAfter(kX, kY, kRim, 180.0f, 72.0f, 20) + ArcDragAfter(kX, kY, kRim, 60.0f, 276.0f, 20) +
+           ArcDragAfter(kX, kY, kRim, 270.0f, 90.0f, 20);
 }
 
 std::string ConsoleAfter(const std::vector<std::string>& commands, int after)

@@ -109,6 +109,26 @@ std::string OpenHallSafeLines(int frame);
 // The same with frames counted from the step before, as the playthrough counts them: the door `after` frames
 // after it; a step appended comes after the door has opened.
 std::string OpenHallSafeAfter(int after);
+// The desk close-up's drawer is locked by three brass drums and a strip of digits (locationa.xml): clicks on the
+// drums' upper halves turn them on, on their lower halves back, and taps on the strip's upper half step it on,
+// until they show anchor, star, moon and 7 and the drawer opens on the brass key, which then lies at the point
+// below on the close-up. The lines start `after` frames after the step before, with the close-up open; the key
+// takes a click from 60 frames after the last of them.
+inline constexpr float kDeskKeyX = 512.0f, kDeskKeyY = 454.0f;
+std::string OpenDeskDrawerAfter(int after);
+// The same from the frame on; the key takes a click kDeskDrawerFrames later.
+inline constexpr int kDeskDrawerFrames = 290;
+std::string OpenDeskDrawerLines(int frame);
+// Behind the safe's opened outer door, above the lever, the inner door's dial: a click on the door brings it
+// close, and five arcs dragged round the dial's centre (512, 352) enter 3 to the left, 8 to the right, 1 to the
+// left, 5 to the right and 0 to the left; the compartment opens on grandfather's letter at the point below,
+// which takes a click from 40 frames after the lines.
+inline constexpr float kSafeInnerDoorX = 280.0f, kSafeInnerDoorY = 409.0f;
+inline constexpr float kSafeLetterX = 512.0f, kSafeLetterY = 382.0f;
+std::string TurnSafeDialAfter(int after);
+// A drag along an arc round the centre, from one angle to another in degrees clockwise from straight up, a
+// point every 12 degrees two frames apart, pressed `after` frames after the step before.
+std::string ArcDragAfter(float centreX, float centreY, float radius, float fromDegrees, float toDegrees, int after);
 // Input-script lines that press and release the key (an SDL key name) before the frame.
 std::string KeyLines(const std::string& key, int frame);
 // Writes the lines as the input script `name` in the working folder; answers the driver arguments (with a

@@ -73,6 +73,10 @@
 // BookShuffle: the book case's deal of a 6 x 6 board of 35 books and a hole (100 legal moves by the
 // shuffle's draws, each probing right, up, left and down over the board's blocks), beside 100 plain swaps of
 // a random neighbour of the hole on an int grid: what the blocks, their widgets and the probing cost a deal.
+// CipherStripScroll: a cipher strip of ten stretched symbols (its symbol size fixed by its layout, kept
+// until its textures change) scrolling 10,000 frames, thrown on by a slide whenever it rests, each frame
+// moving, decaying, snapping, texturing and laying out its three images, beside the same arithmetic on plain
+// floats with the symbol size fixed: what the scene object, its drawables and its events cost a frame.
 // RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
 // driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
 // over bit masks in a plain loop.
@@ -98,6 +102,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
+#include "core/Source/Minigames/Cipher/CipherSlideField2.h"
 #include "core/Source/Minigames/Circuit/CCircuitMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
@@ -2759,6 +2764,111 @@ private:
     bool m_Ready = false;
 };
 
+// ---- CipherStripScroll -------------------------------------------------------------------------------------
+
+constexpr int kStripSymbols = 10;
+constexpr int kStripFrames = 10000;
+constexpr float kStripFrame = 1.0f / 60.0f;
+constexpr float kStripExtent = 100.0f;
+
+class CCipherStripScroll
+{
+public:
+    CCipherStripScroll()
+    {
+        m_Strip = m_Hierarchy->CreateObject<CCipherSlideField2>("Strip", nullptr);
+        m_Strip->SetWidth(kStripExtent);
+        m_Strip->SetHeight(3.0f * kStripExtent);
+        std::vector<std::string> textures;
+        for (int i = 0; i < kStripSymbols; ++i)
+            textures.push_back("symbol" + std::to_string(i) + ".png");
+        m_Strip->SetStretch(true, false);
+        m_Strip->SetTextures(textures);
+        m_Strip->SetValidPositions({7});
+        m_Ready = m_Strip->GetSymbolExtent() == kStripExtent && Engine() && Bare() && m_EngineSum == m_BareSum;
+    }
+    ~CCipherStripScroll()
+    {
+        m_Strip.reset();
+        m_Hierarchy->Finalize();
+    }
+    CCipherStripScroll(const CCipherStripScroll&) = delete;
+    CCipherStripScroll& operator=(const CCipherStripScroll&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Strip->SetPositions(0, 0);
+        m_EngineSum = 0;
+        for (int frame = 0; frame < kStripFrames; ++frame)
+        {
+            if (m_Strip->GetSpeed() == 0.0f)
+                m_Strip->SlideUp(1);
+            m_Strip->Update(kStripFrame);
+            m_EngineSum += m_Strip->GetCurrentPosition();
+        }
+        benchmark::DoNotOptimize(m_EngineSum);
+        return true;
+    }
+    // The strip's frame on plain numbers: move, decay past each boundary, snap, and place the three images.
+    bool Bare()
+    {
+        const float length = kStripExtent * kStripSymbols;
+        const auto floorOf = [length](float offset)
+        {
+            const float inLoop = std::fmod(length + std::fmod(offset, length), length);
+            return static_cast<int>(std::floor(inLoop / kStripExtent)) % kStripSymbols;
+        };
+        float offset = 0.0f;
+        float speed = 0.0f;
+        int current = 0;
+        m_BareSum = 0;
+        for (int frame = 0; frame < kStripFrames; ++frame)
+        {
+            if (speed == 0.0f)
+                speed = 2.0f * kStripExtent / 0.9f;
+            const int nearestBefore = floorOf(offset + 0.5f * kStripExtent);
+            const int floorBefore = floorOf(offset);
+            offset += std::clamp(kStripFrame * speed, -0.45f * length, 0.45f * length);
+            current = floorOf(offset + 0.5f * kStripExtent);
+            const int d = std::abs(floorOf(offset) - floorBefore);
+            const int passed = std::min(d, kStripSymbols - d);
+            if (passed > 0)
+                speed *= std::pow(0.7f, static_cast<float>(passed));
+            benchmark::DoNotOptimize(nearestBefore);
+            if (std::fabs(speed) < 2.0f * kStripExtent)
+            {
+                speed = 0.0f;
+                offset = std::fmod(static_cast<float>(current) * length / kStripSymbols, length);
+            }
+            const int shown = floorOf(offset);
+            offset = std::fmod(offset, length);
+            if (offset < 0.0f)
+                offset += length;
+            for (int k = 0; k < 3; ++k)
+            {
+                m_Textures[k] = (shown - 1 + k + kStripSymbols) % kStripSymbols;
+                m_Places[k] = static_cast<float>(k) * kStripExtent;
+            }
+            benchmark::DoNotOptimize(m_Textures);
+            benchmark::DoNotOptimize(m_Places);
+            m_BareSum += current;
+        }
+        benchmark::DoNotOptimize(m_BareSum);
+        return true;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCipherSlideField2> m_Strip;
+    int m_Textures[3] = {};
+    float m_Places[3] = {};
+    int64_t m_EngineSum = 0;
+    int64_t m_BareSum = 0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -2778,6 +2888,7 @@ private:
 [[maybe_unused]] const int kCircuitPowerPass = RegisterPairedCase<CCircuitPowerPass>("CircuitPowerPass");
 [[maybe_unused]] const int kLampsApplyLantern = RegisterPairedCase<CLampsApplyLantern>("LampsApplyLantern");
 [[maybe_unused]] const int kPathpointWalk = RegisterPairedCase<CPathpointWalk>("PathpointWalk");
+[[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
 [[maybe_unused]] const int kPreyEscape = RegisterPairedCase<CPreyEscape>("PreyEscape");
 [[maybe_unused]] const int kPathStampRedraw = RegisterPairedCase<CPathStampRedraw>("PathStampRedraw");
 [[maybe_unused]] const int kCirclesFindElement = RegisterPairedCase<CCirclesFindElement>("CirclesFindElement");
