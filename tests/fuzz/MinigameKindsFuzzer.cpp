@@ -125,7 +125,7 @@ const SKind kKinds[] = {
     // The board's own play is the scene's slots, and the masks' wipe wants its sixty frames.
     {"HO minigame and digit mask", Fuzz::HOMinigameSeed, Fuzz::kHOMinigameFields, nullptr, Fuzz::CheckDigitMask,
      Fuzz::PlayHOMinigame},
-    {"move mirrors", Fuzz::MoveMirrorsSeed, Fuzz::kMoveMirrorsFields, nullptr},
+    {"move mirrors", Fuzz::MoveMirrorsSeed, Fuzz::kMoveMirrorsFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
     // Each also plays a board of its own whose saved state ("Cumulative DT", "blocksVec") the bytes write.
     {"jigsaw", Fuzz::JigsawSeed, Fuzz::kJigsawFields, nullptr, nullptr, nullptr, Fuzz::PlayJigsawBytes},
     {"circular labyrinth", Fuzz::CircularLabyrinthSeed, Fuzz::kCircularLabyrinthFields, nullptr, nullptr, nullptr,
@@ -145,11 +145,12 @@ const SKind kKinds[] = {
      Fuzz::PlayTurningPuzzle},
     {"rings", Fuzz::RingsSeed, Fuzz::kRingsFields, "Partners description", nullptr, Fuzz::PlayTurningPuzzle,
      Fuzz::ReadRingPartnerTexts},
-    // Saved records damaged from the bytes, and the board loaded again, after the launch.
+    // Saved records damaged from the bytes, and the board loaded again, after the launch; then forty frames
+    // of drags and clicks on the pieces.
     {"magic square", Fuzz::MagicSquareSeed, Fuzz::kMagicSquareFields, "Board Layout", nullptr,
      Fuzz::PlayMagicSquare},
     {"match scrollable parts", Fuzz::MatchScrollablePartsSeed, Fuzz::kMatchScrollablePartsFields,
-     "Game description"},
+     "Game description", nullptr, Fuzz::PlayTurningPuzzle},
     {"ball drop", Fuzz::BallDropSeed, Fuzz::kBallDropFields, "Board description", nullptr, Fuzz::PlayBallDrop},
     // The board's cells are made at its first frame, after the exercise lists the widgets: the row taps and
     // drags over the board itself, and reads the three layouts from the bytes on their own.

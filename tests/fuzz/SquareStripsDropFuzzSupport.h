@@ -13,6 +13,7 @@
 #include "core/Source/RTTI/IProperty.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 
 namespace Tovra::Fuzz
 {
@@ -144,13 +145,16 @@ inline void DamageSavedRecords(SPieceFuzzReader& in, CHierarchy& hierarchy, std:
     }
 }
 
+// Each board then plays forty frames of drags and clicks on its pieces beside the exercise's twenty.
 inline void PlayMagicSquare(SPieceFuzzReader& in, CHierarchy& hierarchy)
 {
     DamageSavedRecords(in, hierarchy, {"Current state ", "Elements positions", "Solution Vector"});
+    PlayTurningPuzzle(in, hierarchy);
 }
 
 inline void PlayBallDrop(SPieceFuzzReader& in, CHierarchy& hierarchy)
 {
     DamageSavedRecords(in, hierarchy, {"Blocks In Row"});
+    PlayTurningPuzzle(in, hierarchy);
 }
 } // namespace Tovra::Fuzz
