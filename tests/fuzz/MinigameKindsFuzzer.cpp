@@ -130,10 +130,11 @@ const SKind kKinds[] = {
     {"jigsaw", Fuzz::JigsawSeed, Fuzz::kJigsawFields, nullptr, nullptr, nullptr, Fuzz::PlayJigsawBytes},
     {"circular labyrinth", Fuzz::CircularLabyrinthSeed, Fuzz::kCircularLabyrinthFields, nullptr, nullptr, nullptr,
      Fuzz::PlayCircularLabyrinthBytes},
-    {"circuit", Fuzz::CircuitSeed, Fuzz::kCircuitFields, nullptr},
-    {"grog", Fuzz::GrogSeed, Fuzz::kGrogFields, nullptr},
-    {"lamps", Fuzz::LampsSeed, Fuzz::kLampsFields, nullptr},
-    {"starfish", Fuzz::StarfishSeed, Fuzz::kStarfishFields, nullptr},
+    // A hundred frames more of drags and clicks on their pieces.
+    {"circuit", Fuzz::CircuitSeed, Fuzz::kCircuitFields, nullptr, nullptr, Fuzz::PlayBoardsLonger},
+    {"grog", Fuzz::GrogSeed, Fuzz::kGrogFields, nullptr, nullptr, Fuzz::PlayBoardsLonger},
+    {"lamps", Fuzz::LampsSeed, Fuzz::kLampsFields, nullptr, nullptr, Fuzz::PlayBoardsLonger},
+    {"starfish", Fuzz::StarfishSeed, Fuzz::kStarfishFields, nullptr, nullptr, Fuzz::PlayBoardsLonger},
     // The dials and the cipher take turns, holds and flicks the exercise has not: forty frames more of them.
     {"safe dials and cipher", Fuzz::SafeCipherSeed, Fuzz::kSafeCipherFields, nullptr, Fuzz::CheckSafeCipher,
      Fuzz::PlaySafeCipher},

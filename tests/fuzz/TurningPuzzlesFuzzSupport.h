@@ -139,9 +139,9 @@ inline constexpr const char* kRingsFields[] = {
 
 // Forty more frames, each with a drag step or a click on a widget the input names: the turning puzzles take
 // their turns from drags their pieces' events carry, which the shared exercise does not fire.
-inline void PlayTurningPuzzle(SPieceFuzzReader& in, CHierarchy& hierarchy)
+// Frames of drags and clicks on the board's widgets, one a frame, each followed by the frame's update.
+inline void PlayPieceGestures(SPieceFuzzReader& in, CHierarchy& hierarchy, int frames)
 {
-    constexpr int kTurningFrames = 40;
     std::vector<std::shared_ptr<CWidget>> widgets;
     for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
          walk.Advance())
@@ -151,7 +151,7 @@ inline void PlayTurningPuzzle(SPieceFuzzReader& in, CHierarchy& hierarchy)
     }
     if (widgets.empty())
         return;
-    for (int frame = 0; frame < kTurningFrames; ++frame)
+    for (int frame = 0; frame < frames; ++frame)
     {
         CWidget& widget = *widgets[in.Byte() % widgets.size()];
         SDragGestureEventInfo drag;
@@ -173,6 +173,18 @@ inline void PlayTurningPuzzle(SPieceFuzzReader& in, CHierarchy& hierarchy)
         }
         hierarchy.Update(1.0f / 20.0f);
     }
+}
+
+inline void PlayTurningPuzzle(SPieceFuzzReader& in, CHierarchy& hierarchy)
+{
+    PlayPieceGestures(in, hierarchy, 40);
+}
+
+// The four boards of the circuit, the grog, the lamps and the starfish: a hundred frames more, a hundred and
+// twenty with the exercise's.
+inline void PlayBoardsLonger(SPieceFuzzReader& in, CHierarchy& hierarchy)
+{
+    PlayPieceGestures(in, hierarchy, 100);
 }
 
 // A wheel's pending turn stays within one revolution and its clock a number.
