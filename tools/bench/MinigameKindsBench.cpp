@@ -2307,69 +2307,6 @@ public:
     }
     CPreyEscape(const CPreyEscape&) = delete;
     CPreyEscape& operator=(const CPreyEscape&) = delete;
-// ---- MahjongMoves ----------------------------------------------------------------------------------------
-
-constexpr int kMahjongColumns = 8;
-constexpr int kMahjongRows = 8;
-constexpr int kMahjongLayers = 5;
-
-class CMahjongMoves
-{
-public:
-    CMahjongMoves()
-    {
-        m_Board = m_Hierarchy->CreateObject<CMahjongMinigame>("Board", nullptr);
-        auto parent = m_Hierarchy->CreateObject<CHierarchyObject2D>("Pieces", m_Board);
-        for (int t = 0; t < 6; ++t)
-            m_Hierarchy->CreateObject<CMahjongPieceType>("Type" + std::to_string(t), m_Board)
-                ->SetTextures({"picture" + std::to_string(t) + ".png"});
-        // Layer sizes, each centred on the 8 x 8 bottom.
-        const int sizes[kMahjongLayers][2] = {{8, 8}, {6, 6}, {6, 4}, {4, 4}, {2, 2}};
-        std::vector<std::string> layers;
-        for (const auto& size : sizes)
-        {
-            std::string text;
-            for (int r = 0; r < kMahjongRows; ++r)
-            {
-                if (r > 0)
-                    text += "\\n";
-                for (int c = 0; c < kMahjongColumns; ++c)
-                {
-                    const int left = (kMahjongColumns - size[0]) / 2;
-                    const int top = (kMahjongRows - size[1]) / 2;
-                    text += c >= left && c < left + size[0] && r >= top && r < top + size[1] ? 'X' : ' ';
-                }
-            }
-            layers.push_back(text);
-        }
-        m_Board->SetLevelDescription(layers);
-        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Piece parent"))
-            property->SetValueFromText(GuidToString(parent->GetGuid()).c_str());
-        NiloSrand(148);
-        m_Board->OnLoad();
-        for (const auto& entry : m_Board->GetDealOrder())
-            if (std::shared_ptr<CMahjongPiece> piece = entry.lock())
-                m_Order.push_back(piece);
-        // The bare board: a picture number per cell, -1 for none.
-        m_Cells.assign(kMahjongLayers * kMahjongRows * kMahjongColumns, -1);
-        for (const auto& piece : m_Order)
-        {
-            const std::string& name = piece->GetTextureName();
-            m_OrderCells.push_back(Cell(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn()));
-            m_Cells[static_cast<size_t>(m_OrderCells.back())] = name.empty() ? 0 : name[7] - '0';
-        }
-        m_Start = m_Cells;
-        m_Looks.assign(m_Cells.size(), 0.0f);
-        m_Ready = m_Engine.IsStarted() && m_Order.size() == 144 && Agree();
-    }
-    ~CMahjongMoves()
-    {
-        m_Order.clear();
-        m_Board.reset();
-        m_Hierarchy->Finalize();
-    }
-    CMahjongMoves(const CMahjongMoves&) = delete;
-    CMahjongMoves& operator=(const CMahjongMoves&) = delete;
 
     bool Ready() const { return m_Ready; }
     bool Engine()
@@ -2501,6 +2438,76 @@ private:
     std::vector<vec2> m_Vertices;
     std::vector<float> m_Coords;
     std::vector<uint16_t> m_Indices;
+    bool m_Ready = false;
+};
+
+// ---- MahjongMoves ----------------------------------------------------------------------------------------
+
+constexpr int kMahjongColumns = 8;
+constexpr int kMahjongRows = 8;
+constexpr int kMahjongLayers = 5;
+
+class CMahjongMoves
+{
+public:
+    CMahjongMoves()
+    {
+        m_Board = m_Hierarchy->CreateObject<CMahjongMinigame>("Board", nullptr);
+        auto parent = m_Hierarchy->CreateObject<CHierarchyObject2D>("Pieces", m_Board);
+        for (int t = 0; t < 6; ++t)
+            m_Hierarchy->CreateObject<CMahjongPieceType>("Type" + std::to_string(t), m_Board)
+                ->SetTextures({"picture" + std::to_string(t) + ".png"});
+        // Layer sizes, each centred on the 8 x 8 bottom.
+        const int sizes[kMahjongLayers][2] = {{8, 8}, {6, 6}, {6, 4}, {4, 4}, {2, 2}};
+        std::vector<std::string> layers;
+        for (const auto& size : sizes)
+        {
+            std::string text;
+            for (int r = 0; r < kMahjongRows; ++r)
+            {
+                if (r > 0)
+                    text += "\\n";
+                for (int c = 0; c < kMahjongColumns; ++c)
+                {
+                    const int left = (kMahjongColumns - size[0]) / 2;
+                    const int top = (kMahjongRows - size[1]) / 2;
+                    text += c >= left && c < left + size[0] && r >= top && r < top + size[1] ? 'X' : ' ';
+                }
+            }
+            layers.push_back(text);
+        }
+        m_Board->SetLevelDescription(layers);
+        if (std::shared_ptr<IProperty> property = m_Board->GetPropertyByName("Piece parent"))
+            property->SetValueFromText(GuidToString(parent->GetGuid()).c_str());
+        NiloSrand(148);
+        m_Board->OnLoad();
+        for (const auto& entry : m_Board->GetDealOrder())
+            if (std::shared_ptr<CMahjongPiece> piece = entry.lock())
+                m_Order.push_back(piece);
+        // The bare board: a picture number per cell, -1 for none.
+        m_Cells.assign(kMahjongLayers * kMahjongRows * kMahjongColumns, -1);
+        for (const auto& piece : m_Order)
+        {
+            const std::string& name = piece->GetTextureName();
+            m_OrderCells.push_back(Cell(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn()));
+            m_Cells[static_cast<size_t>(m_OrderCells.back())] = name.empty() ? 0 : name[7] - '0';
+        }
+        m_Start = m_Cells;
+        m_Looks.assign(m_Cells.size(), 0.0f);
+        m_Ready = m_Engine.IsStarted() && m_Order.size() == 144 && Agree();
+    }
+    ~CMahjongMoves()
+    {
+        m_Order.clear();
+        m_Board.reset();
+        m_Hierarchy->Finalize();
+    }
+    CMahjongMoves(const CMahjongMoves&) = delete;
+    CMahjongMoves& operator=(const CMahjongMoves&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
         int moves = 0;
         for (size_t i = 0; i < m_Order.size(); i += 2)
         {
@@ -2888,12 +2895,12 @@ private:
 [[maybe_unused]] const int kCircuitPowerPass = RegisterPairedCase<CCircuitPowerPass>("CircuitPowerPass");
 [[maybe_unused]] const int kLampsApplyLantern = RegisterPairedCase<CLampsApplyLantern>("LampsApplyLantern");
 [[maybe_unused]] const int kPathpointWalk = RegisterPairedCase<CPathpointWalk>("PathpointWalk");
-[[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
 [[maybe_unused]] const int kPreyEscape = RegisterPairedCase<CPreyEscape>("PreyEscape");
 [[maybe_unused]] const int kPathStampRedraw = RegisterPairedCase<CPathStampRedraw>("PathStampRedraw");
 [[maybe_unused]] const int kCirclesFindElement = RegisterPairedCase<CCirclesFindElement>("CirclesFindElement");
 [[maybe_unused]] const int kBookShuffle = RegisterPairedCase<CBookShuffle>("BookShuffle");
 [[maybe_unused]] const int kMahjongMoves = RegisterPairedCase<CMahjongMoves>("MahjongMoves");
+[[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
