@@ -26,8 +26,11 @@ inline constexpr float kMarkerSize = 10.0f;
 template <class T>
 std::shared_ptr<T> LockLive(const std::weak_ptr<T>& reference)
 {
+    // Returned as named, so that no second reference is taken: a walk locks one a step.
     std::shared_ptr<T> object = reference.lock();
-    return object && object->GetHierarchyPtr() != nullptr ? object : nullptr;
+    if (object && object->GetHierarchyPtr() == nullptr)
+        object.reset();
+    return object;
 }
 
 // A run-time link to a neighbour: the weak reference, and the object itself for look-ups that only compare
