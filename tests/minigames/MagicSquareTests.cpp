@@ -143,7 +143,7 @@ bool WithSavedProperty(std::string& text, const std::string& name, const std::st
     return true;
 }
 
-std::vector<std::string> Lines()
+std::vector<std::string> SquareLineEvents()
 {
     return JournalLines("line ");
 }
@@ -266,14 +266,14 @@ TEST(MagicSquare, ALiftBreaksItsLinesOnceAndTheReturnMakesThemOnce)
     SDragGestureEventInfo start = DragAt(corner->GetPositionAbsolute());
     corner->DragStart(start);
     EXPECT_EQ(square.Values()[0], CMagicSquareMinigame::kEmptyCell);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"line Broken0", "line Broken3", "line Broken6"}))
+    EXPECT_EQ(SquareLineEvents(), (std::vector<std::string>{"line Broken0", "line Broken3", "line Broken6"}))
         << "the top row, the left column and the falling diagonal";
     EXPECT_EQ(JournalLines("actions Element Removed").size(), 1u);
     EXPECT_EQ(corner->GetLayer(), CTile::kHeldLayer);
     MinigameJournal().clear();
     SDragGestureEventInfo cancel = DragAt(vec2{500.0f, 500.0f});
     corner->DragCancel(cancel);
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"line Created0", "line Created3", "line Created6"}));
+    EXPECT_EQ(SquareLineEvents(), (std::vector<std::string>{"line Created0", "line Created3", "line Created6"}));
     EXPECT_EQ(corner->GetPosition(), square.m_Game->GetCellCenter(0)) << "a cancel puts it back at once";
     EXPECT_EQ(square.Values()[0], 2);
 }
@@ -393,7 +393,7 @@ TEST(MagicSquare, ASkipPutsEveryTileIntoItsSolutionCellAtOnce)
         EXPECT_EQ(square.At(cell)->GetPosition(), square.m_Game->GetCellCenter(cell)) << cell;
     EXPECT_TRUE(square.m_Game->WasSkipped());
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
-    EXPECT_EQ(Lines().size(), 8u) << "every line tells its state once";
+    EXPECT_EQ(SquareLineEvents().size(), 8u) << "every line tells its state once";
 }
 
 TEST(MagicSquare, AResetOnlySaysItIsNotThere)
@@ -419,7 +419,7 @@ TEST(MagicSquare, AReloadKeepsTheDealAndTellsEveryLineOnce)
     auto game = FindObjectNamed<CMagicSquareMinigame>(*world->m_Hierarchy, "Square");
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->GetCurrentState(), dealt);
-    EXPECT_EQ(Lines().size(), 8u) << "the load fires every line's current action";
+    EXPECT_EQ(SquareLineEvents().size(), 8u) << "the load fires every line's current action";
     game->EnterLocation();
     game->LaunchGame();
     EXPECT_EQ(game->GetCurrentState(), dealt) << "no new deal";
