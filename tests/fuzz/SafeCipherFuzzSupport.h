@@ -17,6 +17,7 @@
 #include "core/Source/Minigames/NewSafe/NewSafeLock.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 
 namespace Tovra::Fuzz
 {
@@ -79,13 +80,7 @@ inline constexpr const char* kSafeCipherFields[] = {
 inline void PlaySafeCipher(SPieceFuzzReader& in, CHierarchy& hierarchy)
 {
     constexpr int kSafeFrames = 40;
-    std::vector<std::shared_ptr<CWidget>> widgets;
-    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-         walk.Advance())
-    {
-        if (auto widget = DynamicCast<CWidget>(object))
-            widgets.push_back(widget);
-    }
+    const std::vector<std::shared_ptr<CWidget>> widgets = BoardWidgets(hierarchy);
     if (widgets.empty())
         return;
     for (int frame = 0; frame < kSafeFrames; ++frame)

@@ -139,8 +139,8 @@ inline constexpr const char* kRingsFields[] = {
 
 // Forty more frames, each with a drag step or a click on a widget the input names: the turning puzzles take
 // their turns from drags their pieces' events carry, which the shared exercise does not fire.
-// Frames of drags and clicks on the board's widgets, one a frame, each followed by the frame's update.
-inline void PlayPieceGestures(SPieceFuzzReader& in, CHierarchy& hierarchy, int frames)
+// Every widget of the board, in tree order: what the gestures are aimed at.
+inline std::vector<std::shared_ptr<CWidget>> BoardWidgets(CHierarchy& hierarchy)
 {
     std::vector<std::shared_ptr<CWidget>> widgets;
     for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
@@ -149,6 +149,13 @@ inline void PlayPieceGestures(SPieceFuzzReader& in, CHierarchy& hierarchy, int f
         if (auto widget = DynamicCast<CWidget>(object))
             widgets.push_back(widget);
     }
+    return widgets;
+}
+
+// Frames of drags and clicks on the board's widgets, one a frame, each followed by the frame's update.
+inline void PlayPieceGestures(SPieceFuzzReader& in, CHierarchy& hierarchy, int frames)
+{
+    const std::vector<std::shared_ptr<CWidget>> widgets = BoardWidgets(hierarchy);
     if (widgets.empty())
         return;
     for (int frame = 0; frame < frames; ++frame)

@@ -46,6 +46,26 @@ constexpr const char* kCounterDigits = "0123456789";
 constexpr int32_t kMaxPieces = 2048;
 const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
+// A layer's level text with the typed backslash-n turned into line breaks.
+std::string MahjongLayerText(const std::string& raw)
+{
+    std::string text;
+    text.reserve(raw.size());
+    for (size_t i = 0; i < raw.size(); ++i)
+    {
+        if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n')
+        {
+            text += '\n';
+            ++i;
+        }
+        else
+        {
+            text += raw[i];
+        }
+    }
+    return text;
+}
+
 float MahjongCatmullRom(float p0, float p1, float p2, float p3, float t)
 {
     const float t2 = t * t;
@@ -617,23 +637,7 @@ bool CMahjongMinigame::ParseLevelDescription()
     std::vector<std::string> texts;
     texts.reserve(m_LevelDescription.size());
     for (const std::string& raw : m_LevelDescription)
-    {
-        std::string text;
-        text.reserve(raw.size());
-        for (size_t i = 0; i < raw.size(); ++i)
-        {
-            if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n')
-            {
-                text += '\n';
-                ++i;
-            }
-            else
-            {
-                text += raw[i];
-            }
-        }
-        texts.push_back(std::move(text));
-    }
+        texts.push_back(MahjongLayerText(raw));
     const std::string& first = texts.front();
     const size_t firstBreak = first.find('\n');
     const int64_t columns = static_cast<int64_t>(firstBreak == std::string::npos ? first.size() : firstBreak);
@@ -1070,24 +1074,8 @@ void CMahjongMinigame::BuildLayout()
 
     std::vector<CMahjongPiece*> toDeal;
     toDeal.reserve(static_cast<size_t>(m_PieceCount));
-    const auto textOf = [this](int32_t layer) -> std::string
-    {
-        std::string text;
-        const std::string& raw = m_LevelDescription[static_cast<size_t>(layer)];
-        for (size_t i = 0; i < raw.size(); ++i)
-        {
-            if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == 'n')
-            {
-                text += '\n';
-                ++i;
-            }
-            else
-            {
-                text += raw[i];
-            }
-        }
-        return text;
-    };
+    const auto textOf = [this](int32_t layer)
+    { return MahjongLayerText(m_LevelDescription[static_cast<size_t>(layer)]); };
     int32_t created = 0;
     for (int32_t l = 0; l < m_Layers; ++l)
     {
