@@ -1,9 +1,9 @@
 // The study end to end: its sign is shown on entering by an "OnEnter" action whose condition reads
 // "demo_show_sign" from "game.json", and the library's staircase leads up to it only once the workshop has
 // been visited. The player walks there as the playthrough does; the test reads the sign through the console.
-// Grandfather's bookshelf comes shuffled by the run's fixed seed: a first run reads its deal, a second solves
-// it by clicks, which open the diary on its fourth page; the attic's ladder comes down only once both the
-// shelf is solved and the candle lit, in either order.
+// Grandfather's bookshelf stands out of order as the file lays it out: a first run reads how, a second
+// solves it by clicks, which open the diary on its fourth page; the attic's ladder comes down only once both
+// the shelf is solved and the candle lit, in either order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +52,7 @@ constexpr std::array<float, 3> kColumnX{16.0f, 72.0f, 128.0f};
 constexpr std::array<float, 3> kRowY{14.0f, 84.0f, 154.0f};
 constexpr const char* kCdShelf = "cd \"3735928559:34:0:0:0:0:0:0:0:131:1\"";
 constexpr const char* kCdLadder = "cd \"3735928559:34:0:0:0:0:0:0:0:46:1\"";
+constexpr const char* kCdCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 constexpr const char* kCdKeyBookNote = "cd \"3735928559:89:0:0:0:0:0:0:0:131:2\"";
 using Board = std::array<int, 9>; // the book in each place, 0 for the gap
 
@@ -173,6 +174,16 @@ std::vector<std::string> BookPositionCommands()
     return commands;
 }
 
+// The bookshelf as the player finds it on the first visit, read a while after the playthrough's player comes
+// into the study; empty when it could not be read.
+std::vector<int> DealtBookshelf(std::string& output)
+{
+    const std::string walk = PlaythroughTo("Study") + ConsoleAfter(BookPositionCommands(), 150);
+    const SDriverRun dealt = Walk("bookshelf-deal", walk, " --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5));
+    output = dealt.m_Output;
+    return dealt.m_ExitCode == 0 ? BoardOf(GetpValues(dealt.m_Output, "Position")) : std::vector<int>{};
+}
+
 // The study's steps of the playthrough up to its first search of the desk, cut where the desk's pedestal is
 // clicked: the bookshelf's block, then the coin.
 std::string StudyStepsBefore(const std::string& comment)
@@ -230,10 +241,11 @@ TEST(DemoStudy, TheStairsOpenOnlyOnceTheWorkshopWasVisited)
 
 namespace Tovra::Test
 {
-// The bookshelf comes dealt by the run's fixed seed, the key book kept in its place: a first run reads the
-// deal, and the playthrough's own clicks in the study are the ones that deal wants. A second run plays them:
-// every book home, the shelf finishes once, its slides heard, and the diary opens on its new fourth page,
-// the key book's note. The ladder stays up: the candle is not lit yet.
+// The bookshelf stands out of order as the file lays it out, the key book in its place: it is not dealt from
+// the game's random sequence, so that a run of another seed finds it the same, and the playthrough's own
+// clicks in the study are the ones that layout wants. A second run plays them: every book home, the shelf
+// finishes once, its slides heard, and the diary opens on its new fourth page, the key book's note. The
+// ladder stays up: the candle is not lit yet.
 TEST(DemoStudy, TheShuffledBookshelfSolvedByClicksOpensTheDiaryOnItsFourthPage)
 {
     const std::string walk = PlaythroughTo("Study");
@@ -248,9 +260,13 @@ TEST(DemoStudy, TheShuffledBookshelfSolvedByClicksOpensTheDiaryOnItsFourthPage)
     EXPECT_EQ(board[5], 6) << "the key book is never dealt: it stands in its place";
     EXPECT_EQ(GetpValues(dealt.m_Output, "Finished"), std::vector<std::string>{"0"});
     const std::vector<int> slides = SlidesThatSolve(board);
-    ASSERT_FALSE(slides.empty()) << "the shelf came in order: the shuffle did not run";
+    ASSERT_FALSE(slides.empty()) << "the shelf stands in order: nothing to solve";
+    const SDriverRun otherSeed = Walk("bookshelf-seed", dealWalk,
+                                      " --seed 1 --frames " + std::to_string(FramesOf(dealWalk).m_LastFrame + 5));
+    ASSERT_EQ(otherSeed.m_ExitCode, 0) << otherSeed.m_Output;
+    EXPECT_EQ(BoardOf(GetpValues(otherSeed.m_Output, "Position")), board) << "another seed, another shelf";
 
-    // A change of the game's random draws before the study changes the deal, and the script's clicks with it.
+    // A change of the shelf's layout in the file changes the clicks the script wants.
     const std::vector<std::string> wanted = SlideClickLines(board, slides);
     std::vector<std::string> scripted;
     std::istringstream steps(StudyStepsBefore("# A gold coin"));
@@ -281,6 +297,50 @@ TEST(DemoStudy, TheShuffledBookshelfSolvedByClicksOpensTheDiaryOnItsFourthPage)
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0"}))
         << "the key book's note is shown, the ladder not yet";
     EXPECT_EQ(CountOf(out, "Playing sound 'book_slide.snd'"), slides.size());
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// The ladder wants both the shelf solved and the candle lit: a player who lights the candle first is told that
+// a catch behind the shelf still holds the ladder, and solving the shelf then brings it down at once.
+TEST(DemoStudy, TheCandleLitBeforeTheBookshelfLeavesTheLadderUpUntilTheShelfIsSolved)
+{
+    std::string dealOutput;
+    const std::vector<int> board = DealtBookshelf(dealOutput);
+    ASSERT_EQ(board.size(), 9u) << dealOutput;
+    const std::vector<int> slides = SlidesThatSolve(board);
+    ASSERT_FALSE(slides.empty());
+
+    // The playthrough's study without its bookshelf, up to the candle lit (the steps before the ladder).
+    std::string study = PlaythroughBetween("Study", "Study from the shelf") +
+                        PlaythroughBetween("Study from the shelf", "Attic");
+    const size_t shelfAt = study.find("# Grandfather's bookshelf");
+    const size_t coinAt = study.find("# A gold coin");
+    ASSERT_NE(shelfAt, std::string::npos);
+    ASSERT_NE(coinAt, std::string::npos);
+    study.erase(shelfAt, coinAt - shelfAt);
+    const size_t ladderAt = study.find("# The desk searched, the attic's ladder");
+    ASSERT_NE(ladderAt, std::string::npos);
+    study.erase(ladderAt);
+
+    const std::string play = PlaythroughTo("Study") + study +
+                             ConsoleAfter({kCdLadder, "getp \"|General|Graphics\" Visible", kCdCommentLabel,
+                                           "getp Caption"}, 10) +
+                             SlideClicks(board, slides) + "@+150\n" +
+                             ConsoleAfter({kCdLadder, "getp \"|General|Graphics\" Visible"}) +
+                             ClickAfter(850.0f, 450.0f, 10) + ClickAfter(120.0f, 300.0f, 30) + "@+90\n";
+    const SDriverRun run = Walk("bookshelf-late", play, " --frames " + std::to_string(FramesOf(play).m_LastFrame + 5));
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1"}))
+        << "the ladder stays up while the shelf holds it, and comes down with the shelf solved";
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_candle_lit_shelf"})
+        << "the remark says the shelf's catch holds the ladder";
+    EXPECT_EQ(CountOf(out, "Bookshelf OnFinished: the key book opens the diary's fourth page"), 1u);
+    EXPECT_NE(out.find("Entering map demo.Standard.Attic", out.find("Bookshelf OnFinished")), std::string::npos)
+        << "the ladder leads up to the attic";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test
