@@ -1,7 +1,8 @@
 """The library's rose window (tools/make-demo-art.py calls write_art): its stone frame let into the wall, the
 lead ring of each of its three circles, and the panes of glass they hold, red, blue and gold, with the soft
 light a pane shows when it sits in its own circle. The study's bookshelf: grandfather's eight bound volumes,
-each a colour of its own with its number in gold on the spine, the sixth the key book with a brass key."""
+each a colour of its own with its number in gold on the spine, the sixth the key book with a brass key, and
+the gold arrow that shows which way a book under the pointer slides."""
 import math
 import os
 
@@ -141,6 +142,18 @@ def shelf_book(number):
     return image
 
 
+def shelf_arrow():
+    """The arrow over a book (24 x 16, pointing right; the puzzle turns it): a gold head and shaft with a dark
+    outline and a light upper edge."""
+    width, height = 24, 16
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = [(1, 5), (13, 5), (13, 1), (22, 8), (13, 15), (13, 11), (1, 11)]
+    draw.polygon(points, fill=(236, 196, 84, 255), outline=OUTLINE)
+    draw.line([(2, 6), (13, 6), (14, 3)], fill=(255, 240, 180, 255), width=1)
+    return image
+
+
 PICTURES = {
     "library_rose_frame.png": rose_frame,
     "library_rose_ring.png": rose_ring,
@@ -149,6 +162,7 @@ PICTURES = {
     "library_glass_gold.png": lambda: glass_pane((232, 182, 48)),
     "library_glass_light.png": glass_light,
 }
+PICTURES["study_book_arrow.png"] = shelf_arrow
 for _n in range(1, 9):
     PICTURES["study_book_%d.png" % _n] = (lambda n: lambda: shelf_book(n))(_n)
 

@@ -53,6 +53,7 @@ constexpr std::array<float, 3> kRowY{14.0f, 84.0f, 154.0f};
 constexpr const char* kCdShelf = "cd \"3735928559:34:0:0:0:0:0:0:0:131:1\"";
 constexpr const char* kCdLadder = "cd \"3735928559:34:0:0:0:0:0:0:0:46:1\"";
 constexpr const char* kCdCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+constexpr const char* kCdArrow = "cd \"3735928559:34:0:0:0:0:0:0:0:131:41\"";
 constexpr const char* kCdKeyBookNote = "cd \"3735928559:89:0:0:0:0:0:0:0:131:2\"";
 using Board = std::array<int, 9>; // the book in each place, 0 for the gap
 
@@ -252,13 +253,22 @@ TEST(DemoStudy, TheShuffledBookshelfSolvedByClicksOpensTheDiaryOnItsFourthPage)
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the study";
     std::vector<std::string> reads = BookPositionCommands();
     reads.insert(reads.end(), {kCdShelf, "getp Logic Finished"});
-    const std::string dealWalk = walk + ConsoleAfter(reads, 150);
+    // The pointer on the lower half of the book above the gap (the middle place): the arrow over it points down.
+    const auto [overX, overY] = SlideClickPoint(1, 4);
+    const std::string dealWalk = walk + ConsoleAfter(reads, 150) + "@+5 mouse_move " + std::to_string(overX) + " " +
+                                 std::to_string(overY) + "\n" +
+                                 ConsoleAfter({kCdArrow, "getp \"|General|Graphics\" Visible", "getp Transformation Rotation"}, 10);
     const SDriverRun dealt = Walk("bookshelf-deal", dealWalk, " --frames " + std::to_string(FramesOf(dealWalk).m_LastFrame + 5));
     ASSERT_EQ(dealt.m_ExitCode, 0) << dealt.m_Output;
     const std::vector<int> board = BoardOf(GetpValues(dealt.m_Output, "Position"));
     ASSERT_EQ(board.size(), 9u) << dealt.m_Output;
     EXPECT_EQ(board[5], 6) << "the key book is never dealt: it stands in its place";
     EXPECT_EQ(GetpValues(dealt.m_Output, "Finished"), std::vector<std::string>{"0"});
+    EXPECT_EQ(board[4], 0) << "the gap stands in the middle";
+    EXPECT_EQ(GetpValues(dealt.m_Output, "Visible"), std::vector<std::string>{"1"}) << "the arrow shows";
+    const std::vector<float> turned = PropertyReadings(dealt.m_Output, "Rotation");
+    ASSERT_EQ(turned.size(), 1u) << dealt.m_Output;
+    EXPECT_NEAR(turned[0], 1.5707964f, 1e-3f) << "the arrow points down, into the gap";
     const std::vector<int> slides = SlidesThatSolve(board);
     ASSERT_FALSE(slides.empty()) << "the shelf stands in order: nothing to solve";
     const SDriverRun otherSeed = Walk("bookshelf-seed", dealWalk,
