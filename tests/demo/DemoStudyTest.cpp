@@ -247,7 +247,7 @@ namespace Tovra::Test
 // clicks in the study are the ones that layout wants. A second run plays them: every book home, the shelf
 // finishes once, its slides heard, and the diary opens on its new fourth page, the key book's note. The
 // ladder stays up: the candle is not lit yet.
-TEST(DemoStudy, TheShuffledBookshelfSolvedByClicksOpensTheDiaryOnItsFourthPage)
+TEST(DemoStudy, TheBookshelfOutOfOrderSolvedByClicksOpensTheDiaryOnItsFourthPage)
 {
     const std::string walk = PlaythroughTo("Study");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the study";
