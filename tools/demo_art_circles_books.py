@@ -1,6 +1,8 @@
 """The library's rose window (tools/make-demo-art.py calls write_art): its stone frame let into the wall, the
 lead ring of each of its three circles, and the panes of glass they hold, red, blue and gold, with the soft
-light a pane shows when it sits in its own circle."""
+light a pane shows when it sits in its own circle. The study's bookshelf: grandfather's eight bound volumes,
+each a colour of its own with its number in gold on the spine, the sixth the key book with a brass key, and
+the gold arrow that shows which way a book under the pointer slides."""
 import math
 import os
 
@@ -102,6 +104,56 @@ def glass_light():
     return image.filter(ImageFilter.GaussianBlur(1))
 
 
+BOOK_COLOURS = [(150, 40, 40), (44, 86, 150), (50, 110, 60), (120, 70, 140), (170, 110, 40), (90, 60, 36),
+                (40, 120, 130), (150, 60, 100)]
+NUMERALS = ["I", "II", "III", "IV", "V", "VI", "VII", "VIII"]
+
+
+def shelf_book(number):
+    """One of the bookshelf's volumes (40 x 56), standing: a leather spine shaded from its lit left edge to its
+    round right, gold bands at head and foot, its numeral in gold between them; the sixth, the key book, wears a
+    brass key under its numeral."""
+    width, height = 40, 56
+    colour = BOOK_COLOURS[number - 1]
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for x in range(1, width - 1):
+        t = x / (width - 1)
+        factor = 1.35 - 0.75 * t if t > 0.2 else 1.0 + 1.5 * t
+        draw.line([(x, 1), (x, height - 2)], fill=shade(colour, factor))
+    gold = (226, 190, 96, 255)
+    for band in (5, height - 10):
+        draw.rectangle((3, band, width - 5, band + 2), fill=gold)
+        draw.line([(3, band + 3), (width - 5, band + 3)], fill=shade(colour, 0.5))
+    from PIL import ImageFont
+    try:
+        font = ImageFont.truetype("DejaVuSerif-Bold.ttf", 11 if len(NUMERALS[number - 1]) < 4 else 9)
+    except OSError:
+        font = ImageFont.load_default()
+    draw.text((width / 2 - 1, 19), NUMERALS[number - 1], font=font, fill=(40, 24, 10, 255), anchor="mm")
+    draw.text((width / 2 - 2, 18), NUMERALS[number - 1], font=font, fill=gold, anchor="mm")
+    if number == 6:
+        # The key: a ring bow, a shank and two bits, brass with a dark outline.
+        draw.ellipse((13, 27, 23, 37), outline=OUTLINE, width=3)
+        draw.ellipse((14, 28, 22, 36), outline=(214, 176, 70, 255), width=2)
+        draw.rectangle((17, 36, 20, 47), fill=(214, 176, 70, 255), outline=OUTLINE)
+        draw.rectangle((20, 42, 25, 44), fill=(214, 176, 70, 255), outline=OUTLINE)
+    draw.rounded_rectangle((0, 0, width - 1, height - 1), radius=3, outline=OUTLINE, width=2)
+    return image
+
+
+def shelf_arrow():
+    """The arrow over a book (24 x 16, pointing right; the puzzle turns it): a gold head and shaft with a dark
+    outline and a light upper edge."""
+    width, height = 24, 16
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    points = [(1, 5), (13, 5), (13, 1), (22, 8), (13, 15), (13, 11), (1, 11)]
+    draw.polygon(points, fill=(236, 196, 84, 255), outline=OUTLINE)
+    draw.line([(2, 6), (13, 6), (14, 3)], fill=(255, 240, 180, 255), width=1)
+    return image
+
+
 PICTURES = {
     "library_rose_frame.png": rose_frame,
     "library_rose_ring.png": rose_ring,
@@ -110,6 +162,9 @@ PICTURES = {
     "library_glass_gold.png": lambda: glass_pane((232, 182, 48)),
     "library_glass_light.png": glass_light,
 }
+PICTURES["study_book_arrow.png"] = shelf_arrow
+for _n in range(1, 9):
+    PICTURES["study_book_%d.png" % _n] = (lambda n: lambda: shelf_book(n))(_n)
 
 
 def write_art(folder):

@@ -1232,6 +1232,16 @@ def scene_study_background():
     draw.line([(434, 378), (470, 318)], fill=(235, 230, 215), width=4)
     scene_book(draw, (520, 378, 600, 398), (40, 80, 140))
     scene_book(draw, (526, 360, 594, 378), (150, 40, 40))
+    # Grandfather's bookshelf between the window and the door: a frame, a dark back and three shelf boards, on
+    # which the bookshelf puzzle's books stand (study.xml's "Bookshelf" at 578, 70: columns 594, 650 and 706,
+    # shelves under 140, 210 and 280).
+    scene_shaded_box(draw, (580, 66, 762, 294), (96, 58, 28), (35, 20, 8), bevel=5)
+    scene_vertical_gradient(draw, (590, 76, 752, 284), (52, 32, 18), (40, 24, 12))
+    for x in range(610, 752, 28):
+        draw.line([(x, 76), (x, 284)], fill=(46, 28, 14), width=1)
+    for board in (140, 210, 280):
+        scene_shaded_box(draw, (586, board, 756, board + 10), (124, 78, 38), (45, 26, 12), bevel=3)
+        draw.rectangle((590, board + 10, 752, board + 13), fill=(30, 18, 8))
     # The door: a frame, four raised panels, a brass handle and its keyhole.
     left, top, right, bottom = STUDY_DOOR
     scene_shaded_box(draw, (left - 14, top - 14, right + 14, bottom), (80, 48, 24), (35, 20, 8), bevel=5)

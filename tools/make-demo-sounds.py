@@ -17,6 +17,7 @@
   achievement.snd, solved.snd (a minigame or a search done) and ending.snd; the keeper's cottage's knight.snd,
   tile.snd, paper.snd and block.snd (tools/demo_sounds_cottage.py); the courtyard's and the boathouse's
   token_slide.snd, token_set.snd, ring_turn.snd, shot.snd and tin.snd (tools/demo_sounds_courtyard.py); the
+  study bookshelf's book_slide.snd (tools/demo_sounds_study.py); the
   lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the ball rack's, the dome's,
   the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
   voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
@@ -328,6 +329,7 @@ EFFECT_SCRIPTS.update({
 
 __import__("demo_sounds_cottage").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_courtyard").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_study").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_tower").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample

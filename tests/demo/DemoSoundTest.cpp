@@ -384,6 +384,7 @@ TEST(DemoSound, EveryActOfThePlaythroughPlaysItsSoundWhereItHappens)
         {"an achievement", "achievement.snd", "LocationA"},
         {"the gallery's bell", "bell.snd", "Gallery"},
         {"the butler's steps", "steps.snd", "Gallery"},
+        {"a book slid on the study's shelf", "book_slide.snd", "Study"},
         {"a find in the desk's scene", "find.snd", "StudyDesk"},
         {"an item used in the study", "use.snd", "Study"},
         {"an item landing in the bar", "putting.snd", "Study"},
