@@ -28,6 +28,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
+#include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
@@ -171,6 +172,10 @@ const SKind kKinds[] = {
     // also get the bytes on their own.
     {"slider", Fuzz::SliderSeed, Fuzz::kSliderFields, "Board Layout", nullptr, Fuzz::PlaySlider,
      Fuzz::ReadSliderTexts},
+    // Shells without play of their own: what the bytes do to the watched pieces and the panels, for sixty
+    // frames.
+    {"check solution and ladder", Fuzz::CheckSolutionLadderSeed, Fuzz::kCheckSolutionLadderFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
