@@ -99,7 +99,7 @@ struct SBookCase
     int m_HoleColumn;
 };
 
-SDragGestureEventInfo DragAt(vec2 point)
+SDragGestureEventInfo BookDragAt(vec2 point)
 {
     SDragGestureEventInfo drag;
     drag.type = GESTURE_DRAG;
@@ -268,7 +268,7 @@ TEST(BookCase, ADragMovesOnceAThirdOfABookAlongItsDominantDirection)
         auto middle = shelf.Book(1, 1);
         const SEventCallInfo info{middle};
         const vec2 start{150.0f, 150.0f};
-        SDragGestureEventInfo drag = DragAt(start);
+        SDragGestureEventInfo drag = BookDragAt(start);
         shelf.m_Game->BlockDragStart(info, &drag);
         drag.position = start + c.drag;
         shelf.m_Game->BlockDragged(info, &drag);
@@ -286,7 +286,7 @@ TEST(BookCase, ADragMovesOnceAThirdOfABookAlongItsDominantDirection)
     sliding.Start();
     auto middle = sliding.Book(1, 1);
     sliding.Tap(middle);
-    SDragGestureEventInfo drag = DragAt(vec2{150.0f, 150.0f});
+    SDragGestureEventInfo drag = BookDragAt(vec2{150.0f, 150.0f});
     sliding.m_Game->BlockDragStart(SEventCallInfo{middle}, &drag);
     drag.position = vec2{100.0f, 150.0f};
     sliding.m_Game->BlockDragged(SEventCallInfo{middle}, &drag);

@@ -23,14 +23,14 @@ namespace Tovra::Test
 {
 namespace
 {
-struct SCell
+struct SPreyCell
 {
     int32_t x;
     int32_t y;
-    bool operator==(const SCell&) const = default;
+    bool operator==(const SPreyCell&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const SCell& cell)
+std::ostream& operator<<(std::ostream& out, const SPreyCell& cell)
 {
     return out << "(" << cell.x << ", " << cell.y << ")";
 }
@@ -77,11 +77,11 @@ struct SCatchPrey
         auto block = Block(x, y);
         block->FireClickEvents(kind, block->GetPositionAbsolute());
     }
-    SCell Prey() const
+    SPreyCell Prey() const
     {
         auto prey = m_Game->GetPrey();
-        return prey ? SCell{static_cast<int32_t>(prey->GetBoardX()), static_cast<int32_t>(prey->GetBoardY())}
-                    : SCell{-1, -1};
+        return prey ? SPreyCell{static_cast<int32_t>(prey->GetBoardX()), static_cast<int32_t>(prey->GetBoardY())}
+                    : SPreyCell{-1, -1};
     }
     int Count(int32_t type) const
     {
@@ -127,7 +127,7 @@ TEST(CatchPrey, TheDefaultsLayTenByTenStaggeredBlocksUnderCatchElementsWithThePr
     game.m_Game->GenerateBoard();
     ASSERT_NE(game.m_Game->FindChild("CatchElements"), nullptr);
     ASSERT_EQ(game.AllBlocks().size(), 100u);
-    EXPECT_EQ(game.Prey(), (SCell{5, 5}));
+    EXPECT_EQ(game.Prey(), (SPreyCell{5, 5}));
     EXPECT_EQ(game.Count(2), 1);
     EXPECT_GE(game.Count(1), 1);
     EXPECT_LE(game.Count(1), 10);
@@ -156,17 +156,17 @@ TEST(CatchPrey, NeighboursFollowTheEvenAndTheOddRowsTablesAndEndAtTheBoard)
 {
     SCatchPrey game;
     game.Lay({"......", "......", "......", "......"});
-    const SCell even[6] = {{1, 1}, {2, 1}, {3, 2}, {2, 3}, {1, 3}, {1, 2}};
-    const SCell odd[6] = {{2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 1}};
+    const SPreyCell even[6] = {{1, 1}, {2, 1}, {3, 2}, {2, 3}, {1, 3}, {1, 2}};
+    const SPreyCell odd[6] = {{2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 1}};
     for (int32_t direction = 0; direction < 6; ++direction)
     {
         auto fromEven = game.m_Game->GetNeighbour(game.Block(2, 2), direction);
         auto fromOdd = game.m_Game->GetNeighbour(game.Block(2, 1), direction);
         ASSERT_TRUE(fromEven && fromOdd) << direction;
-        EXPECT_EQ((SCell{static_cast<int32_t>(fromEven->GetBoardX()), static_cast<int32_t>(fromEven->GetBoardY())}),
+        EXPECT_EQ((SPreyCell{static_cast<int32_t>(fromEven->GetBoardX()), static_cast<int32_t>(fromEven->GetBoardY())}),
                   even[direction])
             << direction;
-        EXPECT_EQ((SCell{static_cast<int32_t>(fromOdd->GetBoardX()), static_cast<int32_t>(fromOdd->GetBoardY())}),
+        EXPECT_EQ((SPreyCell{static_cast<int32_t>(fromOdd->GetBoardX()), static_cast<int32_t>(fromOdd->GetBoardY())}),
                   odd[direction])
             << direction;
     }
@@ -212,7 +212,7 @@ TEST(CatchPrey, DamagedSizesAndCountsBuildWhatFitsAndEnd)
         EXPECT_EQ(game.AllBlocks().size(), row.blocks) << row.name;
         EXPECT_EQ(game.m_Game->GetPrey() != nullptr, row.prey) << row.name;
         if (row.prey)
-            EXPECT_EQ(game.Prey(), (SCell{static_cast<int32_t>(row.width / 2), static_cast<int32_t>(row.height / 2)}))
+            EXPECT_EQ(game.Prey(), (SPreyCell{static_cast<int32_t>(row.width / 2), static_cast<int32_t>(row.height / 2)}))
                 << row.name << ": the centre stays the prey though a lock drew it";
         if (row.blocks == 0)
             EXPECT_EQ(game.Count(1), 0) << row.name;
@@ -235,7 +235,7 @@ TEST(CatchPrey, NarrowingTheBoardInTheEditorDestroysTheLastColumnsAndWideningMak
     EditFieldText(*game.m_Game, "Board Width", "8");
     ASSERT_EQ(game.AllBlocks().size(), 80u);
     EXPECT_EQ(game.m_Game->GetBlock(8, 0), nullptr);
-    EXPECT_EQ(game.Prey(), (SCell{4, 5}));
+    EXPECT_EQ(game.Prey(), (SPreyCell{4, 5}));
     EXPECT_EQ(game.Count(2), 1) << "the old centre is dealt free again";
     const auto before = game.AllBlocks();
     EditFieldText(*game.m_Game, "Board Width", "10");
@@ -267,7 +267,7 @@ TEST(CatchPrey, ALoadedBoardDestroysAStrayBlockAndReportsAHoleOnceEach)
     EXPECT_EQ(log.Count("Loading board error! Unknown elements found!"), 1);
     EXPECT_EQ(log.Count("Loading board error! Not all elements found!"), 1);
     EXPECT_EQ(stray->GetHierarchyPtr(), nullptr) << "destroyed";
-    EXPECT_EQ(game.Prey(), (SCell{1, 1}));
+    EXPECT_EQ(game.Prey(), (SPreyCell{1, 1}));
     EXPECT_EQ(game.m_Game->GetBlock(2, 2), nullptr) << "the hole acts as a missing neighbour";
 }
 
@@ -277,7 +277,7 @@ TEST(CatchPrey, ThePreyTakesTheFirstStepOfAShortestFreeWayAndReachingTheBorderDe
     {
         const char* name;
         std::vector<std::string> rows;
-        SCell step;
+        SPreyCell step;
     } const cases[] = {
         {"a free border block beside it", {".....", ".P...", ".....", ".....", "....."}, {1, 0}},
         {"two steps out, up left first", {".....", ".....", "..P..", ".....", "....."}, {1, 1}},
@@ -314,7 +314,7 @@ TEST(CatchPrey, ThePreyTakesTheFirstStepOfAShortestFreeWayAndReachingTheBorderDe
                 EXPECT_EQ(game.Block(3, 3)->GetBlockType(), 0) << "no press while the game over plays";
                 game.Frames(8);
             }
-            EXPECT_EQ(game.Prey(), (SCell{2, 2})) << row.name << ": a new board";
+            EXPECT_EQ(game.Prey(), (SPreyCell{2, 2})) << row.name << ": a new board";
             EXPECT_EQ(game.Block(4, 4)->GetBlockType() == 1, game.Block(4, 4)->GetTextureName() == "locked.png");
             EXPECT_TRUE(JournalLines("actions OnFinished").empty()) << row.name;
             EXPECT_TRUE(game.m_Game->IsRunning()) << row.name << ": play goes on";
@@ -349,7 +349,7 @@ TEST(CatchPrey, LockingThePreysLastFreeNeighbourCatchesItAndFinishes)
     game.Lay({".....", ".##..", ".#P..", ".##..", "....."});
     game.Launch();
     game.Press(3, 2);
-    EXPECT_EQ(game.Prey(), (SCell{2, 2}));
+    EXPECT_EQ(game.Prey(), (SPreyCell{2, 2}));
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
     EXPECT_FALSE(game.m_Game->WasSkipped());
     game.Press(0, 0);
@@ -365,10 +365,10 @@ TEST(CatchPrey, FencedInThePreyWandersToAFreeNeighbourAndIsCaughtWhenThePocketFi
     game.Launch();
     CCapturedLog log;
     game.Press(0, 0);
-    EXPECT_EQ(game.Prey(), (SCell{3, 2}));
+    EXPECT_EQ(game.Prey(), (SPreyCell{3, 2}));
     EXPECT_TRUE(JournalLines("actions OnFinished").empty());
     game.Press(2, 2);
-    EXPECT_EQ(game.Prey(), (SCell{3, 2}));
+    EXPECT_EQ(game.Prey(), (SPreyCell{3, 2}));
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
     EXPECT_EQ(log.CountLetter('e'), 0);
 }
@@ -388,7 +388,7 @@ TEST(CatchPrey, PressesThatAreNoMoveChangeNothing)
     game.Press(4, 4, CLICK_RIGHT);
     game.Press(4, 4, CLICK_MIDDLE);
     EXPECT_FALSE(game.m_Game->IsPressPending());
-    EXPECT_EQ(game.Prey(), (SCell{2, 2}));
+    EXPECT_EQ(game.Prey(), (SPreyCell{2, 2}));
     EXPECT_EQ(game.Count(1), 1);
 
     game.Press(4, 4, CLICK_TOUCH);
@@ -400,7 +400,7 @@ TEST(CatchPrey, PressesThatAreNoMoveChangeNothing)
     game.Frames(8);
     EXPECT_EQ(game.Block(4, 4)->GetBlockType(), 1);
     EXPECT_FALSE(marker->IsVisible());
-    EXPECT_EQ(game.Prey(), (SCell{2, 1})) << "then the prey moved, round its locked up left";
+    EXPECT_EQ(game.Prey(), (SPreyCell{2, 1})) << "then the prey moved, round its locked up left";
     EXPECT_EQ(game.Block(0, 4)->GetBlockType(), 0);
 }
 
@@ -416,7 +416,7 @@ TEST(CatchPrey, ASkipEndsTheSelectionLocksThePreysNeighboursLooksAndFinishes)
     game.m_Game->InvokeSkip();
     EXPECT_FALSE(select->IsPlaying());
     EXPECT_EQ(game.Block(4, 4)->GetBlockType(), 1) << "the fast-forwarded selection ended its turn";
-    ASSERT_EQ(game.Prey(), (SCell{1, 1}));
+    ASSERT_EQ(game.Prey(), (SPreyCell{1, 1}));
     for (int32_t direction = 0; direction < 6; ++direction)
     {
         auto neighbour = game.m_Game->GetNeighbour(game.m_Game->GetPrey(), direction);

@@ -21,7 +21,7 @@ namespace Tovra::Test
 {
 namespace
 {
-constexpr float kPi = 3.1415927f;
+constexpr float kCirclesPi = 3.1415927f;
 
 // Rings of radius 100 made on the board; by default two rings of four slots whose right and left slots
 // touch at (300, 300): ring A's slot 1 is ring B's slot 3. A leaves that crossing to B ("Excluded Pieces"
@@ -102,7 +102,7 @@ float DrawnAngle(const SCirclesPiece& piece, const CCirclesMinigameElement& ring
 {
     matrix4& m = piece.m_Image->GetTransform();
     const float angle = std::atan2(m.m[1], m.m[0]) + ring.GetRotation();
-    return std::remainder(angle, 2.0f * kPi);
+    return std::remainder(angle, 2.0f * kCirclesPi);
 }
 
 // A drag of the ring's band round its centre from one angle to another (radians clockwise from the top),
@@ -136,13 +136,13 @@ TEST(IntersectingCircles, SlotsStandClockwiseFromTheTopAndCountShiftedSlotsAsExc
     auto none = board.Ring("None", vec2{0.0f, 0.0f}, 0, 0, {}, {});
     board.Load();
     six->SetPivot(vec2{10.0f, 20.0f});
-    EXPECT_NEAR(six->GetStep(), kPi / 3.0f, 1e-6f);
+    EXPECT_NEAR(six->GetStep(), kCirclesPi / 3.0f, 1e-6f);
     EXPECT_NEAR(six->GetSlotPosition(0).x, 10.0f, 1e-4f);
     EXPECT_NEAR(six->GetSlotPosition(0).y, 20.0f - 100.0f, 1e-4f);
     EXPECT_NEAR(six->GetSlotPosition(1).x, 10.0f + 86.60f, 1e-2f);
     EXPECT_NEAR(six->GetSlotPosition(1).y, 20.0f - 50.0f, 1e-3f);
     EXPECT_NEAR(six->GetSlotPosition(7).x, six->GetSlotPosition(1).x, 1e-4f) << "slots wrap round";
-    EXPECT_NEAR(none->GetStep(), 2.0f * kPi, 1e-6f);
+    EXPECT_NEAR(none->GetStep(), 2.0f * kCirclesPi, 1e-6f);
     for (int64_t slot : {0, 1, 5})
     {
         EXPECT_EQ(none->GetSlotPosition(slot).x, 0.0f);
@@ -218,7 +218,7 @@ TEST(IntersectingCircles, APieceMovedToAnotherRingKeepsItsLookOnScreen)
     board.Load();
     auto a = board.m_Rings[0];
     auto b = board.m_Rings[1];
-    a->SetRotation(kPi / 2.0f);
+    a->SetRotation(kCirclesPi / 2.0f);
     a->LayOutPieces();
     std::shared_ptr<SCirclesPiece> piece = a->GetPieceAt(0);
     const float before = DrawnAngle(*piece, *a);
@@ -254,7 +254,7 @@ TEST(IntersectingCircles, ATapTurnsOneStepInAThirdOfASecondHandsOverTheCrossingA
     EXPECT_TRUE(a->IsTurning()) << "a quarter turn at pi a second takes half a second";
     board.Frames(2);
     EXPECT_FALSE(a->IsTurning());
-    EXPECT_FLOAT_EQ(a->GetRotation(), kPi / 2.0f);
+    EXPECT_FLOAT_EQ(a->GetRotation(), kCirclesPi / 2.0f);
     EXPECT_EQ(SCircles::TypesOnScreen(*a), (std::vector<int32_t>{0, -1, 0, 0}));
     EXPECT_EQ(SCircles::Types(*b)[3], 1) << "the piece arriving at the crossing went to B";
     EXPECT_TRUE(board.m_Game->IsFinished());
@@ -272,7 +272,7 @@ TEST(IntersectingCircles, ATapTurnsOneStepInAThirdOfASecondHandsOverTheCrossingA
     EXPECT_TRUE(ring->IsTurning()) << "60 degrees take a third of a second";
     six.Frames(1);
     EXPECT_FALSE(ring->IsTurning());
-    EXPECT_FLOAT_EQ(ring->GetRotation(), kPi / 3.0f);
+    EXPECT_FLOAT_EQ(ring->GetRotation(), kCirclesPi / 3.0f);
 }
 
 TEST(IntersectingCircles, AFastForwardMidTurnEndsOnTheStepHandsOverAndChecks)
@@ -302,7 +302,7 @@ TEST(IntersectingCircles, HostileSpeedsTurnAtOnce)
         board.Tap(0);
         board.Frames(1);
         EXPECT_FALSE(board.m_Rings[0]->IsTurning()) << speed;
-        EXPECT_FLOAT_EQ(board.m_Rings[0]->GetRotation(), kPi / 2.0f) << speed;
+        EXPECT_FLOAT_EQ(board.m_Rings[0]->GetRotation(), kCirclesPi / 2.0f) << speed;
         EXPECT_TRUE(board.m_Game->IsFinished()) << speed;
     }
 }
@@ -315,7 +315,7 @@ TEST(IntersectingCircles, ADragSnapsToTheNearestStepTheShortWayRound)
         float to;
         int32_t steps;
     };
-    const float step = kPi / 2.0f;
+    const float step = kCirclesPi / 2.0f;
     for (const SCase& c : {SCase{0.0f, 0.4f * step, 0}, SCase{0.0f, 0.6f * step, 1}, SCase{0.0f, 0.501f * step, 1},
                            SCase{0.0f, -0.6f * step, -1},
                            SCase{0.0f, 1.6f * step, 2}, SCase{-0.1f, 0.1f, 0}})
