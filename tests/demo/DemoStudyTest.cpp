@@ -1,7 +1,7 @@
 // The study end to end: its sign is shown on entering by an "OnEnter" action whose condition reads
 // "demo_show_sign" from "game.json", and the library's staircase leads up to it only once the workshop has
 // been visited. The player walks there as the playthrough does; the test reads the sign through the console.
-// Grandfather's bookshelf stands out of order as the file lays it out: a first run reads how, a second
+// Grandfather's bookshelf is dealt as the player first comes in: a first run reads how, a second
 // solves it by clicks, which open the diary on its fourth page; the attic's ladder comes down only once both
 // the shelf is solved and the candle lit, in either order.
 #include <gtest/gtest.h>
@@ -242,41 +242,36 @@ TEST(DemoStudy, TheStairsOpenOnlyOnceTheWorkshopWasVisited)
 
 namespace Tovra::Test
 {
-// The bookshelf stands out of order as the file lays it out, the key book in its place: it is not dealt from
-// the game's random sequence, so that a run of another seed finds it the same, and the playthrough's own
-// clicks in the study are the ones that layout wants. A second run plays them: every book home, the shelf
-// finishes once, its slides heard, and the diary opens on its new fourth page, the key book's note. The
-// ladder stays up: the candle is not lit yet.
-TEST(DemoStudy, TheBookshelfOutOfOrderSolvedByClicksOpensTheDiaryOnItsFourthPage)
+// The bookshelf is dealt as the player first comes into the study, the key book kept in its place; a
+// deterministic run deals the study alone from the seed, so the playthrough's clicks there hold whatever the
+// rooms before it draw, and a run of another seed finds another shelf. A first run reads the deal; a second
+// points at the first book to slide, on its side towards the gap (the arrow shows, turned that way), and plays
+// the fewest slides: every book home, the shelf finishes once, its slides heard, and the diary opens on its new
+// fourth page, the key book's note. The ladder stays up: the candle is not lit yet.
+TEST(DemoStudy, TheDealtBookshelfSolvedByClicksOpensTheDiaryOnItsFourthPage)
 {
     const std::string walk = PlaythroughTo("Study");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the study";
     std::vector<std::string> reads = BookPositionCommands();
     reads.insert(reads.end(), {kCdShelf, "getp Logic Finished"});
-    // The pointer on the lower half of the book above the gap (the middle place): the arrow over it points down.
-    const auto [overX, overY] = SlideClickPoint(1, 4);
-    const std::string dealWalk = walk + ConsoleAfter(reads, 150) + "@+5 mouse_move " + std::to_string(overX) + " " +
-                                 std::to_string(overY) + "\n" +
-                                 ConsoleAfter({kCdArrow, "getp \"|General|Graphics\" Visible", "getp Transformation Rotation"}, 10);
+    const std::string dealWalk = walk + ConsoleAfter(reads, 150);
     const SDriverRun dealt = Walk("bookshelf-deal", dealWalk, " --frames " + std::to_string(FramesOf(dealWalk).m_LastFrame + 5));
     ASSERT_EQ(dealt.m_ExitCode, 0) << dealt.m_Output;
     const std::vector<int> board = BoardOf(GetpValues(dealt.m_Output, "Position"));
     ASSERT_EQ(board.size(), 9u) << dealt.m_Output;
     EXPECT_EQ(board[5], 6) << "the key book is never dealt: it stands in its place";
+    EXPECT_NE(board, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 0})) << "the shelf is dealt out of order";
     EXPECT_EQ(GetpValues(dealt.m_Output, "Finished"), std::vector<std::string>{"0"});
-    EXPECT_EQ(board[4], 0) << "the gap stands in the middle";
-    EXPECT_EQ(GetpValues(dealt.m_Output, "Visible"), std::vector<std::string>{"1"}) << "the arrow shows";
-    const std::vector<float> turned = PropertyReadings(dealt.m_Output, "Rotation");
-    ASSERT_EQ(turned.size(), 1u) << dealt.m_Output;
-    EXPECT_NEAR(turned[0], 1.5707964f, 1e-3f) << "the arrow points down, into the gap";
     const std::vector<int> slides = SlidesThatSolve(board);
     ASSERT_FALSE(slides.empty()) << "the shelf stands in order: nothing to solve";
     const SDriverRun otherSeed = Walk("bookshelf-seed", dealWalk,
                                       " --seed 1 --frames " + std::to_string(FramesOf(dealWalk).m_LastFrame + 5));
     ASSERT_EQ(otherSeed.m_ExitCode, 0) << otherSeed.m_Output;
-    EXPECT_EQ(BoardOf(GetpValues(otherSeed.m_Output, "Position")), board) << "another seed, another shelf";
+    const std::vector<int> otherBoard = BoardOf(GetpValues(otherSeed.m_Output, "Position"));
+    ASSERT_EQ(otherBoard.size(), 9u) << otherSeed.m_Output;
+    EXPECT_NE(otherBoard, board) << "another seed, another shelf";
 
-    // A change of the shelf's layout in the file changes the clicks the script wants.
+    // The deal's clicks are the playthrough's.
     const std::vector<std::string> wanted = SlideClickLines(board, slides);
     std::vector<std::string> scripted;
     std::istringstream steps(StudyStepsBefore("# A gold coin"));
@@ -291,10 +286,18 @@ TEST(DemoStudy, TheBookshelfOutOfOrderSolvedByClicksOpensTheDiaryOnItsFourthPage
     scripted.resize(wanted.size());
     EXPECT_EQ(scripted, wanted) << "the playthrough's bookshelf should click:\n" << lines.str();
 
+    // The pointer on the first book to slide, on its side towards the gap: the arrow over it points there.
+    const int firstGap = static_cast<int>(std::find(board.begin(), board.end(), 0) - board.begin());
+    const auto [overX, overY] = SlideClickPoint(slides.front(), firstGap);
+    const float towards = std::atan2(static_cast<float>(firstGap / 3 - slides.front() / 3),
+                                     static_cast<float>(firstGap % 3 - slides.front() % 3));
+    const std::string pointed = "@+5 mouse_move " + std::to_string(overX) + " " + std::to_string(overY) + "\n" +
+                                ConsoleAfter({kCdArrow, "getp \"|General|Graphics\" Visible", "getp Transformation Rotation"}, 10);
+
     std::vector<std::string> after = BookPositionCommands();
     after.insert(after.end(), {kCdShelf, "getp Logic Finished", kCdKeyBookNote, "getp \"|General|Graphics\" Visible",
                                kCdLadder, "getp \"|General|Graphics\" Visible"});
-    const std::string play = walk + SlideClicks(board, slides) + "@+150\n" + ConsoleAfter(after);
+    const std::string play = walk + "@+150\n" + pointed + SlideClicks(board, slides) + "@+150\n" + ConsoleAfter(after);
     std::ofstream("bookshelf.console") << "sound.logsounds 1\n";
     const SDriverRun run = Walk("bookshelf-play", play,
                                 " --console bookshelf.console --frames " + std::to_string(FramesOf(play).m_LastFrame + 5));
@@ -304,8 +307,11 @@ TEST(DemoStudy, TheBookshelfOutOfOrderSolvedByClicksOpensTheDiaryOnItsFourthPage
         << "the clicks did not bring every book home; the playthrough's bookshelf wants:\n" << lines.str();
     EXPECT_EQ(CountOf(out, "Bookshelf OnFinished: the key book opens the diary's fourth page"), 1u);
     EXPECT_EQ(GetpValues(out, "Finished"), std::vector<std::string>{"1"});
-    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0"}))
-        << "the key book's note is shown, the ladder not yet";
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "0"}))
+        << "the arrow shows over the first book; the key book's note is shown, the ladder not yet";
+    const std::vector<float> turned = PropertyReadings(out, "Rotation");
+    ASSERT_EQ(turned.size(), 1u) << out;
+    EXPECT_NEAR(turned[0], towards, 1e-3f) << "the arrow points into the gap";
     EXPECT_EQ(CountOf(out, "Playing sound 'book_slide.snd'"), slides.size());
     EXPECT_EQ(FirstErrorLine(out), "");
 }

@@ -408,6 +408,42 @@ TEST(NiloRandom, AReplayRestartsFromTheFixedSeedOnly)
     EXPECT_EQ(NiloRand(), second);
 }
 
+// A place's replay depends on the seed and the place alone: what was drawn before, and in which other place,
+// does not move it; two places start apart; with no fixed seed it leaves the sequence where it is.
+TEST(NiloRandom, APlaceReplayDealsThePlaceAloneFromTheSeed)
+{
+    SetFixedRandomSeed(7u);
+    NiloSeedRandomAtStartup();
+    NiloReplayFixedSeedFor("lamproom");
+    const int32_t lampFirst = NiloRand();
+    const int32_t lampSecond = NiloRand();
+    NiloReplayFixedSeedFor("study");
+    const int32_t studyFirst = NiloRand();
+    for (int i = 0; i < 50; ++i)
+        NiloRand();
+    NiloReplayFixedSeedFor("lamproom");
+    EXPECT_EQ(NiloRand(), lampFirst);
+    EXPECT_EQ(NiloRand(), lampSecond);
+    NiloReplayFixedSeedFor("study");
+    EXPECT_EQ(NiloRand(), studyFirst);
+    NiloReplayFixedSeedFor("lamproom");
+    NiloReplayFixedSeedFor("study");
+    EXPECT_NE(std::make_pair(NiloRand(), NiloRand()), std::make_pair(lampFirst, lampSecond));
+
+    SetFixedRandomSeed(8u);
+    NiloReplayFixedSeedFor("lamproom");
+    EXPECT_NE(std::make_pair(NiloRand(), NiloRand()), std::make_pair(lampFirst, lampSecond));
+
+    SetFixedRandomSeed(std::nullopt);
+    NiloSrand(7);
+    NiloRand();
+    const int32_t second = NiloRand();
+    NiloSrand(7);
+    NiloRand();
+    NiloReplayFixedSeedFor("lamproom");
+    EXPECT_EQ(NiloRand(), second);
+}
+
 // A stream is the same generator with a state of its own: drawing from one moves neither the shared sequence
 // nor another stream; a fixed seed at start-up replays every stream, and each starts apart from the others.
 TEST(NiloRandom, StreamsDrawApartAndAFixedSeedReplaysThemAll)

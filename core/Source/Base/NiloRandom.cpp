@@ -78,6 +78,17 @@ void NiloReplayFixedSeed()
         NiloSeedRandomAtStartup();
 }
 
+void NiloReplayFixedSeedFor(std::string_view place)
+{
+    if (!g_FixedSeed)
+        return;
+    // FNV-1a: a stable mix of the name, the same on every platform and build.
+    uint32_t hash = 2166136261u;
+    for (const char c : place)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    NiloSrand(*g_FixedSeed ^ hash);
+}
+
 void SetFixedRandomSeed(std::optional<uint32_t> seed)
 {
     g_FixedSeed = seed;

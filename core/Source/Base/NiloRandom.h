@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace Tovra
 {
@@ -44,4 +45,9 @@ void SetFixedRandomSeed(std::optional<uint32_t> seed);
 // project calls it as another game content begins, so that a deterministic run deals a chapter the same
 // whether the player came to it straight from the menu or after playing the other one.
 void NiloReplayFixedSeed();
+// With a fixed seed, the shared sequence starts again from the seed mixed with the place's name; without one
+// nothing changes. The project calls it as a location is entered, so that a deterministic run deals a room
+// the same whatever was drawn in the rooms before it: a test's clicks on a shuffled board then hold when
+// another room of the way through gains a shuffle of its own.
+void NiloReplayFixedSeedFor(std::string_view place);
 } // namespace Tovra

@@ -2,6 +2,7 @@
 // of dialogs open over it and the search for the widget under a point.
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyDialog.h"
@@ -27,6 +28,7 @@ void CHierarchy::EnterLocation()
         return;
     }
     m_InLocation = true;
+    NiloReplayFixedSeedFor(m_Name);
     for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
          walk.Advance())
         object->EnterLocation();
