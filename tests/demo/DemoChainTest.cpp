@@ -138,7 +138,8 @@ TEST(DemoChain, EveryLockedExitSaysWhyWithASound)
 
 // The store key from grandfather's chest does not open the oil store in the dark: behind the cellar door,
 // pulled open before its lamp burns, the darkness takes no key (the bar keeps it); once the switch panel has
-// lit the lamp the same drag opens the store.
+// lit the lamp the same drag turns the store's lock and brings up its valve's gauge (the store stays shut
+// until the gauge is set).
 TEST(DemoChain, TheStoreKeyWantsTheCellarLit)
 {
     const std::vector<std::string> reads = {kOilStore, "getp Logic m_CurState", kStoreKey, "getp \"Object state\""};
@@ -156,7 +157,9 @@ TEST(DemoChain, TheStoreKeyWantsTheCellarLit)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Collect Item from \"StoreKey\""), std::string::npos) << out;
-    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Open"})) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default"})) << out;
+    EXPECT_NE(out.find("Starting 'CMeterMinigame' minigame", out.find("IconPanel OnFinished")), std::string::npos)
+        << "the key turned brings up the valve's gauge\n" << out;
     EXPECT_EQ(GetpValues(out, "Object state"), (std::vector<std::string>{"1", "-1"}))
         << "kept in the bar in the dark, used once the lamp burns\n"
         << out;

@@ -1,7 +1,8 @@
 // The workshop's two locks on the way to the oil, end to end on the headless driver: grandfather's chest,
 // whose padlock dial the little key from the study frees and one press of its right-hand knob opens on the
 // oil store's key, and the cellar lamp's switch panel, whose one press carries its four symbols home and
-// lights the lamp over the cellar door, without which the cellar behind the door stays dark.
+// lights the lamp over the cellar door, without which the cellar behind the door stays dark; and the oil
+// store's valve, whose gauge the store key brings up and one press of its plus knob sets at five.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,6 +32,13 @@ constexpr float kChestX = 226.0f, kChestY = 630.0f;
 constexpr float kRightKnobX = 594.0f, kLeftKnobX = 430.0f, kKnobY = 476.0f;
 constexpr float kPanelX = 310.0f, kPanelY = 480.0f, kButtonX = 352.0f, kButtonY = 521.0f;
 constexpr float kLeverX = 278.0f, kLeverY = 425.0f, kStoreX = 182.0f, kStoreY = 510.0f;
+// The oil store's valve gauge (240 x 180 at 290, 300): its scale, its pointer and its plus knob; the oil can in
+// the store.
+const std::string kGauge = "cd \"3735928559:33:0:0:0:0:0:0:0:141:10\"";
+const std::string kGaugeScale = "cd \"3735928559:33:0:0:0:0:0:0:0:141:11\"";
+const std::string kGaugePointer = "cd \"3735928559:33:0:0:0:0:0:0:0:141:12\"";
+const std::string kOilCan = "cd \"3735928559:91:0:0:0:0:0:0:0:114:10\"";
+constexpr float kPlusX = 496.0f, kPlusY = 448.0f;
 
 // Input lines that drag the item in the bar's slot (counted from 0) onto the point, as the playthrough does.
 std::string DragFromBarAfter(int slot, float x, float y, int after)
@@ -148,6 +156,42 @@ TEST(DemoWorkshopLocks, OnePressOfTheSwitchPanelsButtonLightsTheCellarLamp)
     EXPECT_NE(out.find("Playing sound 'lamp_on.snd'"), std::string::npos) << out;
     // In the lamp's light the open door shows the oil store: locked, its key not found yet.
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_oil_store_locked"}) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The store key turns in the oil store's lock, but the door holds: the valve's gauge comes up beside it at 0,
+// its pointer on the first notch. One press of the plus knob slides the pointer a notch and scrolls the scale
+// five marks over one second: half way the gauge still runs and the store is shut; at five the valve gives
+// ("OnFinished" once, its sound), the gauge goes, the store opens and shows the oil can.
+TEST(DemoWorkshopLocks, TheStoreKeyBringsUpTheValveGaugeAndOnePlusPressOpensTheStore)
+{
+    const std::string room = PlaythroughBetween("Library again", "Harbour again");
+    const size_t plusAt = room.find("@+40 mouse_move 496 448");
+    ASSERT_NE(plusAt, std::string::npos) << "the playthrough no longer presses the gauge's plus knob";
+    const std::vector<std::string> gauge = {kGauge, "getp \"|General|Graphics\" Visible", "getp Logic Finished",
+                                            kGaugeScale, "getp \"Current Step\"", kGaugePointer,
+                                            "getp \"Current Step\""};
+    const std::vector<std::string> store = {kOilStore, "getp Logic m_CurState", kOilCan,
+                                            "getp \"|General|Graphics\" Visible"};
+    const std::string walk = PlaythroughTo("Library again") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             room.substr(0, plusAt) + ConsoleAfter(gauge, 40) + ConsoleAfter(store, 1) +
+                             ClickAfter(kPlusX, kPlusY, 10) + ConsoleAfter(gauge, 30) + ConsoleAfter(store, 1) +
+                             ConsoleAfter(gauge, 40) + ConsoleAfter(store, 1);
+    const SDriverRun run = RunWalk("workshop-gauge", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(CountOf(out, "Starting 'CMeterMinigame' minigame"), 1u) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0", "1", "0", "0", "1"}))
+        << "the gauge up and the can hidden, still so half way, then the gauge gone and the can shown\n" << out;
+    EXPECT_EQ(GetpValues(out, "Finished"), (std::vector<std::string>{"0", "0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Current Step"), (std::vector<std::string>{"0", "0", "0", "1", "5", "1"}))
+        << "the scale's step changes as its scroll ends; the pointer's as it is pressed\n" << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default", "Open"})) << out;
+    EXPECT_EQ(CountOf(out, "OilGauge OnFinished: the oil store opens"), 1u) << out;
+    EXPECT_NE(out.find("Playing sound 'dial_click.snd'"), std::string::npos) << out;
+    EXPECT_NE(out.find("Playing sound 'gear_turn.snd'", out.find("Playing sound 'dial_click.snd'")), std::string::npos)
+        << "the valve's sound as the gauge comes to five\n" << out;
+    EXPECT_NE(out.find("Playing sound 'door.snd'", out.find("OilGauge OnFinished")), std::string::npos) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::WorkshopLocks

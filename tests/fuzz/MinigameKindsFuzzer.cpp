@@ -43,6 +43,7 @@
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/PreyPathFuzzSupport.h"
 #include "tests/fuzz/SafeCipherFuzzSupport.h"
+#include "tests/fuzz/ScalesFuzzSupport.h"
 #include "tests/fuzz/SquareStripsDropFuzzSupport.h"
 #include "tests/fuzz/SliderFuzzSupport.h"
 #include "tests/fuzz/SokobanFuzzSupport.h"
@@ -141,6 +142,9 @@ const SKind kKinds[] = {
      Fuzz::PlaySafeCipher},
     // The turning puzzles play forty frames more of drags their pieces' events carry; the rings' partners
     // reader also gets the bytes on its own.
+    // The sliders' functions and the spyglass's zoom levels are content's to call: forty frames of them.
+    {"meter", Fuzz::MeterSeed, Fuzz::kMeterFields, nullptr, Fuzz::CheckMeter, Fuzz::PlayMeter},
+    {"second telescope", Fuzz::TelescopeSeed, Fuzz::kTelescopeFields, nullptr, nullptr, Fuzz::PlayTelescope},
     {"padlock", Fuzz::PadlockSeed, Fuzz::kPadlockFields, nullptr, Fuzz::CheckPadlockWheel, Fuzz::PlayTurningPuzzle},
     {"trap door", Fuzz::TrapDoorSeed, Fuzz::kTrapDoorFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
     {"rotating icons", Fuzz::RotatingIconsSeed, Fuzz::kRotatingIconsFields, nullptr, nullptr,

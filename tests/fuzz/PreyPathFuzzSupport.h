@@ -64,7 +64,7 @@ inline std::string FindPathSeed()
 {
     CXmlSeedWriter xml("5133:72");
     using W = CXmlSeedWriter;
-    const auto point = [&xml](const char* place, const std::string& links, const char* flags)
+    const auto point = [](const char* place, const std::string& links, const char* flags)
     {
         std::string properties = W::Property("Transformation.Position", place) + W::Property("Next pathpoints", links);
         for (const char* flag : {"Start", "End", "Special", "Checkpoint"})

@@ -30,34 +30,18 @@ namespace
 {
 constexpr float kLabyrinthTestPi = std::numbers::pi_v<float>;
 
-// Writes "play <name>" into the journal for every sound played by name, and keeps the sounds it played, as a
-// manager keeps its playing ones.
-class CLabyrinthSoundJournal final : public CSilentSoundManager
-{
-public:
-    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
-    {
-        MinigameJournal().push_back("play " + name);
-        m_Playing.push_back(std::make_shared<CSoundInstance>());
-        return m_Playing.back();
-    }
-    std::vector<std::shared_ptr<CSoundInstance>> m_Playing;
-};
-
 // Rings of radius 100, 130, 160 … around the minigame's origin, the board and the balls its children, the
 // marks in its "Blockades" list; balls 20 wide.
 struct SCircularLabyrinth
 {
     SCircularLabyrinth()
     {
-        SoundServices().m_SoundManager = std::make_shared<CLabyrinthSoundJournal>();
         h.Hear(m_Game, {"OnStart", "OnFinished"});
         m_Board->SetWidth(400.0f);
         m_Board->SetHeight(400.0f);
         m_Game->SetBoard(m_Board);
         m_Game->SetHitSound("Hit");
     }
-    ~SCircularLabyrinth() { SoundServices().m_SoundManager = m_PreviousSounds; }
     SCircularLabyrinth(const SCircularLabyrinth&) = delete;
     SCircularLabyrinth& operator=(const SCircularLabyrinth&) = delete;
 
@@ -119,7 +103,7 @@ struct SCircularLabyrinth
         m_Board->DragEnd(drag);
     }
 
-    std::shared_ptr<ISoundManager> m_PreviousSounds = SoundServices().m_SoundManager;
+    SJournalSoundScope m_Sounds;
     SMinigameWorld h;
     std::shared_ptr<CCircularLabyrinthMG> m_Game = h.Make<CCircularLabyrinthMG>("Labyrinth");
     std::shared_ptr<CCircularLabyrinthBoard> m_Board = h.Make<CCircularLabyrinthBoard>("Board", m_Game);

@@ -28,17 +28,6 @@ namespace Tovra::Test
 {
 namespace
 {
-// Writes "play <name>" into the journal for every sound played by name.
-class CFindPathSoundJournal final : public CSilentSoundManager
-{
-public:
-    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
-    {
-        MinigameJournal().push_back("play " + name);
-        return std::make_shared<CSoundInstance>();
-    }
-};
-
 // The route along y = 100: S (0) - A (100) - C (200, a checkpoint) - B (300) - E (400), all special; a side
 // way from A down to X (100, 300), and a checkpoint K off the route beside X.
 struct SFindPath
@@ -128,8 +117,7 @@ struct SFindPath
     size_t Marks() const { return Mesh(m_Game->GetCheckpointDrawable()).positions.size() / 4; }
 
     SMinigameWorld h;
-    CServiceScope<std::shared_ptr<ISoundManager>> m_Sounds{SoundServices().m_SoundManager,
-                                                           std::make_shared<CFindPathSoundJournal>()};
+    SJournalSoundScope m_Sounds;
     std::shared_ptr<CFindPathMinigame> m_Game = h.Make<CFindPathMinigame>("FindPath");
     std::shared_ptr<CMinigameObject> m_Map = h.Make<CMinigameObject>("Map", m_Game);
     std::shared_ptr<CPanel> m_Stamp = h.Make<CPanel>("PathStamp", m_Game);

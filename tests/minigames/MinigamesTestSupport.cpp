@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -342,6 +343,23 @@ bool CTriggerEar::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddFunction(CreateFunction("Finished", &CTriggerEar::Finished));
     type->AddFunction(CreateFunction("Skipped", &CTriggerEar::Skipped));
     return true;
+}
+
+std::shared_ptr<CSoundInstance> CJournalSoundManager::Play(const std::string& name, bool)
+{
+    MinigameJournal().push_back("play " + name);
+    m_Playing.push_back(std::make_shared<CSoundInstance>());
+    return m_Playing.back();
+}
+
+SJournalSoundScope::SJournalSoundScope() : m_Previous(SoundServices().m_SoundManager)
+{
+    SoundServices().m_SoundManager = m_Sounds;
+}
+
+SJournalSoundScope::~SJournalSoundScope()
+{
+    SoundServices().m_SoundManager = m_Previous;
 }
 
 std::shared_ptr<IEventReporter> MakeJournalReporter()

@@ -18,6 +18,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/support/CursorDouble.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/SilentSoundManager.h"
 #include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra
@@ -117,6 +118,27 @@ public:
 std::vector<std::string>& MinigameJournal();
 // The journal's lines that begin with the prefix, in order.
 std::vector<std::string> JournalLines(const std::string& prefix);
+
+// A sound manager that writes "play <name>" into the journal for every sound played by name and keeps the
+// copies it played, as a manager keeps its playing ones; the scope installs one and puts the previous back.
+class CJournalSoundManager final : public CSilentSoundManager
+{
+public:
+    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override;
+    std::vector<std::shared_ptr<CSoundInstance>> m_Playing;
+};
+
+struct SJournalSoundScope
+{
+    SJournalSoundScope();
+    ~SJournalSoundScope();
+    SJournalSoundScope(const SJournalSoundScope&) = delete;
+    SJournalSoundScope& operator=(const SJournalSoundScope&) = delete;
+    CJournalSoundManager* operator->() const { return m_Sounds.get(); }
+
+    std::shared_ptr<CJournalSoundManager> m_Sounds = std::make_shared<CJournalSoundManager>();
+    std::shared_ptr<ISoundManager> m_Previous;
+};
 
 // An event reporter that writes the minigame records into the journal.
 std::shared_ptr<IEventReporter> MakeJournalReporter();

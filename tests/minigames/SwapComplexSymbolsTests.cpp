@@ -50,29 +50,6 @@ bool CSwapSymbolsEar::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 
 namespace
 {
-// Writes "play <name>" into the journal for every sound played by name.
-class CSwapSoundJournal final : public CSilentSoundManager
-{
-public:
-    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
-    {
-        MinigameJournal().push_back("play " + name);
-        return std::make_shared<CSoundInstance>();
-    }
-};
-
-struct SSwapSoundScope
-{
-    SSwapSoundScope() : m_Previous(SoundServices().m_SoundManager)
-    {
-        SoundServices().m_SoundManager = std::make_shared<CSwapSoundJournal>();
-    }
-    ~SSwapSoundScope() { SoundServices().m_SoundManager = m_Previous; }
-    SSwapSoundScope(const SSwapSoundScope&) = delete;
-    SSwapSoundScope& operator=(const SSwapSoundScope&) = delete;
-    std::shared_ptr<ISoundManager> m_Previous;
-};
-
 using CSymbol = CSwapComplexSymbol;
 using CSlot = CSwapComplexSlot;
 using CLink = CSwapComplexConnection;
@@ -147,7 +124,7 @@ struct SSwapSymbols
     }
 
     SMinigameWorld h;
-    SSwapSoundScope m_Sounds;
+    SJournalSoundScope m_Sounds;
     std::shared_ptr<CSwapComplexSymbols> m_Game = h.Make<CSwapComplexSymbols>("Board");
 };
 

@@ -16,7 +16,6 @@ TV_RTTI_IMPLEMENT(CProject_MechanicsSounds, 0)
 
 namespace
 {
-constexpr const char* kSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 
 std::weak_ptr<CProject_MechanicsSounds>& RegisteredMechanicsSounds()
 {

@@ -57,6 +57,9 @@ inline constexpr const char* kImageFileFilter =
     "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds "
     "*.jpg *.jpeg *.png)";
 
+// The editor's file-dialog filter of a sound file field (kFieldFileName).
+inline constexpr const char* kSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
+
 // Editor value kinds beyond the primitive types' own.
 enum EFieldEditorKind : int32_t
 {

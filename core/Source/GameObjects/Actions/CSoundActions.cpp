@@ -19,7 +19,6 @@ TV_RTTI_IMPLEMENT(CStopSoundAction, kClassActionLogic)
 
 namespace
 {
-constexpr const char* kPlaySoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kPanField = "Pan";
 constexpr const char* kPitchField = "Pitch";
 constexpr const char* kVolumeField = "Volume";
@@ -109,7 +108,7 @@ void CPlaySoundAction::OnPropertyChange(const CClassField* field)
 
 bool CPlaySoundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "Sound", &CPlaySoundAction::m_Sound)) | FieldFileFilter(kPlaySoundFileFilter);
+    type->AddField(CreateField("", "Sound", &CPlaySoundAction::m_Sound)) | FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", kPanField, &CPlaySoundAction::m_Pan));
     type->AddField(CreateField("", kPitchField, &CPlaySoundAction::m_Pitch));
     type->AddField(CreateField("", kVolumeField, &CPlaySoundAction::m_Volume));
@@ -148,7 +147,7 @@ bool CStopSoundAction::DoFireAction()
 
 bool CStopSoundAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "Sound", &CStopSoundAction::m_Sound)) | FieldFileFilter(kPlaySoundFileFilter);
+    type->AddField(CreateField("", "Sound", &CStopSoundAction::m_Sound)) | FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Use Fade", &CStopSoundAction::m_UseFade));
     return true;
 }

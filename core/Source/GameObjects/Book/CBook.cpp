@@ -65,7 +65,7 @@ bool CBook::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
         type->AddField(CreateField("Custom book positions", "On back cover", &CBook::m_OnBackCover)) |
         FieldDescription("Blue cross position"));
     type->AddField(CreateField("", "Page flip sound", &CBook::m_PageFlipSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Hint Hook", &CBook::m_HintHook)) | FieldFlags(0x1);
     return true;
 }

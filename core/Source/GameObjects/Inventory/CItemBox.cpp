@@ -24,7 +24,6 @@ namespace
 constexpr const char* kHintOnInsertField = "Hint On Insert Item";
 constexpr const char* kBoxSwitcherHintField = "Hint text on switcher";
 constexpr const char* kInsertableField = "Insertable Items";
-constexpr const char* kSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 // Older content named the fitting items one by one.
 constexpr const char* kLegacyInsertablePrefix = "Insertable Item ";
 constexpr int32_t kLegacyInsertableCount = 8;
@@ -92,7 +91,7 @@ bool CItemBox::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
          {std::pair{"Insert Sound", &CItemBox::m_InsertSound},
           std::pair{"Take Sound", &CItemBox::m_TakeSound}, std::pair{"Swap Sound", &CItemBox::m_SwapSound}})
         type->AddField(CreateField("", name, member)) | FieldFlags(kFieldFileName) |
-            FieldFileFilter(kSoundFilter);
+            FieldFileFilter(kSoundFileFilter);
     for (const char* event : {"Good Item Inserted", "Good Item Removed", "OnCloseUp", "Item Inserted",
                               "Item Removed", "Unfit Item Clicked"})
         AddBoxEvent(type, event);

@@ -23,7 +23,6 @@ TV_RTTI_IMPLEMENT(CItemsSettings, kClassSchemaRecord)
 
 namespace
 {
-constexpr const char* kSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kAppearancesField = "Appearances";
 constexpr const char* kBuiltAppearanceName = "__DefAppearance";
 

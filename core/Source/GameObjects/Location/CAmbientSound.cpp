@@ -16,14 +16,13 @@ TV_RTTI_IMPLEMENT(CZoomAmbientSound, 0)
 
 namespace
 {
-constexpr const char* kAmbientSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 // Gliding to the zoom values and back.
 constexpr float kZoomGlideSeconds = 0.5f;
 } // namespace
 
 bool CAmbientSound::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "Sound", &CAmbientSound::m_Sound)) | FieldFileFilter(kAmbientSoundFileFilter);
+    type->AddField(CreateField("", "Sound", &CAmbientSound::m_Sound)) | FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Pan", &CAmbientSound::m_Pan));
     type->AddField(CreateField("", "Zoom pan", &CAmbientSound::m_ZoomPan));
     type->AddField(CreateField("", "Pitch", &CAmbientSound::m_Pitch));

@@ -176,7 +176,7 @@ bool CGearsLabyrinthGear2::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     type->AddField(CreateField("", "Skip rotation", &C::m_SkipRotation)) |
         FieldDescription("Rotation used for skip and end conditions");
     type->AddField(CreateField("", "Rotation sound", &C::m_RotationSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Sound length", &C::m_SoundLength));
     for (const char* list : {"On Rotate Start", "On Rotate End", "On Rotate Dir Changed"})
         type->AddField(SetFieldFlags(CreateField("Events", list), kFieldCustom)) |

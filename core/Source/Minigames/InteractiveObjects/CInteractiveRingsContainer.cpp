@@ -81,7 +81,7 @@ bool CInteractiveRingsContainer::RegisterMembers(const std::shared_ptr<CClassTyp
     type->AddField(CreateField("", "Rotation step by clicking", &C::m_RotationStepByClicking)) | FieldPrecision(2) |
         FieldStep(0.1f);
     type->AddField(CreateField("", "Sound on rotate", &C::m_SoundOnRotate)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound));
     type->AddField(
         SetFieldFlags(CreateField("", "Randomization Timeout", &C::m_RandomizationTimeout), kFieldReadOnly));

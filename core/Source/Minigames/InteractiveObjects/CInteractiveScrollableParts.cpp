@@ -134,7 +134,7 @@ bool CInteractiveScrollablePartsContainer::RegisterMembers(const std::shared_ptr
     type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound)) |
         FieldDescription("Defines how long the player must scroll the part before scroll sound will be played");
     type->AddField(CreateField("", "Scroll sound", &C::m_ScrollSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Randomize start offset", &C::m_RandomizeStartOffset)) |
         FieldDescription("Random moves will be made at start if this option is selected");
     type->AddField(SetFieldFlags(CreateField("", "Loaded from save", &C::m_LoadedFromSave), kFieldReadOnly));

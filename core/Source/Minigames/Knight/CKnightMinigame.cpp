@@ -18,7 +18,6 @@ SFieldHandle CKnightMinigame::s_ColumnsField;
 
 namespace
 {
-constexpr const char* kKnightSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 const color kDebugBlue{0.0f, 0.0f, 1.0f, 1.0f};
 const color kDebugRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kDebugFigureRadius = 10.0f;
@@ -161,13 +160,13 @@ bool CKnightMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
     type->AddField(CreateField("Defaults", "Focus Highlight", &C::m_FocusHighlight)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("Sounds", "Pick Figure", &C::m_PickFigureSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kKnightSoundFilter) | FieldDescription("Sound played when figure is picked.");
+        FieldFileFilter(kSoundFileFilter) | FieldDescription("Sound played when figure is picked.");
     type->AddField(CreateField("Sounds", "Move Figure", &C::m_MoveFigureSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kKnightSoundFilter) | FieldDescription("Sound played when figure was moved.");
+        FieldFileFilter(kSoundFileFilter) | FieldDescription("Sound played when figure was moved.");
     type->AddField(CreateField("Sounds", "Select Field", &C::m_SelectFieldSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kKnightSoundFilter) | FieldDescription("Sound played when field is selected.");
+        FieldFileFilter(kSoundFileFilter) | FieldDescription("Sound played when field is selected.");
     type->AddField(CreateField("Sounds", "Select Last Field", &C::m_SelectLastFieldSound)) |
-        FieldFlags(kFieldFileName) | FieldFileFilter(kKnightSoundFilter) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kSoundFileFilter) |
         FieldDescription("Sound played when last field is selected.");
     return true;
 }

@@ -50,7 +50,6 @@ constexpr float kMostMarkReach = 1000.0f;
 
 constexpr const char* kBlockadesList = "Blockades";
 constexpr const char* kEndReachedEvent = "OnEndReached";
-constexpr const char* kLabyrinthSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 // The drop-down's first entry, the one that chooses no class.
 const char* const kLabyrinthNoMarkClass = "...";
 const char* const kLabyrinthMarkClasses[] = {"CCircularLabyrinthBlockade", "CCircularLabyrinthLink",
@@ -607,11 +606,11 @@ bool CCircularLabyrinthMG::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
     s_ThresholdSpeedField.Set(type->AddField(CreateField("", "Threshold Speed", &C::m_ThresholdSpeed)));
     type->AddField(CreateField("", "Board", &C::m_Board));
     type->AddField(CreateField("", "Sound on rotate", &C::m_RotateSoundName)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kLabyrinthSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Sound on rotate delay", &C::m_RotateSoundDelay)) |
         FieldDescription("Delay of rotate sound");
     type->AddField(CreateField("", "Hit Sound", &C::m_HitSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kLabyrinthSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(SetFieldFlags(CreateField("", "Initialized2", &C::m_Initialized2), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateField("", "Last Board Angle", &C::m_LastBoardAngle), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateField("", "Cumulative DT", &C::m_CumulativeDt), kFieldReadOnly));

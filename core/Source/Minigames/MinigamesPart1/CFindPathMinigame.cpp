@@ -27,7 +27,6 @@ TV_RTTI_IMPLEMENT(CFindPathMinigame, 0)
 
 namespace
 {
-constexpr const char* kFindPathSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kDragStartFunction = "OnMapDragStart";
 constexpr const char* kDragEndFunction = "OnMapDragEnd";
 constexpr const char* kDragUpdateFunction = "OnMapDragUpdate";
@@ -63,7 +62,7 @@ bool CFindPathMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     type->AddField(CreateField("", "Maximum distance from path", &C::m_MaximumDistance));
     type->AddField(CreateField("", "Out of map borders scenario", &C::m_OutOfMapScenario));
     type->AddField(CreateField("", "Move Sound", &C::m_MoveSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kFindPathSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddFunction(CreateFunction(kDragStartFunction, &C::OnMapDragStart));
     type->AddFunction(CreateFunction(kDragEndFunction, &C::OnMapDragEnd));
     type->AddFunction(CreateFunction(kDragUpdateFunction, &C::OnMapDragUpdate));

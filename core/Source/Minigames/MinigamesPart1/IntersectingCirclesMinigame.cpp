@@ -34,7 +34,6 @@ constexpr float kCirclesPi = CCirclesMinigameElement::kPi;
 constexpr const char* kCirclesSavedGroup = "SavedState";
 constexpr const char* kCirclesInitialGroup = "InitialState";
 constexpr const char* kCirclesTextureGroup = "Piece Texture";
-constexpr const char* kCirclesSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kCirclesBusyError =
     "Intersecting circles minigame. Can not rotate element as another rotation is already active";
 // The blend modes of the piece's picture and of its two glows.
@@ -949,7 +948,7 @@ bool CIntersectingCirclesMinigame::RegisterMembers(const std::shared_ptr<CClassT
                                              "equal to 0)"));
     type->AddField(CreateField("", "Rotation Speed", &C::m_RotationSpeed));
     type->AddField(CreateField("", "Move Sound", &C::m_MoveSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kCirclesSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Sound length ", &C::m_SoundLength)) |
         FieldDescription("Length of Move Sound (in seconds).");
     s_BoardTextureRotationField.Set(

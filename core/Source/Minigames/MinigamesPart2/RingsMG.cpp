@@ -56,7 +56,7 @@ bool CRingsMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     type->AddField(CreateField("", "Reshuffle action time", &C::m_ReshuffleActionTime));
     type->AddField(CreateField("", "Animate Reshufle", &C::m_AnimateReshuffle));
     type->AddField(CreateField("", "Sound on rotate", &C::m_SoundOnRotate)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Time to fire sound", &C::m_TimeToFireSound));
     type->AddField(
         SetFieldFlags(CreateField("", "Randomization Timeout", &C::m_RandomizationTimeout), kFieldReadOnly));

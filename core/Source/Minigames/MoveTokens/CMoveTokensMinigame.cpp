@@ -22,7 +22,6 @@ SFieldHandle CMoveTokensMGSlot::s_LinksField;
 
 namespace
 {
-constexpr const char* kMoveTokensSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 // The editor's link arrows: the shaft's distance from the line between the slots, and the head's length.
 constexpr float kArrowSide = 5.0f;
 constexpr float kArrowHead = 15.0f;
@@ -282,9 +281,9 @@ bool CMoveTokensMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
 {
     using C = CMoveTokensMinigame;
     type->AddField(CreateField("", "Token Start Move Sound", &C::m_TokenStartMoveSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kMoveTokensSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Token End Move Sound", &C::m_TokenEndMoveSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kMoveTokensSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Token Speed", &C::m_TokenSpeed));
     type->AddField(CreateField("", "Change Render Group on Drag", &C::m_ChangeRenderGroupOnDrag)) |
         FieldDescription("If set to true render group of dragged object will be changed so that it is displayed "

@@ -37,7 +37,6 @@ TV_RTTI_IMPLEMENT(CShapesFit2BlockSet, 0)
 
 namespace
 {
-constexpr const char* kShapesFitSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kBlockPickUpFunction = "OnBlockPickUp";
 constexpr const char* kBlockDropFunction = "OnBlockDrop";
 constexpr float kBlockSolutionTolerance = 4.0f;
@@ -283,9 +282,9 @@ bool CShapesFitMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     type->AddField(CreateField("", "Board Rect", &C::m_BoardRect));
     type->AddField(CreateField("", "Unmatched Pieces Board Rect", &C::m_UnmatchedBoardRect));
     type->AddField(CreateField("", "Sound on block pick up", &C::m_PickUpSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kShapesFitSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Sound on block drop", &C::m_DropSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kShapesFitSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Sets of blocks with events", &C::m_SetsText));
     type->AddField(CreateField("", "Closed area 1", &C::m_ClosedArea1));
     type->AddField(CreateField("", "Closed area 2", &C::m_ClosedArea2));
@@ -1034,9 +1033,9 @@ bool CShapesFit2Minigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     type->AddField(CreateField("", "Blocks home parent", &C::m_HomeParent));
     type->AddField(CreateField("", "Closed area parent", &C::m_ClosedAreaParent));
     type->AddField(CreateField("", "Sound on block pick up", &C::m_PickUpSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kShapesFitSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Sound on block drop", &C::m_DropSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kShapesFitSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     return true;
 }
 

@@ -38,7 +38,6 @@ constexpr const char* kSliderDefaultBoardLayout =
     "# Each block may declare it's target state:\\n# 'covered', 'empty', 'whatever'. See legend for\\n# symbol "
     "description.\\n#\\n# Each block may limit movement possibilities to\\n# horizontal, vertical or none. By "
     "default allow\\n# to all possible movements.\\n#\\n";
-constexpr const char* kSliderSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kSliderTransformHighlighterHelp =
     "If set to to true then highlighter will use transformations (i.e. scalling and animated rotation), in other "
     "case only basic yellow highlight will be used.";
@@ -111,7 +110,7 @@ bool CSliderBoard::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Transform Highlighter", &C::m_TransformHighlighter)) |
         FieldDescription(kSliderTransformHighlighterHelp);
     type->AddField(CreateField("", "Slider drag sound", &C::m_DragSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kSliderSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     for (const char* event : {"OnSlideBegin", "OnSlideEnd", "OnReset", "OnSolved"})
         type->AddField(SetFieldFlags(CreateField("Events", event), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);

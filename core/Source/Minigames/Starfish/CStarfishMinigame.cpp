@@ -31,7 +31,6 @@ const char* const kRotationFinishedEvent = "OnRotationFinished";
 const char* const kMatchGainedEvent = "OnMatchGained";
 const char* const kMatchLostEvent = "OnMatchLost";
 const char* const kFadeStartFunction = "FadeStart";
-constexpr const char* kStarfishSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr float kStarfishPi = 3.1415927f;
 // A tap turn lasts between a few frames and a minute, so that no value of the field holds the board for ever.
 constexpr float kStarfishShortestTurn = 0.01f;
@@ -471,7 +470,7 @@ bool CStarfishMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     type->AddField(CreateField("", "StarfishNotifier3a", &C::m_Notifier3a));
     type->AddField(CreateField("", "StarfishNotifier3b", &C::m_Notifier3b));
     type->AddField(CreateField("Sound", "Rotation sound", &C::m_RotationSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kStarfishSoundFilter) | FieldDescription("Sound played when object is rotated");
+        FieldFileFilter(kSoundFileFilter) | FieldDescription("Sound played when object is rotated");
     s_StarfishSoundLengthField.Set(type->AddField(CreateField("Sound", "Sound length", &C::m_SoundLength)));
     type->AddField(CreateField("", "Use Highlighter", &C::m_UseHighlighter));
     return true;

@@ -23,7 +23,6 @@ TV_RTTI_IMPLEMENT(CSwapComplexConnection, 0)
 
 namespace
 {
-constexpr const char* kSwapSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 const char* const kCorrectConnectionEvent = "OnCorrectConnection";
 const char* const kIncorrectConnectionEvent = "OnIncorrectConnection";
 // The highlight panel is not moved for less than this.
@@ -180,9 +179,9 @@ bool CSwapComplexSymbols::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
     type->AddField(CreateField("", "Object picked particle effect", &C::m_PickedEffect)) | FieldDescription("");
     type->AddField(CreateField("", "Object inserted particle effect", &C::m_InsertedEffect)) | FieldDescription("");
     type->AddField(CreateField("Sounds", "Object Picked Up", &C::m_PickedSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kSwapSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("Sounds", "Object Inserted", &C::m_InsertedSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kSwapSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Randomize start positions", &C::m_RandomizeStartPositions)) |
         FieldDescription("If set to true elements without start slot will be assigned to random slot");
     type->AddField(CreateField("", "Allow Fast Grab", &C::m_AllowFastGrab)) |

@@ -31,7 +31,6 @@ namespace
 {
 constexpr const char* kSwapElementsImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image "
                                                  "(*.niloimage);;All image formats (*.dds *.jpg *.jpeg *.png)";
-constexpr const char* kSwapElementsSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kSliceWhiteTexture = "whiteTex.png";
 const color kSliceWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr double kSwapElementsPi = 3.14159265358979323846;
@@ -459,7 +458,7 @@ bool CSwapElements::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Tile Rotation Speed", &C::m_TileRotationSpeed));
     type->AddField(CreateField("", "Randomize Iterations", &C::m_RandomizeIterations));
     type->AddField(CreateField("", "Tile Swap Sound", &C::m_TileSwapSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kSwapElementsSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(SetFieldFlags(CreateVectorField("", "Objects", &C::m_Objects), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateVectorField("", "Object_Ids", &C::m_ObjectIds), kFieldReadOnly));
     type->AddField(SetFieldFlags(CreateField("", "Finished", &C::m_BoardFinished), kFieldReadOnly));

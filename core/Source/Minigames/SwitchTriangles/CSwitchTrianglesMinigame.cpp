@@ -218,7 +218,7 @@ bool CSwitchTrianglesMinigame::RegisterMembers(const std::shared_ptr<CClassTypeI
     type->AddField(CreateField("", "Switch Time", &C::m_SwitchTime));
     type->AddField(CreateField("", "Enable Switching by Drag", &C::m_EnableSwitchingByDrag));
     type->AddField(CreateField("", "Sound On Rotate", &C::m_SoundOnRotate)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter("Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)");
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Use Initial Positions", &C::m_UseInitialPositions));
     s_ShowInitialField.Set(type->AddField(CreateField("", "Show Initial Positions")) |
                            FieldFlags(kFieldEditorAction));

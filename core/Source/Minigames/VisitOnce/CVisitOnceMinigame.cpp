@@ -25,7 +25,6 @@ SFieldHandle CVisitOnceMinigame::s_RefreshField;
 
 namespace
 {
-constexpr const char* kVisitOnceSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 constexpr const char* kVisitOnceImageFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image "
                                               "(*.niloimage);;All image formats (*.dds *.jpg *.jpeg *.png)";
 // Where the editor writes a slot's node id, from the slot's position.
@@ -70,9 +69,9 @@ bool CVisitOnceMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
                FieldDropDownFactory(&ActionClassDropDown);
     };
     type->AddField(CreateField("", "Token Start Move Sound", &C::m_TokenStartMoveSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kVisitOnceSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     type->AddField(CreateField("", "Token End Move Sound", &C::m_TokenEndMoveSound)) | FieldFlags(kFieldFileName) |
-        FieldFileFilter(kVisitOnceSoundFilter);
+        FieldFileFilter(kSoundFileFilter);
     s_GraphConnectionsField.Set(type->AddField(CreateField("", "Graph Connections", &C::m_GraphConnections)));
     s_SlotsRootField.Set(type->AddField(CreateField("", "Slots Root", &C::m_SlotsRoot)));
     type->AddField(CreateField("", "Token", &C::m_Token));
