@@ -1,5 +1,6 @@
 #include "core/Source/Minigames/MinigamesPart1/CCollectMoneyMinigame.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "Include/RTTI/ClassFieldImpl.h"
@@ -196,6 +197,9 @@ vec2 CCollectMoneyMinigame::FindRestingPlace(CCollectMoneyMGObject& piece)
 {
     const vec2 dropped = piece.GetPositionAbsolute();
     const vec2 delta = dropped - m_DragStartPosition;
+    // Two far places can be a way too long for a float: the steps back would not be numbers.
+    if (!std::isfinite(delta.x) || !std::isfinite(delta.y))
+        return m_DragStartPosition;
     m_AreaScratch.clear();
     for (const reference_ptr<CWidget>& entry : m_ClosedAreas)
     {
