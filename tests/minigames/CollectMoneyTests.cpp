@@ -77,7 +77,7 @@ struct SJunkPile
     std::shared_ptr<CPanel> m_Lid = h.Make<CPanel>("Lid");
 };
 
-std::vector<std::string> Sounds()
+std::vector<std::string> JunkSounds()
 {
     return JournalLines("sound ");
 }
@@ -165,7 +165,7 @@ TEST(CollectMoney, ADropClearOfTheAreasStaysAndOneOverAnAreaSlidesBackToTheFirst
         const vec2 at = piece->GetPositionAbsolute();
         EXPECT_NEAR(at.x, row.expected.x, 1e-3f) << row.what;
         EXPECT_NEAR(at.y, row.expected.y, 1e-3f) << row.what;
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound grab.snd", "sound drop.snd"})) << row.what;
+        EXPECT_EQ(JunkSounds(), (std::vector<std::string>{"sound grab.snd", "sound drop.snd"})) << row.what;
     }
 }
 
@@ -193,7 +193,7 @@ TEST(CollectMoney, AGrabEndsWhereItsPointerIsPutsBackOnModeOneAndStopsThePulseEi
         piece->FireGrabEnd(grab);
         EXPECT_EQ(piece->GetPositionAbsolute(), row.expected) << row.what;
         EXPECT_FALSE(piece->IsHighlighted()) << row.what;
-        EXPECT_EQ(Sounds(), (std::vector<std::string>{"sound grab.snd", "sound drop.snd"})) << row.what;
+        EXPECT_EQ(JunkSounds(), (std::vector<std::string>{"sound grab.snd", "sound drop.snd"})) << row.what;
     }
 
     SJunkPile pile;
@@ -217,7 +217,7 @@ TEST(CollectMoney, ADragOnSomethingElsePlaysTheGrabSoundAndMovesNothing)
     pile.m_Game->JunkDragStart(info);
     pile.m_Game->JunkDragEnd(info);
     pile.m_Game->JunkClicked(info);
-    EXPECT_EQ(Sounds(), std::vector<std::string>{"sound grab.snd"});
+    EXPECT_EQ(JunkSounds(), std::vector<std::string>{"sound grab.snd"});
     EXPECT_EQ(pile.m_Game->GetDragStartPosition(), vec2{});
     EXPECT_EQ(stranger->GetPositionAbsolute(), (vec2{5.0f, 5.0f}));
 }

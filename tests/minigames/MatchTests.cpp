@@ -40,7 +40,7 @@ bool CInstantMatchScenario::RegisterMembers(const std::shared_ptr<CClassTypeInfo
 namespace
 {
 using Lines = std::vector<std::string>;
-const vec2 kHidden{CMatchMinigame::kHiddenPanelCoordinate, CMatchMinigame::kHiddenPanelCoordinate};
+const vec2 kMatchPanelHidden{CMatchMinigame::kHiddenPanelCoordinate, CMatchMinigame::kHiddenPanelCoordinate};
 
 // A wall of three portraits under one root (the twins A and B are the pair, C is not), the select panel,
 // sounds, and a wrong-match scenario of one track.
@@ -103,7 +103,7 @@ TEST(Match, TheTwinsInEitherOrderAreTheRightPairAndWithoutAScenarioFinishAtOnce)
         EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u) << secondFirst;
         EXPECT_FALSE(wall.m_Game->WasSkipped());
         EXPECT_EQ(wall.m_Game->GetSelected(), nullptr);
-        EXPECT_EQ(wall.m_Panel->GetPositionAbsolute(), kHidden);
+        EXPECT_EQ(wall.m_Panel->GetPositionAbsolute(), kMatchPanelHidden);
         EXPECT_TRUE(wall.Copies().empty()) << "no wrong scenario for the right pair";
     }
 }
@@ -116,7 +116,7 @@ TEST(Match, TheSameObjectTwiceLetsItGoInSilence)
     MinigameJournal().clear();
     wall.Tap(wall.m_C);
     EXPECT_EQ(wall.m_Game->GetSelected(), nullptr);
-    EXPECT_EQ(wall.m_Panel->GetPositionAbsolute(), kHidden);
+    EXPECT_EQ(wall.m_Panel->GetPositionAbsolute(), kMatchPanelHidden);
     EXPECT_TRUE(MinigameJournal().empty()) << "no sound, no scenario";
     EXPECT_TRUE(wall.Copies().empty());
 }
@@ -233,7 +233,7 @@ TEST(Match, AResetClearsAnOpenPairAndASavedOpenPairSurvivesALoad)
         wall.Tap(wall.m_C);
         wall.m_Game->ResetGame();
         EXPECT_EQ(wall.m_Game->GetSelected(), nullptr);
-        EXPECT_EQ(wall.m_Panel->GetPositionAbsolute(), kHidden);
+        EXPECT_EQ(wall.m_Panel->GetPositionAbsolute(), kMatchPanelHidden);
         wall.Tap(wall.m_A);
         saved = SavedText(wall.h);
     }

@@ -19,10 +19,10 @@ TV_RTTI_IMPLEMENT(CBatteryMinigame, 0)
 namespace
 {
 // A colour piece runs 0 to 255; the factor is the single-precision 1/255 taken as a double.
-const double kColorScale = static_cast<double>(1.0f / 255.0f);
+const double kBatteryColorScale = static_cast<double>(1.0f / 255.0f);
 const color kBatteryWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
-int32_t ReadTagPiece(const std::string& piece)
+int32_t ReadBatteryTagPiece(const std::string& piece)
 {
     // A piece that is no number, or one out of range, leaves the 0 it starts with.
     int32_t value = 0;
@@ -101,10 +101,10 @@ void CBatteryLink::ParseItem(const std::shared_ptr<CItem>& item, int32_t& value,
     SplitByChar(m_TagPieces, ':', item->GetTag());
     if (m_TagPieces.size() < 4)
         return;
-    value = ReadTagPiece(m_TagPieces[0]);
-    tint.r = static_cast<float>(ReadTagPiece(m_TagPieces[1]) * kColorScale);
-    tint.g = static_cast<float>(ReadTagPiece(m_TagPieces[2]) * kColorScale);
-    tint.b = static_cast<float>(ReadTagPiece(m_TagPieces[3]) * kColorScale);
+    value = ReadBatteryTagPiece(m_TagPieces[0]);
+    tint.r = static_cast<float>(ReadBatteryTagPiece(m_TagPieces[1]) * kBatteryColorScale);
+    tint.g = static_cast<float>(ReadBatteryTagPiece(m_TagPieces[2]) * kBatteryColorScale);
+    tint.b = static_cast<float>(ReadBatteryTagPiece(m_TagPieces[3]) * kBatteryColorScale);
 }
 
 void CBatteryLink::Update(float frameTime)

@@ -19,7 +19,7 @@ SFieldHandle CCollectMoneyMinigame::s_ClosedAreasField;
 namespace
 {
 constexpr const char* kCollectMoneySoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
-const char* const kClosedAreaField = "Grab Closed Area";
+const char* const kJunkClosedAreaField = "Grab Closed Area";
 // The old single fields: this text and a number.
 constexpr std::string_view kLegacyClosedAreaPrefix = "Grab Closed Area ";
 const char* const kJunkClicked = "JunkClicked";
@@ -28,16 +28,16 @@ const char* const kJunkDragEnd = "JunkDragEnd";
 const char* const kJunkGrabStart = "JunkGrabStart";
 const char* const kJunkGrabEnd = "JunkGrabEnd";
 // The grab record's delivery code of a pointer other than the primary one: a touch whose grab pulses.
-constexpr int32_t kTouchDelivery = 8;
+constexpr int32_t kJunkTouchDelivery = 8;
 // The grab end mode that puts the piece straight back where it was picked up.
-constexpr int32_t kReturnGrabMode = 1;
+constexpr int32_t kJunkReturnGrabMode = 1;
 
-std::shared_ptr<CCollectMoneyMGObject> PieceOf(const SEventCallInfo& info)
+std::shared_ptr<CCollectMoneyMGObject> JunkPieceOf(const SEventCallInfo& info)
 {
     return DynamicCast<CCollectMoneyMGObject>(info.m_Sender);
 }
 
-void RaiseToTop(CCollectMoneyMGObject& piece)
+void RaiseJunkToTop(CCollectMoneyMGObject& piece)
 {
     while (piece.MoveDown())
     {
@@ -55,7 +55,7 @@ bool CCollectMoneyMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo
 {
     using C = CCollectMoneyMinigame;
     type->AddField(CreateField("", "Junk pile parent", &C::m_JunkParent));
-    s_ClosedAreasField.Set(type->AddField(CreateVectorField("", kClosedAreaField, &C::m_ClosedAreas)));
+    s_ClosedAreasField.Set(type->AddField(CreateVectorField("", kJunkClosedAreaField, &C::m_ClosedAreas)));
     type->AddField(CreateField("", "GrabSound", &C::m_GrabSound)) | FieldFlags(kFieldFileName) |
         FieldFileFilter(kCollectMoneySoundFilter);
     type->AddField(CreateField("", "DropSound", &C::m_DropSound)) | FieldFlags(kFieldFileName) |
@@ -171,15 +171,15 @@ void CCollectMoneyMinigame::PlaySoundIfSet(const std::string& name)
 
 void CCollectMoneyMinigame::JunkClicked(const SEventCallInfo& info)
 {
-    if (const std::shared_ptr<CCollectMoneyMGObject> piece = PieceOf(info))
-        RaiseToTop(*piece);
+    if (const std::shared_ptr<CCollectMoneyMGObject> piece = JunkPieceOf(info))
+        RaiseJunkToTop(*piece);
 }
 
 void CCollectMoneyMinigame::JunkDragStart(const SEventCallInfo& info)
 {
-    if (const std::shared_ptr<CCollectMoneyMGObject> piece = PieceOf(info))
+    if (const std::shared_ptr<CCollectMoneyMGObject> piece = JunkPieceOf(info))
     {
-        RaiseToTop(*piece);
+        RaiseJunkToTop(*piece);
         m_DragStartPosition = piece->GetPositionAbsolute();
     }
     PlaySoundIfSet(m_GrabSound);
@@ -187,8 +187,8 @@ void CCollectMoneyMinigame::JunkDragStart(const SEventCallInfo& info)
 
 void CCollectMoneyMinigame::JunkGrabStart(const SEventCallInfo& info, SGrabGestureEventInfo* grab)
 {
-    const std::shared_ptr<CCollectMoneyMGObject> piece = PieceOf(info);
-    if (piece && grab != nullptr && grab->device == kTouchDelivery)
+    const std::shared_ptr<CCollectMoneyMGObject> piece = JunkPieceOf(info);
+    if (piece && grab != nullptr && grab->device == kJunkTouchDelivery)
         piece->SetHighlighted(true);
     JunkDragStart(info);
 }
@@ -240,7 +240,7 @@ vec2 CCollectMoneyMinigame::FindRestingPlace(CCollectMoneyMGObject& piece)
 
 void CCollectMoneyMinigame::JunkDragEnd(const SEventCallInfo& info)
 {
-    const std::shared_ptr<CCollectMoneyMGObject> piece = PieceOf(info);
+    const std::shared_ptr<CCollectMoneyMGObject> piece = JunkPieceOf(info);
     if (!piece)
         return;
     piece->SetHighlighted(false);
@@ -250,13 +250,13 @@ void CCollectMoneyMinigame::JunkDragEnd(const SEventCallInfo& info)
 
 void CCollectMoneyMinigame::JunkGrabEnd(const SEventCallInfo& info, SGrabGestureEventInfo* grab)
 {
-    const std::shared_ptr<CCollectMoneyMGObject> piece = PieceOf(info);
+    const std::shared_ptr<CCollectMoneyMGObject> piece = JunkPieceOf(info);
     if (!piece || grab == nullptr)
     {
         JunkDragEnd(info);
         return;
     }
-    if (grab->grabKind == kReturnGrabMode)
+    if (grab->grabKind == kJunkReturnGrabMode)
     {
         // A pulse begun by a touch grab would otherwise run on after the piece is put back.
         piece->SetHighlighted(false);

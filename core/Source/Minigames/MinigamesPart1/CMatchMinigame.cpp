@@ -22,7 +22,7 @@ const char* const kObjectSelected = "ObjectSelected";
 const char* const kDelayedFinish = "DelayedFinish";
 
 // Attaches the effect's copy to the widget once, then plays the scenarios among the copy's children.
-void ShowSelectEffect(const std::shared_ptr<CPanel>& effect, const std::shared_ptr<CWidget>& widget)
+void ShowMatchSelectEffect(const std::shared_ptr<CPanel>& effect, const std::shared_ptr<CWidget>& widget)
 {
     std::shared_ptr<CPanel> copy = DynamicCast<CPanel>(widget->FindChild(CMatchMinigame::kSelectEffectName));
     if (!copy)
@@ -105,7 +105,7 @@ void CMatchMinigame::ObjectSelected(const SEventCallInfo& info)
         if (!m_SelectSound.empty())
             PlayGameSound(m_SelectSound);
         if (const std::shared_ptr<CPanel> effect = m_SelectEffectPanel.lock())
-            ShowSelectEffect(effect, tapped);
+            ShowMatchSelectEffect(effect, tapped);
         return;
     }
     HideSelectPanel();
