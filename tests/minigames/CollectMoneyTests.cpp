@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/ServiceScope.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/MinigamesPart1/CCollectMoneyMinigame.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -16,6 +19,7 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
+#include "tests/support/SilentSoundManager.h"
 
 namespace Tovra::Test
 {
@@ -26,6 +30,17 @@ using CollectMoney::SOutline;
 
 const char* const kJunkEvents[] = {"OnClick",     "OnGrabStart", "OnGrabEnd",   "OnGrabCancel",
                                    "OnDragStart", "OnDragEnd",   "OnDragCancel"};
+
+// Writes "play <name>" into the journal for every sound the pile plays by name.
+class CJunkSoundJournal final : public CSilentSoundManager
+{
+public:
+    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
+    {
+        MinigameJournal().push_back("play " + name);
+        return std::make_shared<CSoundInstance>();
+    }
+};
 
 // A drawer of junk: the pile under its parent, a closed lid area at (200, 0) of 100 x 100, sounds set.
 struct SJunkPile
@@ -72,6 +87,8 @@ struct SJunkPile
     }
 
     SMinigameWorld h;
+    CServiceScope<std::shared_ptr<ISoundManager>> m_Sounds{SoundServices().m_SoundManager,
+                                                           std::make_shared<CJunkSoundJournal>()};
     std::shared_ptr<CCollectMoneyMinigame> m_Game = h.Make<CCollectMoneyMinigame>("Junk");
     std::shared_ptr<CPanel> m_Pile = h.Make<CPanel>("Pile");
     std::shared_ptr<CPanel> m_Lid = h.Make<CPanel>("Lid");
@@ -79,7 +96,7 @@ struct SJunkPile
 
 std::vector<std::string> JunkSounds()
 {
-    return JournalLines("sound ");
+    return JournalLines("play ");
 }
 } // namespace
 
@@ -165,7 +182,7 @@ TEST(CollectMoney, ADropClearOfTheAreasStaysAndOneOverAnAreaSlidesBackToTheFirst
         const vec2 at = piece->GetPositionAbsolute();
         EXPECT_NEAR(at.x, row.expected.x, 1e-3f) << row.what;
         EXPECT_NEAR(at.y, row.expected.y, 1e-3f) << row.what;
-        EXPECT_EQ(JunkSounds(), (std::vector<std::string>{"sound grab.snd", "sound drop.snd"})) << row.what;
+        EXPECT_EQ(JunkSounds(), (std::vector<std::string>{"play grab.snd", "play drop.snd"})) << row.what;
     }
 }
 
@@ -193,7 +210,7 @@ TEST(CollectMoney, AGrabEndsWhereItsPointerIsPutsBackOnModeOneAndStopsThePulseEi
         piece->FireGrabEnd(grab);
         EXPECT_EQ(piece->GetPositionAbsolute(), row.expected) << row.what;
         EXPECT_FALSE(piece->IsHighlighted()) << row.what;
-        EXPECT_EQ(JunkSounds(), (std::vector<std::string>{"sound grab.snd", "sound drop.snd"})) << row.what;
+        EXPECT_EQ(JunkSounds(), (std::vector<std::string>{"play grab.snd", "play drop.snd"})) << row.what;
     }
 
     SJunkPile pile;
@@ -217,7 +234,7 @@ TEST(CollectMoney, ADragOnSomethingElsePlaysTheGrabSoundAndMovesNothing)
     pile.m_Game->JunkDragStart(info);
     pile.m_Game->JunkDragEnd(info);
     pile.m_Game->JunkClicked(info);
-    EXPECT_EQ(JunkSounds(), std::vector<std::string>{"sound grab.snd"});
+    EXPECT_EQ(JunkSounds(), std::vector<std::string>{"play grab.snd"});
     EXPECT_EQ(pile.m_Game->GetDragStartPosition(), vec2{});
     EXPECT_EQ(stranger->GetPositionAbsolute(), (vec2{5.0f, 5.0f}));
 }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/ServiceScope.h"
 #include "core/Source/Minigames/MinigamesPart1/CMatchMinigame.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
@@ -16,6 +19,7 @@
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/minigames/MinigamesTestSupport.h"
+#include "tests/support/SilentSoundManager.h"
 
 namespace Tovra::Test
 {
@@ -41,6 +45,17 @@ namespace
 {
 using Lines = std::vector<std::string>;
 const vec2 kMatchPanelHidden{CMatchMinigame::kHiddenPanelCoordinate, CMatchMinigame::kHiddenPanelCoordinate};
+
+// Writes "play <name>" into the journal for every sound the wall plays by name.
+class CMatchSoundJournal final : public CSilentSoundManager
+{
+public:
+    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
+    {
+        MinigameJournal().push_back("play " + name);
+        return std::make_shared<CSoundInstance>();
+    }
+};
 
 // A wall of three portraits under one root (the twins A and B are the pair, C is not), the select panel,
 // sounds, and a wrong-match scenario of one track.
@@ -78,6 +93,8 @@ struct SPortraitWall
     }
 
     SMinigameWorld h;
+    CServiceScope<std::shared_ptr<ISoundManager>> m_Sounds{SoundServices().m_SoundManager,
+                                                           std::make_shared<CMatchSoundJournal>()};
     std::shared_ptr<CMatchMinigame> m_Game = h.Make<CMatchMinigame>("Portraits");
     std::shared_ptr<CPanel> m_Root = h.Make<CPanel>("Wall");
     std::shared_ptr<CPanel> m_A = h.Make<CPanel>("TwinA", m_Root);
@@ -98,7 +115,7 @@ TEST(Match, TheTwinsInEitherOrderAreTheRightPairAndWithoutAScenarioFinishAtOnce)
         EXPECT_EQ(wall.m_Panel->GetPositionAbsolute(), (secondFirst ? vec2{200, 50} : vec2{100, 50}));
         EXPECT_EQ(wall.m_Game->GetSelected(), secondFirst ? wall.m_B : wall.m_A);
         wall.Tap(secondFirst ? wall.m_A : wall.m_B);
-        EXPECT_EQ(JournalLines("sound "), (Lines{"sound select.snd", "sound proper.snd", "sound Minigame_Finishing"}))
+        EXPECT_EQ(JournalLines("play "), (Lines{"play select.snd", "play proper.snd"}))
             << secondFirst;
         EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u) << secondFirst;
         EXPECT_FALSE(wall.m_Game->WasSkipped());
@@ -127,7 +144,7 @@ TEST(Match, AWrongPairPlaysACopyOfTheFailureOnEachObjectThatGoesAwayWhenItEnds)
     wall.Launch();
     wall.Tap(wall.m_A);
     wall.Tap(wall.m_C);
-    EXPECT_EQ(JournalLines("sound "), (Lines{"sound select.snd", "sound wrong.snd"}));
+    EXPECT_EQ(JournalLines("play "), (Lines{"play select.snd", "play wrong.snd"}));
     EXPECT_TRUE(JournalLines("actions OnFinished").empty());
     EXPECT_FALSE(wall.m_Wrong->IsPlaying()) << "the template itself never plays";
     const auto copies = wall.Copies();

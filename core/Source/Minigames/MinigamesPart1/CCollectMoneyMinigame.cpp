@@ -5,6 +5,9 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CWidget.h"
@@ -165,8 +168,12 @@ void CCollectMoneyMinigame::InitializeGame()
 
 void CCollectMoneyMinigame::PlaySoundIfSet(const std::string& name)
 {
-    if (!name.empty())
-        PlayGameSound(name);
+    // The fields name sound files, which the sound manager plays; the project's game sounds are names of
+    // its mechanics table.
+    if (name.empty())
+        return;
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
+        sounds->Play(name, false);
 }
 
 void CCollectMoneyMinigame::JunkClicked(const SEventCallInfo& info)

@@ -4,6 +4,9 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
@@ -20,6 +23,15 @@ namespace
 constexpr const char* kMatchSoundFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 const char* const kObjectSelected = "ObjectSelected";
 const char* const kDelayedFinish = "DelayedFinish";
+
+// The sound fields name sound files: the sound manager plays them (an empty name plays nothing).
+void PlayMatchSound(const std::string& name)
+{
+    if (name.empty())
+        return;
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
+        sounds->Play(name, false);
+}
 
 // Attaches the effect's copy to the widget once, then plays the scenarios among the copy's children.
 void ShowMatchSelectEffect(const std::shared_ptr<CPanel>& effect, const std::shared_ptr<CWidget>& widget)
@@ -102,8 +114,7 @@ void CMatchMinigame::ObjectSelected(const SEventCallInfo& info)
         m_Selected.Set(tapped);
         if (const std::shared_ptr<CPanel> panel = m_SelectPanel.lock())
             panel->SetPositionAbsolute(tapped->GetPositionAbsolute());
-        if (!m_SelectSound.empty())
-            PlayGameSound(m_SelectSound);
+        PlayMatchSound(m_SelectSound);
         if (const std::shared_ptr<CPanel> effect = m_SelectEffectPanel.lock())
             ShowMatchSelectEffect(effect, tapped);
         return;
@@ -125,8 +136,7 @@ void CMatchMinigame::ObjectSelected(const SEventCallInfo& info)
     m_Selected.Reset();
     if (proper)
     {
-        if (!m_ProperSelectSound.empty())
-            PlayGameSound(m_ProperSelectSound);
+        PlayMatchSound(m_ProperSelectSound);
         if (const std::shared_ptr<CScenario> scenario = m_ProperMatchScenario.lock())
         {
             // Connected before the play: a scenario that ends within Play must still finish the game.
@@ -139,8 +149,7 @@ void CMatchMinigame::ObjectSelected(const SEventCallInfo& info)
         }
         return;
     }
-    if (!m_WrongSelectSound.empty())
-        PlayGameSound(m_WrongSelectSound);
+    PlayMatchSound(m_WrongSelectSound);
     if (const std::shared_ptr<CScenario> scenario = m_WrongMatchScenario.lock())
     {
         PlayScenarioOn(scenario, selected);
