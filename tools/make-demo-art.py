@@ -158,6 +158,7 @@ def main():
     __import__("demo_art_lighthouse").write(folder)
     __import__("demo_art_crates").write(folder)
     __import__("demo_art_cottage").write(folder)
+    __import__("demo_art_cottage_twins").write(folder)
     __import__("demo_art_courtyard").write_courtyard_art(folder)
     __import__("demo_art_boathouse").write_boathouse_art(folder)
     __import__("demo_art_clockroom").write_clockroom_art(folder)

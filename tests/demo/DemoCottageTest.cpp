@@ -27,6 +27,8 @@ constexpr const char* kBackDoor = "cd \"3735928559:201:0:0:0:0:0:0:0:1:1\"";
 constexpr const char* kToCourtyard = "cd \"3735928559:201:0:0:0:0:0:0:0:1:20\"";
 constexpr const char* kFirstSlot = "cd \"3735928559:201:0:0:0:0:0:0:0:4:10\"";
 constexpr const char* kYardNote = "cd \"3735928559:89:0:0:0:0:0:0:0:200:1\"";
+constexpr const char* kPortraitWall = "cd \"3735928559:201:0:0:0:0:0:0:0:5:1\"";
+constexpr const char* kPortraitGlow = "cd \"3735928559:201:0:0:0:0:0:0:0:5:20\"";
 // The back door's middle (cottage.xml puts the 140 x 316 door at 40, 220).
 constexpr float kBackDoorX = 110.0f;
 constexpr float kBackDoorY = 380.0f;
@@ -125,8 +127,8 @@ TEST(DemoCottage, HalfAKeyDoesNotTurnTheStairDoor)
     EXPECT_EQ(GetpValues(run.m_Output, "Object state"), std::vector<std::string>{"1"}) << "back in the bar";
 }
 // Grandfather's blocks, found behind the portrait, lie in the tray as D, R, A, Y; the back door is locked
-// and says so. Six clicks carry them into YARD: the board finishes, opens the back door on the way to the
-// courtyard and notes the word in the diary.
+// and says so. Six clicks carry them into YARD: the board finishes and notes the word in the diary, and with
+// the twins found on the portrait wall after it the back door opens on the way to the courtyard.
 TEST(DemoCottage, GrandfathersBlocksSpellTheWordThatOpensTheBackDoor)
 {
     const std::string read = "getp Logic Finished";
@@ -157,6 +159,37 @@ TEST(DemoCottage, GrandfathersBlocksSpellTheWordThatOpensTheBackDoor)
     EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"Playing sound 'locked.snd'", "Playing sound 'block.snd'",
                                                   "Finish Minigame from \"LetterTray\"",
                                                   "cottage: the blocks spell YARD", "Playing sound 'door.snd'"}),
+              "")
+        << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+// The word turns the lock but not the latch: the door says the twins keep it, and the portrait wall runs.
+// The playthrough's clicks choose the left twin and the cousin (the wrong pair: its sound, the glow gone
+// again), then the left twin and the right one: the wall finishes and the back door swings open.
+TEST(DemoCottage, TheTwinsOnThePortraitWallLiftTheBackDoorsLatch)
+{
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t wall = again.find("# The word turns the lock");
+    ASSERT_NE(wall, std::string::npos) << "no portrait wall in the cottage's steps";
+    const std::string read = "getp Logic Finished";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + again.substr(0, wall) +
+        ConsoleAfter({"sound.logsounds 1", kPortraitWall, read, kBackDoor, "getp Logic m_CurState"}, 5) +
+        ClickAfter(kBackDoorX, kBackDoorY, 5) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) +
+        again.substr(wall) + ConsoleAfter({kPortraitWall, read, kBackDoor, "getp Logic m_CurState", kPortraitGlow,
+                                           "getp Transformation Position"});
+    const SDriverRun run = Walk("cottage-portrait-wall", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), (std::vector<std::string>{"Default", "Open"})) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_cottage_back_door_latched"})
+        << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Transformation.Position"), std::vector<std::string>{"-1000:-1000"})
+        << "the glow out of sight again";
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"Playing sound 'click.snd'", "Playing sound 'wrong.snd'",
+                                                  "Playing sound 'click.snd'", "Playing sound 'solved.snd'",
+                                                  "Finish Minigame from \"PortraitWall\"",
+                                                  "cottage: the twins side by side", "Playing sound 'door.snd'"}),
               "")
         << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");

@@ -36,6 +36,7 @@
 #include "tests/fuzz/HOMinigameFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
+#include "tests/fuzz/JunkBatteryMatchFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MahjongFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
@@ -180,6 +181,10 @@ const SKind kKinds[] = {
     // frames.
     {"check solution and ladder", Fuzz::CheckSolutionLadderSeed, Fuzz::kCheckSolutionLadderFields, nullptr, nullptr,
      Fuzz::PlayTurningPuzzle},
+    // Cells in and out of the battery's boxes, junk dragged over damaged closed areas, portraits tapped; the
+    // tag reader and the old closed-area names also get the bytes on their own.
+    {"junk pile, battery and match", Fuzz::JunkBatteryMatchSeed, Fuzz::kJunkBatteryMatchFields, nullptr, nullptr,
+     Fuzz::PlayJunkBatteryMatch, Fuzz::ReadJunkBatteryMatchBytes},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

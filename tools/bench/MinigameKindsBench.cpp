@@ -106,7 +106,12 @@
 #include "core/Source/Minigames/Circuit/CCircuitMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
+#include "core/Source/GameObjects/Inventory/CItem.h"
+#include "core/Source/GameObjects/Inventory/CItemBox.h"
+#include "core/Source/Minigames/MinigamesPart1/CBatteryMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/CCatchPreyMinigame.h"
+#include "core/Source/Minigames/MinigamesPart1/CCollectMoneyMinigame.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Minigames/MinigamesPart1/CDigitMask.h"
 #include "core/Source/Minigames/MinigamesPart1/CFindPathMinigame.h"
 #include "core/Source/Minigames/MoveMirrors/CMoveMirrorsMinigame.h"
@@ -2876,6 +2881,179 @@ private:
     bool m_Ready = false;
 };
 
+// ---- Junk pile and battery ----------------------------------------------------------------------------------
+// A drop test against ten closed lids, the piece dropped over the last so that it slides back through a few
+// twentieths, against the plain segment-crossing loop over the same outlines and steps.
+constexpr int kJunkAreas = 10;
+constexpr int kJunkDrops = 200;
+
+class CJunkDropTest
+{
+public:
+    CJunkDropTest()
+    {
+        m_Game = m_Hierarchy->CreateObject<CCollectMoneyMinigame>("Junk", nullptr);
+        for (int i = 0; i < kJunkAreas; ++i)
+        {
+            auto area = m_Hierarchy->CreateObject<CPanel>("Lid" + std::to_string(i), nullptr);
+            area->SetPosition(vec2{static_cast<float>(i) * 60.0f, 0.0f});
+            area->SetWidth(40.0f);
+            area->SetHeight(40.0f);
+            m_Game->AddClosedArea(area);
+            m_Areas.push_back(CollectMoney::OutlineOf(*area));
+        }
+        m_Piece = m_Hierarchy->CreateObject<CCollectMoneyMGObject>("Spoon", nullptr);
+        m_Piece->SetWidth(20.0f);
+        m_Piece->SetHeight(20.0f);
+        m_Ready = Engine() && Bare() && m_EnginePlace == m_BarePlace;
+    }
+    ~CJunkDropTest()
+    {
+        m_Piece.reset();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CJunkDropTest(const CJunkDropTest&) = delete;
+    CJunkDropTest& operator=(const CJunkDropTest&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int i = 0; i < kJunkDrops; ++i)
+        {
+            SEventCallInfo info{m_Piece};
+            m_Piece->SetPositionAbsolute(kStart);
+            m_Game->JunkDragStart(info);
+            m_Piece->SetPositionAbsolute(kDrop);
+            m_EnginePlace = m_Game->FindRestingPlace(*m_Piece);
+        }
+        benchmark::DoNotOptimize(m_EnginePlace);
+        return true;
+    }
+    bool Bare()
+    {
+        for (int i = 0; i < kJunkDrops; ++i)
+            m_BarePlace = BarePlace();
+        benchmark::DoNotOptimize(m_BarePlace);
+        return true;
+    }
+
+private:
+    static constexpr vec2 kStart{560.0f, 200.0f};
+    static constexpr vec2 kDrop{550.0f, 10.0f};
+
+    vec2 BarePlace() const
+    {
+        const vec2 delta = kDrop - kStart;
+        for (int step = 0; step <= 20; ++step)
+        {
+            const vec2 at = kDrop - delta * (static_cast<float>(step) / 20.0f);
+            const CollectMoney::SOutline piece{at, at + vec2{20.0f, 0.0f}, at + vec2{20.0f, 20.0f},
+                                               at + vec2{0.0f, 20.0f}};
+            bool clear = true;
+            for (const CollectMoney::SOutline& area : m_Areas)
+            {
+                const vec2 a0 = area[0];
+                const bool inside = at.x >= a0.x && at.x <= a0.x + 40.0f && at.y >= a0.y && at.y <= a0.y + 40.0f;
+                if (inside || CollectMoney::OutlinesCross(area, piece))
+                {
+                    clear = false;
+                    break;
+                }
+            }
+            if (clear)
+                return kStart + delta * (static_cast<float>(20 - step) / 20.0f);
+        }
+        return kStart;
+    }
+
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCollectMoneyMinigame> m_Game;
+    std::shared_ptr<CCollectMoneyMGObject> m_Piece;
+    std::vector<CollectMoney::SOutline> m_Areas;
+    vec2 m_EnginePlace;
+    vec2 m_BarePlace;
+    bool m_Ready = false;
+};
+
+// Twenty battery links of four filled boxes updated a frame, nothing changed since the last look, against
+// comparing the eighty plain pointers a frame.
+constexpr int kBatteryLinks = 20;
+constexpr int kBatteryFrames = 100;
+
+class CBatteryLinkFrames
+{
+public:
+    CBatteryLinkFrames()
+    {
+        for (int l = 0; l < kBatteryLinks; ++l)
+        {
+            auto link = m_Hierarchy->CreateObject<CBatteryLink>("Link" + std::to_string(l), nullptr);
+            for (size_t b = 0; b < CBatteryLink::kBoxCount; ++b)
+            {
+                const std::string name = std::to_string(l) + "_" + std::to_string(b);
+                auto box = m_Hierarchy->CreateObject<CItemBox>("Box" + name, nullptr);
+                if (auto property = box->FindProperty("Item Pattern Name", ""))
+                    property->SetValue(std::string("Cell"));
+                auto cell = m_Hierarchy->CreateObject<CItem>("Cell" + name, nullptr);
+                if (auto property = cell->FindProperty("Tag", ""))
+                    property->SetValue(std::string("1:255:0:0"));
+                box->InsertItemToBox(cell, false);
+                link->SetBox(b, box);
+                m_Items.push_back(cell.get());
+                m_Seen.push_back(cell.get());
+            }
+            link->SetRequiredValue(4);
+            link->Update(0.0f);
+            m_Links.push_back(link);
+        }
+        m_Ready = Engine() && Bare();
+    }
+    ~CBatteryLinkFrames()
+    {
+        m_Links.clear();
+        m_Hierarchy->Finalize();
+    }
+    CBatteryLinkFrames(const CBatteryLinkFrames&) = delete;
+    CBatteryLinkFrames& operator=(const CBatteryLinkFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        int on = 0;
+        for (int frame = 0; frame < kBatteryFrames; ++frame)
+        {
+            on = 0;
+            for (const auto& link : m_Links)
+            {
+                link->Update(0.016f);
+                on += link->IsOn() ? 1 : 0;
+            }
+        }
+        benchmark::DoNotOptimize(on);
+        return on == kBatteryLinks;
+    }
+    bool Bare()
+    {
+        int changed = 0;
+        for (int frame = 0; frame < kBatteryFrames; ++frame)
+            for (size_t i = 0; i < m_Items.size(); ++i)
+            {
+                benchmark::DoNotOptimize(m_Items[i]);
+                changed += m_Items[i] != m_Seen[i] ? 1 : 0;
+            }
+        benchmark::DoNotOptimize(changed);
+        return changed == 0;
+    }
+
+private:
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CBatteryLink>> m_Links;
+    std::vector<CItem*> m_Items;
+    std::vector<CItem*> m_Seen;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -2901,6 +3079,8 @@ private:
 [[maybe_unused]] const int kBookShuffle = RegisterPairedCase<CBookShuffle>("BookShuffle");
 [[maybe_unused]] const int kMahjongMoves = RegisterPairedCase<CMahjongMoves>("MahjongMoves");
 [[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
+[[maybe_unused]] const int kJunkDropTest = RegisterPairedCase<CJunkDropTest>("JunkDropTest");
+[[maybe_unused]] const int kBatteryLinkFrames = RegisterPairedCase<CBatteryLinkFrames>("BatteryLinkFrames");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

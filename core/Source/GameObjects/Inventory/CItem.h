@@ -95,6 +95,8 @@ public:
     virtual std::shared_ptr<CHierarchyObject2D> GetOwner() const;
     virtual bool IsInInventorySlot() const { return GetOwnerInventorySlot() != nullptr; }
     virtual const vec2& GetHotspotOffset() const { return m_HotspotOffset; }
+    // The free text content gives an item for its own rules (a battery cell's strength and colour).
+    std::string GetTag() const { return m_Tag; }
     virtual const vec2& GetDropAndSelectOffset() const { return m_DropAndSelectOffset; }
     virtual const std::string& GetInventoryIcon() const;
     virtual const std::string& GetItemBoxIcon() const;
