@@ -281,7 +281,7 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// The mirror board by the player's drags, on the run's seed 1: a drop on the catcher's socket sends the
+// The mirror board by the player's drags, on the playthrough's own deal: a drop on the catcher's socket sends the
 // mirror back to its stand, one in the upper middle socket turns the light down past the pipe to the frame's
 // edge, and the mirror carried on into the upper right socket turns it down into the pipe: the target's
 // "OnCorrectLaserEnter", once, and then the board's finish, whose light falls on the lens stand.
@@ -302,7 +302,7 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
             ConsoleAfter({Cd("3:8"), "getp \"|General|Graphics\" Visible", Cd("4:2"),
                           "getp \"|General|Graphics\" Visible", Cd("3:0"), "getp Logic Finished"});
     const SDriverRun run =
-        RunDemoDriver("--seed 1 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+        RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                           InputScriptArguments("observatory-mirrors.input", walk),
                       std::string(), "observatory-mirrors");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -332,7 +332,7 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// The rack by the player's click, on the run's seed 1: its ball rests on the middle row's peg until one click
+// The rack by the player's click, on the playthrough's own deal: its ball rests on the middle row's peg until one click
 // of the top row's right arrow shifts the top row over the gap beside the peg; the ball falls to the bottom
 // row, the rack finishes and starts the star pictures, and the shutter is wiped away in two seconds.
 TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
@@ -345,7 +345,7 @@ TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
     walk += "@+60\n" + ConsoleAfter(readRack) + ClickAfter(kRackRight0[0], kRackRight0[1], 10) + "@+90\n" +
             ConsoleAfter(readRack) + "@+130\n" + ConsoleAfter(readRack);
     const SDriverRun run =
-        RunDemoDriver("--seed 1 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+        RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                           InputScriptArguments("observatory-rack.input", walk),
                       std::string(), "observatory-rack");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
