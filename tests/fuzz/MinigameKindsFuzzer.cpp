@@ -38,6 +38,7 @@
 #include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MahjongFuzzSupport.h"
+#include "tests/fuzz/MapSafeFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
@@ -176,6 +177,9 @@ const SKind kKinds[] = {
     // frames.
     {"check solution and ladder", Fuzz::CheckSolutionLadderSeed, Fuzz::kCheckSolutionLadderFields, nullptr, nullptr,
      Fuzz::PlayTurningPuzzle},
+    // Sixty frames more of clicks anywhere on the maps, and of turns, undos, resets and field clicks on the safe.
+    {"map walk", Fuzz::MapWalkSeed, Fuzz::kMapWalkFields, nullptr, nullptr, Fuzz::PlayMapOrSafe},
+    {"basement safe", Fuzz::BasementSafeSeed, Fuzz::kBasementSafeFields, nullptr, nullptr, Fuzz::PlayMapOrSafe},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
