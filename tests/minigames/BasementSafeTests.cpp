@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/Actions/CMinigameActions.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Minigames/Core/CForwarder.h"
@@ -19,6 +20,7 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
+#include "tests/support/SilentSoundManager.h"
 
 namespace Tovra
 {
@@ -44,6 +46,27 @@ namespace Tovra::Test
 {
 namespace
 {
+// Writes "sound <name>" into the journal for every sound the safe plays by name.
+class CBasementSafeSoundJournal final : public CSilentSoundManager
+{
+public:
+    std::shared_ptr<CSoundInstance> Play(const std::string& name, bool) override
+    {
+        MinigameJournal().push_back("sound " + name);
+        return std::make_shared<CSoundInstance>();
+    }
+};
+
+// The journal as the world's sound manager while it lives.
+struct SBasementSafeSounds
+{
+    SBasementSafeSounds() { SoundServices().m_SoundManager = std::make_shared<CBasementSafeSoundJournal>(); }
+    ~SBasementSafeSounds() { SoundServices().m_SoundManager = m_Previous; }
+    SBasementSafeSounds(const SBasementSafeSounds&) = delete;
+    SBasementSafeSounds& operator=(const SBasementSafeSounds&) = delete;
+    std::shared_ptr<ISoundManager> m_Previous = SoundServices().m_SoundManager;
+};
+
 // A safe with a wheel and three fields of ten symbols under its cipher parent, each field 40 x 200 at y 100;
 // the events of the safe and of each field go to the journal.
 struct SBasementSafe
@@ -109,6 +132,7 @@ struct SBasementSafe
         return visible;
     }
 
+    SBasementSafeSounds m_Sounds;
     SMinigameWorld h;
     std::shared_ptr<CBasementSafeMinigame> m_Game = h.Make<CBasementSafeMinigame>("Safe");
     std::shared_ptr<CPanel> m_Wheel = h.Make<CPanel>("Wheel", m_Game);

@@ -8,6 +8,8 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloMath.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -601,7 +603,9 @@ void CBasementSafeMinigame::StartWheelRotation(float angle)
 
 void CBasementSafeMinigame::PlayRotateSound(int32_t steps)
 {
-    PlayGameSound(std::string(kRotateSoundPrefix) + std::to_string(steps) + ".snd");
+    // A sound file of its own per turn length, not a mechanics sound the project would have to list.
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
+        sounds->Play(std::string(kRotateSoundPrefix) + std::to_string(steps) + ".snd", false);
 }
 
 void CBasementSafeMinigame::FinishPendingRotation()
