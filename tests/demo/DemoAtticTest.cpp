@@ -2,10 +2,13 @@
 // console reads the search, its list and the old chest on entering and after the playthrough's attic step
 // (the rag found and used on the chest, the feather found, the mouse on the key caught on its board, the key
 // found). F1 finishes a running search for the cheat player alone. The search's log lines tell its steps. A
-// mouse let off its board waits on a new one, and the HUD's skip still catches it.
+// mouse let off its board waits on a new one, and the HUD's skip still catches it. The mouse answers only once
+// grandfather's treasure map has been walked to its X, which marks the mouse hole: the map's boot walked by
+// clicks to the well and on to the X, and, a step too many, walked back.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
@@ -22,6 +25,24 @@ const std::string kMouse = "cd \"3735928559:38:0:0:0:0:0:0:0:133:30\"";
 const std::string kMouseBlock32 = "cd \"3735928559:38:0:0:0:0:0:0:0:133:57\"";
 const std::string kMouseBlock22 = "cd \"3735928559:38:0:0:0:0:0:0:0:133:52\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+const std::string kMap = "cd \"3735928559:38:0:0:0:0:0:0:0:132:10\"";
+
+// attic.xml: the rolled map on the floor, and the map's cell (c, r) on the screen (its picture at 272, 150,
+// cells of 80).
+std::string MapCell(int column, int row, int after = 24)
+{
+    return ClickAfter(312.0f + 80.0f * static_cast<float>(column), 190.0f + 80.0f * static_cast<float>(row), after);
+}
+
+// The map unrolled and walked the shortest way: up three and along two to the well, along three and down two
+// to the X.
+std::string WalkTheMap()
+{
+    std::string walk = ClickAfter(440.0f, 500.0f, 30) + "@+16\n";
+    for (const auto& [c, r] : {std::pair{0, 3}, {0, 2}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2}, {5, 3}})
+        walk += MapCell(c, r);
+    return walk + "@+60\n";
+}
 
 // The console lines that read the search's state, the list's visibility and the chest's state.
 std::string ReadState()
@@ -84,7 +105,7 @@ TEST(DemoAttic, AMouseLetOffItsBoardWaitsOnANewOneAndTheSkipStillDropsTheKey)
     // open run (3, 2), a second one on (0, 1) off the board at (4, 2): the game over's remark and rattle, then a
     // new board of its own. The HUD's skip (120 x 44 at 890, 20) once its bar has filled, and the question's OK,
     // finish it, and the mouse is gone from the key.
-    const std::string walk = PlaythroughTo("Attic") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+    const std::string walk = PlaythroughTo("Attic") + ConsoleAfter({"sound.logsounds 1"}, 5) + WalkTheMap() +
                              ClickAfter(820.0f, 650.0f, 30) + ClickAfter(818.0f, 262.0f, 60) +
                              ConsoleAfter({kMouseBlock32, "getp BlockType"}, 40) + ClickAfter(836.0f, 300.0f, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 40) + "@+90\n" +
@@ -126,5 +147,49 @@ TEST(DemoAttic, ACheatPlayersF1FinishesTheRunningSearch)
     EXPECT_EQ(GetpValues(run.m_Output, "Finished"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Open"})
         << "its end opened the chest, though nothing was found";
+}
+
+// Before the map, the mouse bolts at a click and its board stays shut. The map opened, five steps up and along
+// the top spend the well's budget off the well: the boot walks back over its five footprints to the start,
+// with one remark and its thud, and the budget is five again. Then the shortest way reaches the well and the
+// X: the map rolls up, and the mouse's board opens at a click.
+TEST(DemoAttic, TheTreasureMapWalkedToItsXShowsWhereTheMouseRuns)
+{
+    std::string wrong = ClickAfter(440.0f, 500.0f, 30) + "@+16\n";
+    for (const auto& [c, r] : {std::pair{0, 3}, {0, 2}, {0, 1}, {0, 0}, {1, 0}})
+        wrong += MapCell(c, r);
+    const std::string read = ConsoleAfter({kMap, "getp \"Steps Left\"", "getp \"Cur Pos\"", "getp Logic Finished",
+                                           "getp \"|General|Graphics\" Visible"});
+    const std::string walk = PlaythroughTo("Attic") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(820.0f, 650.0f, 30) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + wrong +
+                             "@+150\n" + read;
+    std::string right;
+    for (const auto& [c, r] : {std::pair{0, 3}, {0, 2}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2}, {5, 3}})
+        right += MapCell(c, r);
+    const std::string all = walk + right + "@+60\n" + read + ClickAfter(820.0f, 650.0f, 30) + "@+30\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(all).m_LastFrame + 5) +
+                                             InputScriptArguments("attic-map.input", all),
+                                         std::string(), "attic-map-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_mouse_bolts"});
+    EXPECT_EQ(GetpValues(out, "Steps Left"), (std::vector<std::string>{"5", "0"}));
+    EXPECT_EQ(GetpValues(out, "Cur Pos"), (std::vector<std::string>{"0:4", "5:3"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(CountOf(out, "MapWalk OnReturn"), 1u);
+    EXPECT_EQ(CountOf(out, "MapWalk OnReachedPoint"), 2u);
+    EXPECT_EQ(CountOf(out, "MapWalk OnFinished"), 1u);
+    EXPECT_GE(CountOf(out, "Playing sound 'boot_step.snd'"), 15u);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'miss.snd'", "Start Minigame from \"MapWalk\"",
+                                        "MapWalk OnReturn", "Playing sound 'miss.snd'", "MapWalk OnReachedPoint",
+                                        "Playing sound 'find.snd'", "MapWalk OnReachedPoint", "FinishGame",
+                                        "Finish Minigame from \"MapWalk\"", "MapWalk OnFinished",
+                                        "Playing sound 'solved.snd'", "Start Minigame from \"MouseBoard\""}),
+              "");
+    EXPECT_GT(out.find("Start Minigame from \"MouseBoard\""), out.find("MapWalk OnFinished"))
+        << "the bolting mouse opened nothing";
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoAttic

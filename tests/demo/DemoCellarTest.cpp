@@ -3,7 +3,8 @@
 // a sickle dragged against its arrow does not move, one let go short of the way swings back, and both dragged
 // free open the lid on the steps down. In the dark cellar the fuse box opens on three fuses; each click turns
 // one a quarter (a second click while it turns is lost), and the three laid along the line light the bulb and
-// the cellar. The HUD's skip lights it all the same. The console reads the pieces, the log their events.
+// the cellar. The HUD's skip lights it all the same. The console reads the pieces, the log their events. In
+// the light grandfather's strongbox opens by its wheel's buttons on the turns chalked by the fuse box.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -185,6 +186,58 @@ TEST(DemoCellar, TheSkipLaysTheFusesAlongTheLineAndLightsTheCellar)
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(CountOf(out, "FuseCircuit OnFinished"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The strongbox in the dark only says so. Lit, its close-up opens: three to the right twice and again fixes
+// D, G and J, a wrong code: the lid stays shut and the wheel and letters turn back. Then three to the right,
+// three more (a slip, taken back by the undo button), two to the left and four to the right: D, B, F opens
+// the lid on the log book, whose click reads its last page.
+TEST(DemoCellar, TheStrongboxOpensOnTheChalkedTurnsAndAWrongCodeTurnsItBack)
+{
+    const std::string walk = PlaythroughTo("Cellar");
+    ASSERT_FALSE(walk.empty());
+    // lighthousecellar.xml: the strongbox on the floor, its close-up at (252, 140) and its buttons.
+    const auto box = [] { return ClickAfter(905.0f, 645.0f, 20); };
+    const auto right3 = [] { return ClickAfter(696.0f, 416.0f, 90); };
+    const auto right4 = [] { return ClickAfter(696.0f, 506.0f, 90); };
+    const auto left2 = [] { return ClickAfter(328.0f, 416.0f, 90); };
+    const auto undo = [] { return ClickAfter(718.0f, 266.0f, 90); };
+    const std::string game = "cd \"3735928559:231:0:0:0:0:0:0:0:132:10\"";
+    std::vector<std::string> letters;
+    for (int i = 0; i < 3; ++i)
+        for (const std::string& line :
+             {"cd \"3735928559:231:0:0:0:0:0:0:0:132:7" + std::to_string(i) + "\"", std::string("getp current")})
+            letters.push_back(line);
+    const std::string play =
+        walk + ConsoleAfter({"sound.logsounds 1"}, 5) + box() + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+        ClickAfter(kFuseBoxX, kFuseBoxY, 20) + ClickAfter(kFuseX[0], kFuseY, 40) + ClickAfter(kFuseX[1], kFuseY, 40) +
+        ClickAfter(kFuseX[2], kFuseY, 40) + "@+120\n" + box() + right3() + right3() + right3() + "@+120\n" +
+        ConsoleAfter(letters) + right3() + right3() + undo() + left2() + right4() + "@+120\n" + ConsoleAfter(letters) +
+        ConsoleAfter({game, "getp Logic Finished", "getp \"|General|Graphics\" Visible"}) +
+        ClickAfter(905.0f, 627.0f, 30) + "@+30\n";
+    const SDriverRun run = RunWalk("cellar-strongbox", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_strongbox_dark"});
+    // After the wrong code the reset turned every letter back to A; then D, B, F.
+    EXPECT_EQ(GetpValues(out, "current"), (std::vector<std::string>{"0", "0", "0", "3", "1", "5"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"0"});
+    EXPECT_EQ(CountOf(out, "SafeGame OnBadCode"), 1u);
+    EXPECT_EQ(CountOf(out, "SafeGame OnGoodCode"), 1u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'minigame_BasementSafe_RotateWheel_3.snd'"), 6u);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "FuseCircuit OnFinished",
+                                        "Start Minigame from \"SafeGame\"", "SafeGame OnBadCode",
+                                        "Playing sound 'wrong.snd'",
+                                        "Playing sound 'minigame_BasementSafe_RotateWheel_4.snd'",
+                                        "Playing sound 'click.snd'",
+                                        "Playing sound 'minigame_BasementSafe_RotateWheel_2.snd'",
+                                        "Playing sound 'minigame_BasementSafe_RotateWheel_4.snd'", "SafeGame OnGoodCode",
+                                        "Finish Minigame from \"SafeGame\"", "SafeGame OnFinished",
+                                        "Playing sound 'safe_open.snd'", "LogBook OnUse", "Playing sound 'page_flip.snd'"}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCellar

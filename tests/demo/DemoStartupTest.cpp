@@ -54,13 +54,14 @@ TEST(DemoStartup, DefaultsTakenAtStartHoldForEveryClassLateInARun)
     EXPECT_EQ(all.m_Output.find("Default value mismatch"), std::string::npos) << all.m_Output;
 
     // Left to first need, the same run builds only part of them. What the demo's start-up and the maps it
-    // loads use comes to about half (324 of 643 classes once the library's bookcase became a puzzle, with
-    // three classes of its own); a registry that built every class builds them all.
+    // loads use came to about half (324 of 643 classes once the library's bookcase became a puzzle, with
+    // three classes of its own), and grows as the demo gives every kind a place (474 of 790 once the attic's
+    // map and the cellar's strongbox came); a registry that built every class builds them all.
     const SDriverRun lazy = RunDemoDriver(arguments);
     ASSERT_EQ(lazy.m_ExitCode, 0) << lazy.m_Output;
     const int built = CheckedClasses(lazy, differing);
     EXPECT_GT(built, 0) << lazy.m_Output;
-    EXPECT_LT(built, everyClass * 3 / 5) << lazy.m_Output;
+    EXPECT_LT(built, everyClass * 2 / 3) << lazy.m_Output;
     EXPECT_EQ(differing, 0) << lazy.m_Output;
 }
 } // namespace Tovra::Test

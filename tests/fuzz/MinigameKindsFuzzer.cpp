@@ -39,6 +39,7 @@
 #include "tests/fuzz/JunkBatteryMatchFuzzSupport.h"
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MahjongFuzzSupport.h"
+#include "tests/fuzz/MapSafeFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
@@ -185,6 +186,9 @@ const SKind kKinds[] = {
     // tag reader and the old closed-area names also get the bytes on their own.
     {"junk pile, battery and match", Fuzz::JunkBatteryMatchSeed, Fuzz::kJunkBatteryMatchFields, nullptr, nullptr,
      Fuzz::PlayJunkBatteryMatch, Fuzz::ReadJunkBatteryMatchBytes},
+    // Sixty frames more of clicks anywhere on the maps, and of turns, undos, resets and field clicks on the safe.
+    {"map walk", Fuzz::MapWalkSeed, Fuzz::kMapWalkFields, nullptr, nullptr, Fuzz::PlayMapOrSafe},
+    {"basement safe", Fuzz::BasementSafeSeed, Fuzz::kBasementSafeFields, nullptr, nullptr, Fuzz::PlayMapOrSafe},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -80,6 +80,9 @@
 // RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
 // driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
 // over bit masks in a plain loop.
+// MapFootprints: the map walk's render-state pass over a 6 x 5 map with 99 steps walked (its draw orders
+// and the placement of its 99 footprints, each turned and scaled onto its cell), 1,000 frames, beside 99
+// plain matrix builds of the same transforms a frame into an array: what the drawables cost a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +124,8 @@
 #include "core/Source/Minigames/MinigamesPart1/CJigsawMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/BookCaseMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/IntersectingCirclesMinigame.h"
+#include "core/Source/Minigames/MinigamesPart1/MapMinigame.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Minigames/Lamps/LampsMinigame.h"
 #include "core/Source/Minigames/Mahjong/CMahjongMinigame.h"
 #include "core/Source/Minigames/Mahjong/CMahjongPieceType.h"
@@ -3054,6 +3059,103 @@ private:
     bool m_Ready = false;
 };
 
+// ---- MapFootprints ------------------------------------------------------------------------------------------
+
+constexpr int kMapSteps = 99;
+constexpr int kMapFrames = 1000;
+
+class CMapFootprints
+{
+public:
+    CMapFootprints()
+    {
+        m_Map = m_Hierarchy->CreateObject<CMapMinigame>("Map", nullptr);
+        m_Map->SetWidth(600.0f);
+        m_Map->SetHeight(500.0f);
+        m_Map->SetFieldsCount(6, 5);
+        // A walk back and forth along the top row, every step turned its way.
+        std::string steps;
+        std::string turns;
+        for (int i = 0; i < kMapSteps; ++i)
+        {
+            const int column = i % 10 < 5 ? i % 5 : 5 - i % 5;
+            m_Cells[i] = vec2{static_cast<float>(column), static_cast<float>((i / 10) % 5)};
+            m_Turns[i] = CMapMinigame::GetFootRotation(i % 10 < 5 ? -1.0f : 1.0f, 0.0f);
+            steps += (i > 0 ? "|" : "") + std::to_string(column) + ":" + std::to_string((i / 10) % 5);
+            turns += (i > 0 ? "|" : "") + std::to_string(m_Turns[i]);
+        }
+        m_Map->OnLoad();
+        SetText("Good Steps", steps);
+        SetText("Foot Rot", turns);
+        m_Ready = m_Map->GetGoodSteps().size() == static_cast<size_t>(kMapSteps) &&
+                  m_Map->GetFootprints().size() == 100u && Engine() && Bare() && Agree();
+    }
+    ~CMapFootprints()
+    {
+        m_Map.reset();
+        m_Hierarchy->Finalize();
+    }
+    CMapFootprints(const CMapFootprints&) = delete;
+    CMapFootprints& operator=(const CMapFootprints&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kMapFrames; ++frame)
+            m_Map->RefreshRenderState();
+        benchmark::DoNotOptimize(m_Map->GetFootprints().back());
+        return true;
+    }
+    // The same transforms on plain numbers: centre, turn, scale, place, written into an array.
+    bool Bare()
+    {
+        const float w = 100.0f;
+        const float h = 100.0f;
+        for (int frame = 0; frame < kMapFrames; ++frame)
+        {
+            for (int i = 0; i < kMapSteps; ++i)
+            {
+                const float c = std::cos(m_Turns[i]);
+                const float s = std::sin(m_Turns[i]);
+                float* m = m_Bare[i];
+                m[0] = c * w;
+                m[1] = s * h;
+                m[2] = -s * w;
+                m[3] = c * h;
+                m[4] = -0.5f * (m[0] + m[2]) + (m_Cells[i].x + 0.5f) * w;
+                m[5] = -0.5f * (m[1] + m[3]) + (m_Cells[i].y + 0.5f) * h;
+            }
+            benchmark::DoNotOptimize(m_Bare);
+        }
+        return true;
+    }
+
+private:
+    void SetText(const char* field, const std::string& value)
+    {
+        if (std::shared_ptr<IProperty> property = m_Map->GetPropertyByName(field))
+            property->SetValueFromText(value.c_str());
+    }
+    bool Agree() const
+    {
+        for (int i = 0; i < kMapSteps; ++i)
+        {
+            const matrix4& m = m_Map->GetFootprints()[static_cast<size_t>(i)]->GetTransform();
+            if (std::fabs(m.m[12] - m_Bare[i][4]) > 0.01f || std::fabs(m.m[13] - m_Bare[i][5]) > 0.01f)
+                return false;
+        }
+        return true;
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CMapMinigame> m_Map;
+    vec2 m_Cells[kMapSteps] = {};
+    float m_Turns[kMapSteps] = {};
+    float m_Bare[kMapSteps][6] = {};
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -3081,6 +3183,7 @@ private:
 [[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
 [[maybe_unused]] const int kJunkDropTest = RegisterPairedCase<CJunkDropTest>("JunkDropTest");
 [[maybe_unused]] const int kBatteryLinkFrames = RegisterPairedCase<CBatteryLinkFrames>("BatteryLinkFrames");
+[[maybe_unused]] const int kMapFootprints = RegisterPairedCase<CMapFootprints>("MapFootprints");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

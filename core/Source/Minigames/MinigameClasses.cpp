@@ -36,7 +36,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CSafeLock", "CNewSafeLockMinigame",
     "CCollectMoneyMinigame", "CCollectMoneyMGObject",
     "CVendingMachineMinigame", "CVendingMachineShelf",
-    "CBasementSafeMinigame",
+    "CBasementSafeMinigame", "CBasementSafeMGRotateAction", "CBasementSafeMGUndoAction",
     "CPathpoint",
     "CGearsMinigame", "CGear",
     "CPicklockMinigame",
