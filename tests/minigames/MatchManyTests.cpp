@@ -293,7 +293,7 @@ TEST(MatchManyBoard, GenerateTilesMakesNamedTilesOnTheSizeAndFallsBackToFalse)
 TEST(MatchManyBoard, AFirstLoadWaitsPausedAndARestoredGameMakesNoPickItems)
 {
     SMatchMany game({"AAB", "BBA"});
-    EXPECT_TRUE(game.m_Board->IsPaused());
+    EXPECT_TRUE(game.m_Board->IsBoardPaused());
     EXPECT_TRUE(game.m_Board->IsBusy()) << "paused behind its scene";
     game.Show();
     EXPECT_TRUE(game.m_Board->IsGameActive());
@@ -308,7 +308,7 @@ TEST(MatchManyBoard, AFirstLoadWaitsPausedAndARestoredGameMakesNoPickItems)
     std::unique_ptr<SMinigameWorld> loaded = LoadedWorld(SavedText(game.h));
     auto board = FindObjectNamed<CMatchManyMinigame>(*loaded->m_Hierarchy, "Board");
     ASSERT_NE(board, nullptr);
-    EXPECT_FALSE(board->IsPaused()) << "the saved pause stands";
+    EXPECT_FALSE(board->IsBoardPaused()) << "the saved pause stands";
     EXPECT_TRUE(board->IsGameActive());
     ASSERT_EQ(board->GetGrid().size(), 2u);
     auto corner = board->GetGrid()[0][2];

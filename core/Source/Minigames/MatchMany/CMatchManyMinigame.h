@@ -52,7 +52,7 @@ public:
     void OnAllItemsFound();
     bool IsInteractive() const override { return m_IsGameActive; }
     virtual bool IsGameActive() const { return m_IsGameActive; }
-    bool IsPaused() const { return m_IsPaused; }
+    bool IsBoardPaused() const { return m_IsPaused; }
     bool IsDone() const { return m_Done; }
     bool IsWinPendingOnBoard() const { return m_WinPending; }
     bool ShowHint() override;
