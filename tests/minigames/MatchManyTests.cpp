@@ -20,6 +20,8 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/Minigames/MatchMany/CMMGem.h"
+#include "core/Source/Minigames/MatchMany/CMMLaunchButton.h"
+#include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/Minigames/MatchMany/CMMObject.h"
 #include "core/Source/Minigames/MatchMany/CMMTile.h"
 #include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
@@ -820,5 +822,36 @@ TEST(MatchManyObstacle, AThreeStageObstacleBreaksAtTheThirdHitAndAtOnceDuringThe
     win->m_Playing = true;
     game.At(0, 1)->Destroy(0.0f);
     EXPECT_EQ(game.At(0, 1)->GetState(), CMMObject::kDestroyPending);
+}
+// ---- The launch button -------------------------------------------------------------------------------------
+
+TEST(MatchManyLaunchButton, SwitchesTheRunningSceneToItsBoardAndBackOnlyForTheLeftButton)
+{
+    SMatchMany game({"AAB"});
+    auto button = game.h.Make<CMMLaunchButton>("Launch");
+    game.h.HearLists(button, {"OnMinigameActivated", "OnMinigameDeactivated"});
+    button->Update(kFrame);
+    EXPECT_FALSE(button->IsVisible()) << "no scene runs";
+
+    // The scene's replacement game: the board under the scene's minigame node, loaded from its map.
+    auto inventory = game.h.Make<CMatchManyTestInventory>("Inventory");
+    auto scene = game.h.Make<CHOInstance>("Garden");
+    auto map = game.h.Make<CProject_CustomMap>("GardenBoard");
+    SetReference(*scene, "Minigame hierarchy", *map);
+    SetReference(*scene, "Minigame target node", *game.m_Parent);
+    inventory->StartHoGame(scene);
+    scene->SetCounts(0, 2); // two items of the garden still to find
+    button->Update(kFrame);
+    EXPECT_TRUE(button->IsVisible());
+
+    button->FireClickEvents(CLICK_RIGHT, vec2{});
+    EXPECT_TRUE(game.m_Board->IsBoardPaused());
+    button->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_FALSE(game.m_Board->IsBoardPaused());
+    EXPECT_TRUE(game.m_Board->IsGameActive()) << "the first show launches the board";
+    button->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_TRUE(game.m_Board->IsBoardPaused());
+    EXPECT_EQ(JournalLines("actions OnMinigame"),
+              (std::vector<std::string>{"actions OnMinigameActivated", "actions OnMinigameDeactivated"}));
 }
 } // namespace Tovra::Test
