@@ -387,9 +387,12 @@ void CMatchManyMinigame::FindGroup(std::vector<std::shared_ptr<CMMObject>>& grou
             member = object;
             first = false;
         }
-        else if (std::shared_ptr<CMMTile> tile = GetTileAt(step.column, step.row))
+        else if (step.row >= 0 && step.column >= 0 && static_cast<size_t>(step.row) < m_Grid.size() &&
+                 static_cast<size_t>(step.column) < m_Grid[step.row].size())
         {
-            member = tile->GetObject();
+            // The grid holds the tiles: no reference of its own per visit.
+            if (const CMMTile* tile = m_Grid[step.row][step.column].get())
+                member = tile->GetObject();
         }
         if (!member)
             continue;
