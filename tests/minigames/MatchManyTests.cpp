@@ -557,6 +557,31 @@ TEST(MatchManyPlay, TheEndSweepGoesFromTheBottomUpAndAllInOneRowAtOnce)
         EXPECT_EQ(row.At(c, 0)->GetDestroyCountdown(), 0.0f) << "no span to divide by";
 }
 
+TEST(MatchManyPlay, APickItemGoesToAFreePointAfterItsScenarioAndBackToTheLastOneWhenNoOtherIsFree)
+{
+    SMatchMany game({"AB", "CD"});
+    game.Show();
+    SetReference(*game.m_Board, "HO item template", *game.m_Kinds['D']);
+    EditFieldText(*game.m_Tiles[0][0], "Is HO generation point", "1");
+    game.m_Board->SetUpGame();
+    auto create = game.h.Make<CMatchManyTestScenario>("Create", game.m_Board);
+    SetReference(*game.m_Board, "HOitem create scenario", *create);
+    game.m_Board->GenerateHOItem();
+    EXPECT_TRUE(create->m_Playing);
+    EXPECT_EQ(game.Row(0), "AB") << "the item waits for its scenario";
+    create->m_Playing = false;
+    game.Frames(1);
+    EXPECT_EQ(game.Row(0), "DB");
+    // The only point is the one the last item went to: it is taken again rather than none.
+    game.m_Board->GenerateHOItem();
+    create->m_Playing = false;
+    game.Frames(1);
+    EXPECT_EQ(game.Row(0), "DB");
+    std::vector<std::shared_ptr<CMMObject>> pieces;
+    CollectDescendants<CMMObject>(game.m_Tiles[0][0], pieces);
+    EXPECT_EQ(pieces.size(), 1u) << "the item before it was knocked off";
+}
+
 // ---- Tiles -------------------------------------------------------------------------------------------------
 
 TEST(MatchManyTile, HandsOnOnlyIdleGemsAndPointsTheTutorialAtItsGem)
