@@ -40,6 +40,7 @@
 #include "tests/fuzz/KnightFuzzSupport.h"
 #include "tests/fuzz/MahjongFuzzSupport.h"
 #include "tests/fuzz/MapSafeFuzzSupport.h"
+#include "tests/fuzz/MatchManyFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
@@ -174,6 +175,9 @@ const SKind kKinds[] = {
     // A built board and a restored one whose saved places lie off its layout; the parser reads the bytes.
     {"mahjong", Fuzz::MahjongSeed, Fuzz::kMahjongFields, "Level description", nullptr, Fuzz::PlayMahjong,
      Fuzz::ParseMahjongLayouts},
+    // A fresh board of tiles at hostile places and a restored one of saved pieces in every state, some naming
+    // templates that are gone: a hundred and twenty frames of clicks, hover, shuffles, pauses and sweeps.
+    {"match many", Fuzz::MatchManySeed, Fuzz::kMatchManyFields, nullptr, nullptr, Fuzz::PlayMatchMany},
     // Two boards in turn: forty frames more of drags, clicks and hover over their cells; both layout readers
     // also get the bytes on their own.
     {"slider", Fuzz::SliderSeed, Fuzz::kSliderFields, "Board Layout", nullptr, Fuzz::PlaySlider,

@@ -37,6 +37,13 @@
 // colour written per piece over a plain 3-D array of picture numbers: what the pieces as scene objects cost
 // the counter and the looks. The engine side also puts its pieces back after the last pair (a restore of the
 // grid from their places).
+// MatchManyRefill: a 30 x 15 match-many board of four gem kinds emptied and refilled, 600 frames of its tiles
+// asking for gems (new ones dropping over the top row, the rest falling into the cells below), beside the
+// same refill over a plain grid of ints by cached cell index: what the tiles' cell look-ups, the gem copies
+// and the fall cost the board's frames.
+// MatchManyFindGroup: the group fill of a 30 x 15 board of one kind from every cell in turn, beside a plain
+// flood over an int array with the same order of neighbours: what the tiles, their gems and the template test
+// cost a hover or a click.
 // SliderDrag: 10,000 drag updates of an L block (four pieces) on an open 10 × 10 slider board, the pointer
 // swinging along the row so that the block crosses cells and stops at the edges, beside the same steps over a
 // plain occupancy array (each piece walked each way to the nearest stop, the pivot clamped to the range, the
@@ -129,6 +136,9 @@
 #include "core/Source/Minigames/Lamps/LampsMinigame.h"
 #include "core/Source/Minigames/Mahjong/CMahjongMinigame.h"
 #include "core/Source/Minigames/Mahjong/CMahjongPieceType.h"
+#include "core/Source/Minigames/MatchMany/CMMGem.h"
+#include "core/Source/Minigames/MatchMany/CMMTile.h"
+#include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
@@ -2631,6 +2641,201 @@ private:
     bool m_Ready = false;
 };
 
+// ---- MatchManyRefill, MatchManyFindGroup -----------------------------------------------------------------
+
+constexpr int kMatchManyColumns = 30;
+constexpr int kMatchManyRows = 15;
+constexpr int kMatchManyFrames = 600;
+constexpr float kMatchManyCell = 25.0f;
+
+// A 30 x 15 board of tiles whose gems are of the kinds given, started and shown.
+class CMatchManyBench
+{
+public:
+    explicit CMatchManyBench(int kinds)
+    {
+        m_Board = m_Hierarchy->CreateObject<CMatchManyMinigame>("Board", nullptr);
+        auto templates = m_Hierarchy->CreateObject<CHierarchyObject2D>("Templates", m_Board);
+        for (int k = 0; k < kinds; ++k)
+        {
+            auto gem = m_Hierarchy->CreateObject<CMMGem>("Gem" + std::to_string(k), templates);
+            if (std::shared_ptr<IProperty> stage = gem->GetPropertyByName("Texture stage 0"))
+                stage->SetValueFromText(("gem" + std::to_string(k) + ".png").c_str());
+            m_Kinds.push_back(gem);
+        }
+        if (std::shared_ptr<IProperty> field = m_Board->GetPropertyByName("Gem templates"))
+            field->SetValueFromText(GuidToString(templates->GetGuid()).c_str());
+        for (int r = 0; r < kMatchManyRows; ++r)
+        {
+            for (int c = 0; c < kMatchManyColumns; ++c)
+            {
+                auto tile = m_Hierarchy->CreateObject<CMMTile>("tile_" + std::to_string(r) + "_" + std::to_string(c),
+                                                               m_Board);
+                tile->SetPosition(vec2{c * kMatchManyCell, r * kMatchManyCell});
+                tile->SetWidth(kMatchManyCell);
+                tile->SetHeight(kMatchManyCell);
+                if (std::shared_ptr<IProperty> gem = tile->GetPropertyByName("Gem"))
+                    gem->SetValueFromText(GuidToString(m_Kinds[static_cast<size_t>((r + c) % kinds)]->GetGuid()).c_str());
+                tile->OnLoad();
+                m_Tiles.push_back(tile);
+            }
+        }
+        m_Board->OnLoad();
+        m_Board->LaunchGame();
+        m_Board->SetPaused(false);
+        m_Ready = m_Board->IsGameActive() && m_Board->GetGrid().size() == static_cast<size_t>(kMatchManyRows);
+    }
+    ~CMatchManyBench()
+    {
+        m_Tiles.clear();
+        m_Kinds.clear();
+        m_Board.reset();
+        m_Hierarchy->Finalize();
+    }
+    CMatchManyBench(const CMatchManyBench&) = delete;
+    CMatchManyBench& operator=(const CMatchManyBench&) = delete;
+
+    CBenchEngineScope m_Engine{"tovra_bench_match_many"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CMatchManyMinigame> m_Board;
+    std::vector<std::shared_ptr<CMMGem>> m_Kinds;
+    std::vector<std::shared_ptr<CMMTile>> m_Tiles;
+    bool m_Ready = false;
+};
+
+class CMatchManyRefill
+{
+public:
+    bool Ready() const { return m_Bench.m_Ready; }
+    bool Engine()
+    {
+        for (const std::shared_ptr<CMMTile>& tile : m_Bench.m_Tiles)
+            tile->Clear();
+        NiloSrand(149);
+        for (int frame = 0; frame < kMatchManyFrames; ++frame)
+        {
+            m_Bench.m_Board->Update(kFrame);
+        }
+        int filled = 0;
+        for (const std::shared_ptr<CMMTile>& tile : m_Bench.m_Tiles)
+            filled += tile->GetObject() ? 1 : 0;
+        benchmark::DoNotOptimize(filled);
+        return filled == kMatchManyColumns * kMatchManyRows;
+    }
+    // The same rule on ints: a kind per cell (-1 empty), a fall position per cell; a new gem over the top row,
+    // an idle gem above handed down; the fall by the same gravity to the cell's centre.
+    bool Bare()
+    {
+        m_Kind.assign(kCells, -1);
+        m_Offset.assign(kCells, 0.0f);
+        m_Speed.assign(kCells, 0.0f);
+        NiloSrand(149);
+        for (int frame = 0; frame < kMatchManyFrames; ++frame)
+        {
+            for (int cell = 0; cell < kCells; ++cell)
+            {
+                const int above = cell - kMatchManyColumns;
+                if (m_Kind[static_cast<size_t>(cell)] < 0)
+                {
+                    if (above < 0)
+                    {
+                        m_Kind[static_cast<size_t>(cell)] = static_cast<int>(MatchManyRandom01() * 4.0f);
+                        m_Offset[static_cast<size_t>(cell)] = -kMatchManyCell;
+                        m_Speed[static_cast<size_t>(cell)] = 0.0f;
+                    }
+                    else if (m_Kind[static_cast<size_t>(above)] >= 0 && m_Offset[static_cast<size_t>(above)] == 0.0f)
+                    {
+                        m_Kind[static_cast<size_t>(cell)] = m_Kind[static_cast<size_t>(above)];
+                        m_Kind[static_cast<size_t>(above)] = -1;
+                        m_Offset[static_cast<size_t>(cell)] = -kMatchManyCell;
+                        m_Speed[static_cast<size_t>(cell)] = 0.0f;
+                    }
+                }
+                else if (m_Offset[static_cast<size_t>(cell)] < 0.0f)
+                {
+                    float& offset = m_Offset[static_cast<size_t>(cell)];
+                    float& speed = m_Speed[static_cast<size_t>(cell)];
+                    offset += speed * kFrame;
+                    speed += CMMObject::kFallGravity * kFrame;
+                    if (offset > 0.0f)
+                        offset = 0.0f;
+                }
+            }
+        }
+        const auto filled = std::count_if(m_Kind.begin(), m_Kind.end(), [](int kind) { return kind >= 0; });
+        benchmark::DoNotOptimize(filled);
+        return filled == kCells;
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+    static constexpr int kCells = kMatchManyColumns * kMatchManyRows;
+    CMatchManyBench m_Bench{4};
+    std::vector<int> m_Kind;
+    std::vector<float> m_Offset;
+    std::vector<float> m_Speed;
+};
+
+class CMatchManyFindGroup
+{
+public:
+    CMatchManyFindGroup() : m_Cells(kCells, 0), m_Seen(kCells, 0) { m_Group.reserve(kCells); }
+    bool Ready() const { return m_Bench.m_Ready; }
+    bool Engine()
+    {
+        size_t total = 0;
+        for (const std::shared_ptr<CMMTile>& tile : m_Bench.m_Tiles)
+        {
+            m_Group.clear();
+            std::shared_ptr<CMMObject> gem = tile->GetObject();
+            const SMatchManyCell cell = m_Bench.m_Board->FindCell(tile.get());
+            m_Bench.m_Board->FindGroup(m_Group, gem, cell.column, cell.row, m_Bench.m_Kinds[0]->GetGuid());
+            total += m_Group.size();
+        }
+        benchmark::DoNotOptimize(total);
+        return total == static_cast<size_t>(kCells) * kCells;
+    }
+    bool Bare()
+    {
+        size_t total = 0;
+        for (int start = 0; start < kCells; ++start)
+        {
+            std::fill(m_Seen.begin(), m_Seen.end(), 0);
+            m_Stack.clear();
+            m_Stack.push_back(start);
+            while (!m_Stack.empty())
+            {
+                const int cell = m_Stack.back();
+                m_Stack.pop_back();
+                if (m_Seen[static_cast<size_t>(cell)] != 0 || m_Cells[static_cast<size_t>(cell)] != 0)
+                    continue;
+                m_Seen[static_cast<size_t>(cell)] = 1;
+                ++total;
+                const int c = cell % kMatchManyColumns;
+                const int r = cell / kMatchManyColumns;
+                if (c + 1 < kMatchManyColumns)
+                    m_Stack.push_back(cell + 1);
+                if (r + 1 < kMatchManyRows)
+                    m_Stack.push_back(cell + kMatchManyColumns);
+                if (c >= 1)
+                    m_Stack.push_back(cell - 1);
+                if (r >= 1)
+                    m_Stack.push_back(cell - kMatchManyColumns);
+            }
+        }
+        benchmark::DoNotOptimize(total);
+        return total == static_cast<size_t>(kCells) * kCells;
+    }
+
+private:
+    static constexpr int kCells = kMatchManyColumns * kMatchManyRows;
+    CMatchManyBench m_Bench{1};
+    std::vector<std::shared_ptr<CMMObject>> m_Group;
+    std::vector<int> m_Cells;
+    std::vector<uint8_t> m_Seen;
+    std::vector<int> m_Stack;
+};
+
 // ---- SliderDrag -----------------------------------------------------------------------------------------
 
 constexpr int kSliderSide = 10;
@@ -3180,6 +3385,8 @@ private:
 [[maybe_unused]] const int kCirclesFindElement = RegisterPairedCase<CCirclesFindElement>("CirclesFindElement");
 [[maybe_unused]] const int kBookShuffle = RegisterPairedCase<CBookShuffle>("BookShuffle");
 [[maybe_unused]] const int kMahjongMoves = RegisterPairedCase<CMahjongMoves>("MahjongMoves");
+[[maybe_unused]] const int kMatchManyRefill = RegisterPairedCase<CMatchManyRefill>("MatchManyRefill");
+[[maybe_unused]] const int kMatchManyFindGroup = RegisterPairedCase<CMatchManyFindGroup>("MatchManyFindGroup");
 [[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
 [[maybe_unused]] const int kJunkDropTest = RegisterPairedCase<CJunkDropTest>("JunkDropTest");
 [[maybe_unused]] const int kBatteryLinkFrames = RegisterPairedCase<CBatteryLinkFrames>("BatteryLinkFrames");
