@@ -48,6 +48,11 @@
 // swinging along the row so that the block crosses cells and stops at the edges, beside the same steps over a
 // plain occupancy array (each piece walked each way to the nearest stop, the pivot clamped to the range, the
 // pieces moved when the pivot's cell changes): what the cells, the axis rule and the block's transform cost.
+// TelescopeFrames: a running spyglass (the second telescope) dragged for 10,000 frames, its pointer swinging
+// round the clip window's centre so the view slides every way and is held at its edges, six control points
+// asked each frame under the window's centre, beside a bare minigame's frame over the same window, view and
+// points with the same steps in plain code (the speed, the view held in the window's cover by clamping, the
+// view moved, the points read and tested): what the zones, the cover test and the references cost.
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
@@ -112,6 +117,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
+#include "core/Source/Minigames/MinigamesPart2/CTelescopeMinigame2.h"
 #include "core/Source/Minigames/Cipher/CipherSlideField2.h"
 #include "core/Source/Minigames/Circuit/CCircuitMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
@@ -3361,6 +3367,134 @@ private:
     bool m_Ready = false;
 };
 
+// ---- TelescopeFrames ---------------------------------------------------------------------------------------
+
+constexpr int kSpyglassFrames = 10000;
+
+class CTelescopeFrames
+{
+public:
+    CTelescopeFrames()
+    {
+        m_Game = m_Hierarchy->CreateObject<CTelescopeMinigame2>("Spyglass", nullptr);
+        m_Game->SetWidth(800.0f);
+        m_Game->SetHeight(600.0f);
+        auto clip = m_Hierarchy->CreateObject<CPanel>("Clip", m_Game);
+        clip->SetPosition(vec2{100.0f, 100.0f});
+        clip->SetWidth(400.0f);
+        clip->SetHeight(400.0f);
+        auto view = m_Hierarchy->CreateObject<CPanel>("View", m_Game);
+        view->SetWidth(1200.0f);
+        view->SetHeight(1200.0f);
+        std::vector<std::shared_ptr<CWidget>> points;
+        for (int i = 0; i < 6; ++i)
+        {
+            auto point = m_Hierarchy->CreateObject<CPanel>("Point" + std::to_string(i), view);
+            point->SetPosition(vec2{180.0f * static_cast<float>(i), 150.0f * static_cast<float>(i % 3)});
+            point->SetWidth(40.0f);
+            point->SetHeight(40.0f);
+            points.push_back(point);
+        }
+        m_Game->SetView(view, clip);
+        m_Game->SetControlPoints(points);
+        m_Game->SetMotion(5.0f, 50.0f, false);
+        // The bare minigame holds the same window, view and points: its frame walks the same scene.
+        m_Bare = m_Hierarchy->CreateObject<CBaseMinigame>("Bare", nullptr);
+        m_Bare->SetWidth(800.0f);
+        m_Bare->SetHeight(600.0f);
+        auto bareClip = m_Hierarchy->CreateObject<CPanel>("BareClip", m_Bare);
+        bareClip->SetPosition(vec2{100.0f, 100.0f});
+        bareClip->SetWidth(400.0f);
+        bareClip->SetHeight(400.0f);
+        m_BareView = m_Hierarchy->CreateObject<CPanel>("BareView", m_Bare);
+        m_BareView->SetWidth(1200.0f);
+        m_BareView->SetHeight(1200.0f);
+        for (int i = 0; i < 6; ++i)
+        {
+            auto point = m_Hierarchy->CreateObject<CPanel>("BarePoint" + std::to_string(i), m_BareView);
+            point->SetPosition(vec2{180.0f * static_cast<float>(i), 150.0f * static_cast<float>(i % 3)});
+            point->SetWidth(40.0f);
+            point->SetHeight(40.0f);
+            m_BarePoints.push_back(point);
+        }
+        m_Game->LaunchGame();
+        m_Bare->LaunchGame();
+        SDragGestureEventInfo drag;
+        drag.type = GESTURE_DRAG;
+        drag.position = vec2{420.0f, 220.0f};
+        m_Game->DragStart(drag);
+        m_Ready = m_Engine.IsStarted() && m_Game->IsRunning() && m_Game->IsDragging() && m_Bare->IsRunning();
+    }
+    ~CTelescopeFrames()
+    {
+        m_Game.reset();
+        m_Bare.reset();
+        m_BareView.reset();
+        m_BarePoints.clear();
+        m_Hierarchy->Finalize();
+    }
+    CTelescopeFrames(const CTelescopeFrames&) = delete;
+    CTelescopeFrames& operator=(const CTelescopeFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        // The pointer swings round the window's centre so that the view moves every way and meets its edges.
+        SDragGestureEventInfo drag;
+        drag.type = GESTURE_DRAG;
+        for (int frame = 0; frame < kSpyglassFrames; ++frame)
+        {
+            const float turn = static_cast<float>(frame) * 0.002f;
+            drag.position = vec2{300.0f + 150.0f * std::cos(turn), 300.0f + 150.0f * std::sin(turn)};
+            m_Game->DragUpdate(drag);
+            m_Game->Update(kFrame);
+        }
+        return m_Game->IsRunning();
+    }
+    bool Bare()
+    {
+        // The same frame in plain code over the same scene objects: the pointer's speed, the view's place held
+        // inside the window's cover, the view moved, its six points read and tested under the centre.
+        const vec2 centre{300.0f, 300.0f};
+        vec2 at{};
+        int found = 0;
+        for (int frame = 0; frame < kSpyglassFrames; ++frame)
+        {
+            m_Bare->Update(kFrame);
+            const float turn = static_cast<float>(frame) * 0.002f;
+            const vec2 pointer{centre.x + 150.0f * std::cos(turn), centre.y + 150.0f * std::sin(turn)};
+            const vec2 offset = pointer - centre;
+            const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+            const float speed = distance / 200.0f * 5.0f;
+            const vec2 step{offset.x > 50.0f ? -speed : (offset.x < -50.0f ? speed : 0.0f),
+                            offset.y > 50.0f ? -speed : (offset.y < -50.0f ? speed : 0.0f)};
+            at = vec2{std::clamp(at.x + step.x, -700.0f, 100.0f), std::clamp(at.y + step.y, -700.0f, 100.0f)};
+            m_BareView->SetPositionAbsolute(at);
+            for (const std::shared_ptr<CPanel>& point : m_BarePoints)
+            {
+                const vec2 corner = point->GetPositionAbsolute();
+                found += centre.x >= corner.x && centre.x <= corner.x + 40.0f && centre.y >= corner.y &&
+                                 centre.y <= corner.y + 40.0f
+                             ? 1
+                             : 0;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+        return m_Bare->IsRunning();
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CBenchEngineScope m_Engine{"tovra_bench_telescope"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CTelescopeMinigame2> m_Game;
+    std::shared_ptr<CBaseMinigame> m_Bare;
+    std::shared_ptr<CPanel> m_BareView;
+    std::vector<std::shared_ptr<CPanel>> m_BarePoints;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -3391,6 +3525,7 @@ private:
 [[maybe_unused]] const int kJunkDropTest = RegisterPairedCase<CJunkDropTest>("JunkDropTest");
 [[maybe_unused]] const int kBatteryLinkFrames = RegisterPairedCase<CBatteryLinkFrames>("BatteryLinkFrames");
 [[maybe_unused]] const int kMapFootprints = RegisterPairedCase<CMapFootprints>("MapFootprints");
+[[maybe_unused]] const int kTelescopeFrames = RegisterPairedCase<CTelescopeFrames>("TelescopeFrames");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
