@@ -47,6 +47,7 @@
 #include "tests/fuzz/SliderFuzzSupport.h"
 #include "tests/fuzz/SokobanFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
+#include "tests/fuzz/SwitchBoardsFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 
@@ -176,6 +177,11 @@ const SKind kKinds[] = {
     // frames.
     {"check solution and ladder", Fuzz::CheckSolutionLadderSeed, Fuzz::kCheckSolutionLadderFields, nullptr, nullptr,
      Fuzz::PlayTurningPuzzle},
+    // Switch boards, wires and gears answer presses and simple touches: forty frames more of them, sixty in all.
+    {"switch boards", Fuzz::SwitchBoardsSeed, Fuzz::kSwitchBoardsFields, nullptr, nullptr, Fuzz::PlaySwitchBoards},
+    {"crossed wires", Fuzz::CrossedWiresSeed, Fuzz::kCrossedWiresFields, nullptr, nullptr, Fuzz::PlaySwitchBoards},
+    {"gears and story", Fuzz::GearsAndStorySeed, Fuzz::kGearsAndStoryFields, nullptr, Fuzz::CheckSwitchBoard,
+     Fuzz::PlaySwitchBoards},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
