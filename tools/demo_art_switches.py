@@ -97,8 +97,8 @@ def drum_housing():
     draw.rectangle((96, 26, 204, 94), fill=IRON_DARK, outline=OUTLINE, width=2)
     for x, y in ((8, 8), (width - 14, 8), (8, height - 14), (width - 14, height - 14)):
         shaded_box(draw, (x, y, x + 8, y + 8), BRASS, bevel=1)
-    face = font(11, bold=True)
-    draw.text((150, 112), "THE KEEPER'S TALE", font=face, fill=(236, 214, 160), anchor="mm")
+    face = font(10, bold=True)
+    draw.text((150, 15), "THE KEEPER'S TALE", font=face, fill=(236, 214, 160), anchor="mm")
     return picture
 
 
@@ -134,9 +134,10 @@ def drum_picture(index):
             draw.arc((x, 18, x + 34, 52), 180, 330, fill=(40, 70, 120), width=5)
         draw.line([(20, 8), (30, 16), (24, 18), (36, 28)], fill=(250, 230, 90), width=3)
     else:
-        shaded_box(draw, (8, 10, width - 8, height - 10), BRASS, radius=4, bevel=2)
-        face = font(12, bold=True)
-        draw.text((width // 2, height // 2), "AMOS VANE", font=face, fill=(60, 36, 10), anchor="mm")
+        shaded_box(draw, (5, 8, width - 5, height - 8), BRASS, radius=4, bevel=2)
+        face = font(10, bold=True)
+        draw.text((width // 2, height // 2 - 7), "KEEPER", font=font(8, bold=True), fill=(90, 60, 20), anchor="mm")
+        draw.text((width // 2, height // 2 + 6), "AMOS VANE", font=face, fill=(60, 36, 10), anchor="mm")
     return picture
 
 

@@ -956,11 +956,11 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // the lamp, the gallery door, the floor of lamps and the burner plate.
         {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {240, 600}}},
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
-        {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {700, 560}}},
+        {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {570, 520}}},
         // The outer gallery's sky either side of the tower and its walkway between two railing posts; the lit
         // cellar's wall above the barrels, twice, and its floor before the steps.
         {"outergallery", "outergallery_background.png", 0, 0, {{100, 150}, {900, 300}, {150, 650}}},
-        {"cellar", "cellar_background.png", 0, 0, {{820, 220}, {160, 660}, {800, 170}}},
+        {"cellar", "cellar_background.png", 0, 0, {{640, 200}, {160, 660}, {660, 280}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},

@@ -17,7 +17,7 @@ namespace Tovra::Test
 {
 namespace
 {
-constexpr float kThird = 2.0f * std::numbers::pi_v<float> / 3.0f;
+constexpr float kGearThirdTurn = 2.0f * std::numbers::pi_v<float> / 3.0f;
 
 // Gears A and B connected to each other, each rolling its own drum; gear C alone with a third drum.
 struct SGears
@@ -71,14 +71,14 @@ TEST(GearsAndStory, TwoLinkedGearsTurnOnceEachAndRollTheirDrumsOnePicture)
     SGears board;
     board.Start();
     SGears::Click(*board.m_A);
-    EXPECT_NEAR(board.m_A->GetRemainingTurn(), kThird, 1e-5f);
-    EXPECT_NEAR(board.m_B->GetRemainingTurn(), kThird, 1e-5f) << "the loop back to A passes";
+    EXPECT_NEAR(board.m_A->GetRemainingTurn(), kGearThirdTurn, 1e-5f);
+    EXPECT_NEAR(board.m_B->GetRemainingTurn(), kGearThirdTurn, 1e-5f) << "the loop back to A passes";
     EXPECT_FALSE(board.m_C->IsTurning());
     board.Frames(2);
     EXPECT_TRUE(board.m_A->IsTurning()) << "a turn takes a second";
     board.Frames(3);
-    EXPECT_NEAR(board.m_A->GetRotation(), kThird, 1e-4f);
-    EXPECT_NEAR(board.m_B->GetRotation(), kThird, 1e-4f);
+    EXPECT_NEAR(board.m_A->GetRotation(), kGearThirdTurn, 1e-4f);
+    EXPECT_NEAR(board.m_B->GetRotation(), kGearThirdTurn, 1e-4f);
     EXPECT_EQ(board.m_DrumA->GetPicture(), 1);
     EXPECT_EQ(board.m_DrumB->GetPicture(), 1);
     EXPECT_EQ(board.m_DrumC->GetPicture(), 0);
@@ -113,7 +113,7 @@ TEST(GearsAndStory, AClickWhileTheChainTurnsPassesTheTurningGearsAndTheRollingDr
     board.Frames(2);
     SGears::Click(*board.m_C);
     EXPECT_TRUE(board.m_C->IsTurning());
-    EXPECT_LT(board.m_A->GetRemainingTurn(), kThird) << "A was turning and did not start again";
+    EXPECT_LT(board.m_A->GetRemainingTurn(), kGearThirdTurn) << "A was turning and did not start again";
     board.Frames(4);
     EXPECT_EQ(board.m_DrumA->GetPicture(), 1) << "one roll, not two";
     EXPECT_EQ(board.m_DrumC->GetPicture(), 1);

@@ -23,7 +23,7 @@ void GetChildWidgetsOf(const std::shared_ptr<CHierarchyObject>& container,
 namespace
 {
 // A value is new unless a listed one lies strictly within the tolerance of it.
-void AddDistinct(std::vector<float>& values, float value, float tolerance)
+void AddDistinctPlace(std::vector<float>& values, float value, float tolerance)
 {
     for (float listed : values)
         if (std::fabs(listed - value) < tolerance)
@@ -31,7 +31,7 @@ void AddDistinct(std::vector<float>& values, float value, float tolerance)
     values.push_back(value);
 }
 
-float SmallestStep(const std::vector<float>& sorted)
+float SmallestGridStep(const std::vector<float>& sorted)
 {
     float step = std::numeric_limits<float>::max();
     for (size_t i = 1; i < sorted.size(); ++i)
@@ -41,7 +41,7 @@ float SmallestStep(const std::vector<float>& sorted)
 
 // One value into each gap wider than the threshold, at one step past its lower side; the gaps are those of
 // the list as it stood before.
-void FillGaps(std::vector<float>& sorted, float step, float threshold)
+void FillGridGaps(std::vector<float>& sorted, float step, float threshold)
 {
     const size_t count = sorted.size();
     for (size_t i = 1; i < count; ++i)
@@ -50,7 +50,7 @@ void FillGaps(std::vector<float>& sorted, float step, float threshold)
     std::sort(sorted.begin(), sorted.end());
 }
 
-size_t FirstWithin(const std::vector<float>& values, float value, float tolerance)
+size_t FirstPlaceWithin(const std::vector<float>& values, float value, float tolerance)
 {
     for (size_t i = 0; i < values.size(); ++i)
         if (std::fabs(values[i] - value) < tolerance)
@@ -84,21 +84,21 @@ void BuildObjectGrid(CHierarchyObject2D& root, std::string_view className, float
     std::vector<float> columns;
     std::vector<float> rows;
     for (const vec2& place : places)
-        AddDistinct(columns, place.x, tolerance);
+        AddDistinctPlace(columns, place.x, tolerance);
     for (const vec2& place : places)
-        AddDistinct(rows, place.y, tolerance);
+        AddDistinctPlace(rows, place.y, tolerance);
     std::sort(columns.begin(), columns.end());
     std::sort(rows.begin(), rows.end());
-    const float columnStep = SmallestStep(columns);
-    const float rowStep = SmallestStep(rows);
-    FillGaps(columns, columnStep, 2.0f * columnStep - 2.0f * tolerance);
-    FillGaps(rows, rowStep, 2.0f * rowStep + 2.0f * tolerance);
+    const float columnStep = SmallestGridStep(columns);
+    const float rowStep = SmallestGridStep(rows);
+    FillGridGaps(columns, columnStep, 2.0f * columnStep - 2.0f * tolerance);
+    FillGridGaps(rows, rowStep, 2.0f * rowStep + 2.0f * tolerance);
 
     grid.assign(rows.size(), std::vector<std::shared_ptr<CHierarchyObject2D>>(columns.size()));
     for (size_t i = 0; i < objects.size(); ++i)
     {
-        const size_t column = FirstWithin(columns, places[i].x, tolerance);
-        const size_t row = FirstWithin(rows, places[i].y, tolerance);
+        const size_t column = FirstPlaceWithin(columns, places[i].x, tolerance);
+        const size_t row = FirstPlaceWithin(rows, places[i].y, tolerance);
         if (row < grid.size() && column < columns.size())
             grid[row][column] = objects[i];
     }

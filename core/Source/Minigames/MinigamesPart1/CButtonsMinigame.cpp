@@ -8,6 +8,7 @@
 #include "core/Source/Minigames/MinigamesPart1/CollectionNames.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CWidgetEffects.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 
 namespace Tovra
 {
