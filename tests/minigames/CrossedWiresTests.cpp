@@ -194,6 +194,32 @@ TEST(CrossedWires, ARightClickOrAStoppedBoardChangesNoWiring)
     EXPECT_TRUE(gestures.empty());
 }
 
+TEST(CrossedWires, DamagedFadesAndCountsHoldNoSwitchShutAndNeverWrap)
+{
+    for (const char* fade : {"nan", "-1", "0", "1e30", "inf"})
+    {
+        SCrossedWires board;
+        EditFieldText(*board.m_Lamp, "Fade Time", fade);
+        board.Start();
+        // The longest fade a switch waits for is a minute.
+        for (const auto& button : {board.m_First, board.m_Second})
+        {
+            SCrossedWires::Click(*button);
+            EXPECT_TRUE(button->IsChecked()) << fade;
+            for (int i = 0; i < 250 && board.m_Game->GetPendingFades() != 0; ++i)
+                board.h->Update(0.25f);
+            EXPECT_EQ(board.m_Game->GetPendingFades(), 0u) << fade;
+        }
+        EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u) << fade;
+    }
+    SCrossedWires board;
+    board.Start();
+    board.m_Lamp->SetActiveConnections(4294967295u);
+    board.m_Lamp->AddConnection();
+    EXPECT_EQ(board.m_Lamp->GetActiveConnections(), 4294967295u) << "not round to 0";
+    EXPECT_EQ(board.m_Game->GetPendingFades(), 0u);
+}
+
 TEST(CrossedWires, SkipShowsTheSolution)
 {
     SCrossedWires board;

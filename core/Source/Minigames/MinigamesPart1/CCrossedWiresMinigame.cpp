@@ -1,5 +1,9 @@
 #include "core/Source/Minigames/MinigamesPart1/CCrossedWiresMinigame.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -43,6 +47,9 @@ void CCrossedWiresMGElement::SetExceededScenario(const std::shared_ptr<CScenario
 
 void CCrossedWiresMGElement::AddConnection()
 {
+    // A damaged saved count at the top of its range stays there rather than wrapping round to none.
+    if (m_ActiveConnections == std::numeric_limits<uint32_t>::max())
+        return;
     ChangeConnections(m_ActiveConnections, m_ActiveConnections + 1);
 }
 
@@ -75,10 +82,12 @@ void CCrossedWiresMGElement::ChangeConnections(uint32_t from, uint32_t to)
     m_Overlay->SetVisible(true);
     if (std::shared_ptr<CCrossedWiresMinigame> game = m_Minigame.lock())
         game->AddPendingFade();
-    m_Overlay->FadeOut(m_FadeTime);
+    // The switches wait for the fade: one of no number or of hours would hold them shut for good.
+    const float seconds = std::isfinite(m_FadeTime) ? std::clamp(m_FadeTime, 0.0f, kLongestFade) : 0.0f;
+    m_Overlay->FadeOut(seconds);
     SetTexture(m_StateTextures[to]);
     SetColor(color{1.0f, 1.0f, 1.0f, 0.0f});
-    FadeIn(m_FadeTime);
+    FadeIn(seconds);
 }
 
 void CCrossedWiresMGElement::Prepare()

@@ -30,6 +30,8 @@ class CCrossedWiresMGElement : public CPanel
 
 public:
     static constexpr const char* kOverlayName = "FadeTexture";
+    // The longest cross-fade the switches wait for, in seconds.
+    static constexpr float kLongestFade = 60.0f;
 
     void AddConnection();
     // Nothing at 0: a count never goes below no connection.
