@@ -166,6 +166,7 @@ def main():
     __import__("demo_art_observatory").write_observatory_art(folder)
     __import__("demo_art_lamproom").write_lamproom_art(folder)
     __import__("demo_art_cellar").write_cellar_art(folder)
+    __import__("demo_art_switches").write_switches_art(folder)
     __import__("demo_art_outergallery").write_outergallery_art(folder)
     __import__("demo_art_prey_path").write_art(folder)
     __import__("demo_art_circles_books").write_art(folder)

@@ -271,17 +271,21 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
-    // Then the lamp room's door opens on the outer gallery, whose porthole's rings are turned by drags; down in
-    // the foot the trap door's sickles are turned by drags, and in the cellar below three clicked fuses light
-    // the bulb.
+    // Then the lamp's wiring turns the lamp and its door opens on the outer gallery, whose porthole's rings are
+    // turned by drags; down in the foot the trap door's sickles are turned by drags, and in the cellar below
+    // three clicked fuses light the bulb, two pressed buttons the wall lamps, and two turns of the gear bring
+    // the drum to the keeper's name.
     EXPECT_TRUE(InOrder(run.m_Output,
-                        {"BurnerPlate OnFinished", "GalleryDoor opened", "Entering map demo.Standard.OuterGallery",
-                         "Porthole OnFinished", "Entering map demo.Standard.Lighthouse",
-                         "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
+                        {"BurnerPlate OnFinished", "LampWiring OnFinished", "GalleryDoor opened",
+                         "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
+                         "Entering map demo.Standard.Lighthouse", "TrapDoorGame OnSickleInserted",
+                         "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
                          "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",
-                         "FuseCircuit OnFinished", "Entering map demo.Standard.Lighthouse"}))
+                         "FuseCircuit OnFinished", "LightBoard OnFinished", "DrumGears OnFinished",
+                         "Entering map demo.Standard.Lighthouse"}))
         << run.m_Output;
-    for (const char* skipped : {"Skipping MG Porthole", "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit"})
+    for (const char* skipped : {"Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TrapDoorGame",
+                                "Skipping MG FuseCircuit", "Skipping MG LightBoard", "Skipping MG DrumGears"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
@@ -956,11 +960,11 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // the lamp, the gallery door, the floor of lamps and the burner plate.
         {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {240, 600}}},
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
-        {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {700, 560}}},
+        {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {570, 520}}},
         // The outer gallery's sky either side of the tower and its walkway between two railing posts; the lit
         // cellar's wall above the barrels, twice, and its floor before the steps.
         {"outergallery", "outergallery_background.png", 0, 0, {{100, 150}, {900, 300}, {150, 650}}},
-        {"cellar", "cellar_background.png", 0, 0, {{820, 220}, {160, 660}, {800, 170}}},
+        {"cellar", "cellar_background.png", 0, 0, {{640, 200}, {160, 660}, {660, 280}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},

@@ -51,6 +51,7 @@
 #include "tests/fuzz/SliderFuzzSupport.h"
 #include "tests/fuzz/SokobanFuzzSupport.h"
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
+#include "tests/fuzz/SwitchBoardsFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 
@@ -193,6 +194,11 @@ const SKind kKinds[] = {
     // Sixty frames more of clicks anywhere on the maps, and of turns, undos, resets and field clicks on the safe.
     {"map walk", Fuzz::MapWalkSeed, Fuzz::kMapWalkFields, nullptr, nullptr, Fuzz::PlayMapOrSafe},
     {"basement safe", Fuzz::BasementSafeSeed, Fuzz::kBasementSafeFields, nullptr, nullptr, Fuzz::PlayMapOrSafe},
+    // Switch boards, wires and gears answer presses and simple touches: forty frames more of them, sixty in all.
+    {"switch boards", Fuzz::SwitchBoardsSeed, Fuzz::kSwitchBoardsFields, nullptr, nullptr, Fuzz::PlaySwitchBoards},
+    {"crossed wires", Fuzz::CrossedWiresSeed, Fuzz::kCrossedWiresFields, nullptr, nullptr, Fuzz::PlaySwitchBoards},
+    {"gears and story", Fuzz::GearsAndStorySeed, Fuzz::kGearsAndStoryFields, nullptr, Fuzz::CheckSwitchBoard,
+     Fuzz::PlaySwitchBoards},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

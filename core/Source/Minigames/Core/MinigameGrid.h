@@ -1,9 +1,10 @@
 #pragma once
-// Boards laid out by content as loose widgets: a container's child widgets, and rows of widgets put in
-// reading order by their places.
+// Boards laid out by content as loose widgets: a container's child widgets, rows of widgets put in
+// reading order by their places, and a grid of rows and columns read off the objects' places.
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/Widgets/CWidget.h"
@@ -32,5 +33,33 @@ void SortGridRows(std::vector<std::vector<std::shared_ptr<T>>>& rows, bool absol
     for (std::vector<std::shared_ptr<T>>& row : rows)
         std::stable_sort(row.begin(), row.end(), [&](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)
                          { return place(a).x < place(b).x; });
+}
+
+// A board of rows (ascending y) of cells (ascending x), every row as long as the others; a cell with no object
+// is empty.
+using ObjectGrid = std::vector<std::vector<std::shared_ptr<CHierarchyObject2D>>>;
+
+// Every descendant of root (not root itself) of the named class or derived from it, placed into rows and
+// columns by its absolute position in root's local frame. Places closer than the tolerance share a column (or
+// a row). A gap between two columns wider than twice the smallest column step, less twice the tolerance, gets
+// one column of empty cells; a gap between rows needs twice the smallest row step plus twice the tolerance,
+// so a board with one row left out closes up over it. Two objects in one cell: the later one stays. An
+// unknown class name gives an empty grid. The grid is emptied first.
+void BuildObjectGrid(CHierarchyObject2D& root, std::string_view className, float tolerance, ObjectGrid& grid);
+
+// The same grid with each cell cast to T (empty where the object is no T).
+template <class T>
+void BuildObjectGrid(CHierarchyObject2D& root, std::string_view className, float tolerance,
+                     std::vector<std::vector<std::shared_ptr<T>>>& grid)
+{
+    ObjectGrid objects;
+    BuildObjectGrid(root, className, tolerance, objects);
+    grid.assign(objects.size(), {});
+    for (size_t row = 0; row < objects.size(); ++row)
+    {
+        grid[row].reserve(objects[row].size());
+        for (const std::shared_ptr<CHierarchyObject2D>& cell : objects[row])
+            grid[row].push_back(DynamicCast<T>(cell));
+    }
 }
 } // namespace Tovra
