@@ -49,6 +49,7 @@
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
+#include "tests/fuzz/YardPuzzlesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -176,6 +177,11 @@ const SKind kKinds[] = {
     // frames.
     {"check solution and ladder", Fuzz::CheckSolutionLadderSeed, Fuzz::kCheckSolutionLadderFields, nullptr, nullptr,
      Fuzz::PlayTurningPuzzle},
+    // Forty frames more of clicks, ship drags and the chapel's own calls from content and help.
+    {"chapel", Fuzz::ChapelSeed, Fuzz::kChapelFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
+    {"harbour", Fuzz::HarborSeed, Fuzz::kHarborFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
+    {"jumping blocks", Fuzz::JumpingBlocksSeed, Fuzz::kJumpingBlocksFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
+    {"dice", Fuzz::DiceSeed, Fuzz::kDiceFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
