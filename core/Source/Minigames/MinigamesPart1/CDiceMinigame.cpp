@@ -4,6 +4,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Minigames/Core/HierarchyPieces.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
 
 namespace Tovra
 {
@@ -93,18 +94,34 @@ bool CDiceLink::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+void CDiceLink::ResolveDice(uint64_t generation)
+{
+    if (generation == m_SeenGeneration)
+        return;
+    m_FirstSeen = m_First.lock().get();
+    m_SecondSeen = m_Second.lock().get();
+    m_SeenGeneration = generation;
+}
+
 bool CDiceLink::UpdateLink()
 {
-    const std::shared_ptr<CDiceObject> first = m_First.lock();
-    const std::shared_ptr<CDiceObject> second = m_Second.lock();
-    if (!first || !second)
+    return UpdateLink(CObjectRegistry::Get().GetGeneration());
+}
+
+bool CDiceLink::UpdateLink(uint64_t generation)
+{
+    ResolveDice(generation);
+    if (m_FirstSeen == nullptr || m_SecondSeen == nullptr)
         return false;
     // In 64 bits: two damaged values near the top of the range must not wrap round to the sum.
-    const bool right = static_cast<uint64_t>(first->GetValue()) + second->GetValue() == m_Sum;
-    const std::string& wanted = right ? m_GoodTexture : m_BadTexture;
-    // The frame's check runs this for every link: a picture already shown is not loaded again.
-    if (GetTextureName() != wanted)
-        SetTexture(wanted);
+    const bool right = static_cast<uint64_t>(m_FirstSeen->GetValue()) + m_SecondSeen->GetValue() == m_Sum;
+    const int8_t shown = right ? 1 : 0;
+    // The frame's check runs this for every link: a picture already shown is not set again.
+    if (shown != m_Shown)
+    {
+        SetTexture(right ? m_GoodTexture : m_BadTexture);
+        m_Shown = shown;
+    }
     return right;
 }
 
@@ -112,7 +129,17 @@ void CDiceLink::OnLoad()
 {
     CPanel::OnLoad();
     SetTexture(std::string());
+    m_Shown = kShownNone;
+    m_SeenGeneration = 0;
     UpdateLink();
+}
+
+void CDiceLink::OnPropertyChange(const CClassField* field)
+{
+    CPanel::OnPropertyChange(field);
+    // An edited die or picture is looked up and shown afresh.
+    m_SeenGeneration = 0;
+    m_Shown = kShownNone;
 }
 
 // ---- The minigame -----------------------------------------------------------------------------------------
@@ -126,19 +153,33 @@ void CDiceMinigame::InitializeGame()
 {
     m_Links.clear();
     m_Dice.clear();
+    m_LiveGeneration = 0;
     CollectHierarchyPieces(*this, m_Links);
     CollectHierarchyPieces(*this, m_Dice);
+}
+
+const std::vector<CDiceLink*>& CDiceMinigame::LiveLinks(uint64_t generation)
+{
+    if (generation != m_LiveGeneration)
+    {
+        m_LiveLinks.clear();
+        for (const std::weak_ptr<CDiceLink>& entry : m_Links)
+        {
+            if (const std::shared_ptr<CDiceLink> link = entry.lock())
+                m_LiveLinks.push_back(link.get());
+        }
+        m_LiveGeneration = generation;
+    }
+    return m_LiveLinks;
 }
 
 bool CDiceMinigame::IsSolved()
 {
     bool all = true;
-    for (const std::weak_ptr<CDiceLink>& entry : m_Links)
-    {
-        // Every link is refreshed, not only those before the first wrong one: the pictures follow the dice.
-        if (const std::shared_ptr<CDiceLink> link = entry.lock())
-            all = link->UpdateLink() && all;
-    }
+    const uint64_t generation = CObjectRegistry::Get().GetGeneration();
+    // Every link is refreshed, not only those before the first wrong one: the pictures follow the dice.
+    for (CDiceLink* link : LiveLinks(generation))
+        all = link->UpdateLink(generation) && all;
     return all;
 }
 

@@ -51,25 +51,42 @@ public:
     {
         m_First = reference_ptr<CDiceObject>(first);
         m_Second = reference_ptr<CDiceObject>(second);
+        m_SeenGeneration = 0;
     }
     void SetSum(uint32_t sum) { m_Sum = sum; }
     void SetTextures(const std::string& good, const std::string& bad)
     {
         m_GoodTexture = good;
         m_BadTexture = bad;
+        m_Shown = kShownNone;
     }
     // Whether the two dice show the sum, with the good or the bad picture to say so; false, the picture kept,
     // while a die is missing.
     bool UpdateLink();
+    // The same, told the object registry's generation by a caller that asks many links in one go.
+    bool UpdateLink(uint64_t generation);
 
     void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
 
 private:
+    static constexpr int8_t kShownNone = -1;
+
+    // The two dice as the last look-up found them, kept while the object registry's generation stays the
+    // same: the frame's check asks every link, and two look-ups and casts a link were most of its cost.
+    void ResolveDice(uint64_t generation);
+
     std::string m_GoodTexture;
     std::string m_BadTexture;
     reference_ptr<CDiceObject> m_First;
     reference_ptr<CDiceObject> m_Second;
     uint32_t m_Sum = 0;
+
+    CDiceObject* m_FirstSeen = nullptr;
+    CDiceObject* m_SecondSeen = nullptr;
+    uint64_t m_SeenGeneration = 0;
+    // Which picture the link shows: 1 the good one, 0 the bad one, or neither yet.
+    int8_t m_Shown = kShownNone;
 };
 
 class CDiceMinigame : public CBaseMinigame
@@ -87,7 +104,12 @@ public:
     void FinishGame() override;
 
 private:
+    // The links still alive, as plain pointers while the object registry's generation stays the same.
+    const std::vector<CDiceLink*>& LiveLinks(uint64_t generation);
+
     std::vector<std::weak_ptr<CDiceLink>> m_Links;
     std::vector<std::weak_ptr<CDiceObject>> m_Dice;
+    std::vector<CDiceLink*> m_LiveLinks;
+    uint64_t m_LiveGeneration = 0;
 };
 } // namespace Tovra
