@@ -221,3 +221,37 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
     EXPECT_EQ(FirstErrorLine(continued.m_Output), "");
 }
 } // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+// The cupboard's dice end to end: once the blocks' word has woken them, a right click turns nothing, the left
+// die clicked once and the right one twice make the plaque's 5, which lights, the minigame finishes, the
+// cupboard opens and its crank goes into the bar.
+TEST(DemoCottage, TheDiceClickedToFiveOpenTheCupboardOnTheCrank)
+{
+    const std::string plaque = "cd \"3735928559:201:0:0:0:0:0:0:0:126:20\"";
+    const std::string cupboard = "cd \"3735928559:201:0:0:0:0:0:0:0:126:10\"";
+    const std::string left = "cd \"3735928559:201:0:0:0:0:0:0:0:126:21\"";
+    const std::string read = "getp \"Texture Name\"";
+    const std::string dice = PlaythroughTo("Cottage for the courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ConsoleAfter({plaque, read}, 30) +
+                             "@+1 mouse_move 940 210\n@+1 mouse_down 940 210 right\n@+1 mouse_up 940 210 right\n" +
+                             ConsoleAfter({left, "getp \"Dice value\""}, 10) + ClickAfter(940.0f, 210.0f, 20) +
+                             ClickAfter(986.0f, 210.0f, 20) + ClickAfter(986.0f, 210.0f, 20) + "@+60\n" +
+                             ConsoleAfter({plaque, read, cupboard, "getp \"Logic.m_CurState\""});
+    const SDriverRun run = Walk("cottage-dice", dice);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Texture Name"),
+              (std::vector<std::string>{"cottage_plaque_dull.png", "cottage_plaque_lit.png"}))
+        << out;
+    EXPECT_EQ(GetpValues(out, "Dice value"), (std::vector<std::string>{"0"})) << "a right click turns nothing";
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Open"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"CupboardDice\"", "Playing sound 'dice.snd'",
+                                        "Finish Minigame from \"CupboardDice\"",
+                                        "CupboardDice OnFinished: the cupboard opens"}),
+              "");
+    EXPECT_EQ(CountOf(out, "CupboardDice OnFinished: the cupboard opens"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage

@@ -1,10 +1,12 @@
 // The courtyard end to end: the player comes in through the cottage's back door as the playthrough does. The
-// well's lid of two stones is solved by two drags and gives the brass gear; the gear fitted to the sundial's
+// well's lid of two stones is solved by two drags, and the crank from the cottage's cupboard on its roller
+// brings up the brass gear; the gear fitted to the sundial's
 // hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
 // flagstone with the gate's key under it; the key opens the gate, and the old map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
 // boathouse. Before their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
-// stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well on its gear.
+// stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well, whose
+// bucket the cottage's crank brings up.
 // The console reads the minigames' state, the log their events.
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ const std::string kRedSocket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:13\"";
 const std::string kBlueSocket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:12\"";
 const std::string kUpperRightSocket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:11\"";
 const std::string kGearInBucket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:41\"";
+const std::string kWellCrank = "cd \"3735928559:160:0:0:0:0:0:0:0:126:1\"";
 const std::string kSundial = "cd \"3735928559:160:0:0:0:0:0:0:0:2:0\"";
 const std::string kGate = "cd \"3735928559:160:0:0:0:0:0:0:0:3:10\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
@@ -106,12 +109,14 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     EXPECT_NE(out.find("Found Hint On Minigame: WellLid"), std::string::npos);
     EXPECT_NE(out.find("Playing sound 'wrong.snd'"), std::string::npos);
     EXPECT_NE(out.find("Playing sound 'locked.snd'"), std::string::npos);
-    // The well first, each stone heard as it leaves and as it settles, the gear from its bucket onto the hub,
+    // The well first, each stone heard as it leaves and as it settles, the cottage's crank on its roller, the
+    // gear from the bucket it brings up onto the hub,
     // then the dial: the moon hands lock before the sun hands meet, and the key opens the gate.
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"WellLid\"", "Playing sound 'token_slide.snd'",
                                         "WellLid OnGoodTokenPlaced", "Playing sound 'token_set.snd'",
                                         "Playing sound 'token_slide.snd'", "WellLid OnGoodTokenPlaced",
                                         "Finish Minigame from \"WellLid\"", "WellLid OnFinished",
+                                        "Good Use \"Crank\" Item", "WellCrank OnUseItem: the bucket comes up",
                                         "Collect Item from \"Gear\"", "Good Use \"Gear\" Item",
                                         "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
                                         "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
@@ -146,12 +151,13 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-TEST(DemoCourtyard, AStoneLetGoShortSlidesBackTheWrongOrderMissesAndTheSkipStillGivesTheGear)
+TEST(DemoCourtyard, AStoneLetGoShortSlidesBackTheWrongOrderMissesAndTheSkipStillOpensTheWell)
 {
     // The red stone dragged two fifths of the way down comes back; the blue one moved first takes its own
     // socket, but then the red one's first free groove is the upper one, to the right, and the board is not
     // solved. The HUD's skip (120 x 44 at 890, 20) once its bar has filled, and the question's OK, put both
-    // stones in their sockets and open the well on its gear.
+    // stones in their sockets and open the well: the roller's end shows, waiting for its crank, and the gear
+    // stays down the well with the bucket.
     const std::string walk =
         PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) +
         DragAfter(kRedX, kUpperY, kRedX, kUpperY + 46.0f, 20) + "@+40\n" +
@@ -159,7 +165,8 @@ TEST(DemoCourtyard, AStoneLetGoShortSlidesBackTheWrongOrderMissesAndTheSkipStill
         DragAfter(kBlueX, kUpperY, kBlueX, kLowerY, 10) + "@+40\n" + DragAfter(kRedX, kUpperY, kBlueX, kUpperY, 10) +
         "@+60\n" + ConsoleAfter(ReadSockets()) + ConsoleAfter({kWell, "getp Logic Finished"}) +
         ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" + ConsoleAfter(ReadSockets()) +
-        ConsoleAfter({kWell, "getp Logic Finished", kGearInBucket, "getp \"|General|Graphics.Visible\""});
+        ConsoleAfter({kWell, "getp Logic Finished", kWellCrank, "getp \"|General|Graphics.Visible\"", kGearInBucket,
+                      "getp \"|General|Graphics.Visible\""});
     const SDriverRun run = RunWalk("courtyard-well", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -178,7 +185,7 @@ TEST(DemoCourtyard, AStoneLetGoShortSlidesBackTheWrongOrderMissesAndTheSkipStill
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
     EXPECT_NE(out.find("Skipping MG WellLid"), std::string::npos) << out;
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u) << "a skipped well opens as a solved one";
-    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "0"}));
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCourtyard

@@ -63,3 +63,39 @@ TEST(DemoHarbour, ClickingTheChestMarksItUsed)
     EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
 }
 } // namespace Tovra::Test::Harbour
+
+namespace Tovra::Test::Harbour
+{
+// The moorings end to end: the harbourmaster's slate brings up the basin, the red boat clicked home to the
+// west mooring and the blue one from the ferry's berth to the east one, each an "OnGoodShipDocked", and the
+// minigame finishes with the berth free.
+TEST(DemoHarbour, TheBoatsClickedHomeFreeTheFerrysBerth)
+{
+    const std::string game = "@+1 console cd \"3735928559:37:0:0:0:0:0:0:0:125:1\"\n";
+    const std::string walk = PlaythroughTo("Harbour") + ClickAfter(650.0f, 595.0f, 10) + game +
+                             "@+1 console getp \"|General|Graphics.Visible\"\n" + ClickAfter(928.0f, 176.0f, 40) +
+                             ClickAfter(796.0f, 306.0f, 90) + "@+90\n" + game +
+                             "@+1 console getp \"|General|Graphics.Visible\"\n";
+    const SDriverRun run =
+        RunDemoDriver("--seed 1 --frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                          InputScriptArguments("harbour-ships.input", walk),
+                      std::string(), "harbour-ships-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string docked = "ShipsGame OnGoodShipDocked: a boat is at its own mooring";
+    const size_t first = run.m_Output.find(docked);
+    ASSERT_NE(first, std::string::npos) << run.m_Output;
+    const size_t second = run.m_Output.find(docked, first + 1);
+    ASSERT_NE(second, std::string::npos) << run.m_Output;
+    const size_t finished = run.m_Output.find("ShipsGame OnFinished: the ferry's berth is free");
+    ASSERT_NE(finished, std::string::npos) << run.m_Output;
+    EXPECT_LT(second, finished);
+    std::vector<std::string> shown;
+    for (const std::string& value : Values(run.m_Output, "|General|Graphics.Visible"))
+        if (!value.empty())
+            shown.push_back(value);
+    EXPECT_EQ(shown, (std::vector<std::string>{"1", "0"})) << "shown while it runs, hidden at its end";
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+}
+} // namespace Tovra::Test::Harbour

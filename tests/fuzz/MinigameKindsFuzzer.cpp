@@ -54,6 +54,7 @@
 #include "tests/fuzz/SwitchBoardsFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
+#include "tests/fuzz/YardPuzzlesFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -199,6 +200,11 @@ const SKind kKinds[] = {
     {"crossed wires", Fuzz::CrossedWiresSeed, Fuzz::kCrossedWiresFields, nullptr, nullptr, Fuzz::PlaySwitchBoards},
     {"gears and story", Fuzz::GearsAndStorySeed, Fuzz::kGearsAndStoryFields, nullptr, Fuzz::CheckSwitchBoard,
      Fuzz::PlaySwitchBoards},
+    // Forty frames more of clicks, ship drags and the chapel's own calls from content and help.
+    {"chapel", Fuzz::ChapelSeed, Fuzz::kChapelFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
+    {"harbour", Fuzz::HarborSeed, Fuzz::kHarborFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
+    {"jumping blocks", Fuzz::JumpingBlocksSeed, Fuzz::kJumpingBlocksFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
+    {"dice", Fuzz::DiceSeed, Fuzz::kDiceFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -89,6 +89,9 @@
 // until its textures change) scrolling 10,000 frames, thrown on by a slide whenever it rests, each frame
 // moving, decaying, snapping, texturing and laying out its three images, beside the same arithmetic on plain
 // floats with the symbol size fixed: what the scene object, its drawables and its events cost a frame.
+// DiceLinks: a running dice minigame of 200 six-sided dice paired by 100 links, none of them showing its sum
+// (so every frame asks all of them), given 10,000 frames, beside the same sums compared and the good or bad
+// picture chosen over plain arrays of values: what the links' references and the minigame's frame cost.
 // RingsReshuffle/<n>: the rings minigame's search for a reshuffle's driver set over n rings, ring 2k - 1
 // driving ring 2k (every set of up to half the rings is tried before one covers all), beside the same search
 // over bit masks in a plain loop.
@@ -128,6 +131,7 @@
 #include "core/Source/Minigames/MinigamesPart1/CCatchPreyMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/CCollectMoneyMinigame.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/Minigames/MinigamesPart1/CDiceMinigame.h"
 #include "core/Source/Minigames/MinigamesPart1/CDigitMask.h"
 #include "core/Source/Minigames/MinigamesPart1/CFindPathMinigame.h"
 #include "core/Source/Minigames/MoveMirrors/CMoveMirrorsMinigame.h"
@@ -3495,6 +3499,90 @@ private:
     bool m_Ready = false;
 };
 
+// ---- DiceLinks ------------------------------------------------------------------------------------------
+
+constexpr int kDiceLinks = 100;
+constexpr int kDiceFrames = 10000;
+
+class CDiceLinks
+{
+public:
+    CDiceLinks()
+    {
+        m_Game = m_Hierarchy->CreateObject<CDiceMinigame>("Dice", nullptr);
+        const std::vector<std::string> sides = {"1.png", "2.png", "3.png", "4.png", "5.png", "6.png"};
+        for (int i = 0; i < kDiceLinks; ++i)
+        {
+            auto first = m_Hierarchy->CreateObject<CDiceObject>("A" + std::to_string(i), nullptr);
+            auto second = m_Hierarchy->CreateObject<CDiceObject>("B" + std::to_string(i), nullptr);
+            for (const auto& die : {first, second})
+                die->SetTextures(sides);
+            first->SetValue(static_cast<uint32_t>(i % 6));
+            second->SetValue(static_cast<uint32_t>((i / 6) % 6));
+            auto link = m_Hierarchy->CreateObject<CDiceLink>("L" + std::to_string(i), nullptr);
+            link->SetDice(first, second);
+            // Never reached by two dice of six sides.
+            const uint32_t sum = 11u + static_cast<uint32_t>(i % 3);
+            link->SetSum(sum);
+            link->SetTextures("good.png", "bad.png");
+            m_First.push_back(first->GetValue());
+            m_Second.push_back(second->GetValue());
+            m_Sums.push_back(sum);
+        }
+        m_Pictures.assign(kDiceLinks, nullptr);
+        m_Game->LaunchGame();
+        m_Game->Update(kFrame);
+        m_Ready = m_Engine.IsStarted() && m_Game->IsRunning() && !m_Game->IsFinished() &&
+                  m_Game->GetLinkCount() == static_cast<size_t>(kDiceLinks) && Bare();
+    }
+    ~CDiceLinks()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CDiceLinks(const CDiceLinks&) = delete;
+    CDiceLinks& operator=(const CDiceLinks&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kDiceFrames; ++frame)
+            m_Game->Update(kFrame);
+        return m_Game->IsRunning() && !m_Game->IsFinished();
+    }
+    bool Bare()
+    {
+        static const std::string good = "good.png";
+        static const std::string bad = "bad.png";
+        int64_t right = 0;
+        for (int frame = 0; frame < kDiceFrames; ++frame)
+        {
+            for (size_t i = 0; i < m_Sums.size(); ++i)
+            {
+                const bool ok = static_cast<uint64_t>(m_First[i]) + m_Second[i] == m_Sums[i];
+                m_Pictures[i] = ok ? &good : &bad;
+                right += ok ? 1 : 0;
+            }
+            benchmark::DoNotOptimize(m_Pictures.data());
+        }
+        benchmark::DoNotOptimize(right);
+        // Both sides find the same: no link is right, so the game runs on.
+        return right == 0;
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CBenchEngineScope m_Engine{"tovra_bench_dice_links"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CDiceMinigame> m_Game;
+    std::vector<uint32_t> m_First;
+    std::vector<uint32_t> m_Second;
+    std::vector<uint32_t> m_Sums;
+    std::vector<const std::string*> m_Pictures;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -3526,6 +3614,7 @@ private:
 [[maybe_unused]] const int kBatteryLinkFrames = RegisterPairedCase<CBatteryLinkFrames>("BatteryLinkFrames");
 [[maybe_unused]] const int kMapFootprints = RegisterPairedCase<CMapFootprints>("MapFootprints");
 [[maybe_unused]] const int kTelescopeFrames = RegisterPairedCase<CTelescopeFrames>("TelescopeFrames");
+[[maybe_unused]] const int kDiceLinksCase = RegisterPairedCase<CDiceLinks>("DiceLinks");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
