@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <vector>
-#include <cstdlib>
+#include "core/Source/Base/NiloRandom.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -150,7 +150,7 @@ void CMemoMinigame::Deal(const std::shared_ptr<CHierarchyObject>& root,
     shuffled.reserve(remaining.size());
     while (!remaining.empty())
     {
-        const size_t r = static_cast<size_t>(std::rand()) % remaining.size();
+        const size_t r = static_cast<size_t>(NiloRand()) % remaining.size();
         shuffled.push_back(remaining[r]);
         remaining.erase(remaining.begin() + static_cast<std::ptrdiff_t>(r));
     }

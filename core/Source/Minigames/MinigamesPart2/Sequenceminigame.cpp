@@ -1,7 +1,7 @@
 #include "core/Source/Minigames/MinigamesPart2/Sequenceminigame.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include "core/Source/Base/NiloRandom.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -148,7 +148,7 @@ void CSequenceMinigame::StartGame()
     const auto& candidates = items->GetObjects();
     if (candidates.empty())
         return;
-    const size_t index = static_cast<size_t>(std::rand()) % candidates.size();
+    const size_t index = static_cast<size_t>(NiloRand()) % candidates.size();
     m_SelectedSequence = reference_ptr<CSequenceList>(DynamicCast<CSequenceList>(candidates[index]));
     CollectElements();
     if (m_Elements.size() != m_Scenarios.size())
