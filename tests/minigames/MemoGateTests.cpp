@@ -14,6 +14,7 @@
 #include "core/Source/Minigames/MinigamesPart2/MemoGateMinigame.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "tests/minigames/MinigamesTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/SceneEnvironmentScope.h"
 
@@ -238,6 +239,31 @@ TEST(MemoGem, DamagedNumbersKeepEveryPositionFiniteWithinFiftyChecksAStep)
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << row.name << " step " << step;
         }
     }
+}
+
+TEST(MemoGem, AStepOfManyLooseGemsInABoundaryTakesNoMemory)
+{
+    SMinigameWorld h;
+    auto box = h.Make<CPanel>("Box");
+    box->SetPosition(vec2{100.0f, 100.0f});
+    box->SetWidth(800.0f);
+    box->SetHeight(600.0f);
+    std::vector<std::shared_ptr<CMemoGem>> gems;
+    for (int i = 0; i < 50; ++i)
+    {
+        auto gem = h.Make<CMemoGem>("Gem" + std::to_string(i));
+        gem->SetBoundary(box);
+        gem->SetPositionAbsolute(vec2{150.0f + 12.0f * static_cast<float>(i), 200.0f});
+        gem->SetVelocity(vec2{static_cast<float>(i % 7) * 200.0f - 600.0f, -400.0f});
+        gems.push_back(gem);
+    }
+    for (const auto& gem : gems)
+        gem->UpdatePhysics(1.0f / 60.0f);
+    const CAllocationCount steps;
+    for (int step = 0; step < 120; ++step)
+        for (const auto& gem : gems)
+            gem->UpdatePhysics(0.01f);
+    EXPECT_EQ(steps.Made(), 0);
 }
 
 TEST(MemoGate, MoreGemsThanSlotsMakeOneGemASlotEachInItsHomeFadedOutOfSight)
