@@ -250,3 +250,35 @@ TEST(Memo, WithoutARootATemplateOrTexturesNothingIsDealt)
     }
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(Memo, ASavedGameKeepsItsTagsAndPairsAndDealsNothingWhenLaunchedAgain)
+{
+    SMemo memo;
+    memo.Start();
+    auto pair = memo.ByTag()["Type 1"];
+    memo.Click(pair[0]);
+    memo.Click(pair[1]);
+    memo.Frames(6);
+    ASSERT_EQ(memo.m_Game->GetPairs(), 1);
+    auto world = LoadedWorld(SavedText(memo.h));
+    auto game = FindObjectNamed<CMemoMinigame>(*world->m_Hierarchy, "Memo");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->GetPairs(), 1);
+    game->EnterLocation();
+    game->LaunchGame();
+    ASSERT_EQ(game->GetPieces().size(), 4u) << "the saved pieces gathered, none dealt over them";
+    std::vector<std::shared_ptr<CMemoMGPiece>> left;
+    for (const auto& piece : game->GetPieces())
+        if (!piece->IsCollected())
+            left.push_back(piece);
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(left[0]->GetTag(), left[1]->GetTag());
+    for (const auto& piece : left)
+        piece->FireClickEvents(CLICK_LEFT, vec2{});
+    for (int i = 0; i < 8; ++i)
+        world->m_Hierarchy->Update(0.1f);
+    EXPECT_TRUE(game->IsFinished());
+}
+} // namespace Tovra::Test

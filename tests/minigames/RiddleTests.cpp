@@ -208,3 +208,26 @@ TEST(Riddle, AnAnswerOfOneLetterRepeatedIsDealtWithAWarningAndPlayGoesOn)
     }
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(Riddle, ASavedGameKeepsEveryTilesCandidatesIndexAndLockAndIsSolvedOn)
+{
+    SRiddle riddle(6, "LAMPS", 50);
+    riddle.Start();
+    std::vector<std::string> before;
+    for (const auto& tile : riddle.m_Tiles)
+        before.push_back(tile->GetCandidate(0) + tile->GetCandidate(1) + tile->GetCandidate(2) +
+                         tile->GetCandidate(3) + std::to_string(tile->GetIndex()) + (tile->IsLocked() ? "L" : ""));
+    auto world = LoadedWorld(SavedText(riddle.h));
+    auto game = FindObjectNamed<CRiddleMinigame>(*world->m_Hierarchy, "Riddle");
+    ASSERT_TRUE(game);
+    const auto tiles = game->GetLetters();
+    ASSERT_EQ(tiles.size(), before.size()) << "the tile list is saved";
+    for (size_t i = 0; i < tiles.size(); ++i)
+        EXPECT_EQ(tiles[i]->GetCandidate(0) + tiles[i]->GetCandidate(1) + tiles[i]->GetCandidate(2) +
+                      tiles[i]->GetCandidate(3) + std::to_string(tiles[i]->GetIndex()) + (tiles[i]->IsLocked() ? "L" : ""),
+                  before[i]);
+    EXPECT_FALSE(game->IsRiddleSolved());
+}
+} // namespace Tovra::Test

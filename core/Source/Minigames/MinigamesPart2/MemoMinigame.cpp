@@ -116,6 +116,33 @@ void CMemoMinigame::ConnectPiece(const std::shared_ptr<CMemoMGPiece>& piece)
     m_Pieces.push_back(piece);
 }
 
+void CMemoMinigame::GatherDealtPieces()
+{
+    m_Pieces.clear();
+    const std::shared_ptr<CHierarchyObject> root = m_ObjectsRoot.lock();
+    const std::shared_ptr<CMemoMGPiece> pieceTemplate = m_PieceTemplate.lock();
+    if (!root)
+        return;
+    std::vector<std::shared_ptr<CWidget>> widgets;
+    CWidget::GetChildWidgets(root, widgets);
+    for (const std::shared_ptr<CWidget>& widget : widgets)
+    {
+        std::shared_ptr<CMemoMGPiece> piece = DynamicCast<CMemoMGPiece>(widget);
+        if (piece && piece != pieceTemplate && widget != root)
+        {
+            // A collected piece stays turned up.
+            piece->SetFaceUp(piece->IsCollected());
+            ConnectPiece(piece);
+        }
+    }
+}
+
+void CMemoMinigame::InitializeGame()
+{
+    // After a load the dealt pieces are the saved ones: the list is theirs, whether or not a start follows.
+    GatherDealtPieces();
+}
+
 void CMemoMinigame::StartGame()
 {
     const std::shared_ptr<CHierarchyObject> root = m_ObjectsRoot.lock();
@@ -124,15 +151,7 @@ void CMemoMinigame::StartGame()
         return;
     // A memo dealt already (launched again after a pause, or a saved game) keeps its pieces: they are
     // gathered and heard again, and placeholders would be the dealt pieces themselves.
-    std::vector<std::shared_ptr<CWidget>> widgets;
-    CWidget::GetChildWidgets(root, widgets);
-    m_Pieces.clear();
-    for (const std::shared_ptr<CWidget>& widget : widgets)
-    {
-        std::shared_ptr<CMemoMGPiece> piece = DynamicCast<CMemoMGPiece>(widget);
-        if (piece && piece != pieceTemplate && widget != root)
-            ConnectPiece(piece);
-    }
+    GatherDealtPieces();
     if (!m_Pieces.empty())
         return;
     Deal(root, pieceTemplate);

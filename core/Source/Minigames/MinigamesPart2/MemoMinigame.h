@@ -86,6 +86,7 @@ public:
     void Update(float frameTime) override;
     // A turn in progress is given up: its pieces lie face down on return.
     void LeaveLocation() override;
+    void InitializeGame() override;
     void StartGame() override;
     // The pieces not yet up turn up, and the game finishes.
     void SkipGame() override;
@@ -94,6 +95,7 @@ public:
 private:
     void Deal(const std::shared_ptr<CHierarchyObject>& root, const std::shared_ptr<CMemoMGPiece>& pieceTemplate);
     void ConnectPiece(const std::shared_ptr<CMemoMGPiece>& piece);
+    void GatherDealtPieces();
     void TurnDown(const std::shared_ptr<CMemoMGPiece>& piece, bool atOnce);
 
     struct SRemoval
