@@ -41,6 +41,7 @@
 #include "tests/fuzz/MahjongFuzzSupport.h"
 #include "tests/fuzz/MapSafeFuzzSupport.h"
 #include "tests/fuzz/MatchManyFuzzSupport.h"
+#include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
@@ -205,6 +206,15 @@ const SKind kKinds[] = {
     {"harbour", Fuzz::HarborSeed, Fuzz::kHarborFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
     {"jumping blocks", Fuzz::JumpingBlocksSeed, Fuzz::kJumpingBlocksFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
     {"dice", Fuzz::DiceSeed, Fuzz::kDiceFields, nullptr, nullptr, Fuzz::PlayYardPuzzles},
+    // Order, memory and words: forty frames more of clicks on the elements, symbols, cards and tiles; the gate
+    // also hears text commands, and the bytes are loose gems' fields and riddle answers on their own.
+    {"sequence and locks", Fuzz::SequenceLocksSeed, Fuzz::kSequenceLocksFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
+    {"memo", Fuzz::MemoSeed, Fuzz::kMemoFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"memo gate", Fuzz::MemoGateSeed, Fuzz::kMemoGateFields, nullptr, nullptr, Fuzz::PlayMemoGate,
+     Fuzz::RunMemoGems},
+    {"riddle", Fuzz::RiddleSeed, Fuzz::kRiddleFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle,
+     Fuzz::RunRiddleAnswer},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -98,6 +98,10 @@
 // MapFootprints: the map walk's render-state pass over a 6 x 5 map with 99 steps walked (its draw orders
 // and the placement of its 99 footprints, each turned and scaled onto its cell), 1,000 frames, beside 99
 // plain matrix builds of the same transforms a frame into an array: what the drawables cost a frame.
+// MemoGemSteps: 200 loose memo-gate gems thrown about a boundary widget for 10,000 physics steps each (the
+// gravity, the edge tests and mirrored bounces, the rest on the floor), beside the same arithmetic on plain
+// structs: what the scene objects, the boundary's corners and the position writes cost a step. A step takes
+// no memory (MemoGateTests.cpp holds it to that) and checks at most fifty edges.
 
 #include <benchmark/benchmark.h>
 
@@ -151,6 +155,7 @@
 #include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
+#include "core/Source/Minigames/MinigamesPart2/MemoGateMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/Slider/CSliderBoard.h"
@@ -3583,6 +3588,156 @@ private:
     bool m_Ready = false;
 };
 
+// ---- MemoGemSteps -------------------------------------------------------------------------------------------
+
+constexpr int kGemCount = 200;
+constexpr int kGemSteps = 10000;
+constexpr float kGemStep = 1.0f / 60.0f;
+
+class CMemoGemSteps
+{
+public:
+    CMemoGemSteps()
+    {
+        m_Box = m_Hierarchy->CreateObject<CPanel>("Box", nullptr);
+        m_Box->SetPosition(vec2{100.0f, 100.0f});
+        m_Box->SetWidth(800.0f);
+        m_Box->SetHeight(600.0f);
+        for (int i = 0; i < kGemCount; ++i)
+        {
+            auto gem = m_Hierarchy->CreateObject<CMemoGem>("Gem" + std::to_string(i), nullptr);
+            gem->SetBoundary(m_Box);
+            m_Gems.push_back(gem);
+        }
+        Throw();
+        m_Ready = Engine() && Bare() && m_MostChecks <= CMemoGem::kMostEdgeChecks;
+    }
+    ~CMemoGemSteps()
+    {
+        m_Gems.clear();
+        m_Box.reset();
+        m_Hierarchy->Finalize();
+    }
+    CMemoGemSteps(const CMemoGemSteps&) = delete;
+    CMemoGemSteps& operator=(const CMemoGemSteps&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        Throw();
+        double sum = 0.0;
+        for (int step = 0; step < kGemSteps; ++step)
+        {
+            for (const std::shared_ptr<CMemoGem>& gem : m_Gems)
+                m_MostChecks = std::max(m_MostChecks, gem->UpdatePhysics(kGemStep));
+        }
+        for (const std::shared_ptr<CMemoGem>& gem : m_Gems)
+            sum += gem->GetPositionAbsolute().y;
+        benchmark::DoNotOptimize(sum);
+        return std::isfinite(sum);
+    }
+    // The same step on plain records: the edges of the box's corners, the mirrored bounces and the rest.
+    bool Bare()
+    {
+        ThrowBare();
+        const vec2 corners[4] = {{100.0f, 100.0f}, {900.0f, 100.0f}, {900.0f, 700.0f}, {100.0f, 700.0f}};
+        double sum = 0.0;
+        for (int step = 0; step < kGemSteps; ++step)
+        {
+            for (SBareGem& gem : m_Bare)
+                StepBare(gem, corners);
+        }
+        for (const SBareGem& gem : m_Bare)
+            sum += gem.position.y;
+        benchmark::DoNotOptimize(sum);
+        return std::isfinite(sum);
+    }
+
+private:
+    struct SBareGem
+    {
+        vec2 position;
+        vec2 velocity;
+    };
+    static float Dot(const vec2& a, const vec2& b) { return a.x * b.x + a.y * b.y; }
+    static vec2 Unit(const vec2& v)
+    {
+        const float length = std::sqrt(Dot(v, v));
+        return length > 0.0f ? vec2{v.x / length, v.y / length} : vec2{0.0f, 0.0f};
+    }
+    static void StepBare(SBareGem& gem, const vec2 (&corners)[4])
+    {
+        const vec2 gravity{0.0f, 2000.0f};
+        gem.velocity = gem.velocity + gravity * kGemStep;
+        const vec2 start = gem.position;
+        vec2 next = start + gem.velocity * kGemStep;
+        vec2 normals[4];
+        float offsets[4];
+        for (int k = 0; k < 4; ++k)
+        {
+            const vec2& a = corners[k];
+            const vec2& b = corners[(k + 1) % 4];
+            normals[k] = Unit(vec2{b.y - a.y, a.x - b.x});
+            offsets[k] = -(normals[k].x * b.x + normals[k].y * b.y);
+        }
+        const auto distance = [&](int k, const vec2& p) { return Dot(normals[k], p) + offsets[k]; };
+        int k = 0;
+        int hits = 0;
+        for (int checks = 0; checks < CMemoGem::kMostEdgeChecks && k < 4; ++checks)
+        {
+            if (distance(k, next) < 0.0f)
+            {
+                ++k;
+                continue;
+            }
+            const float speed = std::sqrt(Dot(gem.velocity, gem.velocity)) * 0.75f;
+            const vec2 u = Unit(corners[(k + 1) % 4] - corners[k]);
+            const vec2 onLine = corners[k] + u * Dot(next - corners[k], u);
+            next = onLine * 2.0f - next;
+            if (distance(k, next) < 0.01f)
+                next = next - normals[k] * 0.01f;
+            gem.velocity = Unit(u * (2.0f * Dot(u, gem.velocity)) - gem.velocity) * speed;
+            ++hits;
+            k = 0;
+        }
+        const vec2 fall = gravity * kGemStep;
+        const vec2 landing = gem.velocity + fall;
+        if (hits > 0 && std::sqrt(Dot(landing, landing)) < 0.8f * std::sqrt(Dot(fall, fall)) &&
+            distance(0, start) < 0.0f && distance(1, start) < 0.0f && distance(2, start) < 0.0f &&
+            distance(3, start) < 0.0f)
+        {
+            gem.velocity = vec2{0.0f, 0.0f};
+            next = start;
+        }
+        gem.position = next;
+    }
+    // Every gem from its own place with its own throw, the same for both sides.
+    void Throw()
+    {
+        for (int i = 0; i < kGemCount; ++i)
+        {
+            m_Gems[i]->SetPositionAbsolute(StartOf(i));
+            m_Gems[i]->SetVelocity(ThrowOf(i));
+        }
+    }
+    void ThrowBare()
+    {
+        m_Bare.assign(kGemCount, SBareGem{});
+        for (int i = 0; i < kGemCount; ++i)
+            m_Bare[static_cast<size_t>(i)] = {StartOf(i), ThrowOf(i)};
+    }
+    static vec2 StartOf(int i) { return vec2{150.0f + 3.5f * static_cast<float>(i), 150.0f + static_cast<float>(i % 40) * 10.0f}; }
+    static vec2 ThrowOf(int i) { return vec2{static_cast<float>(i % 17) * 60.0f - 480.0f, -static_cast<float>(i % 11) * 90.0f}; }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CPanel> m_Box;
+    std::vector<std::shared_ptr<CMemoGem>> m_Gems;
+    std::vector<SBareGem> m_Bare;
+    int32_t m_MostChecks = 0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -3615,6 +3770,7 @@ private:
 [[maybe_unused]] const int kMapFootprints = RegisterPairedCase<CMapFootprints>("MapFootprints");
 [[maybe_unused]] const int kTelescopeFrames = RegisterPairedCase<CTelescopeFrames>("TelescopeFrames");
 [[maybe_unused]] const int kDiceLinksCase = RegisterPairedCase<CDiceLinks>("DiceLinks");
+[[maybe_unused]] const int kMemoGemSteps = RegisterPairedCase<CMemoGemSteps>("MemoGemSteps");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
