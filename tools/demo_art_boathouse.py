@@ -43,6 +43,42 @@ def boathouse_background():
     return image
 
 
+def front_door():
+    """The boathouse's door seen from the steps (1024 x 768): tarred planks under the eaves, a cross brace,
+    an iron hasp across the middle with two hubs (352, 384) and (672, 384) where the sickle latches hook
+    through its staples, and a chalk arrow round each hub, clockwise on the left and back on the right."""
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    gradient(draw, (0, 0, 1024, 768), (70, 84, 96), (40, 46, 52))
+    # The door's frame and planks.
+    shaded_box(draw, (172, 90, 852, 740), (74, 50, 30), (30, 20, 10), bevel=6)
+    for x in range(192, 832, 40):
+        tone = 0.85 + ((x // 40) % 4) * 0.07
+        draw.rectangle((x, 110, x + 39, 730), fill=scaled((104, 72, 44), tone), outline=(44, 30, 16), width=2)
+        for y in (150, 690):
+            draw.ellipse((x + 16, y, x + 23, y + 7), fill=(50, 44, 40))
+    draw.line([(200, 700), (820, 140)], fill=(70, 48, 28), width=26)
+    draw.line([(200, 700), (820, 140)], fill=(128, 92, 58), width=4)
+    # The hasp: an iron bar across with a staple at each end.
+    shaded_box(draw, (222, 366, 802, 402), (96, 98, 106), (30, 30, 34), bevel=4)
+    for cx in (232, 792):
+        draw.rectangle((cx - 14, 350, cx + 14, 418), fill=(80, 82, 90), outline=(30, 30, 34), width=3)
+    # The hubs and their chalk arrows.
+    for (cx, cy), clockwise in (((352, 384), True), ((672, 384), False)):
+        shaded_ball(draw, (cx - 22, cy - 22, cx + 22, cy + 22), (150, 120, 60), (50, 40, 20))
+        start, end = (300, 60) if clockwise else (120, 240)
+        draw.arc((cx - 96, cy - 96, cx + 96, cy + 96), start, end, fill=(236, 236, 226), width=5)
+        tip = math.radians(end if clockwise else start)
+        tx, ty = cx + 96 * math.cos(tip), cy + 96 * math.sin(tip)
+        turn = 1 if clockwise else -1
+        draw.polygon([(tx, ty), (tx - 16 * turn * math.sin(tip) - 8 * math.cos(tip),
+                                  ty + 16 * turn * math.cos(tip) - 8 * math.sin(tip)),
+                      (tx - 16 * turn * math.sin(tip) + 8 * math.cos(tip),
+                       ty + 16 * turn * math.cos(tip) + 8 * math.sin(tip))], fill=(236, 236, 226))
+    title(draw, "The Boathouse Door")
+    return image
+
+
 def shooting_range():
     image, draw = rgba(600, 400)
     # The stall: a painted back board of desert and sky, striped awning, three shelf rails.
@@ -425,6 +461,7 @@ BOATHOUSE_PICTURES = {
     "boathouse_cowboy_0.png": lambda: cowboy(0),
     "boathouse_cowboy_1.png": lambda: cowboy(1),
     "boathouse_cowboy_2.png": lambda: cowboy(2),
+    "boathouse_front_door.png": front_door,
     "boathouse_bullet.png": bullet,
     "boathouse_lever.png": lever,
     "boathouse_cord.png": cord,
