@@ -200,6 +200,47 @@ TEST(DemoBoathouse, TheDoorsSicklesTurnOnlyTheirWayFollowShortOfTheirMarkAndFree
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
+TEST(DemoBoathouse, TheCratesLeaveTheCabinDoorTheNetCrateToItsNookTheArrowCrateTurnedUpright)
+{
+    // The crates' part of the playthrough, after the range and the tackle box, read before it, before the
+    // turntable's click and after it: the net crate pushed into the nook, the table's half turn bringing the
+    // arrow crate round upright, and its drag onto the chalk cross.
+    const std::string inside = InsideSteps();
+    const size_t from = inside.find("# Crates are stacked");
+    const size_t to = inside.find("# The water door at the back");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << "the playthrough has no crates";
+    const std::string crates = inside.substr(from, to - from);
+    const std::string board = "cd \"3735928559:161:0:0:0:0:0:0:0:9:1\"";
+    const std::string arrow = "cd \"3735928559:161:0:0:0:0:0:0:0:9:30\"";
+    const std::string net = "cd \"3735928559:161:0:0:0:0:0:0:0:9:32\"";
+    const std::string table = "cd \"3735928559:161:0:0:0:0:0:0:0:9:20\"";
+    const std::string pile = "cd \"3735928559:161:0:0:0:0:0:0:0:9:50\"";
+    const std::vector<std::string> reads = {board, "getp Logic Finished", table, "getp \"Rotator Angle\"", arrow,
+                                            "getp Transformation Position", net, "getp Transformation Position",
+                                            pile, "getp \"|General|Graphics.Visible\""};
+    const size_t turn = crates.find("@+10 mouse_move 512 320");
+    ASSERT_NE(turn, std::string::npos);
+    const std::string walk = PlaythroughInside() + inside.substr(0, from) + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ConsoleAfter(reads) + crates.substr(0, turn) + ConsoleAfter(reads) + crates.substr(turn) +
+                             ConsoleAfter(reads, 10);
+    const SDriverRun run = RunWalk("boathouse-crates", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Rotator Angle"), (std::vector<std::string>{"0", "0", "180"}));
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"),
+              (std::vector<std::string>{"240:100", "240:300", "240:100", "360:300", "120:300", "360:300"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "1", "0"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"CrateBoard\"", "Playing mechanics sound Crate_Slide",
+                                        "Playing sound 'block_drop.snd'", "Playing sound 'gear_turn.snd'",
+                                        "Playing sound 'block_drop.snd'", "Finish Minigame from \"CrateBoard\"",
+                                        "CrateBoard OnFinished", "Playing sound 'solved.snd'"}),
+              "")
+        << out;
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
 TEST(DemoBoathouse, ARowShotOutOfTheFrameLosesACowboyTheCordStandsThemUpAndTheSkipGivesTheLamp)
 {
     // The second row stands a step right of the frame: its left cowboy shot there takes his middle neighbour
