@@ -105,11 +105,6 @@ void CAutomatJoystick::OnCreate(bool loading)
         m_StickImage = AddImage2D();
         if (m_StickImage)
         {
-            if (IGfxImage2D* image = m_StickImage->AsImage2D())
-            {
-                image->SetTexture(m_StickTexture);
-                image->SetSize(m_StickWidth, kStickLength);
-            }
             m_StickImage->SetRenderOrder(static_cast<uint32_t>(m_OwnRenderOrder));
             m_StickImage->SetTransform(matrix4::Identity());
         }
@@ -119,20 +114,34 @@ void CAutomatJoystick::OnCreate(bool loading)
         m_KnobImage = AddImage2D();
         if (m_KnobImage)
         {
-            if (IGfxImage2D* image = m_KnobImage->AsImage2D())
-            {
-                image->SetTexture(m_KnobTexture);
-                image->SetSize(2.0f * m_KnobRadius, 2.0f * m_KnobRadius);
-            }
             m_KnobImage->SetRenderOrder(static_cast<uint32_t>(m_OwnRenderOrder + 1));
             m_KnobImage->SetTransform(matrix4::Identity());
         }
+    }
+    // A loaded joystick's textures are its saved fields, known only at its load: asking for the defaults
+    // first would look for pictures the game need not have.
+    if (!loading)
+        ApplyImageSettings();
+}
+
+void CAutomatJoystick::ApplyImageSettings()
+{
+    if (IGfxImage2D* image = m_StickImage ? m_StickImage->AsImage2D() : nullptr)
+    {
+        image->SetTexture(m_StickTexture);
+        image->SetSize(m_StickWidth, kStickLength);
+    }
+    if (IGfxImage2D* image = m_KnobImage ? m_KnobImage->AsImage2D() : nullptr)
+    {
+        image->SetTexture(m_KnobTexture);
+        image->SetSize(2.0f * m_KnobRadius, 2.0f * m_KnobRadius);
     }
 }
 
 void CAutomatJoystick::OnLoad()
 {
     CWidget::OnLoad();
+    ApplyImageSettings();
     m_Knob = GetCentre();
     m_KnobPlaced = true;
 }

@@ -56,6 +56,8 @@ public:
 
 private:
     vec2 PointerInLocal(const vec2& world);
+    // The stick's and the knob's textures and sizes from the fields.
+    void ApplyImageSettings();
     void PlaceImages();
     void UpdateFlags();
 
