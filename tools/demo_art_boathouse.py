@@ -43,6 +43,108 @@ def boathouse_background():
     return image
 
 
+def front_door():
+    """The boathouse's door seen from the steps (1024 x 768): tarred planks under the eaves, a cross brace,
+    an iron hasp across the middle with two hubs (352, 384) and (672, 384) where the sickle latches hook
+    through its staples, and a chalk arrow round each hub, clockwise on the left and back on the right."""
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    gradient(draw, (0, 0, 1024, 768), (70, 84, 96), (40, 46, 52))
+    # The door's frame and planks.
+    shaded_box(draw, (172, 90, 852, 740), (74, 50, 30), (30, 20, 10), bevel=6)
+    for x in range(192, 832, 40):
+        tone = 0.85 + ((x // 40) % 4) * 0.07
+        draw.rectangle((x, 110, x + 39, 730), fill=scaled((104, 72, 44), tone), outline=(44, 30, 16), width=2)
+        for y in (150, 690):
+            draw.ellipse((x + 16, y, x + 23, y + 7), fill=(50, 44, 40))
+    draw.line([(200, 700), (820, 140)], fill=(70, 48, 28), width=26)
+    draw.line([(200, 700), (820, 140)], fill=(128, 92, 58), width=4)
+    # The hasp: an iron bar across with a staple at each end.
+    shaded_box(draw, (222, 366, 802, 402), (96, 98, 106), (30, 30, 34), bevel=4)
+    for cx in (232, 792):
+        draw.rectangle((cx - 14, 350, cx + 14, 418), fill=(80, 82, 90), outline=(30, 30, 34), width=3)
+    # The hubs and their chalk arrows.
+    for (cx, cy), clockwise in (((352, 384), True), ((672, 384), False)):
+        shaded_ball(draw, (cx - 22, cy - 22, cx + 22, cy + 22), (150, 120, 60), (50, 40, 20))
+        start, end = (300, 60) if clockwise else (120, 240)
+        draw.arc((cx - 96, cy - 96, cx + 96, cy + 96), start, end, fill=(236, 236, 226), width=5)
+        tip = math.radians(end if clockwise else start)
+        tx, ty = cx + 96 * math.cos(tip), cy + 96 * math.sin(tip)
+        turn = 1 if clockwise else -1
+        draw.polygon([(tx, ty), (tx - 16 * turn * math.sin(tip) - 8 * math.cos(tip),
+                                  ty + 16 * turn * math.cos(tip) - 8 * math.sin(tip)),
+                      (tx - 16 * turn * math.sin(tip) + 8 * math.cos(tip),
+                       ty + 16 * turn * math.cos(tip) + 8 * math.sin(tip))], fill=(236, 236, 226))
+    title(draw, "The Boathouse Door")
+    return image
+
+
+def crate_pile():
+    """The crates stacked before the cabin's door (180 x 150): two side by side under a third, a net hanging
+    from one and a stencilled arrow on the top one, upside down."""
+    from demo_art_crates import crate_face
+    image, draw = rgba(180, 150)
+    draw.ellipse((6, 134, 176, 149), fill=(20, 16, 12, 110))
+    crate_face(draw, (8, 72, 90, 146), (170, 116, 62))
+    crate_face(draw, (90, 72, 172, 146), (184, 128, 70))
+    crate_face(draw, (46, 4, 132, 76), (192, 136, 76))
+    draw.polygon([(89, 60), (77, 40), (85, 40), (85, 20), (93, 20), (93, 40), (101, 40)], fill=(40, 26, 12))
+    for x in range(100, 168, 10):
+        draw.line([(x, 80), (x + 6, 140)], fill=(200, 200, 170), width=1)
+    for y in range(84, 140, 10):
+        draw.line([(98, y), (168, y + 2)], fill=(200, 200, 170), width=1)
+    return image
+
+
+def crate_floor():
+    """The close-up of the floor before the cabin seen from above (480 x 400): planks in a frame, the iron
+    turntable's pit, grooves worn from it down to a crossing and out to both sides, the chalk cross on the
+    left groove's end and a nook of boards at the right one."""
+    image = Image.new("RGB", (480, 400))
+    draw = ImageDraw.Draw(image)
+    gradient(draw, (0, 0, 480, 400), (132, 98, 62), (104, 74, 46))
+    for y in range(0, 400, 32):
+        draw.line([(0, y), (479, y)], fill=(72, 50, 30), width=2)
+    draw.rectangle((0, 0, 479, 399), outline=(50, 32, 16), width=8)
+    draw.ellipse((160, 80, 320, 240), fill=(40, 36, 34), outline=(20, 18, 16), width=3)
+    for (x0, y0), (x1, y1) in (((240, 220), (240, 300)), ((240, 300), (120, 300)), ((240, 300), (360, 300))):
+        draw.line([(x0, y0), (x1, y1)], fill=(70, 48, 28), width=22)
+        draw.line([(x0, y0), (x1, y1)], fill=(92, 64, 40), width=10)
+    for d in (-1, 1):
+        draw.line([(120 - 30, 300 - 30 * d), (120 + 30, 300 + 30 * d)], fill=(240, 240, 230), width=6)
+    shaded_box(draw, (326, 262, 394, 338), (96, 68, 40), (40, 26, 12), bevel=4)
+    draw.rectangle((334, 270, 386, 330), fill=(120, 88, 56))
+    return image
+
+
+def turntable():
+    """The iron turntable (150 x 150): a riveted plate with a cross of rails and a handle at its rim."""
+    image, draw = rgba(150, 150)
+    shaded_ball(draw, (4, 4, 146, 146), (120, 122, 130), (30, 30, 36))
+    draw.ellipse((18, 18, 132, 132), outline=(70, 72, 80), width=3)
+    for a in range(0, 360, 30):
+        r = math.radians(a)
+        draw.ellipse((75 + 62 * math.cos(r) - 3, 75 + 62 * math.sin(r) - 3, 75 + 62 * math.cos(r) + 3,
+                      75 + 62 * math.sin(r) + 3), fill=(60, 60, 66))
+    draw.rectangle((68, 10, 82, 140), fill=(90, 92, 100))
+    draw.rectangle((10, 68, 140, 82), fill=(90, 92, 100))
+    draw.ellipse((124, 66, 144, 86), fill=(160, 40, 30), outline=(50, 10, 8), width=2)
+    return image
+
+
+def crate_top(arrow):
+    """A crate from above (56 x 56); the arrow crate carries a stencilled arrow pointing up, "this way up"."""
+    from demo_art_crates import crate_face
+    image, draw = rgba(56, 56)
+    crate_face(draw, (1, 1, 54, 54), (184, 128, 70) if arrow else (160, 112, 64))
+    if arrow:
+        draw.polygon([(28, 8), (42, 26), (33, 26), (33, 46), (23, 46), (23, 26), (14, 26)], fill=(40, 26, 12))
+    else:
+        for x in range(8, 50, 8):
+            draw.line([(x, 6), (x + 4, 50)], fill=(210, 210, 180), width=1)
+    return image
+
+
 def shooting_range():
     image, draw = rgba(600, 400)
     # The stall: a painted back board of desert and sky, striped awning, three shelf rails.
@@ -425,6 +527,12 @@ BOATHOUSE_PICTURES = {
     "boathouse_cowboy_0.png": lambda: cowboy(0),
     "boathouse_cowboy_1.png": lambda: cowboy(1),
     "boathouse_cowboy_2.png": lambda: cowboy(2),
+    "boathouse_front_door.png": front_door,
+    "boathouse_crate_pile.png": crate_pile,
+    "boathouse_crate_floor.png": crate_floor,
+    "boathouse_turntable.png": turntable,
+    "boathouse_crate_arrow.png": lambda: crate_top(True),
+    "boathouse_crate_lid.png": lambda: crate_top(False),
     "boathouse_bullet.png": bullet,
     "boathouse_lever.png": lever,
     "boathouse_cord.png": cord,

@@ -7,6 +7,7 @@
 // state, the log their events.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,34 @@ std::string Caption()
 {
     return ConsoleAfter({kCommentLabel, "getp Caption"}, 10);
 }
+
+// The boathouse's part of the playthrough opens with its door's sickle lock; the room's play follows its
+// picture.
+constexpr const char* kInsideMark = "# screenshot boathouse";
+
+std::string DoorSteps()
+{
+    const std::string walk = PlaythroughBetween("Boathouse", "Foot from the boathouse");
+    return walk.substr(0, walk.find(kInsideMark));
+}
+
+std::string InsideSteps()
+{
+    const std::string walk = PlaythroughBetween("Boathouse", "Foot from the boathouse");
+    const size_t inside = walk.find(kInsideMark);
+    return inside == std::string::npos ? std::string() : walk.substr(inside);
+}
+
+// Into the boathouse as the playthrough comes, its door unlocked.
+std::string PlaythroughInside()
+{
+    return PlaythroughTo("Boathouse") + DoorSteps();
+}
 } // namespace
 
 TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
 {
-    const std::string boathouse = PlaythroughBetween("Boathouse", "Foot from the boathouse");
+    const std::string boathouse = InsideSteps();
     ASSERT_FALSE(boathouse.empty()) << "the playthrough has no boathouse";
     std::vector<std::string> reads = ReadRange();
     for (const std::string& line : {kTackleBox, std::string("getp Logic Finished"), kHook,
@@ -89,7 +113,7 @@ TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
     }
     // The hint button first, whose comment names the range's rule; the hook without a lamp and the dark
     // corner each with a word.
-    const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+    const std::string walk = PlaythroughInside() + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
                              ClickAfter(kHookX, kHookY, 10) + Caption() + ClickAfter(kDarkX, kDarkY, 20) +
                              Caption() + "@+60\n" + ConsoleAfter(reads) + boathouse + ConsoleAfter(reads, 10);
@@ -131,6 +155,92 @@ TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
+TEST(DemoBoathouse, TheDoorsSicklesTurnOnlyTheirWayFollowShortOfTheirMarkAndFreeTheDoor)
+{
+    // The left sickle (final 120, factor 0.8) circled 60 degrees the wrong way stays at rest; circled back 90
+    // degrees from there it follows the pointer, and let go short of 96 it swings back. Then the playthrough's turns of
+    // 105 degrees each way free both and open the door, whose end starts the shooting range.
+    const std::string blade = "cd \"3735928559:161:0:0:0:0:0:0:0:8:31\"";
+    const std::string door = "cd \"3735928559:161:0:0:0:0:0:0:0:8:1\"";
+    const std::vector<std::string> read = {blade, "getp Transformation Rotation"};
+    auto circle = [](int from, int to, int step)
+    {
+        std::string steps;
+        for (int a = from; a != to + step; a += step)
+        {
+            const float r = static_cast<float>(a) * 3.1415927f / 180.0f;
+            steps += "@+4 mouse_move " + std::to_string(static_cast<int>(std::lround(352.0f + 60.0f * std::cos(r)))) +
+                     " " + std::to_string(static_cast<int>(std::lround(384.0f + 60.0f * std::sin(r)))) + "\n";
+        }
+        return steps;
+    };
+    const std::string walk =
+        PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 40) + "@+4 mouse_move 412 384\n" +
+        "@+4 mouse_down 412 384 left\n" + circle(-15, -60, -15) + ConsoleAfter(read, 2) + circle(-45, 30, 15) +
+        ConsoleAfter(read, 2) + "@+4 mouse_up 352 444 left\n@+30\n" + ConsoleAfter(read) +
+        ConsoleAfter({door, "getp Logic Finished"}) + DoorSteps() + ConsoleAfter({door, "getp Logic Finished"}) +
+        ConsoleAfter({door, "getp \"|General|Graphics.Visible\"", kRange, "getp Logic Finished"});
+    const SDriverRun run = RunWalk("boathouse-door", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<std::string> turns = GetpValues(out, "Transformation.Rotation");
+    ASSERT_EQ(turns.size(), 3u) << out;
+    EXPECT_NEAR(std::stof(turns[0]), 0.0f, 1e-3f) << "the wrong way keeps it at rest";
+    EXPECT_NEAR(std::stof(turns[1]), 3.1415927f / 2.0f, 0.02f) << "counted from where it turned back";
+    EXPECT_NEAR(std::stof(turns[2]), 0.0f, 1e-3f) << "let go short of 96 degrees, it swings back";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"0"});
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"BoathouseDoor\"",
+                                        "Sickle in right position! DoorBladeLeft",
+                                        "Sickle in right position! DoorBladeRight",
+                                        "BoathouseDoor OnFinished", "Playing sound 'door.snd'",
+                                        "Start Minigame from \"ShootingRange\""}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoBoathouse, TheCratesLeaveTheCabinDoorTheNetCrateToItsNookTheArrowCrateTurnedUpright)
+{
+    // The crates' part of the playthrough, after the range and the tackle box, read before it, before the
+    // turntable's click and after it: the net crate pushed into the nook, the table's half turn bringing the
+    // arrow crate round upright, and its drag onto the chalk cross.
+    const std::string inside = InsideSteps();
+    const size_t from = inside.find("# Crates are stacked");
+    const size_t to = inside.find("# The water door at the back");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << "the playthrough has no crates";
+    const std::string crates = inside.substr(from, to - from);
+    const std::string board = "cd \"3735928559:161:0:0:0:0:0:0:0:9:1\"";
+    const std::string arrow = "cd \"3735928559:161:0:0:0:0:0:0:0:9:30\"";
+    const std::string net = "cd \"3735928559:161:0:0:0:0:0:0:0:9:32\"";
+    const std::string table = "cd \"3735928559:161:0:0:0:0:0:0:0:9:20\"";
+    const std::string pile = "cd \"3735928559:161:0:0:0:0:0:0:0:9:50\"";
+    const std::vector<std::string> reads = {board, "getp Logic Finished", table, "getp \"Rotator Angle\"", arrow,
+                                            "getp Transformation Position", net, "getp Transformation Position",
+                                            pile, "getp \"|General|Graphics.Visible\""};
+    const size_t turn = crates.find("@+10 mouse_move 512 320");
+    ASSERT_NE(turn, std::string::npos);
+    const std::string walk = PlaythroughInside() + inside.substr(0, from) + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ConsoleAfter(reads) + crates.substr(0, turn) + ConsoleAfter(reads) + crates.substr(turn) +
+                             ConsoleAfter(reads, 10);
+    const SDriverRun run = RunWalk("boathouse-crates", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Rotator Angle"), (std::vector<std::string>{"0", "0", "180"}));
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"),
+              (std::vector<std::string>{"240:100", "240:300", "240:100", "360:300", "120:300", "360:300"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "1", "0"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"CrateBoard\"", "Playing mechanics sound Crate_Slide",
+                                        "Playing sound 'block_drop.snd'", "Playing sound 'gear_turn.snd'",
+                                        "Playing sound 'block_drop.snd'", "Finish Minigame from \"CrateBoard\"",
+                                        "CrateBoard OnFinished", "Playing sound 'solved.snd'"}),
+              "")
+        << out;
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
 TEST(DemoBoathouse, ARowShotOutOfTheFrameLosesACowboyTheCordStandsThemUpAndTheSkipGivesTheLamp)
 {
     // The second row stands a step right of the frame: its left cowboy shot there takes his middle neighbour
@@ -138,7 +248,7 @@ TEST(DemoBoathouse, ARowShotOutOfTheFrameLosesACowboyTheCordStandsThemUpAndTheSk
     // frame's empty corner spend the gun, which says so; the cord stands every cowboy up with four bullets,
     // and the HUD's skip (120 x 44 at 890, 20) and its question's OK give the prize all the same.
     const std::string walk =
-        PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        PlaythroughInside() + ConsoleAfter({"sound.logsounds 1"}, 5) +
         ClickAfter(kCowboy21X, kCowboy21Y, 20) + ClickAfter(kLever2X, kLever2Y, 30) + "@+30\n" + ConsoleAfter(ReadRange()) +
         ConsoleAfter({kCowboy21, "getp \"|General|Graphics.Visible\"", kCowboy23, "getp \"|General|Graphics.Visible\""}) +
         ClickAfter(kEmptyX, kEmptyY, 20) + ClickAfter(kEmptyX, kEmptyY, 20) + ClickAfter(kEmptyX, kEmptyY, 20) +

@@ -27,6 +27,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
+#include "tests/fuzz/BoathousePuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
@@ -215,6 +216,12 @@ const SKind kKinds[] = {
      Fuzz::RunMemoGems},
     {"riddle", Fuzz::RiddleSeed, Fuzz::kRiddleFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle,
      Fuzz::RunRiddleAnswer},
+    // Forty frames more of drags and clicks on crates, turntables, joystick and sickles, and words sent to
+    // the claw machines between them.
+    {"blocks", Fuzz::BlocksSeed, Fuzz::kBlocksFields, nullptr, nullptr, Fuzz::PlayBoathousePuzzles},
+    {"claw machine", Fuzz::AutomatSeed, Fuzz::kAutomatFields, nullptr, nullptr, Fuzz::PlayBoathousePuzzles},
+    {"door lock and door puzzle", Fuzz::DoorLockSeed, Fuzz::kDoorLockFields, nullptr, nullptr,
+     Fuzz::PlayBoathousePuzzles},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
