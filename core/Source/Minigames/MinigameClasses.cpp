@@ -91,7 +91,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CSwapNeighboursMGElement", "CSwapNeighboursMinigame",
     "CSwapSimilarMGElement", "CSwapSimilarMinigame",
     "CMagicSquareMinigame", "CMagicSquareMGElement",
-    "CCableConnector", "CCableLink", "CCablesMinigame", "CCables2Minigame", "CPhysicsCableObject",
+    "CCableConnector", "CCableLink", "CCablesMinigame", "CCables2Minigame", "CPhysicsCableObject", "CInsertCableAction",
     "CScrollablePart", "CMatchScrollablePartsMinigame",
     "CMixColorsMinigame", "CMixColorsMGColorDescriptor", "CMixColorsMGCompoundColor", "CMixColorsMGObject",
     "CMixColorsMGColorSource", "CMixColorsMGColorMixer", "CMixColorsMGMeasure", "CMixColorsMGConditionObject",
