@@ -167,6 +167,7 @@ def main():
     __import__("demo_art_outergallery").write_outergallery_art(folder)
     __import__("demo_art_prey_path").write_art(folder)
     __import__("demo_art_circles_books").write_art(folder)
+    __import__("demo_art_cables").write_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

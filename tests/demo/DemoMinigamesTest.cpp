@@ -444,4 +444,31 @@ TEST(DemoMinigames, TheSewingTrayWantsEachBlockInItsPlaceAndItsClothCleansTheGla
     EXPECT_GT(taken, cleaned) << "the sooty glass stays in the chest until the cloth has cleaned it";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// The attic's fuse box: in the dark a click says the attic is too dark; the box opens on its six symbol
+// sockets, and the playthrough's four drags swap the plugs until every cable sits on its two symbols, the
+// first two cables locking as they come right. The lamp comes on and the dark goes.
+TEST(DemoMinigames, TheFuseBoxsCablesSolvedByDragsLightTheAtticLamp)
+{
+    const std::string script = PlaythroughScript();
+    const size_t attic = script.find("# == Attic");
+    ASSERT_NE(attic, std::string::npos);
+    const size_t lit = script.find("# screenshot attic", attic);
+    ASSERT_NE(lit, std::string::npos);
+    const std::vector<std::string> dark = {"cd \"3735928559:38:0:0:0:0:0:0:0:128:1\"",
+                                           "getp \"|General|Graphics.Visible\""};
+    const std::string walk = script.substr(0, lit) + ConsoleAfter(dark, 30);
+    const SDriverRun run = Walk(walk, "minigames-fuse", 20);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"link Links_0 , Ok", "link Links_1 , Ok",
+                                        "FuseBoard OnFinished: the attic lamp lights"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "link Links_2 , Ok"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "link Links_0 , Wrong"), 0u) << "a locked cable is never undone: " << out;
+    EXPECT_EQ(CountOf(out, "FuseBoard OnFinished"), 1u) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0"})) << "the attic's dark is gone: " << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoMinigames

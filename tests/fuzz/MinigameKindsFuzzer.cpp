@@ -28,6 +28,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
+#include "tests/fuzz/CablesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -176,6 +177,9 @@ const SKind kKinds[] = {
     // frames.
     {"check solution and ladder", Fuzz::CheckSolutionLadderSeed, Fuzz::kCheckSolutionLadderFields, nullptr, nullptr,
      Fuzz::PlayTurningPuzzle},
+    // Connectors and cords made at the load from hostile counts and cord fields: forty frames more of drags
+    // and grabs on the connectors, every cord's nodes finite.
+    {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -20,7 +20,7 @@ namespace Tovra::Test
 TEST(MinigameClasses, TheListNamesEveryClassOnceInOrder)
 {
     const std::span<const char* const> names = GetMinigameClassNames();
-    ASSERT_EQ(names.size(), 287u);
+    ASSERT_EQ(names.size(), 291u);
     EXPECT_EQ(std::string(names.front()), "CBookCaseMinigame");
     EXPECT_EQ(std::string(names.back()), "CInteractiveLinkedSlidersContainer");
     const std::set<std::string> unique(names.begin(), names.end());

@@ -87,8 +87,8 @@ std::vector<std::shared_ptr<CBenchItem>> MakeItems(int count, bool filled)
             item->m_Weight = 1.25 * i;
             item->m_Enabled = true;
             item->m_Title = "Item number " + std::to_string(i);
-            item->m_Position = vec2(1.0f * i, 2.0f);
-            item->m_Tint = color(0.5f, 0.25f, 1.0f, 0.75f);
+            item->m_Position = vec2{1.0f * static_cast<float>(i), 2.0f};
+            item->m_Tint = color{0.5f, 0.25f, 1.0f, 0.75f};
         }
         items.push_back(item);
     }

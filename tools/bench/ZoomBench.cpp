@@ -239,7 +239,7 @@ struct SPlainSwitcher
         const float step = frameTime / kFade;
         m_Glow = m_Glow < m_GlowTarget ? std::min(m_Glow + step, m_GlowTarget) : std::max(m_Glow - step, m_GlowTarget);
         const float brightness = 1.0f + 0.5f * m_Glow;
-        m_Picture->SetColor(color(brightness, brightness, brightness, 1.0f));
+        m_Picture->SetColor(color{brightness, brightness, brightness, 1.0f});
     }
 };
 

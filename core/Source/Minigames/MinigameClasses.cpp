@@ -92,6 +92,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CSwapSimilarMGElement", "CSwapSimilarMinigame",
     "CMagicSquareMinigame", "CMagicSquareMGElement",
     "CCableConnector", "CCableLink", "CCablesMinigame", "CCables2Minigame", "CPhysicsCableObject", "CInsertCableAction",
+    "CCables2MGLink", "CCables2MGSlot", "CCables2MGConnector", "CInsertCable2Action",
     "CScrollablePart", "CMatchScrollablePartsMinigame",
     "CMixColorsMinigame", "CMixColorsMGColorDescriptor", "CMixColorsMGCompoundColor", "CMixColorsMGObject",
     "CMixColorsMGColorSource", "CMixColorsMGColorMixer", "CMixColorsMGMeasure", "CMixColorsMGConditionObject",

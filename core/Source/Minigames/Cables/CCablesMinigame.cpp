@@ -280,6 +280,10 @@ void CCableConnector::DragEnd(SDragGestureEventInfo& gesture)
 
 void CCableConnector::GrabCancel(SGrabGestureEventInfo& /*gesture*/)
 {
+    // A cancel after the connector was put down (the finish cancels what is left of the gesture) changes
+    // nothing.
+    if (!m_Held)
+        return;
     m_Held = false;
     EndHighlighter(false);
     Settle();

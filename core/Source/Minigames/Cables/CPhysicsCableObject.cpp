@@ -124,6 +124,9 @@ void CCableCord::Step(const vec2& start, float endX, float endY, float dt)
 {
     if (m_NodeCount < 1 || static_cast<size_t>(m_NodeCount) != m_Nodes.size() || !(dt > 0.0f))
         return;
+    // Ends that are no numbers would spread through every link into every node.
+    if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(endX) || !std::isfinite(endY))
+        return;
     if (m_FixedStep)
         dt = kFixedStep;
     for (SCordPoint& node : m_Nodes)

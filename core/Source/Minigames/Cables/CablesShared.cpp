@@ -36,8 +36,10 @@ vec2 ToScene(CBaseScene2D* scene, const vec2& point)
 
 void CancelDrag()
 {
+    // The gestures end through their cancel at the frame's end: a press dropped in the middle of its own
+    // release handler would leave the recognisers without the release, and the next drag unseen.
     if (IWidgetsInputManager* manager = WidgetsInput())
-        manager->EndCurrentPress();
+        manager->CancelGestures();
 }
 
 void FinishGame(CBaseMinigame& game)
@@ -62,6 +64,23 @@ void LayCord(CHierarchyObject2D& a, CHierarchyObject2D& b, CPhysicsCableObject& 
     cord.SetPivot(vec2{0.0f, cord.GetHeight() * 0.5f});
     cord.SetRotation(std::atan2(-d.x, d.y) + kCordAngleOffset);
     cord.SetPositionAbsolute(ToScene(sceneA.get(), from));
+}
+
+bool LayCordInScene(CHierarchyObject2D& owner, const vec2& a, const vec2& b, CPhysicsCableObject& cord)
+{
+    std::shared_ptr<CBaseScene2D> scene = DynamicCast<CBaseScene2D>(owner.GetScene());
+    if (!scene)
+        return false;
+    const vec2 from = scene->SceneToView(a);
+    const vec2 d = scene->SceneToView(b) - from;
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    if (!std::isfinite(length))
+        return false;
+    cord.SetWidth(length);
+    cord.SetPivot(vec2{0.0f, cord.GetHeight() * 0.5f});
+    cord.SetRotation(std::atan2(-d.x, d.y) + kCordAngleOffset);
+    cord.SetPositionAbsolute(scene->ViewToScene(from));
+    return true;
 }
 
 void SetHoverCursor(bool movable, int32_t lockedCursor)

@@ -29,13 +29,16 @@ constexpr float kCordAngleOffset = 1.5707964f;
 void FinishGame(CBaseMinigame& game);
 // Lays the cord object from a to b (both plugs' absolute positions).
 void LayCord(CHierarchyObject2D& a, CHierarchyObject2D& b, CPhysicsCableObject& cord);
+// The same from point a to point b (absolute), mapped through the scene's view; no scene: false, and the cord
+// is left as it stands.
+bool LayCordInScene(CHierarchyObject2D& owner, const vec2& a, const vec2& b, CPhysicsCableObject& cord);
 // The hover cursor of a plug: the hand while it may be moved, else the minigame's locked cursor.
 void SetHoverCursor(bool movable, int32_t lockedCursor);
 void ClearHoverCursor();
 void SetHoverCursorFlag(bool flag);
 // True when the cursor request holds a cursor.
 bool HasHoverCursor();
-// The drag or grab in progress is dropped, so the widget gets nothing more of it.
+// The drag or grab in progress is cancelled, so the widget gets nothing more of it than its cancel.
 void CancelDrag();
 // The running grab goes on with the widget; false when there was no grab to give it.
 bool HandGrabTo(const std::shared_ptr<CWidget>& widget);
