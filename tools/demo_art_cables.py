@@ -200,6 +200,62 @@ def attic_lamp(lit):
     return image
 
 
+def switchboard_box():
+    """The telephone switchboard on the clock room's wall (150 x 140): a walnut box with two brass bells on
+    top, its crank at the side and an earpiece on its hook."""
+    image = Image.new("RGBA", (150, 140), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((12, 34, 149, 139), fill=(0, 0, 0, 100))
+    wood = (110, 66, 36)
+    draw.rounded_rectangle((6, 28, 140, 132), radius=8, fill=wood + (255,), outline=OUTLINE, width=3)
+    for y in range(32, 128):
+        t = (y - 32) / 96
+        draw.line([(10, y), (136, y)], fill=shade(wood, 1.2 - 0.4 * t))
+    draw.rounded_rectangle((6, 28, 140, 132), radius=8, outline=OUTLINE, width=3)
+    # Six jack holes in two rows on its face.
+    for row in range(2):
+        for column in range(3):
+            cx, cy = 36 + column * 36, 70 + row * 32
+            draw.ellipse((cx - 8, cy - 8, cx + 8, cy + 8), fill=(20, 16, 12, 255), outline=(196, 156, 70, 255), width=2)
+    for cx in (46, 100):
+        disc(draw, (cx - 18, 2, cx + 18, 36), (200, 160, 60))
+    draw.line([(140, 80), (148, 80)], fill=OUTLINE, width=4)
+    draw.ellipse((142, 90, 150, 98), fill=(60, 40, 20, 255))
+    return image
+
+
+SWITCH_W, SWITCH_H = 500, 380
+
+
+def switchboard_open():
+    """The switchboard's close-up (500 x 380): a walnut panel with two columns of three brass jack
+    rims, each labelled with its symbol below, and the operator's bell at the top."""
+    image = Image.new("RGBA", (SWITCH_W, SWITCH_H), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((10, 12, SWITCH_W - 1, SWITCH_H - 1), fill=(0, 0, 0, 120))
+    wood = (104, 62, 34)
+    draw.rounded_rectangle((0, 0, SWITCH_W - 10, SWITCH_H - 12), radius=14, fill=wood + (255,), outline=OUTLINE, width=4)
+    for y in range(6, SWITCH_H - 18):
+        t = (y - 6) / (SWITCH_H - 24)
+        draw.line([(6, y), (SWITCH_W - 16, y)], fill=shade(wood, 1.15 - 0.35 * t))
+    draw.rounded_rectangle((0, 0, SWITCH_W - 10, SWITCH_H - 12), radius=14, outline=OUTLINE, width=4)
+    draw.rectangle((40, 40, SWITCH_W - 50, SWITCH_H - 52), fill=(40, 28, 18, 255), outline=(180, 140, 60, 255), width=3)
+    disc(draw, (SWITCH_W // 2 - 24, 6, SWITCH_W // 2 + 16, 46), (210, 170, 60))
+    return image
+
+
+def jack(name):
+    """One jack socket of the switchboard (64 x 64): a brass rim round its hole, the pair's symbol on a small
+    enamel label at its side."""
+    image = Image.new("RGBA", (64, 64), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    disc(draw, (2, 2, 60, 60), (190, 150, 64))
+    draw.ellipse((14, 14, 48, 48), fill=(18, 14, 10, 255), outline=OUTLINE, width=2)
+    label = symbol(name).resize((28, 28), Image.LANCZOS)
+    image.alpha_composite(label, (36, 36))
+    return image
+
+
 def write_art(folder):
     pictures = {
         "attic_fuse_box.png": fuse_box_shut(),
@@ -214,6 +270,10 @@ def write_art(folder):
     }
     for name in ("sun", "moon", "star", "leaf", "drop", "bolt"):
         pictures["cable_%s.png" % name] = symbol(name)
+    pictures["clock_switchboard.png"] = switchboard_box()
+    pictures["clock_switchboard_open.png"] = switchboard_open()
+    for name in ("sun", "moon", "star"):
+        pictures["clock_jack_%s.png" % name] = jack(name)
     for name, colour in CABLE_COLOURS.items():
         pictures["cable_plug_%s.png" % name] = plug(colour)
     for name, image in pictures.items():

@@ -447,7 +447,8 @@ TEST(DemoMinigames, TheSewingTrayWantsEachBlockInItsPlaceAndItsClothCleansTheGla
 
 // The attic's fuse box: in the dark a click says the attic is too dark; the box opens on its six symbol
 // sockets, and the playthrough's four drags swap the plugs until every cable sits on its two symbols, the
-// first two cables locking as they come right. The lamp comes on and the dark goes.
+// first two cables locking as they come right. The lamp comes on, the dark goes, and the search goes on: the
+// rag taken from its card wipes the chest's plate.
 TEST(DemoMinigames, TheFuseBoxsCablesSolvedByDragsLightTheAtticLamp)
 {
     const std::string script = PlaythroughScript();
@@ -457,7 +458,12 @@ TEST(DemoMinigames, TheFuseBoxsCablesSolvedByDragsLightTheAtticLamp)
     ASSERT_NE(lit, std::string::npos);
     const std::vector<std::string> dark = {"cd \"3735928559:38:0:0:0:0:0:0:0:128:1\"",
                                            "getp \"|General|Graphics.Visible\""};
-    const std::string walk = script.substr(0, lit) + ConsoleAfter(dark, 30);
+    const size_t mouse = script.find("# A mouse sits on the iron key", lit);
+    ASSERT_NE(mouse, std::string::npos);
+    // On through the search's first steps: the rag, taken from its card, wipes the chest's plate.
+    const std::vector<std::string> chest = {"cd \"3735928559:38:0:0:0:0:0:0:0:0:50\"", "getp Logic m_CurState"};
+    const std::string walk = script.substr(0, lit) + ConsoleAfter(dark, 30) + script.substr(lit, mouse - lit) +
+                             ConsoleAfter(chest, 30);
     const SDriverRun run = Walk(walk, "minigames-fuse", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -469,6 +475,7 @@ TEST(DemoMinigames, TheFuseBoxsCablesSolvedByDragsLightTheAtticLamp)
     EXPECT_EQ(CountOf(out, "link Links_0 , Wrong"), 0u) << "a locked cable is never undone: " << out;
     EXPECT_EQ(CountOf(out, "FuseBoard OnFinished"), 1u) << out;
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0"})) << "the attic's dark is gone: " << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Clean"})) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoMinigames

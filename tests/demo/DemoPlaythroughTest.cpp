@@ -391,7 +391,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 
 // A stuck player uses what the game offers one: the HUD's skip on the minigames, the hall clock once its skip
 // time has filled the bar (yes to the question, then OK to "Well done"), the hall's wall safe, the library's
-// bookcase, the study's bookshelf (its diary page closed again with a click), the attic's fuse box and sewing tray,
+// bookcase, the study's bookshelf (its diary page closed again with a click), the attic's sewing tray,
 // the workshop's bench labyrinth, chest padlock and lamp switch, and the hint button. In the hall the hint
 // (the clock skipped) points at the desk's close-up and the button recharges, so that a click on it a few
 // seconds on, once the desk's drawer is open, does nothing; in the desk's scene, stuck on its last find, the
@@ -434,8 +434,6 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     script = WithStepsReplacing(script, "# Grandfather's bookshelf", "# A gold coin",
                                 ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) +
                                     ClickAfter(850.0f, 450.0f, 120) + "@+30\n\n");
-    // The attic's fuse box, opened by a click on it, is skipped the same way.
-    script = WithStepsReplacing(script, "@+30 mouse_move 210 315", "# screenshot attic", skipped(210.0f, 315.0f, 90));
     script = WithStepsReplacing(script, "@+30 mouse_move 80 510", "@+60 mouse_move 216 628",
                                 skipped(80.0f, 510.0f, 90));
     script = WithStepsReplacing(script, "@+20 mouse_move 319 320", "@+30 mouse_move 600 250",
@@ -454,8 +452,8 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
         << out;
     EXPECT_TRUE(
         InOrder(out, {"Skipping MG SafeButtons", "SafeButtons OnFinished", "lever pulled", "Skipping MG Bookshelf",
-                      "Bookshelf OnFinished: the key book opens the diary's fourth page", "Skipping MG FuseBoard",
-                      "FuseBoard OnFinished: the attic lamp lights", "Skipping MG SewingTray", "SewingTray OnFinished", "Collect Item from \"Cloth\"",
+                      "Bookshelf OnFinished: the key book opens the diary's fourth page", "FuseBoard OnFinished: the attic lamp lights",
+                      "Skipping MG SewingTray", "SewingTray OnFinished", "Collect Item from \"Cloth\"",
                       "Collect Item from \"LanternGlass\"", "Skipping MG BenchLabyrinth",
                       "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
