@@ -478,4 +478,27 @@ TEST(DemoMinigames, TheFuseBoxsCablesSolvedByDragsLightTheAtticLamp)
     EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Clean"})) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// The clock room's switchboard: the playthrough's four drags swap the plugs until each cable sits in the two
+// jacks of its own symbol, the red one locking as it comes right; the bell below rings.
+TEST(DemoMinigames, TheSwitchboardsPlugsSwappedByDragsRingTheBellBelow)
+{
+    const std::string script = PlaythroughScript();
+    const size_t room = script.find("# Grandfather's telephone switchboard");
+    const size_t plate = script.find("# The clock under the lamp room stands still", room);
+    ASSERT_NE(room, std::string::npos);
+    ASSERT_NE(plate, std::string::npos);
+    const std::string walk = PlaythroughTo("Clock room") + script.substr(room, plate - room) + "@+30\n";
+    const SDriverRun run = Walk(walk, "minigames-switchboard", 20);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    for (const char* line : {"Links_0 OnLinkOk", "Links_1 OnLinkOk", "Links_2 OnLinkOk"})
+        EXPECT_EQ(CountOf(out, line), 1u) << line << ": " << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"Switchboard\"", "Links_0 OnLinkOk",
+                                        "Switchboard OnFinished: a bell rings below"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "Switchboard OnFinished"), 1u) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoMinigames
