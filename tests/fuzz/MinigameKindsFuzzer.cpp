@@ -180,6 +180,7 @@ const SKind kKinds[] = {
     // Connectors and cords made at the load from hostile counts and cord fields: forty frames more of drags
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
+    {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -101,6 +101,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
+#include "core/Source/Minigames/Cables/CCables2Minigame.h"
 #include "core/Source/Minigames/Cables/CPhysicsCableObject.h"
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
 #include "core/Source/Minigames/Cipher/CipherSlideField2.h"
@@ -3044,6 +3045,87 @@ private:
     bool m_Ready = false;
 };
 
+// ---- SwitchboardCords ---------------------------------------------------------------------------------------
+
+constexpr int kSwitchCables = 12;
+constexpr int kSwitchFrames = 300;
+
+// Twelve cables of the second cable minigame laid between their plugs and stepped every frame, against the
+// same cords stepped without the laying.
+class CSwitchboardCords
+{
+public:
+    CSwitchboardCords()
+    {
+        auto scene = m_Hierarchy->CreateObject<CNonWideScene2D>("Scene", nullptr);
+        auto game = m_Hierarchy->CreateObject<CCables2Minigame>("Switchboard", scene);
+        for (int i = 0; i < kSwitchCables; ++i)
+        {
+            const float y = 40.0f * static_cast<float>(i);
+            auto a = m_Hierarchy->CreateObject<CCables2MGSlot>("A" + std::to_string(i), game);
+            auto b = m_Hierarchy->CreateObject<CCables2MGSlot>("B" + std::to_string(i), game);
+            a->SetPosition(vec2{100.0f, y});
+            b->SetPosition(vec2{400.0f, y + 20.0f});
+            auto link = m_Hierarchy->CreateObject<CCables2MGLink>("Links_" + std::to_string(i), game);
+            auto plugA = game->CreateConnector(game);
+            auto plugB = game->CreateConnector(game);
+            a->InsertConnector(plugA, true);
+            b->InsertConnector(plugB, true);
+            link->SetConnectors(plugA, plugB);
+            auto cord = m_Hierarchy->CreateObject<CPhysicsCableObject>("Cord", game);
+            cord->SetWidth(300.0f);
+            cord->SetHeight(10.0f);
+            cord->SetSegmentsCount(20);
+            cord->LockCordChanges();
+            link->SetCord(cord);
+            m_Links.push_back(link);
+            m_Cords.push_back(cord);
+        }
+        m_Ready = m_Cords.back()->GetCord() != nullptr && Engine() && Bare() &&
+                  m_Cords.front()->GetWidth() > 250.0f;
+    }
+    ~CSwitchboardCords()
+    {
+        m_Links.clear();
+        m_Cords.clear();
+        m_Hierarchy->Finalize();
+    }
+    CSwitchboardCords(const CSwitchboardCords&) = delete;
+    CSwitchboardCords& operator=(const CSwitchboardCords&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kSwitchFrames; ++frame)
+        {
+            for (size_t i = 0; i < m_Links.size(); ++i)
+            {
+                m_Links[i]->UpdateCord();
+                m_Cords[i]->Update(kCableFrame);
+            }
+        }
+        benchmark::DoNotOptimize(m_Cords.back()->GetCord()->GetNodes()[1].position);
+        return true;
+    }
+    bool Bare()
+    {
+        for (int frame = 0; frame < kSwitchFrames; ++frame)
+        {
+            for (const std::shared_ptr<CPhysicsCableObject>& cord : m_Cords)
+                cord->Update(kCableFrame);
+        }
+        benchmark::DoNotOptimize(m_Cords.back()->GetCord()->GetNodes()[1].position);
+        return true;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CCables2MGLink>> m_Links;
+    std::vector<std::shared_ptr<CPhysicsCableObject>> m_Cords;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -3070,6 +3152,7 @@ private:
 [[maybe_unused]] const int kMahjongMoves = RegisterPairedCase<CMahjongMoves>("MahjongMoves");
 [[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
 [[maybe_unused]] const int kCableCords = RegisterPairedCase<CCableCords>("CableCords");
+[[maybe_unused]] const int kSwitchboardCords = RegisterPairedCase<CSwitchboardCords>("SwitchboardCords");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
