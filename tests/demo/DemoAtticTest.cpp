@@ -44,6 +44,20 @@ std::string WalkTheMap()
     return walk + "@+60\n";
 }
 
+// The playthrough's steps from coming in to the lamp lit: the attic is dark until its fuse box is solved.
+std::string LightTheAttic()
+{
+    const std::string script = PlaythroughScript();
+    const size_t in = script.find("# == Attic\n");
+    const size_t lit = script.find("# screenshot attic", in);
+    if (in == std::string::npos || lit == std::string::npos)
+    {
+        ADD_FAILURE() << "the playthrough has no fuse box step in the attic";
+        return std::string();
+    }
+    return script.substr(in + std::string("# == Attic\n").size(), lit - in - std::string("# == Attic\n").size());
+}
+
 // The console lines that read the search's state, the list's visibility and the chest's state.
 std::string ReadState()
 {
@@ -105,7 +119,8 @@ TEST(DemoAttic, AMouseLetOffItsBoardWaitsOnANewOneAndTheSkipStillDropsTheKey)
     // open run (3, 2), a second one on (0, 1) off the board at (4, 2): the game over's remark and rattle, then a
     // new board of its own. The HUD's skip (120 x 44 at 890, 20) once its bar has filled, and the question's OK,
     // finish it, and the mouse is gone from the key.
-    const std::string walk = PlaythroughTo("Attic") + ConsoleAfter({"sound.logsounds 1"}, 5) + WalkTheMap() +
+    const std::string walk = PlaythroughTo("Attic") + LightTheAttic() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             WalkTheMap() +
                              ClickAfter(820.0f, 650.0f, 30) + ClickAfter(818.0f, 262.0f, 60) +
                              ConsoleAfter({kMouseBlock32, "getp BlockType"}, 40) + ClickAfter(836.0f, 300.0f, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 40) + "@+90\n" +

@@ -444,4 +444,61 @@ TEST(DemoMinigames, TheSewingTrayWantsEachBlockInItsPlaceAndItsClothCleansTheGla
     EXPECT_GT(taken, cleaned) << "the sooty glass stays in the chest until the cloth has cleaned it";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// The attic's fuse box: in the dark a click says the attic is too dark; the box opens on its six symbol
+// sockets, and the playthrough's four drags swap the plugs until every cable sits on its two symbols, the
+// first two cables locking as they come right. The lamp comes on, the dark goes, and the search goes on: the
+// rag taken from its card wipes the chest's plate.
+TEST(DemoMinigames, TheFuseBoxsCablesSolvedByDragsLightTheAtticLamp)
+{
+    const std::string script = PlaythroughScript();
+    const size_t attic = script.find("# == Attic");
+    ASSERT_NE(attic, std::string::npos);
+    const size_t lit = script.find("# screenshot attic", attic);
+    ASSERT_NE(lit, std::string::npos);
+    const std::vector<std::string> dark = {"cd \"3735928559:38:0:0:0:0:0:0:0:128:1\"",
+                                           "getp \"|General|Graphics.Visible\""};
+    const size_t mouse = script.find("# A mouse sits on the iron key", lit);
+    ASSERT_NE(mouse, std::string::npos);
+    // On through the search's first steps: the rag, taken from its card, wipes the chest's plate.
+    const std::vector<std::string> chest = {"cd \"3735928559:38:0:0:0:0:0:0:0:0:50\"", "getp Logic m_CurState"};
+    const std::string walk = script.substr(0, lit) + ConsoleAfter(dark, 30) + script.substr(lit, mouse - lit) +
+                             ConsoleAfter(chest, 30);
+    const SDriverRun run = Walk(walk, "minigames-fuse", 20);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"link Links_0 , Ok", "link Links_1 , Ok",
+                                        "FuseBoard OnFinished: the attic lamp lights"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "link Links_2 , Ok"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "link Links_0 , Wrong"), 0u) << "a locked cable is never undone: " << out;
+    EXPECT_EQ(CountOf(out, "FuseBoard OnFinished"), 1u) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0"})) << "the attic's dark is gone: " << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Clean"})) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The clock room's switchboard: the playthrough's four drags swap the plugs until each cable sits in the two
+// jacks of its own symbol, the red one locking as it comes right; the bell below rings.
+TEST(DemoMinigames, TheSwitchboardsPlugsSwappedByDragsRingTheBellBelow)
+{
+    const std::string script = PlaythroughScript();
+    const size_t room = script.find("# Grandfather's telephone switchboard");
+    const size_t plate = script.find("# The clock under the lamp room stands still", room);
+    ASSERT_NE(room, std::string::npos);
+    ASSERT_NE(plate, std::string::npos);
+    const std::string walk = PlaythroughTo("Clock room") + script.substr(room, plate - room) + "@+30\n";
+    const SDriverRun run = Walk(walk, "minigames-switchboard", 20);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    for (const char* line : {"Links_0 OnLinkOk", "Links_1 OnLinkOk", "Links_2 OnLinkOk"})
+        EXPECT_EQ(CountOf(out, line), 1u) << line << ": " << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"Switchboard\"", "Links_0 OnLinkOk",
+                                        "Switchboard OnFinished: a bell rings below"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "Switchboard OnFinished"), 1u) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoMinigames

@@ -459,8 +459,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
         << out;
     EXPECT_TRUE(
         InOrder(out, {"Skipping MG SafeButtons", "SafeButtons OnFinished", "lever pulled", "Skipping MG Bookshelf",
-                      "Bookshelf OnFinished: the key book opens the diary's fourth page", "Skipping MG MapWalk",
-                      "MapWalk OnFinished", "Skipping MG SewingTray", "SewingTray OnFinished", "Collect Item from \"Cloth\"",
+                      "Bookshelf OnFinished: the key book opens the diary's fourth page",
+                      "FuseBoard OnFinished: the attic lamp lights", "Skipping MG MapWalk", "MapWalk OnFinished",
+                      "Skipping MG SewingTray", "SewingTray OnFinished", "Collect Item from \"Cloth\"",
                       "Collect Item from \"LanternGlass\"", "Skipping MG BenchLabyrinth",
                       "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",

@@ -29,6 +29,7 @@
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/BoathousePuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
+#include "tests/fuzz/CablesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -222,6 +223,10 @@ const SKind kKinds[] = {
     {"claw machine", Fuzz::AutomatSeed, Fuzz::kAutomatFields, nullptr, nullptr, Fuzz::PlayBoathousePuzzles},
     {"door lock and door puzzle", Fuzz::DoorLockSeed, Fuzz::kDoorLockFields, nullptr, nullptr,
      Fuzz::PlayBoathousePuzzles},
+    // Connectors and cords made at the load from hostile counts and cord fields: forty frames more of drags
+    // and grabs on the connectors, every cord's nodes finite.
+    {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
+    {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -123,6 +123,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
+#include "core/Source/Minigames/Cables/CCables2Minigame.h"
+#include "core/Source/Minigames/Cables/CPhysicsCableObject.h"
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CTelescopeMinigame2.h"
 #include "core/Source/Minigames/Cipher/CipherSlideField2.h"
@@ -3738,6 +3740,254 @@ private:
     bool m_Ready = false;
 };
 
+// ---- CableCords ---------------------------------------------------------------------------------------------
+
+constexpr int kCableShortCords = 20;
+constexpr int kCableShortNodes = 20;
+constexpr int kCableLongNodes = 500;
+constexpr int kCableFrames = 200;
+constexpr float kCableFrame = 1.0f / 60.0f;
+
+// Twenty cords of twenty nodes and one of five hundred, each stepped and written into its strip every frame,
+// against the same step and strip on plain arrays with the same links.
+class CCableCords
+{
+public:
+    CCableCords()
+    {
+        for (int i = 0; i <= kCableShortCords; ++i)
+        {
+            auto cable = m_Hierarchy->CreateObject<CPhysicsCableObject>("Cord" + std::to_string(i), nullptr);
+            cable->SetPosition(vec2{0.0f, 20.0f * static_cast<float>(i)});
+            cable->SetWidth(300.0f);
+            cable->SetHeight(8.0f);
+            cable->SetSegmentsCount(i == kCableShortCords ? kCableLongNodes : kCableShortNodes);
+            cable->SetCorrectIterations(5);
+            cable->SetCorrectLevels(3);
+            cable->LockCordChanges();
+            cable->SetWidth(240.0f);
+            m_Cables.push_back(cable);
+            SBareCord bare;
+            const CCableCord& cord = *cable->GetCord();
+            const SCordPoint* first = cord.GetNodes().data();
+            for (const SCordPoint& node : cord.GetNodes())
+            {
+                bare.position.push_back(node.position);
+                bare.previous.push_back(node.previous);
+            }
+            for (const SCableLink& link : cord.GetLinks())
+                bare.links.push_back({static_cast<uint32_t>(link.a - first), static_cast<uint32_t>(link.b - first),
+                                      link.rest, link.stiffness});
+            bare.iterations = cord.GetIterations();
+            bare.force = cord.GetForce() / 3.0f;
+            bare.halfWidth = cord.GetWidth() * 0.5f;
+            vec2 start;
+            vec2 end;
+            float width = 0.0f;
+            cable->GetCableEnds(start, end, width);
+            bare.start = start;
+            bare.end = end;
+            bare.normals.resize(bare.position.size());
+            bare.vertices.resize(bare.position.size() * 4);
+            m_Bare.push_back(std::move(bare));
+        }
+        m_Ready = m_Cables.back()->GetCord()->GetNodes().size() == static_cast<size_t>(kCableLongNodes) &&
+                  m_Cables.back()->GetCordDrawable() != nullptr && Engine() && Bare();
+    }
+    ~CCableCords()
+    {
+        m_Cables.clear();
+        m_Hierarchy->Finalize();
+    }
+    CCableCords(const CCableCords&) = delete;
+    CCableCords& operator=(const CCableCords&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kCableFrames; ++frame)
+        {
+            for (const std::shared_ptr<CPhysicsCableObject>& cable : m_Cables)
+                cable->Update(kCableFrame);
+        }
+        benchmark::DoNotOptimize(m_Cables.back()->GetCord()->GetNodes()[1].position);
+        return true;
+    }
+    bool Bare()
+    {
+        for (int frame = 0; frame < kCableFrames; ++frame)
+        {
+            for (SBareCord& cord : m_Bare)
+                StepBare(cord);
+        }
+        benchmark::DoNotOptimize(m_Bare.back().vertices[2]);
+        return true;
+    }
+
+private:
+    struct SBareLink
+    {
+        uint32_t a;
+        uint32_t b;
+        float rest;
+        float stiffness;
+    };
+    struct SBareCord
+    {
+        std::vector<vec2> position;
+        std::vector<vec2> previous;
+        std::vector<vec2> normals;
+        std::vector<float> vertices;
+        std::vector<SBareLink> links;
+        int iterations = 0;
+        float force = 0.0f;
+        float halfWidth = 0.0f;
+        vec2 start;
+        vec2 end;
+    };
+    static void Relax(SBareCord& cord, const SBareLink& link, size_t last)
+    {
+        const vec2 d = cord.position[link.b] - cord.position[link.a];
+        const float length = std::sqrt(d.x * d.x + d.y * d.y);
+        if (!(length > 0.0f))
+            return;
+        const vec2 c = d * ((1.0f - link.rest / length) * 0.5f * link.stiffness);
+        if (link.a != 0 && link.a != last)
+            cord.position[link.a] = cord.position[link.a] + c;
+        if (link.b != 0 && link.b != last)
+            cord.position[link.b] = cord.position[link.b] - c;
+    }
+    static void StepBare(SBareCord& cord)
+    {
+        const size_t n = cord.position.size();
+        for (size_t i = 1; i + 1 < n; ++i)
+        {
+            const vec2 v = (cord.position[i] - cord.previous[i]) * 0.8f + vec2{0.0f, cord.force * kCableFrame};
+            cord.previous[i] = cord.position[i];
+            cord.position[i] = cord.position[i] + v;
+        }
+        cord.position[0] = cord.start;
+        cord.position[n - 1] = cord.end;
+        for (int pass = 0; pass < cord.iterations; ++pass)
+        {
+            if (pass % 2 == 0)
+                for (const SBareLink& link : cord.links)
+                    Relax(cord, link, n - 1);
+            else
+                for (auto it = cord.links.rbegin(); it != cord.links.rend(); ++it)
+                    Relax(cord, *it, n - 1);
+        }
+        for (size_t i = 0; i < n; ++i)
+        {
+            const size_t from = i + 1 < n ? i : i - 1;
+            vec2 t = cord.position[from + 1] - cord.position[from];
+            const float length = std::sqrt(t.x * t.x + t.y * t.y);
+            if (length != 0.0f)
+                t = t * (1.0f / length);
+            cord.normals[i] = vec2{-t.y, t.x} * cord.halfWidth;
+        }
+        vec2 previous = cord.normals[0];
+        for (size_t i = 0; i < n; ++i)
+        {
+            const vec2 average = (previous + cord.normals[i]) * 0.5f;
+            previous = cord.normals[i];
+            const vec2 a = cord.position[i] - average;
+            const vec2 b = cord.position[i] + average;
+            cord.vertices[4 * i] = a.x;
+            cord.vertices[4 * i + 1] = a.y;
+            cord.vertices[4 * i + 2] = b.x;
+            cord.vertices[4 * i + 3] = b.y;
+        }
+    }
+
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CPhysicsCableObject>> m_Cables;
+    std::vector<SBareCord> m_Bare;
+    bool m_Ready = false;
+};
+
+// ---- SwitchboardCords ---------------------------------------------------------------------------------------
+
+constexpr int kSwitchCables = 12;
+constexpr int kSwitchFrames = 300;
+
+// Twelve cables of the second cable minigame laid between their plugs and stepped every frame, against the
+// same cords stepped without the laying.
+class CSwitchboardCords
+{
+public:
+    CSwitchboardCords()
+    {
+        auto scene = m_Hierarchy->CreateObject<CNonWideScene2D>("Scene", nullptr);
+        auto game = m_Hierarchy->CreateObject<CCables2Minigame>("Switchboard", scene);
+        for (int i = 0; i < kSwitchCables; ++i)
+        {
+            const float y = 40.0f * static_cast<float>(i);
+            auto a = m_Hierarchy->CreateObject<CCables2MGSlot>("A" + std::to_string(i), game);
+            auto b = m_Hierarchy->CreateObject<CCables2MGSlot>("B" + std::to_string(i), game);
+            a->SetPosition(vec2{100.0f, y});
+            b->SetPosition(vec2{400.0f, y + 20.0f});
+            auto link = m_Hierarchy->CreateObject<CCables2MGLink>("Links_" + std::to_string(i), game);
+            auto plugA = game->CreateConnector(game);
+            auto plugB = game->CreateConnector(game);
+            a->InsertConnector(plugA, true);
+            b->InsertConnector(plugB, true);
+            link->SetConnectors(plugA, plugB);
+            auto cord = m_Hierarchy->CreateObject<CPhysicsCableObject>("Cord", game);
+            cord->SetWidth(300.0f);
+            cord->SetHeight(10.0f);
+            cord->SetSegmentsCount(20);
+            cord->LockCordChanges();
+            link->SetCord(cord);
+            m_Links.push_back(link);
+            m_Cords.push_back(cord);
+        }
+        m_Ready = m_Cords.back()->GetCord() != nullptr && Engine() && Bare() &&
+                  m_Cords.front()->GetWidth() > 250.0f;
+    }
+    ~CSwitchboardCords()
+    {
+        m_Links.clear();
+        m_Cords.clear();
+        m_Hierarchy->Finalize();
+    }
+    CSwitchboardCords(const CSwitchboardCords&) = delete;
+    CSwitchboardCords& operator=(const CSwitchboardCords&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kSwitchFrames; ++frame)
+        {
+            for (size_t i = 0; i < m_Links.size(); ++i)
+            {
+                m_Links[i]->UpdateCord();
+                m_Cords[i]->Update(kCableFrame);
+            }
+        }
+        benchmark::DoNotOptimize(m_Cords.back()->GetCord()->GetNodes()[1].position);
+        return true;
+    }
+    bool Bare()
+    {
+        for (int frame = 0; frame < kSwitchFrames; ++frame)
+        {
+            for (const std::shared_ptr<CPhysicsCableObject>& cord : m_Cords)
+                cord->Update(kCableFrame);
+        }
+        benchmark::DoNotOptimize(m_Cords.back()->GetCord()->GetNodes()[1].position);
+        return true;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CCables2MGLink>> m_Links;
+    std::vector<std::shared_ptr<CPhysicsCableObject>> m_Cords;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -3771,6 +4021,8 @@ private:
 [[maybe_unused]] const int kTelescopeFrames = RegisterPairedCase<CTelescopeFrames>("TelescopeFrames");
 [[maybe_unused]] const int kDiceLinksCase = RegisterPairedCase<CDiceLinks>("DiceLinks");
 [[maybe_unused]] const int kMemoGemSteps = RegisterPairedCase<CMemoGemSteps>("MemoGemSteps");
+[[maybe_unused]] const int kCableCords = RegisterPairedCase<CCableCords>("CableCords");
+[[maybe_unused]] const int kSwitchboardCords = RegisterPairedCase<CSwitchboardCords>("SwitchboardCords");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

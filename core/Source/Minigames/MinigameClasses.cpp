@@ -33,6 +33,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CMagicSquareMGElement", "CMagicSquareMinigame",
     // The other families, one a line.
     "CPicrossMinigame",
+    "CInsertCableAction", "CCables2MGLink", "CCables2MGSlot", "CCables2MGConnector", "CInsertCable2Action",
     "CTelescopeMinigame", "CTelescopeMinigame2",
     "CTableWareMinigame",
     "CSymbolsMinigame",

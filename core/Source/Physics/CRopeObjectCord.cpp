@@ -95,13 +95,7 @@ void CRopeObjectCord::Move(const vec2& ownEnd, const vec2& startEnd, float h)
                 Relax(*it);
     }
     for (SCordPoint& point : m_Points)
-    {
-        if (point.pinned)
-            continue;
-        const vec2 velocity = (point.position - point.previous) * 0.8f + point.acceleration * h;
-        point.previous = point.position;
-        point.position = point.position + velocity;
-    }
+        point.Integrate(h);
 }
 
 void CRopeObjectCord::FrameRibbon()

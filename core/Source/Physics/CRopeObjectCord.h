@@ -23,6 +23,17 @@ struct SCordPoint
     vec2 acceleration{0.0f, 0.0f};
     float mass = 3.0f;
     bool pinned = false;
+
+    // Verlet with velocity damping 0.8; the acceleration is taken once by the step, not its square, which
+    // is what the step values content tunes for expect.
+    void Integrate(float dt)
+    {
+        if (pinned)
+            return;
+        const vec2 velocity = (position - previous) * 0.8f + acceleration * dt;
+        previous = position;
+        position = position + velocity;
+    }
 };
 
 struct SCordLink
