@@ -5,7 +5,7 @@ import os
 
 from PIL import Image, ImageDraw, ImageFont
 
-from demo_art_workshop_locks import BRASS, IRON, OUTLINE, shade
+from demo_art_workshop_locks import BRASS, IRON, OUTLINE, knob_body, shade
 
 # The strip: a number every 48 pixels from 60 on, so that the window's middle (60 of its 120) shows the
 # number the meter's step names.
@@ -88,15 +88,7 @@ def gauge_pointer():
 
 def gauge_knob(plus, look):
     """A knob (40 x 40) with a minus or a plus cut in it; lighter under the pointer, pressed in when held."""
-    image = Image.new("RGBA", (40, 40), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    lift = {"up": 1.0, "over": 1.2, "down": 0.8}[look]
-    dy = 2 if look == "down" else 0
-    draw.ellipse((2, 4, 38, 40), fill=(0, 0, 0, 90))
-    for r in range(17, 0, -1):
-        t = r / 17.0
-        draw.ellipse((20 - r, 19 - r + dy, 20 + r, 19 + r + dy), fill=shade(BRASS, lift * (0.8 + 0.5 * (1 - t))))
-    draw.ellipse((3, 2 + dy, 37, 36 + dy), outline=OUTLINE, width=2)
+    image, draw, dy = knob_body(look)
     light = (250, 235, 190, 255)
     draw.rectangle((10, 17 + dy, 30, 22 + dy), fill=light, outline=OUTLINE)
     if plus:

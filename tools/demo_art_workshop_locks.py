@@ -167,9 +167,9 @@ def tumbler(state):
     return image
 
 
-def knob(clockwise, look):
-    """A turning knob (40 x 40): a brass button with a curved arrow, clockwise or not; lighter under the
-    pointer, pressed in (darker, its arrow lower) when held."""
+def knob_body(look):
+    """A brass knob's round body (40 x 40) with its shadow: lighter under the pointer, pressed in (darker and
+    lower) when held. Returns the picture, its drawing and how far down it is pressed."""
     image = Image.new("RGBA", (40, 40), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     lift = {"up": 1.0, "over": 1.2, "down": 0.8}[look]
@@ -179,6 +179,13 @@ def knob(clockwise, look):
         t = r / 17.0
         draw.ellipse((20 - r, 19 - r + dy, 20 + r, 19 + r + dy), fill=shade(BRASS, lift * (0.8 + 0.5 * (1 - t))))
     draw.ellipse((3, 2 + dy, 37, 36 + dy), outline=OUTLINE, width=2)
+    return image, draw, dy
+
+
+def knob(clockwise, look):
+    """A turning knob (40 x 40): a brass button with a curved arrow, clockwise or not; lighter under the
+    pointer, pressed in (darker, its arrow lower) when held."""
+    image, draw, dy = knob_body(look)
     box = (10, 9 + dy, 30, 29 + dy)
     draw.arc(box, 200, 340 + 60, fill=OUTLINE, width=4)
     draw.arc(box, 200, 340 + 60, fill=(250, 235, 190, 255), width=2)
