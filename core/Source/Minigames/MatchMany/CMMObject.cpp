@@ -24,20 +24,20 @@ TV_RTTI_IMPLEMENT(CMMObject, 0)
 
 namespace
 {
-constexpr int32_t kRandomSteps = 10000;
+constexpr int32_t kMatchManyRandomSteps = 10000;
 const std::string kEmptyImageName;
 
 // Staggers and throws: a draw of their own, so that a board's looks never move the game's shared sequence.
 float LookRandom01()
 {
-    return static_cast<float>(NiloRand(ERandomStream::AnimationShuffle) % kRandomSteps) /
-           static_cast<float>(kRandomSteps);
+    return static_cast<float>(NiloRand(ERandomStream::AnimationShuffle) % kMatchManyRandomSteps) /
+           static_cast<float>(kMatchManyRandomSteps);
 }
 } // namespace
 
 float MatchManyRandom01()
 {
-    return static_cast<float>(NiloRand() % kRandomSteps) / static_cast<float>(kRandomSteps);
+    return static_cast<float>(NiloRand() % kMatchManyRandomSteps) / static_cast<float>(kMatchManyRandomSteps);
 }
 
 // ---- CMMTexture ----------------------------------------------------------------------------------------
