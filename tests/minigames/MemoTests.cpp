@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Minigames/MinigamesPart2/MemoMinigame.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CPanel.h"
