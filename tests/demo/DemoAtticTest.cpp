@@ -175,7 +175,7 @@ TEST(DemoAttic, TheTreasureMapWalkedToItsXShowsWhereTheMouseRuns)
         wrong += MapCell(c, r);
     const std::string read = ConsoleAfter({kMap, "getp \"Steps Left\"", "getp \"Cur Pos\"", "getp Logic Finished",
                                            "getp \"|General|Graphics\" Visible"});
-    const std::string walk = PlaythroughTo("Attic") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+    const std::string walk = PlaythroughTo("Attic") + LightTheAttic() + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              ClickAfter(820.0f, 650.0f, 30) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + wrong +
                              "@+150\n" + read;
     std::string right;
