@@ -3353,10 +3353,12 @@ public:
     }
 
 private:
+    // The saved lists as a saved game writes them ("x:y|x:y", "a|b"), read by the fields' own text reader: a
+    // list is no single value a property could be given.
     void SetText(const char* field, const std::string& value)
     {
-        if (std::shared_ptr<IProperty> property = m_Map->GetPropertyByName(field))
-            property->SetValueFromText(value.c_str());
+        if (std::shared_ptr<CClassField> found = m_Map->GetTypeInfo()->FindField(field))
+            found->SetFromString(m_Map.get(), value.c_str(), 0);
     }
     bool Agree() const
     {
