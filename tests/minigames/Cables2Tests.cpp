@@ -11,7 +11,9 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Input/CLowLevelInput.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/Minigames/Cables/CCables2Minigame.h"
 #include "core/Source/Minigames/Cables/CPhysicsCableObject.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -565,6 +567,20 @@ TEST(Cables2Plugs, GesturesCursorAndClicksFollowTheRunAndTheLock)
     gestures.clear();
     plug->GetExpectedGestures(gestures);
     EXPECT_EQ(gestures, (std::set<int32_t>{GESTURE_DRAG, GESTURE_GRAB}));
+    {
+        // On a touch screen a plug is only dragged, unless the board lets a touch grab it too.
+        SGestureRig rig(board.h);
+        rig.m_Input->SetEmulationMode(EMULATE_TOUCH_FROM_MOUSE | EMULATE_ADDITIVE);
+        ASSERT_TRUE(rig.m_Input->IsTouchAvailable());
+        gestures.clear();
+        plug->GetExpectedGestures(gestures);
+        EXPECT_EQ(gestures, (std::set<int32_t>{GESTURE_DRAG})) << "touch without \"Allow Touch Grab\"";
+        EditFieldText(*board.m_Game, "Allow Touch Grab", "1");
+        gestures.clear();
+        plug->GetExpectedGestures(gestures);
+        EXPECT_EQ(gestures, (std::set<int32_t>{GESTURE_DRAG, GESTURE_GRAB}));
+        EditFieldText(*board.m_Game, "Allow Touch Grab", "0");
+    }
     MinigameJournal().clear();
     plug->FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_TRUE(Cables2Events().empty());

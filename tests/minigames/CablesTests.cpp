@@ -14,7 +14,9 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Input/CLowLevelInput.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/Minigames/Cables/CCablesMinigame.h"
 #include "core/Source/Minigames/Cables/CPhysicsCableObject.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
@@ -821,6 +823,20 @@ TEST(CablesInput, GesturesFollowTheRunTheLockTheTouchAndTheGrabSwitches)
     EXPECT_TRUE(a->BlocksFastGrab());
     EditFieldText(*board.m_Game, "Allow Fast Grab", "1");
     EXPECT_FALSE(a->BlocksFastGrab());
+    {
+        // On a touch screen a connector is only dragged, unless the board lets a touch grab it too.
+        SGestureRig rig(board.h);
+        rig.m_Input->SetEmulationMode(EMULATE_TOUCH_FROM_MOUSE | EMULATE_ADDITIVE);
+        ASSERT_TRUE(rig.m_Input->IsTouchAvailable());
+        gestures.clear();
+        a->GetExpectedGestures(gestures);
+        EXPECT_EQ(gestures, (std::set<int32_t>{GESTURE_DRAG})) << "touch without \"Allow Touch Grab\"";
+        EditFieldText(*board.m_Game, "Allow Touch Grab", "1");
+        gestures.clear();
+        a->GetExpectedGestures(gestures);
+        EXPECT_EQ(gestures, (std::set<int32_t>{GESTURE_DRAG, GESTURE_GRAB}));
+        EditFieldText(*board.m_Game, "Allow Touch Grab", "0");
+    }
     a->SetLocked(true);
     gestures.clear();
     a->GetExpectedGestures(gestures);
