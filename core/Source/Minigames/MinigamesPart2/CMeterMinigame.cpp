@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Minigames/Core/HierarchyPieces.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/RTTI/CClassField.h"
