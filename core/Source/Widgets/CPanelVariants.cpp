@@ -29,13 +29,6 @@ namespace
 constexpr const char* kUVCoordsName = "Coords";
 constexpr float kSkewDegreesToRadians = 3.1415927f / 180.0f;
 
-bool IsUVCoordsField(const CClassField& field)
-{
-    const std::string_view name = field.GetName();
-    return name == std::string(kUVCoordsName) + " (Top)" || name == std::string(kUVCoordsName) + " (Bottom)" ||
-           name == std::string(kUVCoordsName) + " (Left)" || name == std::string(kUVCoordsName) + " (Right)";
-}
-
 matrix4 SkewTranslation(const vec2& offset)
 {
     matrix4 translation;
@@ -46,6 +39,13 @@ matrix4 SkewTranslation(const vec2& offset)
 } // namespace
 
 // ---- CUVPanel --------------------------------------------------------------------------------------------
+
+bool CUVPanel::IsUVCoordsField(const CClassField& field)
+{
+    const std::string_view name = field.GetName();
+    return name == std::string(kUVCoordsName) + " (Top)" || name == std::string(kUVCoordsName) + " (Bottom)" ||
+           name == std::string(kUVCoordsName) + " (Left)" || name == std::string(kUVCoordsName) + " (Right)";
+}
 
 void CUVPanel::OnPropertyChange(const CClassField* field)
 {

@@ -20,6 +20,8 @@ public:
     rect GetUVRect() const override { return rect{m_Left, m_Top, m_Right, m_Bottom}; }
     bool IsTextureClampDisabled() const override { return m_NoTextureClamp; }
     void OnPropertyChange(const CClassField* field) override;
+    // One of the four parts of "Coords".
+    static bool IsUVCoordsField(const CClassField& field);
 
 protected:
     float m_Left = 0.0f;

@@ -196,8 +196,7 @@ void CMeter::OnPropertyChange(const CClassField* field)
     const std::string_view name = field->GetName();
     if (name == "No Texture Clamp")
         SetDrawableTextureWrap(*m_Image, false);
-    if (s_ScrollPositionField.Is(field) || name == "Coords (Top)" || name == "Coords (Bottom)" ||
-        name == "Coords (Left)" || name == "Coords (Right)")
+    if (s_ScrollPositionField.Is(field) || IsUVCoordsField(*field))
         ApplyWindow();
 }
 
