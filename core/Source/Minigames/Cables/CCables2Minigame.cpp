@@ -97,7 +97,7 @@ void CCables2MGConnector::Lift()
         cord->SetLayerRecursive(kHeldLayer);
         cord->EnableAdditive(false);
     }
-    m_Held = true;
+    m_Plug.held = true;
     Cables::SetHoverCursorFlag(false);
 }
 
@@ -129,7 +129,7 @@ void CCables2MGConnector::GrabStart(SGrabGestureEventInfo& gesture)
         return;
     gesture.offset = vec2{0.0f, 0.0f};
     gesture.layer = GetLayer();
-    if (m_Held)
+    if (m_Plug.held)
         return;
     Lift();
     std::shared_ptr<CCables2MGConnector> self = GetSelfAs<CCables2MGConnector>();
@@ -151,7 +151,7 @@ void CCables2MGConnector::DragStart(SDragGestureEventInfo& gesture)
         return;
     gesture.offset = Cables::DragOffset();
     gesture.layer = GetLayer();
-    if (m_Held)
+    if (m_Plug.held)
         return;
     Lift();
     std::shared_ptr<CCables2MGConnector> self = GetSelfAs<CCables2MGConnector>();
@@ -197,7 +197,7 @@ void CCables2MGConnector::GrabEnd(SGrabGestureEventInfo& gesture)
     std::shared_ptr<CCables2MGConnector> self = GetSelfAs<CCables2MGConnector>();
     FlyHome();
     RestLayers();
-    m_Held = false;
+    m_Plug.held = false;
     const bool release = gesture.grabKind == kCables2GrabRelease;
     if (minigame)
     {
@@ -259,7 +259,7 @@ void CCables2MGConnector::DragEnd(SDragGestureEventInfo& gesture)
     FlyHome();
     if (other)
         other->FlyHome();
-    m_Held = false;
+    m_Plug.held = false;
     if (minigame)
     {
         minigame->NotifyCableDropped(self);
@@ -274,13 +274,13 @@ void CCables2MGConnector::DragEnd(SDragGestureEventInfo& gesture)
 void CCables2MGConnector::GrabCancel(SGrabGestureEventInfo& /*gesture*/)
 {
     // A cancel after the plug was put down (the finish cancels what is left of the gesture) changes nothing.
-    if (!m_Held)
+    if (!m_Plug.held)
         return;
     SetLayerRecursive(kRestLayer);
     EndHighlighter(false);
     if (std::shared_ptr<CPhysicsCableObject> cord = GetCord())
         cord->SetLayerRecursive(kRestLayer);
-    m_Held = false;
+    m_Plug.held = false;
     FinishDrop();
     Cables::ClearHoverCursor();
     SetPosition(vec2{0.0f, 0.0f});
@@ -290,10 +290,10 @@ void CCables2MGConnector::GrabCancel(SGrabGestureEventInfo& /*gesture*/)
 
 void CCables2MGConnector::DragCancel(SDragGestureEventInfo& /*gesture*/)
 {
-    if (!m_Held)
+    if (!m_Plug.held)
         return;
     RestLayers();
-    m_Held = false;
+    m_Plug.held = false;
     FinishDrop();
     if (std::shared_ptr<CCables2Minigame> minigame = GetMinigame())
         minigame->UpdateSymbols();
@@ -312,17 +312,8 @@ void CCables2MGConnector::FinishDrop()
 
 void CCables2MGConnector::GetExpectedGestures(std::set<int32_t>& gestures)
 {
-    std::shared_ptr<CCables2Minigame> minigame = GetMinigame();
-    if (!minigame)
-        return;
-    if (!minigame->IsInteractive() || m_Locked)
-    {
-        gestures.insert(GESTURE_TAP);
-        return;
-    }
-    if (!Cables::IsTouchAvailable() || minigame->IsTouchGrabAllowed())
-        gestures.insert(GESTURE_GRAB);
-    gestures.insert(GESTURE_DRAG);
+    if (std::shared_ptr<CCables2Minigame> minigame = GetMinigame())
+        Cables::PlugGestures(minigame->IsInteractive() && !m_Locked, minigame->IsTouchGrabAllowed(), gestures);
 }
 
 void CCables2MGConnector::FireClickEvents(int32_t /*kind*/, const vec2& /*position*/)
@@ -346,28 +337,18 @@ void CCables2MGConnector::UpdateHoverCursor()
 void CCables2MGConnector::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     CPanel::FireMouseEnter(from, position);
-    m_Hovered = true;
-    UpdateHoverCursor();
+    m_Plug.Enter(*this);
 }
 
 void CCables2MGConnector::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     CPanel::FireMouseLeave(to, position);
-    m_Hovered = false;
-    Cables::ClearHoverCursor();
+    m_Plug.Leave();
 }
 
 void CCables2MGConnector::Destroy()
 {
-    if (m_Hovered || m_Held)
-        Cables::ClearHoverCursor();
-    m_Hovered = false;
-    m_Held = false;
-    if (m_PlugDrawable)
-    {
-        RemoveGfx(std::shared_ptr<IGfxObject2D>(m_PlugDrawable, static_cast<IGfxObject2D*>(m_PlugDrawable.get())));
-        m_PlugDrawable.reset();
-    }
+    m_Plug.Release(*this);
     CPanel::Destroy();
 }
 
@@ -379,31 +360,19 @@ void CCables2MGConnector::OnCreate(bool loading)
         SetPivotInCenter(true);
         SetTexture("_whitetex.png");
     }
-    if (!m_PlugDrawable)
-    {
-        // It is given no geometry: it draws nothing, and stands ready for a look of the plug's own.
-        m_PlugDrawable = std::dynamic_pointer_cast<IGfxCustom2D>(AddCustom2D());
-        if (m_PlugDrawable)
-        {
-            m_PlugDrawable->SetTexture("pm_cord.png");
-            m_PlugDrawable->SetVisible(true);
-            m_PlugDrawable->SetColor(m_CableColor);
-        }
-    }
+    m_Plug.AddDrawable(*this, "pm_cord.png", m_CableColor);
 }
 
 void CCables2MGConnector::OnLoad()
 {
     CPanel::OnLoad();
-    if (m_PlugDrawable)
-        m_PlugDrawable->SetColor(m_CableColor);
+    m_Plug.Tint(m_CableColor);
 }
 
 void CCables2MGConnector::UpdateGfxColor()
 {
     CPanel::UpdateGfxColor();
-    if (m_PlugDrawable)
-        m_PlugDrawable->SetColor(m_CableColor);
+    m_Plug.Tint(m_CableColor);
 }
 
 void CCables2MGConnector::RefreshRenderState()
@@ -417,8 +386,8 @@ void CCables2MGConnector::RefreshRenderState()
         renderer->AddDebugLine(vec2{p.x + 5.0f, p.y - 5.0f}, vec2{p.x - 5.0f, p.y + 5.0f}, blue);
         renderer->AddDebugLine(vec2{p.x + 5.0f, p.y + 5.0f}, vec2{p.x - 5.0f, p.y - 5.0f}, blue);
     }
-    if (m_PlugDrawable)
-        m_PlugDrawable->SetAbsoluteTransform(matrix4::Identity());
+    if (m_Plug.drawable)
+        m_Plug.drawable->SetAbsoluteTransform(matrix4::Identity());
 }
 
 // ---- The socket --------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Source/Minigames/Cables/CablesShared.h"
 // The second cable minigame: paired sockets anywhere on a panel and cables whose two plugs the player moves
 // from socket to socket by drags and grabs; a plug put on an occupied socket swaps the two. A cable is
 // correct when its plugs sit in two sockets that name each other (with "Require Cable Match", its own two
@@ -66,7 +67,7 @@ public:
     vec2 GetAttachPoint();
     void SetCordAttachOffset(const vec2& offset) { m_CordAttachOffset = offset; }
     bool IsLocked() const { return m_Locked; }
-    bool IsHeld() const { return m_Held; }
+    bool IsHeld() const { return m_Plug.held; }
     const color& GetCableColor() const { return m_CableColor; }
 
 private:
@@ -83,10 +84,8 @@ private:
     reference_ptr<CCables2Minigame> m_Minigame;
     reference_ptr<CCables2MGSlot> m_CurSlot;
 
-    bool m_Held = false;
-    bool m_Hovered = false;
     color m_CableColor{0.0f, 0.0f, 0.0f, 0.0f};
-    std::shared_ptr<IGfxCustom2D> m_PlugDrawable;
+    Cables::SPlugPart m_Plug;
 };
 
 class CCables2MGSlot : public CPanel

@@ -153,10 +153,10 @@ bool CCableConnector::PickUp(bool highlight)
         m_LastCell = GetCell();
     if (std::shared_ptr<CWidget> marker = m_CorrectPositionWidget.lock())
         marker->SetVisible(false);
-    if (m_Held)
+    if (m_Plug.held)
         return false;
     Lift();
-    m_Held = true;
+    m_Plug.held = true;
     Cables::SetHoverCursorFlag(false);
     if (std::shared_ptr<CCablesMinigame> minigame = GetMinigame())
     {
@@ -217,7 +217,7 @@ void CCableConnector::GrabEnd(SGrabGestureEventInfo& gesture)
     if (!minigame)
     {
         EndHighlighter(false);
-        m_Held = false;
+        m_Plug.held = false;
         AfterDrop();
         return;
     }
@@ -232,7 +232,7 @@ void CCableConnector::GrabEnd(SGrabGestureEventInfo& gesture)
         return;
     }
     EndHighlighter(false);
-    m_Held = false;
+    m_Plug.held = false;
     if (displaced)
     {
         displaced->SetLastCell(Complemented(saved));
@@ -263,7 +263,7 @@ void CCableConnector::DragEnd(SDragGestureEventInfo& gesture)
     CPanel::DragEnd(gesture);
     EndHighlighter(false);
     const SCableCell saved = m_LastCell;
-    m_Held = false;
+    m_Plug.held = false;
     if (std::shared_ptr<CCablesMinigame> minigame = GetMinigame())
     {
         std::shared_ptr<CCableConnector> displaced = minigame->Reconnect(GetSelfAs<CCableConnector>(), true);
@@ -282,9 +282,9 @@ void CCableConnector::GrabCancel(SGrabGestureEventInfo& /*gesture*/)
 {
     // A cancel after the connector was put down (the finish cancels what is left of the gesture) changes
     // nothing.
-    if (!m_Held)
+    if (!m_Plug.held)
         return;
-    m_Held = false;
+    m_Plug.held = false;
     EndHighlighter(false);
     Settle();
     if (std::shared_ptr<CCablesMinigame> minigame = GetMinigame())
@@ -305,17 +305,8 @@ void CCableConnector::DragCancel(SDragGestureEventInfo& /*gesture*/)
 
 void CCableConnector::GetExpectedGestures(std::set<int32_t>& gestures)
 {
-    std::shared_ptr<CCablesMinigame> minigame = GetMinigame();
-    if (!minigame)
-        return;
-    if (!minigame->IsInteractive() || m_Locked)
-    {
-        gestures.insert(GESTURE_TAP);
-        return;
-    }
-    if (!Cables::IsTouchAvailable() || minigame->IsTouchGrabAllowed())
-        gestures.insert(GESTURE_GRAB);
-    gestures.insert(GESTURE_DRAG);
+    if (std::shared_ptr<CCablesMinigame> minigame = GetMinigame())
+        Cables::PlugGestures(minigame->IsInteractive() && !m_Locked, minigame->IsTouchGrabAllowed(), gestures);
 }
 
 bool CCableConnector::BlocksFastGrab() const
@@ -337,35 +328,19 @@ void CCableConnector::FireClickEvents(int32_t /*kind*/, const vec2& /*position*/
 void CCableConnector::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     CPanel::FireMouseEnter(from, position);
-    m_Hovered = true;
-    UpdateHoverCursor();
+    m_Plug.Enter(*this);
 }
 
 void CCableConnector::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     CPanel::FireMouseLeave(to, position);
-    m_Hovered = false;
-    Cables::ClearHoverCursor();
+    m_Plug.Leave();
 }
 
 void CCableConnector::Destroy()
 {
-    if (m_Hovered || m_Held)
-        Cables::ClearHoverCursor();
-    m_Hovered = false;
-    m_Held = false;
-    if (m_PlugDrawable)
-    {
-        RemoveGfx(std::shared_ptr<IGfxObject2D>(m_PlugDrawable, static_cast<IGfxObject2D*>(m_PlugDrawable.get())));
-        m_PlugDrawable.reset();
-    }
+    m_Plug.Release(*this);
     CPanel::Destroy();
-}
-
-void CCableConnector::Tint()
-{
-    if (m_PlugDrawable)
-        m_PlugDrawable->SetColor(m_CableColor);
 }
 
 void CCableConnector::OnCreate(bool loading)
@@ -376,38 +351,26 @@ void CCableConnector::OnCreate(bool loading)
         SetPivotInCenter(true);
         SetTexture(kTexture);
     }
-    if (!m_PlugDrawable)
-    {
-        // It is given no geometry: it draws nothing, and stands ready for a look of the plug's own.
-        m_PlugDrawable = std::dynamic_pointer_cast<IGfxCustom2D>(AddCustom2D());
-        if (m_PlugDrawable)
-        {
-            m_PlugDrawable->SetTexture(kPlugTexture);
-            m_PlugDrawable->SetVisible(true);
-            m_PlugDrawable->SetTextured(true);
-            m_PlugDrawable->SetSecondTextureEnabled(false);
-            Tint();
-        }
-    }
+    m_Plug.AddDrawable(*this, kPlugTexture, m_CableColor);
 }
 
 void CCableConnector::OnLoad()
 {
     CPanel::OnLoad();
-    Tint();
+    m_Plug.Tint(m_CableColor);
 }
 
 void CCableConnector::UpdateGfxColor()
 {
     CPanel::UpdateGfxColor();
-    Tint();
+    m_Plug.Tint(m_CableColor);
 }
 
 void CCableConnector::RefreshRenderState()
 {
     CPanel::RefreshRenderState();
-    if (m_PlugDrawable)
-        m_PlugDrawable->SetTransform(matrix4::Identity());
+    if (m_Plug.drawable)
+        m_Plug.drawable->SetTransform(matrix4::Identity());
 }
 
 // ---- The cable ---------------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Source/Minigames/Cables/CablesShared.h"
 // The first cable minigame: a grid of cells, each showing a symbol, and cables of two symbols each whose two
 // connectors the player moves from cell to cell by drags and grabs; a cable is correct when its connectors
 // sit on the cells of its two symbols, and the game ends when every cable is. The first load shuffles the
@@ -74,9 +75,9 @@ public:
     SCableCell GetLastCell() const { return m_LastCell; }
     void SetLastCell(const SCableCell& cell) { m_LastCell = cell; }
     bool IsLocked() const { return m_Locked; }
-    bool IsHeld() const { return m_Held; }
+    bool IsHeld() const { return m_Plug.held; }
     const color& GetCableColor() const { return m_CableColor; }
-    const std::shared_ptr<IGfxCustom2D>& GetPlugDrawable() const { return m_PlugDrawable; }
+    const std::shared_ptr<IGfxCustom2D>& GetPlugDrawable() const { return m_Plug.drawable; }
 
 private:
     // The pick-up common to a drag and a grab; false when it stopped before the lift.
@@ -84,7 +85,6 @@ private:
     void Lift();
     void Settle();
     void AfterDrop();
-    void Tint();
 
     int32_t m_ConnectorX = 0;
     int32_t m_ConnectorY = 0;
@@ -95,10 +95,8 @@ private:
     reference_ptr<CWidget> m_CorrectPositionWidget;
 
     SCableCell m_LastCell;
-    bool m_Held = false;
-    bool m_Hovered = false;
     color m_CableColor{0.0f, 0.0f, 0.0f, 0.0f};
-    std::shared_ptr<IGfxCustom2D> m_PlugDrawable;
+    Cables::SPlugPart m_Plug;
 };
 
 class CCableLink : public CHierarchyObject

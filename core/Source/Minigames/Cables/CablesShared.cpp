@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
@@ -12,6 +13,7 @@
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxCustom2D.h"
 
 namespace Tovra::Cables
 {
@@ -133,5 +135,55 @@ bool IsTouchAvailable()
 {
     IInput* input = SceneServices().m_Input.get();
     return input != nullptr && input->IsTouchAvailable();
+}
+void PlugGestures(bool movable, bool touchGrabAllowed, std::set<int32_t>& gestures)
+{
+    if (!movable)
+    {
+        gestures.insert(GESTURE_TAP);
+        return;
+    }
+    if (!IsTouchAvailable() || touchGrabAllowed)
+        gestures.insert(GESTURE_GRAB);
+    gestures.insert(GESTURE_DRAG);
+}
+
+void SPlugPart::Leave()
+{
+    hovered = false;
+    ClearHoverCursor();
+}
+
+void SPlugPart::Release(CHierarchyObject2D& owner)
+{
+    if (hovered || held)
+        ClearHoverCursor();
+    hovered = false;
+    held = false;
+    if (drawable)
+    {
+        owner.RemoveGfx(std::shared_ptr<IGfxObject2D>(drawable, static_cast<IGfxObject2D*>(drawable.get())));
+        drawable.reset();
+    }
+}
+
+void SPlugPart::AddDrawable(CHierarchyObject2D& owner, const char* texture, const color& tint)
+{
+    if (drawable)
+        return;
+    drawable = std::dynamic_pointer_cast<IGfxCustom2D>(owner.AddCustom2D());
+    if (!drawable)
+        return;
+    drawable->SetTexture(texture);
+    drawable->SetVisible(true);
+    drawable->SetTextured(true);
+    drawable->SetSecondTextureEnabled(false);
+    drawable->SetColor(tint);
+}
+
+void SPlugPart::Tint(const color& tint) const
+{
+    if (drawable)
+        drawable->SetColor(tint);
 }
 } // namespace Tovra::Cables

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 
 #include "core/Source/Base/NiloMath.h"
 
@@ -14,6 +15,7 @@ class CBaseMinigame;
 class CHierarchyObject2D;
 class CPhysicsCableObject;
 class CWidget;
+class IGfxCustom2D;
 struct SGrabGestureEventInfo;
 
 namespace Cables
@@ -46,5 +48,32 @@ bool HandGrabTo(const std::shared_ptr<CWidget>& widget);
 vec2 DragOffset();
 // True when a touch device is present.
 bool IsTouchAvailable();
+// The gestures a plug waits for: a plug that may not move only a tap (its blocked pick), else a drag, and a
+// grab unless a touch device is present and the board keeps grabs off for touch.
+void PlugGestures(bool movable, bool touchGrabAllowed, std::set<int32_t>& gestures);
+
+// What both boards' plugs keep of the pointer and of their look: whether the pointer is over the plug or
+// holds it, and the drawable that carries the plug's own picture. The handlers below are the plugs' enter,
+// leave and going-away bodies; each plug still picks its own cursor.
+struct SPlugPart
+{
+    bool hovered = false;
+    bool held = false;
+    std::shared_ptr<IGfxCustom2D> drawable;
+
+    // The pointer came over the plug: the cursor it asks for is the plug's own choice.
+    template <class Plug> void Enter(Plug& plug)
+    {
+        hovered = true;
+        plug.UpdateHoverCursor();
+    }
+    void Leave();
+    // The plug going away while hovered or held takes its cursor request along, and its drawable off the owner.
+    void Release(CHierarchyObject2D& owner);
+    // The drawable of the plug's picture, tinted its cable's colour; given no geometry it draws nothing, and
+    // stands ready for a look of the plug's own.
+    void AddDrawable(CHierarchyObject2D& owner, const char* texture, const color& tint);
+    void Tint(const color& tint) const;
+};
 } // namespace Cables
 } // namespace Tovra
