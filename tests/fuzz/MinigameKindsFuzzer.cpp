@@ -153,6 +153,8 @@ const SKind kKinds[] = {
     // The sliders' functions and the spyglass's zoom levels are content's to call: forty frames of them.
     {"meter", Fuzz::MeterSeed, Fuzz::kMeterFields, nullptr, Fuzz::CheckMeter, Fuzz::PlayMeter},
     {"second telescope", Fuzz::TelescopeSeed, Fuzz::kTelescopeFields, nullptr, nullptr, Fuzz::PlayTelescope},
+    {"first telescope", Fuzz::FirstTelescopeSeed, Fuzz::kFirstTelescopeFields, nullptr, nullptr,
+     Fuzz::PlayFirstTelescope},
     {"padlock", Fuzz::PadlockSeed, Fuzz::kPadlockFields, nullptr, Fuzz::CheckPadlockWheel, Fuzz::PlayTurningPuzzle},
     {"trap door", Fuzz::TrapDoorSeed, Fuzz::kTrapDoorFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
     {"rotating icons", Fuzz::RotatingIconsSeed, Fuzz::kRotatingIconsFields, nullptr, nullptr,

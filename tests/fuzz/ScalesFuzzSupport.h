@@ -14,7 +14,12 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/MinigamesPart2/CMeterMinigame.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/Minigames/MinigamesPart2/CTelescopeMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CTelescopeMinigame2.h"
+#include "platform/Source/Host/LowLevelInput.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
@@ -159,5 +164,95 @@ inline void PlayTelescope(SPieceFuzzReader& in, CHierarchy& hierarchy)
                           "a spyglass counts more points than it has");
         }
     }
+}
+
+// Numbered as written: the window 1, the points 2-3, the border 4, the panorama 5, the panel 6, the area 7,
+// the minigame 8.
+inline std::string FirstTelescopeSeed()
+{
+    using W = CXmlSeedWriter;
+    W xml("4321:1413");
+    const auto box = [](const char* at, const char* w, const char* h)
+    {
+        return W::Property("Transformation.Position", at) + W::Property("|General|Graphics.Width", w) +
+               W::Property("|General|Graphics.Height", h);
+    };
+    std::string children = xml.Object("Window", "CPanel", box("312:234", "400", "300"));
+    std::string onPanorama = xml.Object("First", "CPanel", box("990:740", "20", "20"));
+    onPanorama += xml.Object("Second", "CPanel", box("nan:5", "0", "nan"));
+    onPanorama += xml.Object("Border", "CPanel", box("800:600", "400", "50"));
+    children += xml.Object("Panorama", "CPanel", box("0:0", "2000", "1500"), onPanorama);
+    children += xml.Object("Eyepiece", "CMinigameObject", box("0:700", "100", "60"));
+    children += xml.Object("Crosshair", "CPanel", box("492:364", "40", "40"));
+    return xml.Document(xml.Object(
+        "Telescope", "CTelescopeMinigame",
+        box("0:0", "1024", "768") + W::Property("Logic.Close clip window", xml.Id(1)) +
+            W::Property("Logic.Panorama group", xml.Id(5)) + W::Property("Logic.Control point 1", xml.Id(2)) +
+            W::Property("Logic.Control point 2", xml.Id(3)) + W::Property("Logic.Control point 3", xml.Nowhere()) +
+            W::Property("Logic.Border widget", xml.Id(4)) + W::Property("Logic.Telescope moving panel", xml.Id(6)) +
+            W::Property("Logic.Control Area", xml.Id(7)) + W::Property("Logic.Max speed telescope", "nan") +
+            W::Property("Logic.Telescope distance to play sound", "0") + W::Property("Current focus", "7"),
+        children));
+}
+inline constexpr const char* kFirstTelescopeFields[] = {
+    "Logic.Max speed telescope", "Logic.Active cursor area radius", "Logic.Telescope distance to play sound",
+    "Current focus", "DragTelMov", "|General|Graphics.Width", "|General|Graphics.Height",
+    "Transformation.Position"};
+
+// Sixty frames of a pointer wandering over the telescope, moves started and stopped, taps, zoom changes and
+// skips to points among them; the pointer comes from an input of its own.
+inline void PlayFirstTelescope(SPieceFuzzReader& in, CHierarchy& hierarchy)
+{
+    std::vector<std::shared_ptr<CTelescopeMinigame>> games;
+    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        if (auto game = DynamicCast<CTelescopeMinigame>(object))
+            games.push_back(game);
+    }
+    std::shared_ptr<IInput> input = IInput::Create();
+    auto source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE);
+    CSceneServiceScope<std::shared_ptr<IInput>> scope(SceneServices().m_Input, input);
+    SEventCallInfo info;
+    for (const std::shared_ptr<CTelescopeMinigame>& game : games)
+    {
+        for (int frame = 0; frame < 60; ++frame)
+        {
+            // A source set anew puts the pointer where its cursor stands.
+            source->m_Cursor = vec2{512.0f, 384.0f} + in.Point() * 4.0f;
+            input->SetLowLevelSource(source);
+            switch (in.Byte() % 8)
+            {
+            case 0:
+                game->StartStopMove();
+                break;
+            case 1:
+                game->OnMovePanelTap(info, source->m_Cursor);
+                break;
+            case 2:
+                game->SwitchToView(in.Byte() % 4);
+                break;
+            case 3:
+                game->SkipToControlPoint(in.Byte() % 8);
+                break;
+            case 4:
+                game->ViewDragStart();
+                break;
+            case 5:
+                game->ViewDragEnd();
+                break;
+            default:
+                break;
+            }
+            hierarchy.Update(1.0f / 20.0f);
+            TV_FUZZ_CHECK(std::isfinite(game->GetBorderBlockTime()), "a telescope blocks its border for no time");
+            if (std::shared_ptr<CWidget> panorama = DynamicCast<CWidget>(game->FindChild("Panorama")))
+            {
+                const vec2 at = panorama->GetPositionAbsolute();
+                TV_FUZZ_CHECK(std::isfinite(at.x) && std::isfinite(at.y), "a telescope moves its view to no number");
+            }
+        }
+    }
+    input->SetLowLevelSource(nullptr);
 }
 } // namespace Tovra::Fuzz

@@ -59,7 +59,7 @@ inline std::string HarborSeed()
     // The ships are objects 1 and 2, the harbours 3 to 5.
     std::string children = xml.Object("Red", "CHarborMGShip", W::Property("Current Harbor", xml.Id(3)));
     children += xml.Object("Blue", "CHarborMGShip", W::Property("Current Harbor", xml.Nowhere()));
-    const auto harbor = [&xml](const char* place, const std::string& links, const std::string& cur,
+    const auto harbor = [](const char* place, const std::string& links, const std::string& cur,
                                const std::string& dest) {
         return W::Property("Transformation.Position", place) + W::Property("Links", links) +
                W::Property("Cur Ship", cur) + W::Property("Dest Ship", dest) + W::Property("HarborLocked", "0");

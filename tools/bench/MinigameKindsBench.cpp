@@ -53,6 +53,10 @@
 // asked each frame under the window's centre, beside a bare minigame's frame over the same window, view and
 // points with the same steps in plain code (the speed, the view held in the window's cover by clamping, the
 // view moved, the points read and tested): what the zones, the cover test and the references cost.
+// PanoramaFrames: a running telescope (the first) moving for 10,000 frames by taps round its centre, each tap
+// travelling its distance, its panorama held over the window, two scales following and six control points
+// asked each frame under the crosshair, beside a bare minigame's frame over the same panorama, scales and
+// points with the same steps in plain code: what the references, the boxes and the point tests cost.
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
@@ -121,11 +125,14 @@
 
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
 #include "core/Source/Minigames/Cables/CCables2Minigame.h"
 #include "core/Source/Minigames/Cables/CPhysicsCableObject.h"
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
+#include "core/Source/Minigames/MinigamesPart2/CTelescopeMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CTelescopeMinigame2.h"
 #include "core/Source/Minigames/Cipher/CipherSlideField2.h"
 #include "core/Source/Minigames/Circuit/CCircuitMinigame.h"
@@ -173,6 +180,7 @@
 #include "core/Source/RTTI/IProperty.h"
 #include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
@@ -3508,6 +3516,163 @@ private:
     bool m_Ready = false;
 };
 
+// ---- PanoramaFrames ----------------------------------------------------------------------------------------
+
+constexpr int kPanoramaFrameCount = 10000;
+
+class CPanoramaFrames
+{
+public:
+    CPanoramaFrames()
+    {
+        m_Game = m_Hierarchy->CreateObject<CTelescopeMinigame>("Telescope", nullptr);
+        m_Bare = m_Hierarchy->CreateObject<CBaseMinigame>("Bare", nullptr);
+        for (const std::shared_ptr<CBaseMinigame>& game : {std::static_pointer_cast<CBaseMinigame>(m_Game), m_Bare})
+        {
+            game->SetWidth(1024.0f);
+            game->SetHeight(768.0f);
+        }
+        const auto panel = [this](const char* name, const std::shared_ptr<CHierarchyObject>& parent, const vec2& at,
+                                  const vec2& size)
+        {
+            auto widget = m_Hierarchy->CreateObject<CPanel>(name, parent);
+            widget->SetPosition(at);
+            widget->SetWidth(size.x);
+            widget->SetHeight(size.y);
+            return widget;
+        };
+        const auto set = [this](const char* field, const std::shared_ptr<CHierarchyObject>& object)
+        {
+            m_Game->GetTypeInfo()->FindField(std::string("Logic.") + field)->SetFromString(
+                m_Game.get(), GuidToString(object->GetGuid()).c_str(), 0);
+        };
+        set("Close clip window", panel("Window", m_Game, vec2{312.0f, 234.0f}, vec2{400.0f, 300.0f}));
+        auto panorama = panel("Panorama", m_Game, vec2{}, vec2{2000.0f, 1500.0f});
+        set("Panorama group", panorama);
+        set("Control Area", panel("Crosshair", m_Game, vec2{492.0f, 364.0f}, vec2{40.0f, 40.0f}));
+        set("Direction scale", panel("Direction", m_Game, vec2{312.0f, 560.0f}, vec2{400.0f, 20.0f}));
+        set("Inclination scale", panel("Inclination", m_Game, vec2{740.0f, 234.0f}, vec2{20.0f, 300.0f}));
+        const char* const points[] = {"Control point 1", "Control point 2", "Control point 3",
+                                      "Control point 4", "Control point 5", "Control point 6"};
+        for (int i = 0; i < 6; ++i)
+            set(points[i], panel(points[i], panorama, PointAt(i), vec2{20.0f, 20.0f}));
+        m_BarePanorama = panel("BarePanorama", m_Bare, vec2{}, vec2{2000.0f, 1500.0f});
+        m_BareDirection = panel("BareDirection", m_Bare, vec2{312.0f, 560.0f}, vec2{400.0f, 20.0f});
+        m_BareInclination = panel("BareInclination", m_Bare, vec2{740.0f, 234.0f}, vec2{20.0f, 300.0f});
+        for (int i = 0; i < 6; ++i)
+            m_BarePoints.push_back(panel(points[i], m_BarePanorama, PointAt(i), vec2{20.0f, 20.0f}));
+        // The move waits for a pointer inside the game area: an input whose pointer stands on the centre.
+        m_Source->m_Cursor = vec2{512.0f, 384.0f};
+        m_Input->SetLowLevelSource(m_Source);
+        m_Game->LaunchGame();
+        m_Bare->LaunchGame();
+        m_Ready = m_Engine.IsStarted() && m_Game->IsRunning() && m_Bare->IsRunning();
+    }
+    ~CPanoramaFrames()
+    {
+        m_Input->SetLowLevelSource(nullptr);
+        m_Game.reset();
+        m_Bare.reset();
+        m_BarePanorama.reset();
+        m_BareDirection.reset();
+        m_BareInclination.reset();
+        m_BarePoints.clear();
+        m_Hierarchy->Finalize();
+    }
+    CPanoramaFrames(const CPanoramaFrames&) = delete;
+    CPanoramaFrames& operator=(const CPanoramaFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        SEventCallInfo info;
+        int taps = 0;
+        for (int frame = 0; frame < kPanoramaFrameCount; ++frame)
+        {
+            if (!m_Game->IsMoving())
+                m_Game->OnMovePanelTap(info, TapAt(taps++));
+            m_Game->Update(kFrame);
+        }
+        benchmark::DoNotOptimize(taps);
+        return m_Game->IsRunning();
+    }
+    bool Bare()
+    {
+        // The same frame in plain code: the tap's distance measured and travelled at the speed its distance
+        // gives, the panorama moved and held over the window, the scales put back and moved, the six points
+        // read and tested against the crosshair.
+        const vec2 centre{512.0f, 384.0f};
+        vec2 at{512.0f - 1000.0f, 384.0f - 750.0f};
+        vec2 target{};
+        float left = 0.0f;
+        bool moving = false;
+        int taps = 0;
+        int found = 0;
+        for (int frame = 0; frame < kPanoramaFrameCount; ++frame)
+        {
+            m_Bare->Update(kFrame);
+            if (!moving)
+            {
+                target = TapAt(taps++);
+                left = -1.0f;
+                moving = true;
+            }
+            const vec2 d = centre - target;
+            const float length = std::sqrt(d.x * d.x + d.y * d.y);
+            if (left < 0.0f)
+                left = length;
+            const float factor = std::min(std::max(length - 30.0f, 0.0f) / 200.0f, 1.0f);
+            const float step = 500.0f * kFrame * factor;
+            const vec2 move = length > 0.0f ? vec2{d.x / length * step, d.y / length * step} : vec2{};
+            left -= std::sqrt(move.x * move.x + move.y * move.y);
+            if (left < 0.0f)
+                moving = false;
+            at = vec2{std::clamp(at.x + move.x, 712.0f - 2000.0f, 312.0f),
+                      std::clamp(at.y + move.y, 534.0f - 1500.0f, 234.0f)};
+            m_BarePanorama->SetPositionAbsolute(at);
+            const float fx = std::clamp((at.x + 1000.0f - 512.0f) / 800.0f, -1.0f, 1.0f);
+            const float fy = std::clamp((at.y + 750.0f - 384.0f) / 600.0f, -1.0f, 1.0f);
+            m_BareDirection->SetPositionAbsolute(vec2{312.0f + 400.0f * 0.485f * fx, 560.0f});
+            m_BareInclination->SetPositionAbsolute(vec2{740.0f, 234.0f + 300.0f * 0.485f * fy});
+            for (const std::shared_ptr<CPanel>& point : m_BarePoints)
+            {
+                const vec2 p = point->GetPositionAbsolute();
+                found += p.x >= 492.0f && p.x <= 532.0f && p.y >= 364.0f && p.y <= 404.0f && point->IsVisible() ? 1
+                                                                                                                : 0;
+            }
+        }
+        benchmark::DoNotOptimize(found);
+        return m_Bare->IsRunning();
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    static vec2 PointAt(int i)
+    {
+        return vec2{300.0f * static_cast<float>(i) + 100.0f, 200.0f * static_cast<float>(i % 3) + 300.0f};
+    }
+    // Taps round the centre, 250 out, a twelfth of a turn apart.
+    static vec2 TapAt(int tap)
+    {
+        const float turn = static_cast<float>(tap % 12) * 0.5235988f;
+        return vec2{512.0f + 250.0f * std::cos(turn), 384.0f + 250.0f * std::sin(turn)};
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_panorama"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<IInput> m_Input = IInput::Create();
+    std::shared_ptr<CManualInputSource> m_Source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE);
+    CSceneServiceScope<std::shared_ptr<IInput>> m_InputScope{SceneServices().m_Input, m_Input};
+    std::shared_ptr<CTelescopeMinigame> m_Game;
+    std::shared_ptr<CBaseMinigame> m_Bare;
+    std::shared_ptr<CPanel> m_BarePanorama;
+    std::shared_ptr<CPanel> m_BareDirection;
+    std::shared_ptr<CPanel> m_BareInclination;
+    std::vector<std::shared_ptr<CPanel>> m_BarePoints;
+    bool m_Ready = false;
+};
+
 // ---- DiceLinks ------------------------------------------------------------------------------------------
 
 constexpr int kDiceLinks = 100;
@@ -4021,6 +4186,7 @@ private:
 [[maybe_unused]] const int kBatteryLinkFrames = RegisterPairedCase<CBatteryLinkFrames>("BatteryLinkFrames");
 [[maybe_unused]] const int kMapFootprints = RegisterPairedCase<CMapFootprints>("MapFootprints");
 [[maybe_unused]] const int kTelescopeFrames = RegisterPairedCase<CTelescopeFrames>("TelescopeFrames");
+[[maybe_unused]] const int kPanoramaFrames = RegisterPairedCase<CPanoramaFrames>("PanoramaFrames");
 [[maybe_unused]] const int kDiceLinksCase = RegisterPairedCase<CDiceLinks>("DiceLinks");
 [[maybe_unused]] const int kMemoGemSteps = RegisterPairedCase<CMemoGemSteps>("MemoGemSteps");
 [[maybe_unused]] const int kCableCords = RegisterPairedCase<CCableCords>("CableCords");

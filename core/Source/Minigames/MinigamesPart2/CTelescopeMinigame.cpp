@@ -69,6 +69,18 @@ float Length(const vec2& v)
     return std::sqrt(v.x * v.x + v.y * v.y);
 }
 
+// The widget's own point test, asked only of points on its box grown by its active area: most points lie away
+// from the crosshair, and the full test asks the hierarchy whether it is being edited.
+bool WidgetHolds(CWidget& widget, const vec2& point)
+{
+    const vec2 local = widget.WorldToLocal(point, true);
+    const vec2 grow{std::max(widget.GetActiveAreaOffset().x, 0.0f), std::max(widget.GetActiveAreaOffset().y, 0.0f)};
+    if (!(-grow.x < local.x && local.x < widget.GetWidth() + grow.x && -grow.y < local.y &&
+          local.y < widget.GetHeight() + grow.y))
+        return false;
+    return widget.IsPointInside(point.x, point.y);
+}
+
 bool IsDesktop()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
@@ -635,7 +647,7 @@ bool CTelescopeMinigame::UpdateControlPointInput()
         const std::shared_ptr<CWidget> point = ControlPoint(i);
         if (!point)
             continue;
-        if (point->IsVisible() && point->IsPointInside(c.x, c.y))
+        if (point->IsVisible() && WidgetHolds(*point, c))
         {
             if (m_PointPending[i] && point->IsNoInput() != 0)
             {
@@ -668,7 +680,7 @@ void CTelescopeMinigame::ClickedOnCtrlPoint(const SEventCallInfo& /*info*/, vec2
     for (size_t i = 0; i < kControlPoints; ++i)
     {
         const std::shared_ptr<CWidget> control = ControlPoint(i);
-        if (!control || !control->IsVisible() || !control->IsPointInside(point.x, point.y))
+        if (!control || !control->IsVisible() || !WidgetHolds(*control, point))
             continue;
         control->SetNoInput(true);
         m_PointPending[i] = false;
