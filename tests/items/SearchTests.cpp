@@ -269,6 +269,28 @@ TEST(IHOSInstance, AStartLogsItsStepsBuildsTheListAndRunsInTheSearchMode)
     EXPECT_FALSE(s.search->TryStartInstance()) << "running already";
 }
 
+// A minigame played in the middle of the search takes the HUD over and hides the list; giving the HUD back
+// returns it to the search's mode with the list shown, and outside a search to the inventory's.
+TEST(IHOSInstance, AMinigamePlayedDuringTheSearchHandsTheListBack)
+{
+    SSearch s;
+    s.Pickup("LampOnShelf", s.Definition("Lamp"));
+    ASSERT_TRUE(s.search->TryStartInstance());
+    ASSERT_EQ(s.hud->GetHUDMode(), CHUD::kIHOSMode);
+    s.hud->EnterMinigameMode(2.0f, nullptr, 0.0f);
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kMinigameMode);
+    EXPECT_FALSE(s.list->IsVisible());
+    s.hud->LeaveMinigameMode(true);
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kIHOSMode);
+    EXPECT_TRUE(s.list->IsVisible());
+
+    s.hud->SetHUDMode(CHUD::kInventoryMode, true);
+    s.hud->EnterMinigameMode(2.0f, nullptr, 0.0f);
+    s.hud->LeaveMinigameMode(true);
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kInventoryMode);
+    EXPECT_FALSE(s.list->IsVisible());
+}
+
 TEST(IHOSInventory, TheListTakesListedUnassignedItemsInSearchOrderAndRefillsAFreedSlot)
 {
     SSearch s;

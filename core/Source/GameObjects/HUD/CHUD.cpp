@@ -114,16 +114,22 @@ void cMinigameHudModeManager::OnLeaveMode(CHUD& hud, bool flag)
     hud.ShowMgHelp(false, std::string());
 }
 
-void cIHOSHudModeManager::OnLeaveMode(CHUD& hud, bool /*flag*/)
+namespace
+{
+// The interactive search's list: the first search inventory of the HUD's hierarchy.
+std::shared_ptr<CWidget> SearchInventoryOf(CHUD& hud)
 {
     CHierarchy* hierarchy = hud.GetHierarchyPtr();
     std::shared_ptr<CHierarchyObjectCollection> inventories =
         hierarchy ? hierarchy->FindObjectsOfType(CIHOSInventory::GetStaticTypeInfo()) : nullptr;
-    if (inventories && inventories->GetCount() > 0)
-    {
-        if (std::shared_ptr<CWidget> inventory = DynamicCast<CWidget>(inventories->GetAt(0)))
-            inventory->Hide();
-    }
+    return inventories && inventories->GetCount() > 0 ? DynamicCast<CWidget>(inventories->GetAt(0)) : nullptr;
+}
+} // namespace
+
+void cIHOSHudModeManager::OnLeaveMode(CHUD& hud, bool /*flag*/)
+{
+    if (std::shared_ptr<CWidget> inventory = SearchInventoryOf(hud))
+        inventory->Hide();
 }
 
 // ---- CHUD ----------------------------------------------------------------------------------------------
@@ -467,7 +473,23 @@ void CHUD::EnterMinigameMode(float skipTime, const std::shared_ptr<CBaseMinigame
     m_CurrentMinigame = minigame;
     m_SkipTime = skipTime;
     m_RestoredSkipTime = restoredTime;
+    if (const int32_t mode = GetHUDMode(); mode != kMinigameMode)
+        m_ModeBeforeMinigame = mode >= kInventoryMode && mode <= kIHOSMode ? mode : kInventoryMode;
     SetHUDMode(kMinigameMode, false);
+}
+
+void CHUD::LeaveMinigameMode(bool flag)
+{
+    // A minigame played in the middle of an interactive search hands the search its list back: returned to
+    // the inventory's mode, the list stayed hidden and its cards gave nothing to drag.
+    const int32_t back = m_ModeBeforeMinigame;
+    m_ModeBeforeMinigame = kInventoryMode;
+    SetHUDMode(back, flag);
+    if (back == kIHOSMode && GetHUDMode() == kIHOSMode)
+    {
+        if (std::shared_ptr<CWidget> inventory = SearchInventoryOf(*this))
+            inventory->Show();
+    }
 }
 
 void CHUD::ShowMgButtons(bool show)

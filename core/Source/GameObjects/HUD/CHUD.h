@@ -74,6 +74,9 @@ public:
     int32_t GetHUDMode() const;
     void SetInventoryMode(bool flag) { SetHUDMode(kInventoryMode, flag); }
     void EnterMinigameMode(float skipTime, const std::shared_ptr<CBaseMinigame>& minigame, float restoredTime);
+    // The minigame gives the HUD back: to the mode it left for the minigame (the inventory's when that was
+    // none), the interactive search's list shown again when the search's mode was that one.
+    void LeaveMinigameMode(bool flag);
     std::shared_ptr<CBaseMinigame> GetCurrentMinigame() const { return m_CurrentMinigame.lock(); }
     void SetCurrentMinigame(const std::shared_ptr<CBaseMinigame>& minigame) { m_CurrentMinigame = minigame; }
     void ShowMgButtons(bool show);
@@ -218,6 +221,7 @@ private:
     std::string m_MinigameHelpText;
     int32_t m_ForegroundReturns = 0;
     std::weak_ptr<CBaseMinigame> m_CurrentMinigame;
+    int32_t m_ModeBeforeMinigame = kInventoryMode;
     std::shared_ptr<cHudModeManager> m_CurrentMode;
     std::shared_ptr<cHudModeManager> m_Modes[4];
 };

@@ -477,7 +477,7 @@ void CBaseMinigame::DetachFromHUD(bool flag)
     if (!hud || hud->GetHierarchyPtr() != m_pHierarchy)
         return;
     m_SkipSavedTime = hud->GetSkipProgressTime();
-    hud->SetHUDMode(CHUD::kInventoryMode, flag);
+    hud->LeaveMinigameMode(flag);
     ShowGuidelines(false, nullptr);
 }
 
