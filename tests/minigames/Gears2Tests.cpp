@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Source/Input/CLowLevelInput.h"
@@ -66,10 +67,8 @@ struct SGearTrain2
     }
     bool Meshed(const std::shared_ptr<CGear2Object>& a, const std::shared_ptr<CGear2Object>& b) const
     {
-        for (const auto& entry : a->Train().m_Neighbours)
-            if (entry.lock() == b)
-                return true;
-        return false;
+        const auto& neighbours = a->Train().m_Neighbours;
+        return std::find(neighbours.begin(), neighbours.end(), b.get()) != neighbours.end();
     }
 
     SMinigameWorld h;

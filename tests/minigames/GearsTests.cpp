@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "core/Source/Minigames/Gears/CGearsMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
@@ -318,6 +319,16 @@ TEST(Gear, ASettingTypedOutsideTheCircleIsCorrectedByOneTurnAtATime)
     gear.m_Gear->SetSetting(-400);
     gear.m_Gear->RotateRight45();
     EXPECT_EQ(gear.m_Gear->GetSetting(), -85);
+    gear.m_Gear->FastForward();
+    // At the ends of the number range the setting stays a number, and the solve's turn a finite angle.
+    gear.m_Gear->SetSetting(INT32_MAX);
+    gear.m_Gear->RotateLeft90();
+    EXPECT_EQ(gear.m_Gear->GetSetting(), INT32_MAX - 360);
+    gear.m_Gear->FastForward();
+    gear.m_Gear->SetSolutions(INT32_MIN, 0);
+    gear.m_Gear->Solve();
+    EXPECT_TRUE(std::isfinite(gear.m_Gear->GetRotation()));
+    EXPECT_EQ(gear.m_Gear->GetSetting(), INT32_MIN);
 }
 
 TEST(Gear, SolveTurnsTheShortWayItIsToldAndEndsARunningTurnFirst)

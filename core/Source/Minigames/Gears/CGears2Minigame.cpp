@@ -202,6 +202,13 @@ void CGear2Object::OnCreate(bool loading)
         SetPivotInCenter(true);
 }
 
+const CHierarchyObject2D* CGear2Object::PropertyChangeReference() const
+{
+    // Never freed: setters ask until the process ends.
+    static const CGear2Object* const s_Reference = new CGear2Object();
+    return s_Reference;
+}
+
 void CGear2Object::OnPropertyChange(const CClassField* field)
 {
     CPanel::OnPropertyChange(field);
@@ -417,7 +424,9 @@ void CGears2Minigame::OnLoad()
     const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
     if (hierarchy && hierarchy->GetCreationFlag1())
         return;
-    // A second load of the same object must not count its pieces twice.
+    // A second load of the same object must not count its pieces twice, nor keep lists naming gears gone.
+    for (const auto& gear : m_Gears)
+        gear->Train().m_Neighbours.clear();
     m_Pins.clear();
     m_Areas.clear();
     m_Gears.clear();
@@ -452,6 +461,11 @@ void CGears2Minigame::RebuildMeshing()
 void CGears2Minigame::Update(float frameTime)
 {
     CBaseMinigame::Update(frameTime);
+    StepTrains(frameTime);
+}
+
+void CGears2Minigame::StepTrains(float frameTime)
+{
     if (frameTime == 0.0f)
         return;
     if (GearTrain::TurnTrains(m_Motors, m_Gears, m_FinishGears, frameTime, IsRunning()))
@@ -500,6 +514,9 @@ void CGears2Minigame::SkipGame()
 void CGears2Minigame::Destroy()
 {
     CBaseMinigame::Destroy();
+    // The neighbour lists name gears the list below keeps alive.
+    for (const auto& gear : m_Gears)
+        gear->Train().m_Neighbours.clear();
     m_Gears.clear();
     m_Motors.clear();
     m_Pins.clear();

@@ -94,6 +94,8 @@ public:
     void Update(float frameTime) override;
     void OnCreate(bool loading) override;
     void OnPropertyChange(const CClassField* field) override;
+    // Its change adds nothing for the transform and colour fields: a train's turns only mark caches.
+    const CHierarchyObject2D* PropertyChangeReference() const override;
     void DragStart(SDragGestureEventInfo& gesture) override;
     void DragEnd(SDragGestureEventInfo& gesture) override;
     void DragCancel(SDragGestureEventInfo& gesture) override;
@@ -143,6 +145,9 @@ public:
     void SetSelectedGearHighlight(const std::shared_ptr<CParticleEffect2D>& effect);
 
     void RebuildMeshing();
+    // A frame of the trains: the motors' turns spread through their gears, and the finish when the finish
+    // gears all turned while running (what Update does after the base minigame's frame).
+    void StepTrains(float frameTime);
     bool TryAttachToPin(const std::shared_ptr<CGear2Object>& gear, const vec2& point, bool allowSwap);
     bool TryPutDown(const std::shared_ptr<CGear2Object>& gear, const vec2& point, bool forced);
     void ShowSelection(const std::shared_ptr<CGear2Object>& gear);
@@ -174,7 +179,7 @@ private:
     std::vector<std::shared_ptr<CGear2Pin>> m_Pins;
     std::vector<std::shared_ptr<CGear2PutDownArea>> m_Areas;
     std::shared_ptr<CGear2Object> m_SelectedGear;
-    std::vector<vec2> m_MeshScratch;
+    std::vector<SMeshEntry> m_MeshScratch;
 };
 
 // Locks or frees a gear of the train, as content's story asks; the motors and meshing are left as they are.

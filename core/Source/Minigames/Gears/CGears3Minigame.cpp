@@ -237,6 +237,13 @@ void CGears3Object::OnCreate(bool loading)
         SetPivotInCenter(true);
 }
 
+const CHierarchyObject2D* CGears3Object::PropertyChangeReference() const
+{
+    // Never freed: setters ask until the process ends.
+    static const CGears3Object* const s_Reference = new CGears3Object();
+    return s_Reference;
+}
+
 void CGears3Object::OnPropertyChange(const CClassField* field)
 {
     CPanel::OnPropertyChange(field);
@@ -508,6 +515,9 @@ void CGears3Minigame::OnLoad()
     const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
     if (hierarchy && hierarchy->GetCreationFlag1())
         return;
+    // A second load of the same object must not count its pieces twice, nor keep lists naming gears gone.
+    for (const auto& gear : m_Gears)
+        gear->Train().m_Neighbours.clear();
     m_Pins.clear();
     m_Areas.clear();
     m_Gears.clear();
@@ -549,6 +559,11 @@ void CGears3Minigame::RebuildMeshing()
 void CGears3Minigame::Update(float frameTime)
 {
     CBaseMinigame::Update(frameTime);
+    StepTrains(frameTime);
+}
+
+void CGears3Minigame::StepTrains(float frameTime)
+{
     if (frameTime == 0.0f)
         return;
     if (GearTrain::TurnTrains(m_Motors, m_Gears, m_FinishGears, frameTime, IsRunning()))
@@ -600,6 +615,9 @@ void CGears3Minigame::SkipGame()
 void CGears3Minigame::Destroy()
 {
     CBaseMinigame::Destroy();
+    // The neighbour lists name gears the list below keeps alive.
+    for (const auto& gear : m_Gears)
+        gear->Train().m_Neighbours.clear();
     m_Gears.clear();
     m_Motors.clear();
     m_Pins.clear();

@@ -108,6 +108,7 @@ public:
     // ---- Overrides
     void OnCreate(bool loading) override;
     void OnPropertyChange(const CClassField* field) override;
+    const CHierarchyObject2D* PropertyChangeReference() const override;
     bool IsLocked() const { return m_Locked; }
     void OnFlightFinishedHook() override;
     void DragStart(SDragGestureEventInfo& gesture) override;
@@ -161,6 +162,9 @@ public:
     void SetSelectedGearHighlight(const std::shared_ptr<CParticleEffect2D>& effect);
 
     void RebuildMeshing();
+    // A frame of the trains: the motors' turns spread through their gears, and the finish when the finish
+    // gears all turned while running (what Update does after the base minigame's frame).
+    void StepTrains(float frameTime);
     bool TryAttachToPin(const std::shared_ptr<CGears3Object>& gear, const vec2& point, bool handOver, bool fire);
     bool TryPutDown(const std::shared_ptr<CGears3Object>& gear, const vec2& point, bool forced, bool fire);
     void PlayErrorFeedback(const vec2& point, bool showTapIndicator);
@@ -211,7 +215,7 @@ private:
     // The pins inside areas (the areas' slots), areas in list order.
     std::vector<std::shared_ptr<CGears3Pin>> m_SlotPins;
     std::shared_ptr<CGears3Object> m_SelectedGear;
-    std::vector<vec2> m_MeshScratch;
+    std::vector<SMeshEntry> m_MeshScratch;
     // Only the outermost placement re-homes a displaced gear.
     bool m_RehomeAllowed = true;
 };

@@ -350,7 +350,8 @@ void CGear::StartTurn(int32_t settingStep, float angle)
 {
     if (m_Turning)
         return;
-    m_Setting += settingStep;
+    // A setting typed near the ends of the number range stays a number.
+    m_Setting = SaturatedInt32(static_cast<int64_t>(m_Setting) + settingStep);
     // One correction only: a setting typed far outside the circle comes back by 360 a turn.
     if (settingStep > 0 && m_Setting >= 360)
         m_Setting -= 360;
@@ -426,7 +427,8 @@ void CGear::Solve()
 {
     if (m_Turning)
         EndTurn();
-    SetRotation(GetRotation() + static_cast<float>((m_Solution1 - m_Setting) * (3.1415927f / 180.0)));
+    const int64_t degrees = static_cast<int64_t>(m_Solution1) - m_Setting;
+    SetRotation(GetRotation() + static_cast<float>(static_cast<double>(degrees) * (3.1415927f / 180.0)));
     m_Setting = m_Solution1;
     FireActions(SolvedEventName());
 }

@@ -22,7 +22,18 @@ struct SGearTrainState
     // The turning step and the train number of the current frame (0: in no train).
     float m_Step = 0.0f;
     int32_t m_Group = 0;
-    std::vector<std::weak_ptr<G>> m_Neighbours;
+    // The meshed gears. Plain pointers: the minigame's gear list owns every gear the lists name, and they
+    // are rebuilt whenever that list changes, so a frame's propagation takes no reference per step.
+    std::vector<G*> m_Neighbours;
+};
+
+// What the meshing needs of each gear, worked out once per rebuild rather than once per pair.
+struct SMeshEntry
+{
+    vec2 m_At;
+    float m_Radius = 0.0f;
+    bool m_GetsNeighbours = false;
+    bool m_IsNeighbour = false;
 };
 
 namespace GearTrain
@@ -49,11 +60,8 @@ void AssignGroup(G& gear, int32_t group)
     if (gear.Train().m_Group != 0)
         return;
     gear.Train().m_Group = group;
-    for (const std::weak_ptr<G>& entry : gear.Train().m_Neighbours)
-    {
-        if (G* next = entry.lock().get())
-            AssignGroup(*next, group);
-    }
+    for (G* next : gear.Train().m_Neighbours)
+        AssignGroup(*next, group);
 }
 
 template <class G>
@@ -67,10 +75,9 @@ bool PropagateStep(G& gear, float driverStep, float driverRadius)
     if (IsFixed(gear) || !(train.m_Step == 0.0f))
         return std::fabs(train.m_Step - step) < kJamTolerance;
     train.m_Step = step;
-    for (const std::weak_ptr<G>& entry : train.m_Neighbours)
+    for (G* next : train.m_Neighbours)
     {
-        const std::shared_ptr<G> next = entry.lock();
-        if (next && !PropagateStep(*next, train.m_Step, gear.GetRadius()))
+        if (!PropagateStep(*next, train.m_Step, gear.GetRadius()))
             return false;
     }
     return true;
@@ -85,10 +92,9 @@ bool Drive(G& motor, float dt)
     train.m_Step = motor.GetRotationSpeed() * dt;
     if (!std::isfinite(train.m_Step))
         return false;
-    for (const std::weak_ptr<G>& entry : train.m_Neighbours)
+    for (G* next : train.m_Neighbours)
     {
-        const std::shared_ptr<G> next = entry.lock();
-        if (next && !PropagateStep(*next, train.m_Step, motor.GetRadius()))
+        if (!PropagateStep(*next, train.m_Step, motor.GetRadius()))
             return false;
     }
     return true;
@@ -108,29 +114,37 @@ void ClearGroup(const std::vector<std::shared_ptr<G>>& gears, int32_t group)
 }
 
 // Two gears mesh when both sit on pins, neither is carried and their circles, measured in view
-// coordinates, overlap (strictly). The view positions are worked out once into the scratch vector.
+// coordinates, overlap (strictly). Each gear's view position, radius and pin are looked up once.
 template <class G>
 void RebuildMeshing(const CBaseScene2D& scene, const std::vector<std::shared_ptr<G>>& gears,
-                    std::vector<vec2>& scratch)
+                    std::vector<SMeshEntry>& scratch)
 {
     scratch.resize(gears.size());
     for (size_t i = 0; i < gears.size(); ++i)
-        scratch[i] = scene.SceneToView(gears[i]->GetPositionAbsolute());
+    {
+        G& gear = *gears[i];
+        SMeshEntry& entry = scratch[i];
+        entry.m_At = scene.SceneToView(gear.GetPositionAbsolute());
+        entry.m_Radius = gear.GetRadius();
+        const bool usable = gear.CanHaveNeighbours() && gear.GetPinForMeshing() && IsUsableRadius(entry.m_Radius);
+        entry.m_GetsNeighbours = usable;
+        entry.m_IsNeighbour = usable && gear.IsMeshable();
+        gear.Train().m_Neighbours.clear();
+    }
     for (size_t i = 0; i < gears.size(); ++i)
     {
-        G& first = *gears[i];
-        first.Train().m_Neighbours.clear();
-        if (!first.CanHaveNeighbours() || !first.GetPinForMeshing() || !IsUsableRadius(first.GetRadius()))
+        const SMeshEntry& first = scratch[i];
+        if (!first.m_GetsNeighbours)
             continue;
+        std::vector<G*>& neighbours = gears[i]->Train().m_Neighbours;
         for (size_t j = 0; j < gears.size(); ++j)
         {
-            G& second = *gears[j];
-            if (i == j || !second.IsMeshable() || !second.CanHaveNeighbours() || !second.GetPinForMeshing() ||
-                !IsUsableRadius(second.GetRadius()))
+            const SMeshEntry& second = scratch[j];
+            if (i == j || !second.m_IsNeighbour)
                 continue;
-            const vec2 d = scratch[j] - scratch[i];
-            if (std::sqrt(d.x * d.x + d.y * d.y) - (second.GetRadius() + first.GetRadius()) < 0.0f)
-                first.Train().m_Neighbours.push_back(gears[j]);
+            const vec2 d = second.m_At - first.m_At;
+            if (std::sqrt(d.x * d.x + d.y * d.y) - (second.m_Radius + first.m_Radius) < 0.0f)
+                neighbours.push_back(gears[j].get());
         }
     }
 }
