@@ -320,8 +320,8 @@ TEST(DemoClockRoom, TheGateHoldsTheBallUntilTheGearTurnsAndBothSkipsStillOpenThe
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_clock_hands_too_soon"})
         << "the gearwork waits for the hours";
-    // Held at the gate (board 200:200 from its corner 312:184), then on the star after the skip.
-    EXPECT_EQ(GetpValues(out, "Transformation.Position"), (std::vector<std::string>{"512:384", "652:244"})) << out;
+    // Held at the gate point, then on the star after the skip (places on the track's plate).
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), (std::vector<std::string>{"200:200", "340:60"})) << out;
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered), {"Skipping MG WeightTrack", "TrackGear On solved",
                                                         "WeightTrack OnFinished: the weight drops",
                                                         "Starting 'CCheckConditionsMinigame' minigame"}),
