@@ -162,6 +162,7 @@ def main():
     __import__("demo_art_courtyard").write_courtyard_art(folder)
     __import__("demo_art_boathouse").write_boathouse_art(folder)
     __import__("demo_art_clockroom").write_clockroom_art(folder)
+    __import__("demo_art_clockroom_gears").write(folder)
     __import__("demo_art_puzzlebox").write(folder)
     __import__("demo_art_observatory").write_observatory_art(folder)
     __import__("demo_art_lamproom").write_lamproom_art(folder)

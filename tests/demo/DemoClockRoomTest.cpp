@@ -4,8 +4,11 @@
 // frees the pendulum and starts the chime; the chime's blue hook refuses the red bell, and two drags hang the
 // bells so that each cord joins one colour: the chime rings and the hatch opens; grandfather's puzzle box,
 // its upper bar lifted by a click on its arrow and its L dragged onto the brass outline, opens on the clock's
-// key, which winds the clock and wakes the dial; the dial's sun window set to nine and its moon window to
-// three strike the clock and open the stair gate; the ladder then leads up to the observatory.
+// key, which winds the clock; its weight's ball, the gear behind it turned a quarter by its left knob, is led
+// by the pointer up the track to the star, and the weight drops and wakes the dial; the dial's sun window set
+// to nine and its moon window to three set the hours; the loose gear of the hands' train carried onto its
+// empty pin turns the hands, which strike the clock and open the stair gate; the ladder then leads up to the
+// observatory.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,11 +89,17 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
             ConsoleAfter({Cd("5:12"), "getp \"Current grid position X\"", "getp \"Current grid position Y\"", Cd("5:13"),
                           "getp \"Current grid position X\"", "getp \"Current grid position Y\""}) +
             ReadRoom() + ClickAfter(145.0f, 611.0f, 10) + "@+60\n" + ReadRoom();
+    // The weight's track: the left knob turns the gear's slot along the groove, the pointer leads the ball
+    // up through the gear to the star.
+    walk += ClickAfter(368.0f, 384.0f, 10) + "@+45 mouse_move 512 360\n@+200 mouse_move 665 231\n@+150\n" + ReadRoom();
     // The dial: the sun's window three times to nine, the moon's once to three.
     for (int i = 0; i < 3; ++i)
         walk += ClickAfter(696.0f, 250.0f, 30);
-    walk += "@+30\n" + ReadRoom() + ClickAfter(824.0f, 250.0f, 10) + "@+60\n" + ReadRoom() +
-            ClickAfter(950.0f, 350.0f, 10) + "@+100\n";
+    walk += "@+30\n" + ReadRoom() + ClickAfter(824.0f, 250.0f, 10) + "@+60\n" + ReadRoom();
+    // The hands' gearwork opens their train; the loose gear carried from the shelf onto the middle pin.
+    walk += ClickAfter(760.0f, 322.0f, 10) + ClickAfter(512.0f, 504.0f, 40) +
+            "@+20 mouse_move 508 420\n@+10 mouse_move 502 334\n" + ClickAfter(502.0f, 334.0f, 10) + "@+90\n" +
+            ReadRoom() + ClickAfter(950.0f, 350.0f, 10) + "@+100\n";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("clockroom-walk.input", walk),
                                          std::string(), "clockroom-run");
@@ -122,8 +131,10 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
                                             "Starting 'CSliderMinigame' minigame", "BoxBoard OnSolved: the L is home",
                                             "BoxGame OnFinished: the box opens on the clock's key",
                                             "ClockKey OnUse: the key winds the clock",
+                                            "WeightTrack OnFinished: the weight drops",
                                             "Starting 'CCheckConditionsMinigame' minigame",
-                                            "Dial OnFinished: the clock strikes"};
+                                            "Dial OnFinished: the hours are set",
+                                            "HandsTrain OnFinished: the hands turn"};
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered), steps), "");
     EXPECT_NE(out.find("Found Hint On Minigame: BackPlate", entered), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_hint_backplate"});
@@ -148,9 +159,9 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     const std::vector<std::string> visible = GetpValues(out, "Visible");
     const std::vector<std::string> active = GetpValues(out, "Logic.Active");
     const std::vector<std::string> finished = GetpValues(out, "Logic.Finished");
-    ASSERT_EQ(visible.size(), 8u * 6u) << out;
-    ASSERT_EQ(active.size(), 8u * 3u);
-    ASSERT_EQ(finished.size(), 8u * 3u);
+    ASSERT_EQ(visible.size(), 10u * 6u) << out;
+    ASSERT_EQ(active.size(), 10u * 3u);
+    ASSERT_EQ(finished.size(), 10u * 3u);
     const struct
     {
         const char* moment;
@@ -172,9 +183,11 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
         {"after one drag", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
         {"the chime rung: the dial waits for the key", "0", "1", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0"},
         {"the box open on its key", "0", "1", "1", "0", "1", "0", "0", "1", "0", "0", "0", "1"},
-        {"the clock wound", "0", "1", "1", "0", "0", "1", "0", "1", "1", "0", "0", "1"},
+        {"the clock wound, its weight caught", "0", "1", "1", "0", "0", "1", "0", "1", "0", "0", "0", "1"},
+        {"the weight dropped: the dial wakes", "0", "1", "1", "0", "0", "1", "0", "1", "1", "0", "0", "1"},
         {"the moon's window still at twelve", "0", "1", "1", "0", "0", "1", "0", "1", "1", "0", "0", "1"},
-        {"the clock struck", "0", "1", "1", "1", "0", "1", "0", "1", "0", "1", "0", "1"},
+        {"the hours set: the hands wait", "0", "1", "1", "0", "0", "1", "0", "1", "0", "1", "0", "1"},
+        {"the hands turned: the clock struck", "0", "1", "1", "1", "0", "1", "0", "1", "0", "1", "0", "1"},
     };
     for (size_t i = 0; i < std::size(kMoments); ++i)
     {
@@ -195,11 +208,12 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// A stuck player skips each of the four with the HUD's skip and its question's OK, once its bar has filled:
+// A stuck player skips each of the six with the HUD's skip and its question's OK, once its bar has filled:
 // the skips still open the ways up. The back plate puts its knob on the latch and its gear turned a quarter,
 // the chime hangs every bell on its own hook, the puzzle box, skipped, opens on its key all the same (its
 // pieces stay where they were: a slider's skip moves none), and the dial, woken by the key, which a skip
-// alone does not end, turns its two windows to their hours, whose right numerals then end it.
+// alone does not end, turns its two windows to their hours, whose right numerals then end it; the weight's
+// track puts its ball on the star and the hands' train sets its loose gear on the middle pin.
 TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTheClock)
 {
     std::string walk = PlaythroughTo("Clock room");
@@ -208,7 +222,10 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
         walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     // The box's puzzle opened by a click on the box and skipped, the key used, the dial skipped.
     walk += ClickAfter(145.0f, 615.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
-            ClickAfter(145.0f, 611.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+            ClickAfter(145.0f, 611.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+            ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+    // The hands' train opened from its gearwork and skipped too.
+    walk += ClickAfter(760.0f, 322.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     walk += "@+60\n" +
             ConsoleAfter({Cd("5:12"), "getp \"Current grid position X\""}) +
             ConsoleAfter({Cd("1:20"), "getp Transformation Rotation", Cd("1:22"), "getp Transformation Position",
@@ -226,7 +243,9 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
                                   {"Skipping MG BackPlate", "BackPlate OnFinished", "Skipping MG Chime",
                                    "Chime OnFinished", "Skipping MG BoxGame", "BoxGame OnFinished",
-                                   "ClockKey OnUse", "Skipping MG Dial", "Dial OnFinished"}),
+                                   "ClockKey OnUse", "Skipping MG WeightTrack", "WeightTrack OnFinished",
+                                   "Skipping MG Dial", "Dial OnFinished", "Skipping MG HandsTrain",
+                                   "PinMiddle OnGearAttached", "HandsTrain OnFinished"}),
               "")
         << out;
     const std::vector<float> rotation = PropertyReadings(out, "Transformation.Rotation");
@@ -243,6 +262,71 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "1", "0", "1"}));
     EXPECT_EQ(GetpValues(out, "Logic.Active"), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1", "1", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+// The weight's ball track and the hands' gear train as the playthrough plays them: the key starts the track,
+// the left knob turns its gear a quarter (its slot along the groove, the gate point free), the ball led by
+// the pointer's moves runs up through the gear to the star and the weight drops, which wakes the dial; the
+// hours set, the gearwork under the dial opens the train, whose loose gear, carried from the shelf to the
+// empty pin, meshes the motor with the hands: they turn, the clock strikes and the stair gate opens.
+TEST(DemoClockRoom, TheBallReachesTheStarAndTheLooseGearTurnsTheHands)
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("clockroom-gears.input", walk),
+                                         std::string(), "clockroom-gears");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
+                                  {"ClockKey OnUse: the key winds the clock", "Starting 'CGearsMinigame' minigame",
+                                   "TrackGear On solved: the groove lies along the track",
+                                   "WeightTrack OnFinished: the weight drops",
+                                   "Starting 'CCheckConditionsMinigame' minigame", "Dial OnFinished: the hours are set",
+                                   "Starting 'CGears2Minigame' minigame", "PinMiddle OnGearAttached: the gear meshes",
+                                   "HandsTrain OnFinished: the hands turn", "Entering map demo.Standard.LampRoom"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "WeightTrack OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "HandsTrain OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Skipping MG"), 0u) << "both were played, not skipped";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The ball held at the gear's gate while the slot lies across, the hands' gearwork silent before the hours
+// are set, and both kinds skipped by a stuck player: the skip turns the gear to its solution and puts the
+// ball on the star, and the train's skip sets the loose gear on its pin, so the hands turn all the same.
+TEST(DemoClockRoom, TheGateHoldsTheBallUntilTheGearTurnsAndBothSkipsStillOpenTheWay)
+{
+    const std::string script = PlaythroughTo("Observatory");
+    ASSERT_FALSE(script.empty());
+    // Up to the key's click, then the pointer pulls the ball up toward the gear without turning it.
+    const size_t key = script.rfind("@+10 mouse_move 145 611");
+    ASSERT_NE(key, std::string::npos);
+    std::string walk = script.substr(0, key) + ClickAfter(760.0f, 322.0f, 10) +
+                       ConsoleAfter({"cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"", "getp Caption"}, 30) +
+                       ClickAfter(145.0f, 611.0f, 40) + "@+30 mouse_move 512 360\n@+200\n" +
+                       ConsoleAfter({"cd \"3735928559:350:0:0:0:0:0:0:0:1:30\"", "getp Transformation Position"}) +
+                       ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
+                       ConsoleAfter({"getp Transformation Position"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("clockroom-gate.input", walk),
+                                         std::string(), "clockroom-gate");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_clock_hands_too_soon"})
+        << "the gearwork waits for the hours";
+    // Held at the gate point, then on the star after the skip (places on the track's plate).
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), (std::vector<std::string>{"200:200", "340:60"})) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered), {"Skipping MG WeightTrack", "TrackGear On solved",
+                                                        "WeightTrack OnFinished: the weight drops",
+                                                        "Starting 'CCheckConditionsMinigame' minigame"}),
+              "")
+        << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoClockRoom

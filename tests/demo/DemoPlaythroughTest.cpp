@@ -259,15 +259,16 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
     // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
-    // clock room's back plate and chime, the observatory's ball rack, star pictures, mirror board, magic square,
-    // lens, map strips and map, the clock room's dial, and at the top the lamp room's pane (its clicks follow
+    // clock room's back plate, chime and weight's ball track, the observatory's ball rack, star pictures, mirror
+    // board, magic square, lens, map strips and map, the clock room's dial and the hands' gear train, and at the
+    // top the lamp room's pane (its clicks follow
     // its deal, which DemoLampRoomTest reads), its floor of lamps and the burner plate.
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
-                         "Entering map demo.Standard.Observatory", "BallRack OnFinished", "StarPictures OnFinished",
+                         "WeightTrack OnFinished", "Entering map demo.Standard.Observatory", "BallRack OnFinished", "StarPictures OnFinished",
                          "MirrorBoard OnFinished", "LensSquare OnFinished", "LensJigsaw OnFinished",
                          "StarStrips OnFinished", "StarMap OnFinished",
-                         "Entering map demo.Standard.ClockRoom", "Dial OnFinished",
+                         "Entering map demo.Standard.ClockRoom", "Dial OnFinished", "HandsTrain OnFinished",
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
@@ -285,7 +286,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "Entering map demo.Standard.Lighthouse"}))
         << run.m_Output;
     for (const char* skipped : {"Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TrapDoorGame",
-                                "Skipping MG FuseCircuit", "Skipping MG LightBoard", "Skipping MG DrumGears"})
+                                "Skipping MG FuseCircuit", "Skipping MG LightBoard", "Skipping MG DrumGears",
+                                "Skipping MG WeightTrack", "Skipping MG HandsTrain"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";

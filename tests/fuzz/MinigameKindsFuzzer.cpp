@@ -33,6 +33,7 @@
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GearTrainsFuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
 #include "tests/fuzz/HOMinigameFuzzSupport.h"
@@ -229,6 +230,11 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // The ball track and the two gear trains from hostile radii, speeds and masks: forty frames more of drags
+    // and grabs of every mode, some of no time, every gear's turn finite.
+    {"gears track", Fuzz::GearsTrackSeed, Fuzz::kGearsTrackFields, nullptr, nullptr, Fuzz::PlayGears},
+    {"gears 2", Fuzz::Gears2Seed, Fuzz::kGearTrainFields, nullptr, nullptr, Fuzz::PlayGears},
+    {"gears 3", Fuzz::Gears3Seed, Fuzz::kGearTrainFields, nullptr, nullptr, Fuzz::PlayGears},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

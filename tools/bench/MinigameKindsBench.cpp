@@ -80,6 +80,9 @@
 // plain pointers to their neighbours: what the references and their checks cost a walk.
 // PreyEscape: the catch-prey board's search for the prey's step on a 20 × 20 board walled by a ring of locks
 // with one gap, 1,000 searches a round, beside the same breadth-first search over a plain int grid.
+// GearTrainFrames: 100 gears on pins in 10 motor trains turned for 10,000 frames of the second gear train,
+// beside the same propagation over plain structs and an adjacency array. GearMeshing: the meshing of 200
+// gears on a grid rebuilt, beside a bare pairwise loop over plain positions.
 // PathStampRedraw: a find-path route of 200 segments, 1,000 stamps, redrawn in place 100 times, beside a plain loop writing
 // the same 4,000 vertices, their coordinates and indices: what the drawable's calls cost a redraw.
 // CirclesFindElement: the intersecting circles' choice of the ring that takes a pointer, 8 rings of 12 slots
@@ -137,6 +140,7 @@
 #include "core/Source/Minigames/Cipher/CipherSlideField2.h"
 #include "core/Source/Minigames/Circuit/CCircuitMinigame.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/Minigames/Gears/CGears2Minigame.h"
 #include "core/Source/Minigames/GearsLabyrinth/GearsLabyrinth2.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Inventory/CItemBox.h"
@@ -4155,6 +4159,238 @@ private:
     bool m_Ready = false;
 };
 
+// ---- GearTrainFrames and GearMeshing ---------------------------------------------------------------------
+
+constexpr int kGearTrains = 10;
+constexpr int kGearsPerTrain = 10;
+constexpr int kGearTrainFrameCount = 10000;
+constexpr int kMeshGears = 200;
+constexpr float kGearSpacing = 60.0f;
+constexpr float kBenchGearRadius = 35.0f;
+
+// A gear as plain data: its radius, whether it is a motor, its step and train of the frame, its turn and
+// its neighbours as a range of an index array.
+struct SBareGear
+{
+    float radius = kBenchGearRadius;
+    float speed = 0.0f;
+    bool fixed = false;
+    float step = 0.0f;
+    int group = 0;
+    float rotation = 0.0f;
+    int first = 0;
+    int count = 0;
+};
+
+struct SBareTrain
+{
+    std::vector<SBareGear> gears;
+    std::vector<int> links;
+    std::vector<int> motors;
+
+    void Assign(int gear, int group)
+    {
+        if (gears[gear].group != 0)
+            return;
+        gears[gear].group = group;
+        for (int i = 0; i < gears[gear].count; ++i)
+            Assign(links[gears[gear].first + i], group);
+    }
+    bool Propagate(int gear, float driverStep, float driverRadius)
+    {
+        SBareGear& g = gears[gear];
+        const float step = -driverStep * driverRadius / g.radius;
+        if (!std::isfinite(step))
+            return false;
+        if (g.fixed || g.step != 0.0f)
+            return std::fabs(g.step - step) < 0.01f;
+        g.step = step;
+        for (int i = 0; i < g.count; ++i)
+            if (!Propagate(links[g.first + i], g.step, g.radius))
+                return false;
+        return true;
+    }
+    void Frame(float dt)
+    {
+        int group = 1;
+        for (int motor : motors)
+        {
+            if (gears[motor].group != 0)
+                continue;
+            Assign(motor, group);
+            SBareGear& m = gears[motor];
+            m.step = m.speed * dt;
+            bool ok = std::isfinite(m.step);
+            for (int i = 0; ok && i < m.count; ++i)
+                ok = Propagate(links[m.first + i], m.step, m.radius);
+            if (!ok)
+                for (SBareGear& g : gears)
+                    if (g.group == group)
+                        g.step = 0.0f, g.group = 0;
+            ++group;
+        }
+        for (SBareGear& g : gears)
+        {
+            if (g.group != 0 && g.step != 0.0f)
+                g.rotation += g.step;
+            g.step = 0.0f;
+            g.group = 0;
+        }
+    }
+};
+
+// 100 gears on pins in 10 chains, each driven by a motor at its head, turned for 10,000 frames by the second
+// train minigame's step of its trains (group pass, drive, propagation, the turns written to the gears, whose
+// transforms are only marked: the scene's frame works them out, as for any turned object),
+// beside the same propagation over plain structs and an adjacency array: what the weak neighbour links,
+// the scene objects and their transforms cost a frame.
+class CGearTrainFrames
+{
+public:
+    CGearTrainFrames()
+    {
+        auto scene = m_Hierarchy->CreateObject<CNonWideScene2D>("Scene", nullptr);
+        m_Game = m_Hierarchy->CreateObject<CGears2Minigame>("Train", scene);
+        for (int t = 0; t < kGearTrains; ++t)
+        {
+            for (int g = 0; g < kGearsPerTrain; ++g)
+            {
+                const vec2 at{kGearSpacing * static_cast<float>(g), 200.0f * static_cast<float>(t)};
+                const std::string name = std::to_string(t) + "_" + std::to_string(g);
+                auto pin = m_Hierarchy->CreateObject<CGear2Pin>("Pin" + name, m_Game);
+                pin->SetPosition(at);
+                auto gear = m_Hierarchy->CreateObject<CGear2Object>("Gear" + name, m_Game);
+                gear->SetPosition(at);
+                gear->SetRadius(kBenchGearRadius);
+                SBareGear bare;
+                if (g == 0)
+                {
+                    gear->SetRotationSpeed(1.0f);
+                    gear->SetGearLocked(true);
+                    bare.speed = 1.0f;
+                    bare.fixed = true;
+                    m_Bare.motors.push_back(static_cast<int>(m_Bare.gears.size()));
+                }
+                m_Bare.gears.push_back(bare);
+            }
+        }
+        m_Game->OnLoad();
+        // The plain side's links are the engine's meshing, copied.
+        const std::vector<std::shared_ptr<CGear2Object>>& gears = m_Game->GetGears();
+        for (size_t i = 0; i < gears.size(); ++i)
+        {
+            m_Bare.gears[i].first = static_cast<int>(m_Bare.links.size());
+            for (const CGear2Object* neighbour : gears[i]->Train().m_Neighbours)
+            {
+                const auto found = std::find_if(gears.begin(), gears.end(),
+                                                [neighbour](const auto& gear) { return gear.get() == neighbour; });
+                m_Bare.links.push_back(static_cast<int>(found - gears.begin()));
+            }
+            m_Bare.gears[i].count = static_cast<int>(m_Bare.links.size()) - m_Bare.gears[i].first;
+        }
+        m_Ready = gears.size() == kGearTrains * kGearsPerTrain && m_Game->GetMotors().size() == kGearTrains &&
+                  m_Bare.links.size() == 2 * kGearTrains * (kGearsPerTrain - 1);
+    }
+    ~CGearTrainFrames()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CGearTrainFrames(const CGearTrainFrames&) = delete;
+    CGearTrainFrames& operator=(const CGearTrainFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kGearTrainFrameCount; ++frame)
+            m_Game->StepTrains(1.0f / 60.0f);
+        benchmark::DoNotOptimize(m_Game->GetGears().back()->GetRotation());
+        return true;
+    }
+    bool Bare()
+    {
+        for (int frame = 0; frame < kGearTrainFrameCount; ++frame)
+            m_Bare.Frame(1.0f / 60.0f);
+        benchmark::DoNotOptimize(m_Bare.gears.back().rotation);
+        return true;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CGears2Minigame> m_Game;
+    SBareTrain m_Bare;
+    bool m_Ready = false;
+};
+
+// The meshing of 200 gears on pins in a 20 × 10 grid 60 apart (each meshing with its four neighbours),
+// rebuilt by the second train minigame (the view mapping of every gear, the pin and carry tests, the weak
+// neighbour lists), beside a bare pairwise loop over plain positions filling index lists.
+class CGearMeshing
+{
+public:
+    CGearMeshing()
+    {
+        auto scene = m_Hierarchy->CreateObject<CNonWideScene2D>("Scene", nullptr);
+        m_Game = m_Hierarchy->CreateObject<CGears2Minigame>("Train", scene);
+        for (int i = 0; i < kMeshGears; ++i)
+        {
+            const vec2 at{kGearSpacing * static_cast<float>(i % 20), kGearSpacing * static_cast<float>(i / 20)};
+            auto pin = m_Hierarchy->CreateObject<CGear2Pin>("Pin" + std::to_string(i), m_Game);
+            pin->SetPosition(at);
+            auto gear = m_Hierarchy->CreateObject<CGear2Object>("Gear" + std::to_string(i), m_Game);
+            gear->SetPosition(at);
+            gear->SetRadius(kBenchGearRadius);
+            m_Positions.push_back(at);
+        }
+        m_Game->OnLoad();
+        m_Neighbours.resize(kMeshGears);
+        m_Ready = m_Game->GetGears().size() == kMeshGears && Bare() &&
+                  m_Game->GetGears()[21]->Train().m_Neighbours.size() == m_Neighbours[21].size() &&
+                  m_Neighbours[21].size() == 4;
+    }
+    ~CGearMeshing()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CGearMeshing(const CGearMeshing&) = delete;
+    CGearMeshing& operator=(const CGearMeshing&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->RebuildMeshing();
+        benchmark::DoNotOptimize(m_Game->GetGears().back()->Train().m_Neighbours.size());
+        return true;
+    }
+    bool Bare()
+    {
+        for (size_t i = 0; i < m_Positions.size(); ++i)
+        {
+            m_Neighbours[i].clear();
+            for (size_t j = 0; j < m_Positions.size(); ++j)
+            {
+                if (i == j)
+                    continue;
+                const vec2 d = m_Positions[j] - m_Positions[i];
+                if (std::sqrt(d.x * d.x + d.y * d.y) - 2.0f * kBenchGearRadius < 0.0f)
+                    m_Neighbours[i].push_back(static_cast<int>(j));
+            }
+        }
+        benchmark::DoNotOptimize(m_Neighbours.back().size());
+        return true;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CGears2Minigame> m_Game;
+    std::vector<vec2> m_Positions;
+    std::vector<std::vector<int>> m_Neighbours;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -4191,6 +4427,8 @@ private:
 [[maybe_unused]] const int kMemoGemSteps = RegisterPairedCase<CMemoGemSteps>("MemoGemSteps");
 [[maybe_unused]] const int kCableCords = RegisterPairedCase<CCableCords>("CableCords");
 [[maybe_unused]] const int kSwitchboardCords = RegisterPairedCase<CSwitchboardCords>("SwitchboardCords");
+[[maybe_unused]] const int kGearTrainFrames = RegisterPairedCase<CGearTrainFrames>("GearTrainFrames");
+[[maybe_unused]] const int kGearMeshing = RegisterPairedCase<CGearMeshing>("GearMeshing");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
