@@ -30,6 +30,7 @@
 #include "tests/fuzz/BoathousePuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/CablesFuzzSupport.h"
+#include "tests/fuzz/CarriedPiecesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -227,6 +228,13 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // Pieces on the cursor: sixty frames more of presses, drags, grabs, dialogs, pauses and content's calls;
+    // the picture-name rules and the printed letter also get the bytes on their own.
+    {"table ware", Fuzz::TableWareSeed, Fuzz::kTableWareFields, nullptr, nullptr, Fuzz::PlayCarriedPieces,
+     Fuzz::ReadPictureNames},
+    {"symbols", Fuzz::SymbolsSeed, Fuzz::kSymbolsFields, nullptr, Fuzz::CheckCarriedPiece, Fuzz::PlayCarriedPieces},
+    {"picklock", Fuzz::PicklockSeed, Fuzz::kPicklockFields, nullptr, Fuzz::CheckCarriedPiece,
+     Fuzz::PlayCarriedPieces},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
