@@ -4009,8 +4009,10 @@ public:
     CTableWareFrames()
     {
         m_Game = m_Hierarchy->CreateObject<CTableWareMinigame>("Table", nullptr);
+        // The pieces stand beside the minigame, as a scene's objects do: the hierarchy's own walk of them is not
+        // the table's frame.
         const auto group = [this](const char* name) {
-            return m_Hierarchy->CreateObject<CHierarchyObject2D>(name, m_Game);
+            return m_Hierarchy->CreateObject<CHierarchyObject2D>(name, nullptr);
         };
         auto wrong = group("Wrong");
         auto good = group("Good");

@@ -9,6 +9,7 @@
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CVisibleObject.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
@@ -54,6 +55,18 @@ size_t TableWareIndexOf(const std::vector<std::shared_ptr<CMinigameObject>>& lis
 bool IsTableWarePieceShown(const CMinigameObject& piece)
 {
     return piece.IsShownWithTexture();
+}
+
+// Whether a piece under this parent is drawn when its own flag is on: the nearest visible-kind ancestor's
+// answer, as a piece's own visibility test gives it.
+bool IsTableWareParentVisible(const CHierarchyObject* parent)
+{
+    for (const CHierarchyObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->GetParentPtr())
+    {
+        if (const CVisibleObject* visible = ancestor->GetAsVisible())
+            return visible->IsVisible();
+    }
+    return true;
 }
 } // namespace
 
@@ -502,16 +515,29 @@ bool CTableWareMinigame::ScanTable(std::array<bool, kSetCount>& setsComplete) co
 {
     setsComplete.fill(true);
     bool solved = true;
-    const auto scan = [&setsComplete, &solved](const SPieceList& list, bool cutlery)
-    {
+    const auto scan = [&setsComplete, &solved](const SPieceList& list, bool cutlery) {
+        // A list's pieces mostly share their parent: its visibility, an ancestor walk, is asked once for them.
+        const CHierarchyObject* lastParent = nullptr;
+        bool parentVisible = true;
         for (size_t i = 0; i < list.m_Pieces.size(); ++i)
         {
             const CMinigameObject& piece = *list.m_Pieces[i];
+            const bool hasPicture = !piece.HasEmptyTexture();
+            bool shown = hasPicture && piece.IsVisibleLocal();
+            if (shown)
+            {
+                const CHierarchyObject* parent = piece.GetParentPtr();
+                if (parent != lastParent)
+                {
+                    lastParent = parent;
+                    parentVisible = IsTableWareParentVisible(parent);
+                }
+                shown = parentVisible;
+            }
             // Places count by their picture alone; cutlery must be on show.
-            const bool there = cutlery ? IsTableWarePieceShown(piece) : !piece.HasEmptyTexture();
-            solved = solved && there;
+            solved = solved && (cutlery ? shown : hasPicture);
             const int8_t set = list.m_Sets[i];
-            if (set > 0 && !IsTableWarePieceShown(piece))
+            if (set > 0 && !shown)
                 setsComplete[static_cast<size_t>(set - 1)] = false;
         }
     };
