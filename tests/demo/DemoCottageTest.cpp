@@ -224,7 +224,7 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
 
 namespace Tovra::Test::Cottage
 {
-// The cupboard's dice end to end: once the blocks' word has woken them, a right click turns nothing, the left
+// The cupboard's dice end to end: once the laid supper has woken them, a right click turns nothing, the left
 // die clicked once and the right one twice make the plaque's 5, which lights, the minigame finishes, the
 // cupboard opens and its crank goes into the bar.
 TEST(DemoCottage, TheDiceClickedToFiveOpenTheCupboardOnTheCrank)
@@ -252,6 +252,49 @@ TEST(DemoCottage, TheDiceClickedToFiveOpenTheCupboardOnTheCrank)
                                         "CupboardDice OnFinished: the cupboard opens"}),
               "");
     EXPECT_EQ(CountOf(out, "CupboardDice OnFinished: the cupboard opens"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+// The keeper's supper end to end: set out by the blocks' word, its plate taken up rides on the cursor, and
+// meanwhile the cottage's arrow back takes no click; a second click on the pile puts the plate back. Then the
+// playthrough's four clicks (the plate, the chalk ring, the bowl, the plate under it) lay the keeper's place,
+// set 1 of the table, and the supper: the minigame finishes, says so, and wakes the cupboard's dice.
+TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheCupboardsDice)
+{
+    const std::string pilePlate = "cd \"3735928559:340:0:0:0:0:0:0:0:1:21\"";
+    const std::string place = "cd \"3735928559:340:0:0:0:0:0:0:0:1:11\"";
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t supper = again.find("# The word has also set out the keeper's supper");
+    ASSERT_NE(supper, std::string::npos) << "no supper in the cottage's steps";
+    const std::string visible = "getp \"|General|Graphics\" Visible";
+    const std::string walk = PlaythroughTo("Cottage again") + again.substr(0, supper) +
+                             ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(728.0f, 637.0f, 20) +
+                             ConsoleAfter({pilePlate, visible}, 10) + ClickAfter(620.0f, 672.0f, 20) +
+                             ClickAfter(728.0f, 637.0f, 20) + ConsoleAfter({pilePlate, visible}, 10) +
+                             again.substr(supper) +
+                             ConsoleAfter({place, "getp \"Texture Name\"", "getp \"No Input\""});
+    const SDriverRun run = Walk("cottage-supper", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1"}))
+        << "taken up, then back on its pile: " << out;
+    EXPECT_EQ(GetpValues(out, "Texture Name"), std::vector<std::string>{"cottage_plate_1.png"}) << out;
+    EXPECT_EQ(GetpValues(out, "No Input"), std::vector<std::string>{"1"}) << "the bowl on it locks the place";
+    // The set's event follows the finish in the frame that completes the table.
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"Supper\"", "Playing sound 'pickup.snd'",
+                                        "Playing sound 'putting.snd'", "Finish Minigame from \"Supper\"",
+                                        "Supper OnFinished: the supper is laid", "Playing sound 'solved.snd'",
+                                        "Start Minigame from \"CupboardDice\"",
+                                        "Supper OnSolvedSet_1: the keeper's place is laid"}),
+              "")
+        << out;
+    EXPECT_EQ(out.find("Entering map demo.Standard.Foot", out.find("Start Minigame from \"Supper\"")),
+              out.rfind("Entering map demo.Standard.Foot"))
+        << "the arrow back took no click while the plate was carried";
+    EXPECT_EQ(CountOf(out, "Supper OnFinished: the supper is laid"), 1u);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage

@@ -30,6 +30,7 @@
 #include "tests/fuzz/BoathousePuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/CablesFuzzSupport.h"
+#include "tests/fuzz/CarriedPiecesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -235,6 +236,13 @@ const SKind kKinds[] = {
     {"gears track", Fuzz::GearsTrackSeed, Fuzz::kGearsTrackFields, nullptr, nullptr, Fuzz::PlayGears},
     {"gears 2", Fuzz::Gears2Seed, Fuzz::kGearTrainFields, nullptr, nullptr, Fuzz::PlayGears},
     {"gears 3", Fuzz::Gears3Seed, Fuzz::kGearTrainFields, nullptr, nullptr, Fuzz::PlayGears},
+    // Pieces on the cursor: sixty frames more of presses, drags, grabs, dialogs, pauses and content's calls;
+    // the picture-name rules and the printed letter also get the bytes on their own.
+    {"table ware", Fuzz::TableWareSeed, Fuzz::kTableWareFields, nullptr, nullptr, Fuzz::PlayCarriedPieces,
+     Fuzz::ReadPictureNames},
+    {"symbols", Fuzz::SymbolsSeed, Fuzz::kSymbolsFields, nullptr, Fuzz::CheckCarriedPiece, Fuzz::PlayCarriedPieces},
+    {"picklock", Fuzz::PicklockSeed, Fuzz::kPicklockFields, nullptr, Fuzz::CheckCarriedPiece,
+     Fuzz::PlayCarriedPieces},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -60,6 +60,10 @@
 // CheckConditionsFrames: a running check-conditions minigame whose list holds 200 variable conditions, none
 // of them fulfilled (so every frame asks all of them), given 10,000 frames, beside asking the same 200
 // conditions through IsFulfilled directly as often: what the minigame's frame and its list walk cost.
+// TableWareFrames: a running table of 200 pieces in the frame's scan (120 right cutlery pieces with their wrong
+// twins, 40 plate places and 40 bowl places, in five sets) with eight switched-off positions, given 10,000
+// frames (the switched-off step, the win test and the five sets' test), beside a plain loop over the same
+// shown, picture and set flags: what the pieces as scene objects cost the table's frame.
 // DigitMaskWipe: a 20 × 20 grid wipe mask of 800 × 800 wiped from start to end in 512 frames (its Update
 // stepping the wipe over all 400 cells each frame, the widget hiding at the end), beside 512 frames of 400
 // plain flag writes from the same corner sums and front: what the cells' drawables cost a wipe.
@@ -113,6 +117,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <bit>
 #include <cmath>
@@ -170,6 +175,8 @@
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/MemoGateMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
+#include "core/Source/Minigames/MinigamesPart2/CTableWareMinigame.h"
+#include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/Slider/CSliderBoard.h"
 #include "core/Source/Minigames/Sokoban/CSokobanBoard.h"
@@ -4391,6 +4398,138 @@ private:
     bool m_Ready = false;
 };
 
+// ---- TableWareFrames ----------------------------------------------------------------------------------------
+
+constexpr int kTableCutlery = 120;
+constexpr int kTablePlaces = 40;
+constexpr int kTableFrames = 10000;
+
+class CTableWareFrames
+{
+public:
+    CTableWareFrames()
+    {
+        m_Game = m_Hierarchy->CreateObject<CTableWareMinigame>("Table", nullptr);
+        // The pieces stand beside the minigame, as a scene's objects do: the hierarchy's own walk of them is not
+        // the table's frame.
+        const auto group = [this](const char* name) {
+            return m_Hierarchy->CreateObject<CHierarchyObject2D>(name, nullptr);
+        };
+        auto wrong = group("Wrong");
+        auto good = group("Good");
+        auto plates = group("Plates");
+        auto bowls = group("Bowls");
+        const auto piece = [this](const std::shared_ptr<CHierarchyObject>& parent, const std::string& picture) {
+            auto made = m_Hierarchy->CreateObject<CMinigameObject>(picture, parent);
+            made->SetTexture(picture);
+            return made;
+        };
+        for (int i = 0; i < kTableCutlery; ++i)
+        {
+            const std::string set = std::to_string(i % 5 + 1);
+            piece(wrong, "fork" + std::to_string(i) + "_wrong_" + set + ".png");
+            m_Good.push_back(piece(good, "fork" + std::to_string(i) + "_good_" + set + ".png"));
+        }
+        for (int i = 0; i < kTablePlaces; ++i)
+        {
+            const std::string set = std::to_string(i % 5 + 1);
+            m_Places.push_back(piece(plates, "plate" + std::to_string(i) + "_" + set + ".png"));
+            m_Places.push_back(piece(bowls, "bowl" + std::to_string(i) + "_" + set + ".png"));
+        }
+        m_Game->SetContainers(wrong, good, plates, nullptr, bowls, nullptr);
+        // Eight switched-off positions whose elements still take clicks: the frame asks each every time.
+        for (int n = 1; n <= CTableWareMinigame::kSwitchedOffCount; ++n)
+        {
+            auto element = m_Hierarchy->CreateObject<CActiveElement>("Element" + std::to_string(n), m_Game);
+            m_Elements.push_back(element);
+            m_Game->SetSwitchedOff(n, element, m_Good[static_cast<size_t>(n)]);
+        }
+        m_Game->LaunchGame();
+        // Every right piece on show and every place laid but the first plate: the table is never solved.
+        for (const std::shared_ptr<CMinigameObject>& fork : m_Good)
+        {
+            fork->Show();
+            fork->RestoreTexture();
+        }
+        for (const std::shared_ptr<CMinigameObject>& place : m_Places)
+            place->RestoreTexture();
+        m_Places.front()->SetTexture(std::string());
+        for (const std::shared_ptr<CMinigameObject>& fork : m_Good)
+            m_Flags.push_back({fork->IsShownWithTexture(), !fork->HasEmptyTexture(), SetOf(*fork), true});
+        for (const std::shared_ptr<CMinigameObject>& place : m_Places)
+            m_Flags.push_back({place->IsShownWithTexture(), !place->HasEmptyTexture(), SetOf(*place), false});
+        m_Game->Update(kFrame);
+        m_Ready = m_Engine.IsStarted() && m_Game->IsRunning() && !m_Game->IsFinished() && Bare();
+    }
+    ~CTableWareFrames()
+    {
+        m_Good.clear();
+        m_Places.clear();
+        m_Elements.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CTableWareFrames(const CTableWareFrames&) = delete;
+    CTableWareFrames& operator=(const CTableWareFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kTableFrames; ++frame)
+            m_Game->Update(kFrame);
+        return m_Game->IsRunning() && !m_Game->IsFinished();
+    }
+    bool Bare()
+    {
+        int64_t complete = 0;
+        int64_t idle = 0;
+        bool solved = true;
+        for (int frame = 0; frame < kTableFrames; ++frame)
+        {
+            for (const std::shared_ptr<CActiveElement>& element : m_Elements)
+                idle += element->IsInteractive() ? 0 : 1;
+            std::array<bool, CTableWareMinigame::kSetCount> sets{};
+            sets.fill(true);
+            solved = true;
+            for (const SFlags& piece : m_Flags)
+            {
+                solved = solved && (piece.m_Cutlery ? piece.m_Shown : piece.m_HasPicture);
+                if (piece.m_Set > 0 && !piece.m_Shown)
+                    sets[static_cast<size_t>(piece.m_Set - 1)] = false;
+            }
+            for (const bool set : sets)
+                complete += set ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(complete);
+        benchmark::DoNotOptimize(idle);
+        // Both sides see the same: sets 2 to 5 complete, set 1 waiting for its plate, the table unsolved.
+        return !solved && complete == int64_t{kTableFrames} * 4;
+    }
+
+private:
+    struct SFlags
+    {
+        bool m_Shown;
+        bool m_HasPicture;
+        int8_t m_Set;
+        bool m_Cutlery;
+    };
+    static int8_t SetOf(const CMinigameObject& piece)
+    {
+        return static_cast<int8_t>(CTableWareMinigame::SetOfPicture(piece.GetEffectiveTextureName()));
+    }
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CBenchEngineScope m_Engine{"tovra_bench_table_ware"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CTableWareMinigame> m_Game;
+    std::vector<std::shared_ptr<CMinigameObject>> m_Good;
+    std::vector<std::shared_ptr<CMinigameObject>> m_Places;
+    std::vector<std::shared_ptr<CActiveElement>> m_Elements;
+    std::vector<SFlags> m_Flags;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -4429,6 +4568,7 @@ private:
 [[maybe_unused]] const int kSwitchboardCords = RegisterPairedCase<CSwitchboardCords>("SwitchboardCords");
 [[maybe_unused]] const int kGearTrainFrames = RegisterPairedCase<CGearTrainFrames>("GearTrainFrames");
 [[maybe_unused]] const int kGearMeshing = RegisterPairedCase<CGearMeshing>("GearMeshing");
+[[maybe_unused]] const int kTableWareFrames = RegisterPairedCase<CTableWareFrames>("TableWareFrames");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
