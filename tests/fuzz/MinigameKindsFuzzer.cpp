@@ -32,6 +32,7 @@
 #include "tests/fuzz/CablesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
+#include "tests/fuzz/DragTracksFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
@@ -227,6 +228,11 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // Knots dragged to places and solutions no number holds, slot lists of every hostile length re-dealt and
+    // dragged along, objects of endless radii dragged apart: sixty frames more of each.
+    {"untangle", Fuzz::UntangleSeed, Fuzz::kUntangleFields, nullptr, nullptr, Fuzz::PlayDragAreas},
+    {"positions", Fuzz::PositionsSeed, Fuzz::kPositionsFields, nullptr, nullptr, Fuzz::PlayPositions},
+    {"separate", Fuzz::SeparateSeed, Fuzz::kSeparateFields, nullptr, nullptr, Fuzz::PlayDragAreas},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -432,11 +432,15 @@ TEST(Positions, DragsFollowCurvedTracksAndASavedBoardKeepsItsSlots)
     element->SetSlots({{0.0f, 0.0f}, {100.0f, 50.0f}, {200.0f, 0.0f}});
     element->SetBezierPath(true);
     board.Start();
-    const std::vector<vec2> path = element->BuildPath(0, 1);
+    const SPositionsPath path = element->BuildPath(0, 1);
     ASSERT_EQ(path.size(), 4u);
     EXPECT_EQ(element->EvaluatePath(path, 0.0f), (vec2{0.0f, 0.0f}));
     EXPECT_EQ(element->EvaluatePath(path, 1.0f), (vec2{100.0f, 50.0f}));
-    EXPECT_EQ(element->EvaluatePath({path[0], path[3]}, 0.5f), (vec2{0.0f, 0.0f})) << "a path of the wrong length";
+    SPositionsPath chord;
+    chord.m_Points[0] = path[0];
+    chord.m_Points[1] = path[3];
+    chord.m_Count = 2;
+    EXPECT_EQ(element->EvaluatePath(chord, 0.5f), (vec2{0.0f, 0.0f})) << "a path of the wrong length";
     element->MoveToSlot(1, false);
     board.Frames(25);
     EXPECT_EQ(element->GetCurrentPosition(), 1);

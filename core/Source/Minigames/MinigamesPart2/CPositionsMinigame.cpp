@@ -112,16 +112,18 @@ int32_t CPositionsMinigameElement::RandomizeStartingPosition()
     return m_CurrentSlot;
 }
 
-std::vector<vec2> CPositionsMinigameElement::BuildPath(int32_t from, int32_t to) const
+SPositionsPath CPositionsMinigameElement::BuildPath(int32_t from, int32_t to) const
 {
-    std::vector<vec2> path;
+    SPositionsPath path;
     if (!IsValidSlot(from) || !IsValidSlot(to))
         return path;
     const vec2 p0 = m_Slots[static_cast<size_t>(from)];
     const vec2 p3 = m_Slots[static_cast<size_t>(to)];
     if (!m_BezierPath)
     {
-        path = {p0, p3};
+        path.m_Points[0] = p0;
+        path.m_Points[1] = p3;
+        path.m_Count = 2;
         return path;
     }
     const int64_t d = static_cast<int64_t>(to) - from;
@@ -130,11 +132,15 @@ std::vector<vec2> CPositionsMinigameElement::BuildPath(int32_t from, int32_t to)
     const vec2 prev = IsValidSlot(before) ? m_Slots[static_cast<size_t>(before)] : p0;
     const vec2 next = IsValidSlot(after) ? m_Slots[static_cast<size_t>(after)] : p3;
     const float reach = PositionsLength(p3 - p0) * kCurveTension;
-    path = {p0, p0 + PositionsUnit(p3 - prev) * reach, p3 + PositionsUnit(p0 - next) * reach, p3};
+    path.m_Points[0] = p0;
+    path.m_Points[1] = p0 + PositionsUnit(p3 - prev) * reach;
+    path.m_Points[2] = p3 + PositionsUnit(p0 - next) * reach;
+    path.m_Points[3] = p3;
+    path.m_Count = 4;
     return path;
 }
 
-vec2 CPositionsMinigameElement::EvaluatePath(const std::vector<vec2>& points, float t) const
+vec2 CPositionsMinigameElement::EvaluatePath(const SPositionsPath& points, float t) const
 {
     if (!m_BezierPath && points.size() == 2)
         return points[0] + (points[1] - points[0]) * t;
@@ -154,7 +160,7 @@ vec2 CPositionsMinigameElement::GetPathPoint(int32_t from, int32_t to, float t) 
 
 float CPositionsMinigameElement::ProjectOnPath(int32_t from, int32_t to, const vec2& point) const
 {
-    const std::vector<vec2> path = BuildPath(from, to);
+    const SPositionsPath path = BuildPath(from, to);
     if (path.size() != (m_BezierPath ? 4u : 2u))
         return -1.0f;
     const vec2 a = path.front();
@@ -184,13 +190,19 @@ float CPositionsMinigameElement::ProjectOnPath(int32_t from, int32_t to, const v
     return std::max(sx, sy);
 }
 
+void CPositionsMinigameElement::Place(const vec2& point)
+{
+    if (std::isfinite(point.x) && std::isfinite(point.y))
+        SetPosition(point);
+}
+
 void CPositionsMinigameElement::MoveToSlot(int32_t slot, bool immediate)
 {
     if (!IsValidSlot(slot))
         return;
     if (immediate || !m_AnimateMove)
     {
-        SetPosition(m_Slots[static_cast<size_t>(slot)]);
+        Place(m_Slots[static_cast<size_t>(slot)]);
         m_Progress = 1.0f;
         m_CurrentSlot = slot;
         m_TargetSlot = slot;
@@ -220,12 +232,12 @@ void CPositionsMinigameElement::Update(float frameTime)
     if (next == m_CurrentSlot)
     {
         // Back onto the slot it stands on: no segment to run along.
-        SetPosition(m_Slots[static_cast<size_t>(next)]);
+        Place(m_Slots[static_cast<size_t>(next)]);
         m_Moving = false;
         m_Progress = 1.0f;
         return;
     }
-    const std::vector<vec2> path = BuildPath(m_CurrentSlot, next);
+    const SPositionsPath path = BuildPath(m_CurrentSlot, next);
     float t0 = m_Progress;
     if (t0 == -1.0f)
         t0 = std::max(ProjectOnPath(m_CurrentSlot, next, GetPosition()), 0.0f);
@@ -234,14 +246,14 @@ void CPositionsMinigameElement::Update(float frameTime)
     const float step = std::isfinite(frameTime) && frameTime > 0.0f ? frameTime * kMoveRate : 0.0f;
     if (step > 1.0f - t0)
     {
-        SetPosition(EvaluatePath(path, 1.0f));
+        Place(EvaluatePath(path, 1.0f));
         m_CurrentSlot = next;
         m_Moving = m_CurrentSlot != m_TargetSlot;
         m_Progress = 1.0f;
         return;
     }
     m_Progress = t0 + step;
-    SetPosition(EvaluatePath(path, m_Progress));
+    Place(EvaluatePath(path, m_Progress));
 }
 
 std::shared_ptr<CPositionsMinigame> CPositionsMinigameElement::DragMinigame() const
@@ -318,7 +330,7 @@ void CPositionsMinigameElement::DragUpdate(SDragGestureEventInfo& gesture)
             return;
         }
     }
-    SetPosition(GetPathPoint(cur, side, t));
+    Place(GetPathPoint(cur, side, t));
     m_Moving = false;
     if (t >= kSwitchShare)
         m_CurrentSlot = side;
@@ -416,7 +428,7 @@ void CPositionsMinigameElement::OnPropertyChange(const CClassField* field)
     {
         const vec2 slot = GetSlot(m_CurrentSlot);
         if (IsValidSlot(m_CurrentSlot) && !(slot.x == 0.0f && slot.y == 0.0f))
-            SetPosition(slot);
+            Place(slot);
     }
 }
 
@@ -437,7 +449,7 @@ void CPositionsMinigameElement::RefreshRenderState()
     for (size_t i = 0; i + 1 < m_Slots.size(); ++i)
     {
         const int32_t from = static_cast<int32_t>(i);
-        const std::vector<vec2> path = BuildPath(from, from + 1);
+        const SPositionsPath path = BuildPath(from, from + 1);
         if (path.size() != (m_BezierPath ? 4u : 2u))
             break;
         const vec2 start = ParentToWorld(path.front(), true);

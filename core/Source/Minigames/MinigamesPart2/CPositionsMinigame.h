@@ -19,6 +19,19 @@ namespace Tovra
 class CParticleEffect2D;
 class CPositionsMinigame;
 
+// The points of a track between two slots: none, a straight segment's two ends, or a curve's four points.
+// Held in place, so that moves and drags, which build one every frame, allocate nothing.
+struct SPositionsPath
+{
+    vec2 m_Points[4];
+    size_t m_Count = 0;
+
+    size_t size() const { return m_Count; }
+    const vec2& front() const { return m_Points[0]; }
+    const vec2& back() const { return m_Points[m_Count - 1]; }
+    const vec2& operator[](size_t i) const { return m_Points[i]; }
+};
+
 class CPositionsMinigameElement : public CPanel
 {
     TV_RTTI_CLASS(CPositionsMinigameElement, CPanel)
@@ -34,7 +47,7 @@ public:
 
     virtual int32_t RandomizeSolution();
     virtual int32_t RandomizeStartingPosition();
-    virtual vec2 EvaluatePath(const std::vector<vec2>& points, float t) const;
+    virtual vec2 EvaluatePath(const SPositionsPath& points, float t) const;
     virtual vec2 GetPathPoint(int32_t from, int32_t to, float t) const;
     virtual void MoveToSlot(int32_t slot, bool immediate);
     virtual int32_t GetCurrentPosition() const { return m_CurrentSlot; }
@@ -44,7 +57,7 @@ public:
     virtual vec2 GetSlot(int32_t index) const;
     virtual uint32_t GetSlotCount() const { return static_cast<uint32_t>(m_Slots.size()); }
 
-    std::vector<vec2> BuildPath(int32_t from, int32_t to) const;
+    SPositionsPath BuildPath(int32_t from, int32_t to) const;
     // Where the point lies along the chord of the path, 0 at its first end and 1 at its last; -1 for a path
     // of the wrong shape or a point beside the chord on both axes.
     float ProjectOnPath(int32_t from, int32_t to, const vec2& point) const;
@@ -71,6 +84,8 @@ public:
     void GetExpectedGestures(std::set<int32_t>& gestures) override;
 
 private:
+    // Slots no number holds are kept as content wrote them, but nothing is placed on them.
+    void Place(const vec2& point);
     bool IsValidSlot(int64_t slot) const { return slot >= 0 && slot < static_cast<int64_t>(m_Slots.size()); }
     // The minigame, when it takes drags now: running and not checking.
     std::shared_ptr<CPositionsMinigame> DragMinigame() const;
