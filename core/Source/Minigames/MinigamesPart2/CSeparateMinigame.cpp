@@ -223,7 +223,8 @@ void CSeparateMGFloatingObject::Move(CSeparateMinigame& minigame, float frameTim
     }
     else
         to = minigame.GetFloatPosition(here, frameTime);
-    if (SeparateFinite(to))
+    // An object at rest (on its attraction point, or without one) is not moved: a move tells the subtree.
+    if (SeparateFinite(to) && (to.x != here.x || to.y != here.y))
         SetPositionAbsolute(to);
 }
 
@@ -325,16 +326,56 @@ bool CSeparateMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
 void CSeparateMinigame::AddGroupingObject(const std::shared_ptr<CSeparateMGGroupingObject>& object)
 {
     m_GroupingObjects.emplace_back(object);
+    m_PiecesResolved = false;
 }
 
 void CSeparateMinigame::AddFloatingObject(const std::shared_ptr<CSeparateMGFloatingObject>& object)
 {
     m_FloatingObjects.emplace_back(object);
+    m_PiecesResolved = false;
+}
+
+void CSeparateMinigame::RefreshPieces()
+{
+    m_LiveFloating.clear();
+    for (const reference_ptr<CSeparateMGFloatingObject>& entry : m_FloatingObjects)
+    {
+        if (std::shared_ptr<CSeparateMGFloatingObject> object = entry.lock())
+            m_LiveFloating.push_back(std::move(object));
+    }
+    m_LiveGrouping.clear();
+    for (const reference_ptr<CSeparateMGGroupingObject>& entry : m_GroupingObjects)
+    {
+        if (std::shared_ptr<CSeparateMGGroupingObject> group = entry.lock())
+            m_LiveGrouping.push_back(std::move(group));
+    }
+    m_LiveArea = m_Area.lock();
+    m_PiecesResolved = true;
+}
+
+void CSeparateMinigame::EnsurePieces()
+{
+    if (!m_PiecesResolved)
+        RefreshPieces();
+}
+
+void CSeparateMinigame::Update(float frameTime)
+{
+    CBaseMinigame::Update(frameTime);
+    // A piece destroyed or a reference edited counts from the next frame on.
+    RefreshPieces();
+}
+
+void CSeparateMinigame::OnPropertyChange(const CClassField* field)
+{
+    CBaseMinigame::OnPropertyChange(field);
+    m_PiecesResolved = false;
 }
 
 void CSeparateMinigame::SetArea(const std::shared_ptr<CSeparateMGGameArea>& area)
 {
     m_Area = reference_ptr<CSeparateMGGameArea>(area);
+    m_PiecesResolved = false;
 }
 
 void CSeparateMinigame::SetScenario(const std::shared_ptr<CScenario>& scenario)
@@ -345,10 +386,21 @@ void CSeparateMinigame::SetScenario(const std::shared_ptr<CScenario>& scenario)
 void CSeparateMinigame::OnLoad()
 {
     CBaseMinigame::OnLoad();
+    m_PiecesResolved = false;
+}
+
+void CSeparateMinigame::Destroy()
+{
+    m_LiveFloating.clear();
+    m_LiveGrouping.clear();
+    m_LiveArea.reset();
+    m_PiecesResolved = false;
+    CBaseMinigame::Destroy();
 }
 
 void CSeparateMinigame::StartGame()
 {
+    RefreshPieces();
     if (const std::shared_ptr<CScenario> scenario = m_SeparatedScenario.lock())
         scenario->ConnectUniqueTriggerTo("OnEnd", this, kScenarioFinishedFunction);
     const std::shared_ptr<CSeparateMinigame> self = GetSelfAs<CSeparateMinigame>();
@@ -385,13 +437,11 @@ void CSeparateMinigame::ScatterFloatingObjects()
 
 vec2 CSeparateMinigame::GetAttraction(const vec2& point)
 {
+    EnsurePieces();
     float best = 0.0f;
     vec2 result{0.0f, 0.0f};
-    for (const reference_ptr<CSeparateMGGroupingObject>& entry : m_GroupingObjects)
+    for (const std::shared_ptr<CSeparateMGGroupingObject>& group : m_LiveGrouping)
     {
-        const std::shared_ptr<CSeparateMGGroupingObject> group = entry.lock();
-        if (!group)
-            continue;
         const vec2 q = group->GetPositionAbsolute();
         const float weight = group->GetStrength() / SeparateLength(q - point);
         if (weight > best)
@@ -410,8 +460,9 @@ vec2 CSeparateMinigame::GetFloatPosition(const vec2& point, float frameTime)
 
 void CSeparateMinigame::KeepInsideArea(CSeparateMGFloatingObject& object)
 {
-    const std::shared_ptr<CSeparateMGGameArea> area = m_Area.lock();
-    if (!area)
+    EnsurePieces();
+    CSeparateMGGameArea* area = m_LiveArea.get();
+    if (area == nullptr)
         return;
     const vec2 p = object.GetPositionAbsolute();
     const float r = object.GetRadius();
@@ -426,12 +477,13 @@ void CSeparateMinigame::KeepInsideArea(CSeparateMGFloatingObject& object)
 
 bool CSeparateMinigame::IsFreeOfOthers(CSeparateMGFloatingObject& object)
 {
+    EnsurePieces();
     const vec2 p = object.GetPositionAbsolute();
     const float r = object.GetRadius();
-    for (const reference_ptr<CSeparateMGFloatingObject>& entry : m_FloatingObjects)
+    for (const std::shared_ptr<CSeparateMGFloatingObject>& entry : m_LiveFloating)
     {
-        CSeparateMGFloatingObject* other = entry.lock().get();
-        if (other == nullptr || other == &object)
+        CSeparateMGFloatingObject* other = entry.get();
+        if (other == &object)
             continue;
         if (SeparateLength(p - other->GetPositionAbsolute()) < r + other->GetRadius())
             return false;

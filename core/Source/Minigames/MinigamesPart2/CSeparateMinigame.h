@@ -135,6 +135,9 @@ public:
     void ScatterFloatingObjects();
 
     void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
+    void Update(float frameTime) override;
+    void Destroy() override;
     void InitializeGame() override {}
     void StartGame() override;
     void SkipGame() override;
@@ -142,6 +145,11 @@ public:
 
 private:
     void PlaySeparatedScenarioToEnd();
+    // The pieces the references name, resolved once a frame: every object's frame asks its overlap with all
+    // the others and its pull from every grouping object, which resolving each reference per pair would
+    // multiply. The lists keep their capacity, so a frame allocates nothing.
+    void RefreshPieces();
+    void EnsurePieces();
 
     std::vector<reference_ptr<CSeparateMGGroupingObject>> m_GroupingObjects;
     std::vector<reference_ptr<CSeparateMGFloatingObject>> m_FloatingObjects;
@@ -150,5 +158,10 @@ private:
     float m_SeparateTime = 1.0f;
     float m_FloatSpeed = 10.0f;
     float m_UserDragSpeed = 10.0f;
+
+    std::vector<std::shared_ptr<CSeparateMGFloatingObject>> m_LiveFloating;
+    std::vector<std::shared_ptr<CSeparateMGGroupingObject>> m_LiveGrouping;
+    std::shared_ptr<CSeparateMGGameArea> m_LiveArea;
+    bool m_PiecesResolved = false;
 };
 } // namespace Tovra
