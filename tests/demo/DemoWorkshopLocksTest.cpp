@@ -195,3 +195,64 @@ TEST(DemoWorkshopLocks, TheStoreKeyBringsUpTheValveGaugeAndOnePlusPressOpensTheS
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::WorkshopLocks
+
+namespace Tovra::Test::WorkshopLocks
+{
+namespace
+{
+// The store's inner door (72 x 80 at 146, 462) and its dial (240 x 180 at 290, 300): the knob on the first of
+// its three notches (centres 350, 410 and 470 on the screen's row 414), the check stud under it.
+const std::string kInnerDoor = "cd \"3735928559:330:0:0:0:0:0:0:0:1:1\"";
+const std::string kInnerDial = "cd \"3735928559:330:0:0:0:0:0:0:0:1:10\"";
+const std::string kDialKnob = "cd \"3735928559:330:0:0:0:0:0:0:0:1:11\"";
+constexpr float kStudX = 410.0f, kStudY = 452.0f;
+
+// A drag of the dial's knob along its row from one screen x to another, ten pixels a step.
+std::string KnobDragAfter(int from, int to, int after)
+{
+    std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(from) + " 414\n@+10 mouse_down " +
+                        std::to_string(from) + " 414 left\n";
+    for (int x = from; x != to;)
+    {
+        x += to > from ? 10 : -10;
+        lines += "@+3 mouse_move " + std::to_string(x) + " 414\n";
+    }
+    return lines + "@+10 mouse_up " + std::to_string(to) + " 414 left\n";
+}
+} // namespace
+
+// The gauge set, the inner door shows; a click brings up its dial, the knob on the first notch. Tried there, the
+// knob shows red (two notches off, "wrong") and the door holds. Slid half a notch and let go, it slides back;
+// slid on to the last notch and tried, it shows green, the game finishes once ("Minigame finished", its sound)
+// and the inner door goes, leaving the oil can to take.
+TEST(DemoWorkshopLocks, TheInnerDoorsDialSlidToItsLastNotchAndTriedOpensTheDoor)
+{
+    const std::string room = PlaythroughBetween("Library again", "Harbour again");
+    const size_t dragAt = room.find("@+60 mouse_move 350 414");
+    ASSERT_NE(dragAt, std::string::npos) << "the playthrough no longer slides the inner door's dial";
+    const std::vector<std::string> dial = {kInnerDial, "getp \"|General|Graphics\" Visible", "getp Logic Finished",
+                                           kDialKnob, "getp \"Starting position\"", "getp \"Current texture\""};
+    const std::vector<std::string> door = {kInnerDoor, "getp \"|General|Graphics\" Visible"};
+    const std::string walk = PlaythroughTo("Library again") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             room.substr(0, dragAt) + ConsoleAfter(dial, 60) + ConsoleAfter(door, 1) +
+                             ClickAfter(kStudX, kStudY, 10) + ConsoleAfter(dial, 30) +
+                             KnobDragAfter(350, 370, 10) + ConsoleAfter(dial, 200) +
+                             KnobDragAfter(350, 470, 10) + ClickAfter(kStudX, kStudY, 30) + ConsoleAfter(dial, 60) +
+                             ConsoleAfter(door, 1);
+    const SDriverRun run = RunWalk("workshop-dial", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(CountOf(out, "Starting 'CPositionsMinigame' minigame"), 1u) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "1", "1", "0", "0"}))
+        << "the dial up over the shown inner door until the last try, then both gone\n" << out;
+    EXPECT_EQ(GetpValues(out, "Finished"), (std::vector<std::string>{"0", "0", "0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Starting position"), (std::vector<std::string>{"0", "0", "0", "2"}))
+        << "on the first notch, back there after half a notch, then on the last\n" << out;
+    EXPECT_EQ(GetpValues(out, "Current texture"), (std::vector<std::string>{"0", "3", "0", "1"}))
+        << "plain, red when tried two notches off, plain again once dragged, green at the last\n" << out;
+    EXPECT_EQ(CountOf(out, "InnerDial OnFinished: the inner door opens"), 1u) << out;
+    EXPECT_NE(out.find("Playing sound 'door.snd'", out.find("InnerDial OnFinished")), std::string::npos) << out;
+    EXPECT_NE(out.find("Playing sound 'dial_click.snd'"), std::string::npos) << "the knob's grab\n" << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::WorkshopLocks

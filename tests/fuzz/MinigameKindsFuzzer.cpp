@@ -33,6 +33,7 @@
 #include "tests/fuzz/CarriedPiecesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
+#include "tests/fuzz/DragTracksFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearTrainsFuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
@@ -243,6 +244,11 @@ const SKind kKinds[] = {
     {"symbols", Fuzz::SymbolsSeed, Fuzz::kSymbolsFields, nullptr, Fuzz::CheckCarriedPiece, Fuzz::PlayCarriedPieces},
     {"picklock", Fuzz::PicklockSeed, Fuzz::kPicklockFields, nullptr, Fuzz::CheckCarriedPiece,
      Fuzz::PlayCarriedPieces},
+    // Knots dragged to places and solutions no number holds, slot lists of every hostile length re-dealt and
+    // dragged along, objects of endless radii dragged apart: sixty frames more of each.
+    {"untangle", Fuzz::UntangleSeed, Fuzz::kUntangleFields, nullptr, nullptr, Fuzz::PlayDragAreas},
+    {"positions", Fuzz::PositionsSeed, Fuzz::kPositionsFields, nullptr, nullptr, Fuzz::PlayPositions},
+    {"separate", Fuzz::SeparateSeed, Fuzz::kSeparateFields, nullptr, nullptr, Fuzz::PlayDragAreas},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -109,6 +109,12 @@
 // MapFootprints: the map walk's render-state pass over a 6 x 5 map with 99 steps walked (its draw orders
 // and the placement of its 99 footprints, each turned and scaled onto its cell), 1,000 frames, beside 99
 // plain matrix builds of the same transforms a frame into an array: what the drawables cost a frame.
+// UntangleCollisions: the untangle net's collision pass over 100 threads on a zigzag of 101 knots, every pair
+// tested, beside the same segment test and shared-end rule over plain records: what the threads' ends as
+// scene objects cost a pass, which allocates nothing once its list has grown.
+// SeparateDrift: 50 floating objects of the separate game drifting for 10,000 frames towards five grouping
+// objects within the game area, each frame the drift, the area's push and the overlap test against all the
+// others, beside the same arithmetic on plain structs: what the references and the scene positions cost.
 // MemoGemSteps: 200 loose memo-gate gems thrown about a boundary widget for 10,000 physics steps each (the
 // gravity, the edge tests and mirrored bounces, the rest on the floor), beside the same arithmetic on plain
 // structs: what the scene objects, the boundary's corners and the position writes cost a step. A step takes
@@ -177,6 +183,8 @@
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/MinigamesPart2/CTableWareMinigame.h"
 #include "core/Source/GameObjects/CActiveElement.h"
+#include "core/Source/Minigames/MinigamesPart2/CSeparateMinigame.h"
+#include "core/Source/Minigames/MinigamesPart2/CUntangleMinigame.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/Slider/CSliderBoard.h"
 #include "core/Source/Minigames/Sokoban/CSokobanBoard.h"
@@ -4530,6 +4538,252 @@ private:
     bool m_Ready = false;
 };
 
+// ---- UntangleCollisions and SeparateDrift ------------------------------------------------------------------
+
+constexpr int kUntangleThreads = 100;
+constexpr int kSeparateObjects = 50;
+constexpr int kSeparateFrames = 10000;
+
+// A net of 100 threads between 101 knots on a zigzag (each thread shares a knot with the next), so that many
+// pairs cross and many share an end: the engine's collision pass beside the same segment test over plain
+// records of the same ends.
+class CUntangleCollisions
+{
+public:
+    CUntangleCollisions()
+    {
+        m_Game = m_Hierarchy->CreateObject<CUntangleMinigame>("Net", nullptr);
+        std::vector<std::shared_ptr<CUntangledKnot>> knots;
+        for (int i = 0; i <= kUntangleThreads; ++i)
+        {
+            auto knot = m_Hierarchy->CreateObject<CUntangledKnot>("K" + std::to_string(i), m_Game);
+            const vec2 at{static_cast<float>((i * 37) % 400), static_cast<float>(i % 2 == 0 ? 0 : 300 + (i % 7) * 5)};
+            knot->SetPosition(at);
+            knots.push_back(knot);
+            m_Points.push_back(at);
+        }
+        for (int i = 0; i < kUntangleThreads; ++i)
+        {
+            auto thread = m_Hierarchy->CreateObject<CUntangledThread>("T" + std::to_string(i), m_Game);
+            thread->SetKnots(knots[static_cast<size_t>(i)], knots[static_cast<size_t>(i + 1)]);
+            m_Bare.push_back(SBareThread{i, i + 1, false});
+        }
+        m_Game->InitializeGame();
+        m_Game->UpdateCollisions();
+        BarePass();
+        bool same = m_Engine.IsStarted() && m_Game->GetThreads().size() == m_Bare.size();
+        for (size_t i = 0; same && i < m_Bare.size(); ++i)
+            same = m_Game->GetThreads()[i].lock()->IsColliding() == m_Bare[i].m_Colliding;
+        m_Ready = same;
+    }
+    ~CUntangleCollisions()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CUntangleCollisions(const CUntangleCollisions&) = delete;
+    CUntangleCollisions& operator=(const CUntangleCollisions&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        m_Game->UpdateCollisions();
+        benchmark::DoNotOptimize(m_Game->IsSolved());
+        return true;
+    }
+    bool Bare()
+    {
+        BarePass();
+        benchmark::DoNotOptimize(m_Bare.data());
+        return true;
+    }
+
+private:
+    struct SBareThread
+    {
+        int m_A;
+        int m_B;
+        bool m_Colliding;
+    };
+    void BarePass()
+    {
+        for (SBareThread& thread : m_Bare)
+            thread.m_Colliding = false;
+        for (size_t i = 0; i < m_Bare.size(); ++i)
+        {
+            for (size_t j = i + 1; j < m_Bare.size(); ++j)
+            {
+                SBareThread& a = m_Bare[i];
+                SBareThread& b = m_Bare[j];
+                if ((a.m_Colliding && b.m_Colliding) || a.m_A == b.m_A || a.m_A == b.m_B || a.m_B == b.m_A ||
+                    a.m_B == b.m_B)
+                    continue;
+                if (UntangleSegmentsCross(m_Points[static_cast<size_t>(a.m_A)], m_Points[static_cast<size_t>(a.m_B)],
+                                          m_Points[static_cast<size_t>(b.m_A)], m_Points[static_cast<size_t>(b.m_B)]))
+                    a.m_Colliding = b.m_Colliding = true;
+            }
+        }
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_untangle"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CUntangleMinigame> m_Game;
+    std::vector<vec2> m_Points;
+    std::vector<SBareThread> m_Bare;
+    bool m_Ready = false;
+};
+
+// 50 floating objects of radius 20 drifting for 10,000 frames towards five grouping objects inside a game
+// area, each frame a drift, the area's push back and the overlap test against every other object: the
+// engine's floating objects beside the same arithmetic on plain structs.
+class CSeparateDrift
+{
+public:
+    CSeparateDrift()
+    {
+        m_Game = m_Hierarchy->CreateObject<CSeparateMinigame>("Nets", nullptr);
+        auto area = m_Hierarchy->CreateObject<CSeparateMGGameArea>("Area", m_Game);
+        area->SetPositionAbsolute(vec2{0.0f, 0.0f});
+        area->SetRadius(400.0f);
+        m_Game->SetArea(area);
+        for (int g = 0; g < 5; ++g)
+        {
+            auto group = m_Hierarchy->CreateObject<CSeparateMGGroupingObject>("G" + std::to_string(g), m_Game);
+            const vec2 at{-200.0f + 100.0f * static_cast<float>(g), static_cast<float>((g % 2) * 80 - 40)};
+            group->SetPositionAbsolute(at);
+            group->SetStrength(1.0f + static_cast<float>(g) * 0.25f);
+            m_Game->AddGroupingObject(group);
+            m_Groups.push_back(SBareGroup{at, 1.0f + static_cast<float>(g) * 0.25f});
+        }
+        for (int i = 0; i < kSeparateObjects; ++i)
+        {
+            auto object = m_Hierarchy->CreateObject<CSeparateMGFloatingObject>("F" + std::to_string(i), m_Game);
+            object->SetRadius(20.0f);
+            m_Game->AddFloatingObject(object);
+            m_Objects.push_back(object);
+        }
+        m_Game->SetFloatSpeed(30.0f);
+        m_Game->LaunchGame();
+        m_Start.clear();
+        for (int i = 0; i < kSeparateObjects; ++i)
+        {
+            const vec2 at{static_cast<float>((i * 53) % 600 - 300), static_cast<float>((i * 29) % 400 - 200)};
+            m_Start.push_back(at);
+        }
+        Reset();
+        EngineFrames(10);
+        BareFrames(10);
+        bool same = m_Engine.IsStarted() && m_Game->IsRunning();
+        for (size_t i = 0; same && i < m_Objects.size(); ++i)
+        {
+            const vec2 a = m_Objects[i]->GetPositionAbsolute();
+            same = std::fabs(a.x - m_Bare[i].x) < 1e-2f && std::fabs(a.y - m_Bare[i].y) < 1e-2f;
+        }
+        m_Ready = same;
+    }
+    ~CSeparateDrift()
+    {
+        m_Objects.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSeparateDrift(const CSeparateDrift&) = delete;
+    CSeparateDrift& operator=(const CSeparateDrift&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        Reset();
+        EngineFrames(kSeparateFrames);
+        benchmark::DoNotOptimize(m_Objects.front()->GetPositionAbsolute());
+        return true;
+    }
+    bool Bare()
+    {
+        Reset();
+        BareFrames(kSeparateFrames);
+        benchmark::DoNotOptimize(m_Bare.data());
+        benchmark::DoNotOptimize(m_Free);
+        return true;
+    }
+
+private:
+    struct SBareGroup
+    {
+        vec2 m_At;
+        float m_Strength;
+    };
+    void Reset()
+    {
+        m_Bare = m_Start;
+        for (size_t i = 0; i < m_Objects.size(); ++i)
+            m_Objects[i]->SetPositionAbsolute(m_Start[i]);
+    }
+    // The floating objects' own step without their panels' frame: drift, area and overlap.
+    void EngineFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            for (const std::shared_ptr<CSeparateMGFloatingObject>& object : m_Objects)
+            {
+                // As the object's own frame moves it: not at all while at rest.
+                const vec2 here = object->GetPositionAbsolute();
+                const vec2 to = m_Game->GetFloatPosition(here, kDt);
+                if (to.x != here.x || to.y != here.y)
+                    object->SetPositionAbsolute(to);
+                m_Game->KeepInsideArea(*object);
+                m_Free += m_Game->IsFreeOfOthers(*object) ? 1 : 0;
+            }
+        }
+    }
+    void BareFrames(int frames)
+    {
+        for (int frame = 0; frame < frames; ++frame)
+        {
+            for (size_t i = 0; i < m_Bare.size(); ++i)
+            {
+                vec2& p = m_Bare[i];
+                float best = 0.0f;
+                vec2 pull{0.0f, 0.0f};
+                for (const SBareGroup& group : m_Groups)
+                {
+                    const vec2 d = group.m_At - p;
+                    const float w = group.m_Strength / std::sqrt(d.x * d.x + d.y * d.y);
+                    if (w > best)
+                    {
+                        best = w;
+                        pull = d;
+                    }
+                }
+                const float length = std::sqrt(pull.x * pull.x + pull.y * pull.y);
+                if (length > 0.0f)
+                    p = p + pull * (kDt * 30.0f / length);
+                const float from = std::sqrt(p.x * p.x + p.y * p.y);
+                if (!(400.0f - 20.0f >= from))
+                    p = p + (vec2{-p.x, -p.y} * (1.0f / from)) * (from - 400.0f + 20.0f);
+                bool free = true;
+                for (size_t j = 0; j < m_Bare.size() && free; ++j)
+                {
+                    const vec2 d = m_Bare[j] - p;
+                    free = j == i || std::sqrt(d.x * d.x + d.y * d.y) >= 40.0f;
+                }
+                m_Free += free ? 1 : 0;
+            }
+        }
+    }
+
+    static constexpr float kDt = 1.0f / 60.0f;
+    CBenchEngineScope m_Engine{"tovra_bench_separate"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSeparateMinigame> m_Game;
+    std::vector<std::shared_ptr<CSeparateMGFloatingObject>> m_Objects;
+    std::vector<SBareGroup> m_Groups;
+    std::vector<vec2> m_Start;
+    std::vector<vec2> m_Bare;
+    int64_t m_Free = 0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -4569,6 +4823,8 @@ private:
 [[maybe_unused]] const int kGearTrainFrames = RegisterPairedCase<CGearTrainFrames>("GearTrainFrames");
 [[maybe_unused]] const int kGearMeshing = RegisterPairedCase<CGearMeshing>("GearMeshing");
 [[maybe_unused]] const int kTableWareFrames = RegisterPairedCase<CTableWareFrames>("TableWareFrames");
+[[maybe_unused]] const int kUntangleCollisions = RegisterPairedCase<CUntangleCollisions>("UntangleCollisions");
+[[maybe_unused]] const int kSeparateDrift = RegisterPairedCase<CSeparateDrift>("SeparateDrift");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

@@ -135,6 +135,13 @@ void CParticleEffect2D::ResumeEmitters()
     Play();
 }
 
+void CParticleEffect2D::Restart()
+{
+    if (m_Effect)
+        m_RunState.m_EmittersStopped = false;
+    Play();
+}
+
 void CParticleEffect2D::Collapse(const vec2& point, float time, float age)
 {
     if (!m_Effect)

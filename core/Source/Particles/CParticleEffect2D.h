@@ -41,6 +41,9 @@ public:
     virtual void StopEmitters();
     // Withdraws a stop of the emitters, then plays.
     virtual void ResumeEmitters();
+    // Plays again an effect that is not playing, with its pending stop withdrawn: an effect run once per
+    // request (a check at each piece) restarts by this.
+    virtual void Restart();
     // Pulls every live particle onto the scene point within time seconds, each then of the given age; the
     // emitters stop.
     virtual void Collapse(const vec2& point, float time, float age);
