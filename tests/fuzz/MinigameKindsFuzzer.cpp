@@ -45,6 +45,7 @@
 #include "tests/fuzz/MatchManyFuzzSupport.h"
 #include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/MixColorsFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/PreyPathFuzzSupport.h"
@@ -227,6 +228,10 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // Amount and colour texts poured through the measure and the target, then forty frames more of pours
+    // between the pieces; the amount field takes the input's bytes.
+    {"mix colours", Fuzz::MixColorsSeed, Fuzz::kMixColorsFields, "StateProperties.Amount", nullptr,
+     Fuzz::PlayMixColors},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

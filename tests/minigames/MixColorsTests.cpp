@@ -912,6 +912,70 @@ TEST(MixColors, ADelayOfZeroStartsTheFadeAtTheNextFrame)
     EXPECT_EQ(table.m_Game->GetBusyCount(), 0);
 }
 
+TEST(MixColors, ATableReadFromADocumentPlaysThroughAndDamagedFieldsLoadSafely)
+{
+    const std::string id = "3735928559:mix:0:0:0:0:0:0:0:1:";
+    auto object = [&](const std::string& name, const std::string& cls, int n, const std::string& fields,
+                      const std::string& children = "")
+    {
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + cls + "\" GUID=\"" + id + std::to_string(n) +
+               "\"><SCHEMA>" + fields + "</SCHEMA>" + children + "</OBJECT>";
+    };
+    auto ref = [&](int n) { return id + std::to_string(n); };
+    const std::string pieces =
+        object("Color List_Red", "CMixColorsMGColorDescriptor", 3, XmlProperty("Name", "Red") + XmlProperty("Color", "1:0:0:1")) +
+        object("RedPot", "CMixColorsMGColorSource", 4,
+               XmlProperty("Color Name", "Red") + XmlProperty("StateProperties.Color", "Red") +
+                   XmlProperty("Can Be Moved", "1") + XmlProperty("Over cursor", "2")) +
+        object("Jug", "CMixColorsMGMeasure", 5,
+               XmlProperty("Capacity", "-4") + XmlProperty("InputObjects", ref(4) + "|" + ref(99)) +
+                   XmlProperty("Fill state panels", ref(98)) + XmlProperty("Transformation.Position", "200:0")) +
+        object("Cup", "CMixColorsMGMeasure", 6,
+               XmlProperty("Capacity", "2") + XmlProperty("InputObjects", ref(4)) + XmlProperty("Can Be Moved", "1") +
+                   XmlProperty("Transformation.Position", "400:0")) +
+        object("Jar", "CMixColorsMGConditionObject", 7,
+               XmlProperty("State.Required Color", "Red") + XmlProperty("State.Required Amount", "2") +
+                   XmlProperty("StateProperties.Color", "Red") + XmlProperty("StateProperties.Amount", "2") +
+                   XmlProperty("InputObjects", ref(6)) + XmlProperty("Transformation.Position", "600:0"));
+    const std::string xml =
+        "<HIERARCHY>" +
+        object("Root", "CHierarchyRoot", 1, "",
+               object("PaintTable", "CMixColorsMinigame", 2,
+                      XmlProperty("State Animation Delay", "nan") + XmlProperty("Return Flight Time", "-1") +
+                          XmlProperty("State Animation Time", "1e30"),
+                      pieces)) +
+        "</HIERARCHY>";
+    SMinigameWorld h;
+    h->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+    auto game = FindObjectNamed<CMixColorsMinigame>(*h.m_Hierarchy, "PaintTable");
+    auto pot = FindObjectNamed<CMixColorsMGColorSource>(*h.m_Hierarchy, "RedPot");
+    auto jug = FindObjectNamed<CMixColorsMGMeasure>(*h.m_Hierarchy, "Jug");
+    auto cup = FindObjectNamed<CMixColorsMGMeasure>(*h.m_Hierarchy, "Cup");
+    auto jar = FindObjectNamed<CMixColorsMGConditionObject>(*h.m_Hierarchy, "Jar");
+    ASSERT_TRUE(game && pot && jug && cup && jar);
+    h.Hear(game, {"OnFinished"});
+    EXPECT_EQ(game->GetStateAnimationDelay(), 0.0f);
+    EXPECT_EQ(game->GetReturnFlightTime(), 0.0f);
+    EXPECT_EQ(game->GetAnimationTime(), CMixColorsMinigame::kLongestSeconds);
+    EXPECT_EQ(pot->GetColorName(), "Red");
+    EXPECT_EQ(pot->GetStateCursor(), 2) << "an unchosen state cursor took the over cursor";
+    EXPECT_EQ(jar->GetAmountText(), "2");
+    game->LaunchGame();
+    MinigameJournal().clear();
+    // A measure of no capacity (and a panel that names nothing) refuses silently and holds nothing busy.
+    EXPECT_FALSE(jug->ReceiveObject(pot));
+    SMixColors::DragOnto(*pot, cup);
+    EXPECT_EQ(cup->GetAmountText(), "2");
+    // Nothing moves when the cup pours (no rig, no panels): the stage ends at once, with the game.
+    SMixColors::DragOnto(*cup, jar);
+    EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+    for (int i = 0; i < 12; ++i)
+        h->Update(0.25f);
+    EXPECT_EQ(game->GetBusyCount(), 0);
+    EXPECT_TRUE(jar->IsSolved());
+    EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+}
+
 // ---- The clear-state action ----------------------------------------------------------------------------------
 
 TEST(MixColors, TheClearStateActionEmptiesAPieceAtOnceAndReportsAMissingTarget)

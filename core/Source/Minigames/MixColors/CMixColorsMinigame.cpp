@@ -207,6 +207,18 @@ void CMixColorsMinigame::ReleaseInput()
     if (m_BusyCount != 0 || IsFinished())
         return;
     SetPiecesInput(true);
+    EndMarkedStage();
+}
+
+void CMixColorsMinigame::MarkStageFinished()
+{
+    m_StageFinished = true;
+    if (m_BusyCount == 0 && !IsFinished())
+        EndMarkedStage();
+}
+
+void CMixColorsMinigame::EndMarkedStage()
+{
     if (!m_StageFinished)
         return;
     FireActions("StageFinished");

@@ -94,7 +94,8 @@ public:
     // Empties every mixer and measure, each showing it by a state change of its own.
     void ResetContainers();
     void CheckSolved();
-    void MarkStageFinished() { m_StageFinished = true; }
+    // A filled target's mark. With nothing in motion the stage ends at once: no release would come to end it.
+    void MarkStageFinished();
 
     int32_t GetBusyCount() const { return m_BusyCount; }
     bool IsStageFinishedMarked() const { return m_StageFinished; }
@@ -106,6 +107,7 @@ public:
 private:
     void SanitizeTimes();
     void SetPiecesInput(bool on);
+    void EndMarkedStage();
 
     float m_ReturnFlightTime = 0.5f;
     float m_StateAnimationTime = 1.0f;
