@@ -358,4 +358,32 @@ TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+// A stuck player skips the paint table once its skip bar has filled: the jar counts as filled, the lamp takes its
+// purple glass and the wiring wakes all the same; the vessels are left as they stood.
+TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheWiring)
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
+    const size_t table = room.find("# The burner lit shows the lamp's glass clear");
+    ASSERT_NE(table, std::string::npos);
+    walk += room.substr(0, table) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
+            ConsoleAfter({kCdPaintTable, "getp Logic Finished", kCdJar, "getp \"Already Solved\"", kCdBowl,
+                          "getp StateProperties Color", kCdPurpleGlass, "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-skip-paint.input", walk),
+                                         std::string(), "lamproom-skip-paint");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG PaintTable", "PaintTable OnFinished: the lamp's coloured glass",
+                                        "Start Minigame from \"LampWiring\""}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "PaintTable StageFinished"), 0u) << "a skip ends no stage";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "Already Solved"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "StateProperties.Color"), std::vector<std::string>{""}) << "the bowl was never filled";
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoLampRoom
