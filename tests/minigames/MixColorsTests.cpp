@@ -158,7 +158,7 @@ struct SMixColors
     std::shared_ptr<CMixColorsMGConditionObject> m_Jar = h.Make<CMixColorsMGConditionObject>("Jar", m_Game);
 };
 
-bool SameColor(const color& a, const color& b)
+bool MixSameColor(const color& a, const color& b)
 {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
@@ -177,11 +177,11 @@ TEST(MixColors, ColourLookUpTakesTheFirstExactNameAndIgnoresOtherClasses)
     auto container = table.h.Make<CHierarchyObject>("Color List", table.m_Game);
     table.h.Make<CMixColorsMGColorDescriptor>("Early", container)->Set("Blue", color{0.0f, 0.5f, 0.5f, 1.0f});
 
-    EXPECT_TRUE(SameColor(table.m_Game->FindColor("Red"), color{1.0f, 0.0f, 0.0f, 1.0f}));
-    EXPECT_TRUE(SameColor(table.m_Game->FindColor("Blue"), color{0.0f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_TRUE(MixSameColor(table.m_Game->FindColor("Red"), color{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(MixSameColor(table.m_Game->FindColor("Blue"), color{0.0f, 0.5f, 0.5f, 1.0f}));
     for (const char* missing : {"Green", "RED", "Red ", "", "Purple\n"})
-        EXPECT_TRUE(SameColor(table.m_Game->FindColor(missing), color{0.0f, 0.0f, 0.0f, 0.0f})) << missing;
-    EXPECT_TRUE(SameColor(table.m_Game->FindColor("red"), color{0.2f, 0.2f, 0.2f, 1.0f}));
+        EXPECT_TRUE(MixSameColor(table.m_Game->FindColor(missing), color{0.0f, 0.0f, 0.0f, 0.0f})) << missing;
+    EXPECT_TRUE(MixSameColor(table.m_Game->FindColor("red"), color{0.2f, 0.2f, 0.2f, 1.0f}));
 }
 
 TEST(MixColors, RulesMatchEitherOrderAndTheFirstMatchWins)
@@ -560,7 +560,7 @@ TEST(MixColors, APourLiftsThePieceIntoItsRigAndPutsItBackWhereItWas)
     EXPECT_EQ(jug->GetPourScenario(), rig.m_Late);
     // The jug poured itself empty: the stream shows the purple it has just lost.
     EXPECT_TRUE(jug->IsEmpty());
-    EXPECT_TRUE(SameColor(rig.m_Stream->GetColor(), color{0.5f, 0.0f, 0.5f, 1.0f}));
+    EXPECT_TRUE(MixSameColor(rig.m_Stream->GetColor(), color{0.5f, 0.0f, 0.5f, 1.0f}));
     EXPECT_TRUE(JournalLines("actions").empty());
 
     table.Frames(3);
@@ -662,7 +662,7 @@ TEST(MixColors, TheMixerMixesByItsRulesAndCrossFadesItsPanels)
     const auto oldPanel = FindObjectNamed<CPanel>(*table.h.m_Hierarchy, "BowlOld");
     table.Pour(*table.m_Blue, table.m_Bowl);
     EXPECT_EQ(table.m_Bowl->GetColorName(), "Blue");
-    EXPECT_TRUE(SameColor(newPanel->GetColor(), color{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(MixSameColor(newPanel->GetColor(), color{0.0f, 0.0f, 1.0f, 1.0f}));
 
     // Blue again: no rule mixes blue with blue.
     MinigameJournal().clear();
@@ -676,10 +676,10 @@ TEST(MixColors, TheMixerMixesByItsRulesAndCrossFadesItsPanels)
     EXPECT_EQ(table.m_Red->GetColorName(), "Red");
     EXPECT_TRUE(table.m_Red->GetAmountText().empty());
     EXPECT_TRUE(oldPanel->IsVisible());
-    EXPECT_TRUE(SameColor(oldPanel->GetColor(), color{0.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_TRUE(MixSameColor(oldPanel->GetColor(), color{0.0f, 0.0f, 1.0f, 1.0f}));
     EXPECT_EQ(newPanel->GetColor().a, 0.0f);
     table.Frames(12);
-    EXPECT_TRUE(SameColor(newPanel->GetColor(), color{0.5f, 0.0f, 0.5f, 1.0f}));
+    EXPECT_TRUE(MixSameColor(newPanel->GetColor(), color{0.5f, 0.0f, 0.5f, 1.0f}));
     EXPECT_EQ(table.m_Game->GetBusyCount(), 0);
 
     // Emptied: the old panel hides at once, the new one fades out with the purple still on it.

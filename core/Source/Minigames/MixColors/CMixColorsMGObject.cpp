@@ -8,12 +8,14 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CItemObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/MixColors/CMixColorsMinigame.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "core/Source/SchemaAndProperty/CDropDownList.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "platform/Source/Platform/Log.h"
@@ -59,13 +61,13 @@ std::shared_ptr<IDropDownList> MixCompoundClassDropDown()
 }
 
 // The amount a piece holds; empty text and text without digits are 0.
-int32_t AmountOf(const CMixColorsMGObject& piece)
+int32_t MixAmountOf(const CMixColorsMGObject& piece)
 {
     return StringToInt(piece.GetAmountText());
 }
 
 // The pre-order walk of a rig for the two named parts; a later match replaces an earlier one.
-void FindRigParts(CHierarchyObject& object, std::shared_ptr<CWidget>& animated, std::shared_ptr<CScenario>& scenario,
+void MixFindRigParts(CHierarchyObject& object, std::shared_ptr<CWidget>& animated, std::shared_ptr<CScenario>& scenario,
                   bool& foundObject, bool& foundAnim)
 {
     const std::string& name = object.GetName();
@@ -80,7 +82,7 @@ void FindRigParts(CHierarchyObject& object, std::shared_ptr<CWidget>& animated, 
         scenario = DynamicCast<CScenario>(object.GetSelfAs<CHierarchyObject>());
     }
     for (CHierarchyObject* child : object.GetChildren())
-        FindRigParts(*child, animated, scenario, foundObject, foundAnim);
+        MixFindRigParts(*child, animated, scenario, foundObject, foundAnim);
 }
 
 } // namespace
@@ -293,7 +295,7 @@ void CMixColorsMGObject::PlayPourAnimation(const vec2& pourPoint)
     std::shared_ptr<CScenario> scenario;
     bool foundObject = false;
     bool foundAnim = false;
-    FindRigParts(*root, animated, scenario, foundObject, foundAnim);
+    MixFindRigParts(*root, animated, scenario, foundObject, foundAnim);
     if (scenario)
         m_PourScenario = scenario;
     if (!animated || !scenario)
@@ -813,8 +815,8 @@ bool CMixColorsMGConditionObject::CanInteract(const std::shared_ptr<CMixColorsMG
         }
         else
         {
-            const int32_t wanted = AmountOf(*this);
-            const int32_t given = AmountOf(*used);
+            const int32_t wanted = MixAmountOf(*this);
+            const int32_t given = MixAmountOf(*used);
             if (given > wanted)
                 FireActions("OnAmountTooBig");
             else if (given < wanted)
@@ -1016,14 +1018,14 @@ bool CMixColorsMGMeasure::CanInteract(const std::shared_ptr<CMixColorsMGObject>&
     if (!CMixColorsMGObject::CanInteract(used, fire))
         return false;
     // A full measure, or one of no capacity, refuses without a word.
-    return static_cast<int64_t>(m_Capacity) - AmountOf(*this) > 0;
+    return static_cast<int64_t>(m_Capacity) - MixAmountOf(*this) > 0;
 }
 
 void CMixColorsMGMeasure::Interact(const std::shared_ptr<CMixColorsMGObject>& used)
 {
-    const int64_t held = AmountOf(*this);
+    const int64_t held = MixAmountOf(*this);
     const int64_t room = static_cast<int64_t>(m_Capacity) - held;
-    const int64_t given = AmountOf(*used);
+    const int64_t given = MixAmountOf(*used);
     SetStateProperty(kColorProperty, used->GetColorName());
     if (used->GetAmountText().empty())
     {
@@ -1066,7 +1068,7 @@ void CMixColorsMGMeasure::StartStateChangeAnimation()
     color shown = minigame->FindColor(GetColorName());
     shown.a = 0.0f;
     const float seconds = minigame->GetAnimationTime();
-    const int32_t level = AmountOf(*this);
+    const int32_t level = MixAmountOf(*this);
     const size_t count = m_FillPanels.size();
     std::shared_ptr<CPanel> levelPanel;
     if (level >= 1 && static_cast<size_t>(level) <= count)

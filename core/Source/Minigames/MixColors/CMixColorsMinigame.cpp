@@ -33,7 +33,7 @@ std::shared_ptr<IDropDownList> MixDescriptorClassDropDown()
 }
 
 // NaN and negative times are no time; a time past the longest allowed is cut to it.
-void SanitizeSeconds(float& seconds)
+void MixSanitizeSeconds(float& seconds)
 {
     if (!(seconds > 0.0f))
         seconds = 0.0f;
@@ -58,12 +58,12 @@ void VisitMixColor(CHierarchyObject& member, void* context)
 }
 
 template <class T>
-void CollectOfClass(const CHierarchyObject& object, std::vector<std::shared_ptr<T>>& out)
+void MixCollectOfClass(const CHierarchyObject& object, std::vector<std::shared_ptr<T>>& out)
 {
     if (std::shared_ptr<T> piece = DynamicCast<T>(object.GetSelfAs<CHierarchyObject>()))
         out.push_back(std::move(piece));
     for (const CHierarchyObject* child : object.GetChildren())
-        CollectOfClass(*child, out);
+        MixCollectOfClass(*child, out);
 }
 } // namespace
 
@@ -118,9 +118,9 @@ CMixColorsMinigame::~CMixColorsMinigame() = default;
 
 void CMixColorsMinigame::SanitizeTimes()
 {
-    SanitizeSeconds(m_ReturnFlightTime);
-    SanitizeSeconds(m_StateAnimationTime);
-    SanitizeSeconds(m_StateAnimationDelay);
+    MixSanitizeSeconds(m_ReturnFlightTime);
+    MixSanitizeSeconds(m_StateAnimationTime);
+    MixSanitizeSeconds(m_StateAnimationDelay);
 }
 
 void CMixColorsMinigame::OnPropertyChange(const CClassField* field)
@@ -164,13 +164,13 @@ void CMixColorsMinigame::StartGame()
 
 void CMixColorsMinigame::CollectPieces(std::vector<std::shared_ptr<CMixColorsMGObject>>& pieces) const
 {
-    CollectOfClass(*this, pieces);
+    MixCollectOfClass(*this, pieces);
 }
 
 void CMixColorsMinigame::CollectConditionObjects(
     std::vector<std::shared_ptr<CMixColorsMGConditionObject>>& targets) const
 {
-    CollectOfClass(*this, targets);
+    MixCollectOfClass(*this, targets);
 }
 
 color CMixColorsMinigame::FindColor(const std::string& name) const
