@@ -34,7 +34,7 @@ inline std::string MixColorsSeed()
     colour("Blue", "0:0:1:1");    // 2
     colour("Purple", "nan:0:1:1"); // 3
     for (const char* panel : {"BowlNew", "BowlOld", "JugLevel1", "JugLevel2", "JugLevel3"}) // 4..8
-        pieces += xml.Object(panel, "CPanel", W::Property("Color", "1:1:1:0"));
+        pieces += xml.Object(panel, "CPanel", W::Property("Graphics.Color", "1:1:1:0"));
     const std::string rig = xml.Object("OBJECT", "CPanel", "") + // 9
                             xml.Object("ANIM", "CScenario",
                                        W::Property("Force scenario time", "1") +
