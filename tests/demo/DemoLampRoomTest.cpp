@@ -3,7 +3,9 @@
 // slice and neighbour, after a click on a slice too far away has let the chosen one go. The whole pane gives
 // the great lamp its red sector. Then the floor's two lanterns, carried from their shelf, light every tile and
 // show the burner's place, and the burner plate, turned by drags round its hub, brings its ball down through
-// the grooves into the socket: the burner turns up under the lens.
+// the grooves into the socket: the burner turns up under the lens. Then the paint table's four pours, after a
+// pot dropped on the jar is sent home with a remark: both pots into the bowl make purple, the bowl fills the
+// jug and the jug the jar, and the lamp takes its purple glass.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +32,13 @@ constexpr const char* kCdBurnerPlate = "cd \"3735928559:213:0:0:0:0:0:0:0:2:0\""
 constexpr const char* kCdPlateBoard = "cd \"3735928559:213:0:0:0:0:0:0:0:2:20\"";
 constexpr const char* kCdPlateBall = "cd \"3735928559:213:0:0:0:0:0:0:0:2:30\"";
 constexpr const char* kCdLampBurner = "cd \"3735928559:213:0:0:0:0:0:0:0:2:70\"";
+constexpr const char* kCdPaintTable = "cd \"3735928559:300:0:0:0:0:0:0:0:1:1\"";
+constexpr const char* kCdRedPot = "cd \"3735928559:300:0:0:0:0:0:0:0:1:2\"";
+constexpr const char* kCdBowl = "cd \"3735928559:300:0:0:0:0:0:0:0:1:4\"";
+constexpr const char* kCdJug = "cd \"3735928559:300:0:0:0:0:0:0:0:1:5\"";
+constexpr const char* kCdJar = "cd \"3735928559:300:0:0:0:0:0:0:0:1:6\"";
+constexpr const char* kCdPurpleGlass = "cd \"3735928559:300:0:0:0:0:0:0:0:1:13\"";
+constexpr const char* kCdCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 
 // The floor's tiles (lamproom.xml's "FloorLamps" at 60, 560, tiles of 60 x 50), the shelf's two lanterns and
 // the burner plate's hub.
@@ -289,6 +298,92 @@ TEST(DemoLampRoom, SkippedTheFloorAndThePlateStillTurnTheBurner)
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "1"}))
         << "the far corner lit by a landed lantern, the burner's mark, the burner";
     EXPECT_EQ(GetpValues(out, "Allow Drag"), std::vector<std::string>{"0"}) << "a skipped plate turns no more";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+// The paint table's pours, one at a time, each read where it leaves the vessels: a pot dropped on the jar first
+// (it flies home, the jar says what it wants), then the playthrough's four drags.
+TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass)
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
+    const size_t table = room.find("# The burner lit shows the lamp's glass clear");
+    const size_t wiring = room.find("# The burner turned up wakes the lamp's wiring");
+    ASSERT_NE(table, std::string::npos);
+    ASSERT_NE(wiring, std::string::npos);
+    walk += ConsoleAfter({"sound.logsounds 1"}, 5) + room.substr(0, table);
+    // The red pot dropped on the jar.
+    walk += "@+30 mouse_move 834 474\n@+5 mouse_down 834 474 left\n@+3 mouse_move 900 474\n@+3 mouse_move 960 474\n"
+            "@+3 mouse_move 980 474\n@+5 mouse_up 980 474 left\n@+60\n" +
+            ConsoleAfter({kCdRedPot, "getp Transformation Position", kCdCommentLabel, "getp Caption"});
+    // Each of the four pours, then the vessels' states.
+    const std::string pours = room.substr(table, wiring - table);
+    std::vector<std::string> drags;
+    for (size_t at = pours.find("@+30 mouse_move"); at != std::string::npos;)
+    {
+        const size_t next = pours.find("@+30 mouse_move", at + 1);
+        drags.push_back(pours.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(drags.size(), 4u) << pours;
+    const std::vector<std::string> reads = {kCdBowl,  "getp StateProperties Color", kCdJug,
+                                            "getp StateProperties Color", "getp StateProperties Amount", kCdJar,
+                                            "getp \"Already Solved\""};
+    for (const std::string& drag : drags)
+        walk += drag + ConsoleAfter(reads, 20);
+    walk += ConsoleAfter({kCdPaintTable, "getp Logic Finished", kCdPurpleGlass, "getp \"|General|Graphics\" Visible"}, 30);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-paint-table.input", walk),
+                                         std::string(), "lamproom-paint-table");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_paint_jar_wants_purple"});
+    EXPECT_EQ(PropertyReadings(out, "Transformation.Position"), std::vector<float>{44.0f})
+        << "the refused pot flew home";
+    // Red into the bowl, then blue (purple), then the bowl fills the jug to 3, then the jug is poured out.
+    EXPECT_EQ(GetpValues(out, "StateProperties.Color"),
+              (std::vector<std::string>{"Red", "", "Purple", "", "Purple", "Purple", "Purple", ""}));
+    EXPECT_EQ(GetpValues(out, "StateProperties.Amount"), (std::vector<std::string>{"", "", "3", ""}));
+    EXPECT_EQ(GetpValues(out, "Already Solved"), (std::vector<std::string>{"0", "0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << "the lamp's purple glass";
+    EXPECT_EQ(FirstMissingInOrder(out, {"BurnerPlate OnFinished", "Start Minigame from \"PaintTable\"",
+                                        "Playing sound 'wrong.snd'", "Playing sound 'splash.snd'",
+                                        "PaintTable StageFinished: the jar is full of purple",
+                                        "PaintTable OnFinished: the lamp's coloured glass",
+                                        "Start Minigame from \"LampWiring\""}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "PaintTable StageFinished"), 1u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+// A stuck player skips the paint table once its skip bar has filled: the jar counts as filled, the lamp takes its
+// purple glass and the wiring wakes all the same; the vessels are left as they stood.
+TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheWiring)
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
+    const size_t table = room.find("# The burner lit shows the lamp's glass clear");
+    ASSERT_NE(table, std::string::npos);
+    walk += room.substr(0, table) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
+            ConsoleAfter({kCdPaintTable, "getp Logic Finished", kCdJar, "getp \"Already Solved\"", kCdBowl,
+                          "getp StateProperties Color", kCdPurpleGlass, "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-skip-paint.input", walk),
+                                         std::string(), "lamproom-skip-paint");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG PaintTable", "PaintTable OnFinished: the lamp's coloured glass",
+                                        "Start Minigame from \"LampWiring\""}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "PaintTable StageFinished"), 0u) << "a skip ends no stage";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "Already Solved"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "StateProperties.Color"), std::vector<std::string>{""}) << "the bowl was never filled";
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoLampRoom

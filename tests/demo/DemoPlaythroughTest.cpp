@@ -272,12 +272,13 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
-    // Then the lamp's wiring turns the lamp and its door opens on the outer gallery, whose porthole's rings are
-    // turned by drags; down in the foot the trap door's sickles are turned by drags, and in the cellar below
+    // Then the paint table's four pours give the lamp its purple glass, the lamp's wiring turns the lamp and its
+    // door opens on the outer gallery, whose porthole's rings are turned by drags; down in the foot the trap door's sickles are turned by drags, and in the cellar below
     // three clicked fuses light the bulb, two pressed buttons the wall lamps, and two turns of the gear bring
     // the drum to the keeper's name.
     EXPECT_TRUE(InOrder(run.m_Output,
-                        {"BurnerPlate OnFinished", "LampWiring OnFinished", "GalleryDoor opened",
+                        {"BurnerPlate OnFinished", "PaintTable StageFinished", "PaintTable OnFinished",
+                         "LampWiring OnFinished", "GalleryDoor opened",
                          "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
                          "Entering map demo.Standard.Lighthouse", "TrapDoorGame OnSickleInserted",
                          "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
@@ -285,9 +286,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "FuseCircuit OnFinished", "LightBoard OnFinished", "DrumGears OnFinished",
                          "Entering map demo.Standard.Lighthouse"}))
         << run.m_Output;
-    for (const char* skipped : {"Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TrapDoorGame",
-                                "Skipping MG FuseCircuit", "Skipping MG LightBoard", "Skipping MG DrumGears",
-                                "Skipping MG WeightTrack", "Skipping MG HandsTrain"})
+    for (const char* skipped : {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole",
+                                "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG LightBoard",
+                                "Skipping MG DrumGears", "Skipping MG WeightTrack", "Skipping MG HandsTrain"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";

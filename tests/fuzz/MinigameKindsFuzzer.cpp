@@ -48,6 +48,7 @@
 #include "tests/fuzz/MatchManyFuzzSupport.h"
 #include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
+#include "tests/fuzz/MixColorsFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/PreyPathFuzzSupport.h"
@@ -249,6 +250,10 @@ const SKind kKinds[] = {
     {"untangle", Fuzz::UntangleSeed, Fuzz::kUntangleFields, nullptr, nullptr, Fuzz::PlayDragAreas},
     {"positions", Fuzz::PositionsSeed, Fuzz::kPositionsFields, nullptr, nullptr, Fuzz::PlayPositions},
     {"separate", Fuzz::SeparateSeed, Fuzz::kSeparateFields, nullptr, nullptr, Fuzz::PlayDragAreas},
+    // Amount and colour texts poured through the measure and the target, then forty frames more of pours
+    // between the pieces; the amount field takes the input's bytes.
+    {"mix colours", Fuzz::MixColorsSeed, Fuzz::kMixColorsFields, "StateProperties.Amount", nullptr,
+     Fuzz::PlayMixColors},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

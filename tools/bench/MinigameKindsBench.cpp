@@ -67,6 +67,8 @@
 // DigitMaskWipe: a 20 × 20 grid wipe mask of 800 × 800 wiped from start to end in 512 frames (its Update
 // stepping the wipe over all 400 cells each frame, the widget hiding at the end), beside 512 frames of 400
 // plain flag writes from the same corner sums and front: what the cells' drawables cost a wipe.
+// MixColorsFind: 10,000 colour look-ups by name on a colour-mixing game of 50 named colours, beside a plain
+// loop over the same 50 names: what the list field's walk over the game's children costs a look-up.
 // LabyrinthSteps: a circular labyrinth of 8 balls on three rings among 40 marks (blockades and links) given
 // 10,000 physics steps, the marks' list read before each ten as a frame does, beside the same steps'
 // arithmetic on plain structs (the records of each ball's marks made, sorted and scanned, the rolls, bounces
@@ -185,6 +187,7 @@
 #include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/Minigames/MinigamesPart2/CSeparateMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CUntangleMinigame.h"
+#include "core/Source/Minigames/MixColors/CMixColorsMinigame.h"
 #include "core/Source/Minigames/ShapesFit/ShapesFitMG.h"
 #include "core/Source/Minigames/Slider/CSliderBoard.h"
 #include "core/Source/Minigames/Sokoban/CSokobanBoard.h"
@@ -4784,6 +4787,73 @@ private:
     bool m_Ready = false;
 };
 
+// ---- MixColorsFind ------------------------------------------------------------------------------------------
+
+// 10,000 colour look-ups by name on a colour-mixing game of 50 named colours (every name asked in turn, and
+// one missing name each round), against a plain loop comparing the same names in a vector of strings.
+constexpr int kMixColors = 50;
+constexpr int kMixLookups = 10000;
+
+class CMixColorsFind
+{
+public:
+    CMixColorsFind()
+    {
+        auto scene = m_Hierarchy->CreateObject<CNonWideScene2D>("Scene", nullptr);
+        m_Game = m_Hierarchy->CreateObject<CMixColorsMinigame>("PaintTable", scene);
+        for (int i = 0; i < kMixColors; ++i)
+        {
+            const std::string name = "Colour " + std::to_string(i);
+            const color value{static_cast<float>(i) / kMixColors, 0.5f, 0.25f, 1.0f};
+            m_Hierarchy->CreateObject<CMixColorsMGColorDescriptor>("Color List_" + std::to_string(i), m_Game)
+                ->Set(name, value);
+            m_Names.push_back(name);
+            m_Values.push_back(value);
+        }
+        m_Names.push_back("Missing");
+        m_Ready = m_Game->FindColor("Colour 49").r == m_Values.back().r && m_Game->FindColor("Missing").a == 0.0f;
+    }
+    ~CMixColorsFind() { m_Hierarchy->Finalize(); }
+    CMixColorsFind(const CMixColorsFind&) = delete;
+    CMixColorsFind& operator=(const CMixColorsFind&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kMixLookups; ++i)
+            sum += m_Game->FindColor(m_Names[static_cast<size_t>(i) % m_Names.size()]).r;
+        benchmark::DoNotOptimize(sum);
+        return true;
+    }
+    bool Bare()
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < kMixLookups; ++i)
+        {
+            const std::string& name = m_Names[static_cast<size_t>(i) % m_Names.size()];
+            for (int c = 0; c < kMixColors; ++c)
+            {
+                if (m_Names[static_cast<size_t>(c)] == name)
+                {
+                    sum += m_Values[static_cast<size_t>(c)].r;
+                    break;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+        return true;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CMixColorsMinigame> m_Game;
+    std::vector<std::string> m_Names;
+    std::vector<color> m_Values;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -4825,6 +4895,7 @@ private:
 [[maybe_unused]] const int kTableWareFrames = RegisterPairedCase<CTableWareFrames>("TableWareFrames");
 [[maybe_unused]] const int kUntangleCollisions = RegisterPairedCase<CUntangleCollisions>("UntangleCollisions");
 [[maybe_unused]] const int kSeparateDrift = RegisterPairedCase<CSeparateDrift>("SeparateDrift");
+[[maybe_unused]] const int kMixColorsFind = RegisterPairedCase<CMixColorsFind>("MixColorsFind");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

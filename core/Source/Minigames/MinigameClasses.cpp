@@ -92,6 +92,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CSwapSimilarMGElement", "CSwapSimilarMinigame",
     "CMixColorsMinigame", "CMixColorsMGColorDescriptor", "CMixColorsMGCompoundColor", "CMixColorsMGObject",
     "CMixColorsMGColorSource", "CMixColorsMGColorMixer", "CMixColorsMGMeasure", "CMixColorsMGConditionObject",
+    "CMixColorsMGCleaner", "CMixColorsMinigameClearStateAction",
     "CKnightBaseMinigame", "CKnightBaseObject", "CKnightField", "CKnightFigure", "CKnightMinigame", "CKnightObject",
     "CSwitchTrianglesPiece", "CSwitchTrianglesMinigame",
     "CSwapComplexSymbols", "CSwapComplexSymbol", "CSwapComplexSlot", "CSwapComplexConnection",
