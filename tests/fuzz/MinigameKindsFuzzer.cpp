@@ -32,6 +32,7 @@
 #include "tests/fuzz/CablesFuzzSupport.h"
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
+#include "tests/fuzz/ExchangePuzzlesFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
@@ -227,6 +228,16 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // The exchange puzzles: forty frames more of drags, grabs and taps on pieces whose saved places, slots
+    // and solutions are damaged; the relief's saved arrangement is also its layout text, and the bytes are
+    // read as one on boards of their own.
+    {"relief", Fuzz::ReliefSeed, Fuzz::kReliefFields, "Save String", nullptr, Fuzz::PlayTurningPuzzle,
+     Fuzz::ReadReliefSaveStrings},
+    {"swap neighbours", Fuzz::SwapNeighboursSeed, Fuzz::kSwapNeighboursFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
+    {"swap objects", Fuzz::SwapObjectsSeed, Fuzz::kSwapObjectsFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"swap similar", Fuzz::SwapSimilarSeed, Fuzz::kSwapSimilarFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"statue", Fuzz::StatueSeed, Fuzz::kStatueFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -226,7 +226,10 @@ TEST(Relief, ABoardWithoutASizeOrPiecesHasNoCellsAndCreatesNothing)
         float width, height;
         int32_t columns, rows;
     };
-    const SCase cases[] = {{0.0f, 100.0f, 2, 1}, {100.0f, 0.0f, 2, 1}, {100.0f, 100.0f, 0, 1}, {100.0f, 100.0f, 2, -1}};
+    // Beyond 256 a side the saved text cannot hold a cell; beyond 4096 pieces a damaged count.
+    const SCase cases[] = {{0.0f, 100.0f, 2, 1},      {100.0f, 0.0f, 2, 1},     {100.0f, 100.0f, 0, 1},
+                           {100.0f, 100.0f, 2, -1},   {100.0f, 100.0f, 257, 1}, {100.0f, 100.0f, 100, 100},
+                           {100.0f, 100.0f, 2147483647, 2147483647}};
     for (const SCase& c : cases)
     {
         SMinigameWorld h;

@@ -108,6 +108,9 @@ TEST(SwapNeighbours, ShuffleStepsZeroOrOneLeaveTheBoardAndMoreMixIt)
         EXPECT_TRUE(board.m_Game->IsSolved()) << steps;
         EXPECT_FALSE(board.m_Game->IsFinished()) << "a solved start finishes only when a flight lands";
     }
+    SBoard damaged(4294967295u);
+    damaged.Start();
+    EXPECT_TRUE(damaged.m_Game->IsRunning()) << "a damaged count is bounded, the start comes back";
     NiloSrand(7);
     SBoard mixed(100);
     mixed.Start();

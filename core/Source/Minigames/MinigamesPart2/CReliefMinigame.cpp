@@ -213,8 +213,10 @@ bool CReliefMinigame::Playable() const
 void CReliefMinigame::CreatePieces()
 {
     // A board without a size has no cells: a look-up would divide by zero.
-    if (m_Finished || !m_Pieces.empty() || m_Columns < 1 || m_Rows < 1 || !(GetWidth() > 0.0f) ||
-        !(GetHeight() > 0.0f))
+    // The saved text holds a cell in a byte each way, so a larger board could not be restored; and a
+    // damaged count would make millions of drawables.
+    if (m_Finished || !m_Pieces.empty() || m_Columns < 1 || m_Rows < 1 || m_Columns > kMaxSide ||
+        m_Rows > kMaxSide || m_Columns * m_Rows > kMaxPieces || !(GetWidth() > 0.0f) || !(GetHeight() > 0.0f))
         return;
     const float cw = CellWidth();
     const float ch = CellHeight();

@@ -57,6 +57,8 @@ class CReliefMinigame : public CBaseMinigame
 
 public:
     static constexpr float kLift = 0.25f;
+    static constexpr int32_t kMaxSide = 256;
+    static constexpr int32_t kMaxPieces = 4096;
 
     virtual void UpdatePieceLayout();
     virtual void ApplyReliefImage();

@@ -356,7 +356,9 @@ void CSwapNeighboursMinigame::Shuffle()
     const size_t n = m_Elements.size();
     if (n == 0)
         return;
-    for (uint32_t k = 1; k < m_ShuffleSteps; ++k)
+    // A damaged count (billions of passes) would hold the game for minutes: a board is mixed long before.
+    const uint32_t steps = std::min(m_ShuffleSteps, kMaxShuffleSteps);
+    for (uint32_t k = 1; k < steps; ++k)
     {
         const size_t i = static_cast<size_t>(NiloRand()) % n;
         const size_t j = static_cast<size_t>(NiloRand()) % n;
@@ -429,10 +431,13 @@ void CSwapNeighboursMinigame::BuildBoard()
     const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
     if (!hierarchy)
         return;
-    const size_t columns = m_BoardColumns;
-    const size_t rows = m_BoardRows;
-    size_t builtColumns = m_BuiltColumns;
-    const size_t builtRows = m_BuiltRows;
+    // A damaged count would have the editor make millions of tiles.
+    const size_t columns = std::min(m_BoardColumns, kMaxBoardSide);
+    const size_t rows = std::min(m_BoardRows, kMaxBoardSide);
+    size_t builtColumns = std::min(m_BuiltColumns, kMaxBoardSide);
+    const size_t builtRows = std::min(m_BuiltRows, kMaxBoardSide);
+    // A list collected from the scene need not be the built grid: it is read as one, short rows padded.
+    m_Elements.resize(std::max(m_Elements.size(), builtColumns * builtRows));
     // The list is row-major with the built column count; columns first, last row first so the indices
     // still to visit stay put.
     if (columns != builtColumns && builtRows > 0)
@@ -456,7 +461,7 @@ void CSwapNeighboursMinigame::BuildBoard()
         }
     }
     builtColumns = columns;
-    m_BuiltColumns = m_BoardColumns;
+    m_BuiltColumns = static_cast<uint32_t>(columns);
     const size_t wanted = columns * rows;
     for (size_t i = wanted; i < m_Elements.size(); ++i)
     {
@@ -464,7 +469,7 @@ void CSwapNeighboursMinigame::BuildBoard()
             hierarchy->DestroyObject(m_Elements[i]);
     }
     m_Elements.resize(wanted);
-    m_BuiltRows = m_BoardRows;
+    m_BuiltRows = static_cast<uint32_t>(rows);
 
     ISceneEnvironment* environment = SceneServices().m_Environment;
     const std::shared_ptr<CSwapNeighboursMinigame> self = GetSelfAs<CSwapNeighboursMinigame>();

@@ -95,6 +95,8 @@ class CSwapNeighboursMinigame : public CBaseMinigame
 
 public:
     static constexpr const char* kElementNamePrefix = "SwapNeighboursElement_";
+    static constexpr uint32_t kMaxShuffleSteps = 10000;
+    static constexpr uint32_t kMaxBoardSide = 64;
 
     void SelectElement(const std::shared_ptr<CSwapNeighboursMGElement>& tile);
     std::shared_ptr<CSwapNeighboursMGElement> GetSelectedElement() const { return m_Selected.lock(); }

@@ -523,7 +523,9 @@ void CSwapSimilarMinigame::Shuffle()
     // An empty board has nothing to draw for, and no count to take a draw modulo.
     if (n == 0)
         return;
-    for (uint32_t k = 0; k < m_ShuffleSteps; ++k)
+    // A damaged count (billions of steps, a hundred passes of them) would hold the game for minutes.
+    const uint32_t steps = std::min(m_ShuffleSteps, kMaxShuffleSteps);
+    for (uint32_t k = 0; k < steps; ++k)
     {
         const size_t i = static_cast<size_t>(NiloRand()) % n;
         const size_t j = static_cast<size_t>(NiloRand()) % n;
@@ -630,10 +632,13 @@ void CSwapSimilarMinigame::RebuildBoard()
     const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
     if (!hierarchy)
         return;
-    const size_t R = m_BoardRows;
-    const size_t C = m_BoardColumns;
-    size_t r = m_BuiltRows;
-    size_t c = m_BuiltColumns;
+    // A damaged count would have the editor make millions of tiles.
+    const size_t R = std::min(m_BoardRows, kMaxBoardSide);
+    const size_t C = std::min(m_BoardColumns, kMaxBoardSide);
+    size_t r = std::min(m_BuiltRows, kMaxBoardSide);
+    size_t c = std::min(m_BuiltColumns, kMaxBoardSide);
+    // A list collected from the scene need not be the built grid: it is read as one, short rows padded.
+    m_Elements.resize(std::max(m_Elements.size(), r * c));
     const auto destroy = [&](size_t index) {
         if (index < m_Elements.size() && m_Elements[index])
             hierarchy->DestroyObject(m_Elements[index]);

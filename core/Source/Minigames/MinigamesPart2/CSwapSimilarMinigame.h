@@ -103,6 +103,8 @@ public:
     static constexpr const char* kElementNamePrefix = "SwapSimilarElement_";
     static constexpr float kNoDistance = 10000.0f;
     static constexpr int32_t kMaxShufflePasses = 100;
+    static constexpr uint32_t kMaxShuffleSteps = 10000;
+    static constexpr uint32_t kMaxBoardSide = 64;
 
     void RebuildBoard();
     float GetTileDistance(float x1, float y1, float x2, float y2) const;
