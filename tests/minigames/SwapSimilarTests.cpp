@@ -95,6 +95,8 @@ TEST(SwapSimilar, SimilarMeansOneFeatureInCommonAndAMissingOneCountsAsMinusOne)
     const SCase cases[] = {
         {2, {1, 2}, {3, 2}, true},   {2, {1, 2}, {3, 4}, false}, {2, {}, {}, true},  {2, {1}, {2}, true},
         {2, {1}, {2, 5}, false},     {2, {1, -1}, {2}, true},    {0, {1}, {1}, false}, {1, {1, 9}, {2, 9}, false},
+        // A damaged count is read as the 64 features a tile can carry.
+        {4294967295u, {1}, {2}, true},
     };
     SSimilar board;
     for (const SCase& c : cases)

@@ -452,7 +452,8 @@ float CSwapSimilarMinigame::GetTileDistance(float x1, float y1, float x2, float 
 
 bool CSwapSimilarMinigame::AreSimilar(const CSwapSimilarMGElement& a, const CSwapSimilarMGElement& b) const
 {
-    for (uint32_t i = 0; i < m_ElementFeatures; ++i)
+    const uint32_t count = GetFeatureCount();
+    for (uint32_t i = 0; i < count; ++i)
     {
         if (a.FeatureAt(i) == b.FeatureAt(i))
             return true;
@@ -697,7 +698,7 @@ void CSwapSimilarMinigame::RebuildBoard()
                 // The pivot first: centring it moves the position, and the grid step is the position's.
                 entry->SetPivotInCenter(true);
                 entry->SetPosition(vec2{static_cast<float>(column) * m_TileSize.x, static_cast<float>(row) * m_TileSize.y});
-                entry->ResizeFeatures(m_ElementFeatures);
+                entry->ResizeFeatures(GetFeatureCount());
                 entry->SetMinigame(self);
             }
             if (environment != nullptr)
@@ -730,7 +731,7 @@ void CSwapSimilarMinigame::OnPropertyChange(const CClassField* field)
     {
         for (const std::shared_ptr<CSwapSimilarMGElement>& tile : m_Elements)
             if (tile)
-                tile->ResizeFeatures(m_ElementFeatures);
+                tile->ResizeFeatures(GetFeatureCount());
     }
     else if (name == "Board Columns" || name == "Board Rows")
         RebuildBoard();
@@ -761,7 +762,7 @@ void CSwapSimilarMinigame::InitializeGame()
     for (const std::shared_ptr<CSwapSimilarMGElement>& tile : m_Elements)
     {
         tile->SetMinigame(self);
-        tile->ResizeFeatures(m_ElementFeatures);
+        tile->ResizeFeatures(GetFeatureCount());
     }
     m_BuiltRows = m_BoardRows;
     m_BuiltColumns = m_BoardColumns;

@@ -42,7 +42,9 @@ public:
     float GetAfterSwapDuration() const;
     // The feature at an index; -1 past the list's end.
     int32_t FeatureAt(size_t index) const { return index < m_Features.size() ? m_Features[index] : -1; }
-    void ResizeFeatures(uint32_t count) { m_Features.resize(count, 0); }
+    // A tile carries at most 64 features: a damaged count would allocate billions.
+    static constexpr uint32_t kMaxFeatures = 64;
+    void ResizeFeatures(uint32_t count) { m_Features.resize(count < kMaxFeatures ? count : kMaxFeatures, 0); }
     std::vector<int32_t>& GetFeatures() { return m_Features; }
     const vec2& GetHome() const { return m_Home; }
     const vec2& GetTarget() const { return m_Target; }
@@ -126,7 +128,11 @@ public:
     void OnAfterSwapAnimEnd();
 
     const std::vector<std::shared_ptr<CSwapSimilarMGElement>>& GetElements() const { return m_Elements; }
-    uint32_t GetFeatureCount() const { return m_ElementFeatures; }
+    uint32_t GetFeatureCount() const
+    {
+        return m_ElementFeatures < CSwapSimilarMGElement::kMaxFeatures ? m_ElementFeatures
+                                                                         : CSwapSimilarMGElement::kMaxFeatures;
+    }
     const vec2& GetTileSize() const { return m_TileSize; }
     float GetMaxDistance() const { return m_MaxDistance; }
     bool IsDragAllowed() const { return m_DragAllowed; }
