@@ -2,7 +2,8 @@
 // well's lid of two stones is solved by two drags, and the crank from the cottage's cupboard on its roller
 // brings up the brass gear; the gear fitted to the sundial's
 // hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
-// flagstone with the gate's key under it; the key opens the gate, and the old map's hidden route, traced by
+// flagstone with the gate's key under it; the key opens the gate and wakes the headless saint, whose head
+// dragged from the wall's shelf onto his shoulders opens his hand on the old map; the map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
 // boathouse. Before their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
 // stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well, whose
@@ -27,6 +28,10 @@ const std::string kGearInBucket = "cd \"3735928559:160:0:0:0:0:0:0:0:1:41\"";
 const std::string kWellCrank = "cd \"3735928559:160:0:0:0:0:0:0:0:126:1\"";
 const std::string kSundial = "cd \"3735928559:160:0:0:0:0:0:0:0:2:0\"";
 const std::string kGate = "cd \"3735928559:160:0:0:0:0:0:0:0:3:10\"";
+const std::string kNeckSlot = "cd \"3735928559:320:0:0:0:0:0:0:0:1:2\"";
+const std::string kOldMap = "cd \"3735928559:160:0:0:0:0:0:0:0:4:30\"";
+// courtyard.xml: the saint's head on the wall's shelf, his shoulders on the plinth below.
+constexpr float kHeadX = 605.0f, kHeadY = 266.0f, kNeckX = 570.0f, kNeckY = 402.0f;
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 // The rings' parts: the outer and inner moon hands, the outer and inner sun hands.
 const char* const kParts[] = {"3735928559:160:0:0:0:0:0:0:0:2:10", "3735928559:160:0:0:0:0:0:0:0:2:11",
@@ -121,7 +126,11 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
                                         "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
                                         "Collect Item from \"GateKey\"", "Good Use \"GateKey\" Item",
-                                        "Playing sound 'door.snd'", "Start Minigame from \"RouteMap\"",
+                                        "Playing sound 'door.snd'", "Start Minigame from \"Statue\"",
+                                        // The head's last right insert finishes the statue before its
+                                        // slot's own knock is heard.
+                                        "Statue OnFinished", "Playing sound 'paper.snd'",
+                                        "Playing sound 'token_set.snd'", "Start Minigame from \"RouteMap\"",
                                         "DragStart", "Playing sound 'find.snd'",
                                         "Finish minigame", "RouteMap OnFinished", "DragEnd",
                                         "Entering map demo.Standard.Boathouse"}),
@@ -134,7 +143,8 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 3u) << "the well, the dial and the map";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 4u) << "the well, the dial, the statue and the map";
+    EXPECT_EQ(CountOf(out, "Statue OnFinished"), 1u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     // Solved, not skipped: the stones sit in their own sockets, the moon hands at 180, the sun hands at 0.
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}));
@@ -186,6 +196,25 @@ TEST(DemoCourtyard, AStoneLetGoShortSlidesBackTheWrongOrderMissesAndTheSkipStill
     EXPECT_NE(out.find("Skipping MG WellLid"), std::string::npos) << out;
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u) << "a skipped well opens as a solved one";
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+TEST(DemoCourtyard, TheSaintsHeadStaysOnItsShelfUntilTheGateIsOpenAndTheMapWithIt)
+{
+    // Straight in from the cottage, the head dragged onto the saint's shoulders: the statue is not started
+    // (the gate is still shut), so the head goes nowhere and the map stays in his closed hand.
+    const std::string walk = PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             DragAfter(kHeadX, kHeadY, kNeckX, kNeckY, 20) + "@+40\n" +
+                             ConsoleAfter({kNeckSlot, "getp \"Cur Object\"", kOldMap,
+                                           "getp \"|General|Graphics.Visible\""});
+    const SDriverRun run = RunWalk("courtyard-statue", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Courtyard"), std::string::npos) << out;
+    const std::vector<std::string> neck = GetpValues(out, "Cur Object");
+    ASSERT_EQ(neck.size(), 1u) << out;
+    EXPECT_EQ(neck[0].substr(neck[0].find(':')), ":0:0:0:0:0:0:0:0:0:0") << "the neck holds no head";
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(CountOf(out, "Statue OnFinished"), 0u);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCourtyard

@@ -34,6 +34,7 @@
 #include "tests/fuzz/CheckSolutionLadderFuzzSupport.h"
 #include "tests/fuzz/CirclesBookCaseFuzzSupport.h"
 #include "tests/fuzz/DragTracksFuzzSupport.h"
+#include "tests/fuzz/ExchangePuzzlesFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearTrainsFuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
@@ -254,6 +255,16 @@ const SKind kKinds[] = {
     // between the pieces; the amount field takes the input's bytes.
     {"mix colours", Fuzz::MixColorsSeed, Fuzz::kMixColorsFields, "StateProperties.Amount", nullptr,
      Fuzz::PlayMixColors},
+    // The exchange puzzles: forty frames more of drags, grabs and taps on pieces whose saved places, slots
+    // and solutions are damaged; the relief's saved arrangement is also its layout text, and the bytes are
+    // read as one on boards of their own.
+    {"relief", Fuzz::ReliefSeed, Fuzz::kReliefFields, "Save String", nullptr, Fuzz::PlayTurningPuzzle,
+     Fuzz::ReadReliefSaveStrings},
+    {"swap neighbours", Fuzz::SwapNeighboursSeed, Fuzz::kSwapNeighboursFields, nullptr, nullptr,
+     Fuzz::PlayTurningPuzzle},
+    {"swap objects", Fuzz::SwapObjectsSeed, Fuzz::kSwapObjectsFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"swap similar", Fuzz::SwapSimilarSeed, Fuzz::kSwapSimilarFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"statue", Fuzz::StatueSeed, Fuzz::kStatueFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -194,6 +194,8 @@
 #include "core/Source/Minigames/SwapElements/CSwapElements.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbol.h"
 #include "core/Source/Minigames/SwapComplexSymbols/CSwapComplexSymbols.h"
+#include "core/Source/Minigames/MinigamesPart2/CReliefMinigame.h"
+#include "core/Source/Minigames/MinigamesPart2/CSwapSimilarMinigame.h"
 #include "core/Source/Minigames/SwitchTriangles/CSwitchTrianglesMinigame.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMGSlot.h"
 #include "core/Source/Minigames/VisitOnce/CVisitOnceMinigame.h"
@@ -4854,6 +4856,220 @@ private:
     bool m_Ready = false;
 };
 
+// ---- ReliefFlights and SimilarHighlight ---------------------------------------------------------------------
+// ReliefFlights: a 20 × 20 relief whose every piece flies to the mirrored cell for 10,000 frames (each frame
+// every piece stepped with its lift and transform, and the win test), beside the same arithmetic on plain
+// records. SimilarHighlight: below.
+
+constexpr int kReliefSide = 20;
+constexpr int kReliefFrames = 10000;
+constexpr float kReliefFrame = 0.001f;
+constexpr float kReliefPi = 3.14159265f;
+
+// Plain records with the relief piece's flight arithmetic: the step, the lift and the 4 × 4 transform.
+struct SBareReliefPiece
+{
+    float x, y, tx, ty, speed, length, cell, scale;
+    float transform[16];
+};
+
+class CReliefFlights
+{
+public:
+    CReliefFlights()
+    {
+        m_Game = m_Hierarchy->CreateObject<CReliefMinigame>("Relief", nullptr);
+        m_Game->SetWidth(50.0f * kReliefSide);
+        m_Game->SetHeight(50.0f * kReliefSide);
+        m_Game->SetBoard(kReliefSide, kReliefSide, 0);
+        // So long a flight time that every piece flies at the lowest speed and none lands in the run.
+        m_Game->SetMoveLimits(1.0f, 1.0e9f);
+        m_Game->DestroyPieces();
+        m_Game->CreatePieces();
+        m_Ready = m_Game->GetPieces().size() == kReliefSide * kReliefSide && Engine() && Bare() &&
+                  std::fabs(m_EngineSum - m_BareSum) < 1.0;
+    }
+    ~CReliefFlights()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CReliefFlights(const CReliefFlights&) = delete;
+    CReliefFlights& operator=(const CReliefFlights&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    // Every piece sent to the mirrored cell, then stepped as the running board's frame steps them.
+    bool Engine()
+    {
+        const std::vector<std::shared_ptr<CReliefPiece>>& pieces = m_Game->GetPieces();
+        for (size_t i = 0; i < pieces.size(); ++i)
+        {
+            const vec2 home = m_Game->HomeOf(*pieces[i]);
+            pieces[i]->SetPositionAt(home.x, home.y);
+            pieces[i]->MoveTo(m_Game->HomeOf(*pieces[pieces.size() - 1 - i]));
+        }
+        bool arrived = false;
+        bool solved = false;
+        for (int frame = 0; frame < kReliefFrames; ++frame)
+        {
+            for (const std::shared_ptr<CReliefPiece>& piece : pieces)
+                piece->Step(kReliefFrame, arrived);
+            solved = solved || m_Game->IsSolved();
+        }
+        m_EngineSum = 0.0;
+        for (const std::shared_ptr<CReliefPiece>& piece : pieces)
+            m_EngineSum += piece->m_Position.x + piece->m_Position.y;
+        benchmark::DoNotOptimize(m_EngineSum);
+        return !arrived && !solved;
+    }
+    bool Bare()
+    {
+        const int count = kReliefSide * kReliefSide;
+        m_Bare.assign(count, SBareReliefPiece{});
+        for (int i = 0; i < count; ++i)
+        {
+            const int j = count - 1 - i;
+            SBareReliefPiece& p = m_Bare[i];
+            p.x = 50.0f * static_cast<float>(i % kReliefSide);
+            p.y = 50.0f * static_cast<float>(i / kReliefSide);
+            p.tx = 50.0f * static_cast<float>(j % kReliefSide);
+            p.ty = 50.0f * static_cast<float>(j / kReliefSide);
+            p.length = std::sqrt((p.tx - p.x) * (p.tx - p.x) + (p.ty - p.y) * (p.ty - p.y));
+            p.speed = std::max(p.length / 1.0e9f, 1.0f);
+            p.cell = 50.0f;
+        }
+        int arrived = 0;
+        for (int frame = 0; frame < kReliefFrames; ++frame)
+        {
+            bool home = true;
+            for (SBareReliefPiece& p : m_Bare)
+            {
+                const float rx = p.tx - p.x;
+                const float ry = p.ty - p.y;
+                const float d = std::sqrt(rx * rx + ry * ry);
+                const float step = p.speed * kReliefFrame;
+                if (d <= step || p.length == 0.0f)
+                {
+                    p.x = p.tx;
+                    p.y = p.ty;
+                    p.scale = 1.0f;
+                    ++arrived;
+                }
+                else
+                {
+                    p.x += rx * (step / d);
+                    p.y += ry * (step / d);
+                    p.scale = 1.0f + 0.25f * std::sin(kReliefPi * (step + p.length - d) / p.length);
+                }
+                const float h = p.cell / 2.0f;
+                std::fill(std::begin(p.transform), std::end(p.transform), 0.0f);
+                p.transform[0] = p.transform[5] = p.scale;
+                p.transform[10] = p.transform[15] = 1.0f;
+                p.transform[12] = -h * p.scale + p.x + h;
+                p.transform[13] = -h * p.scale + p.y + h;
+                home = home && static_cast<int>(p.x / p.cell) == static_cast<int>(p.tx / p.cell);
+            }
+            benchmark::DoNotOptimize(home);
+        }
+        m_BareSum = 0.0;
+        for (const SBareReliefPiece& p : m_Bare)
+            m_BareSum += p.x + p.y;
+        benchmark::DoNotOptimize(m_BareSum);
+        // An even board mirrors no piece onto itself: every one is still flying at the end.
+        return arrived == 0;
+    }
+
+private:
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CReliefMinigame> m_Game;
+    std::vector<SBareReliefPiece> m_Bare;
+    double m_EngineSum = 0.0;
+    double m_BareSum = 0.0;
+    bool m_Ready = false;
+};
+
+constexpr int kSimilarSide = 20;
+constexpr int kSimilarPasses = 200;
+
+// HighlightSimilar of every tile of a 20 × 20 board (two features each, reach 1.5 tiles), beside the same
+// distance and feature test over plain records: what the tiles as scene objects cost the partner search.
+class CSimilarHighlight
+{
+public:
+    CSimilarHighlight()
+    {
+        m_Game = m_Hierarchy->CreateObject<CSwapSimilarMinigame>("Similar", nullptr);
+        m_Game->SetBoard(kSimilarSide, kSimilarSide);
+        m_Game->SetFeatureCount(2);
+        m_Game->SetMaxDistance(1.5f);
+        m_Game->RebuildBoard();
+        for (const std::shared_ptr<CSwapSimilarMGElement>& tile : m_Game->GetElements())
+        {
+            const int c = static_cast<int>(tile->GetPosition().x / 50.0f);
+            const int r = static_cast<int>(tile->GetPosition().y / 50.0f);
+            tile->GetFeatures() = {c % 3, r % 4};
+        }
+        m_Game->InitializeGame();
+        int expected = 0;
+        for (const auto& a : m_Game->GetElements())
+            for (const auto& b : m_Game->GetElements())
+                expected += m_Game->CanSwap(a, b) ? 1 : 0;
+        m_Expected = expected;
+        m_Ready = m_Game->GetElements().size() == kSimilarSide * kSimilarSide && Engine() && Bare() &&
+                  m_BareCount == m_Expected * kSimilarPasses;
+    }
+    ~CSimilarHighlight()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CSimilarHighlight(const CSimilarHighlight&) = delete;
+    CSimilarHighlight& operator=(const CSimilarHighlight&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int pass = 0; pass < kSimilarPasses; ++pass)
+            for (const std::shared_ptr<CSwapSimilarMGElement>& tile : m_Game->GetElements())
+                m_Game->HighlightSimilar(tile);
+        benchmark::DoNotOptimize(m_Game.get());
+        return true;
+    }
+    bool Bare()
+    {
+        struct STile
+        {
+            float x, y;
+            int f0, f1;
+        };
+        std::vector<STile> tiles;
+        tiles.reserve(kSimilarSide * kSimilarSide);
+        for (const std::shared_ptr<CSwapSimilarMGElement>& tile : m_Game->GetElements())
+            tiles.push_back({tile->GetHome().x, tile->GetHome().y, tile->FeatureAt(0), tile->FeatureAt(1)});
+        m_BareCount = 0;
+        for (int pass = 0; pass < kSimilarPasses; ++pass)
+            for (size_t i = 0; i < tiles.size(); ++i)
+                for (size_t j = 0; j < tiles.size(); ++j)
+                {
+                    const float dx = (tiles[j].x - tiles[i].x) / 50.0f;
+                    const float dy = (tiles[j].y - tiles[i].y) / 50.0f;
+                    if (i != j && std::sqrt(dx * dx + dy * dy) <= 1.5f &&
+                        (tiles[i].f0 == tiles[j].f0 || tiles[i].f1 == tiles[j].f1))
+                        ++m_BareCount;
+                }
+        benchmark::DoNotOptimize(m_BareCount);
+        return true;
+    }
+
+private:
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwapSimilarMinigame> m_Game;
+    int m_Expected = 0;
+    int m_BareCount = 0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -4896,6 +5112,8 @@ private:
 [[maybe_unused]] const int kUntangleCollisions = RegisterPairedCase<CUntangleCollisions>("UntangleCollisions");
 [[maybe_unused]] const int kSeparateDrift = RegisterPairedCase<CSeparateDrift>("SeparateDrift");
 [[maybe_unused]] const int kMixColorsFind = RegisterPairedCase<CMixColorsFind>("MixColorsFind");
+[[maybe_unused]] const int kReliefFlights = RegisterPairedCase<CReliefFlights>("ReliefFlights");
+[[maybe_unused]] const int kSimilarHighlight = RegisterPairedCase<CSimilarHighlight>("SimilarHighlight");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

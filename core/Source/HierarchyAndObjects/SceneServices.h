@@ -82,6 +82,10 @@ public:
     // Runs the function when the root shuts down, before it releases its services; the root forgets its
     // functions once they ran.
     virtual void RegisterShutdownCallback(void (*callback)()) = 0;
+    // The root's object-creation flag (false and ignored without a root): editor code holds it true while
+    // it builds objects of its own.
+    virtual void SetCreationFlag(bool /*on*/) {}
+    virtual bool GetCreationFlag() { return false; }
     // Whether every bit of the mask is set in the engine's debug-flag word.
     virtual bool IsDebugFlagSet(uint32_t /*mask*/) { return false; }
     // Adds a line to the renderer's debug text overlay; nothing without a renderer.

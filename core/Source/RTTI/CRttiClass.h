@@ -113,6 +113,9 @@ public:
                                 const std::string& functionName, bool report = true);
     bool DisconnectTriggerFrom(const std::string& triggerName, CRttiClass* target,
                                const std::string& functionName);
+    // Every connection of that event goes, the instance stays (connections made later fire again); false
+    // when the object has no instance of it.
+    bool ClearTriggerConnections(const std::string& triggerName);
     bool RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition);
     // The object's instance of the event its class defines under that name goes, with all its connections;
     // false when the class has no such event or the object no instance of it.

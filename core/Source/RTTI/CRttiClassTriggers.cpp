@@ -167,6 +167,15 @@ bool CRttiClass::DisconnectTriggerFrom(const std::string& triggerName, CRttiClas
     return definition && m_Triggers.Disconnect(definition, target, functionName);
 }
 
+bool CRttiClass::ClearTriggerConnections(const std::string& triggerName)
+{
+    std::shared_ptr<CTrigger> instance = FindTrigger(triggerName);
+    if (!instance)
+        return false;
+    instance->Clear();
+    return true;
+}
+
 bool CRttiClass::RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition)
 {
     std::shared_ptr<CTrigger> instance = FindTrigger(definition.get());

@@ -289,6 +289,8 @@ public:
         std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();
         return !porting || porting->IsSceneZoomEnabled();
     }
+    void SetCreationFlag(bool on) override { m_Root.SetCreationFlag(on); }
+    bool GetCreationFlag() override { return m_Root.GetCreationFlag(); }
     vec2 GetDragOffset() override
     {
         std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();

@@ -189,6 +189,10 @@ public:
     virtual std::shared_ptr<IGfxRenderer> GetRenderer() = 0;
     virtual std::shared_ptr<IJSONManager> GetJSONManager() = 0;
     virtual bool IsEditorMode() = 0;
+    // Held true while editor code builds objects of its own (a board's new tiles), so what is made then
+    // counts as the editor's change; one bool, saved and put back by whoever sets it.
+    virtual void SetCreationFlag(bool on) = 0;
+    virtual bool GetCreationFlag() = 0;
     // The init record's debug switch, which the host leaves off.
     virtual bool IsDebugMode() = 0;
     // The pack the feature-pack library made; empty before it and after the library went.
@@ -332,6 +336,8 @@ public:
     std::shared_ptr<IGfxRenderer> GetRenderer() override;
     std::shared_ptr<IJSONManager> GetJSONManager() override;
     bool IsEditorMode() override { return m_EditorMode; }
+    void SetCreationFlag(bool on) override { m_CreationFlag = on; }
+    bool GetCreationFlag() override { return m_CreationFlag; }
     bool IsDebugMode() override { return m_DebugMode; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override;
     std::shared_ptr<IFeaturePack> GetFeaturePack() override;
@@ -381,6 +387,7 @@ private:
     std::shared_ptr<IPortingManager> m_PortingManager;
     CEditorModeDispatcher m_EditorModeDispatcher;
     bool m_EditorMode = false;
+    bool m_CreationFlag = false;
     bool m_DebugMode = false;
     bool m_DeviceForced = false;
     std::string m_SimulatedBuild;
