@@ -412,7 +412,7 @@ void CMazeMinigame::RemoveAllArrows()
 
 // ---- The run -------------------------------------------------------------------------------------------------
 
-void CMazeMinigame::BoardPressed(const vec2& position)
+void CMazeMinigame::BoardPressed(vec2 position)
 {
     if (!IsRunning() || m_RunState != kIdle || GetColumnCount() == 0)
         return;

@@ -96,7 +96,8 @@ public:
 
     // ---- The run
     void GoButtonPressed();
-    void BoardPressed(const vec2& position);
+    // By value: the widget click trigger hands its point so, and a connection needs that very signature.
+    void BoardPressed(vec2 position);
     void ClickBlock(const BlockPtr& block);
     int32_t GetRunState() const { return m_RunState; }
     const BlockPtr& GetCurrentBlock() const { return m_CurrentBlock; }
