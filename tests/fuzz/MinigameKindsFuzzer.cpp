@@ -27,6 +27,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
+#include "tests/fuzz/Blocks2MazeSnowdomeFuzzSupport.h"
 #include "tests/fuzz/BoathousePuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/CablesFuzzSupport.h"
@@ -227,6 +228,11 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // Path point networks relinked at random (cycles, self-links, points taken away), then forty frames more of
+    // drags and clicks; the maze's board reader also gets the bytes on its own.
+    {"blocks 2", Fuzz::Blocks2Seed, Fuzz::kBlocks2Fields, nullptr, nullptr, Fuzz::PlayPathpointNetworks},
+    {"maze", Fuzz::MazeSeed, Fuzz::kMazeFields, "Board", nullptr, Fuzz::PlayTurningPuzzle, Fuzz::ReadMazeBoards},
+    {"snow dome", Fuzz::SnowdomeSeed, Fuzz::kSnowdomeFields, nullptr, nullptr, Fuzz::PlayPathpointNetworks},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
