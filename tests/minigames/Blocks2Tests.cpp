@@ -598,3 +598,40 @@ TEST(Blocks2Rotator, PiecesWaitWhileAnotherMoves)
     EXPECT_EQ(rotator->GetRotatorAngle(), angle);
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(Blocks2Pieces, BlocksAndTurntablesAskForTheirHoverCursorAndClearIt)
+{
+    SJournalCursorScope cursor;
+    SBlocks2 game;
+    auto a = game.Point("A", {0.0f, 0.0f});
+    auto block = game.Block("Crate", a);
+    auto rotator = game.Rotator({CBlocks2Rotator::kTop});
+    for (CWidget* piece : {static_cast<CWidget*>(block.get()), static_cast<CWidget*>(rotator.get())})
+    {
+        ASSERT_TRUE(piece->GetTypeInfo()->FindField("Over Cursor")->SetFromString(piece, "1", 0));
+        piece->FireMouseEnter(nullptr, {});
+        piece->FireMouseLeave(nullptr, {});
+        const std::vector<std::string> lines = cursor->Take();
+        ASSERT_EQ(lines.size(), 2u) << piece->GetName();
+        EXPECT_EQ(lines[0].rfind("cursor 8 ", 0), 0u) << lines[0];
+        EXPECT_NE(lines[0], "cursor 8 -");
+        EXPECT_EQ(lines[1], "cursor 8 -");
+    }
+}
+
+TEST(Blocks2Pieces, PiecesWithoutAnOwnerTakeNoInput)
+{
+    SBlocks2 game;
+    auto a = game.Point("A", {0.0f, 0.0f});
+    auto block = game.Block("Crate", a);
+    auto rotator = game.Rotator({CBlocks2Rotator::kTop, CBlocks2Rotator::kRight});
+    SDragGestureEventInfo drag = Blocks2DragAt({0.0f, 0.0f});
+    block->FireDragStart(drag);
+    EXPECT_FALSE(block->IsDragging());
+    rotator->FireClickEvents(CLICK_LEFT, SBlocks2::kCentre);
+    EXPECT_EQ(rotator->GetAngleToRotate(), 0.0f);
+    EXPECT_EQ(drag.layer, -1) << "the drag is drawn where the piece is, taken or not";
+}
+} // namespace Tovra::Test

@@ -399,3 +399,19 @@ TEST(MazeRun, TheGoButtonAndTheBoardsOwnClickAreConnectedOnce)
     EXPECT_EQ(JournalLines("actions OnCharacterStartMove").size(), 1u) << "one connection, one start";
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(MazeBoard, ANewBoardTextOrSizeRedrawsTheMazeAtOnce)
+{
+    SMaze maze("c");
+    maze.Start();
+    ASSERT_EQ(maze.m_Game->GetColumnCount(), 2);
+    const auto field = maze.m_Game->GetTypeInfo()->FindField("Board");
+    ASSERT_TRUE(field->SetFromString(maze.m_Game.get(), "c000\\nk", 0));
+    maze.m_Game->OnPropertyChange(field.get());
+    EXPECT_EQ(maze.m_Game->GetColumnCount(), 4);
+    EXPECT_FALSE(maze.m_Game->GetBlock(0, 2)->m_KeyObject.expired()) << "the new key is laid";
+    EXPECT_EQ(maze.m_Game->GetPieceCount(), 4u);
+}
+} // namespace Tovra::Test

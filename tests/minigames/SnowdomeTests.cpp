@@ -248,3 +248,33 @@ TEST(Snowdome, HoverGreysAnUnmarkedFaceOnlyWhileTheGameRuns)
     EXPECT_TRUE(SameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kPlainColor));
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+class CHiddenCursor final : public CCursorDouble
+{
+public:
+    SCursorInfo GetCurrentCursor() override
+    {
+        SCursorInfo info;
+        info.visible = false;
+        return info;
+    }
+};
+} // namespace
+
+TEST(Snowdome, FacesIgnoreClicksWhileTheCursorIsHidden)
+{
+    SSnowdome dome;
+    dome.Start();
+    const std::shared_ptr<ICursor> previous = SceneServices().m_Cursor;
+    SceneServices().m_Cursor = std::make_shared<CHiddenCursor>();
+    dome.Click(0);
+    SceneServices().m_Cursor = previous;
+    EXPECT_FALSE(dome.m_Faces[0]->IsMarked());
+    dome.Click(0);
+    EXPECT_TRUE(dome.m_Faces[0]->IsSelected());
+}
+} // namespace Tovra::Test
