@@ -16,6 +16,7 @@
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::Test
 {
@@ -633,5 +634,40 @@ TEST(Blocks2Pieces, PiecesWithoutAnOwnerTakeNoInput)
     rotator->FireClickEvents(CLICK_LEFT, SBlocks2::kCentre);
     EXPECT_EQ(rotator->GetAngleToRotate(), 0.0f);
     EXPECT_EQ(drag.layer, -1) << "the drag is drawn where the piece is, taken or not";
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// Blocks ask for their route in every frame they move, and a new target point searches anew.
+TEST(Blocks2Search, ASearchTakesNoMemoryOnceItsTablesHaveGrown)
+{
+    SBlocks2 game;
+    std::vector<std::shared_ptr<CPathpoint>> points;
+    for (int i = 0; i < 36; ++i)
+        points.push_back(game.Point("P" + std::to_string(i), {static_cast<float>(i % 6) * 40.0f,
+                                                              static_cast<float>(i / 6) * 40.0f}));
+    for (int i = 0; i < 36; ++i)
+    {
+        if (i % 6 < 5)
+            Blocks2Link(points[static_cast<size_t>(i)], points[static_cast<size_t>(i + 1)]);
+        if (i + 6 < 36)
+            Blocks2Link(points[static_cast<size_t>(i)], points[static_cast<size_t>(i + 6)]);
+    }
+    auto block = game.Block("Crate", points.front());
+    game.Start();
+    for (size_t i = 1; i < points.size(); ++i)
+        game.m_Game->CalculatePath(points[i]->GetPosition(), *block);
+    const uint64_t searches = game.m_Game->GetSearchCount();
+    size_t lengths = 0;
+    CAllocationCount count;
+    for (size_t i = 1; i < points.size(); ++i)
+    {
+        game.m_Game->CalculatePath(points[i]->GetPosition(), *block);
+        lengths += game.m_Game->GetPathLength();
+    }
+    EXPECT_EQ(count.Made(), 0);
+    EXPECT_EQ(game.m_Game->GetSearchCount(), searches + points.size() - 1);
+    EXPECT_EQ(lengths, 180u) << "every route a shortest one: the steps to (x, y) are x + y, summed over the grid";
 }
 } // namespace Tovra::Test
