@@ -198,7 +198,7 @@ TEST(Blocks2Search, PointsElsewhereInTheSceneTakePart)
     Blocks2Link(a, far);
     auto block = game.Block("Crate", a);
     game.Start();
-    EXPECT_EQ(game.m_Game->GetPathpoints().size(), 2u);
+    EXPECT_EQ(game.m_Game->GetPathpointCount(), 2u);
     game.m_Game->CalculatePath({190.0f, 0.0f}, *block);
     EXPECT_EQ(game.PathNames(), (std::vector<std::string>{"Far"}));
 }

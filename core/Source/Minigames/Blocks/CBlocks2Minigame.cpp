@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
@@ -35,7 +36,14 @@ int64_t Blocks2EdgeLength(const vec2& a, const vec2& b)
     constexpr float kLongest = 1073741824.0f;
     if (!(length < kLongest))
         return static_cast<int64_t>(kLongest);
-    return static_cast<int64_t>(std::floor(length));
+    // Truncation is the floor of a length, which is never negative.
+    return static_cast<int64_t>(static_cast<int32_t>(length));
+}
+
+size_t Blocks2PointerHash(const CPathpoint* point)
+{
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(point));
+    return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20);
 }
 
 bool Blocks2IsEnabled(const CPathpoint& point)
@@ -72,7 +80,7 @@ void CBlocks2Minigame::InitializeGame()
     CollectHierarchyPieces(*this, points);
     for (const std::shared_ptr<CPathpoint>& point : points)
     {
-        m_Pathpoints.push_back(point);
+        PathpointLinks::Append(m_Pathpoints, point);
         point->SetNoInput(false);
     }
 
@@ -105,69 +113,110 @@ void CBlocks2Minigame::InitializeGame()
 
 std::shared_ptr<CPathpoint> CBlocks2Minigame::FindNearestPathpoint(const vec2& point) const
 {
-    std::shared_ptr<CPathpoint> best;
+    const SPathpointLink<CPathpoint>* best = nullptr;
     float bestDistance = 0.0f;
-    for (const std::weak_ptr<CPathpoint>& entry : m_Pathpoints)
+    for (const SPathpointLink<CPathpoint>& entry : m_Pathpoints)
     {
-        std::shared_ptr<CPathpoint> candidate = LockLive(entry);
-        if (!candidate || !Blocks2IsEnabled(*candidate))
+        const CPathpoint* candidate = entry.Peek();
+        if (candidate == nullptr || !Blocks2IsEnabled(*candidate))
             continue;
         const float distance = Blocks2DistanceSquared(point, candidate->GetPosition());
-        if (!best || distance < bestDistance)
+        if (best == nullptr || distance < bestDistance)
         {
-            best = std::move(candidate);
+            best = &entry;
             bestDistance = distance;
         }
     }
-    return best;
+    return best != nullptr ? LockLive(best->m_Point) : nullptr;
 }
 
 int32_t CBlocks2Minigame::SlotOf(CPathpoint* point)
 {
-    const auto [found, made] = m_Slots.try_emplace(point, static_cast<int32_t>(m_SlotPoints.size()));
-    if (made)
+    // An open-addressed table of the points seen, twice as large as their count at least: a search looks a
+    // neighbour up at every link.
+    if ((m_SlotPoints.size() + 1) * 2 > m_SlotKeys.size())
     {
-        m_SlotPoints.push_back(point);
-        m_Distance.push_back(-1);
-        m_Predecessor.push_back(-1);
+        std::vector<const CPathpoint*> keys(std::max<size_t>(64, m_SlotKeys.size() * 2), nullptr);
+        std::vector<int32_t> values(keys.size(), -1);
+        for (size_t i = 0; i < m_SlotKeys.size(); ++i)
+        {
+            if (m_SlotKeys[i] == nullptr)
+                continue;
+            size_t at = Blocks2PointerHash(m_SlotKeys[i]) & (keys.size() - 1);
+            while (keys[at] != nullptr)
+                at = (at + 1) & (keys.size() - 1);
+            keys[at] = m_SlotKeys[i];
+            values[at] = m_SlotValues[i];
+        }
+        m_SlotKeys.swap(keys);
+        m_SlotValues.swap(values);
     }
+    const size_t mask = m_SlotKeys.size() - 1;
+    size_t at = Blocks2PointerHash(point) & mask;
+    while (m_SlotKeys[at] != nullptr && m_SlotKeys[at] != point)
+        at = (at + 1) & mask;
+    if (m_SlotKeys[at] == nullptr)
+    {
+        m_SlotKeys[at] = point;
+        m_SlotValues[at] = static_cast<int32_t>(m_SlotPoints.size());
+        m_SlotPoints.push_back(point);
+        m_Distance.push_back(0);
+        m_Predecessor.push_back(-1);
+        m_Stamp.push_back(0);
+        m_SlotPosition.emplace_back();
+    }
+    const int32_t slot = m_SlotValues[at];
     // A point gone and another made at its address takes its slot: the slot names whichever lives there now.
-    m_SlotPoints[static_cast<size_t>(found->second)] = point;
-    return found->second;
+    m_SlotPoints[static_cast<size_t>(slot)] = point;
+    return slot;
 }
 
 void CBlocks2Minigame::RunSearch(CPathpoint* source, CPathpoint* target)
 {
     ++m_SearchCount;
-    for (const int32_t slot : m_Touched)
+    // A new generation marks every slot's distance unknown at once.
+    if (++m_Generation == 0)
     {
-        m_Distance[static_cast<size_t>(slot)] = -1;
-        m_Predecessor[static_cast<size_t>(slot)] = -1;
+        std::fill(m_Stamp.begin(), m_Stamp.end(), 0u);
+        m_Generation = 1;
     }
-    m_Touched.clear();
     m_Open.clear();
+    // The blocks stand still while the search runs: their points are read once, not at every link.
+    m_Occupied.clear();
+    for (const std::weak_ptr<CBlock2>& entry : m_Blocks)
+    {
+        if (std::shared_ptr<CBlock2> listed = LockLive(entry))
+            m_Occupied.push_back(listed->GetCurrentPathpoint().get());
+    }
 
     // The open set takes a distance as its key when that key is free, else the next free key above: of equal
     // distances the earlier inserted comes out first.
     const auto insert = [this](int64_t distance, int32_t slot) {
+        // The first entry whose key is not above the distance; the entries before it lie above.
+        auto at = std::lower_bound(m_Open.begin(), m_Open.end(), distance,
+                                   [](const SOpenEntry& entry, int64_t wanted) { return entry.m_Key > wanted; });
         int64_t key = distance;
-        auto at = m_Open.begin();
-        for (;;)
+        if (at != m_Open.end() && at->m_Key == key)
         {
-            // The first entry whose key is not above the one wanted; the entries before it lie above.
-            at = std::lower_bound(m_Open.begin(), m_Open.end(), key,
-                                  [](const SOpenEntry& entry, int64_t wanted) { return entry.m_Key > wanted; });
-            if (at == m_Open.end() || at->m_Key != key)
-                break;
-            ++key;
+            // Taken keys run on toward the front: the first gap above them is the key.
+            for (;;)
+            {
+                ++key;
+                if (at == m_Open.begin() || (at - 1)->m_Key != key)
+                    break;
+                --at;
+            }
         }
         m_Open.insert(at, SOpenEntry{key, slot});
     };
 
+    const auto known = [this](int32_t slot) { return m_Stamp[static_cast<size_t>(slot)] == m_Generation; };
     const int32_t sourceSlot = SlotOf(source);
     const int32_t targetSlot = SlotOf(target);
     m_Distance[static_cast<size_t>(sourceSlot)] = 0;
-    m_Touched.push_back(sourceSlot);
+    m_Predecessor[static_cast<size_t>(sourceSlot)] = -1;
+    m_Stamp[static_cast<size_t>(sourceSlot)] = m_Generation;
+    m_SlotPosition[static_cast<size_t>(sourceSlot)] = source->GetPositionAbsolute();
     insert(0, sourceSlot);
     while (!m_Open.empty())
     {
@@ -177,20 +226,26 @@ void CBlocks2Minigame::RunSearch(CPathpoint* source, CPathpoint* target)
             break;
         CPathpoint* here = m_SlotPoints[static_cast<size_t>(v)];
         const int64_t hereDistance = m_Distance[static_cast<size_t>(v)];
+        const vec2 herePosition = m_SlotPosition[static_cast<size_t>(v)];
         for (int32_t i = 0; i < here->GetConnectionCount(); ++i)
         {
             CPathpoint* next = here->PeekConnection(i);
             if (next == nullptr || !Blocks2IsEnabled(*next))
                 continue;
-            if (next == source || FindBlockAtPathpoint(next))
+            if (next == source || std::find(m_Occupied.begin(), m_Occupied.end(), next) != m_Occupied.end())
                 continue;
-            const int64_t j = hereDistance + Blocks2EdgeLength(here->GetPositionAbsolute(), next->GetPositionAbsolute());
             const int32_t n = SlotOf(next);
+            const bool seen = known(n);
+            // A point's place is read once a search, when it is first reached.
+            vec2& place = m_SlotPosition[static_cast<size_t>(n)];
+            if (!seen)
+                place = next->GetPositionAbsolute();
+            const int64_t j = hereDistance + Blocks2EdgeLength(herePosition, place);
             int64_t& distance = m_Distance[static_cast<size_t>(n)];
-            if (distance < 0)
+            if (!seen)
             {
                 distance = j;
-                m_Touched.push_back(n);
+                m_Stamp[static_cast<size_t>(n)] = m_Generation;
                 insert(j, n);
                 m_Predecessor[static_cast<size_t>(n)] = v;
             }
@@ -211,7 +266,7 @@ void CBlocks2Minigame::RunSearch(CPathpoint* source, CPathpoint* target)
         }
     }
 
-    if (m_Distance[static_cast<size_t>(targetSlot)] < 0)
+    if (!known(targetSlot))
         return;
     for (int32_t slot = targetSlot; slot >= 0 && slot != sourceSlot; slot = m_Predecessor[static_cast<size_t>(slot)])
         m_Path.push_back(m_SlotPoints[static_cast<size_t>(slot)]->GetSelfAs<CPathpoint>());
@@ -420,11 +475,14 @@ void CBlocks2Minigame::Destroy()
     m_PathTarget.reset();
     m_Path.clear();
     m_PathHead = 0;
-    m_Slots.clear();
+    m_SlotKeys.clear();
+    m_SlotValues.clear();
     m_SlotPoints.clear();
     m_Distance.clear();
     m_Predecessor.clear();
-    m_Touched.clear();
+    m_Stamp.clear();
+    m_SlotPosition.clear();
+    m_Occupied.clear();
     m_Open.clear();
     CBaseMinigame::Destroy();
 }

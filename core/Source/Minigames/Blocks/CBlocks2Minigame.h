@@ -8,12 +8,12 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Minigames/Core/PathpointLinks.h"
 #include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
@@ -165,7 +165,7 @@ class CBlocks2Minigame : public CBaseMinigame
 public:
     static constexpr const char* kExploredNodeError = "Blocks2: trying to change distance for already explored node";
 
-    const std::vector<std::weak_ptr<CPathpoint>>& GetPathpoints() const { return m_Pathpoints; }
+    size_t GetPathpointCount() const { return m_Pathpoints.size(); }
     const std::vector<std::weak_ptr<CBlock2>>& GetBlocks() const { return m_Blocks; }
     const std::vector<std::weak_ptr<CBlocks2Rotator>>& GetRotators() const { return m_Rotators; }
 
@@ -226,7 +226,8 @@ private:
     bool m_Highlight = false;
     float m_ClickHighlightLength = 0.5f;
 
-    std::vector<std::weak_ptr<CPathpoint>> m_Pathpoints;
+    // With the object itself beside each reference: the nearest-point search reads every point at each ask.
+    std::vector<SPathpointLink<CPathpoint>> m_Pathpoints;
     std::vector<std::weak_ptr<CBlock2>> m_Blocks;
     std::vector<std::weak_ptr<CBlocks2Rotator>> m_Rotators;
 
@@ -242,11 +243,16 @@ private:
         int64_t m_Key;
         int32_t m_Slot;
     };
-    std::unordered_map<const CPathpoint*, int32_t> m_Slots;
+    std::vector<const CPathpoint*> m_SlotKeys;
+    std::vector<int32_t> m_SlotValues;
     std::vector<CPathpoint*> m_SlotPoints;
     std::vector<int64_t> m_Distance;
     std::vector<int32_t> m_Predecessor;
-    std::vector<int32_t> m_Touched;
+    // A slot's distance and predecessor hold for the search whose generation its stamp carries.
+    std::vector<uint32_t> m_Stamp;
+    std::vector<vec2> m_SlotPosition;
+    uint32_t m_Generation = 0;
+    std::vector<const CPathpoint*> m_Occupied;
     // Ordered by falling key, so that the smallest key is taken from the back.
     std::vector<SOpenEntry> m_Open;
 };
