@@ -108,9 +108,9 @@ struct SBlocks2
 
 // A square of points: A (0, 0), B (100, 0), C (100, 100), D (0, 100), joined round, A's links in the order
 // given; two routes of 200 lead from A to C.
-struct SSquare : SBlocks2
+struct SBlocks2Square : SBlocks2
 {
-    explicit SSquare(bool bFirst = true)
+    explicit SBlocks2Square(bool bFirst = true)
     {
         if (bFirst)
         {
@@ -150,7 +150,7 @@ TEST(Blocks2Search, EqualRoutesKeepThePredecessorThatReachedThePointFirst)
 {
     for (const bool bFirst : {true, false})
     {
-        SSquare game(bFirst);
+        SBlocks2Square game(bFirst);
         auto block = game.Block("Crate", game.a);
         game.Start();
         game.m_Game->CalculatePath(game.c->GetPosition(), *block);
@@ -165,21 +165,21 @@ TEST(Blocks2Search, AnOccupiedOrClosedWayGivesNoRoute)
     {
         const char* name;
         // Blocks join before the launch, which lists them; a point is closed after it, which opens every point.
-        std::function<void(SSquare&)> beforeLaunch;
-        std::function<void(SSquare&)> afterLaunch;
+        std::function<void(SBlocks2Square&)> beforeLaunch;
+        std::function<void(SBlocks2Square&)> afterLaunch;
         std::vector<std::string> path;
     };
-    const auto nothing = [](SSquare&) {};
+    const auto nothing = [](SBlocks2Square&) {};
     const SCase cases[] = {
         {"free: the first of the equal routes", nothing, nothing, {"B", "C"}},
-        {"B occupied: round by D", [](SSquare& s) { s.Block("Other", s.b); }, nothing, {"D", "C"}},
-        {"B closed: round by D", nothing, [](SSquare& s) { s.b->SetNoInput(true); }, {"D", "C"}},
-        {"the target occupied", [](SSquare& s) { s.Block("Other", s.c); }, nothing, {}},
-        {"both ways occupied", [](SSquare& s) { s.Block("Other", s.b); s.Block("Third", s.d); }, nothing, {}},
+        {"B occupied: round by D", [](SBlocks2Square& s) { s.Block("Other", s.b); }, nothing, {"D", "C"}},
+        {"B closed: round by D", nothing, [](SBlocks2Square& s) { s.b->SetNoInput(true); }, {"D", "C"}},
+        {"the target occupied", [](SBlocks2Square& s) { s.Block("Other", s.c); }, nothing, {}},
+        {"both ways occupied", [](SBlocks2Square& s) { s.Block("Other", s.b); s.Block("Third", s.d); }, nothing, {}},
     };
     for (const SCase& c : cases)
     {
-        SSquare game;
+        SBlocks2Square game;
         auto block = game.Block("Crate", game.a);
         c.beforeLaunch(game);
         game.Start();
@@ -205,7 +205,7 @@ TEST(Blocks2Search, PointsElsewhereInTheSceneTakePart)
 
 TEST(Blocks2Search, ARepeatedAskReusesTheRouteAndANewTargetSearchesAgain)
 {
-    SSquare game;
+    SBlocks2Square game;
     auto block = game.Block("Crate", game.a);
     game.Start();
     game.m_Game->CalculatePath(game.c->GetPosition(), *block);
@@ -225,7 +225,7 @@ TEST(Blocks2Search, ARepeatedAskReusesTheRouteAndANewTargetSearchesAgain)
 TEST(Blocks2Search, TheRouteIsForgottenWhenTheBlockIsPutElsewhere)
 {
     {
-        SSquare game;
+        SBlocks2Square game;
         auto block = game.Block("Crate", game.d);
         game.Start();
         block->SetCurrentPathpoint(game.a);
@@ -236,7 +236,7 @@ TEST(Blocks2Search, TheRouteIsForgottenWhenTheBlockIsPutElsewhere)
         EXPECT_EQ(game.PathNames(), (std::vector<std::string>{"C"})) << "after a reset to D";
     }
     {
-        SSquare game;
+        SBlocks2Square game;
         auto block = game.Block("Crate", game.a, game.d);
         game.Start();
         game.m_Game->CalculatePath(game.c->GetPosition(), *block);
@@ -411,7 +411,7 @@ TEST(Blocks2Block, WithoutBlocksOnlyASkipFinishes)
 
 TEST(Blocks2Block, SkipPutsEveryBlockOnItsSolutionAndResetBackToItsStart)
 {
-    SSquare game;
+    SBlocks2Square game;
     auto block = game.Block("Crate", game.a, game.c, 180);
     block->SetRotation(Blocks2Radians(90.0f));
     game.h.HearLists(block, {CBlock2::kCorrectSetEvent, CBlock2::kCorrectLeftEvent});

@@ -102,7 +102,7 @@ struct SMaze
     std::shared_ptr<CPanel> m_Key = h.Make<CPanel>("KeyPattern");
 };
 
-std::string CellKinds(const CMazeMinigame& game)
+std::string MazeCellKinds(const CMazeMinigame& game)
 {
     std::string text;
     for (int32_t r = 0; r < game.GetRowCount(); ++r)
@@ -139,7 +139,7 @@ TEST(MazeBoard, TheTextBecomesAnEvenGridOpenAtTopAndBottom)
     {
         SMaze maze(c.board);
         maze.m_Game->ParseBoard();
-        EXPECT_EQ(CellKinds(*maze.m_Game), c.cells) << "board " << c.board;
+        EXPECT_EQ(MazeCellKinds(*maze.m_Game), c.cells) << "board " << c.board;
         const auto& start = maze.m_Game->GetCurrentBlock();
         EXPECT_EQ(start ? start->m_Column : -1, c.startColumn) << "board " << c.board;
         EXPECT_EQ(start ? start->m_Row : -1, c.startRow) << "board " << c.board;

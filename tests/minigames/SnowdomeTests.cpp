@@ -85,7 +85,7 @@ struct SSnowdome
     std::vector<std::shared_ptr<CPathpoint>> m_Points;
 };
 
-bool SameColour(const color& a, const color& b)
+bool SnowdomeSameColour(const color& a, const color& b)
 {
     return a == b;
 }
@@ -98,18 +98,18 @@ TEST(Snowdome, SelectingAFaceLightsTheFacesItsPointJoinsAndAgainClearsThem)
     dome.Show({"m1top", "m0right", "m2left"});
     dome.Click(0);
     EXPECT_TRUE(dome.m_Faces[0]->IsSelected());
-    EXPECT_TRUE(SameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kSelectedColor));
+    EXPECT_TRUE(SnowdomeSameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kSelectedColor));
     for (size_t i : {1u, 2u})
     {
         EXPECT_TRUE(dome.m_Faces[i]->IsNeighbour()) << i;
-        EXPECT_TRUE(SameColour(dome.m_Faces[i]->GetColor(), CSnowdomeElement::kNeighbourColor)) << i;
+        EXPECT_TRUE(SnowdomeSameColour(dome.m_Faces[i]->GetColor(), CSnowdomeElement::kNeighbourColor)) << i;
     }
     dome.Click(0);
     EXPECT_EQ(dome.m_Game->GetSelected(), nullptr);
     for (const auto& face : dome.m_Faces)
     {
         EXPECT_FALSE(face->IsMarked());
-        EXPECT_TRUE(SameColour(face->GetColor(), CSnowdomeElement::kPlainColor));
+        EXPECT_TRUE(SnowdomeSameColour(face->GetColor(), CSnowdomeElement::kPlainColor));
     }
 }
 
@@ -236,16 +236,16 @@ TEST(Snowdome, HoverGreysAnUnmarkedFaceOnlyWhileTheGameRuns)
 {
     SSnowdome dome;
     dome.m_Faces[0]->FireMouseEnter(nullptr, {});
-    EXPECT_TRUE(SameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kPlainColor)) << "not launched";
+    EXPECT_TRUE(SnowdomeSameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kPlainColor)) << "not launched";
     dome.m_Faces[0]->FireMouseLeave(nullptr, {});
     dome.Start();
     dome.m_Faces[0]->FireMouseEnter(nullptr, {});
-    EXPECT_TRUE(SameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kHoverColor));
+    EXPECT_TRUE(SnowdomeSameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kHoverColor));
     dome.Click(0);
     dome.Click(0);
-    EXPECT_TRUE(SameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kHoverColor)) << "still under the pointer";
+    EXPECT_TRUE(SnowdomeSameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kHoverColor)) << "still under the pointer";
     dome.m_Faces[0]->FireMouseLeave(nullptr, {});
-    EXPECT_TRUE(SameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kPlainColor));
+    EXPECT_TRUE(SnowdomeSameColour(dome.m_Faces[0]->GetColor(), CSnowdomeElement::kPlainColor));
 }
 } // namespace Tovra::Test
 
@@ -253,7 +253,7 @@ namespace Tovra::Test
 {
 namespace
 {
-class CHiddenCursor final : public CCursorDouble
+class CSnowdomeHiddenCursor final : public CCursorDouble
 {
 public:
     SCursorInfo GetCurrentCursor() override
@@ -270,7 +270,7 @@ TEST(Snowdome, FacesIgnoreClicksWhileTheCursorIsHidden)
     SSnowdome dome;
     dome.Start();
     const std::shared_ptr<ICursor> previous = SceneServices().m_Cursor;
-    SceneServices().m_Cursor = std::make_shared<CHiddenCursor>();
+    SceneServices().m_Cursor = std::make_shared<CSnowdomeHiddenCursor>();
     dome.Click(0);
     SceneServices().m_Cursor = previous;
     EXPECT_FALSE(dome.m_Faces[0]->IsMarked());
