@@ -27,6 +27,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
+#include "tests/fuzz/Blocks2MazeSnowdomeFuzzSupport.h"
 #include "tests/fuzz/BoathousePuzzlesFuzzSupport.h"
 #include "tests/fuzz/ButtonPuzzlesFuzzSupport.h"
 #include "tests/fuzz/CablesFuzzSupport.h"
@@ -265,6 +266,11 @@ const SKind kKinds[] = {
     {"swap objects", Fuzz::SwapObjectsSeed, Fuzz::kSwapObjectsFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
     {"swap similar", Fuzz::SwapSimilarSeed, Fuzz::kSwapSimilarFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
     {"statue", Fuzz::StatueSeed, Fuzz::kStatueFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    // Path point networks relinked at random (cycles, self-links, points taken away), then forty frames more of
+    // drags and clicks; the maze's board reader also gets the bytes on its own.
+    {"blocks 2", Fuzz::Blocks2Seed, Fuzz::kBlocks2Fields, nullptr, nullptr, Fuzz::PlayPathpointNetworks},
+    {"maze", Fuzz::MazeSeed, Fuzz::kMazeFields, "Board", nullptr, Fuzz::PlayTurningPuzzle, Fuzz::ReadMazeBoards},
+    {"snow dome", Fuzz::SnowdomeSeed, Fuzz::kSnowdomeFields, nullptr, nullptr, Fuzz::PlayPathpointNetworks},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -117,6 +117,10 @@
 // SeparateDrift: 50 floating objects of the separate game drifting for 10,000 frames towards five grouping
 // objects within the game area, each frame the drift, the area's push and the overlap test against all the
 // others, beside the same arithmetic on plain structs: what the references and the scene positions cost.
+// Blocks2PathSearch: the second blocks puzzle's route search (CalculatePath) from a block on a corner of a
+// 20 × 20 grid of path points 40 apart to a new target point on every call, beside a plain Dijkstra over index
+// arrays with a binary heap and the same whole-unit edge lengths: what the keyed open set, the occupancy test
+// and the scene objects cost a route. A search makes no allocation once its tables have grown.
 // MemoGemSteps: 200 loose memo-gate gems thrown about a boundary widget for 10,000 physics steps each (the
 // gravity, the edge tests and mirrored bounces, the rest on the floor), beside the same arithmetic on plain
 // structs: what the scene objects, the boundary's corners and the position writes cost a step. A step takes
@@ -145,6 +149,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
+#include "core/Source/Minigames/Blocks/CBlocks2Minigame.h"
 #include "core/Source/Minigames/Cables/CCables2Minigame.h"
 #include "core/Source/Minigames/Cables/CPhysicsCableObject.h"
 #include "core/Source/Minigames/CheckConditions/CCheckConditionsMinigame.h"
@@ -5070,6 +5075,144 @@ private:
     bool m_Ready = false;
 };
 
+// ---- Blocks2PathSearch ------------------------------------------------------------------------------------
+
+constexpr int kBlocks2GridSide = 20;
+constexpr int kBlocks2Spacing = 40;
+
+class CBlocks2PathSearch
+{
+public:
+    CBlocks2PathSearch()
+    {
+        m_Game = m_Hierarchy->CreateObject<CBlocks2Minigame>("Blocks2", nullptr);
+        const int count = kBlocks2GridSide * kBlocks2GridSide;
+        for (int i = 0; i < count; ++i)
+        {
+            auto point = m_Hierarchy->CreateObject<CPathpoint>("P" + std::to_string(i), m_Game);
+            point->SetPosition(vec2{static_cast<float>((i % kBlocks2GridSide) * kBlocks2Spacing),
+                                    static_cast<float>((i / kBlocks2GridSide) * kBlocks2Spacing)});
+            m_Points.push_back(point);
+        }
+        m_Links.resize(static_cast<size_t>(count));
+        const auto link = [this](int a, int b) {
+            m_Points[static_cast<size_t>(a)]->AddConnection(m_Points[static_cast<size_t>(b)]);
+            m_Points[static_cast<size_t>(b)]->AddConnection(m_Points[static_cast<size_t>(a)]);
+        };
+        for (int i = 0; i < count; ++i)
+        {
+            if (i % kBlocks2GridSide + 1 < kBlocks2GridSide)
+                link(i, i + 1);
+            if (i + kBlocks2GridSide < count)
+                link(i, i + kBlocks2GridSide);
+        }
+        // The bare graph copies the connection lists in their order, with the same whole-unit lengths.
+        std::unordered_map<const CPathpoint*, int> index;
+        for (int i = 0; i < count; ++i)
+            index[m_Points[static_cast<size_t>(i)].get()] = i;
+        for (int i = 0; i < count; ++i)
+        {
+            const CPathpoint& point = *m_Points[static_cast<size_t>(i)];
+            for (int32_t c = 0; c < point.GetConnectionCount(); ++c)
+            {
+                const CPathpoint* next = point.PeekConnection(c);
+                const vec2 d = next->GetPosition() - point.GetPosition();
+                const auto length = static_cast<int64_t>(std::floor(std::sqrt(d.x * d.x + d.y * d.y)));
+                m_Links[static_cast<size_t>(i)].push_back({index[next], length});
+            }
+        }
+        m_Block = m_Hierarchy->CreateObject<CBlock2>("Crate", m_Game);
+        m_Block->SetStartPathpoint(m_Points.front());
+        m_Block->SetPosition(m_Points.front()->GetPosition());
+        m_Game->InitializeGame();
+        m_Distance.resize(static_cast<size_t>(count));
+        m_Predecessor.resize(static_cast<size_t>(count));
+        m_Ready = m_Engine.IsStarted() && Engine() && Bare() && m_EngineLengths == m_BareLengths &&
+                  m_EngineLengths > 0;
+    }
+    ~CBlocks2PathSearch()
+    {
+        m_Points.clear();
+        m_Block.reset();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CBlocks2PathSearch(const CBlocks2PathSearch&) = delete;
+    CBlocks2PathSearch& operator=(const CBlocks2PathSearch&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    // Each call a new target: every point but the block's own, in turn.
+    bool Engine()
+    {
+        m_EngineLengths = 0;
+        for (size_t target = 1; target < m_Points.size(); ++target)
+        {
+            m_Game->CalculatePath(m_Points[target]->GetPosition(), *m_Block);
+            m_EngineLengths += m_Game->GetPathLength();
+        }
+        benchmark::DoNotOptimize(m_EngineLengths);
+        return true;
+    }
+    bool Bare()
+    {
+        m_BareLengths = 0;
+        using SEntry = std::pair<int64_t, int>;
+        for (size_t target = 1; target < m_Points.size(); ++target)
+        {
+            std::fill(m_Distance.begin(), m_Distance.end(), INT64_MAX);
+            std::fill(m_Predecessor.begin(), m_Predecessor.end(), -1);
+            std::priority_queue<SEntry, std::vector<SEntry>, std::greater<>> open;
+            m_Distance[0] = 0;
+            open.push({0, 0});
+            while (!open.empty())
+            {
+                const auto [distance, v] = open.top();
+                open.pop();
+                if (v == static_cast<int>(target))
+                    break;
+                if (distance > m_Distance[static_cast<size_t>(v)])
+                    continue;
+                for (const SBareLink& link : m_Links[static_cast<size_t>(v)])
+                {
+                    // The block's own point is never entered again, as the engine's search counts it occupied.
+                    if (link.m_To == 0)
+                        continue;
+                    const int64_t j = distance + link.m_Length;
+                    if (j < m_Distance[static_cast<size_t>(link.m_To)])
+                    {
+                        m_Distance[static_cast<size_t>(link.m_To)] = j;
+                        m_Predecessor[static_cast<size_t>(link.m_To)] = v;
+                        open.push({j, link.m_To});
+                    }
+                }
+            }
+            for (int at = static_cast<int>(target); at > 0; at = m_Predecessor[static_cast<size_t>(at)])
+                ++m_BareLengths;
+        }
+        benchmark::DoNotOptimize(m_BareLengths);
+        return true;
+    }
+
+private:
+    struct SBareLink
+    {
+        int m_To;
+        int64_t m_Length;
+    };
+
+    CBenchEngineScope m_Engine{"tovra_bench_blocks2_path"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CBlocks2Minigame> m_Game;
+    std::shared_ptr<CBlock2> m_Block;
+    std::vector<std::shared_ptr<CPathpoint>> m_Points;
+    std::vector<std::vector<SBareLink>> m_Links;
+    std::vector<int64_t> m_Distance;
+    std::vector<int> m_Predecessor;
+    size_t m_EngineLengths = 0;
+    size_t m_BareLengths = 0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -5114,6 +5257,7 @@ private:
 [[maybe_unused]] const int kMixColorsFind = RegisterPairedCase<CMixColorsFind>("MixColorsFind");
 [[maybe_unused]] const int kReliefFlights = RegisterPairedCase<CReliefFlights>("ReliefFlights");
 [[maybe_unused]] const int kSimilarHighlight = RegisterPairedCase<CSimilarHighlight>("SimilarHighlight");
+[[maybe_unused]] const int kBlocks2PathSearch = RegisterPairedCase<CBlocks2PathSearch>("Blocks2PathSearch");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Minigames/Core/BlockPieces.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/RTTI/CClassField.h"
 
@@ -71,17 +71,6 @@ float SaneTurnRest(float angle)
     return std::min(angle, kBlocksFullTurn);
 }
 
-void ShowHoverCursor(int32_t type)
-{
-    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
-        cursor->SetCursor(CBlock::kCursorLevel, type);
-}
-
-void ClearHoverCursor()
-{
-    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
-        cursor->SetCursor(CBlock::kCursorLevel, std::string());
-}
 } // namespace
 
 int32_t CBlock::GetNormalizedAngle(float radians)
@@ -342,13 +331,13 @@ void CBlock::OnPropertyChange(const CClassField* field)
 void CBlock::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     CPanel::FireMouseEnter(from, position);
-    ShowHoverCursor(m_Cursor);
+    BlockPieces::ShowHoverCursor(m_Cursor);
 }
 
 void CBlock::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     CPanel::FireMouseLeave(to, position);
-    ClearHoverCursor();
+    BlockPieces::ClearHoverCursor();
 }
 
 void CBlock::GetExpectedGestures(std::set<int32_t>& gestures)
@@ -560,13 +549,13 @@ void CBlocksRotator::FireClickEvents(int32_t kind, const vec2& position)
 void CBlocksRotator::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     CPanel::FireMouseEnter(from, position);
-    ShowHoverCursor(m_Cursor);
+    BlockPieces::ShowHoverCursor(m_Cursor);
 }
 
 void CBlocksRotator::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     CPanel::FireMouseLeave(to, position);
-    ClearHoverCursor();
+    BlockPieces::ClearHoverCursor();
 }
 
 // ---- The minigame ------------------------------------------------------------------------------------------
@@ -629,27 +618,11 @@ std::shared_ptr<CBlock> CBlocksMinigame::FindBlockOnPathpoint(const std::shared_
 
 bool CBlocksMinigame::IsBlockOverlapping(const CBlock& block) const
 {
-    auto box = [](const CBlock& b, vec2& low, vec2& high) {
-        CBlock& object = const_cast<CBlock&>(b);
-        const vec2 a = object.LocalToWorld(vec2{0.0f, 0.0f}, true);
-        const vec2 c = object.LocalToWorld(vec2{b.GetWidth(), b.GetHeight()}, true);
-        low = vec2{std::min(a.x, c.x), std::min(a.y, c.y)};
-        high = vec2{std::max(a.x, c.x), std::max(a.y, c.y)};
-    };
-    vec2 low;
-    vec2 high;
-    box(block, low, high);
+    const BlockPieces::SCornerBox box = BlockPieces::CornerBoxOf(const_cast<CBlock&>(block));
     for (const std::weak_ptr<CBlock>& entry : m_Blocks)
     {
         std::shared_ptr<CBlock> other = entry.lock();
-        if (!other || other.get() == &block)
-            continue;
-        vec2 otherLow;
-        vec2 otherHigh;
-        box(*other, otherLow, otherHigh);
-        const float width = std::min(high.x, otherHigh.x) - std::max(low.x, otherLow.x);
-        const float height = std::min(high.y, otherHigh.y) - std::max(low.y, otherLow.y);
-        if (width > 0.0f && height > 0.0f)
+        if (other && other.get() != &block && BlockPieces::CornerBoxesOverlap(box, BlockPieces::CornerBoxOf(*other)))
             return true;
     }
     return false;

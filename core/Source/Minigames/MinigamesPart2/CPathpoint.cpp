@@ -33,13 +33,6 @@ bool CPathpoint::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
-CPathpoint* CPathpoint::PeekConnection(int32_t index) const
-{
-    if (index < 0 || static_cast<size_t>(index) >= m_Connections.size())
-        return nullptr;
-    return m_Connections[static_cast<size_t>(index)].Peek();
-}
-
 void CPathpoint::AddConnection(const std::shared_ptr<CPathpoint>& point)
 {
     PathpointLinks::AddUnique(m_Connections, point);

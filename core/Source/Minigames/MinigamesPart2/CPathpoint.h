@@ -34,8 +34,14 @@ public:
             return nullptr;
         return LockLive(m_Connections[static_cast<size_t>(index)].m_Point);
     }
-    // The same without a reference taken, for searches that visit many neighbours a frame.
-    CPathpoint* PeekConnection(int32_t index) const;
+    // The same without a reference taken, for searches that visit many neighbours a frame (inline too: a
+    // route search peeks at every link).
+    CPathpoint* PeekConnection(int32_t index) const
+    {
+        if (index < 0 || static_cast<size_t>(index) >= m_Connections.size())
+            return nullptr;
+        return m_Connections[static_cast<size_t>(index)].Peek();
+    }
     // Appends the node unless an entry already names it.
     void AddConnection(const std::shared_ptr<CPathpoint>& point);
     // Content's link to the node, as "Next pathpoints" lists it (the connections change at the next load).
