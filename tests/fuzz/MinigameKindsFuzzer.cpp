@@ -35,6 +35,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
+#include "tests/fuzz/GridBoardsFuzzSupport.h"
 #include "tests/fuzz/HOMinigameFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
@@ -227,6 +228,11 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // Grid boards: sixty frames more of scripted line turns between drags and clicks; the bytes are required
+    // cells, scripted texts and a saved field state of their own.
+    {"portal", Fuzz::PortalSeed, Fuzz::kPortalFields, nullptr, nullptr, Fuzz::PlayGridBoards, Fuzz::RunGridReaders},
+    {"place and toggle", Fuzz::PlaceAndToggleSeed, Fuzz::kPlaceAndToggleFields, nullptr, nullptr,
+     Fuzz::PlayGridBoards, Fuzz::RunGridReaders},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
