@@ -1,5 +1,5 @@
 #pragma once
-// The fuzz boards of the grid puzzles: the portal (scripted line turns, animated, with saved pieces of
+// The fuzz boards of the grid puzzles and the vending machine: the portal (scripted line turns, animated, with saved pieces of
 // hostile grid numbers and a fake among them) and the place-and-toggle board (hostile sizes, a saved state
 // of entries no field has, pieces and a container); with what only they take: scripted texts, and the
 // required-cell, scripted-move and saved-state readers on the input's own bytes.
@@ -15,6 +15,7 @@
 #include "core/Source/Minigames/MinigamesPart2/CPlaceAndToggleMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CPortalMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/GridLinePieces.h"
+#include "core/Source/Minigames/MinigamesPart2/VendingMachineMG.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
@@ -70,16 +71,49 @@ inline constexpr const char* kPlaceAndToggleFields[] = {"Board Size", "Field Siz
                                                         "Start Fields", "GameState", "Rows", "Columns",
                                                         "Starting position"};
 
-// Sixty frames of scripted texts to every portal, words or the input's bytes, between drags and clicks on
-// the pieces.
+// Two shelves, one of three slots (one lacking its pointed look) and one of none, under a machine of hostile
+// shifts and a sequence of no digits.
+inline std::string VendingMachineSeed()
+{
+    using W = CXmlSeedWriter;
+    W xml("4321:1373");
+    std::string slots;
+    for (int i = 0; i < 3; ++i)
+    {
+        std::string looks = xml.Object("Idle", "CPanel", "");
+        if (i != 1)
+            looks += xml.Object("Pointed", "CPanel", W::Property("Position", std::to_string(30 * i) + ":0"));
+        slots += xml.Object("Slot" + std::to_string(i), "CPanel", "", looks);
+    }
+    slots += xml.Object("Pointer", "CPanel", W::Property("Position", "nan:nan"));
+    std::string shelves = xml.Object("Upper", "CVendingMachineShelf", "", slots);
+    shelves += xml.Object("Lower", "CVendingMachineShelf", "", xml.Object("Pointer", "CPanel", ""));
+    return xml.Document(xml.Object("Machine", "CVendingMachineMinigame",
+                                   W::Property("Sequence", "x9") + W::Property("Up Shift", "-2147483648") +
+                                       W::Property("Low Shift", "2147483647"),
+                                   shelves));
+}
+inline constexpr const char* kVendingMachineFields[] = {"Sequence", "Up Shift", "Low Shift"};
+
+// Sixty frames of scripted texts to every portal (words or the input's bytes) and of words to every shelf
+// and machine, between drags and clicks on the pieces.
 inline void PlayGridBoards(SPieceFuzzReader& in, CHierarchy& hierarchy)
 {
     std::vector<std::shared_ptr<CPortalMinigame>> portals;
     CollectDescendants<CPortalMinigame>(hierarchy.GetRoot(), portals);
     static const char* const kTexts[] = {"h:0:1", "v:1:-1", "h:-1:1", "v:-1:-7", "h:1:2147483647", "v:9:1",
                                          "h:0",   "x:0:1",  "v::",    "h:1:-2147483648"};
+    std::vector<std::shared_ptr<CVendingMachineShelf>> shelves;
+    CollectDescendants<CVendingMachineShelf>(hierarchy.GetRoot(), shelves);
+    std::vector<std::shared_ptr<CVendingMachineMinigame>> machines;
+    CollectDescendants<CVendingMachineMinigame>(hierarchy.GetRoot(), machines);
+    static const char* const kShelfWords[] = {"left", "right", "", "reset", "launch", "Left"};
     for (int frame = 0; frame < 60; ++frame)
     {
+        for (const std::shared_ptr<CVendingMachineShelf>& shelf : shelves)
+            shelf->ReceiveCustomValue(kShelfWords[in.Byte() % std::size(kShelfWords)]);
+        for (const std::shared_ptr<CVendingMachineMinigame>& machine : machines)
+            machine->ReceiveCustomValue(kShelfWords[in.Byte() % std::size(kShelfWords)]);
         for (const std::shared_ptr<CPortalMinigame>& portal : portals)
         {
             const uint8_t pick = in.Byte();

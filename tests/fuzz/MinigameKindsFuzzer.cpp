@@ -233,6 +233,8 @@ const SKind kKinds[] = {
     {"portal", Fuzz::PortalSeed, Fuzz::kPortalFields, nullptr, nullptr, Fuzz::PlayGridBoards, Fuzz::RunGridReaders},
     {"place and toggle", Fuzz::PlaceAndToggleSeed, Fuzz::kPlaceAndToggleFields, nullptr, nullptr,
      Fuzz::PlayGridBoards, Fuzz::RunGridReaders},
+    {"vending machine", Fuzz::VendingMachineSeed, Fuzz::kVendingMachineFields, nullptr, nullptr,
+     Fuzz::PlayGridBoards},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
