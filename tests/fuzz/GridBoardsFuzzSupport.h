@@ -1,5 +1,5 @@
 #pragma once
-// The fuzz boards of the grid puzzles and the vending machine: the portal (scripted line turns, animated, with saved pieces of
+// The fuzz boards of the grid puzzles, the ball tray and the vending machine: the portal (scripted line turns, animated, with saved pieces of
 // hostile grid numbers and a fake among them) and the place-and-toggle board (hostile sizes, a saved state
 // of entries no field has, pieces and a container); with what only they take: scripted texts, and the
 // required-cell, scripted-move and saved-state readers on the input's own bytes.
@@ -15,6 +15,7 @@
 #include "core/Source/Minigames/MinigamesPart2/CPlaceAndToggleMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/CPortalMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/GridLinePieces.h"
+#include "core/Source/Minigames/MinigamesPart2/RollingBallsMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/VendingMachineMG.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
@@ -94,6 +95,30 @@ inline std::string VendingMachineSeed()
                                    shelves));
 }
 inline constexpr const char* kVendingMachineFields[] = {"Sequence", "Up Shift", "Low Shift"};
+
+// A saved ball tray: a ball off the board, one beside a wall, a finish cell, and buttons of a type no
+// direction has and of the right; a speed that is no number. The input may write the board text itself.
+inline std::string RollingBallsSeed()
+{
+    using W = CXmlSeedWriter;
+    W xml("4321:1374");
+    std::string pieces;
+    pieces += xml.Object("Ball1", "CRBBall", W::Property("Board position X", "2147483647") +
+                                                 W::Property("Board start position Y", "-2147483648"));
+    pieces += xml.Object("Ball2", "CRBBall", W::Property("Board position X", "1") + W::Property("Pattern", "A"));
+    pieces += xml.Object("Obstacle3", "CRBObstacle", W::Property("Board position X", "2"));
+    pieces += xml.Object("FinishPoint4", "CRBFinishPoint", W::Property("Board position X", "3") +
+                                                               W::Property("Correct Pattern", "A"));
+    pieces += xml.Object("MoveButton_Odd", "CRBMoveButton", W::Property("Button Type", "7"));
+    pieces += xml.Object("MoveButton_Right", "CRBMoveButton", W::Property("Button Type", "3"));
+    return xml.Document(xml.Object("Tray", "CRollingBallsMinigame",
+                                   W::Property("Board Width", "4") + W::Property("Board Height", "1") +
+                                       W::Property("Ball speed", "nan") + W::Property("Object size", "30"),
+                                   pieces));
+}
+inline constexpr const char* kRollingBallsFields[] = {"Ball speed", "Object size", "Board Width", "Board Height",
+                                                      "Button Type", "Board position X", "Board position Y",
+                                                      "Board start position X"};
 
 // Sixty frames of scripted texts to every portal (words or the input's bytes) and of words to every shelf
 // and machine, between drags and clicks on the pieces.

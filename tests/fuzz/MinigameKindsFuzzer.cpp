@@ -235,6 +235,8 @@ const SKind kKinds[] = {
      Fuzz::PlayGridBoards, Fuzz::RunGridReaders},
     {"vending machine", Fuzz::VendingMachineSeed, Fuzz::kVendingMachineFields, nullptr, nullptr,
      Fuzz::PlayGridBoards},
+    {"rolling balls", Fuzz::RollingBallsSeed, Fuzz::kRollingBallsFields, "Board description", nullptr,
+     Fuzz::PlayGridBoards},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------
