@@ -9,7 +9,7 @@ import os
 
 from demo_art_clockroom import BRASS, BRASS_DARK, OUTLINE, STONE, canvas, darker, lighter, shaded_box, shaded_disc
 
-# observatory.xml: "InnerDoor" at (700, 636), 260 x 110; the close-up's frame at (282, 130), 460 x 440, the
+# observatory.xml: "InnerDoor" at (578, 636), 260 x 110; the close-up's frame at (282, 130), 460 x 440, the
 # grid ("PortalGame") at (322, 170), 300 x 300 of 100-pixel cells, 6 pixels of space.
 DOOR_SIZE = (260, 110)
 FRAME_SIZE = (460, 440)

@@ -149,7 +149,7 @@ constexpr const char* kLastLogNote = "cd \"3735928559:89:0:0:0:0:0:0:0:212:1\"";
 
 // The little door in the floor, and the arrow beside its portal's middle row (observatory.xml's "InnerDoor"
 // and "TurnRow1" in "PortalGame" at 322, 170).
-constexpr float kInnerDoor[2] = {830, 690};
+constexpr float kInnerDoor[2] = {708, 690};
 constexpr float kMiddleRowArrow[2] = {652, 320};
 
 // Whether a socket's "Mirror in box" reading names the board's mirror (an empty one reads all noughts).
