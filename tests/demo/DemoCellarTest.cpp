@@ -4,7 +4,9 @@
 // free open the lid on the steps down. In the dark cellar the fuse box opens on three fuses; each click turns
 // one a quarter (a second click while it turns is lost), and the three laid along the line light the bulb and
 // the cellar. The HUD's skip lights it all the same. The console reads the pieces, the log their events. In
-// the light grandfather's strongbox opens by its wheel's buttons on the turns chalked by the fuse box.
+// the light the water round grandfather's strongbox keeps it shut until the pump's fuse rack, five spare fuses
+// dragged into its lit sockets in their one order, runs the pump; then the strongbox opens by its wheel's
+// buttons on the turns chalked by the fuse box.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +38,39 @@ constexpr float kLeftHubX = 416.0f, kRightHubX = 608.0f, kHubY = 326.0f;
 // lighthousecellar.xml: the fuse box's door and its three fuses in a row.
 constexpr float kFuseBoxX = 440.0f, kFuseBoxY = 300.0f, kFuseY = 370.0f;
 constexpr float kFuseX[] = {360.0f, 440.0f, 520.0f};
+
+// lighthousecellar.xml: the pump's fuse rack on the wall, its close-up's sockets (the board at 392, 190, fields
+// of 80; the lower left one broken off) and the five spare fuses its tray lays out, their middles 80 apart.
+constexpr float kRackX = 815.0f, kRackY = 367.0f;
+const std::string kRackGame = "cd \"3735928559:310:0:0:0:0:0:0:0:10:10\"";
+const std::string kWater = "cd \"3735928559:310:0:0:0:0:0:0:0:10:32\"";
+const std::string kPumpRunning = "cd \"3735928559:310:0:0:0:0:0:0:0:10:31\"";
+
+std::string DragPoints(float fx, float fy, float tx, float ty)
+{
+    std::string lines = "@+20 mouse_move " + std::to_string(std::lround(fx)) + " " + std::to_string(std::lround(fy)) +
+                        "\n@+5 mouse_down " + std::to_string(std::lround(fx)) + " " +
+                        std::to_string(std::lround(fy)) + " left\n";
+    for (int k = 1; k <= 4; ++k)
+        lines += "@+3 mouse_move " + std::to_string(std::lround(fx + (tx - fx) * k / 4.0f)) + " " +
+                 std::to_string(std::lround(fy + (ty - fy) * k / 4.0f)) + "\n";
+    return lines + "@+5 mouse_up " + std::to_string(std::lround(tx)) + " " + std::to_string(std::lround(ty)) +
+           " left\n";
+}
+
+// Spare fuse `fuse` (0 to 4, left to right in the tray) into socket (x, y).
+std::string FuseInto(int fuse, int x, int y)
+{
+    return DragPoints(352.0f + 80.0f * fuse, 446.0f, 432.0f + 80.0f * x, 230.0f + 80.0f * y);
+}
+
+// The rack clicked open and its five sockets filled in their one order: the lit upper left, its right
+// neighbour, the one below that, the lower right, the upper right.
+std::string SolveFuseRack()
+{
+    return ClickAfter(kRackX, kRackY, 20) + FuseInto(0, 0, 0) + FuseInto(1, 1, 0) + FuseInto(2, 1, 1) +
+           FuseInto(3, 2, 1) + FuseInto(4, 2, 0) + "@+120\n";
+}
 
 SDriverRun RunWalk(const std::string& name, const std::string& walk)
 {
@@ -212,14 +247,15 @@ TEST(DemoCellar, TheStrongboxOpensOnTheChalkedTurnsAndAWrongCodeTurnsItBack)
     const std::string play =
         walk + ConsoleAfter({"sound.logsounds 1"}, 5) + box() + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
         ClickAfter(kFuseBoxX, kFuseBoxY, 20) + ClickAfter(kFuseX[0], kFuseY, 40) + ClickAfter(kFuseX[1], kFuseY, 40) +
-        ClickAfter(kFuseX[2], kFuseY, 40) + "@+120\n" + box() + right3() + right3() + right3() + "@+120\n" +
+        ClickAfter(kFuseX[2], kFuseY, 40) + "@+120\n" + box() + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+        SolveFuseRack() + box() + right3() + right3() + right3() + "@+120\n" +
         ConsoleAfter(letters) + right3() + right3() + undo() + left2() + right4() + "@+120\n" + ConsoleAfter(letters) +
         ConsoleAfter({game, "getp Logic Finished", "getp \"|General|Graphics\" Visible"}) +
         ClickAfter(905.0f, 627.0f, 30) + "@+30\n";
     const SDriverRun run = RunWalk("cellar-strongbox", play);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_strongbox_dark"});
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_strongbox_dark", "demo_strongbox_flooded"}));
     // After the wrong code the reset turned every letter back to A; then D, B, F.
     EXPECT_EQ(GetpValues(out, "current"), (std::vector<std::string>{"0", "0", "0", "3", "1", "5"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
@@ -228,6 +264,7 @@ TEST(DemoCellar, TheStrongboxOpensOnTheChalkedTurnsAndAWrongCodeTurnsItBack)
     EXPECT_EQ(CountOf(out, "SafeGame OnGoodCode"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'minigame_BasementSafe_RotateWheel_3.snd'"), 6u);
     EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "FuseCircuit OnFinished",
+                                        "Playing sound 'splash.snd'", "FuseRackGame OnFinished",
                                         "Start Minigame from \"SafeGame\"", "SafeGame OnBadCode",
                                         "Playing sound 'wrong.snd'",
                                         "Playing sound 'minigame_BasementSafe_RotateWheel_4.snd'",
@@ -236,6 +273,37 @@ TEST(DemoCellar, TheStrongboxOpensOnTheChalkedTurnsAndAWrongCodeTurnsItBack)
                                         "Playing sound 'minigame_BasementSafe_RotateWheel_4.snd'", "SafeGame OnGoodCode",
                                         "Finish Minigame from \"SafeGame\"", "SafeGame OnFinished",
                                         "Playing sound 'safe_open.snd'", "LogBook OnUse", "Playing sound 'page_flip.snd'"}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+// The pump's fuse rack: in the dark a click on it only says so. Lit, its close-up shows five sockets, the
+// upper left lit; a fuse let go on a dull socket goes back to the tray (miss.snd) and the board is as before;
+// the five fuses dragged in their one order (each a plug's click) fill the rack: the pump runs, the water round
+// the strongbox drains, and the close-up goes.
+TEST(DemoCellar, TheFusesDraggedIntoThePumpsRackInTheirOrderDrainTheWater)
+{
+    const std::string walk = PlaythroughTo("Cellar");
+    ASSERT_FALSE(walk.empty());
+    const std::string reads = ConsoleAfter({kRackGame, "getp GameState", kWater, kVisible, kPumpRunning, kVisible});
+    const std::string play =
+        walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kRackX, kRackY, 20) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + ClickAfter(kFuseBoxX, kFuseBoxY, 20) +
+        ClickAfter(kFuseX[0], kFuseY, 40) + ClickAfter(kFuseX[1], kFuseY, 40) + ClickAfter(kFuseX[2], kFuseY, 40) +
+        "@+120\n" + ClickAfter(kRackX, kRackY, 20) + FuseInto(0, 2, 1) + "@+20\n" + reads + FuseInto(0, 0, 0) +
+        FuseInto(1, 1, 0) + FuseInto(2, 1, 1) + FuseInto(3, 2, 1) + FuseInto(4, 2, 0) + "@+120\n" + reads;
+    const SDriverRun run = RunWalk("cellar-fuserack", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_fuserack_dark"});
+    // x-major: (0, 0), (0, 1) broken, (1, 0), (1, 1), (2, 0), (2, 1).
+    EXPECT_EQ(GetpValues(out, "GameState"), (std::vector<std::string>{"2|0|1|1|1|1", "3|0|3|3|3|3"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "0", "0", "1"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'plug_in.snd'"), 5u);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "FuseCircuit OnFinished",
+                                        "Start Minigame from \"FuseRackGame\"", "Playing sound 'miss.snd'",
+                                        "Playing sound 'plug_in.snd'", "FuseRackGame OnFinished",
+                                        "Playing sound 'tide.snd'"}),
               "");
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");

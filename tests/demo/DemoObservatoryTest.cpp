@@ -10,8 +10,9 @@
 // laid in the stand's ring go into the telescope. Starlight falls on the star map, whose chart is cut into
 // three linked strips out of line; slid into line they show the date of grandfather's last log, which the
 // diary keeps, and start the map, whose lamps took no click before. There a way into the corner's dead end
-// puts the map out again, and the lamps lit each once in their one order show grandfather's chart of the
-// point.
+// puts the map out again, and the lamps lit each once in their one order wake the little door in the floor,
+// whose portal of nine turning stones, its middle row's arrow clicked once (the row and then the middle
+// column turn home), opens the door on grandfather's chart of the point.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -146,6 +147,11 @@ std::string SolveStrips()
 
 constexpr const char* kLastLogNote = "cd \"3735928559:89:0:0:0:0:0:0:0:212:1\"";
 
+// The little door in the floor, and the arrow beside its portal's middle row (observatory.xml's "InnerDoor"
+// and "TurnRow1" in "PortalGame" at 322, 170).
+constexpr float kInnerDoor[2] = {708, 690};
+constexpr float kMiddleRowArrow[2] = {652, 320};
+
 // Whether a socket's "Mirror in box" reading names the board's mirror (an empty one reads all noughts).
 bool HoldsTheMirror(const std::string& reading)
 {
@@ -195,7 +201,9 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
     walk += "@+60\n";
     for (int lamp : {1, 2, 3, 4})
         walk += ClickAfter(kLamps[lamp][0], kLamps[lamp][1], 40);
-    walk += "@+60\n" + ReadRoom() + ConsoleAfter({Cd("2:14"), "getp \"Slot has been visited\""}) +
+    walk += "@+60\n" + ReadRoom() + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) +
+            ClickAfter(kMiddleRowArrow[0], kMiddleRowArrow[1], 40) + "@+150\n" + ReadRoom() +
+            ConsoleAfter({Cd("2:14"), "getp \"Slot has been visited\""}) +
             ConsoleAfter({kLastLogNote, "getp unlocked"}) + ClickAfter(512.0f, 668.0f, 10) + "@+100\n";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("observatory-walk.input", walk),
@@ -218,14 +226,17 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
              "Starting 'CMatchScrollablePartsMinigame' minigame",
              "StarStrips OnFinished: the map's lines join on his last log",
              "Starting 'CVisitOnceMinigame' minigame", "StarMap OnReset: the lamps go dark",
-             "StarMap OnFinished: the chart of the point", "Entering map demo.Standard.ClockRoom"}),
+             "StarMap OnFinished: the inner door's stones wake", "Starting 'CPortalMinigame' minigame",
+             "PortalGame OnFinished: the inner door opens on the chart of the point",
+             "Entering map demo.Standard.ClockRoom"}),
         "");
     for (const char* once : {"Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution",
                              "StarPictures OnFinished", "StarMap OnReset", "StarMap OnFinished",
                              "Starting 'CMoveMirrorsMinigame' minigame", "MirrorBoard OnFinished",
                              "Starting 'CMagicSquareMinigame' minigame", "LensSquare OnFinished",
                              "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished",
-                             "StarStrips OnFinished", "BallRack OnFinished"})
+                             "StarStrips OnFinished", "BallRack OnFinished", "Starting 'CPortalMinigame' minigame",
+                             "PortalGame OnFinished"})
         EXPECT_EQ(CountOf(out, once), 1u) << once;
     EXPECT_EQ(CountOf(out, "Block is in final position!"), 4u);
 
@@ -253,7 +264,8 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
         {"the square's lines all fifteen", "01", "000100101", "0000000", "1111000"},
         {"the lens whole", "01", "010110001", "0000010", "1111100"},
         {"the strips in line", "01", "010110001", "0000001", "1111110"},
-        {"every lamp lit", "01", "011110001", "0000000", "1111111"},
+        {"every lamp lit", "01", "010110001", "0000000", "1111111"},
+        {"the portal's stones home", "01", "011110001", "0000000", "1111111"},
     };
     const auto joined = [](const std::vector<std::string>& values, size_t first, size_t count)
     {
@@ -410,7 +422,8 @@ TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
 // A stuck player skips all seven with the HUD's skip and its question's OK once the bar has filled: the
 // rack's ball lies in the bottom row and the shutter goes; the pictures show the Plough and the Swan and the
 // cap comes off; the mirror stands in its socket and the pipe is lit; the square's tiles make fifteen every
-// way and the box opens; the strips stand in line; the map shows its one way lit, and the chart.
+// way and the box opens; the strips stand in line; the map shows its one way lit; the little door's portal,
+// skipped too, opens the door on the chart.
 TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheChart)
 {
     std::string walk = PlaythroughTo("Observatory");
@@ -418,7 +431,7 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
     const std::string skip = ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     walk += skip + "@+200\n" + skip + ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" +
             skip + ClickAfter(kLensPlate[0], kLensPlate[1], 60) + skip + "@+30\n" + skip + "@+30\n" + skip +
-            "@+90\n" + ReadRoom() +
+            "@+90\n" + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) + skip + "@+90\n" + ReadRoom() +
             ConsoleAfter({Cd("2:10"), "getp \"Slot has been visited\"", Cd("2:14"),
                           "getp \"Slot has been visited\"", Cd("3:12"), "getp \"Mirror in box\"", Cd("6:0"),
                           "getp \"Current state \"", Cd("7:1"), "getp \"Start offset\"", Cd("7:2"),
@@ -437,7 +450,8 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
                              "StarPictures OnFinished", "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
                              "Skipping MG LensSquare", "LensSquare OnFinished", "Skipping MG LensJigsaw",
                              "LensJigsaw OnFinished", "Skipping MG StarStrips", "StarStrips OnFinished",
-                             "Skipping MG StarMap", "StarMap OnFinished"}),
+                             "Skipping MG StarMap", "StarMap OnFinished", "Skipping MG PortalGame",
+                             "PortalGame OnFinished"}),
         "")
         << out;
     EXPECT_EQ(GetpValues(out, "Start texture number"), (std::vector<std::string>{"0", "1"}));

@@ -40,6 +40,7 @@
 #include "tests/fuzz/GearTrainsFuzzSupport.h"
 #include "tests/fuzz/GearsLabyrinthFuzzSupport.h"
 #include "tests/fuzz/GraphPuzzlesFuzzSupport.h"
+#include "tests/fuzz/GridBoardsFuzzSupport.h"
 #include "tests/fuzz/HOMinigameFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 #include "tests/fuzz/JigsawLabyrinthFuzzSupport.h"
@@ -271,6 +272,15 @@ const SKind kKinds[] = {
     {"blocks 2", Fuzz::Blocks2Seed, Fuzz::kBlocks2Fields, nullptr, nullptr, Fuzz::PlayPathpointNetworks},
     {"maze", Fuzz::MazeSeed, Fuzz::kMazeFields, "Board", nullptr, Fuzz::PlayTurningPuzzle, Fuzz::ReadMazeBoards},
     {"snow dome", Fuzz::SnowdomeSeed, Fuzz::kSnowdomeFields, nullptr, nullptr, Fuzz::PlayPathpointNetworks},
+    // Grid boards: sixty frames more of scripted line turns between drags and clicks; the bytes are required
+    // cells, scripted texts and a saved field state of their own.
+    {"portal", Fuzz::PortalSeed, Fuzz::kPortalFields, nullptr, nullptr, Fuzz::PlayGridBoards, Fuzz::RunGridReaders},
+    {"place and toggle", Fuzz::PlaceAndToggleSeed, Fuzz::kPlaceAndToggleFields, nullptr, nullptr,
+     Fuzz::PlayGridBoards, Fuzz::RunGridReaders},
+    {"vending machine", Fuzz::VendingMachineSeed, Fuzz::kVendingMachineFields, nullptr, nullptr,
+     Fuzz::PlayGridBoards},
+    {"rolling balls", Fuzz::RollingBallsSeed, Fuzz::kRollingBallsFields, "Board description", nullptr,
+     Fuzz::PlayGridBoards},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

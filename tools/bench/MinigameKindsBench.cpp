@@ -186,6 +186,7 @@
 #include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
+#include "core/Source/Minigames/MinigamesPart2/CPortalMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/MemoGateMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/MinigamesPart2/CTableWareMinigame.h"
@@ -5213,6 +5214,73 @@ private:
     bool m_Ready = false;
 };
 
+// ---- PortalFrames ------------------------------------------------------------------------------------------
+// A running 9 x 9 portal (81 pieces, one required cell it never fills, animated) given 10,000 frames, a
+// scripted turn of a row or a column queued every twentieth, beside a bare panel over 81 bare panels given
+// as many frames: what the moving pieces, the fake, the queue and the idle frame's win test cost.
+
+constexpr int kPortalSide = 9;
+constexpr int kPortalFrames = 10000;
+
+class CPortalFrames
+{
+public:
+    CPortalFrames()
+    {
+        m_Game = m_Hierarchy->CreateObject<CPortalMinigame>("Portal", nullptr);
+        m_Game->SetWidth(kPortalSide * 40.0f);
+        m_Game->SetHeight(kPortalSide * 40.0f);
+        m_Game->SetGridSize(kPortalSide, kPortalSide);
+        m_Game->SetMoveAnimation(true);
+        m_Game->SetTextures({"a.png", "b.png", "c.png"});
+        m_Game->SetRequiredPositions({"0:0:7"});
+        NiloSrand(137);
+        m_Game->OnLoad();
+        m_Game->LaunchGame();
+        m_Bare = m_Hierarchy->CreateObject<CPanel>("Bare", nullptr);
+        for (int i = 0; i < kPortalSide * kPortalSide; ++i)
+            m_Hierarchy->CreateObject<CPanel>("Cell", m_Bare);
+        m_Ready = m_Engine.IsStarted() && m_Game->GetPieces().size() == kPortalSide * kPortalSide &&
+                  m_Game->IsRunning();
+    }
+    ~CPortalFrames()
+    {
+        m_Game.reset();
+        m_Bare.reset();
+        m_Hierarchy->Finalize();
+    }
+    CPortalFrames(const CPortalFrames&) = delete;
+    CPortalFrames& operator=(const CPortalFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        static const std::string kTurns[] = {"h:3:1", "v:5:-1", "h:8:-1", "v:0:1"};
+        for (int frame = 0; frame < kPortalFrames; ++frame)
+        {
+            if (frame % 20 == 0)
+                m_Game->ReceiveCustomValue(kTurns[(frame / 20) % 4]);
+            m_Game->Update(kFrame);
+        }
+        return m_Game->IsRunning() && !m_Game->IsFinished();
+    }
+    bool Bare()
+    {
+        for (int frame = 0; frame < kPortalFrames; ++frame)
+            m_Bare->Update(kFrame);
+        return m_Bare->GetChildCount() == kPortalSide * kPortalSide;
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CBenchEngineScope m_Engine{"tovra_bench_portal"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CPortalMinigame> m_Game;
+    std::shared_ptr<CPanel> m_Bare;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -5258,6 +5326,7 @@ private:
 [[maybe_unused]] const int kReliefFlights = RegisterPairedCase<CReliefFlights>("ReliefFlights");
 [[maybe_unused]] const int kSimilarHighlight = RegisterPairedCase<CSimilarHighlight>("SimilarHighlight");
 [[maybe_unused]] const int kBlocks2PathSearch = RegisterPairedCase<CBlocks2PathSearch>("Blocks2PathSearch");
+[[maybe_unused]] const int kPortalFramesCase = RegisterPairedCase<CPortalFrames>("PortalFrames");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench
