@@ -56,6 +56,7 @@
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchBoardsFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
+#include "tests/fuzz/TurnPlacePuzzlesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 #include "tests/fuzz/YardPuzzlesFuzzSupport.h"
 
@@ -227,6 +228,14 @@ const SKind kKinds[] = {
     // and grabs on the connectors, every cord's nodes finite.
     {"cables", Fuzz::CablesSeed, Fuzz::kCablesFields, nullptr, Fuzz::CheckCables, Fuzz::PlayTurningPuzzle},
     {"cables 2", Fuzz::Cables2Seed, Fuzz::kCables2Fields, nullptr, Fuzz::CheckCables2, Fuzz::PlayTurningPuzzle},
+    // Tiles, lantern parts, rings, pins and pipes turned and placed: forty frames more of clicks and drags,
+    // sixty in all; the pipes' board building also gets places from the bytes on their own.
+    {"adder", Fuzz::AdderSeed, Fuzz::kAdderFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"lantern", Fuzz::LanternSeed, Fuzz::kLanternFields, nullptr, Fuzz::CheckLanternPart, Fuzz::PlayTurningPuzzle},
+    {"four rings", Fuzz::FishRingsSeed, Fuzz::kFishRingsFields, nullptr, nullptr, Fuzz::PlayFishRings},
+    {"invitation", Fuzz::InvitationSeed, Fuzz::kInvitationFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"pipes", Fuzz::PipesSeed, Fuzz::kPipesFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle,
+     Fuzz::BuildPipesBytes},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

@@ -56,6 +56,12 @@ bool CLanternPart::IsSnapping() const
     return snap && !snap->IsFinished();
 }
 
+void CLanternPart::StepPosition()
+{
+    // Compared before the step, so that a saved position at the range's end cannot run over.
+    m_CurrentPosition = m_CurrentPosition >= GetStatesCount() - 1 ? 0 : m_CurrentPosition + 1;
+}
+
 void CLanternPart::CompleteRotation()
 {
     // Written as "not above 0" so that a saved remainder of no number ends too.
@@ -64,8 +70,7 @@ void CLanternPart::CompleteRotation()
         m_CurrentRotate = 0.0f;
         return;
     }
-    if (++m_CurrentPosition >= GetStatesCount())
-        m_CurrentPosition = 0;
+    StepPosition();
     Rotate(std::isfinite(m_CurrentRotate) ? m_CurrentRotate : 0.0f);
     m_CurrentRotate = 0.0f;
 }
@@ -100,8 +105,7 @@ void CLanternPart::Update(float frameTime)
     if (!(m_CurrentRotate > 0.0f))
     {
         m_CurrentRotate = 0.0f;
-        if (++m_CurrentPosition >= GetStatesCount())
-            m_CurrentPosition = 0;
+        StepPosition();
     }
     Rotate(step);
 }
@@ -166,7 +170,8 @@ void CLanternPart::DragEnd(SDragGestureEventInfo& gesture)
     const float delta = DragAngle(gesture.position);
     const float step = kTwoPi / static_cast<float>(n);
     // The drag rounded to the nearest whole number of steps, halves up.
-    const int32_t k = static_cast<int32_t>(std::floor((delta + kTwoPi / static_cast<float>(2 * n)) / step));
+    // At most half a turn either way: a whole number of steps that fits any count.
+    const int64_t k = static_cast<int64_t>(std::floor((delta + kTwoPi / (2.0f * static_cast<float>(n))) / step));
     // The truncating remainder may be negative: it stays congruent to the angle and is 0 only at home.
     m_CurrentPosition = static_cast<int32_t>((static_cast<int64_t>(m_CurrentPosition) + k) % n);
     const float target = static_cast<float>(m_CurrentPosition) * step;
@@ -350,7 +355,8 @@ void CLanternMinigame::SkipGame()
             continue;
         }
         part->SetCurrentPosition(n - 1);
-        part->SetCurrentRotate(CLanternPart::kTwoPi / static_cast<float>(n) * static_cast<float>(n - p));
+        part->SetCurrentRotate(CLanternPart::kTwoPi / static_cast<float>(n) *
+                               static_cast<float>(static_cast<int64_t>(n) - p));
     }
     FinishGame();
 }

@@ -56,6 +56,8 @@ public:
 private:
     // A minigame that runs and has not finished: only then do clicks and drags act.
     std::shared_ptr<CLanternMinigame> PlayableMinigame();
+    // One state on, back to 0 past the last.
+    void StepPosition();
     float DragAngle(const vec2& pointer);
 
     int32_t m_StatesCount = 6;

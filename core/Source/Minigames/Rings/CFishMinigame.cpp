@@ -88,9 +88,12 @@ int32_t CFishMinigame::StepOf(const SRing& ring)
 {
     const double step = kTwoPi / ring.m_Steps;
     const double steps = static_cast<double>(ring.m_Widget->GetRotation()) / step;
+    // An angle content set far past any step count stands on the step at the end of the range.
     if (!std::isfinite(steps))
         return 0;
-    return static_cast<int32_t>(std::trunc(steps + std::copysign(kFishStepSlack, steps)));
+    const double whole = std::trunc(steps + std::copysign(kFishStepSlack, steps));
+    constexpr double kEnd = 2147483646.0;
+    return static_cast<int32_t>(whole > kEnd ? kEnd : (whole < -kEnd ? -kEnd : whole));
 }
 
 void CFishMinigame::StartTurn(const SRing& ring, double angle)
@@ -114,8 +117,11 @@ void CFishMinigame::RotateRing(const SRing& ring)
 {
     if (!ring.IsPresent())
         return;
-    const int32_t k = StepOf(ring) + (ring.m_Clockwise ? 1 : -1);
-    const double target = kTwoPi / ring.m_Steps * k;
+    // An angle of no number turns to no step: the ring starts again from home.
+    if (!std::isfinite(ring.m_Widget->GetRotation()))
+        ring.m_Widget->SetRotation(0.0f);
+    const int64_t k = static_cast<int64_t>(StepOf(ring)) + (ring.m_Clockwise ? 1 : -1);
+    const double target = kTwoPi / ring.m_Steps * static_cast<double>(k);
     StartTurn(ring, target - static_cast<double>(ring.m_Widget->GetRotation()));
 }
 
