@@ -272,19 +272,20 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
     // Then the lamp's wiring turns the lamp and its door opens on the outer gallery, whose porthole's rings are
-    // turned by drags; down in the foot the trap door's sickles are turned by drags, and in the cellar below
+    // turned by drags and whose storm lantern's dials by clicks; down in the foot the trap door's sickles are turned by drags, and in the cellar below
     // three clicked fuses light the bulb, two pressed buttons the wall lamps, and two turns of the gear bring
     // the drum to the keeper's name.
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"BurnerPlate OnFinished", "LampWiring OnFinished", "GalleryDoor opened",
                          "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
-                         "Entering map demo.Standard.Lighthouse", "TrapDoorGame OnSickleInserted",
+                         "StormLantern OnFinished", "Entering map demo.Standard.Lighthouse", "TrapDoorGame OnSickleInserted",
                          "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
                          "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",
                          "FuseCircuit OnFinished", "LightBoard OnFinished", "DrumGears OnFinished",
                          "Entering map demo.Standard.Lighthouse"}))
         << run.m_Output;
-    for (const char* skipped : {"Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TrapDoorGame",
+    for (const char* skipped : {"Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG StormLantern",
+                                "Skipping MG TrapDoorGame",
                                 "Skipping MG FuseCircuit", "Skipping MG LightBoard", "Skipping MG DrumGears"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
