@@ -285,3 +285,37 @@ TEST(Pipes, BothWaysTheWaterIsAlsoTracedFromTheOutflow)
     }
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(Pipes, ATankOfCrossesFilledFromTheMiddleStopsAtTheLeakingRimAndNeverReachesTheCorners)
+{
+    SMinigameHierarchy h;
+    auto game = h.Make<CPipesMinigame>("Tank");
+    std::vector<std::shared_ptr<CPipesElement>> pieces;
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 16; ++column)
+        {
+            auto piece = h.Make<CPipesElement>("P", game);
+            piece->SetPosition(vec2{100.0f * column, 100.0f * row});
+            piece->SetFlows(true, true, true, true);
+            piece->SetOrigin(row == 8 && column == 8);
+            pieces.push_back(piece);
+        }
+    game->BuildGrid("CPipesElement", CPipesMinigame::kGridTolerance);
+    game->FindEndpoints();
+    game->UpdateFlow();
+    ASSERT_EQ(game->GetBoard().size(), 16u);
+    int reached = 0;
+    int leaking = 0;
+    for (const auto& piece : pieces)
+    {
+        reached += piece->m_Reached ? 1 : 0;
+        leaking += piece->m_Leaking ? 1 : 0;
+    }
+    // The rim's pieces leak outwards and pass nothing on: the corners, beside rim pieces only, stay dry.
+    EXPECT_EQ(reached, 256 - 4);
+    EXPECT_EQ(leaking, 60 - 4);
+    EXPECT_FALSE(pieces.front()->m_Reached);
+}
+} // namespace Tovra::Test

@@ -88,6 +88,12 @@ bool CPipesElement::HasFlowRight() const
     return m_RotationState >= 0 && m_RotationState < 4 && flows[m_RotationState];
 }
 
+uint8_t CPipesElement::GetOpenSides() const
+{
+    return static_cast<uint8_t>((HasFlowUp() ? kOpenUp : 0) | (HasFlowDown() ? kOpenDown : 0) |
+                                (HasFlowLeft() ? kOpenLeft : 0) | (HasFlowRight() ? kOpenRight : 0));
+}
+
 void CPipesElement::StartRotation()
 {
     if (m_IsFixed)
@@ -111,10 +117,18 @@ void CPipesElement::RotateToSolution()
 void CPipesElement::UpdateColor()
 {
     const std::shared_ptr<CPipesMinigame> minigame = GetMinigame();
-    if (!minigame || !m_Reached)
-        SetColor(kPipesWhite);
-    else
-        SetColor(m_Leaking ? minigame->GetBadColor() : minigame->GetGoodColor());
+    UpdateColor(minigame.get());
+}
+
+void CPipesElement::UpdateColor(const CPipesMinigame* minigame)
+{
+    const color& tint = minigame == nullptr || !m_Reached ? kPipesWhite
+                        : m_Leaking                      ? minigame->GetBadColor()
+                                                         : minigame->GetGoodColor();
+    // Every board update tints every piece: one whose tint stays is not made to redraw.
+    const color& current = GetColor();
+    if (current.r != tint.r || current.g != tint.g || current.b != tint.b || current.a != tint.a)
+        SetColor(tint);
 }
 
 void CPipesElement::DrawRotation()
@@ -281,12 +295,12 @@ vec2 CPipesMinigame::FindObjectInGrid(const Board& board, const CPipesElement* p
     return vec2{-1.0f, -1.0f};
 }
 
-std::shared_ptr<CPipesElement> CPipesMinigame::CellAt(int32_t row, int32_t column) const
+CPipesElement* CPipesMinigame::CellAt(int32_t row, int32_t column) const
 {
     if (row < 0 || column < 0 || static_cast<size_t>(row) >= m_Board.size() ||
         static_cast<size_t>(column) >= m_Board[row].size())
         return nullptr;
-    return m_Board[row][column];
+    return m_Board[row][column].get();
 }
 
 void CPipesMinigame::TraceFlow(const std::shared_ptr<CPipesElement>& start)
@@ -306,30 +320,33 @@ void CPipesMinigame::TraceFlow(const std::shared_ptr<CPipesElement>& start)
         // The cell the board building stored in the piece, trusted only while the board still holds it there.
         const int32_t r = piece->m_Row;
         const int32_t c = piece->m_Column;
-        if (CellAt(r, c).get() != piece)
+        if (CellAt(r, c) != piece)
             continue;
-        const CPipesElement* left = CellAt(r, c - 1).get();
-        const CPipesElement* right = CellAt(r, c + 1).get();
-        const CPipesElement* up = CellAt(r - 1, c).get();
-        const CPipesElement* down = CellAt(r + 1, c).get();
-        const bool leaks = (piece->HasFlowLeft() && (left == nullptr || !left->HasFlowRight())) ||
-                           (piece->HasFlowRight() && (right == nullptr || !right->HasFlowLeft())) ||
-                           (piece->HasFlowUp() && (up == nullptr || !up->HasFlowDown())) ||
-                           (piece->HasFlowDown() && (down == nullptr || !down->HasFlowUp()));
+        // The sides were read once for the whole trace (UpdateFlow's first pass).
+        const uint8_t open = piece->m_OpenSides;
+        CPipesElement* left = (open & CPipesElement::kOpenLeft) ? CellAt(r, c - 1) : nullptr;
+        CPipesElement* right = (open & CPipesElement::kOpenRight) ? CellAt(r, c + 1) : nullptr;
+        CPipesElement* up = (open & CPipesElement::kOpenUp) ? CellAt(r - 1, c) : nullptr;
+        CPipesElement* down = (open & CPipesElement::kOpenDown) ? CellAt(r + 1, c) : nullptr;
+        const bool leaks =
+            ((open & CPipesElement::kOpenLeft) && (left == nullptr || !(left->m_OpenSides & CPipesElement::kOpenRight))) ||
+            ((open & CPipesElement::kOpenRight) && (right == nullptr || !(right->m_OpenSides & CPipesElement::kOpenLeft))) ||
+            ((open & CPipesElement::kOpenUp) && (up == nullptr || !(up->m_OpenSides & CPipesElement::kOpenDown))) ||
+            ((open & CPipesElement::kOpenDown) && (down == nullptr || !(down->m_OpenSides & CPipesElement::kOpenUp)));
         if (leaks)
         {
             piece->m_Leaking = true;
             continue;
         }
         // Pushed last first, so that the water goes left, right, up, down as a recursive walk would.
-        if (piece->HasFlowDown())
-            m_TraceStack.push_back(const_cast<CPipesElement*>(down));
-        if (piece->HasFlowUp())
-            m_TraceStack.push_back(const_cast<CPipesElement*>(up));
-        if (piece->HasFlowRight())
-            m_TraceStack.push_back(const_cast<CPipesElement*>(right));
-        if (piece->HasFlowLeft())
-            m_TraceStack.push_back(const_cast<CPipesElement*>(left));
+        if (down != nullptr)
+            m_TraceStack.push_back(down);
+        if (up != nullptr)
+            m_TraceStack.push_back(up);
+        if (right != nullptr)
+            m_TraceStack.push_back(right);
+        if (left != nullptr)
+            m_TraceStack.push_back(left);
     }
 }
 
@@ -338,7 +355,10 @@ void CPipesMinigame::UpdateFlow()
     for (const auto& row : m_Board)
         for (const std::shared_ptr<CPipesElement>& piece : row)
             if (piece)
+            {
                 piece->m_Reached = piece->m_Leaking = piece->m_Visited = false;
+                piece->m_OpenSides = piece->GetOpenSides();
+            }
     TraceFlow(m_Origin.lock());
     const std::shared_ptr<CPipesElement> outflow = m_Outflow.lock();
     if (m_ShowProgressBothWays)
@@ -349,7 +369,7 @@ void CPipesMinigame::UpdateFlow()
             if (piece)
             {
                 allGood = allGood && !(piece->m_Reached && piece->m_Leaking);
-                piece->UpdateColor();
+                piece->UpdateColor(this);
             }
     m_Solved = outflow && outflow->m_Visited && allGood;
     // A board already solved and waiting for its finish tells of it once.
@@ -368,7 +388,7 @@ void CPipesMinigame::UpdateFlow()
                 if (piece)
                 {
                     piece->m_Reached = piece->m_Leaking = piece->m_Visited = false;
-                    piece->UpdateColor();
+                    piece->UpdateColor(this);
                 }
     FireActions(kPipesSolvedEvent);
     if (m_FinishDelay > 0.0f)

@@ -33,12 +33,17 @@ public:
     bool HasFlowLeft() const;
     bool HasFlowRight() const;
     void SetFlows(bool up, bool down, bool left, bool right);
+    // The four above as bits.
+    static constexpr uint8_t kOpenUp = 1, kOpenDown = 2, kOpenLeft = 4, kOpenRight = 8;
+    uint8_t GetOpenSides() const;
 
     // A click's quarter turn; a fixed piece never turns so.
     void StartRotation();
     // Back to the designed angle, fixed pieces too; the turn may run backwards.
     void RotateToSolution();
     void UpdateColor();
+    // The tint by the trace's marks with the owner's colours (none: white).
+    void UpdateColor(const CPipesMinigame* minigame);
     // The turn drawn for a first load, as the reset draws it too: one draw of the engine's generator.
     void DrawRotation();
 
@@ -61,6 +66,8 @@ public:
     bool m_Visited = false;
     int32_t m_Column = -1;
     int32_t m_Row = -1;
+    // The open sides as the last board update read them.
+    uint8_t m_OpenSides = 0;
 
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
@@ -135,7 +142,7 @@ public:
 
 private:
     void TraceFlow(const std::shared_ptr<CPipesElement>& start);
-    std::shared_ptr<CPipesElement> CellAt(int32_t row, int32_t column) const;
+    CPipesElement* CellAt(int32_t row, int32_t column) const;
     bool IsAnyPieceTurning() const;
 
     color m_BadColor{1.0f, 0.2f, 0.2f, 1.0f};
