@@ -75,6 +75,31 @@ float Wrapped(float angle)
 {
     return std::remainder(angle, 2.0f * kPi);
 }
+
+// The storm lantern on the walkway and its regulator's three dials (outergallery.xml).
+const std::string kStormLantern = "cd \"3735928559:360:0:0:0:0:0:0:0:1:0\"";
+const std::string kFlame = "cd \"3735928559:360:0:0:0:0:0:0:0:1:20\"";
+const std::string kFarSide = "cd \"3735928559:360:0:0:0:0:0:0:0:1:21\"";
+constexpr float kLanternX = 190.0f, kLanternY = 450.0f;
+constexpr float kDialXs[] = {140.0f, 190.0f, 240.0f};
+constexpr float kDialY = 582.0f;
+
+// Where the gallery's block of the playthrough turns from the porthole to the lantern, and where it ends.
+const char* const kLanternSteps = "# On the walkway by the railing stands grandfather's storm lantern";
+const char* const kBackSteps = "# Back into the lamp room";
+
+std::string ReadDials()
+{
+    std::vector<std::string> reads;
+    for (int dial = 1; dial <= 3; ++dial)
+    {
+        reads.push_back("cd \"3735928559:360:0:0:0:0:0:0:0:1:" + std::to_string(dial) + "\"");
+        reads.push_back("getp \"Current position\"");
+    }
+    reads.push_back(kStormLantern);
+    reads.push_back("getp Logic Finished");
+    return ConsoleAfter(reads);
+}
 } // namespace
 
 TEST(DemoOuterGallery, TheDoorWaitsForTheBurnerAndThePortholesRingsOpenOnTheBay)
@@ -83,12 +108,12 @@ TEST(DemoOuterGallery, TheDoorWaitsForTheBurnerAndThePortholesRingsOpenOnTheBay)
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
     const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
     const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
-    ASSERT_NE(gallery.find("# Back into the lamp room"), std::string::npos);
+    ASSERT_NE(gallery.find(kLanternSteps), std::string::npos);
     const std::string reads =
         "@+30\n" + ConsoleAfter({kDoor, "getp Logic m_CurState", kToGallery, kVisible, kCommentLabel, "getp Caption"});
     const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kDoorX, kDoorY, 20) + reads +
                              room + ReadRings() + ConsoleAfter({kBay, kVisible}) +
-                             gallery.substr(0, gallery.find("# Back into the lamp room")) + "@+30\n" + ReadRings() +
+                             gallery.substr(0, gallery.find(kLanternSteps)) + "@+30\n" + ReadRings() +
                              ConsoleAfter({kBay, kVisible, kCommentLabel, "getp Caption"});
     const SDriverRun run = RunWalk("outergallery-door", play);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -148,6 +173,42 @@ TEST(DemoOuterGallery, TheOuterRingTurnsTheInnerOneBackTheInnerTurnsAloneAndTheS
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "0", "1"}));
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"});
     EXPECT_EQ(CountOf(out, "Porthole OnFinished"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+TEST(DemoOuterGallery, TheStormLanternsDialsTurnBySixthsOnceItIsTakenInHandAndItsFlameLightsTheFarSide)
+{
+    const std::string walk = PlaythroughTo("Outer gallery");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
+    const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
+    const size_t lantern = gallery.find(kLanternSteps);
+    ASSERT_NE(lantern, std::string::npos);
+    const std::string porthole = gallery.substr(0, lantern);
+    const std::string dials = gallery.substr(lantern, gallery.find(kBackSteps) - lantern);
+    // The dials as dealt on entering; a click on a dial before the lantern is taken in hand turns nothing.
+    const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + porthole + ReadDials() +
+                             ClickAfter(kDialXs[2], kDialY, 20) + "@+30\n" +
+                             ReadDials() + ConsoleAfter({kFlame, kVisible, kFarSide, kVisible}) + dials +
+                             ReadDials() + ConsoleAfter({kFlame, kVisible, kFarSide, kVisible, kCommentLabel,
+                                                         "getp Caption"}) +
+                             ClickAfter(kLanternX, kLanternY, 30) + "@+30\n" +
+                             ConsoleAfter({kCommentLabel, "getp Caption"});
+    const SDriverRun run = RunWalk("outergallery-lantern", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    // Three, one and five sixths off, whatever the dial click before the start; then all three home.
+    EXPECT_EQ(GetpValues(out, "Current position"),
+              (std::vector<std::string>{"3", "1", "5", "3", "1", "5", "0", "0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "1", "1"}))
+        << "the flame and the light on the far side come with the finish";
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_storm_lantern_lit", "demo_storm_lantern_burns"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Porthole OnFinished", "Start Minigame from \"StormLantern\"",
+                                        "Playing sound 'dial_click.snd'", "Finish Minigame from \"StormLantern\"", "StormLantern OnFinished",
+                                        "Playing sound 'lamp_on.snd'"}),
+              "");
+    EXPECT_EQ(CountOf(out, "StormLantern OnFinished"), 1u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoOuterGallery

@@ -265,7 +265,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // its deal, which DemoLampRoomTest reads), its floor of lamps and the burner plate.
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
-                         "WeightTrack OnFinished", "Entering map demo.Standard.Observatory", "BallRack OnFinished", "StarPictures OnFinished",
+                         "WeightTrack OnFinished", "Entering map demo.Standard.Observatory", "BallRack OnFinished",
+                         "StarPictures OnFinished",
                          "MirrorBoard OnFinished", "LensSquare OnFinished", "LensJigsaw OnFinished",
                          "StarStrips OnFinished", "StarMap OnFinished", "PortalGame OnFinished",
                          "Entering map demo.Standard.ClockRoom", "Dial OnFinished", "HandsTrain OnFinished",
@@ -273,25 +274,26 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
     // Then the paint table's four pours give the lamp its purple glass, the lamp's wiring turns the lamp and its
-    // door opens on the outer gallery, whose porthole's rings are turned by drags; down in the foot the trap
-    // door's sickles are turned by drags, and in the cellar below three clicked fuses light the bulb, five fuses
-    // dragged into the pump's rack drain the water, two pressed buttons light the wall lamps, and two turns of
-    // the gear bring the drum to the keeper's name.
+    // door opens on the outer gallery, whose porthole's rings are turned by drags and whose storm lantern's dials
+    // by clicks; down in the foot the trap door's sickles are turned by drags, and in the cellar below three
+    // clicked fuses light the bulb, five fuses dragged into the pump's rack drain the water, two pressed buttons
+    // light the wall lamps, and two turns of the gear bring the drum to the keeper's name.
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"BurnerPlate OnFinished", "PaintTable StageFinished", "PaintTable OnFinished",
                          "LampWiring OnFinished", "GalleryDoor opened",
                          "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
-                         "Entering map demo.Standard.Lighthouse", "TrapDoorGame OnSickleInserted",
-                         "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
+                         "StormLantern OnFinished", "Entering map demo.Standard.Lighthouse",
+                         "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
                          "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",
                          "FuseCircuit OnFinished", "FuseRackGame OnFinished", "LightBoard OnFinished",
                          "DrumGears OnFinished",
                          "Entering map demo.Standard.Lighthouse"}))
         << run.m_Output;
     for (const char* skipped :
-         {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TrapDoorGame",
-          "Skipping MG FuseCircuit", "Skipping MG FuseRackGame", "Skipping MG LightBoard", "Skipping MG DrumGears",
-          "Skipping MG PortalGame", "Skipping MG WeightTrack", "Skipping MG HandsTrain"})
+         {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG StormLantern",
+          "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG FuseRackGame",
+          "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG PortalGame", "Skipping MG WeightTrack",
+          "Skipping MG HandsTrain"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";

@@ -63,6 +63,7 @@
 #include "tests/fuzz/SwapRotateFuzzSupport.h"
 #include "tests/fuzz/SwitchBoardsFuzzSupport.h"
 #include "tests/fuzz/SwitchTrianglesFuzzSupport.h"
+#include "tests/fuzz/TurnPlacePuzzlesFuzzSupport.h"
 #include "tests/fuzz/TurningPuzzlesFuzzSupport.h"
 #include "tests/fuzz/YardPuzzlesFuzzSupport.h"
 
@@ -281,6 +282,14 @@ const SKind kKinds[] = {
      Fuzz::PlayGridBoards},
     {"rolling balls", Fuzz::RollingBallsSeed, Fuzz::kRollingBallsFields, "Board description", nullptr,
      Fuzz::PlayGridBoards},
+    // Tiles, lantern parts, rings, pins and pipes turned and placed: forty frames more of clicks and drags,
+    // sixty in all; the pipes' board building also gets places from the bytes on their own.
+    {"adder", Fuzz::AdderSeed, Fuzz::kAdderFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"lantern", Fuzz::LanternSeed, Fuzz::kLanternFields, nullptr, Fuzz::CheckLanternPart, Fuzz::PlayTurningPuzzle},
+    {"four rings", Fuzz::FishRingsSeed, Fuzz::kFishRingsFields, nullptr, nullptr, Fuzz::PlayFishRings},
+    {"invitation", Fuzz::InvitationSeed, Fuzz::kInvitationFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
+    {"pipes", Fuzz::PipesSeed, Fuzz::kPipesFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle,
+     Fuzz::BuildPipesBytes},
 };
 
 // ---- The exercise ---------------------------------------------------------------------------------------

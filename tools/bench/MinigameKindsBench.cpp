@@ -187,6 +187,9 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/CPortalMinigame.h"
+#include "core/Source/Minigames/Adder/CAdderElement.h"
+#include "core/Source/Minigames/MinigamesPart1/CCheckSolutionMinigame.h"
+#include "core/Source/Minigames/Pipes/CPipesMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/MemoGateMinigame.h"
 #include "core/Source/Minigames/MinigamesPart2/RingsMG.h"
 #include "core/Source/Minigames/MinigamesPart2/CTableWareMinigame.h"
@@ -5281,6 +5284,179 @@ private:
     bool m_Ready = false;
 };
 
+// ---- PipesUpdateFlow and AdderCheckFrames ---------------------------------------------------------------------
+
+constexpr int kPipesSide = 16;
+constexpr int kPipesFlows = 1000;
+
+// A 16 x 16 tank of crosses (every piece open on all four sides): the water from the middle reaches every
+// piece but the corners, and the pieces on the rim leak outwards and pass nothing on. Each round traces it 1,000 times; the bare side floods
+// an index grid with the same rule.
+class CPipesUpdateFlow
+{
+public:
+    CPipesUpdateFlow()
+    {
+        m_Game = m_Hierarchy->CreateObject<CPipesMinigame>("Tank", nullptr);
+        for (int row = 0; row < kPipesSide; ++row)
+            for (int column = 0; column < kPipesSide; ++column)
+            {
+                auto piece = m_Hierarchy->CreateObject<CPipesElement>("P", m_Game);
+                piece->SetPosition(vec2{100.0f * column, 100.0f * row});
+                piece->SetFlows(true, true, true, true);
+                piece->SetOrigin(row == kPipesSide / 2 && column == kPipesSide / 2);
+                piece->SetOutflow(row == kPipesSide - 1 && column == kPipesSide - 1);
+                m_Pieces.push_back(piece);
+            }
+        m_Game->BuildGrid("CPipesElement", CPipesMinigame::kGridTolerance);
+        m_Game->FindEndpoints();
+        m_Ready = m_Engine.IsStarted() && Engine() && Bare() && m_EngineCount == m_BareCount &&
+                  m_BareCount == kPipesSide * kPipesSide - 4;
+    }
+    ~CPipesUpdateFlow()
+    {
+        m_Pieces.clear();
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CPipesUpdateFlow(const CPipesUpdateFlow&) = delete;
+    CPipesUpdateFlow& operator=(const CPipesUpdateFlow&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int flow = 0; flow < kPipesFlows; ++flow)
+            m_Game->UpdateFlow();
+        m_EngineCount = 0;
+        for (const auto& piece : m_Pieces)
+            m_EngineCount += piece->m_Reached ? 1 : 0;
+        benchmark::DoNotOptimize(m_EngineCount);
+        return true;
+    }
+    bool Bare()
+    {
+        constexpr int kCells = kPipesSide * kPipesSide;
+        for (int flow = 0; flow < kPipesFlows; ++flow)
+        {
+            m_Reached.assign(kCells, 0);
+            m_Leaking.assign(kCells, 0);
+            m_Stack.clear();
+            m_Stack.push_back(kPipesSide / 2 * kPipesSide + kPipesSide / 2);
+            while (!m_Stack.empty())
+            {
+                const int cell = m_Stack.back();
+                m_Stack.pop_back();
+                if (m_Reached[static_cast<size_t>(cell)])
+                    continue;
+                m_Reached[static_cast<size_t>(cell)] = 1;
+                const int row = cell / kPipesSide;
+                const int column = cell % kPipesSide;
+                // Open on every side: a side at the rim has no neighbour to close it.
+                if (row == 0 || column == 0 || row == kPipesSide - 1 || column == kPipesSide - 1)
+                {
+                    m_Leaking[static_cast<size_t>(cell)] = 1;
+                    continue;
+                }
+                for (const int next : {cell - 1, cell + 1, cell - kPipesSide, cell + kPipesSide})
+                    m_Stack.push_back(next);
+            }
+        }
+        m_BareCount = 0;
+        for (uint8_t reached : m_Reached)
+            m_BareCount += reached;
+        benchmark::DoNotOptimize(m_BareCount);
+        return true;
+    }
+
+private:
+    CBenchEngineScope m_Engine{"tovra_bench_pipes_flow"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CPipesMinigame> m_Game;
+    std::vector<std::shared_ptr<CPipesElement>> m_Pieces;
+    std::vector<uint8_t> m_Reached;
+    std::vector<uint8_t> m_Leaking;
+    std::vector<int> m_Stack;
+    int m_EngineCount = 0;
+    int m_BareCount = 0;
+    bool m_Ready = false;
+};
+
+constexpr int kAdderConnectors = 100;
+constexpr int kAdderFrames = 1000;
+
+// A running check-solution minigame over 100 adder connectors of four tiles each, every sum right but the
+// last one's (so every frame asks all of them), given 1,000 frames, beside a plain loop of the same sums over
+// the tiles' numbers in an array.
+class CAdderCheckFrames
+{
+public:
+    CAdderCheckFrames()
+    {
+        m_Game = m_Hierarchy->CreateObject<CCheckSolutionMinigame>("Adder", nullptr);
+        // The pieces beside the minigame, not below it: its frame then costs the checks, not their updates.
+        auto board = m_Hierarchy->CreateObject<CHierarchyObject2D>("Board", nullptr);
+        for (int c = 0; c < kAdderConnectors; ++c)
+        {
+            auto connector = m_Hierarchy->CreateObject<CAdderConnector>("C", board);
+            int32_t sum = 0;
+            for (int t = 0; t < 4; ++t)
+            {
+                auto tile = m_Hierarchy->CreateObject<CAdderElement>("T", board);
+                tile->SetNumbers(c + t, 1, 2, 3);
+                connector->AddElement(tile);
+                m_Numbers.push_back(c + t);
+                sum += c + t;
+            }
+            connector->SetSolutionNumber(c + 1 == kAdderConnectors ? sum + 1 : sum);
+            m_Solutions.push_back(connector->GetSolutionNumber());
+            m_Game->AddConnector(connector);
+        }
+        m_Game->LaunchGame();
+        m_Game->Update(kFrame);
+        m_Ready = m_Engine.IsStarted() && m_Game->IsRunning() && !m_Game->IsFinished() && Bare();
+    }
+    ~CAdderCheckFrames()
+    {
+        m_Game.reset();
+        m_Hierarchy->Finalize();
+    }
+    CAdderCheckFrames(const CAdderCheckFrames&) = delete;
+    CAdderCheckFrames& operator=(const CAdderCheckFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int frame = 0; frame < kAdderFrames; ++frame)
+            m_Game->Update(kFrame);
+        return m_Game->IsRunning() && !m_Game->IsFinished();
+    }
+    bool Bare()
+    {
+        int64_t right = 0;
+        for (int frame = 0; frame < kAdderFrames; ++frame)
+            for (size_t c = 0; c < m_Solutions.size(); ++c)
+            {
+                int64_t sum = 0;
+                for (size_t t = 0; t < 4; ++t)
+                    sum += m_Numbers[c * 4 + t];
+                right += sum == m_Solutions[c] ? 1 : 0;
+            }
+        benchmark::DoNotOptimize(right);
+        // Both sides see the same board: all but the last connector right, so the game runs on.
+        return right == static_cast<int64_t>(kAdderFrames) * (kAdderConnectors - 1);
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CBenchEngineScope m_Engine{"tovra_bench_adder_check"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCheckSolutionMinigame> m_Game;
+    std::vector<int32_t> m_Numbers;
+    std::vector<int32_t> m_Solutions;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -5327,6 +5503,8 @@ private:
 [[maybe_unused]] const int kSimilarHighlight = RegisterPairedCase<CSimilarHighlight>("SimilarHighlight");
 [[maybe_unused]] const int kBlocks2PathSearch = RegisterPairedCase<CBlocks2PathSearch>("Blocks2PathSearch");
 [[maybe_unused]] const int kPortalFramesCase = RegisterPairedCase<CPortalFrames>("PortalFrames");
+[[maybe_unused]] const int kPipesUpdateFlow = RegisterPairedCase<CPipesUpdateFlow>("PipesUpdateFlow");
+[[maybe_unused]] const int kAdderCheckFrames = RegisterPairedCase<CAdderCheckFrames>("AdderCheckFrames");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

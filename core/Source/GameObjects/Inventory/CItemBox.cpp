@@ -252,6 +252,7 @@ bool CItemBox::InsertItemToBox(const std::shared_ptr<CItem>& item, bool playSoun
     if (playSound && !s_Swapping)
         PlaySound(m_InsertSound);
     m_Inserting = wasInserting;
+    OnItemInserted(item);
     return true;
 }
 

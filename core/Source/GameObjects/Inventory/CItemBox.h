@@ -41,6 +41,8 @@ public:
     virtual void ItemFlightEnd();
     // Asked before an item goes in; a box may prepare the item or refuse it. The plain box takes what fits.
     virtual bool CanAcceptItem(const std::shared_ptr<CItem>& item) { return IsItemFit(item); }
+    // Told after every insertion that succeeded, whichever way it came (a drop, a use, a content call).
+    virtual void OnItemInserted(const std::shared_ptr<CItem>& /*item*/) {}
 
     // Puts the item in; "Unfit Item Clicked" for an item that does not fit, nothing for a stack of
     // instances or an item another box holds.
