@@ -9,9 +9,11 @@
 
 #include "core/Source/Input/CLowLevelInput.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/Gears/CGears2Minigame.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 
 namespace Tovra::Test
@@ -391,5 +393,59 @@ TEST(Gears2, TheLockActionWritesTheFlagAndFailsWithoutATargetOfItsClass)
     EXPECT_TRUE(gear->IsGearLocked());
     action->Set(nullptr, true);
     EXPECT_FALSE(action->FireAction());
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+class CGearLinesRenderer final : public CGfxRenderer
+{
+public:
+    void AddDebugLine(const vec2& from, const vec2& to, const color& value) override
+    {
+        m_Lines.push_back({from, to});
+        m_AllGreen = m_AllGreen && value.r == 0.0f && value.g == 1.0f && value.b == 0.0f && value.a == 1.0f;
+    }
+    std::vector<std::pair<vec2, vec2>> m_Lines;
+    bool m_AllGreen = true;
+};
+} // namespace
+
+// A file opened for inspection shows each gear's reach, two rings of fifty segments at its radius and three
+// quarters of it, and a put-down area's outline in its scene; in play nothing is drawn.
+TEST(Gears2, InspectedGearsShowTheirRingsAndAreasTheirOutlineInGreen)
+{
+    for (const bool inspected : {true, false})
+    {
+        SCOPED_TRACE(inspected);
+        SMinigameHierarchy h(inspected);
+        auto lines = std::make_shared<CGearLinesRenderer>();
+        CSceneServiceScope<std::shared_ptr<IGfxRenderer>> scope(SceneServices().m_Renderer, lines);
+        auto scene = h.Make<CBaseScene2D>("Scene");
+        auto gear = h.Make<CGear2Object>("Gear", scene);
+        gear->SetRadius(40.0f);
+        gear->SetPositionAbsolute(vec2{100.0f, 100.0f});
+        gear->RefreshRenderState();
+        if (!inspected)
+        {
+            EXPECT_TRUE(lines->m_Lines.empty());
+            continue;
+        }
+        ASSERT_EQ(lines->m_Lines.size(), 100u);
+        EXPECT_TRUE(lines->m_AllGreen);
+        EXPECT_NEAR(lines->m_Lines[0].first.y, 140.0f, 1e-3f) << "the first ring starts straight below";
+        EXPECT_NEAR(lines->m_Lines[50].first.y, 130.0f, 1e-3f) << "the second at three quarters";
+        lines->m_Lines.clear();
+        auto area = h.Make<CGear2PutDownArea>("Shelf", scene);
+        area->SetWidth(60.0f);
+        area->SetHeight(20.0f);
+        area->SetPositionAbsolute(vec2{300.0f, 200.0f});
+        area->RefreshRenderState();
+        ASSERT_EQ(lines->m_Lines.size(), 4u);
+        EXPECT_NEAR(lines->m_Lines[0].first.x, 270.0f, 1e-3f);
+        EXPECT_NEAR(lines->m_Lines[0].first.y, 190.0f, 1e-3f);
+    }
 }
 } // namespace Tovra::Test

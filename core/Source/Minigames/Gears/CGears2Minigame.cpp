@@ -14,6 +14,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/Minigames/Gears/GearDebugLines.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/RTTI/CClassField.h"
@@ -76,6 +77,12 @@ void CGear2Pin::OnCreate(bool loading)
 bool CGear2PutDownArea::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
+}
+
+void CGear2PutDownArea::RefreshRenderState()
+{
+    CHierarchyObject2D::RefreshRenderState();
+    GearDebugLines::DrawAreaOutline(*this);
 }
 
 void CGear2PutDownArea::OnCreate(bool loading)
@@ -193,6 +200,12 @@ void CGear2Object::Update(float frameTime)
 {
     CPanel::Update(frameTime);
     SetLayerRecursive(m_Carried ? kCarriedLayer : kRestingLayer);
+}
+
+void CGear2Object::RefreshRenderState()
+{
+    CPanel::RefreshRenderState();
+    GearDebugLines::DrawGearRings(*this, m_Radius);
 }
 
 void CGear2Object::OnCreate(bool loading)

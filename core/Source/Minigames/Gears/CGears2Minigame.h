@@ -48,6 +48,7 @@ class CGear2PutDownArea : public CHierarchyObject2D
 
 public:
     void OnCreate(bool loading) override;
+    void RefreshRenderState() override;
 };
 
 class CGear2Object : public CPanel
@@ -93,6 +94,8 @@ public:
     // ---- Overrides
     void Update(float frameTime) override;
     void OnCreate(bool loading) override;
+    // Inspected, the gear shows its reach.
+    void RefreshRenderState() override;
     void OnPropertyChange(const CClassField* field) override;
     // Its change adds nothing for the transform and colour fields: a train's turns only mark caches.
     const CHierarchyObject2D* PropertyChangeReference() const override;

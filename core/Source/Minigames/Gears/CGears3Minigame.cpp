@@ -15,6 +15,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Minigames/Gears/GearDebugLines.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
@@ -228,6 +229,12 @@ void CGears3Object::StartSelectionEffects()
 void CGears3Object::EndSelectionEffects()
 {
     SelectionEffect(false);
+}
+
+void CGears3Object::RefreshRenderState()
+{
+    CPanel::RefreshRenderState();
+    GearDebugLines::DrawGearRings(*this, m_Radius);
 }
 
 void CGears3Object::OnCreate(bool loading)

@@ -107,6 +107,8 @@ public:
 
     // ---- Overrides
     void OnCreate(bool loading) override;
+    // Inspected, the gear shows its reach.
+    void RefreshRenderState() override;
     void OnPropertyChange(const CClassField* field) override;
     const CHierarchyObject2D* PropertyChangeReference() const override;
     bool IsLocked() const { return m_Locked; }
