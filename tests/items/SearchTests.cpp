@@ -284,7 +284,13 @@ TEST(IHOSInstance, AMinigamePlayedDuringTheSearchHandsTheListBack)
     EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kIHOSMode);
     EXPECT_TRUE(s.list->IsVisible());
 
-    s.hud->SetHUDMode(CHUD::kInventoryMode, true);
+    // A search that ends while the minigame holds the HUD is not returned to.
+    s.hud->EnterMinigameMode(2.0f, nullptr, 0.0f);
+    s.search->FinishInstance();
+    s.hud->SetHUDMode(CHUD::kMinigameMode, true);
+    s.hud->LeaveMinigameMode(true);
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kInventoryMode);
+
     s.hud->EnterMinigameMode(2.0f, nullptr, 0.0f);
     s.hud->LeaveMinigameMode(true);
     EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kInventoryMode);

@@ -482,14 +482,15 @@ void CHUD::LeaveMinigameMode(bool flag)
 {
     // A minigame played in the middle of an interactive search hands the search its list back: returned to
     // the inventory's mode, the list stayed hidden and its cards gave nothing to drag.
-    const int32_t back = m_ModeBeforeMinigame;
+    // A search that ended meanwhile leaves nothing to return to.
+    int32_t back = m_ModeBeforeMinigame;
     m_ModeBeforeMinigame = kInventoryMode;
+    const std::shared_ptr<CIHOSInventory> search = DynamicCast<CIHOSInventory>(SearchInventoryOf(*this));
+    if (back == kIHOSMode && !(search && search->IsInstanceRunning()))
+        back = kInventoryMode;
     SetHUDMode(back, flag);
     if (back == kIHOSMode && GetHUDMode() == kIHOSMode)
-    {
-        if (std::shared_ptr<CWidget> inventory = SearchInventoryOf(*this))
-            inventory->Show();
-    }
+        search->Show();
 }
 
 void CHUD::ShowMgButtons(bool show)
