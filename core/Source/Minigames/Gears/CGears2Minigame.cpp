@@ -489,21 +489,8 @@ void CGears2Minigame::StartGame()
 {
     CBaseMinigame::StartGame();
     const std::shared_ptr<CParticleEffect2D> effect = m_SelectedGearHighlight.lock();
-    const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
-    if (!effect || !hierarchy)
-        return;
-    for (const std::shared_ptr<CGear2Object>& gear : m_Gears)
-    {
-        // Every launch used to add another copy, saved with the game: a gear that has one keeps it.
-        if (gear->HasSelectedGearFx())
-            continue;
-        const std::shared_ptr<CHierarchyObject2D> copy =
-            DynamicCast<CHierarchyObject2D>(hierarchy->CloneObject(effect, gear));
-        if (!copy)
-            continue;
-        copy->SetPosition(vec2{0.0f, 0.0f});
-        copy->Rename(CGear2Object::kSelectedFxName);
-    }
+    if (const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy(); effect && hierarchy)
+        GearTrain::GiveSelectedGearFx(*hierarchy, effect, m_Gears);
 }
 
 void CGears2Minigame::FinishGame()
@@ -515,11 +502,7 @@ void CGears2Minigame::FinishGame()
 
 void CGears2Minigame::SkipGame()
 {
-    for (const std::shared_ptr<CGear2Object>& gear : m_Gears)
-    {
-        if (const std::shared_ptr<CGear2Pin> pin = gear->GetSkipAttachPin())
-            gear->AttachToPin(pin, true);
-    }
+    GearTrain::AttachGearsForSkip(m_Gears);
     RebuildMeshing();
     FinishGame();
 }

@@ -581,21 +581,8 @@ void CGears3Minigame::StartGame()
 {
     CBaseMinigame::StartGame();
     const std::shared_ptr<CParticleEffect2D> effect = m_SelectedGearHighlight.lock();
-    const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
-    if (!effect || !hierarchy)
-        return;
-    for (const std::shared_ptr<CGears3Object>& gear : m_Gears)
-    {
-        // One copy a gear, however often the game is launched.
-        if (gear->HasSelectedGearFx())
-            continue;
-        const std::shared_ptr<CHierarchyObject2D> copy =
-            DynamicCast<CHierarchyObject2D>(hierarchy->CloneObject(effect, gear));
-        if (!copy)
-            continue;
-        copy->SetPosition(vec2{0.0f, 0.0f});
-        copy->Rename(CGears3Object::kSelectedFxName);
-    }
+    if (const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy(); effect && hierarchy)
+        GearTrain::GiveSelectedGearFx(*hierarchy, effect, m_Gears);
 }
 
 void CGears3Minigame::FinishGame()
@@ -610,11 +597,7 @@ void CGears3Minigame::FinishGame()
 
 void CGears3Minigame::SkipGame()
 {
-    for (const std::shared_ptr<CGears3Object>& gear : m_Gears)
-    {
-        if (const std::shared_ptr<CGears3Pin> pin = gear->GetSkipAttachPin())
-            gear->AttachToPin(pin, true);
-    }
+    GearTrain::AttachGearsForSkip(m_Gears);
     RebuildMeshing();
     CBaseMinigame::SkipGame();
 }

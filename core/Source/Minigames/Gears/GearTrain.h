@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/Source/Base/NiloMath.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 
 namespace Tovra
 {
@@ -231,6 +233,35 @@ inline float ViewDistance(const CBaseScene2D& scene, const vec2& a, const vec2& 
 {
     const vec2 d = scene.SceneToView(a) - scene.SceneToView(b);
     return std::sqrt(d.x * d.x + d.y * d.y);
+}
+// Each gear gets its copy of the selection effect, named as the gear looks for it; a gear that has one keeps
+// it, so that a launch after a pause (and the copy saved with the game) adds no second one.
+template <class G>
+void GiveSelectedGearFx(CHierarchy& hierarchy, const std::shared_ptr<CParticleEffect2D>& effect,
+                        const std::vector<std::shared_ptr<G>>& gears)
+{
+    for (const std::shared_ptr<G>& gear : gears)
+    {
+        if (gear->HasSelectedGearFx())
+            continue;
+        const std::shared_ptr<CHierarchyObject2D> copy =
+            DynamicCast<CHierarchyObject2D>(hierarchy.CloneObject(effect, gear));
+        if (!copy)
+            continue;
+        copy->SetPosition(vec2{0.0f, 0.0f});
+        copy->Rename(G::kSelectedFxName);
+    }
+}
+
+// The skip lays each gear that has a pin of its own to go to onto it.
+template <class G>
+void AttachGearsForSkip(const std::vector<std::shared_ptr<G>>& gears)
+{
+    for (const std::shared_ptr<G>& gear : gears)
+    {
+        if (const auto pin = gear->GetSkipAttachPin())
+            gear->AttachToPin(pin, true);
+    }
 }
 } // namespace GearTrain
 } // namespace Tovra
