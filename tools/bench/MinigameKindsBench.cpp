@@ -5220,7 +5220,8 @@ private:
 // ---- PortalFrames ------------------------------------------------------------------------------------------
 // A running 9 x 9 portal (81 pieces, one required cell it never fills, animated) given 10,000 frames, a
 // scripted turn of a row or a column queued every twentieth, beside a bare panel over 81 bare panels given
-// as many frames: what the moving pieces, the fake, the queue and the idle frame's win test cost.
+// as many frames, nine of them slid on the same turns: what the pieces, the fake, the queue and the idle
+// frame's win test cost over the slides themselves.
 
 constexpr int kPortalSide = 9;
 constexpr int kPortalFrames = 10000;
@@ -5241,8 +5242,15 @@ public:
         m_Game->OnLoad();
         m_Game->LaunchGame();
         m_Bare = m_Hierarchy->CreateObject<CPanel>("Bare", nullptr);
+        // The cells carry the pieces' pictures, so that both sides hold the same drawables, and stand in the
+        // same grid.
         for (int i = 0; i < kPortalSide * kPortalSide; ++i)
-            m_Hierarchy->CreateObject<CPanel>("Cell", m_Bare);
+        {
+            std::shared_ptr<CPanel> cell = m_Hierarchy->CreateObject<CPanel>("Cell", m_Bare);
+            cell->SetTexture(i % 3 == 0 ? "a.png" : i % 3 == 1 ? "b.png" : "c.png");
+            cell->SetPosition(vec2{40.0f * (i % kPortalSide), 40.0f * (i / kPortalSide)});
+            m_Cells.push_back(cell.get());
+        }
         m_Ready = m_Engine.IsStarted() && m_Game->GetPieces().size() == kPortalSide * kPortalSide &&
                   m_Game->IsRunning();
     }
@@ -5267,20 +5275,53 @@ public:
         }
         return m_Game->IsRunning() && !m_Game->IsFinished();
     }
+    // The same slides through bare panels: on the same turns, the nine cells of the same line stepped a
+    // piece's width at the pieces' speed, then set back, as the pieces come to rest on their new places.
     bool Bare()
     {
+        static constexpr SLine kLines[] = {{true, 3, 1}, {false, 5, -1}, {true, 8, -1}, {false, 0, 1}};
+        const float step = CPortalPiece::kSpeed * kFrame;
+        SLine line{};
+        float moved = 0.0f;
         for (int frame = 0; frame < kPortalFrames; ++frame)
+        {
+            if (frame % 20 == 0)
+            {
+                line = kLines[(frame / 20) % 4];
+                moved = 0.0f;
+            }
+            if (moved < 40.0f)
+            {
+                const float delta = std::min(step, 40.0f - moved);
+                moved += delta;
+                for (int i = 0; i < kPortalSide; ++i)
+                {
+                    CPanel* cell = line.m_Row ? m_Cells[line.m_Index * kPortalSide + i]
+                                              : m_Cells[i * kPortalSide + line.m_Index];
+                    const vec2 way = line.m_Row ? vec2{delta * line.m_Way, 0.0f} : vec2{0.0f, delta * line.m_Way};
+                    cell->SetPosition(moved < 40.0f ? cell->GetPosition() + way
+                                                    : cell->GetPosition() + way - way * (40.0f / delta));
+                }
+            }
             m_Bare->Update(kFrame);
+        }
         return m_Bare->GetChildCount() == kPortalSide * kPortalSide;
     }
 
 private:
     static constexpr float kFrame = 1.0f / 60.0f;
+    struct SLine
+    {
+        bool m_Row = true;
+        int m_Index = 0;
+        float m_Way = 1.0f;
+    };
 
     CBenchEngineScope m_Engine{"tovra_bench_portal"};
     std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
     std::shared_ptr<CPortalMinigame> m_Game;
     std::shared_ptr<CPanel> m_Bare;
+    std::vector<CPanel*> m_Cells;
     bool m_Ready = false;
 };
 

@@ -42,6 +42,7 @@ void CPortalPiece::MoveTo(const vec2& point)
     SetSide(0);
     m_Target = point;
     m_Moving = true;
+    ClearFrameIdle();
 }
 
 void CPortalPiece::Land()
@@ -58,6 +59,8 @@ void CPortalPiece::SetSide(uint8_t side)
     m_Area = PieceSideRect(m_GfxChanges, side);
     m_AreaPending = true;
     ApplyArea();
+    if (m_AreaPending)
+        ClearFrameIdle();
 }
 
 void CPortalPiece::ApplyArea()
@@ -95,6 +98,18 @@ void CPortalPiece::Update(float frameTime)
         return;
     }
     SetPosition(GetPosition() + way * (step / length));
+}
+
+const CHierarchyObject* CPortalPiece::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CPortalPiece* const s_Reference = new CPortalPiece();
+    return s_Reference;
+}
+
+bool CPortalPiece::IsOwnUpdateIdle()
+{
+    return CPanel::IsOwnUpdateIdle() && !m_Moving && !m_AreaPending;
 }
 
 void CPortalPiece::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)

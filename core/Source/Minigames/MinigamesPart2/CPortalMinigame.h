@@ -57,6 +57,9 @@ public:
 
     void SetTexture(const std::string& name) override;
     void Update(float frameTime) override;
+    // A piece at rest, its half shown, has nothing of its own to do: the frames pass it by until it moves.
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void OnLoad() override;
 
