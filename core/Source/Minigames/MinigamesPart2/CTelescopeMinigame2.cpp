@@ -241,12 +241,33 @@ void CTelescopeMinigame2::UpdateDrag()
         if (TelescopeBoxHolds(m_MoveZones[zone], m_DragPosition))
             moved = moved + steps[zone];
     }
-    m_ActualPosition = m_ActualPosition + moved;
     const std::shared_ptr<CWidget> view = m_View.lock();
     if (!view)
+    {
+        m_ActualPosition = m_ActualPosition + moved;
         return;
-    view->SetPositionAbsolute(m_ActualPosition);
+    }
     const std::shared_ptr<CWidget> clip = m_ClipWindow.lock();
+    if (clip && view->GetPositionAbsolute() == m_ActualPosition)
+    {
+        // The view stands where it was put: whether the step keeps the window covered is asked of the view
+        // where it stands, with the window's corners shifted back by the step, so that a view held at its
+        // edge is neither moved nor moved back (each move works out its points' places again).
+        for (const vec2& corner : clip->GetWorldQuad())
+        {
+            const vec2 local = view->WorldToLocal(corner - moved, true);
+            if (!(0.0f <= local.x && local.x < view->GetWidth() && 0.0f <= local.y && local.y < view->GetHeight()))
+            {
+                StopMoveSound();
+                return;
+            }
+        }
+        m_ActualPosition = m_ActualPosition + moved;
+        view->SetPositionAbsolute(m_ActualPosition);
+        return;
+    }
+    m_ActualPosition = m_ActualPosition + moved;
+    view->SetPositionAbsolute(m_ActualPosition);
     if (clip && !view->Intersects(clip, true, 0.0f))
     {
         m_ActualPosition = m_ActualPosition - moved;
