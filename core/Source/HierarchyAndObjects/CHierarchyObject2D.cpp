@@ -338,16 +338,12 @@ vec2 CHierarchyObject2D::GetParentPositionAbsolute() const
     return {0.0f, 0.0f};
 }
 
-const vec2& CHierarchyObject2D::GetPositionAbsolute()
+void CHierarchyObject2D::RefreshPositionAbsolute()
 {
-    if (m_PositionDirty)
-    {
-        const matrix4 parent = GetParentTransformation();
-        const vec2 offset = TransformVector(m_Position, parent);
-        m_PositionAbsolute = GetParentPositionAbsolute() + offset;
-        m_PositionDirty = false;
-    }
-    return m_PositionAbsolute;
+    const matrix4 parent = GetParentTransformation();
+    const vec2 offset = TransformVector(m_Position, parent);
+    m_PositionAbsolute = GetParentPositionAbsolute() + offset;
+    m_PositionDirty = false;
 }
 
 float CHierarchyObject2D::GetParentRotationAbsolute() const

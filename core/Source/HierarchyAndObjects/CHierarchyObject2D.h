@@ -69,7 +69,13 @@ public:
 
     // ---- Absolute values (recomputed on demand)
     const matrix4& GetTransformation() override;
-    virtual const vec2& GetPositionAbsolute();
+    // Inline: a game reads the place of every piece it tests, each frame, mostly while nothing has moved.
+    const vec2& GetPositionAbsolute()
+    {
+        if (m_PositionDirty)
+            RefreshPositionAbsolute();
+        return m_PositionAbsolute;
+    }
     virtual float GetRotationAbsolute();
     virtual const color& GetColorAbsolute();
     matrix4 GetParentTransformation() const;
@@ -230,6 +236,7 @@ protected:
     // space of every widget it passes, for every move of the mouse.
     float m_LocalFromWorld[6] = {};
     void RefreshLocalFromWorld();
+    void RefreshPositionAbsolute();
     int32_t m_Layer = 7;
     std::weak_ptr<IGfxScene2D> m_RenderScene;
 
