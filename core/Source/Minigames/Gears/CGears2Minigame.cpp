@@ -225,14 +225,8 @@ const CHierarchyObject2D* CGear2Object::PropertyChangeReference() const
 void CGear2Object::OnPropertyChange(const CClassField* field)
 {
     CPanel::OnPropertyChange(field);
-    if (!s_WidthField.Is(field) && !s_HeightField.Is(field))
-        return;
-    const float radius = 0.5f * std::min(GetWidth(), GetHeight());
-    if (radius != m_Radius)
-    {
-        m_Radius = radius;
+    if ((s_WidthField.Is(field) || s_HeightField.Is(field)) && GearTrain::RadiusFollowsSize(*this, m_Radius))
         NotifyFieldChanged(s_Gear2RadiusField);
-    }
 }
 
 void CGear2Object::GetExpectedGestures(std::set<int32_t>& gestures)

@@ -5,6 +5,7 @@
 // GetPinForMeshing() (the pin it sits on, or null), IsMeshable() (not carried), CanHaveNeighbours() (not
 // flying, where gears fly) and Train(), its SGearTrainState<G>.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -251,6 +252,17 @@ void GiveSelectedGearFx(CHierarchy& hierarchy, const std::shared_ptr<CParticleEf
         copy->SetPosition(vec2{0.0f, 0.0f});
         copy->Rename(G::kSelectedFxName);
     }
+}
+
+// A gear's radius follows its picture, half its smaller side; true when a resize changed it.
+template <class G>
+bool RadiusFollowsSize(const G& gear, float& radius)
+{
+    const float fitted = 0.5f * std::min(gear.GetWidth(), gear.GetHeight());
+    if (fitted == radius)
+        return false;
+    radius = fitted;
+    return true;
 }
 
 // The skip lays each gear that has a pin of its own to go to onto it.
