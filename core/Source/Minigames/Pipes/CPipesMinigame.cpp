@@ -295,14 +295,6 @@ vec2 CPipesMinigame::FindObjectInGrid(const Board& board, const CPipesElement* p
     return vec2{-1.0f, -1.0f};
 }
 
-CPipesElement* CPipesMinigame::CellAt(int32_t row, int32_t column) const
-{
-    if (row < 0 || column < 0 || static_cast<size_t>(row) >= m_Board.size() ||
-        static_cast<size_t>(column) >= m_Board[row].size())
-        return nullptr;
-    return m_Board[row][column].get();
-}
-
 void CPipesMinigame::TraceFlow(const std::shared_ptr<CPipesElement>& start)
 {
     if (!start)

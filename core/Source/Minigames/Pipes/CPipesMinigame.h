@@ -142,7 +142,14 @@ public:
 
 private:
     void TraceFlow(const std::shared_ptr<CPipesElement>& start);
-    CPipesElement* CellAt(int32_t row, int32_t column) const;
+    // Inline: the trace asks it for every neighbour of every piece it reaches.
+    CPipesElement* CellAt(int32_t row, int32_t column) const
+    {
+        if (row < 0 || column < 0 || static_cast<size_t>(row) >= m_Board.size() ||
+            static_cast<size_t>(column) >= m_Board[row].size())
+            return nullptr;
+        return m_Board[row][column].get();
+    }
     bool IsAnyPieceTurning() const;
 
     color m_BadColor{1.0f, 0.2f, 0.2f, 1.0f};
