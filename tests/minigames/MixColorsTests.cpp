@@ -14,6 +14,7 @@
 #include "core/Source/Minigames/MixColors/CMixColorsMGObject.h"
 #include "core/Source/Minigames/MixColors/CMixColorsMinigame.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/SchemaAndProperty/IDropDownList.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -182,6 +183,44 @@ TEST(MixColors, ColourLookUpTakesTheFirstExactNameAndIgnoresOtherClasses)
     for (const char* missing : {"Green", "RED", "Red ", "", "Purple\n"})
         EXPECT_TRUE(MixSameColor(table.m_Game->FindColor(missing), color{0.0f, 0.0f, 0.0f, 0.0f})) << missing;
     EXPECT_TRUE(MixSameColor(table.m_Game->FindColor("red"), color{0.2f, 0.2f, 0.2f, 1.0f}));
+}
+
+TEST(MixColors, ColourFieldsOfferTheirOwnGamesColoursOnceAndNothingOutsideAGame)
+{
+    SMixColors table;
+    table.Colour("Color List_again", "Red", color{0.0f, 1.0f, 0.0f, 1.0f});
+    table.Colour("Color List_lower", "red", color{0.2f, 0.2f, 0.2f, 1.0f});
+    const std::shared_ptr<CMixColorsMGCompoundColor> rule =
+        DynamicCast<CMixColorsMGCompoundColor>(table.m_Bowl->GetChildren().front()->GetSelfAs<CHierarchyObject>());
+    ASSERT_TRUE(rule);
+    const auto names = [](const std::shared_ptr<IDropDownList>& list)
+    {
+        std::vector<std::string> out;
+        for (int32_t i = 0; list && i < list->GetItemCount(); ++i)
+            out.push_back(list->GetItemValueText(i) + "=" + list->GetItemName(i));
+        return out;
+    };
+    const std::vector<std::string> expected = {"Red=Red", "Blue=Blue", "Purple=Purple", "red=red"};
+    const struct
+    {
+        CClassTypeInfo* m_Type;
+        const char* m_Field;
+        CRttiClass* m_Owner;
+    } fields[] = {{CMixColorsMGCompoundColor::GetStaticTypeInfoPtr(), "Color 1", rule.get()},
+                  {CMixColorsMGCompoundColor::GetStaticTypeInfoPtr(), "Output", rule.get()},
+                  {CMixColorsMGColorSource::GetStaticTypeInfoPtr(), "Color Name", table.m_Red.get()},
+                  {CMixColorsMGConditionObject::GetStaticTypeInfoPtr(), "State.Required Color", table.m_Jar.get()}};
+    for (const auto& entry : fields)
+    {
+        const std::shared_ptr<CClassField> field = entry.m_Type->FindField(entry.m_Field);
+        ASSERT_TRUE(field) << entry.m_Field;
+        EXPECT_EQ(names(field->MakeDropDown(entry.m_Owner)), expected) << entry.m_Field;
+        EXPECT_EQ(field->MakeDropDown(nullptr), nullptr) << "no plain list to fall back on: " << entry.m_Field;
+    }
+    const auto loose = table.h.Make<CMixColorsMGCompoundColor>("Loose");
+    EXPECT_TRUE(names(CMixColorsMGCompoundColor::GetStaticTypeInfoPtr()->FindField("Color 1")->MakeDropDown(
+                          loose.get()))
+                    .empty());
 }
 
 TEST(MixColors, RulesMatchEitherOrderAndTheFirstMatchWins)

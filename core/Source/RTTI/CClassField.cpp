@@ -285,6 +285,13 @@ std::shared_ptr<CClassField> SetFieldStep(std::shared_ptr<CClassField> field, fl
     return field;
 }
 
+std::shared_ptr<IDropDownList> CClassField::MakeDropDown(CRttiClass* owner) const
+{
+    if (owner != nullptr && m_OwnerDropDownFactory != nullptr)
+        return m_OwnerDropDownFactory(*owner);
+    return m_DropDownFactory != nullptr ? m_DropDownFactory() : nullptr;
+}
+
 std::shared_ptr<CClassField> SetFieldDropDownFactory(std::shared_ptr<CClassField> field,
                                                      DropDownFactory factory)
 {
@@ -335,6 +342,12 @@ std::shared_ptr<CClassField> operator|(std::shared_ptr<CClassField> field, const
         return SetFieldStep(std::move(field), modifier.m_Step);
     case SFieldModifier::kDropDown:
         return SetFieldDropDownFactory(std::move(field), modifier.m_Factory);
+    case SFieldModifier::kOwnerDropDown:
+        if (field)
+        {
+            field->SetOwnerDropDownFactory(modifier.m_OwnerFactory);
+        }
+        return field;
     case SFieldModifier::kDescription:
         if (field)
         {

@@ -77,6 +77,10 @@ inline constexpr int32_t kTypeIdObjectReference = 13;
 inline constexpr int32_t kTypeIdString = 11;
 
 using DropDownFactory = std::shared_ptr<IDropDownList> (*)();
+class CRttiClass;
+// A list made for one object's field: what the field may take there, such as the names of records its game
+// holds. The editor asks it of the object it shows; a field with none offers its plain list.
+using OwnerDropDownFactory = std::shared_ptr<IDropDownList> (*)(CRttiClass& owner);
 
 class CClassField
 {
@@ -225,6 +229,10 @@ public:
     // No field of the engine's classes has one; the editor's property interface asks for it.
     const std::string& GetAuxiliaryText() const { return NoText(); }
     DropDownFactory GetDropDownFactory() const { return m_DropDownFactory; }
+    OwnerDropDownFactory GetOwnerDropDownFactory() const { return m_OwnerDropDownFactory; }
+    // The list the field offers in owner's place: the owner's own where the field makes one, else its plain
+    // list; null when it has neither.
+    std::shared_ptr<IDropDownList> MakeDropDown(CRttiClass* owner) const;
     std::shared_ptr<CClassField> GetSelf() const { return m_Self.lock(); }
     std::shared_ptr<CClassField> GetBitContainer() const { return m_BitContainer.lock(); }
 
@@ -242,6 +250,7 @@ public:
     void SetFileFilter(std::string_view text);
     void SetStaticFileFilter(std::string_view text) { m_FileFilter = text; }
     void SetDropDownFactory(DropDownFactory factory) { m_DropDownFactory = factory; }
+    void SetOwnerDropDownFactory(OwnerDropDownFactory factory) { m_OwnerDropDownFactory = factory; }
     void SetBitContainer(const std::shared_ptr<CClassField>& container) { m_BitContainer = container; }
 
 protected:
@@ -292,6 +301,7 @@ protected:
     std::string_view m_FileFilter;
     std::unique_ptr<SEditorTexts> m_EditorTexts;
     DropDownFactory m_DropDownFactory = nullptr;
+    OwnerDropDownFactory m_OwnerDropDownFactory = nullptr;
     std::weak_ptr<CClassField> m_Self;
     std::weak_ptr<CClassTypeInfo> m_OwnerClass;
     CClassTypeInfo* m_pOwnerClass = nullptr;
@@ -377,6 +387,7 @@ struct SFieldModifier
         kPrecision,
         kStep,
         kDropDown,
+        kOwnerDropDown,
         kDescription,
         kGroup,
         kFileFilter,
@@ -386,6 +397,7 @@ struct SFieldModifier
     float m_Step = 0.0f;
     DropDownFactory m_Factory = nullptr;
     CStaticFieldText m_Text{};
+    OwnerDropDownFactory m_OwnerFactory = nullptr;
 };
 inline SFieldModifier FieldFlags(uint32_t flags)
 {
@@ -402,6 +414,10 @@ inline SFieldModifier FieldStep(float step)
 inline SFieldModifier FieldDropDownFactory(DropDownFactory factory)
 {
     return {SFieldModifier::kDropDown, 0, 0.0f, factory};
+}
+inline SFieldModifier FieldOwnerDropDownFactory(OwnerDropDownFactory factory)
+{
+    return {SFieldModifier::kOwnerDropDown, 0, 0.0f, nullptr, {}, factory};
 }
 inline SFieldModifier FieldDescription(CStaticFieldText text)
 {

@@ -711,7 +711,8 @@ bool CMixColorsMGColorSource::RegisterMembers(const std::shared_ptr<CClassTypeIn
 {
     using C = CMixColorsMGColorSource;
     s_MixSourceColorNameField.Set(
-        type->AddField(SetFieldFlags(CreateField("", "Color Name", &C::m_ColorName), kFieldPickedFromList)));
+        type->AddField(SetFieldFlags(CreateField("", "Color Name", &C::m_ColorName), kFieldPickedFromList)) |
+        FieldOwnerDropDownFactory(&MixColorNamesDropDown));
     return true;
 }
 
@@ -758,7 +759,8 @@ bool CMixColorsMGConditionObject::RegisterMembers(const std::shared_ptr<CClassTy
 {
     using C = CMixColorsMGConditionObject;
     s_MixRequiredColorField.Set(type->AddField(
-        SetFieldFlags(CreateField("State", "Required Color", &C::m_RequiredColor), kFieldPickedFromList)));
+        SetFieldFlags(CreateField("State", "Required Color", &C::m_RequiredColor), kFieldPickedFromList) |
+        FieldOwnerDropDownFactory(&MixColorNamesDropDown)));
     s_MixRequiredAmountField.Set(type->AddField(CreateField("State", "Required Amount", &C::m_RequiredAmount)));
     type->AddField(SetFieldFlags(CreateField("", "Already Solved", &C::m_AlreadySolved), kFieldReadOnly));
     AddMixEvent(type, "OnAmountTooSmall",

@@ -1,5 +1,6 @@
 #include "core/Source/Minigames/MixColors/CMixColorsMinigame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
@@ -80,9 +81,12 @@ bool CMixColorsMGColorDescriptor::RegisterMembers(const std::shared_ptr<CClassTy
 bool CMixColorsMGCompoundColor::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CMixColorsMGCompoundColor;
-    type->AddField(SetFieldFlags(CreateField("", "Color 1", &C::m_Color1), kFieldPickedFromList));
-    type->AddField(SetFieldFlags(CreateField("", "Color 2", &C::m_Color2), kFieldPickedFromList));
-    type->AddField(SetFieldFlags(CreateField("", "Output", &C::m_Output), kFieldPickedFromList));
+    type->AddField(SetFieldFlags(CreateField("", "Color 1", &C::m_Color1), kFieldPickedFromList)) |
+        FieldOwnerDropDownFactory(&MixColorNamesDropDown);
+    type->AddField(SetFieldFlags(CreateField("", "Color 2", &C::m_Color2), kFieldPickedFromList)) |
+        FieldOwnerDropDownFactory(&MixColorNamesDropDown);
+    type->AddField(SetFieldFlags(CreateField("", "Output", &C::m_Output), kFieldPickedFromList)) |
+        FieldOwnerDropDownFactory(&MixColorNamesDropDown);
     return true;
 }
 
@@ -182,6 +186,41 @@ color CMixColorsMinigame::FindColor(const std::string& name) const
     VisitObjectGroup(*this, field->GetName(), CMixColorsMGColorDescriptor::GetStaticTypeInfoPtr(), &VisitMixColor,
                      &search);
     return search.found != nullptr ? search.found->GetColorValue() : color{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+std::vector<std::string> CMixColorsMinigame::GetColorNames() const
+{
+    std::vector<std::string> names;
+    const std::shared_ptr<CClassField> field = s_MixColorListField.m_Field.lock();
+    if (!field)
+        return names;
+    VisitObjectGroup(
+        *this, field->GetName(), CMixColorsMGColorDescriptor::GetStaticTypeInfoPtr(),
+        [](CHierarchyObject& member, void* context)
+        {
+            auto& out = *static_cast<std::vector<std::string>*>(context);
+            const std::string& name = static_cast<const CMixColorsMGColorDescriptor&>(member).GetColorName();
+            if (std::find(out.begin(), out.end(), name) == out.end())
+                out.push_back(name);
+        },
+        &names);
+    return names;
+}
+
+std::shared_ptr<IDropDownList> MixColorNamesDropDown(CRttiClass& owner)
+{
+    std::shared_ptr<IDropDownList> list = CreateDropDownList(kPropertyTypeString);
+    if (!list)
+        return list;
+    const CMixColorsMinigame* game = nullptr;
+    for (CHierarchyObject* at = dynamic_cast<CHierarchyObject*>(&owner); at != nullptr && game == nullptr;
+         at = at->GetParentPtr())
+        game = dynamic_cast<const CMixColorsMinigame*>(at);
+    if (game == nullptr)
+        return list;
+    for (const std::string& name : game->GetColorNames())
+        list->AddStringItem(name, name);
+    return list;
 }
 
 void CMixColorsMinigame::SetPiecesInput(bool on)

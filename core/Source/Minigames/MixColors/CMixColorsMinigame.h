@@ -88,6 +88,8 @@ public:
     void ReleaseInput();
     // The value of the first descriptor of "Color List" with exactly that name; transparent black when none.
     color FindColor(const std::string& name) const;
+    // The names of its colours in their list's order, each once (a later namesake is never found).
+    std::vector<std::string> GetColorNames() const;
     // Every piece (or target) of the subtree, this object first, then each child's subtree in child order.
     void CollectPieces(std::vector<std::shared_ptr<CMixColorsMGObject>>& pieces) const;
     void CollectConditionObjects(std::vector<std::shared_ptr<CMixColorsMGConditionObject>>& targets) const;
@@ -136,4 +138,10 @@ protected:
 private:
     reference_ptr<CMixColorsMGObject> m_Target;
 };
+
+class CRttiClass;
+class IDropDownList;
+// What a colour field may name in the editor: the colours of the minigame that holds the field's object (or is
+// it), each once; outside a minigame, nothing.
+std::shared_ptr<IDropDownList> MixColorNamesDropDown(CRttiClass& owner);
 } // namespace Tovra
