@@ -521,3 +521,88 @@ TEST(DemoBoathouse, TheDrinksMachinesShelvesPullEachOtherAndItsTokenPaysForTheRa
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoBoathouse
+
+namespace Tovra::Test::DemoBoathouse
+{
+namespace
+{
+// boathouse.xml: the nets in the slip, their close-up game, its net, float and bottle, and the bottle lying
+// on the boat's stern once the nets are apart.
+const std::string kNets = "cd \"3735928559:390:0:0:0:0:0:0:0:3:1\"";
+const std::string kNetsGame = "cd \"3735928559:390:0:0:0:0:0:0:0:3:10\"";
+const std::string kBottlePrize = "cd \"3735928559:390:0:0:0:0:0:0:0:3:3\"";
+const char* const kNetPieces[] = {"3735928559:390:0:0:0:0:0:0:0:3:20", "3735928559:390:0:0:0:0:0:0:0:3:21",
+                                  "3735928559:390:0:0:0:0:0:0:0:3:22"};
+
+std::vector<std::string> ReadNets()
+{
+    std::vector<std::string> reads = {kNetsGame, "getp Logic Finished", kNets, "getp Logic m_CurState", kBottlePrize,
+                                      "getp \"|General|Graphics.Visible\""};
+    for (const char* piece : kNetPieces)
+    {
+        reads.push_back(std::string("cd \"") + piece + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    return reads;
+}
+
+float XOf(const std::string& position)
+{
+    return std::stof(position.substr(0, position.find(':')));
+}
+} // namespace
+
+TEST(DemoBoathouse, TheNetsComeApartOnTheBottleWhoseNoteLightsTheDrinksMachine)
+{
+    // Before the bottle the drinks machine is dark. A click on the nets spreads them; the bottle dragged out
+    // alone leaves the float in the net, and the nets stay tangled however long the player waits; the float
+    // dragged the other way frees all three, and the nets come apart on the bottle, which, taken and dragged
+    // onto the machine, lights it with its note.
+    const std::string token = TokenSteps();
+    const size_t from = token.find("# Nets hang tangled");
+    const size_t machine = token.find("# The fair's shooting range is still");
+    ASSERT_TRUE(from != std::string::npos && machine != std::string::npos) << "the playthrough has no nets";
+    const std::string nets = token.substr(from, machine - from);
+    const std::string second = "@+10 mouse_move 512 350\n@+2 mouse_down 512 350 left\n@+4 mouse_move 487 350";
+    const size_t floatDrag = nets.find(second);
+    const size_t take = nets.find("@+10 mouse_move 620 685");
+    ASSERT_TRUE(floatDrag != std::string::npos && take != std::string::npos);
+    const std::string lightIt = token.substr(machine, token.find("@+20 mouse_move 653 490") - machine);
+    const std::vector<std::string> machineState = {kDrinksMachine, "getp Logic m_CurState"};
+    const std::string walk =
+        PlaythroughTo("Boathouse") + DoorSteps() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(kMachineX, kMachineY, 10) + Caption() + ConsoleAfter(machineState) + ConsoleAfter(ReadNets()) +
+        nets.substr(0, floatDrag) + "@+90\n" + ConsoleAfter(ReadNets()) + nets.substr(floatDrag, take - floatDrag) +
+        ConsoleAfter(ReadNets()) + nets.substr(take) + ConsoleAfter(ReadNets()) + lightIt + Caption() +
+        ConsoleAfter(machineState);
+    const SDriverRun run = RunWalk("boathouse-nets", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_drinks_dark", "demo_bh_drinks_bottle"}))
+        << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"NetsGame\"", "Playing sound 'net.snd'",
+                                        "Finish Minigame from \"NetsGame\"", "NetsGame OnFinished",
+                                        "Playing sound 'solved.snd'", "Collect Item from \"Bottle\"",
+                                        "Good Use \"Bottle\" Item", "Playing sound 'use.snd'"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "NetsGame OnFinished"), 1u);
+    // Per read: the game finished, the nets' state, the bottle on the stern: before, with the float still
+    // caught, at the end of the float's drag, with the bottle taken.
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"),
+              (std::vector<std::string>{"Default", "Default", "Default", "Loose", "Loose", "Lit"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "1", "0"}));
+    // The net in the middle; the bottle pulled right and drifting back a little, the float pulled left.
+    const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(places.size(), 12u) << out;
+    EXPECT_EQ(places[0], "200:200");
+    EXPECT_NEAR(XOf(places[3]), 200.0f, 20.0f) << "the net stays in the middle";
+    EXPECT_GT(XOf(places[5]), 300.0f) << "the bottle out on the right";
+    EXPECT_LT(std::fabs(XOf(places[4]) - 200.0f), 30.0f) << "the float still in the net";
+    EXPECT_LT(XOf(places[7]), 100.0f) << "the float out on the left";
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoBoathouse
