@@ -166,6 +166,7 @@ def main():
     __import__("demo_art_boathouse").write_boathouse_art(folder)
     __import__("demo_art_boathouse_drinks").write(folder)
     __import__("demo_art_boathouse_nets").write(folder)
+    __import__("demo_art_boathouse_oars").write(folder)
     __import__("demo_art_clockroom").write_clockroom_art(folder)
     __import__("demo_art_clockroom_gears").write(folder)
     __import__("demo_art_puzzlebox").write(folder)

@@ -1,5 +1,7 @@
-// The boathouse end to end: the player comes down the courtyard's steps as the playthrough does. The drinks
-// machine's two shelves are set by their arrow knobs and pay the token the range's slot wants. The fair's
+// The boathouse end to end: the player comes down the courtyard's steps as the playthrough does. The rack of
+// oars is put together by swaps of kindred halves and gives the oar that hooks the tangled nets out of the
+// slip; pulled apart, they give the bottle that lights the drinks machine, whose two shelves, set by their
+// arrow knobs, pay the token the range's slot wants. The fair's
 // shooting range is solved with its levers and three shots of its four bullets and gives the lamp; hung on its
 // hook, the lamp lights the dark corner and opens the tackle box, packed by three drags, whose rope hoists the
 // water door on the shore path. A row shot before it is in the frame loses the cowboy left outside; spent
@@ -554,7 +556,7 @@ float XOf(const std::string& position)
 
 TEST(DemoBoathouse, TheNetsComeApartOnTheBottleWhoseNoteLightsTheDrinksMachine)
 {
-    // Before the bottle the drinks machine is dark. A click on the nets spreads them; the bottle dragged out
+    // Before the bottle the drinks machine is dark. The oar on the nets spreads them; the bottle dragged out
     // alone leaves the float in the net, and the nets stay tangled however long the player waits; the float
     // dragged the other way frees all three, and the nets come apart on the bottle, which, taken and dragged
     // onto the machine, lights it with its note.
@@ -571,8 +573,8 @@ TEST(DemoBoathouse, TheNetsComeApartOnTheBottleWhoseNoteLightsTheDrinksMachine)
     const std::vector<std::string> machineState = {kDrinksMachine, "getp Logic m_CurState"};
     const std::string walk =
         PlaythroughTo("Boathouse") + DoorSteps() + ConsoleAfter({"sound.logsounds 1"}, 5) +
-        ClickAfter(kMachineX, kMachineY, 10) + Caption() + ConsoleAfter(machineState) + ConsoleAfter(ReadNets()) +
-        nets.substr(0, floatDrag) + "@+90\n" + ConsoleAfter(ReadNets()) + nets.substr(floatDrag, take - floatDrag) +
+        ClickAfter(kMachineX, kMachineY, 10) + Caption() + ConsoleAfter(machineState) + token.substr(0, from) +
+        ConsoleAfter(ReadNets()) + nets.substr(0, floatDrag) + "@+90\n" + ConsoleAfter(ReadNets()) + nets.substr(floatDrag, take - floatDrag) +
         ConsoleAfter(ReadNets()) + nets.substr(take) + ConsoleAfter(ReadNets()) + lightIt + Caption() +
         ConsoleAfter(machineState);
     const SDriverRun run = RunWalk("boathouse-nets", walk);
@@ -602,6 +604,83 @@ TEST(DemoBoathouse, TheNetsComeApartOnTheBottleWhoseNoteLightsTheDrinksMachine)
     EXPECT_GT(XOf(places[5]), 300.0f) << "the bottle out on the right";
     EXPECT_LT(std::fabs(XOf(places[4]) - 200.0f), 30.0f) << "the float still in the net";
     EXPECT_LT(XOf(places[7]), 100.0f) << "the float out on the left";
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoBoathouse
+
+namespace Tovra::Test::DemoBoathouse
+{
+namespace
+{
+// boathouse.xml: the rack of oars, its close-up game and its six halves (handles above, blades below, red,
+// blue and green left to right where they belong), and the blue oar lying on the rack once it is whole.
+const std::string kOarRack = "cd \"3735928559:390:0:0:0:0:0:0:0:4:1\"";
+const std::string kOarsGame = "cd \"3735928559:390:0:0:0:0:0:0:0:4:10\"";
+const std::string kOarPrize = "cd \"3735928559:390:0:0:0:0:0:0:0:4:3\"";
+const char* const kOarHalves[] = {"3735928559:390:0:0:0:0:0:0:0:4:20", "3735928559:390:0:0:0:0:0:0:0:4:21",
+                                  "3735928559:390:0:0:0:0:0:0:0:4:22", "3735928559:390:0:0:0:0:0:0:0:4:23",
+                                  "3735928559:390:0:0:0:0:0:0:0:4:24", "3735928559:390:0:0:0:0:0:0:0:4:25"};
+
+std::vector<std::string> ReadOars()
+{
+    std::vector<std::string> reads = {kOarsGame, "getp Logic Finished", kOarRack, "getp Logic m_CurState", kOarPrize,
+                                      "getp \"|General|Graphics.Visible\""};
+    for (const char* half : kOarHalves)
+    {
+        reads.push_back(std::string("cd \"") + half + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    return reads;
+}
+} // namespace
+
+TEST(DemoBoathouse, TheOarsHalvesSwapOnlyWithAKindredNeighbourAndTheBlueOarHooksTheNets)
+{
+    // Before the oar the nets are out of reach. The rack's close-up as dealt: the blue blade top right, the
+    // blue handle below the middle, the green handle top middle. The green handle and the red blade below the
+    // left corner share nothing and stay (the second is picked instead, and a click on it lets it go); the
+    // playthrough's blue pair corner to corner and the two handles side by side put every half home, and the
+    // blue oar, taken from the rack and dragged onto the nets, hooks them out.
+    const std::string token = TokenSteps();
+    const size_t from = token.find("# At the foot of the wall below the range");
+    const size_t nets = token.find("# Nets hang tangled");
+    ASSERT_TRUE(from != std::string::npos && nets != std::string::npos) << "the playthrough has no rack of oars";
+    const std::string open = "@+20 mouse_move 516 558\nmouse_down 516 558 left\nmouse_up 516 558 left\n@+60\n";
+    const std::string oars = token.substr(from, nets - from);
+    const size_t taps = oars.find(open);
+    ASSERT_NE(taps, std::string::npos);
+    // The oar's drag onto the nets, up to the first pull on the bottle.
+    const std::string hook = token.substr(nets, token.find("@+10 mouse_move 512 350", nets) - nets);
+    const std::string refused = ClickAfter(512.0f, 240.0f, 10) + ClickAfter(432.0f, 380.0f, 20) + "@+40\n" +
+                                ConsoleAfter(ReadOars()) + ClickAfter(432.0f, 380.0f, 10) + "@+20\n";
+    const std::string walk = PlaythroughTo("Boathouse") + DoorSteps() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(376.0f, 656.0f, 10) + Caption() + oars.substr(0, taps + open.size()) +
+                             ConsoleAfter(ReadOars()) + refused + oars.substr(taps + open.size()) +
+                             ConsoleAfter(ReadOars()) + hook + ConsoleAfter({kNetsGame, "getp Logic Finished"});
+    const SDriverRun run = RunWalk("boathouse-oars", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_nets_far"})) << out;
+    // The halves' places per read: as dealt, after the refused pair, put together.
+    const std::vector<std::string> dealt = {"0:0", "80:140", "80:0", "0:140", "160:0", "160:140"};
+    const std::vector<std::string> home = {"0:0", "80:0", "160:0", "0:140", "80:140", "160:140"};
+    std::vector<std::string> places = dealt;
+    places.insert(places.end(), dealt.begin(), dealt.end());
+    places.insert(places.end(), home.begin(), home.end());
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), places);
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default", "Empty"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "0"}))
+        << "the oar taken from the rack";
+    EXPECT_EQ(CountOf(out, "Playing sound 'oar.snd'"), 3u) << "the rack opening and its two swaps";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"OarsGame\"", "Playing sound 'oar.snd'",
+                                        "Finish Minigame from \"OarsGame\"", "OarsGame OnFinished",
+                                        "Collect Item from \"Oar\"", "Good Use \"Oar\" Item",
+                                        "Playing sound 'net.snd'", "Start Minigame from \"NetsGame\""}),
+              "")
+        << out;
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
