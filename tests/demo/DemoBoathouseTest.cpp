@@ -447,7 +447,7 @@ const std::string kDrinksGame = "cd \"3735928559:390:0:0:0:0:0:0:0:1:10\"";
 const std::string kTokenPrize = "cd \"3735928559:390:0:0:0:0:0:0:0:1:3\"";
 const std::string kTokenSlot = "cd \"3735928559:390:0:0:0:0:0:0:0:2:1\"";
 const char* const kPointers[] = {"3735928559:390:0:0:0:0:0:0:0:1:90", "3735928559:390:0:0:0:0:0:0:0:1:91"};
-constexpr float kMachineX = 653.0f, kMachineY = 490.0f, kSlotX = 544.0f, kSlotY = 466.0f;
+constexpr float kMachineX = 653.0f, kMachineY = 490.0f, kSlotX = 200.0f, kSlotY = 466.0f;
 // The close-up's arrow knobs: the upper shelf's left and right, the lower shelf's left.
 constexpr float kUpperLeftX = 342.0f, kUpperRightX = 682.0f, kUpperY = 250.0f;
 
