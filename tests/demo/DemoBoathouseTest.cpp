@@ -1,4 +1,7 @@
-// The boathouse end to end: the player comes down the courtyard's steps as the playthrough does. The fair's
+// The boathouse end to end: the player comes down the courtyard's steps as the playthrough does. The rack of
+// oars is put together by swaps of kindred halves and gives the oar that hooks the tangled nets out of the
+// slip; pulled apart, they give the bottle that lights the drinks machine, whose two shelves, set by their
+// arrow knobs, pay the token the range's slot wants. The fair's
 // shooting range is solved with its levers and three shots of its four bullets and gives the lamp; hung on its
 // hook, the lamp lights the dark corner and opens the tackle box, packed by three drags, whose rope hoists the
 // water door on the shore path. A row shot before it is in the frame loses the cowboy left outside; spent
@@ -73,8 +76,9 @@ std::string Caption()
 }
 
 // The boathouse's part of the playthrough opens with its door's sickle lock; the room's play follows its
-// picture.
+// picture, the drinks machine's token first, which pays for the shooting range's go.
 constexpr const char* kInsideMark = "# screenshot boathouse";
+constexpr const char* kRangeMark = "# On the lit wall stands the fair's shooting range";
 
 std::string DoorSteps()
 {
@@ -82,17 +86,29 @@ std::string DoorSteps()
     return walk.substr(0, walk.find(kInsideMark));
 }
 
-std::string InsideSteps()
+// From the door's picture to the range's go.
+std::string TokenSteps()
 {
     const std::string walk = PlaythroughBetween("Boathouse", "Foot from the boathouse");
     const size_t inside = walk.find(kInsideMark);
-    return inside == std::string::npos ? std::string() : walk.substr(inside);
+    const size_t range = walk.find(kRangeMark);
+    return inside == std::string::npos || range == std::string::npos || range < inside
+               ? std::string()
+               : walk.substr(inside, range - inside);
 }
 
-// Into the boathouse as the playthrough comes, its door unlocked.
+// From the range's go on.
+std::string InsideSteps()
+{
+    const std::string walk = PlaythroughBetween("Boathouse", "Foot from the boathouse");
+    const size_t range = walk.find(kRangeMark);
+    return range == std::string::npos ? std::string() : walk.substr(range);
+}
+
+// Into the boathouse as the playthrough comes, its door unlocked and the range paid for.
 std::string PlaythroughInside()
 {
-    return PlaythroughTo("Boathouse") + DoorSteps();
+    return PlaythroughTo("Boathouse") + DoorSteps() + TokenSteps();
 }
 } // namespace
 
@@ -159,7 +175,7 @@ TEST(DemoBoathouse, TheDoorsSicklesTurnOnlyTheirWayFollowShortOfTheirMarkAndFree
 {
     // The left sickle (final 120, factor 0.8) circled 60 degrees the wrong way stays at rest; circled back 90
     // degrees from there it follows the pointer, and let go short of 96 it swings back. Then the playthrough's turns of
-    // 105 degrees each way free both and open the door, whose end starts the shooting range.
+    // 105 degrees each way free both and open the door; the shooting range waits for its token.
     const std::string blade = "cd \"3735928559:161:0:0:0:0:0:0:0:8:31\"";
     const std::string door = "cd \"3735928559:161:0:0:0:0:0:0:0:8:1\"";
     const std::vector<std::string> read = {blade, "getp Transformation Rotation"};
@@ -179,7 +195,7 @@ TEST(DemoBoathouse, TheDoorsSicklesTurnOnlyTheirWayFollowShortOfTheirMarkAndFree
         "@+4 mouse_down 412 384 left\n" + circle(-15, -60, -15) + ConsoleAfter(read, 2) + circle(-45, 30, 15) +
         ConsoleAfter(read, 2) + "@+4 mouse_up 352 444 left\n@+30\n" + ConsoleAfter(read) +
         ConsoleAfter({door, "getp Logic Finished"}) + DoorSteps() + ConsoleAfter({door, "getp Logic Finished"}) +
-        ConsoleAfter({door, "getp \"|General|Graphics.Visible\"", kRange, "getp Logic Finished"});
+        ConsoleAfter({door, "getp \"|General|Graphics.Visible\""}) + "@+60\n";
     const SDriverRun run = RunWalk("boathouse-door", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -188,14 +204,14 @@ TEST(DemoBoathouse, TheDoorsSicklesTurnOnlyTheirWayFollowShortOfTheirMarkAndFree
     EXPECT_NEAR(std::stof(turns[0]), 0.0f, 1e-3f) << "the wrong way keeps it at rest";
     EXPECT_NEAR(std::stof(turns[1]), 3.1415927f / 2.0f, 0.02f) << "counted from where it turned back";
     EXPECT_NEAR(std::stof(turns[2]), 0.0f, 1e-3f) << "let go short of 96 degrees, it swings back";
-    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"0"});
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"BoathouseDoor\"",
                                         "Sickle in right position! DoorBladeLeft",
                                         "Sickle in right position! DoorBladeRight",
-                                        "BoathouseDoor OnFinished", "Playing sound 'door.snd'",
-                                        "Start Minigame from \"ShootingRange\""}),
+                                        "BoathouseDoor OnFinished", "Playing sound 'door.snd'"}),
               "");
+    EXPECT_EQ(out.find("Start Minigame from \"ShootingRange\""), std::string::npos) << "the range waits for a token";
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
@@ -416,6 +432,256 @@ TEST(DemoBoathouse, AStrokeOutOfOrderIsWipedAndTheTideOutBeforeTheRopeOpensThePa
     EXPECT_EQ(FirstMissingInOrder(out, {"Finish Minigame from \"Starfish\"", "Good Use \"Rope\" Item",
                                         "Leave \"Boathouse\" Level", "Entering map demo.Standard.Lighthouse"}),
               "");
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoBoathouse
+
+namespace Tovra::Test::DemoBoathouse
+{
+namespace
+{
+// boathouse.xml: the drinks machine, its close-up game, the shelves' pointers and the pointed drinks, the
+// token in the tray and the range's token slot.
+const std::string kDrinksMachine = "cd \"3735928559:390:0:0:0:0:0:0:0:1:1\"";
+const std::string kDrinksGame = "cd \"3735928559:390:0:0:0:0:0:0:0:1:10\"";
+const std::string kTokenPrize = "cd \"3735928559:390:0:0:0:0:0:0:0:1:3\"";
+const std::string kTokenSlot = "cd \"3735928559:390:0:0:0:0:0:0:0:2:1\"";
+const char* const kPointers[] = {"3735928559:390:0:0:0:0:0:0:0:1:90", "3735928559:390:0:0:0:0:0:0:0:1:91"};
+constexpr float kMachineX = 653.0f, kMachineY = 490.0f, kSlotX = 200.0f, kSlotY = 466.0f;
+// The close-up's arrow knobs: the upper shelf's left and right, the lower shelf's left.
+constexpr float kUpperLeftX = 342.0f, kUpperRightX = 682.0f, kUpperY = 250.0f;
+
+std::vector<std::string> ReadDrinks()
+{
+    std::vector<std::string> reads = {kDrinksGame, "getp Logic Finished", "getp \"|General|Graphics.Visible\""};
+    for (const char* pointer : kPointers)
+    {
+        reads.push_back(std::string("cd \"") + pointer + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    for (const std::string& target : {kTokenPrize, kTokenSlot})
+    {
+        reads.push_back(target);
+        reads.push_back(target == kTokenSlot ? "getp Logic m_CurState" : "getp \"|General|Graphics.Visible\"");
+    }
+    reads.push_back(kRange);
+    reads.push_back("getp Logic Finished");
+    return reads;
+}
+} // namespace
+
+TEST(DemoBoathouse, TheDrinksMachinesShelvesPullEachOtherAndItsTokenPaysForTheRange)
+{
+    // Inside the door the range's slot wants a token. The machine's close-up opens with one click; the upper
+    // shelf's right knob moves its pointer on a drink and the lower one two (to the first, "30"), its left
+    // knob back a drink and the lower one two back round the end ("22", where they started), and the
+    // playthrough's one click of the lower shelf's left knob spells "31": the token drops in the tray and, taken
+    // and dragged onto the slot, starts the range. The hint, while the machine is open, names its drinks;
+    // the paid machine says so.
+    const std::string token = TokenSteps();
+    const std::string knob = "@+10 mouse_move 342 390";
+    const size_t lowerLeft = token.find(knob);
+    ASSERT_NE(lowerLeft, std::string::npos) << "the playthrough has no drinks machine";
+    const std::string walk =
+        PlaythroughTo("Boathouse") + DoorSteps() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(kSlotX, kSlotY, 10) + Caption() + ConsoleAfter(ReadDrinks()) + token.substr(0, lowerLeft) +
+        ConsoleAfter(ReadDrinks()) + ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 30) +
+        ClickAfter(kUpperRightX, kUpperY, 10) + "@+40\n" + ConsoleAfter(ReadDrinks()) +
+        ClickAfter(kUpperLeftX, kUpperY, 10) + "@+40\n" + ConsoleAfter(ReadDrinks()) + token.substr(lowerLeft) +
+        ConsoleAfter(ReadDrinks()) + ClickAfter(kMachineX, kMachineY, 10) + Caption() + "@+20\n";
+    const SDriverRun run = RunWalk("boathouse-drinks", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_bh_range_wants_token", "demo_bh_hint_drinks", "demo_bh_drinks_empty"}))
+        << out;
+    EXPECT_NE(out.find("Found Hint On Minigame: DrinksGame"), std::string::npos);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"DrinksGame\"", "Sequence = 30", "Sequence = 22",
+                                        "Sequence = 31", "Sequence correct !", "Finish Minigame from \"DrinksGame\"",
+                                        "DrinksGame OnFinished", "Playing sound 'vend.snd'",
+                                        "Collect Item from \"Token\"", "Good Use \"Token\" Item",
+                                        "Playing sound 'coin.snd'", "Start Minigame from \"ShootingRange\""}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "Sequence = "), 3u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'dial_click.snd'"), 3u) << "a slide for each knob";
+    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - DrinksGame"), 1u) << "the paid machine stays shut";
+    // Per read: the machine's game finished and shown, the pointers' places, the token in the tray, the slot,
+    // the range finished. Before the machine, open, after each wrong pair of moves, after the right one.
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"),
+              (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0", "1", "0"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"0", "0", "1", "0", "1", "0", "1", "0", "0", "0"}))
+        << "the token taken from the tray";
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"),
+              (std::vector<std::string>{"204:172", "204:312", "204:172", "204:312", "270:172", "72:312", "204:172",
+                                        "204:312", "270:172", "138:312"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"),
+              (std::vector<std::string>{"Default", "Default", "Default", "Default", "Paid"}));
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoBoathouse
+
+namespace Tovra::Test::DemoBoathouse
+{
+namespace
+{
+// boathouse.xml: the nets in the slip, their close-up game, its net, float and bottle, and the bottle lying
+// on the boat's stern once the nets are apart.
+const std::string kNets = "cd \"3735928559:390:0:0:0:0:0:0:0:3:1\"";
+const std::string kNetsGame = "cd \"3735928559:390:0:0:0:0:0:0:0:3:10\"";
+const std::string kBottlePrize = "cd \"3735928559:390:0:0:0:0:0:0:0:3:3\"";
+const char* const kNetPieces[] = {"3735928559:390:0:0:0:0:0:0:0:3:20", "3735928559:390:0:0:0:0:0:0:0:3:21",
+                                  "3735928559:390:0:0:0:0:0:0:0:3:22"};
+
+std::vector<std::string> ReadNets()
+{
+    std::vector<std::string> reads = {kNetsGame, "getp Logic Finished", kNets, "getp Logic m_CurState", kBottlePrize,
+                                      "getp \"|General|Graphics.Visible\""};
+    for (const char* piece : kNetPieces)
+    {
+        reads.push_back(std::string("cd \"") + piece + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    return reads;
+}
+
+float XOf(const std::string& position)
+{
+    return std::stof(position.substr(0, position.find(':')));
+}
+} // namespace
+
+TEST(DemoBoathouse, TheNetsComeApartOnTheBottleWhoseNoteLightsTheDrinksMachine)
+{
+    // Before the bottle the drinks machine is dark. The oar on the nets spreads them; the bottle dragged out
+    // alone leaves the float in the net, and the nets stay tangled however long the player waits; the float
+    // dragged the other way frees all three, and the nets come apart on the bottle, which, taken and dragged
+    // onto the machine, lights it with its note.
+    const std::string token = TokenSteps();
+    const size_t from = token.find("# Nets hang tangled");
+    const size_t machine = token.find("# The fair's shooting range is still");
+    ASSERT_TRUE(from != std::string::npos && machine != std::string::npos) << "the playthrough has no nets";
+    const std::string nets = token.substr(from, machine - from);
+    const std::string second = "@+10 mouse_move 512 350\n@+2 mouse_down 512 350 left\n@+4 mouse_move 487 350";
+    const size_t floatDrag = nets.find(second);
+    const size_t take = nets.find("@+10 mouse_move 620 685");
+    ASSERT_TRUE(floatDrag != std::string::npos && take != std::string::npos);
+    const std::string lightIt = token.substr(machine, token.find("@+20 mouse_move 653 490") - machine);
+    const std::vector<std::string> machineState = {kDrinksMachine, "getp Logic m_CurState"};
+    const std::string walk =
+        PlaythroughTo("Boathouse") + DoorSteps() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(kMachineX, kMachineY, 10) + Caption() + ConsoleAfter(machineState) + token.substr(0, from) +
+        ConsoleAfter(ReadNets()) + nets.substr(0, floatDrag) + "@+90\n" + ConsoleAfter(ReadNets()) + nets.substr(floatDrag, take - floatDrag) +
+        ConsoleAfter(ReadNets()) + nets.substr(take) + ConsoleAfter(ReadNets()) + lightIt + Caption() +
+        ConsoleAfter(machineState);
+    const SDriverRun run = RunWalk("boathouse-nets", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_drinks_dark", "demo_bh_drinks_bottle"}))
+        << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"NetsGame\"", "Playing sound 'net.snd'",
+                                        "Finish Minigame from \"NetsGame\"", "NetsGame OnFinished",
+                                        "Playing sound 'solved.snd'", "Collect Item from \"Bottle\"",
+                                        "Good Use \"Bottle\" Item", "Playing sound 'use.snd'"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "NetsGame OnFinished"), 1u);
+    // Per read: the game finished, the nets' state, the bottle on the stern: before, with the float still
+    // caught, at the end of the float's drag, with the bottle taken.
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"),
+              (std::vector<std::string>{"Default", "Default", "Default", "Loose", "Loose", "Lit"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "1", "0"}));
+    // The net in the middle; the bottle pulled right and drifting back a little, the float pulled left.
+    const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(places.size(), 12u) << out;
+    EXPECT_EQ(places[0], "200:200");
+    EXPECT_NEAR(XOf(places[3]), 200.0f, 20.0f) << "the net stays in the middle";
+    EXPECT_GT(XOf(places[5]), 300.0f) << "the bottle out on the right";
+    EXPECT_LT(std::fabs(XOf(places[4]) - 200.0f), 30.0f) << "the float still in the net";
+    EXPECT_LT(XOf(places[7]), 100.0f) << "the float out on the left";
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoBoathouse
+
+namespace Tovra::Test::DemoBoathouse
+{
+namespace
+{
+// boathouse.xml: the rack of oars, its close-up game and its six halves (handles above, blades below, red,
+// blue and green left to right where they belong), and the blue oar lying on the rack once it is whole.
+const std::string kOarRack = "cd \"3735928559:390:0:0:0:0:0:0:0:4:1\"";
+const std::string kOarsGame = "cd \"3735928559:390:0:0:0:0:0:0:0:4:10\"";
+const std::string kOarPrize = "cd \"3735928559:390:0:0:0:0:0:0:0:4:3\"";
+const char* const kOarHalves[] = {"3735928559:390:0:0:0:0:0:0:0:4:20", "3735928559:390:0:0:0:0:0:0:0:4:21",
+                                  "3735928559:390:0:0:0:0:0:0:0:4:22", "3735928559:390:0:0:0:0:0:0:0:4:23",
+                                  "3735928559:390:0:0:0:0:0:0:0:4:24", "3735928559:390:0:0:0:0:0:0:0:4:25"};
+
+std::vector<std::string> ReadOars()
+{
+    std::vector<std::string> reads = {kOarsGame, "getp Logic Finished", kOarRack, "getp Logic m_CurState", kOarPrize,
+                                      "getp \"|General|Graphics.Visible\""};
+    for (const char* half : kOarHalves)
+    {
+        reads.push_back(std::string("cd \"") + half + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    return reads;
+}
+} // namespace
+
+TEST(DemoBoathouse, TheOarsHalvesSwapOnlyWithAKindredNeighbourAndTheBlueOarHooksTheNets)
+{
+    // Before the oar the nets are out of reach. The rack's close-up as dealt: the blue blade top right, the
+    // blue handle below the middle, the green handle top middle. The green handle and the red blade below the
+    // left corner share nothing and stay (the second is picked instead, and a click on it lets it go); the
+    // playthrough's blue pair corner to corner and the two handles side by side put every half home, and the
+    // blue oar, taken from the rack and dragged onto the nets, hooks them out.
+    const std::string token = TokenSteps();
+    const size_t from = token.find("# At the foot of the wall below the range");
+    const size_t nets = token.find("# Nets hang tangled");
+    ASSERT_TRUE(from != std::string::npos && nets != std::string::npos) << "the playthrough has no rack of oars";
+    const std::string open = "@+20 mouse_move 516 558\nmouse_down 516 558 left\nmouse_up 516 558 left\n@+60\n";
+    const std::string oars = token.substr(from, nets - from);
+    const size_t taps = oars.find(open);
+    ASSERT_NE(taps, std::string::npos);
+    // The oar's drag onto the nets, up to the first pull on the bottle.
+    const std::string hook = token.substr(nets, token.find("@+10 mouse_move 512 350", nets) - nets);
+    const std::string refused = ClickAfter(512.0f, 240.0f, 10) + ClickAfter(432.0f, 380.0f, 20) + "@+40\n" +
+                                ConsoleAfter(ReadOars()) + ClickAfter(432.0f, 380.0f, 10) + "@+20\n";
+    const std::string walk = PlaythroughTo("Boathouse") + DoorSteps() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(376.0f, 656.0f, 10) + Caption() + oars.substr(0, taps + open.size()) +
+                             ConsoleAfter(ReadOars()) + refused + oars.substr(taps + open.size()) +
+                             ConsoleAfter(ReadOars()) + hook + ConsoleAfter({kNetsGame, "getp Logic Finished"});
+    const SDriverRun run = RunWalk("boathouse-oars", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_nets_far"})) << out;
+    // The halves' places per read: as dealt, after the refused pair, put together.
+    const std::vector<std::string> dealt = {"0:0", "80:140", "80:0", "0:140", "160:0", "160:140"};
+    const std::vector<std::string> home = {"0:0", "80:0", "160:0", "0:140", "80:140", "160:140"};
+    std::vector<std::string> places = dealt;
+    places.insert(places.end(), dealt.begin(), dealt.end());
+    places.insert(places.end(), home.begin(), home.end());
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), places);
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default", "Empty"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "0"}))
+        << "the oar taken from the rack";
+    EXPECT_EQ(CountOf(out, "Playing sound 'oar.snd'"), 3u) << "the rack opening and its two swaps";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"OarsGame\"", "Playing sound 'oar.snd'",
+                                        "Finish Minigame from \"OarsGame\"", "OarsGame OnFinished",
+                                        "Collect Item from \"Oar\"", "Good Use \"Oar\" Item",
+                                        "Playing sound 'net.snd'", "Start Minigame from \"NetsGame\""}),
+              "")
+        << out;
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoBoathouse
