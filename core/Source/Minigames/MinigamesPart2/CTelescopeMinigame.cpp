@@ -73,8 +73,20 @@ float Length(const vec2& v)
 // from the crosshair, and the full test asks the hierarchy whether it is being edited.
 bool WidgetHolds(CWidget& widget, const vec2& point)
 {
-    const vec2 local = widget.WorldToLocal(point, true);
     const vec2 grow{std::max(widget.GetActiveAreaOffset().x, 0.0f), std::max(widget.GetActiveAreaOffset().y, 0.0f)};
+    // The points travel with the panorama, so each frame would work out every point's inverse again: a point
+    // off the widget's drawn box, grown by its area at the widget's scale, is turned away from the box alone.
+    const matrix4& m = widget.GetTransformation();
+    const float scale = std::max(std::hypot(m.m[0], m.m[1]), std::hypot(m.m[4], m.m[5]));
+    const float reach = std::max(grow.x, grow.y) * scale + 1.0f;
+    const std::array<vec2, 4> quad = widget.GetWorldQuad();
+    const float left = std::min(std::min(quad[0].x, quad[1].x), std::min(quad[2].x, quad[3].x)) - reach;
+    const float right = std::max(std::max(quad[0].x, quad[1].x), std::max(quad[2].x, quad[3].x)) + reach;
+    const float top = std::min(std::min(quad[0].y, quad[1].y), std::min(quad[2].y, quad[3].y)) - reach;
+    const float bottom = std::max(std::max(quad[0].y, quad[1].y), std::max(quad[2].y, quad[3].y)) + reach;
+    if (point.x < left || point.x > right || point.y < top || point.y > bottom)
+        return false;
+    const vec2 local = widget.WorldToLocal(point, true);
     if (!(-grow.x < local.x && local.x < widget.GetWidth() + grow.x && -grow.y < local.y &&
           local.y < widget.GetHeight() + grow.y))
         return false;
