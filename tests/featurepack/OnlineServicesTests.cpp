@@ -859,7 +859,8 @@ TEST_F(NewsletterButton, PicturesWhosePixelsDoNotMatchTheirSizeAreRefused)
         int32_t m_Width;
         int32_t m_Height;
         bool m_ShortBuffer;
-    } cases[] = {{0, 2, false}, {2, -1, false}, {65536, 65536, false}, {-65536, -65536, false}, {2, 2, true}};
+    } cases[] = {{0, 2, false},           {2, -1, false},     {65536, 65536, false}, {2147483647, 2147483647, false},
+                 {-65536, -65536, false}, {2, 2, true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.m_Width) + "x" + std::to_string(c.m_Height));

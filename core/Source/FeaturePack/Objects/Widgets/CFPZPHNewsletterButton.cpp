@@ -26,8 +26,10 @@ size_t NewsletterPixelBytes(int32_t width, int32_t height)
 {
     if (width <= 0 || height <= 0)
         return 0;
-    const int64_t bytes = static_cast<int64_t>(width) * height * 4;
-    return bytes > std::numeric_limits<int32_t>::max() ? 0 : static_cast<size_t>(bytes);
+    // Both positive and below 2^31, so the pixel count fits 64 bits; the byte count is checked before it is
+    // made.
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    return pixels > std::numeric_limits<int32_t>::max() / 4 ? 0 : static_cast<size_t>(pixels * 4);
 }
 
 bool EntryRefersTo(const std::weak_ptr<SNewsletterImageEntry>& pending, const SNewsletterImage& image)
@@ -59,8 +61,6 @@ bool CFPZPHNewsletterButton::SetImages(const std::shared_ptr<SNewsletterImageEnt
             continue;
         }
         entry->m_AttemptsLeft = kUploadAttempts;
-        if (!entry->m_Result)
-            entry->m_Result = entry;
         (entry == normal ? m_Normal : m_Highlighted) = entry;
         m_Pending.push_back(entry);
     }
@@ -154,12 +154,19 @@ void CFPZPHNewsletterButton::ValidateTextures()
                   [this, &moved](const std::weak_ptr<SNewsletterImageEntry>& pending)
                   {
                       const std::shared_ptr<SNewsletterImageEntry> entry = pending.lock();
-                      if (!entry || !entry->m_Result || !entry->m_Result->m_Texture)
+                      if (!entry)
+                          return false;
+                      // An entry without a record of its own is shown itself (a record of its own would
+                      // hold it in a cycle).
+                      std::shared_ptr<SNewsletterImage> result = entry->m_Result;
+                      if (!result)
+                          result = entry;
+                      if (!result->m_Texture)
                           return false;
                       if (m_Normal == entry)
-                          m_Normal = entry->m_Result;
+                          m_Normal = result;
                       if (m_Highlighted == entry)
-                          m_Highlighted = entry->m_Result;
+                          m_Highlighted = result;
                       moved = true;
                       return true;
                   });

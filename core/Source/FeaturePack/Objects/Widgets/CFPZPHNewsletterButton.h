@@ -27,7 +27,7 @@ struct SNewsletterImage
 };
 
 // A picture still waiting for its texture: its pixels (32-bit, width x height x 4 bytes) and the record to
-// show once it has one (itself when none is given).
+// show once it has one (empty: the entry itself).
 struct SNewsletterImageEntry : SNewsletterImage
 {
     int32_t m_PixelWidth = 0;
