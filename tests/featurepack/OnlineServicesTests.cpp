@@ -26,6 +26,9 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
@@ -552,6 +555,28 @@ TEST_F(OnlineServices, PlayTimesAreScoresWhileTheirObjectsLive)
     EXPECT_FALSE(base.GetScore(score));
 }
 
+TEST_F(OnlineServices, ARunningMinigameClockAddsTheGameTimeSinceItStarted)
+{
+    auto content = std::make_shared<CProject_GameContent>();
+    content->SetPlayTime(1000);
+    m_Project->SetCurrentGameContent(content);
+    auto minigame = m_H.Make<CBaseMinigame>("Clock");
+    EditFieldText(*minigame, "Logic.PlayTime", "200");
+    auto submit = m_H.Make<CFPSubmitMinigameTimeAction>("MGTime");
+    EditFieldText(*submit, "Minigame", GuidText(*minigame));
+    int64_t score = 0;
+    EXPECT_TRUE(submit->GetScore(score));
+    EXPECT_EQ(score, 200) << "a clock that does not run adds nothing";
+    m_Project->SetActiveHierarchy(m_H.m_Hierarchy);
+    minigame->LaunchGame();
+    ASSERT_TRUE(minigame->IsActive()) << "launched";
+    content->SetPlayTime(1500);
+    EXPECT_TRUE(submit->GetScore(score));
+    EXPECT_EQ(score, 700) << "the stored 200 and the 500 since the clock started";
+    m_Project->SetActiveHierarchy(nullptr);
+    m_Project->SetCurrentGameContent(nullptr);
+}
+
 TEST_F(OnlineServices, ThePlatformScreensAndTheGuideActionDoNothing)
 {
     std::shared_ptr<CRecordingFeaturePack> pack = UsePack();
@@ -851,6 +876,31 @@ protected:
     std::shared_ptr<SNewsletterImageEntry> m_Normal = Entry("nl_normal");
     std::shared_ptr<SNewsletterImageEntry> m_Highlighted = Entry("nl_highlighted");
 };
+
+TEST_F(NewsletterButton, ItsScaleFollowsTheScenesWholePixelsButNotUnderOne)
+{
+    const struct
+    {
+        float m_Width;
+        float m_Height;
+        float m_Scale;
+    } cases[] = {{1024.0f, 768.0f, 1.0f}, {1024.5f, 768.5f, 768.5f / 768.0f}, {0.5f, 0.5f, 1.0f},
+                 {0.0f, 0.0f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_Width) + " x " + std::to_string(c.m_Height));
+        auto scene = m_H.Make<CBaseScene2D>("Scene");
+        scene->SetViewRect(rect{0.0f, 0.0f, c.m_Width, c.m_Height}, 0.0f, false);
+        ASSERT_FLOAT_EQ(scene->GetVisibleRect().bottom - scene->GetVisibleRect().top, c.m_Height);
+        // Made, the button has no scene yet (it is placed after its creation); a load finds the scene.
+        auto button = m_H.Make<CFPZPHNewsletterButton>("InScene", scene);
+        EXPECT_FLOAT_EQ(button->GetSceneScale().y, 1.0f);
+        button->OnLoad();
+        EXPECT_FLOAT_EQ(button->GetSceneScale().x, c.m_Scale);
+        EXPECT_FLOAT_EQ(button->GetSceneScale().y, c.m_Scale);
+        m_H->DestroyObject(scene);
+    }
+}
 
 TEST_F(NewsletterButton, PicturesWhosePixelsDoNotMatchTheirSizeAreRefused)
 {
