@@ -1,7 +1,8 @@
 // Idle newsletter buttons: 1,000 buttons whose two pictures are uploaded, each refreshing its render state
 // 600 frames, as a screen that shows the newsletter offer does while nothing happens. Beside it, the same
-// number of bare widgets refreshed the same way: what the button adds to an idle frame is the look at its
-// empty list of pictures waiting for a texture. Goal 1.1x; an idle refresh takes no memory
+// number of bare widgets, each drawing a picture of the same size through a drawable of its own, refreshed
+// the same way: what the button adds to an idle frame is the look at its empty list of pictures waiting for
+// a texture. Goal 1.1x; an idle refresh takes no memory
 // (tests/featurepack/OnlineServicesTests.cpp holds it to that).
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
 
@@ -70,6 +72,34 @@ void RefreshIdleButtons(benchmark::State& state)
                 {
                     state.SkipWithError("a picture was not uploaded");
                     return;
+                }
+            }
+            else
+            {
+                // The bare widget draws the same picture, made from the same pixels, through a drawable of
+                // its own.
+                const std::string name = "bench_newsletter_" + std::to_string(index);
+                pictures.push_back(NewsletterPicture(name));
+                pictures.back()->m_Texture = renderer->CreateImageFromPixels(
+                    name, pictures.back()->m_PixelWidth, pictures.back()->m_PixelHeight,
+                    pictures.back()->m_Pixels.data());
+                if (!pictures.back()->m_Texture)
+                {
+                    state.SkipWithError("no picture");
+                    return;
+                }
+                widget->SetWidth(96.0f);
+                widget->SetHeight(40.0f);
+                widget->SetPivot(vec2{48.0f, 20.0f});
+                if (const std::shared_ptr<IGfxObject2D> image = widget->AddImage2D())
+                {
+                    image->SetBlendMode(GFX_BLEND_ALPHA);
+                    image->SetVisible(true);
+                    if (IGfxImage2D* picture = image->AsImage2D())
+                    {
+                        picture->SetTexture(name);
+                        picture->SetSize(96.0f, 40.0f);
+                    }
                 }
             }
             widgets.push_back(widget);
