@@ -23,6 +23,7 @@
 #include "core/Source/FeaturePack/Objects/Dialogs/CFPZPHStrategyGuideDialog.h"
 #include "core/Source/FeaturePack/Objects/FeaturePackObjects.h"
 #include "core/Source/FeaturePack/Objects/Widgets/CFPZPHNewsletterButton.h"
+#include "core/Source/GameObjects/Achievements/CAchievementItemPanel.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
@@ -125,6 +126,26 @@ TV_RTTI_IMPLEMENT(CServicesFastForwardTicker, 0)
 bool CServicesFastForwardTicker::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(SetFieldFlags(CreateField("Events", "Tick"), kFieldCustom));
+    return true;
+}
+
+// An achievement panel whose record of the post the test decides.
+class CServicesPostedPanel final : public CAchievementItemPanel
+{
+    TV_RTTI_CLASS(CServicesPostedPanel, CAchievementItemPanel)
+
+public:
+    bool StorePost() override
+    {
+        ++m_Stored;
+        return m_Answer;
+    }
+    bool m_Answer = true;
+    int m_Stored = 0;
+};
+TV_RTTI_IMPLEMENT(CServicesPostedPanel, 0)
+bool CServicesPostedPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
     return true;
 }
 
@@ -415,6 +436,40 @@ TEST_F(OnlineServices, APostNamesTheUserWhereverTheMessageAsks)
     EXPECT_FALSE(post->FireAction());
     EXPECT_EQ(failed->m_Fired, 0);
     EXPECT_EQ(succeeded->m_Fired, 0);
+}
+
+TEST_F(OnlineServices, APostWithAnAchievementPanelFiresItsListsByTheAnswer)
+{
+    std::shared_ptr<CRecordingFeaturePack> pack = UsePack();
+    ASSERT_TRUE(pack->GetCredentialsService(Credentials::TypeFacebook));
+    ASSERT_TRUE(pack->GetPublishService(pack->m_Credentials.at(2)));
+    auto panel = m_H.Make<CServicesPostedPanel>("Panel");
+    auto post = m_H.Make<CFPPostToFacebookAction>("Post");
+    EditFieldText(*post, "Message", "plain");
+    EditFieldText(*post, "Achievement", GuidText(*panel));
+    std::shared_ptr<CActionsProbe> failed = m_H.Probe(post, "On Failure Actions");
+    std::shared_ptr<CActionsProbe> succeeded = m_H.Probe(post, "On Success Actions");
+    const struct
+    {
+        bool m_Accepted;
+        bool m_Stored;
+        int m_Successes;
+        int m_Failures;
+        int m_StoreCalls;
+    } cases[] = {
+        {true, true, 1, 0, 1},  // posted and recorded on the panel
+        {true, false, 1, 1, 2}, // posted, but the panel could not record it
+        {false, true, 1, 2, 2}, // refused: the panel is not asked
+    };
+    for (const auto& c : cases)
+    {
+        pack->m_Publish.at(2)->m_Accepts = c.m_Accepted;
+        panel->m_Answer = c.m_Stored;
+        EXPECT_EQ(post->FireAction(), c.m_Accepted);
+        EXPECT_EQ(succeeded->m_Fired, c.m_Successes);
+        EXPECT_EQ(failed->m_Fired, c.m_Failures);
+        EXPECT_EQ(panel->m_Stored, c.m_StoreCalls);
+    }
 }
 
 TEST_F(OnlineServices, APostOnceIsRememberedOnlyWhenTheServiceTookIt)
