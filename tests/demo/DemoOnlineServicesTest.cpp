@@ -1,7 +1,8 @@
 // The online services in the demo, end to end: searching grandfather's desk to its end reports it through the
-// publisher's report ("Reporting (K7): The desk is searched.") and hands the scene's time to the score action,
-// while the desk's "Share" button stays hidden on the desktop, which has no Facebook; the in-game menu's
-// guide button offers the strategy guide, whose launch button closes the offer. No error line on the way.
+// publisher's report ("Reporting (K7): The desk is searched.") and hands the scene's time to the score
+// action, while the desk's "Share" button stays hidden on the desktop, which has no Facebook; the in-game
+// menu's guide button offers the strategy guide, whose launch button closes the offer. No error line on the
+// way.
 
 #include <string>
 #include <vector>

@@ -24,17 +24,17 @@
 #include "core/Source/FeaturePack/Objects/FeaturePackObjects.h"
 #include "core/Source/FeaturePack/Objects/Widgets/CFPZPHNewsletterButton.h"
 #include "core/Source/GameObjects/Achievements/CAchievementItemPanel.h"
-#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
-#include "core/Source/Minigames/Core/CBaseMinigame.h"
-#include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Localization/CLocaleSystem.h"
+#include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/IProperty.h"
@@ -194,8 +194,8 @@ TEST_F(OnlineServices, OnlyReportIdTwoReachesTheAnalyticsService)
     for (const bool publisher : {false, true})
     {
         SCOPED_TRACE(publisher ? "CFPZPHReportAction" : "CFPReportAction");
-        std::shared_ptr<CFPReportAction> report = publisher ? m_H.Make<CFPZPHReportAction>("Zph")
-                                                            : m_H.Make<CFPReportAction>("Report");
+        std::shared_ptr<CFPReportAction> report =
+            publisher ? m_H.Make<CFPZPHReportAction>("Zph") : m_H.Make<CFPReportAction>("Report");
         SceneServices().m_FeaturePack.reset();
         for (const int32_t id : {0, 1, 3})
         {
@@ -290,9 +290,10 @@ TEST_F(OnlineServices, ACustomEventCarriesItsDataAndTheObjectsPath)
 
 TEST_F(OnlineServices, TheDialogReportsNameTheirEvent)
 {
-    std::vector<std::shared_ptr<CActionLogic>> actions = {m_H.Make<CFPReportShowHelpDialogAction>("Help"),
-                                                          m_H.Make<CFPReportShowAchievementsDialogAction>("Ach"),
-                                                          m_H.Make<CFPReportOpenStrategyGuideAction>("Guide")};
+    std::vector<std::shared_ptr<CActionLogic>> actions = {
+        m_H.Make<CFPReportShowHelpDialogAction>("Help"),
+        m_H.Make<CFPReportShowAchievementsDialogAction>("Ach"),
+        m_H.Make<CFPReportOpenStrategyGuideAction>("Guide")};
     for (const std::shared_ptr<CActionLogic>& action : actions)
         EXPECT_TRUE(action->FireAction());
     EXPECT_EQ(m_Reports->m_Lines, Lines({"help", "achievements", "guide"}));
@@ -338,7 +339,8 @@ TEST_F(OnlineServices, ALogInWithoutItsServiceFailsAlikeEachTime)
     {
         CCapturedLog log;
         EXPECT_FALSE(login->FireAction());
-        EXPECT_EQ(log.CountLine("FPServiceLoginAction Error: Unable to get CredentialsService for Type=2"), 1);
+        EXPECT_EQ(log.CountLine("FPServiceLoginAction Error: Unable to get CredentialsService for Type=2"),
+                  1);
         EXPECT_EQ(failed->m_Fired, round);
         EXPECT_FALSE(login->IsLoginInProgress());
     }
@@ -418,7 +420,8 @@ TEST_F(OnlineServices, APostNamesTheUserWhereverTheMessageAsks)
     {
         CCapturedLog log;
         EXPECT_FALSE(post->FireAction());
-        EXPECT_EQ(log.CountLine("FPPostToFacebookAction Error: Unable to get CredentialsService for Facebook"), 1);
+        EXPECT_EQ(
+            log.CountLine("FPPostToFacebookAction Error: Unable to get CredentialsService for Facebook"), 1);
     }
     {
         UsePack(FeaturePackService::All & ~FeaturePackService::Publish);
@@ -510,7 +513,8 @@ TEST_F(OnlineServices, APostOnceIsRememberedOnlyWhenTheServiceTookIt)
     {
         CCapturedLog log;
         EXPECT_FALSE(post->FireAction());
-        EXPECT_EQ(log.CountLine("Failed to Post to Facebook (Once). Shared preferences are not available."), 1);
+        EXPECT_EQ(log.CountLine("Failed to Post to Facebook (Once). Shared preferences are not available."),
+                  1);
     }
     CloseSharedPreferencesStore();
     host->SetSaveFolderName(previousFolder);
@@ -649,10 +653,9 @@ TEST_F(OnlineServices, ThePlatformScreensAndTheGuideActionDoNothing)
 
 TEST_F(OnlineServices, WithoutTheRatingServiceEveryRatingActionIsUndone)
 {
-    std::vector<std::shared_ptr<CActionLogic>> actions = {m_H.Make<CFPRateAction>("Rate"),
-                                                          m_H.Make<CFPBanRateAction>("Ban"),
-                                                          m_H.Make<CFPResetRateMyAppAction>("Reset"),
-                                                          m_H.Make<CFPShowRatePromptAction>("Prompt")};
+    std::vector<std::shared_ptr<CActionLogic>> actions = {
+        m_H.Make<CFPRateAction>("Rate"), m_H.Make<CFPBanRateAction>("Ban"),
+        m_H.Make<CFPResetRateMyAppAction>("Reset"), m_H.Make<CFPShowRatePromptAction>("Prompt")};
     for (const std::shared_ptr<CActionLogic>& action : actions)
         EXPECT_FALSE(action->FireAction()) << action->GetName();
     // The project's fast-forward holds back the reset and the prompt, not the other two.
@@ -788,7 +791,8 @@ std::string GuideXml()
 {
     return Obj("Guide", "CFPZPHStrategyGuideDialog", Prop("Launch Widget", "4321:39:0:0:0:0:0:0:0:0:9001"),
                "<OBJECT NAME=\"Launch\" CLASSNAME=\"CWidget\" GUID=\"4321:39:0:0:0:0:0:0:0:0:9001\">"
-               "<SCHEMA>" + Prop("Width", "100") + Prop("Height", "40") + "</SCHEMA></OBJECT>");
+               "<SCHEMA>" +
+                   Prop("Width", "100") + Prop("Height", "40") + "</SCHEMA></OBJECT>");
 }
 
 TEST(OnlineServicesGuide, ALoadedGuideClosesFromItsLaunchButtonAndHoldsTheGameStill)
@@ -939,8 +943,8 @@ TEST_F(NewsletterButton, ItsScaleFollowsTheScenesWholePixelsButNotUnderOne)
         float m_Width;
         float m_Height;
         float m_Scale;
-    } cases[] = {{1024.0f, 768.0f, 1.0f}, {1024.5f, 768.5f, 768.5f / 768.0f}, {0.5f, 0.5f, 1.0f},
-                 {0.0f, 0.0f, 1.0f}};
+    } cases[] = {
+        {1024.0f, 768.0f, 1.0f}, {1024.5f, 768.5f, 768.5f / 768.0f}, {0.5f, 0.5f, 1.0f}, {0.0f, 0.0f, 1.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.m_Width) + " x " + std::to_string(c.m_Height));
@@ -964,7 +968,8 @@ TEST_F(NewsletterButton, PicturesWhosePixelsDoNotMatchTheirSizeAreRefused)
         int32_t m_Width;
         int32_t m_Height;
         bool m_ShortBuffer;
-    } cases[] = {{0, 2, false},           {2, -1, false},     {65536, 65536, false}, {2147483647, 2147483647, false},
+    } cases[] = {{0, 2, false},           {2, -1, false},
+                 {65536, 65536, false},   {2147483647, 2147483647, false},
                  {-65536, -65536, false}, {2, 2, true}};
     for (const auto& c : cases)
     {

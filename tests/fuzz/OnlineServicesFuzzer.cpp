@@ -1,7 +1,7 @@
-// The online services' actions, dialog and widgets from arbitrary bytes read as a hierarchy XML document, each
-// action fired in play and in a dry run with the desktop's pack (no services); and newsletter pictures of any
-// size and pixel count handed to the button and refreshed. Nothing may crash, allocate without bound or leave a
-// picture waiting after the button is gone.
+// The online services' actions, dialog and widgets from arbitrary bytes read as a hierarchy XML document,
+// each action fired in play and in a dry run with the desktop's pack (no services); and newsletter pictures
+// of any size and pixel count handed to the button and refreshed. Nothing may crash, allocate without bound
+// or leave a picture waiting after the button is gone.
 
 #include <algorithm>
 #include <cstddef>
@@ -39,7 +39,8 @@ std::string OnlineServicesSeed()
         object("OnClick_Zph", "CFPZPHReportAction", property("Action ID", "2")) +
         object("OnClick_K7", "CFPK7ReportAction", property("Argument", "$(json:nothing) $(")) +
         object("OnClick_Custom", "CFPReportCustomEventAction",
-               property("Object", nowhere) + property("Data", "-" + huge) + property("Is Session Event", "1")) +
+               property("Object", nowhere) + property("Data", "-" + huge) +
+                   property("Is Session Event", "1")) +
         object("OnClick_Achievements", "CFPReportShowAchievementsDialogAction", "") +
         object("OnClick_Help", "CFPReportShowHelpDialogAction", "") +
         object("OnClick_GuideReport", "CFPReportOpenStrategyGuideAction", "") +
@@ -50,8 +51,10 @@ std::string OnlineServicesSeed()
         object("OnClick_Logout", "CFPServiceLogoutAction", property("Service", huge)) +
         object("OnClick_Post", "CFPPostToFacebookAction",
                property("Message", "[Username][Username]") + property("Achievement", seed.Id(1))) +
-        object("OnClick_Once", "CFPPostOnceToFacebookAction", property("Key", "") + property("Message", "json:")) +
-        object("OnClick_Score", "CFPSubmitScoreAction", property("Score", huge) + property("Threshold", "-" + huge),
+        object("OnClick_Once", "CFPPostOnceToFacebookAction",
+               property("Key", "") + property("Message", "json:")) +
+        object("OnClick_Score", "CFPSubmitScoreAction",
+               property("Score", huge) + property("Threshold", "-" + huge),
                object("Services_A", "CFPServiceIdPair", property("Service", huge)) +
                    object("Services_B", "CPanel", "")) +
         object("OnClick_HOTime", "CFPSubmitHOTimeAction", property("HO Scene", seed.Id(1))) +
@@ -72,8 +75,8 @@ std::string OnlineServicesSeed()
     return seed.Document(object("Holder", "CGameObject", "", children));
 }
 
-// A picture hand-over: two entries, each of a width, a height and as many pixel bytes as the input still holds
-// (up to 4096), then refreshes of the button.
+// A picture hand-over: two entries, each of a width, a height and as many pixel bytes as the input still
+// holds (up to 4096), then refreshes of the button.
 std::string PictureSeed(int32_t width, int32_t height, size_t bytes)
 {
     std::string seed(1, static_cast<char>(kPictureInput));
@@ -138,8 +141,8 @@ void RunPictures(const uint8_t* data, size_t size)
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
-    return {OnlineServicesSeed(), PictureSeed(2, 2, 16), PictureSeed(0, 5, 0), PictureSeed(65536, 65536, 64),
-            PictureSeed(-3, 4, 48), PictureSeed(8, 8, 100)};
+    return {OnlineServicesSeed(),          PictureSeed(2, 2, 16),  PictureSeed(0, 5, 0),
+            PictureSeed(65536, 65536, 64), PictureSeed(-3, 4, 48), PictureSeed(8, 8, 100)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -438,8 +438,8 @@ std::shared_ptr<IGfxImage> CGfxRenderer::CreateImage(const std::string& name, in
     return bound ? std::shared_ptr<IGfxImage>(bound) : nullptr;
 }
 
-std::shared_ptr<IGfxImage> CGfxRenderer::CreateImageFromPixels(const std::string& name, int32_t width, int32_t height,
-                                                             const void* pixels)
+std::shared_ptr<IGfxImage> CGfxRenderer::CreateImageFromPixels(const std::string& name, int32_t width,
+                                                               int32_t height, const void* pixels)
 {
     if (!m_ImageManager || !m_RenderSystem || pixels == nullptr || width <= 0 || height <= 0)
         return nullptr;

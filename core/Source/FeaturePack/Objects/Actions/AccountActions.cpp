@@ -34,7 +34,7 @@ constexpr const char* kMessageHelp =
 
 // The credentials and the posting service of Facebook, or the class's error line and nothing.
 bool FacebookServicesFor(const char* className, std::shared_ptr<ICredentialsService>& credentials,
-                      std::shared_ptr<IPublishService>& publish)
+                         std::shared_ptr<IPublishService>& publish)
 {
     const std::shared_ptr<IFeaturePack> pack = Pack();
     credentials = pack ? pack->GetCredentialsService(Credentials::TypeFacebook) : nullptr;
@@ -85,12 +85,14 @@ bool CFPServiceLoginAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo
                          "contain authenticated username after succesful login.");
     type->AddField(SetFieldFlags(CreateField("Events", "On Success Actions"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown) |
-        FieldDescription("Actions in this group will be fired, when the Service reports a succesful login. This may "
-                 "happen after a while or immediately.");
+        FieldDescription(
+            "Actions in this group will be fired, when the Service reports a succesful login. This may "
+            "happen after a while or immediately.");
     type->AddField(SetFieldFlags(CreateField("Events", "On Failure Actions"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown) |
-        FieldDescription("Actions in this group will be fired, when the Service reports a failure: wrong credentials "
-                 "or any other error.");
+        FieldDescription(
+            "Actions in this group will be fired, when the Service reports a failure: wrong credentials "
+            "or any other error.");
     return true;
 }
 
@@ -108,7 +110,8 @@ bool CFPServiceLoginAction::DoFireAction()
         pack ? pack->GetCredentialsService(static_cast<Credentials::Type>(m_Service)) : nullptr;
     if (!credentials)
     {
-        TV_LOG_ERROR(0, "FPServiceLoginAction Error: Unable to get CredentialsService for Type=%d", m_Service);
+        TV_LOG_ERROR(0, "FPServiceLoginAction Error: Unable to get CredentialsService for Type=%d",
+                     m_Service);
         FireActions(kOnFailureActions);
         return false;
     }
@@ -155,7 +158,8 @@ bool CFPServiceLogoutAction::DoFireAction()
         pack ? pack->GetCredentialsService(static_cast<Credentials::Type>(m_Service)) : nullptr;
     if (!credentials)
     {
-        TV_LOG_ERROR(0, "FPServiceLogoutAction Error: Unable to get CredentialsService for Type=%d", m_Service);
+        TV_LOG_ERROR(0, "FPServiceLogoutAction Error: Unable to get CredentialsService for Type=%d",
+                     m_Service);
         return false;
     }
     credentials->Logout();
@@ -167,15 +171,18 @@ bool CFPPostToFacebookAction::RegisterMembers(const std::shared_ptr<CClassTypeIn
     type->AddField(CreateField("", "Message", &CFPPostToFacebookAction::m_Message)) |
         FieldFlags(kFieldLocalized) | FieldDescription(kMessageHelp);
     type->AddField(CreateField("", "Achievement", &CFPPostToFacebookAction::m_Achievement)) |
-        FieldDescription("Select an achievement object to store and display information about successful post.");
+        FieldDescription(
+            "Select an achievement object to store and display information about successful post.");
     type->AddField(SetFieldFlags(CreateField("Events", "On Success Actions"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown) |
-        FieldDescription("Actions in this group will be fired, when the Service reports a successful post. This may "
-                 "happen after a while or immediately.");
+        FieldDescription(
+            "Actions in this group will be fired, when the Service reports a successful post. This may "
+            "happen after a while or immediately.");
     type->AddField(SetFieldFlags(CreateField("Events", "On Failure Actions"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown) |
-        FieldDescription("Actions in this group will be fired, when the Service reports a failure: canceled post or an "
-                 "error.");
+        FieldDescription(
+            "Actions in this group will be fired, when the Service reports a failure: canceled post or an "
+            "error.");
     return true;
 }
 
@@ -219,8 +226,9 @@ void CFPPostToFacebookAction::StorePosted(const std::string& result)
 bool CFPPostOnceToFacebookAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Key", &CFPPostOnceToFacebookAction::m_Key)) |
-        FieldDescription("Provide the key used to store the information whether this post was already sent or "
-                         "not.");
+        FieldDescription(
+            "Provide the key used to store the information whether this post was already sent or "
+            "not.");
     type->AddField(CreateField("", "Message", &CFPPostOnceToFacebookAction::m_Message)) |
         FieldFlags(kFieldLocalized) | FieldDescription(kMessageHelp);
     return true;

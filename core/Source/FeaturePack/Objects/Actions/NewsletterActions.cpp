@@ -75,8 +75,8 @@ bool CFPDisplayNewsletterAction::DoFireAction()
     if (!newsletter)
         return false;
     if (m_ListenerHandle == 0)
-        m_ListenerHandle =
-            newsletter->AddListener(NewsletterListenerOf(GetWeakSelf(), &CFPDisplayNewsletterAction::OnNewsletterSent));
+        m_ListenerHandle = newsletter->AddListener(
+            NewsletterListenerOf(GetWeakSelf(), &CFPDisplayNewsletterAction::OnNewsletterSent));
     newsletter->Display(m_Method);
     ReportNewsletterOpened();
     return true;
@@ -86,7 +86,8 @@ void CFPDisplayNewsletterAction::OnNewsletterSent()
 {
     if (const std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup("", kOnWasSent))
     {
-        const std::shared_ptr<CHierarchyObjectCollection> actions = CollectListFieldObjects(this, field.get());
+        const std::shared_ptr<CHierarchyObjectCollection> actions =
+            CollectListFieldObjects(this, field.get());
         for (uint32_t index = 0; index < actions->GetCount(); ++index)
         {
             if (const auto action = std::dynamic_pointer_cast<CActionLogic>(actions->GetAt(index)))
@@ -147,7 +148,8 @@ void CFPNewsletter::Register()
     // goes first.
     if (m_ListenerHandle != 0)
         newsletter->RemoveListener(m_ListenerHandle);
-    m_ListenerHandle = newsletter->AddListener(NewsletterListenerOf(GetWeakSelf(), &CFPNewsletter::RaiseAction));
+    m_ListenerHandle =
+        newsletter->AddListener(NewsletterListenerOf(GetWeakSelf(), &CFPNewsletter::RaiseAction));
 }
 
 void CFPNewsletter::RaiseAction()

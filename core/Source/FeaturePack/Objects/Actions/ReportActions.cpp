@@ -56,7 +56,8 @@ bool CFPZPHReportAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 
 bool CFPK7ReportAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "Argument", &CFPK7ReportAction::m_Argument)) | FieldFlags(kFieldLocalized) |
+    type->AddField(CreateField("", "Argument", &CFPK7ReportAction::m_Argument)) |
+        FieldFlags(kFieldLocalized) |
         FieldDescription("The text handed to the publisher's report function (a dictionary key or a text "
                          "with references).");
     return true;
@@ -105,7 +106,8 @@ bool CFPReportCustomEventAction::DoFireAction()
     if (m_Data.empty())
         reporter->ReportLocationEvent(m_EventName.c_str(), pathText, m_SessionEvent);
     else
-        reporter->ReportLocationEventWithData(m_EventName.c_str(), pathText, StringToInt(m_Data), m_SessionEvent);
+        reporter->ReportLocationEventWithData(m_EventName.c_str(), pathText, StringToInt(m_Data),
+                                              m_SessionEvent);
     return true;
 }
 

@@ -55,8 +55,9 @@ bool CFPZPHNewsletterButton::SetImages(const std::shared_ptr<SNewsletterImageEnt
         const size_t bytes = NewsletterPixelBytes(entry->m_PixelWidth, entry->m_PixelHeight);
         if (bytes == 0 || entry->m_Pixels.size() < bytes)
         {
-            TV_LOG_ERROR(0, "ZPH Newsletter Button: Image \"%s\" of %dx%d has no pixels to match (%zu bytes).",
-                         entry->m_Name.c_str(), entry->m_PixelWidth, entry->m_PixelHeight, entry->m_Pixels.size());
+            TV_LOG_ERROR(
+                0, "ZPH Newsletter Button: Image \"%s\" of %dx%d has no pixels to match (%zu bytes).",
+                entry->m_Name.c_str(), entry->m_PixelWidth, entry->m_PixelHeight, entry->m_Pixels.size());
             accepted = false;
             continue;
         }
