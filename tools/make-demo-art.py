@@ -176,6 +176,8 @@ def main():
     __import__("demo_art_cellar").write_cellar_art(folder)
     __import__("demo_art_cellar_fuserack").write(folder)
     __import__("demo_art_switches").write_switches_art(folder)
+    __import__("demo_art_dialogs_guide").write_art(folder)
+    __import__("demo_art_desk_share").write_art(folder)
     __import__("demo_art_outergallery").write_outergallery_art(folder)
     __import__("demo_art_outergallery_lantern").write_art(folder)
     __import__("demo_art_prey_path").write_art(folder)

@@ -940,6 +940,9 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // cloth, taken.
         {"sewing-box", "attic_sewing_box.png", 20, 500, {{30, 600}, {170, 560}, {140, 690}}},
         {"in-game-menu", "dialog_menu.png", 332, 119, {{512, 200}, {360, 300}, {660, 600}}},
+        // The strategy-guide offer over the menu: its frame, a page of its book and the parchment between its
+        // words and its button.
+        {"guide-offer", "dialog_guide_offer.png", 272, 234, {{280, 384}, {332, 374}, {572, 424}}},
         // The drawer's open front and its dark inside, either side of the funnel lying in it.
         {"bench-drawer", "workshop_bench_drawer_open.png", 289, 296, {{309, 315}, {489, 430}, {319, 380}}},
         // The padlock's close-up over the room: the chest's boards either side of the padlock and below it.

@@ -175,9 +175,14 @@ public:
     void Login(LoginCallback callback) override
     {
         Record("Credentials" + std::to_string(m_Kind) + ".Login");
-        m_LoggedIn = true;
+        if (m_DeferLogin)
+        {
+            m_PendingLogin = std::move(callback);
+            return;
+        }
+        m_LoggedIn = m_LoginSucceeds;
         if (callback)
-            callback(true, m_UserName);
+            callback(m_LoginSucceeds, m_LoginSucceeds ? m_UserName : m_LoginError);
     }
     void Logout() override
     {
@@ -196,6 +201,11 @@ public:
 
     bool m_LoggedIn = false;
     std::string m_UserName = "player";
+    // A log-in answers at once unless deferred; a deferred one waits in m_PendingLogin for the test.
+    bool m_DeferLogin = false;
+    bool m_LoginSucceeds = true;
+    std::string m_LoginError = "denied";
+    LoginCallback m_PendingLogin;
 
 private:
     int32_t m_Kind;
@@ -252,9 +262,12 @@ public:
     {
         Record("Publish" + std::to_string(m_Kind) + ".Publish " + message);
         if (callback)
-            callback(message);
-        return true;
+            callback(m_Accepts ? message : std::string());
+        return m_Accepts;
     }
+
+    // A rejected post answers false and calls back with an empty text.
+    bool m_Accepts = true;
 
 private:
     int32_t m_Kind;
@@ -273,10 +286,12 @@ public:
     {
         Record("RateMyApp.ShowPrompt");
         if (callback)
-            callback(RateResult::Rate);
+            callback(m_PromptAnswer);
         return true;
     }
     bool PromptFallback() override { return false; }
+    // What the player answers the service's own prompt.
+    RateResult::Type m_PromptAnswer = RateResult::Rate;
     void Rate() override { m_Rated = true; }
     bool IsRated() const override { return m_Rated; }
     void Ban() override { m_Banned = true; }
@@ -306,6 +321,14 @@ class CRecordingNewsletter final : public INewsletterService, CRecordingService
 public:
     using CRecordingService::CRecordingService;
     void Display(int32_t method) override { Record("Newsletter.Display " + std::to_string(method)); }
+    // The service's "sent" notification to every listener, as a platform's would after a sign-up.
+    void NotifySent()
+    {
+        m_Sent = true;
+        const std::map<int32_t, std::function<void()>> listeners = m_Listeners;
+        for (const auto& [handle, listener] : listeners)
+            listener();
+    }
     bool IsSent() const override { return m_Sent; }
     void Reset() override { m_Sent = false; }
     int32_t AddListener(std::function<void()> listener) override

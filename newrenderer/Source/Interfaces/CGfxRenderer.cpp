@@ -438,6 +438,20 @@ std::shared_ptr<IGfxImage> CGfxRenderer::CreateImage(const std::string& name, in
     return bound ? std::shared_ptr<IGfxImage>(bound) : nullptr;
 }
 
+std::shared_ptr<IGfxImage> CGfxRenderer::CreateImageFromPixels(const std::string& name, int32_t width,
+                                                               int32_t height, const void* pixels)
+{
+    if (!m_ImageManager || !m_RenderSystem || pixels == nullptr || width <= 0 || height <= 0)
+        return nullptr;
+    std::shared_ptr<cTexture> texture = m_RenderSystem->CreateTexture(width, height, pixels, 0u);
+    if (!texture)
+        return nullptr;
+    std::shared_ptr<CGfxImage> image =
+        CGfxImage::CreateBoundImage(texture, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    std::shared_ptr<CGfxImage> bound = image ? m_ImageManager->BindImage(name, image) : nullptr;
+    return bound ? std::shared_ptr<IGfxImage>(bound) : nullptr;
+}
+
 void CGfxRenderer::UnbindImage(const std::string& name)
 {
     if (m_ImageManager)

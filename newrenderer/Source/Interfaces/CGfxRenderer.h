@@ -149,6 +149,8 @@ public:
     std::shared_ptr<IGfxImage> CreateImage(const std::string& name, int32_t format, int32_t width,
                                            int32_t height) override;
     void UnbindImage(const std::string& name) override;
+    std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& name, int32_t width, int32_t height,
+                                                     const void* pixels) override;
     bool SetDebugFlag(uint32_t mask, bool on) override;
     bool EnableDebugFlags(uint32_t mask) override;
     bool DisableDebugFlags(uint32_t mask) override;

@@ -116,6 +116,13 @@ public:
     virtual std::shared_ptr<IGfxImage> CreateImage(const std::string& name, int32_t format, int32_t width,
                                                    int32_t height) = 0;
     virtual void UnbindImage(const std::string& name) = 0;
+    // A picture of 32-bit pixels (width x height x 4 bytes, copied) bound under the name; null when no texture
+    // can be made. A renderer without textures of its own makes none.
+    virtual std::shared_ptr<IGfxImage> CreateImageFromPixels(const std::string& /*name*/, int32_t /*width*/,
+                                                             int32_t /*height*/, const void* /*pixels*/)
+    {
+        return nullptr;
+    }
     virtual bool SetDebugFlag(uint32_t mask, bool on) = 0;
     virtual bool EnableDebugFlags(uint32_t mask) = 0;
     virtual bool DisableDebugFlags(uint32_t mask) = 0;

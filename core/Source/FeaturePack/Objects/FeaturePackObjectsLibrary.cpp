@@ -4,6 +4,7 @@
 #include "core/Source/FeaturePack/FeaturePackImpl/FeaturePackImpl.h"
 #include "core/Source/FeaturePack/IFeaturePackOwner.h"
 #include "core/Source/FeaturePack/Objects/Actions/FeaturePackActions.h"
+#include "core/Source/FeaturePack/Objects/Actions/OnlineServiceClasses.h"
 #include "core/Source/FeaturePack/Objects/Conditions/FeaturePackConditions.h"
 #include "core/Source/FeaturePack/Objects/FeaturePackObjects.h"
 #include "core/Source/SchemaAndProperty/CDropDownList.h"
@@ -41,6 +42,8 @@ void TouchFeaturePackClasses()
         std::shared_ptr<CClassTypeInfo> touched = record();
         touched.reset();
     }
+    // The online services' actions, dialogs and widgets.
+    TouchOnlineServiceClasses();
 }
 } // namespace
 

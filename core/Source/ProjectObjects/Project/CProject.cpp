@@ -557,6 +557,12 @@ std::shared_ptr<IHierarchy> CProject::GetActiveHierarchy() const
     return m_ActiveHierarchy;
 }
 
+void CProject::CancelDialogs()
+{
+    if (const auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(GetActiveHierarchy()))
+        hierarchy->HideDialog(nullptr, true, 0.0f);
+}
+
 int32_t CProject::GetCurrentLocationKind() const
 {
     const CProject_Hierarchy* node = m_CurrentNode.get();

@@ -195,6 +195,8 @@ public:
     const std::string& GetFileName() const { return m_FileName; }
     void SetFileName(const std::string& fileName) { m_FileName = fileName; }
     std::shared_ptr<IHierarchy> GetActiveHierarchy() const;
+    // Closes every dialog shown over the active hierarchy, topmost first, each as cancelled and at once.
+    void CancelDialogs();
     // Makes a hierarchy the one the player is in without a switch (tests of what depends on the location).
     void SetActiveHierarchy(const std::shared_ptr<IHierarchy>& hierarchy) { m_ActiveHierarchy = hierarchy; }
     std::shared_ptr<CProject_Hierarchy> GetCurrentNode() const { return m_CurrentNode; }
