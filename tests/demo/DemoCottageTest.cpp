@@ -261,8 +261,8 @@ namespace Tovra::Test::Cottage
 // The keeper's supper end to end: set out by the blocks' word, its plate taken up rides on the cursor, and
 // meanwhile the cottage's arrow back takes no click; a second click on the pile puts the plate back. Then the
 // playthrough's four clicks (the plate, the chalk ring, the bowl, the plate under it) lay the keeper's place,
-// set 1 of the table, and the supper: the minigame finishes, says so, and wakes the cupboard's dice.
-TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheCupboardsDice)
+// set 1 of the table, and the supper: the minigame finishes, says so, and wakes the mantel's ornaments.
+TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheMantelsOrnaments)
 {
     const std::string pilePlate = "cd \"3735928559:340:0:0:0:0:0:0:0:1:21\"";
     const std::string place = "cd \"3735928559:340:0:0:0:0:0:0:0:1:11\"";
@@ -287,7 +287,7 @@ TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheCupboardsDice)
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"Supper\"", "Playing sound 'pickup.snd'",
                                         "Playing sound 'putting.snd'", "Finish Minigame from \"Supper\"",
                                         "Supper OnFinished: the supper is laid", "Playing sound 'solved.snd'",
-                                        "Start Minigame from \"CupboardDice\"",
+                                        "Start Minigame from \"Mantel\"",
                                         "Supper OnSolvedSet_1: the keeper's place is laid"}),
               "")
         << out;
@@ -295,6 +295,80 @@ TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheCupboardsDice)
               out.rfind("Entering map demo.Standard.Foot"))
         << "the arrow back took no click while the plate was carried";
     EXPECT_EQ(CountOf(out, "Supper OnFinished: the supper is laid"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+namespace
+{
+constexpr const char* kMantel = "cd \"3735928559:410:0:0:0:0:0:0:0:1:1\"";
+constexpr const char* kMantelClock = "cd \"3735928559:410:0:0:0:0:0:0:0:2:1\"";
+constexpr const char* kCandlestick = "cd \"3735928559:410:0:0:0:0:0:0:0:1:20\"";
+constexpr const char* kChinaDog = "cd \"3735928559:410:0:0:0:0:0:0:0:1:21\"";
+constexpr const char* kShipInBottle = "cd \"3735928559:410:0:0:0:0:0:0:0:1:22\"";
+// The candlestick's first place, the ship's (cottage.xml puts the places 70 x 94 at y 178 from x 222).
+constexpr const char* kMantelDrag = "@+20 mouse_move 409 214\n@+2 mouse_down 409 214 left\n@+4 mouse_move 330 214\n"
+                                    "@+4 mouse_move 257 214\n@+4 mouse_up 257 214 left\n@+40\n";
+
+// The playthrough's steps in the cottage's second visit before the mantel's ornaments are put home.
+std::string TheCottageBeforeTheMantel()
+{
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t mantel = again.find("# The supper laid, the keeper's ornaments");
+    EXPECT_NE(mantel, std::string::npos) << "no mantel in the cottage's steps";
+    return again.substr(0, mantel);
+}
+
+// Where each ornament stands, by the end of its place's identifier (candlestick, dog, ship).
+std::vector<std::string> OrnamentPlaces(const std::string& output)
+{
+    std::vector<std::string> places;
+    for (const std::string& value : GetpValues(output, "Slot settings.Start slot"))
+        places.push_back(value.substr(value.rfind(':') + 1));
+    return places;
+}
+} // namespace
+
+// The mantel's ornaments end to end. Before the supper is laid the mantel does not run: a drag leaves the
+// candlestick where it stands, and the stopped clock says why with the lock's rattle. The supper laid, the
+// playthrough's two drags (the candlestick onto the dog, then the dog onto the ship) exchange them pair by
+// pair until each stands on its own plate's place: the minigame finishes once, and the clock ticks.
+TEST(DemoCottage, TheMantelsOrnamentsPutHomeByTwoDragsStartTheClock)
+{
+    const std::string places = "getp \"Slot settings\" \"Start slot\"";
+    const std::string stance = ConsoleAfter({kCandlestick, places, kChinaDog, places, kShipInBottle, places});
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const std::string before = TheCottageBeforeTheMantel();
+    const size_t supper = before.find("# The word has also set out the keeper's supper");
+    ASSERT_NE(supper, std::string::npos) << "no supper in the cottage's steps";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + before.substr(0, supper) + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        kMantelDrag + stance + ClickAfter(496.0f, 190.0f, 10) +
+        ConsoleAfter({kCommentLabel, "getp Caption", kMantel, "getp Logic Finished"}, 20) + before.substr(supper) +
+        again.substr(before.size()) + ConsoleAfter({kMantel, "getp Logic Finished", kMantelClock,
+                                                    "getp Logic m_CurState"}) + stance;
+    const SDriverRun run = Walk("cottage-mantel", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    // Dealt in the file: the dog on the candlestick's place (10), the ship on the dog's (11), the candlestick
+    // on the ship's (12); the early drag moved nothing. Home, each stands on its own.
+    EXPECT_EQ(OrnamentPlaces(out), (std::vector<std::string>{"12", "10", "11", "10", "11", "12"})) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_cottage_clock_stopped"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Ticking"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Finish Minigame from \"Supper\"",
+                                        "Start Minigame from \"Mantel\"", "Playing sound 'pickup.snd'",
+                                        "Playing sound 'putting.snd'", "Playing sound 'pickup.snd'",
+                                        "Finish Minigame from \"Mantel\"", "cottage: the mantel's ornaments are home",
+                                        "Playing sound 'pendulum.snd'"}),
+              "")
+        << out;
+    const size_t started = out.find("Start Minigame from \"Mantel\"");
+    ASSERT_NE(started, std::string::npos) << out;
+    EXPECT_EQ(CountOf(out.substr(started), "Playing sound 'pickup.snd'"), 2u) << "an ornament lifted a drag";
+    EXPECT_EQ(CountOf(out, "cottage: the mantel's ornaments are home"), 1u);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage
