@@ -224,7 +224,7 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
 
 namespace Tovra::Test::Cottage
 {
-// The cupboard's dice end to end: once the laid supper has woken them, a right click turns nothing, the left
+// The cupboard's dice end to end: once the snow globe's slip has woken them, a right click turns nothing, the left
 // die clicked once and the right one twice make the plaque's 5, which lights, the minigame finishes, the
 // cupboard opens and its crank goes into the bar.
 TEST(DemoCottage, TheDiceClickedToFiveOpenTheCupboardOnTheCrank)
@@ -369,6 +369,77 @@ TEST(DemoCottage, TheMantelsOrnamentsPutHomeByTwoDragsStartTheClock)
     ASSERT_NE(started, std::string::npos) << out;
     EXPECT_EQ(CountOf(out.substr(started), "Playing sound 'pickup.snd'"), 2u) << "an ornament lifted a drag";
     EXPECT_EQ(CountOf(out, "cottage: the mantel's ornaments are home"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+namespace
+{
+constexpr const char* kSnowGlobe = "cd \"3735928559:410:0:0:0:0:0:0:0:3:1\"";
+constexpr const char* kSnowGlobeGame = "cd \"3735928559:410:0:0:0:0:0:0:0:3:10\"";
+// The block's faces: top, right, left.
+const std::vector<std::string> kGlobeFaces = {"cd \"3735928559:410:0:0:0:0:0:0:0:3:20\"",
+                                              "cd \"3735928559:410:0:0:0:0:0:0:0:3:21\"",
+                                              "cd \"3735928559:410:0:0:0:0:0:0:0:3:22\""};
+
+std::string GlobeFacesRead()
+{
+    std::vector<std::string> commands;
+    for (const std::string& face : kGlobeFaces)
+    {
+        commands.push_back(face);
+        commands.push_back("getp \"Texture Name\"");
+    }
+    return ConsoleAfter(commands);
+}
+} // namespace
+
+// The snow globe end to end. While the mantel clock is stopped a click on the globe only says it lies still,
+// with the lock's rattle, and brings nothing close. Once it ticks the globe opens over the room on the deal the
+// cottage's first visit mixed (the ship on top, the lighthouse on the right, the star on the left); the
+// playthrough's two switches, each a face and then a lit neighbour with the glass's chink, put the star on top,
+// the ship right and the lighthouse left: the globe finishes and goes (the solving switch's chink after the
+// finish), its base opens on grandfather's slip, whose words name the dice, and only now the dice wake.
+TEST(DemoCottage, TheSnowGlobesFacesSwitchedHomeOpenItsBaseOnTheDiceClue)
+{
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t globe = again.find("# The clock ticking, the snow stirs");
+    ASSERT_NE(globe, std::string::npos) << "no snow globe in the cottage's steps";
+    const std::string before = TheCottageBeforeTheMantel();
+    const std::string shown = "getp \"|General|Graphics\" Visible";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + before + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(576.0f, 221.0f, 10) +
+        ConsoleAfter({kCommentLabel, "getp Caption", kSnowGlobeGame, "getp Logic Finished", shown}, 20) +
+        again.substr(before.size(), globe - before.size()) + GlobeFacesRead() + again.substr(globe) +
+        GlobeFacesRead() +
+        ConsoleAfter({kSnowGlobeGame, "getp Logic Finished", shown, kSnowGlobe, "getp Logic m_CurState"});
+    const SDriverRun run = Walk("cottage-globe", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_cottage_globe_still"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0"}))
+        << "brought close only while it runs: " << out;
+    EXPECT_EQ(GetpValues(out, "Texture Name"),
+              (std::vector<std::string>{"cottage_globe_ship_top.png", "cottage_globe_lighthouse_right.png",
+                                        "cottage_globe_star_left.png", "cottage_globe_star_top.png",
+                                        "cottage_globe_ship_right.png", "cottage_globe_lighthouse_left.png"}))
+        << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Open"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Finish Minigame from \"Mantel\"",
+                                        "Start Minigame from \"SnowGlobeGame\"", "Playing sound 'glass_swap.snd'",
+                                        "Finish Minigame from \"SnowGlobeGame\"",
+                                        "cottage: the snow globe's base opens", "Playing sound 'drawer.snd'",
+                                        "Playing sound 'glass_swap.snd'"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "Playing sound 'glass_swap.snd'"), 2u) << "a chink a switch";
+    const size_t opened = out.find("Finish Minigame from \"SnowGlobeGame\"");
+    EXPECT_NE(opened, std::string::npos);
+    EXPECT_GT(out.find("Start Minigame from \"CupboardDice\""), opened) << "the dice wake with the slip";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage
