@@ -443,3 +443,39 @@ TEST(DemoCottage, TheSnowGlobesFacesSwitchedHomeOpenItsBaseOnTheDiceClue)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+// A player who leaves the cottage with the globe half switched finds it on coming back as he left it, close
+// and running, not mixed again: the one switch he made is kept, and the one left finishes it.
+TEST(DemoCottage, AGlobeLeftHalfSwitchedIsFoundAsItWasAndFinishes)
+{
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t globe = again.find("# The clock ticking, the snow stirs");
+    ASSERT_NE(globe, std::string::npos) << "no snow globe in the cottage's steps";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + again.substr(0, globe) + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(576.0f, 221.0f, 20) + ClickAfter(512.0f, 300.0f, 40) + ClickAfter(467.0f, 420.0f, 20) +
+        GlobeFacesRead() +
+        // The arrow back to the foot, and the side door into the cottage again.
+        ClickAfter(620.0f, 652.0f, 30) + ClickAfter(157.0f, 400.0f, 90) + "@+90\n" + GlobeFacesRead() +
+        ConsoleAfter({kSnowGlobeGame, "getp \"|General|Graphics\" Visible"}) + ClickAfter(467.0f, 420.0f, 20) +
+        ClickAfter(557.0f, 420.0f, 20) + ConsoleAfter({kSnowGlobeGame, "getp Logic Finished"}, 60);
+    const SDriverRun run = Walk("cottage-globe-left", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<std::string> halfway = {"cottage_globe_star_top.png", "cottage_globe_lighthouse_right.png",
+                                              "cottage_globe_ship_left.png"};
+    std::vector<std::string> both = halfway;
+    both.insert(both.end(), halfway.begin(), halfway.end());
+    EXPECT_EQ(GetpValues(out, "Texture Name"), both) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Lighthouse", "Entering map demo.Standard.Cottage",
+                                        "Finish Minigame from \"SnowGlobeGame\"",
+                                        "cottage: the snow globe's base opens"}),
+              "")
+        << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage
