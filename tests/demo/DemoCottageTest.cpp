@@ -224,7 +224,7 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
 
 namespace Tovra::Test::Cottage
 {
-// The cupboard's dice end to end: once the laid supper has woken them, a right click turns nothing, the left
+// The cupboard's dice end to end: once the snow globe's slip has woken them, a right click turns nothing, the left
 // die clicked once and the right one twice make the plaque's 5, which lights, the minigame finishes, the
 // cupboard opens and its crank goes into the bar.
 TEST(DemoCottage, TheDiceClickedToFiveOpenTheCupboardOnTheCrank)
@@ -261,8 +261,8 @@ namespace Tovra::Test::Cottage
 // The keeper's supper end to end: set out by the blocks' word, its plate taken up rides on the cursor, and
 // meanwhile the cottage's arrow back takes no click; a second click on the pile puts the plate back. Then the
 // playthrough's four clicks (the plate, the chalk ring, the bowl, the plate under it) lay the keeper's place,
-// set 1 of the table, and the supper: the minigame finishes, says so, and wakes the cupboard's dice.
-TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheCupboardsDice)
+// set 1 of the table, and the supper: the minigame finishes, says so, and wakes the mantel's ornaments.
+TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheMantelsOrnaments)
 {
     const std::string pilePlate = "cd \"3735928559:340:0:0:0:0:0:0:0:1:21\"";
     const std::string place = "cd \"3735928559:340:0:0:0:0:0:0:0:1:11\"";
@@ -287,7 +287,7 @@ TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheCupboardsDice)
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"Supper\"", "Playing sound 'pickup.snd'",
                                         "Playing sound 'putting.snd'", "Finish Minigame from \"Supper\"",
                                         "Supper OnFinished: the supper is laid", "Playing sound 'solved.snd'",
-                                        "Start Minigame from \"CupboardDice\"",
+                                        "Start Minigame from \"Mantel\"",
                                         "Supper OnSolvedSet_1: the keeper's place is laid"}),
               "")
         << out;
@@ -295,6 +295,187 @@ TEST(DemoCottage, TheKeepersSupperLaidByFourClicksWakesTheCupboardsDice)
               out.rfind("Entering map demo.Standard.Foot"))
         << "the arrow back took no click while the plate was carried";
     EXPECT_EQ(CountOf(out, "Supper OnFinished: the supper is laid"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+namespace
+{
+constexpr const char* kMantel = "cd \"3735928559:410:0:0:0:0:0:0:0:1:1\"";
+constexpr const char* kMantelClock = "cd \"3735928559:410:0:0:0:0:0:0:0:2:1\"";
+constexpr const char* kCandlestick = "cd \"3735928559:410:0:0:0:0:0:0:0:1:20\"";
+constexpr const char* kChinaDog = "cd \"3735928559:410:0:0:0:0:0:0:0:1:21\"";
+constexpr const char* kShipInBottle = "cd \"3735928559:410:0:0:0:0:0:0:0:1:22\"";
+// The candlestick's first place, the ship's (cottage.xml puts the places 70 x 94 at y 178 from x 222).
+constexpr const char* kMantelDrag = "@+20 mouse_move 409 214\n@+2 mouse_down 409 214 left\n@+4 mouse_move 330 214\n"
+                                    "@+4 mouse_move 257 214\n@+4 mouse_up 257 214 left\n@+40\n";
+
+// The playthrough's steps in the cottage's second visit before the mantel's ornaments are put home.
+std::string TheCottageBeforeTheMantel()
+{
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t mantel = again.find("# The supper laid, the keeper's ornaments");
+    EXPECT_NE(mantel, std::string::npos) << "no mantel in the cottage's steps";
+    return again.substr(0, mantel);
+}
+
+// Where each ornament stands, by the end of its place's identifier (candlestick, dog, ship).
+std::vector<std::string> OrnamentPlaces(const std::string& output)
+{
+    std::vector<std::string> places;
+    for (const std::string& value : GetpValues(output, "Slot settings.Start slot"))
+        places.push_back(value.substr(value.rfind(':') + 1));
+    return places;
+}
+} // namespace
+
+// The mantel's ornaments end to end. Before the supper is laid the mantel does not run: a drag leaves the
+// candlestick where it stands, and the stopped clock says why with the lock's rattle. The supper laid, the
+// playthrough's two drags (the candlestick onto the dog, then the dog onto the ship) exchange them pair by
+// pair until each stands on its own plate's place: the minigame finishes once, and the clock ticks.
+TEST(DemoCottage, TheMantelsOrnamentsPutHomeByTwoDragsStartTheClock)
+{
+    const std::string places = "getp \"Slot settings\" \"Start slot\"";
+    const std::string stance = ConsoleAfter({kCandlestick, places, kChinaDog, places, kShipInBottle, places});
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const std::string before = TheCottageBeforeTheMantel();
+    const size_t supper = before.find("# The word has also set out the keeper's supper");
+    ASSERT_NE(supper, std::string::npos) << "no supper in the cottage's steps";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + before.substr(0, supper) + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        kMantelDrag + stance + ClickAfter(496.0f, 190.0f, 10) +
+        ConsoleAfter({kCommentLabel, "getp Caption", kMantel, "getp Logic Finished"}, 20) + before.substr(supper) +
+        again.substr(before.size()) + ConsoleAfter({kMantel, "getp Logic Finished", kMantelClock,
+                                                    "getp Logic m_CurState"}) + stance;
+    const SDriverRun run = Walk("cottage-mantel", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    // Dealt in the file: the dog on the candlestick's place (10), the ship on the dog's (11), the candlestick
+    // on the ship's (12); the early drag moved nothing. Home, each stands on its own.
+    EXPECT_EQ(OrnamentPlaces(out), (std::vector<std::string>{"12", "10", "11", "10", "11", "12"})) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_cottage_clock_stopped"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Ticking"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Finish Minigame from \"Supper\"",
+                                        "Start Minigame from \"Mantel\"", "Playing sound 'pickup.snd'",
+                                        "Playing sound 'putting.snd'", "Playing sound 'pickup.snd'",
+                                        "Finish Minigame from \"Mantel\"", "cottage: the mantel's ornaments are home",
+                                        "Playing sound 'pendulum.snd'"}),
+              "")
+        << out;
+    const size_t started = out.find("Start Minigame from \"Mantel\"");
+    ASSERT_NE(started, std::string::npos) << out;
+    EXPECT_EQ(CountOf(out.substr(started), "Playing sound 'pickup.snd'"), 2u) << "an ornament lifted a drag";
+    EXPECT_EQ(CountOf(out, "cottage: the mantel's ornaments are home"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+namespace
+{
+constexpr const char* kSnowGlobe = "cd \"3735928559:410:0:0:0:0:0:0:0:3:1\"";
+constexpr const char* kSnowGlobeGame = "cd \"3735928559:410:0:0:0:0:0:0:0:3:10\"";
+// The block's faces: top, right, left.
+const std::vector<std::string> kGlobeFaces = {"cd \"3735928559:410:0:0:0:0:0:0:0:3:20\"",
+                                              "cd \"3735928559:410:0:0:0:0:0:0:0:3:21\"",
+                                              "cd \"3735928559:410:0:0:0:0:0:0:0:3:22\""};
+
+std::string GlobeFacesRead()
+{
+    std::vector<std::string> commands;
+    for (const std::string& face : kGlobeFaces)
+    {
+        commands.push_back(face);
+        commands.push_back("getp \"Texture Name\"");
+    }
+    return ConsoleAfter(commands);
+}
+} // namespace
+
+// The snow globe end to end. While the mantel clock is stopped a click on the globe only says it lies still,
+// with the lock's rattle, and brings nothing close. Once it ticks the globe opens over the room on the deal the
+// cottage's first visit mixed (the ship on top, the lighthouse on the right, the star on the left); the
+// playthrough's two switches, each a face and then a lit neighbour with the glass's chink, put the star on top,
+// the ship right and the lighthouse left: the globe finishes and goes (the solving switch's chink after the
+// finish), its base opens on grandfather's slip, whose words name the dice, and only now the dice wake.
+TEST(DemoCottage, TheSnowGlobesFacesSwitchedHomeOpenItsBaseOnTheDiceClue)
+{
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t globe = again.find("# The clock ticking, the snow stirs");
+    ASSERT_NE(globe, std::string::npos) << "no snow globe in the cottage's steps";
+    const std::string before = TheCottageBeforeTheMantel();
+    const std::string shown = "getp \"|General|Graphics\" Visible";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + before + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(576.0f, 221.0f, 10) +
+        ConsoleAfter({kCommentLabel, "getp Caption", kSnowGlobeGame, "getp Logic Finished", shown}, 20) +
+        again.substr(before.size(), globe - before.size()) + GlobeFacesRead() + again.substr(globe) +
+        GlobeFacesRead() +
+        ConsoleAfter({kSnowGlobeGame, "getp Logic Finished", shown, kSnowGlobe, "getp Logic m_CurState"});
+    const SDriverRun run = Walk("cottage-globe", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_cottage_globe_still"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0"}))
+        << "brought close only while it runs: " << out;
+    EXPECT_EQ(GetpValues(out, "Texture Name"),
+              (std::vector<std::string>{"cottage_globe_ship_top.png", "cottage_globe_lighthouse_right.png",
+                                        "cottage_globe_star_left.png", "cottage_globe_star_top.png",
+                                        "cottage_globe_ship_right.png", "cottage_globe_lighthouse_left.png"}))
+        << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Open"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Finish Minigame from \"Mantel\"",
+                                        "Start Minigame from \"SnowGlobeGame\"", "Playing sound 'glass_swap.snd'",
+                                        "Finish Minigame from \"SnowGlobeGame\"",
+                                        "cottage: the snow globe's base opens", "Playing sound 'drawer.snd'",
+                                        "Playing sound 'glass_swap.snd'"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "Playing sound 'glass_swap.snd'"), 2u) << "a chink a switch";
+    const size_t opened = out.find("Finish Minigame from \"SnowGlobeGame\"");
+    EXPECT_NE(opened, std::string::npos);
+    EXPECT_GT(out.find("Start Minigame from \"CupboardDice\""), opened) << "the dice wake with the slip";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::Cottage
+
+namespace Tovra::Test::Cottage
+{
+// A player who leaves the cottage with the globe half switched finds it on coming back as he left it, close
+// and running, not mixed again: the one switch he made is kept, and the one left finishes it.
+TEST(DemoCottage, AGlobeLeftHalfSwitchedIsFoundAsItWasAndFinishes)
+{
+    const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+    const size_t globe = again.find("# The clock ticking, the snow stirs");
+    ASSERT_NE(globe, std::string::npos) << "no snow globe in the cottage's steps";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + again.substr(0, globe) + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        ClickAfter(576.0f, 221.0f, 20) + ClickAfter(512.0f, 300.0f, 40) + ClickAfter(467.0f, 420.0f, 20) +
+        GlobeFacesRead() +
+        // The arrow back to the foot, and the side door into the cottage again.
+        ClickAfter(620.0f, 652.0f, 30) + ClickAfter(157.0f, 400.0f, 90) + "@+90\n" + GlobeFacesRead() +
+        ConsoleAfter({kSnowGlobeGame, "getp \"|General|Graphics\" Visible"}) + ClickAfter(467.0f, 420.0f, 20) +
+        ClickAfter(557.0f, 420.0f, 20) + ConsoleAfter({kSnowGlobeGame, "getp Logic Finished"}, 60);
+    const SDriverRun run = Walk("cottage-globe-left", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<std::string> halfway = {"cottage_globe_star_top.png", "cottage_globe_lighthouse_right.png",
+                                              "cottage_globe_ship_left.png"};
+    std::vector<std::string> both = halfway;
+    both.insert(both.end(), halfway.begin(), halfway.end());
+    EXPECT_EQ(GetpValues(out, "Texture Name"), both) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Lighthouse", "Entering map demo.Standard.Cottage",
+                                        "Finish Minigame from \"SnowGlobeGame\"",
+                                        "cottage: the snow globe's base opens"}),
+              "")
+        << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage

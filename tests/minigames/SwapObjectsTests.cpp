@@ -223,3 +223,45 @@ TEST(SwapObjects, TheBoardHasNoResetOfItsOwn)
     EXPECT_EQ(board.m_Slots[1]->GetObject(), board.m_Pieces[0]);
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// A piece taken by its middle and let go with the pointer over another piece swaps with it, although the
+// carried piece's corner (where the drag's record looks for the drop) lies over nothing: the drop is judged
+// under the pointer. It used to fly back home, so that no board of real pieces could be played by drags.
+TEST(SwapObjects, ADragLetGoOverAPieceSwapsWhereverTheCarriedPiecesCornerLies)
+{
+    SSwapBoard board({1, 0});
+    for (auto& widget : std::vector<std::shared_ptr<CWidget>>{board.m_Slots[0], board.m_Slots[1], board.m_Pieces[0],
+                                                              board.m_Pieces[1]})
+    {
+        widget->SetWidth(60.0f);
+        widget->SetHeight(60.0f);
+    }
+    SGestureRig rig(board.h);
+    board.Start();
+    // From the first piece's middle (it stands in the place at 100) to the lower left of the second one, in the
+    // place at 0: the carried piece's corner ends at (-20, 20), left of every place.
+    rig.Drag(vec2{130.0f, 30.0f}, vec2{10.0f, 50.0f});
+    board.Frames(10);
+    EXPECT_EQ(board.m_Pieces[0]->GetSlot(), board.m_Slots[0]);
+    EXPECT_EQ(board.m_Pieces[1]->GetSlot(), board.m_Slots[1]);
+    EXPECT_EQ(board.m_Pieces[0]->GetPosition().x, 0.0f) << "landed in its place, not where it was let go";
+    EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+
+    // Let go over nothing, the piece flies back to its place.
+    SSwapBoard lone({1, 0});
+    for (auto& widget : std::vector<std::shared_ptr<CWidget>>{lone.m_Pieces[0], lone.m_Pieces[1]})
+    {
+        widget->SetWidth(60.0f);
+        widget->SetHeight(60.0f);
+    }
+    SGestureRig again(lone.h);
+    lone.Start();
+    again.Drag(vec2{130.0f, 30.0f}, vec2{130.0f, 300.0f});
+    lone.Frames(10);
+    EXPECT_EQ(lone.m_Pieces[0]->GetSlot(), lone.m_Slots[1]);
+    EXPECT_EQ(lone.m_Pieces[0]->GetPosition().x, 100.0f);
+    EXPECT_TRUE(JournalLines("actions OnFinished").empty());
+}
+} // namespace Tovra::Test

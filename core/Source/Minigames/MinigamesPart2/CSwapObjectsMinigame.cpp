@@ -304,6 +304,21 @@ void CSwapObject::Exchange(const std::shared_ptr<CSwapObjectSlot>& target, const
         minigame->SpawnInsertedEffect(*this);
 }
 
+std::shared_ptr<CWidget> CSwapObject::DropTargetUnderPointer(const SDragGestureEventInfo& gesture) const
+{
+    // The drag's record judges the drop at the carried piece's corner (the pointer plus the grip), which for a
+    // piece taken by its middle lies on its own transparent edge, over another place's corner or over nothing:
+    // the place or piece the player let go over is the one under the pointer. The carried piece itself is
+    // still a dragged widget here, so the look-up passes over it.
+    if (const std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
+    {
+        std::shared_ptr<CWidget> under = hierarchy->FindWidgetAt(gesture.position, false);
+        if (DynamicCast<CSwapObjectSlot>(under) || DynamicCast<CSwapObject>(under))
+            return under;
+    }
+    return gesture.dropTarget;
+}
+
 void CSwapObject::DragEnd(SDragGestureEventInfo& gesture)
 {
     if (!m_Held)
@@ -316,8 +331,9 @@ void CSwapObject::DragEnd(SDragGestureEventInfo& gesture)
     if (from)
     {
         const std::shared_ptr<CSwapObject> self = GetSelfAs<CSwapObject>();
-        const std::shared_ptr<CSwapObjectSlot> slot = DynamicCast<CSwapObjectSlot>(gesture.dropTarget);
-        const std::shared_ptr<CSwapObject> other = DynamicCast<CSwapObject>(gesture.dropTarget);
+        const std::shared_ptr<CWidget> target = DropTargetUnderPointer(gesture);
+        const std::shared_ptr<CSwapObjectSlot> slot = DynamicCast<CSwapObjectSlot>(target);
+        const std::shared_ptr<CSwapObject> other = DynamicCast<CSwapObject>(target);
         if (slot)
         {
             const std::shared_ptr<CSwapObject> displaced = slot->GetObject();

@@ -88,6 +88,8 @@ private:
     void Exchange(const std::shared_ptr<CSwapObjectSlot>& target, const std::shared_ptr<CSwapObject>& displaced,
                   const std::shared_ptr<CSwapObjectSlot>& from, bool grab, int32_t kind);
     void ReturnFlight(const std::shared_ptr<CSwapObjectSlot>& slot);
+    // The place or piece a drag let go over: the one under the pointer, else the record's.
+    std::shared_ptr<CWidget> DropTargetUnderPointer(const SDragGestureEventInfo& gesture) const;
     void RefusedGrab(SGrabGestureEventInfo& gesture, const std::shared_ptr<CSwapObjectSlot>& slot, int32_t kind);
 
     reference_ptr<CSwapObjectSlot> m_StartSlot;
