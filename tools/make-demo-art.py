@@ -172,6 +172,7 @@ def main():
     __import__("demo_art_lamproom").write_lamproom_art(folder)
     __import__("demo_art_cellar").write_cellar_art(folder)
     __import__("demo_art_cellar_fuserack").write(folder)
+    __import__("demo_art_cellar_pipes").write_art(folder)
     __import__("demo_art_switches").write_switches_art(folder)
     __import__("demo_art_outergallery").write_outergallery_art(folder)
     __import__("demo_art_outergallery_lantern").write_art(folder)
