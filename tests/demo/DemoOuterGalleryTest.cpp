@@ -346,12 +346,9 @@ TEST(DemoOuterGallery, ABarGoesDarkWhenItsSumGoesWrongAndTheSkipsTurnTheTilesAnd
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "rotation_state"),
               (std::vector<std::string>{"1", "2", "0", "0", "1", "3", "0", "0", "1", "2", "0", "3"}));
-    // The upper bar lit at 3 + 6 and dark again at 3 + 1; the lower one never right by hand. (The skip's
-    // finish takes the plate away before the bars would be asked again.)
-    const std::vector<std::string> bars = GetpValues(out, "combination_set");
-    ASSERT_EQ(bars.size(), 6u) << out;
-    EXPECT_EQ(std::vector<std::string>(bars.begin(), bars.begin() + 4),
-              (std::vector<std::string>{"1", "0", "0", "0"}));
+    // The upper bar lit at 3 + 6 and dark again at 3 + 1; the lower one never right by hand; the skip's
+    // finish asks both again, and both are right.
+    EXPECT_EQ(GetpValues(out, "combination_set"), (std::vector<std::string>{"1", "0", "0", "0", "1", "1"}));
     EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'chime.snd'", "Skipping MG RailGateAdder",
                                         "RailGateAdder OnFinished", "Start Minigame from \"InvitationCard\"",
                                         "Skipping MG InvitationCard", "InvitationCard OnFinished"}),
