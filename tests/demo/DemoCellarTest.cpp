@@ -308,4 +308,113 @@ TEST(DemoCellar, TheFusesDraggedIntoThePumpsRackInTheirOrderDrainTheWater)
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+namespace
+{
+// lighthousecellar.xml: the oil tank's valve box on the tank by the right wall, the pipe tank's close-up (its
+// frame at 322, 150: cells of 100, their middles from 412, 270) and the riser up the wall.
+std::string Object420(const std::string& rest)
+{
+    return "cd \"3735928559:420:0:0:0:0:0:0:0:" + rest + "\"";
+}
+const std::string kValveBox = Object420("3:1");
+const std::string kPipeTank = Object420("3:30");
+const std::string kRiser = Object420("3:21");
+constexpr float kValveX = 660.0f, kValveY = 375.0f;
+const char* const kPipeSteps = "# In the bulb's light the oil tank by the right wall";
+const char* const kUpSteps = "# Up the steps to the foot.";
+
+float CellX(int column)
+{
+    return 412.0f + 100.0f * static_cast<float>(column);
+}
+float CellY(int row)
+{
+    return 270.0f + 100.0f * static_cast<float>(row);
+}
+
+// The nine pieces' turns, row by row, and the tank's finish.
+std::string ReadPipes()
+{
+    std::vector<std::string> reads;
+    for (int piece = 31; piece <= 39; ++piece)
+    {
+        reads.push_back(Object420("3:" + std::to_string(piece)));
+        reads.push_back("getp rotation_state");
+    }
+    reads.push_back(kPipeTank);
+    reads.push_back("getp Logic Finished");
+    return ConsoleAfter(reads);
+}
+} // namespace
+
+TEST(DemoCellar, TheValveBoxWaitsForTheBulbAndThePipesJoinedLeadTheOilUpToTheLampRoom)
+{
+    const std::string walk = PlaythroughTo("Cellar");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come down to the cellar";
+    const std::string cellar = PlaythroughBetween("Cellar", "Foot from the cellar");
+    const size_t pipes = cellar.find(kPipeSteps);
+    ASSERT_NE(pipes, std::string::npos);
+    const std::string before = cellar.substr(0, pipes);
+    const std::string steps = cellar.substr(pipes, cellar.find(kUpSteps) - pipes);
+    // In the dark the valve box is a remark and a rattle; the pieces as the cellar's first visit deals them,
+    // then the playthrough's three clicks, and the box clicked again once the oil has risen.
+    const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kValveX, kValveY, 20) +
+                             "@+30\n" + ConsoleAfter({kCommentLabel, "getp Caption", kPipeTank, kVisible}) + before +
+                             ReadPipes() + ConsoleAfter({kRiser, kVisible}) + steps + ReadPipes() +
+                             ConsoleAfter({kValveBox, "getp Logic m_CurState", kRiser, kVisible, kPipeTank, kVisible,
+                                           kCommentLabel, "getp Caption"}) +
+                             ClickAfter(kValveX, kValveY, 30) + "@+30\n" +
+                             ConsoleAfter({kCommentLabel, "getp Caption"});
+    const SDriverRun run = RunWalk("cellar-pipes", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_pipe_tank_dark", "demo_pipe_tank_done",
+                                                                    "demo_pipe_tank_risen"}));
+    // Row by row; the inlet (lower left) and the riser's end (upper right) are fixed at their turn. The middle
+    // piece once upright, the one below it twice round to bend the outlet up; the rest as dealt.
+    EXPECT_EQ(GetpValues(out, "rotation_state"),
+              (std::vector<std::string>{"1", "0", "0", "3", "1", "0", "0", "2", "1", //
+                                        "1", "0", "0", "3", "2", "0", "0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Risen"});
+    // Hidden in the dark; the riser dark until the oil rises; the close-up gone with the finish.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "1", "0"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "FuseCircuit OnFinished",
+                                        "Start Minigame from \"PipeTank\"",
+                                        "Playing sound 'gear.snd'", "PipeTank OnSolved",
+                                        "Playing sound 'splash.snd'", "Finish Minigame from \"PipeTank\"",
+                                        "PipeTank OnFinished", "Playing sound 'solved.snd'"}),
+              "");
+    EXPECT_EQ(CountOf(out, "Playing sound 'gear.snd'"), 3u) << "each turn's end is heard once";
+    EXPECT_EQ(CountOf(out, "PipeTank OnSolved"), 1u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoCellar, TheTanksInletNeverTurnsAndTheSkipTurnsEveryPipeHome)
+{
+    const std::string walk = PlaythroughTo("Cellar");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come down to the cellar";
+    const std::string cellar = PlaythroughBetween("Cellar", "Foot from the cellar");
+    const std::string before = cellar.substr(0, cellar.find(kPipeSteps));
+    // The tank opened; a click on the fixed inlet turns nothing, one on the top middle piece turns it off its
+    // place (the oil leaks there); once charged, the HUD's skip and its OK turn every piece home.
+    const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + before +
+                             ClickAfter(kValveX, kValveY, 20) + "@+40\n" + ClickAfter(CellX(0), CellY(2), 20) +
+                             ClickAfter(CellX(1), CellY(0), 20) + "@+40\n" + ReadPipes() + "@+200\n" +
+                             ClickAfter(950.0f, 42.0f, 30) + ClickAfter(432.0f, 458.0f, 30) + "@+180\n" + ReadPipes() +
+                             ConsoleAfter({kRiser, kVisible});
+    const SDriverRun run = RunWalk("cellar-pipes-skip", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "rotation_state"),
+              (std::vector<std::string>{"1", "1", "0", "3", "1", "0", "0", "2", "1", //
+                                        "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG PipeTank", "PipeTank OnFinished"}), "");
+    EXPECT_EQ(CountOf(out, "PipeTank OnFinished"), 1u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoCellar

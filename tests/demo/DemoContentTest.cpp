@@ -1172,8 +1172,10 @@ TEST(DemoContent, AnItemsIconLiesInARoomOnlyAsThatItem)
                        const auto texture = object.m_Properties.find("Texture Name");
                        if (texture == object.m_Properties.end() || icons.count(texture->second) == 0)
                            return;
-                       EXPECT_NE(object.m_Class.find("Item"), std::string::npos)
-                           << object.Path() << " (" << object.m_Class << ") wears the icon " << texture->second
+                       // The invitation card's gears are items of their own class.
+                       const bool item = object.m_Class.find("Item") != std::string::npos ||
+                                         object.m_Class == "CInvitationGear";
+                       EXPECT_TRUE(item) << object.Path() << " (" << object.m_Class << ") wears the icon " << texture->second
                            << " of an item and is none";
                    });
     }

@@ -84,8 +84,11 @@ constexpr float kLanternX = 190.0f, kLanternY = 450.0f;
 constexpr float kDialXs[] = {140.0f, 190.0f, 240.0f};
 constexpr float kDialY = 582.0f;
 
-// Where the gallery's block of the playthrough turns from the porthole to the lantern, and where it ends.
+// Where the gallery's block of the playthrough turns from the porthole to the lantern, on to the rail's gate
+// and grandfather's card, and where it ends.
 const char* const kLanternSteps = "# On the walkway by the railing stands grandfather's storm lantern";
+const char* const kGateSteps = "# In the lantern's light the railing's far side shows a gate";
+const char* const kCardSteps = "# On the ledge beyond the gate hangs a tin case";
 const char* const kBackSteps = "# Back into the lamp room";
 
 std::string ReadDials()
@@ -183,7 +186,7 @@ TEST(DemoOuterGallery, TheStormLanternsDialsTurnBySixthsOnceItIsTakenInHandAndIt
     const size_t lantern = gallery.find(kLanternSteps);
     ASSERT_NE(lantern, std::string::npos);
     const std::string porthole = gallery.substr(0, lantern);
-    const std::string dials = gallery.substr(lantern, gallery.find(kBackSteps) - lantern);
+    const std::string dials = gallery.substr(lantern, gallery.find(kGateSteps) - lantern);
     // The dials as dealt on entering; a click on a dial before the lantern is taken in hand turns nothing.
     const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + porthole + ReadDials() +
                              ClickAfter(kDialXs[2], kDialY, 20) + "@+30\n" +
@@ -209,6 +212,154 @@ TEST(DemoOuterGallery, TheStormLanternsDialsTurnBySixthsOnceItIsTakenInHandAndIt
               "");
     EXPECT_EQ(CountOf(out, "StormLantern OnFinished"), 1u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+namespace
+{
+// The rail's gate on the gallery's far side, its adder plate and grandfather's invitation card (outergallery.xml).
+std::string Object420(const std::string& rest)
+{
+    return "cd \"3735928559:420:0:0:0:0:0:0:0:" + rest + "\"";
+}
+const std::string kRailGate = Object420("1:1");
+const std::string kAdder = Object420("1:30");
+const std::string kCase = Object420("2:1");
+const std::string kCard = Object420("2:30");
+const std::string kInvitation = Object420("2:21");
+constexpr float kGateLockX = 878.0f, kGateLockY = 556.0f;
+constexpr float kCaseX = 878.0f, kCaseY = 540.0f;
+constexpr float kTileXs[] = {344.0f, 456.0f, 568.0f, 680.0f};
+constexpr float kTileY = 380.0f;
+
+// The four tiles' turns, both bars' answers and the plate's finish.
+std::string ReadAdder()
+{
+    std::vector<std::string> reads;
+    for (int tile = 31; tile <= 34; ++tile)
+    {
+        reads.push_back(Object420("1:" + std::to_string(tile)));
+        reads.push_back("getp rotation_state");
+    }
+    for (const char* bar : {"1:35", "1:36"})
+    {
+        reads.push_back(Object420(bar));
+        reads.push_back("getp combination_set");
+    }
+    for (const char* lit : {"1:37", "1:38"})
+    {
+        reads.push_back(Object420(lit));
+        reads.push_back(kVisible);
+    }
+    reads.push_back(kAdder);
+    reads.push_back("getp Logic Finished");
+    return ConsoleAfter(reads);
+}
+
+// What each pin and slot of the card holds ("Valid gear" aside: the items' names), and the card's finish.
+std::string ReadCard()
+{
+    return ConsoleAfter({kCard, "getp Logic Finished", kCase, "getp Logic m_CurState", kInvitation, kVisible});
+}
+
+std::string GalleryBetween(const std::string& gallery, const char* from, const char* to)
+{
+    const size_t begin = gallery.find(from);
+    const size_t end = to ? gallery.find(to) : std::string::npos;
+    return gallery.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+} // namespace
+
+TEST(DemoOuterGallery, TheLanternShowsTheRailGateWhoseTilesOpenItOnGrandfathersInvitationCard)
+{
+    const std::string walk = PlaythroughTo("Outer gallery");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
+    const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
+    ASSERT_NE(gallery.find(kGateSteps), std::string::npos);
+    ASSERT_NE(gallery.find(kCardSteps), std::string::npos);
+    const std::string beforeLantern = gallery.substr(0, gallery.find(kLanternSteps));
+    const std::string lantern = GalleryBetween(gallery, kLanternSteps, kGateSteps);
+    const std::string gate = GalleryBetween(gallery, kGateSteps, kCardSteps);
+    const std::string card = GalleryBetween(gallery, kCardSteps, kBackSteps);
+    // In the dark the gate's lock is only a remark and a rattle, and the plate stays shut.
+    const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + beforeLantern +
+                             ClickAfter(kGateLockX, kGateLockY, 20) + "@+30\n" +
+                             ConsoleAfter({kCommentLabel, "getp Caption"}) + ReadAdder() + lantern + gate +
+                             ReadAdder() + ConsoleAfter({kRailGate, "getp Logic m_CurState", kCase, kVisible}) + card +
+                             ReadCard() + ClickAfter(kCaseX, kCaseY, 30) + "@+30\n" + ReadCard();
+    const SDriverRun run = RunWalk("outergallery-gate", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption").at(0), "demo_rail_gate_dark");
+    // Untouched in the dark; then the first tile once, the second twice, the third as it was and the fourth
+    // three times, each bar lit.
+    EXPECT_EQ(GetpValues(out, "rotation_state"),
+              (std::vector<std::string>{"0", "0", "0", "0", "1", "2", "0", "3"}));
+    EXPECT_EQ(GetpValues(out, "combination_set"), (std::vector<std::string>{"0", "0", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Open", "Open", "Open"}));
+    // The bars unlit, then lit; the case shown once the gate opens; the invitation laid back by the
+    // playthrough's click, and a click on the open case shows it again.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"0", "0", "1", "1", "1", "0", "1"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "StormLantern OnFinished",
+                                        "Start Minigame from \"RailGateAdder\"", "Playing sound 'tile.snd'",
+                                        "Playing sound 'chime.snd'", "Finish Minigame from \"RailGateAdder\"",
+                                        "RailGateAdder OnFinished", "Playing sound 'door.snd'",
+                                        "Start Minigame from \"InvitationCard\"", "Playing sound 'gear.snd'",
+                                        "Finish Minigame from \"InvitationCard\"", "InvitationCard OnFinished",
+                                        "Playing sound 'gear_turn.snd'", "Invitation OnUse",
+                                        "Playing sound 'paper.snd'"}),
+              "");
+    EXPECT_EQ(CountOf(out, "RailGateAdder OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "InvitationCard OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'chime.snd'"), 2u) << "each bar chimes once as its sum comes right";
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoOuterGallery, ABarGoesDarkWhenItsSumGoesWrongAndTheSkipsTurnTheTilesAndFlyTheGearsHome)
+{
+    const std::string walk = PlaythroughTo("Outer gallery");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
+    const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
+    const std::string upToGate = gallery.substr(0, gallery.find(kGateSteps));
+    // The plate opened; the first tile clicked twice at once (the second click lands mid-turn and is lost),
+    // the second tile twice (the upper bar lights at 3 + 6), once more (4 + 1... the bar goes dark); then the
+    // skip, once charged, turns every tile to its place.
+    std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + upToGate +
+                       ClickAfter(kGateLockX, kGateLockY, 20) + "@+40\n" + ClickAfter(kTileXs[0], kTileY, 20) +
+                       ClickAfter(kTileXs[0], kTileY, 5) + "@+40\n" + ClickAfter(kTileXs[1], kTileY, 20) +
+                       ClickAfter(kTileXs[1], kTileY, 40) + "@+40\n" + ReadAdder() +
+                       ClickAfter(kTileXs[1], kTileY, 20) + "@+40\n" + ReadAdder() + "@+200\n" +
+                       ClickAfter(950.0f, 42.0f, 30) + ClickAfter(432.0f, 458.0f, 30) + "@+90\n" + ReadAdder() +
+                       ConsoleAfter({kRailGate, "getp Logic m_CurState"});
+    // The card: the large gear onto the right pin and the small one onto the left, the wrong way round; they
+    // fit there, but nothing turns. The skip flies each to its own pin, and the card opens.
+    play += ClickAfter(kCaseX, kCaseY, 30) + "@+40\n" + ClickAfter(632.0f, 482.0f, 30) + ClickAfter(542.0f, 330.0f, 30) +
+            ClickAfter(392.0f, 482.0f, 30) + ClickAfter(452.0f, 330.0f, 30) + "@+200\n" +
+            ConsoleAfter({Object420("2:32"), "getp \"Inserted item\"", Object420("2:34"), "getp \"Inserted item\""}) + ReadCard() +
+            ClickAfter(950.0f, 42.0f, 30) + ClickAfter(432.0f, 458.0f, 30) + "@+240\n" +
+            ConsoleAfter({Object420("2:32"), "getp \"Inserted item\"", Object420("2:34"), "getp \"Inserted item\""}) + ReadCard();
+    const SDriverRun run = RunWalk("outergallery-skips", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "rotation_state"),
+              (std::vector<std::string>{"1", "2", "0", "0", "1", "3", "0", "0", "1", "2", "0", "3"}));
+    // The upper bar lit at 3 + 6 and dark again at 3 + 1; the lower one never right by hand; the skip's
+    // finish asks both again, and both are right.
+    EXPECT_EQ(GetpValues(out, "combination_set"), (std::vector<std::string>{"1", "0", "0", "0", "1", "1"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'chime.snd'", "Skipping MG RailGateAdder",
+                                        "RailGateAdder OnFinished", "Start Minigame from \"InvitationCard\"",
+                                        "Skipping MG InvitationCard", "InvitationCard OnFinished"}),
+              "");
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState").front(), "Open");
+    const std::vector<std::string> items = GetpValues(out, "Inserted item");
+    ASSERT_EQ(items.size(), 4u) << out;
+    EXPECT_NE(items[0], items[2]) << "the skip takes the wrong gear off the left pin";
+    EXPECT_EQ(items[0], items[3]) << "and puts it on the right one";
+    EXPECT_EQ(items[1], items[2]);
+    EXPECT_EQ(CountOf(out, "InvitationCard OnFinished"), 1u);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoOuterGallery

@@ -241,6 +241,21 @@ TEST(Adder, TheTilesTurnedRightFinishTheCheckSolutionMinigameOnce)
     EXPECT_EQ(JournalLines("actions On"), (Lines{"actions OnCorrectCombinationSet", "actions OnFinished"}));
 }
 
+TEST(Adder, EveryBarIsAskedEachFrameSoALaterBarLightsWhileAnEarlierOneIsWrong)
+{
+    SAdder adder;
+    adder.h.HearLists(adder.m_B, {"OnCorrectCombinationSet", "OnCorrectCombinationFailed"});
+    adder.Launch();
+    // Tile 0 stays at 1, so A (1 + 20) never comes right; B comes to 20 + 300 + 5.
+    adder.Turn(1);
+    adder.Turn(2, 2);
+    adder.Turn(3);
+    EXPECT_FALSE(adder.m_A->IsCombinationSet());
+    EXPECT_TRUE(adder.m_B->IsCombinationSet());
+    EXPECT_EQ(JournalLines("actions OnCorrectCombination"), Lines{"actions OnCorrectCombinationSet"});
+    EXPECT_FALSE(adder.m_Game->IsFinished());
+}
+
 TEST(Adder, ASkipTurnsEveryTileToItsSolutionAtOnceAndTheNextCheckFiresTheSetEvent)
 {
     SAdder adder;
@@ -258,6 +273,10 @@ TEST(Adder, ASkipTurnsEveryTileToItsSolutionAtOnceAndTheNextCheckFiresTheSetEven
     EXPECT_TRUE(adder.m_Game->IsFinished());
     EXPECT_TRUE(adder.m_Game->WasSkipped());
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+    // The finishing frame asked the bars, so each knows its sum right and A (the one heard) told it once.
+    EXPECT_TRUE(adder.m_A->IsCombinationSet());
+    EXPECT_TRUE(adder.m_B->IsCombinationSet());
+    EXPECT_EQ(JournalLines("actions OnCorrectCombination"), Lines{"actions OnCorrectCombinationSet"});
 }
 
 TEST(Adder, ASavedGameKeepsTheTurnsAndASetCombinationFiresNothingMore)

@@ -23,13 +23,16 @@ void CCheckSolutionMinigame::AddConnector(const std::shared_ptr<CMinigameObject>
 
 bool CCheckSolutionMinigame::AreConnectorsSolved() const
 {
+    // Every piece is asked, also after one has answered no: a piece tells its own change of answer as it is
+    // asked, so a later adder bar whose sum comes right must light while an earlier one is still wrong.
+    bool solved = true;
     for (const reference_ptr<CMinigameObject>& connector : m_Connectors)
     {
         const std::shared_ptr<CMinigameObject> piece = connector.lock();
         if (piece && !piece->IsSolved())
-            return false;
+            solved = false;
     }
-    return true;
+    return solved;
 }
 
 void CCheckSolutionMinigame::Update(float frameTime)
@@ -37,9 +40,12 @@ void CCheckSolutionMinigame::Update(float frameTime)
     CBaseMinigame::Update(frameTime);
     if (IsFinished() || !IsRunning())
         return;
-    // A skip kept marked until here finishes even when a piece could not solve itself: otherwise the game
-    // would run on after "OnSkipped" with its skip button already spent.
-    if (IsSkipping() || AreConnectorsSolved())
+    // The pieces are asked on the skip's frame too: a piece tells its own change of answer as it is asked (an
+    // adder's bar lights), and a skip that only solved them would finish with every bar still dark. A skip
+    // kept marked until here finishes even when a piece could not solve itself: otherwise the game would run
+    // on after "OnSkipped" with its skip button already spent.
+    const bool solved = AreConnectorsSolved();
+    if (IsSkipping() || solved)
         FinishGame();
 }
 
