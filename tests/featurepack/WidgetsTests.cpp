@@ -30,6 +30,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Threads/DispatchQueue.h"
 #include "tests/actions/ActionsTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
 #include "tests/support/RecordingFeaturePack.h"
@@ -454,6 +455,24 @@ TEST_F(ConnectButton, ALogInWaitsWithTheSpinnerUntilTheServiceAnswers)
     EXPECT_FALSE(button.lock()->IsWaiting());
     pack->m_Credentials->m_Held = nullptr;
     EXPECT_TRUE(button.expired());
+}
+
+TEST_F(ConnectButton, FramesOfTheWidgetsAllocateNothingOncePlaying)
+{
+    std::shared_ptr<CRecordingFeaturePack> pack = m_Services.UsePack();
+    auto studio = m_H.Make<CFPHVMoreGames>("Studio", m_Scene);
+    auto publisher = m_H.Make<CFPK7Dashboard>("Publisher", m_Scene);
+    auto ad = m_H.Make<CFPAdWidget>("Ad", m_Scene);
+    const std::vector<std::shared_ptr<CHierarchyObject>> widgets = {m_Button, studio, publisher, ad};
+    for (const std::shared_ptr<CHierarchyObject>& widget : widgets)
+        widget->Update(2.0f);
+    CAllocationCount count;
+    for (int frame = 0; frame < 200; ++frame)
+    {
+        for (const std::shared_ptr<CHierarchyObject>& widget : widgets)
+            widget->Update(1.0f / 60.0f);
+    }
+    EXPECT_EQ(count.Made(), 0) << "200 frames, two polls of the button among them";
 }
 
 // ---- Studio pages --------------------------------------------------------------------------------------
