@@ -348,6 +348,28 @@ TEST_F(ConnectButton, TheClickSoundFollowsTheSettingAndTheButtonFlag)
     }
 }
 
+TEST_F(ConnectButton, TheRoutingsReportOfAClickAndThePointersGesturesClickNoSecondTime)
+{
+    std::shared_ptr<CRecordingFeaturePack> pack = m_Services.UsePack();
+    // The routing reports a release's click after the release itself, and the pointer's presses also come as
+    // simple-touch gestures of the mouse.
+    SGestureEventInfo pointer = Touch(kInside);
+    pointer.device = GESTURE_DEVICE_MOUSE;
+    m_Button->FireMouseEnter(nullptr, kInside);
+    m_Button->FireMouseButtonDown(MOUSE_CODE_LEFT, kInside);
+    m_Button->SimpleTouchStart(pointer);
+    m_Button->FireMouseButtonUp(MOUSE_CODE_LEFT, kInside);
+    m_Button->FireClickEvents(CLICK_LEFT, kInside);
+    m_Button->SimpleTouchEnd(pointer);
+    EXPECT_EQ(Fired("OnClick"), 1);
+    EXPECT_EQ(CountOf(m_Project->m_Sounds, "Button_Click"), 1);
+    EXPECT_EQ(pack->m_Journal, (CServiceJournal{"Credentials2.Login"}));
+    EXPECT_EQ(Shown(), "Disconnect.Over") << "the pointer's gesture did not take the hover away";
+    // A click the button did not make itself is the routing's alone, and counts.
+    m_Button->FireClickEvents(CLICK_LEFT, kInside);
+    EXPECT_EQ(Fired("OnClick"), 2);
+}
+
 TEST_F(ConnectButton, GeneratingTheLayoutAddsOnlyWhatIsMissing)
 {
     SActionsHierarchy h;

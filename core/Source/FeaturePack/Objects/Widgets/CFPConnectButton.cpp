@@ -282,8 +282,18 @@ void CFPConnectButton::OnPropertyChange(const CClassField* field)
     }
 }
 
+bool CFPConnectButton::IsMouseGesture(const SGestureEventInfo& gesture)
+{
+    // The pointer's presses reach the button through the mouse handlers; the same press as a gesture would
+    // click, and toggle the log-in, a second time.
+    return gesture.device == GESTURE_DEVICE_MOUSE;
+}
+
 void CFPConnectButton::SimpleTouchStart(SGestureEventInfo& gesture)
 {
+    if (IsMouseGesture(gesture))
+        return;
+    m_RoutedClickToSkip = -1;
     UpdateHover(WorldToLocal(gesture.position, true));
     m_Pressed = m_Hover;
     UpdateLook();
@@ -291,16 +301,21 @@ void CFPConnectButton::SimpleTouchStart(SGestureEventInfo& gesture)
 
 void CFPConnectButton::SimpleTouchUpdate(SGestureEventInfo& gesture)
 {
+    if (IsMouseGesture(gesture))
+        return;
     UpdateHover(WorldToLocal(gesture.position, true));
     UpdateLook();
 }
 
 void CFPConnectButton::SimpleTouchEnd(SGestureEventInfo& gesture)
 {
+    if (IsMouseGesture(gesture))
+        return;
     UpdateHover(WorldToLocal(gesture.position, true));
     if (m_Pressed && m_Hover)
     {
         FireClickEvents(CLICK_TOUCH, gesture.position);
+        m_RoutedClickToSkip = CLICK_TOUCH;
         ToggleConnection();
     }
     // A finger that lifted is over nothing.
@@ -309,8 +324,10 @@ void CFPConnectButton::SimpleTouchEnd(SGestureEventInfo& gesture)
     UpdateLook();
 }
 
-void CFPConnectButton::SimpleTouchCancel(SGestureEventInfo& /*gesture*/)
+void CFPConnectButton::SimpleTouchCancel(SGestureEventInfo& gesture)
 {
+    if (IsMouseGesture(gesture))
+        return;
     // The press stays until the next one starts or ends: only the hover goes.
     UpdateHover(Outside());
     UpdateLook();
@@ -345,7 +362,10 @@ void CFPConnectButton::FireMouseButtonDown(int32_t button, const vec2& position)
     UpdateHover(WorldToLocal(position, true));
     // Only the left button clicks: a right press must not end in a left click that logs the player out.
     if (button == MOUSE_CODE_LEFT)
+    {
         m_Pressed = m_Hover;
+        m_RoutedClickToSkip = -1;
+    }
     UpdateLook();
 }
 
@@ -358,6 +378,7 @@ void CFPConnectButton::FireMouseButtonUp(int32_t button, const vec2& position)
         if (m_Pressed && m_Hover)
         {
             FireClickEvents(CLICK_LEFT, position);
+            m_RoutedClickToSkip = CLICK_LEFT;
             ToggleConnection();
         }
         m_Pressed = false;
@@ -367,6 +388,12 @@ void CFPConnectButton::FireMouseButtonUp(int32_t button, const vec2& position)
 
 void CFPConnectButton::FireClickEvents(int32_t kind, const vec2& position)
 {
+    // The input routing reports the click of a release the button has already clicked for itself.
+    if (kind == m_RoutedClickToSkip)
+    {
+        m_RoutedClickToSkip = -1;
+        return;
+    }
     CWidget::FireClickEvents(kind, position);
     if (m_PlaysMechanicsSounds && (kind == CLICK_LEFT || kind == CLICK_TOUCH))
         PlayGameSound(kClickSound);

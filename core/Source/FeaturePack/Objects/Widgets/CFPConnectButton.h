@@ -84,6 +84,7 @@ private:
     // A point no look contains: where a finished or cancelled touch leaves the hover.
     vec2 Outside() const;
     void ShowConnectSpinner(bool shown);
+    static bool IsMouseGesture(const SGestureEventInfo& gesture);
 
     int32_t m_Service = 0;
     bool m_Waiting = false;
@@ -93,6 +94,8 @@ private:
     bool m_Hover = false;
     bool m_Pressed = false;
     float m_RefreshTimer = 0.0f;
+    // The kind of click the routing will report for the release the button just clicked on; -1 for none.
+    int32_t m_RoutedClickToSkip = -1;
     // Index 0 the "Connect" look, 1 "Disconnect".
     std::weak_ptr<CWidget> m_States[2][STATE_COUNT];
 };
