@@ -44,22 +44,23 @@ std::string MoveAfter(float x, float y, int after)
 TEST(DemoFeaturePackWidgets, MoreGamesSaysItNeedsTheServiceAndTheConnectButtonHoversAndClicks)
 {
     const std::string lines =
-        ConsoleAfter({kCdNotice, kGetVisible}, kWidgetsMenuFrame - 4) + ClickAfter(kMoreGamesX, kMoreGamesY, 4) +
-        ConsoleAfter({kCdNotice, kGetVisible}, 10) + ClickAfter(kOptionsX, kOptionsY, 4) +
+        ConsoleAfter({kCdNotice, kGetVisible}, kWidgetsMenuFrame - 4) +
+        ClickAfter(kMoreGamesX, kMoreGamesY, 4) + ConsoleAfter({kCdNotice, kGetVisible}, 10) +
+        ClickAfter(kOptionsX, kOptionsY, 4) +
         ConsoleAfter({kCdConnectOver, kGetVisible, kCdConnectNormal, kGetVisible}, 40) +
         MoveAfter(kConnectX, kConnectY, 4) +
         ConsoleAfter({kCdConnectOver, kGetVisible, kCdConnectNormal, kGetVisible}, 4) +
         ClickAfter(kConnectX, kConnectY, 4) +
         ConsoleAfter({kCdConnectOver, kGetVisible, kCdDisconnectNormal, kGetVisible}, 100) +
-        MoveAfter(kOptionsOkX, kOptionsOkY, 4) +
-        ClickAfter(kOptionsOkX, kOptionsOkY, 4);
+        MoveAfter(kOptionsOkX, kOptionsOkY, 4) + ClickAfter(kOptionsOkX, kOptionsOkY, 4);
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(lines).m_LastFrame + 30) +
                                              InputScriptArguments("pack-widgets-menu.input", lines),
                                          std::string(), "pack-widgets-menu");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"),
               (std::vector<std::string>{"0", "1", "0", "1", "1", "0", "1", "0"}))
-        << "the notice hidden until More games is clicked; the button normal, then over under the pointer, and "
+        << "the notice hidden until More games is clicked; the button normal, then over under the pointer, "
+           "and "
            "still the Connect look after its click and two polls\n"
         << run.m_Output;
     // The button's own click sound, between the readings before and after its click.
@@ -75,9 +76,11 @@ TEST(DemoFeaturePackWidgets, MoreGamesSaysItNeedsTheServiceAndTheConnectButtonHo
 
 TEST(DemoFeaturePackWidgets, TheHelpKeyOpensHelpAndTheLibraryKeepsTheBannersPlace)
 {
-    const std::string walk = PlaythroughTo("Library") + ConsoleAfter({kCdAdPlace, "getp Transformation Position", kCdHelp, kGetVisible}, 10) +
-                             "@+4 key_down F2\n@+2 key_up F2\n" + ConsoleAfter({kCdHelp, kGetVisible}, 30) +
-                             ClickAfter(kHelpOkX, kHelpOkY, 4) + ConsoleAfter({kCdHelp, kGetVisible}, 40);
+    const std::string walk =
+        PlaythroughTo("Library") +
+        ConsoleAfter({kCdAdPlace, "getp Transformation Position", kCdHelp, kGetVisible}, 10) +
+        "@+4 key_down F2\n@+2 key_up F2\n" + ConsoleAfter({kCdHelp, kGetVisible}, 30) +
+        ClickAfter(kHelpOkX, kHelpOkY, 4) + ConsoleAfter({kCdHelp, kGetVisible}, 40);
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("pack-widgets-library.input", walk),
                                          std::string(), "pack-widgets-library");

@@ -221,8 +221,8 @@ protected:
                 const std::shared_ptr<CWidget> widget =
                     m_Button->GetStateWidget(disconnect, static_cast<CFPConnectButton::EState>(state));
                 if (widget && widget->IsVisibleLocal())
-                    shown += (shown.empty() ? "" : " ") + std::string(disconnect ? "Disconnect." : "Connect.") +
-                             widget->GetName();
+                    shown += (shown.empty() ? "" : " ") +
+                             std::string(disconnect ? "Disconnect." : "Connect.") + widget->GetName();
             }
         }
         return shown;
@@ -332,7 +332,8 @@ TEST_F(ConnectButton, TheClickSoundFollowsTheSettingAndTheButtonFlag)
         bool flag;
         int clicks;
     };
-    for (const SCase& c : {SCase{false, false, 0}, SCase{true, false, 1}, SCase{false, true, 1}, SCase{true, true, 2}})
+    for (const SCase& c :
+         {SCase{false, false, 0}, SCase{true, false, 1}, SCase{false, true, 1}, SCase{true, true, 2}})
     {
         SCOPED_TRACE(testing::Message() << "plays " << c.plays << ", flag " << c.flag);
         EditFieldText(*m_Button, "Logic.Plays mechanics sounds", c.plays ? "1" : "0");
@@ -953,9 +954,9 @@ TEST_F(FeaturePackWidgets, TheBannerShowsInItsLocationAndHidesUnderItsDialogs)
     ad->Skip();
     ad->LeaveLocation();
     EXPECT_EQ(pack->m_Journal,
-              (CServiceJournal{"Ads.SetPlacement 2", "Ads.ShowBanner", "Ads.SetPlacement 2", "Ads.SetPlacement 2",
-                               "Ads.HideBanner", "Ads.SetPlacement 2", "Ads.ShowBanner", "Ads.PauseBanner",
-                               "Ads.ResumeBanner", "Ads.SkipBanner", "Ads.HideBanner"}));
+              (CServiceJournal{"Ads.SetPlacement 2", "Ads.ShowBanner", "Ads.SetPlacement 2",
+                               "Ads.SetPlacement 2", "Ads.HideBanner", "Ads.SetPlacement 2", "Ads.ShowBanner",
+                               "Ads.PauseBanner", "Ads.ResumeBanner", "Ads.SkipBanner", "Ads.HideBanner"}));
     EXPECT_EQ(probes.at("OnStart")->m_Fired, 2);
     EXPECT_EQ(probes.at("OnStop")->m_Fired, 2);
     for (const char* list : {"OnSkip", "OnPause", "OnResume"})

@@ -80,14 +80,19 @@ bool Inside(const vec2& p)
     return p.x >= 100.0f && p.y >= 100.0f && p.x < 300.0f && p.y < 150.0f;
 }
 
-const char* const kEventNames[] = {"crosspromo.button.exit", "crosspromo.button.tile", "crosspromo.button.exit ",
-                                   "Crosspromo.button.exit", "", "crosspromo.button"};
+const char* const kEventNames[] = {"crosspromo.button.exit",
+                                   "crosspromo.button.tile",
+                                   "crosspromo.button.exit ",
+                                   "Crosspromo.button.exit",
+                                   "",
+                                   "crosspromo.button"};
 } // namespace
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
-    // Records of (op, x, y): 0 enter, 1 move, 2 down, 3 up, 4 leave, 5 touch start, 6 touch move, 7 touch end,
-    // 8 touch cancel, 9 frame; 10 an overlay event (the next byte its name, or raw bytes), 11 open, 12 close.
+    // Records of (op, x, y): 0 enter, 1 move, 2 down, 3 up, 4 leave, 5 touch start, 6 touch move, 7 touch
+    // end, 8 touch cancel, 9 frame; 10 an overlay event (the next byte its name, or raw bytes), 11 open, 12
+    // close.
     return {std::string("\x00\x40\x40\x02\x40\x40\x03\x40\x40\x09\x10\x00", 12),
             std::string("\x05\x40\x40\x06\xf0\x40\x07\xf0\x40\x05\x40\x40\x08\x00\x00\x07\x40\x40", 18),
             std::string("\x0b\x00\x00\x0a\x01\x00\x0a\x00\x00\x09\x00\x00\x0a\x02\x00\x0c\x00\x00", 18)};
@@ -110,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         button->SetWidth(200.0f);
         button->SetHeight(50.0f);
         button->SetPlaysButtonSounds((in.Byte() & 1) != 0);
-        if (const std::shared_ptr<CClassField> command = CFPConnectButton::s_GenerateLayoutField.m_Field.lock())
+        if (const std::shared_ptr<CClassField> command =
+                CFPConnectButton::s_GenerateLayoutField.m_Field.lock())
             button->OnPropertyChange(command.get());
         auto page = hierarchy->CreateObject<CFuzzDashboard>("Dashboard", scene);
         page->OnLoad();
@@ -201,7 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         DispatchDueEvents();
         const CFPConnectButton& shown = *button;
-        if (shown.IsPressed() && !shown.IsHovered() && button->GetStateWidget(false, CFPConnectButton::STATE_PUSH) &&
+        if (shown.IsPressed() && !shown.IsHovered() &&
+            button->GetStateWidget(false, CFPConnectButton::STATE_PUSH) &&
             !button->GetStateWidget(false, CFPConnectButton::STATE_PUSH)->IsVisibleLocal() &&
             !button->GetStateWidget(true, CFPConnectButton::STATE_PUSH)->IsVisibleLocal())
             Fuzz::Fail("pressed and not hovered, and no push widget shown");

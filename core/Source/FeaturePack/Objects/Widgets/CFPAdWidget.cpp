@@ -43,9 +43,10 @@ std::shared_ptr<IAdsService> Ads()
 bool CFPAdWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     s_PlaceAtTopField.Set(type->AddField(CreateField("", "Place at the top", &CFPAdWidget::m_PlaceAtTop)));
-    s_TextureNameField.Set(type->AddField(CreateField("", kAdTextureName, &CFPAdWidget::m_TextureName)) |
-                           FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
-                           FieldDescription("Name of the image file to be used as a texture for this object."));
+    s_TextureNameField.Set(
+        type->AddField(CreateField("", kAdTextureName, &CFPAdWidget::m_TextureName)) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
+        FieldDescription("Name of the image file to be used as a texture for this object."));
     s_BlendModeField.Set(
         type->AddField(SetFieldFlags(CreateField("", "Alpha Blend Mode", &CFPAdWidget::m_BlendMode),
                                      kFieldPickedFromList)) |
@@ -92,7 +93,8 @@ void CFPAdWidget::SetPlacement(int32_t placement)
 
 void CFPAdWidget::SetOrientation(int32_t)
 {
-    TV_LOG_WARNING(1, "Changing orientation of FPAdWidget is currently not supported. Only Landscape is available.");
+    TV_LOG_WARNING(
+        1, "Changing orientation of FPAdWidget is currently not supported. Only Landscape is available.");
 }
 
 void CFPAdWidget::Pause()

@@ -5,8 +5,8 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/FeaturePack/ICredentialsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
-#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CGroup.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -20,7 +20,8 @@ SFieldHandle CFPConnectButton::s_GenerateLayoutField;
 namespace
 {
 constexpr const char* kConnectLookNames[2] = {"Connect", "Disconnect"};
-constexpr const char* kConnectStateNames[CFPConnectButton::STATE_COUNT] = {"Normal", "Over", "Push", "Spin (overlay)"};
+constexpr const char* kConnectStateNames[CFPConnectButton::STATE_COUNT] = {"Normal", "Over", "Push",
+                                                                           "Spin (overlay)"};
 constexpr const char* kConnectOnConnect = "OnConnect";
 constexpr const char* kConnectOnDisconnect = "OnDisconnect";
 constexpr const char* kConnectOnWaitStart = "OnWaitStart";
@@ -43,10 +44,12 @@ bool CFPConnectButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
     type->AddField(CreateField("", "Service", &C::m_Service)) |
         FieldDescription("Kind of the credentials to use for Login Action.");
     s_GenerateLayoutField.Set(type->AddField(CreateField("Support", "Generate Layout")) |
-                              FieldFlags(kFieldEditorAction) | FieldDescription("When clicked add missing objects."));
+                              FieldFlags(kFieldEditorAction) |
+                              FieldDescription("When clicked add missing objects."));
     type->AddField(CreateField("Logic", "Plays mechanics sounds", &C::m_PlaysMechanicsSounds));
     type->AddField(SetFieldFlags(CreateField("Events", kConnectOnConnect), kFieldCustom)) |
-        FieldDescription("Invoked when game is connected to service.") | FieldDropDownFactory(&ActionClassDropDown);
+        FieldDescription("Invoked when game is connected to service.") |
+        FieldDropDownFactory(&ActionClassDropDown);
     type->AddField(SetFieldFlags(CreateField("Events", kConnectOnDisconnect), kFieldCustom)) |
         FieldDescription("Invoked when game is disconnected from service.") |
         FieldDropDownFactory(&ActionClassDropDown);
@@ -213,10 +216,12 @@ void CFPConnectButton::ToggleConnection()
     m_Waiting = true;
     // The service may keep the callable past the scene: it holds the button alive, not a dangling pointer.
     const std::shared_ptr<CFPConnectButton> self = GetSelfAs<CFPConnectButton>();
-    credentials->Login([self](bool success, const std::string& message) {
-        if (self)
-            self->OnLoginResult(success, message);
-    });
+    credentials->Login(
+        [self](bool success, const std::string& message)
+        {
+            if (self)
+                self->OnLoginResult(success, message);
+        });
     if (m_Waiting)
         ShowConnectSpinner(true);
 }

@@ -48,7 +48,8 @@ uint32_t MuteRequester(const CFPHVUI* ui)
 }
 } // namespace
 
-// ---- CFPHVUI ------------------------------------------------------------------------------------------------
+// ---- CFPHVUI
+// ------------------------------------------------------------------------------------------------
 
 void CFPHVUI::EventListener::OnEvent(const char* name)
 {
@@ -70,7 +71,8 @@ CFPHVUI::~CFPHVUI()
 bool CFPHVUI::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Scaled Container", &CFPHVUI::m_ScaledContainer)) |
-        FieldDescription("Scale of this container will be adjusted to match height of the tallest drawn element.");
+        FieldDescription(
+            "Scale of this container will be adjusted to match height of the tallest drawn element.");
     type->AddField(CreateField("", "Open UI On Enter Location", &CFPHVUI::m_OpenOnEnter)) |
         FieldDescription("Open UI on enter location.");
     type->AddField(CreateField("", "Close UI On Leave Location", &CFPHVUI::m_CloseOnLeave)) |
@@ -231,7 +233,8 @@ void CFPHVUI::GetExpectedGestures(std::set<int32_t>& gestures)
     gestures.insert(GESTURE_SIMPLE_TOUCH);
 }
 
-// ---- The two pages ------------------------------------------------------------------------------------------
+// ---- The two pages
+// ------------------------------------------------------------------------------------------
 
 bool CFPHVDashboard::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -249,7 +252,8 @@ void CFPHVDashboard::OnPlatformUIEvent(const std::string& name)
         // The dashboard may be gone when the queue runs: the call holds it only weakly.
         std::weak_ptr<CRttiClass> self = GetWeakSelf();
         DispatchAfter(
-            [self = std::move(self)] {
+            [self = std::move(self)]
+            {
                 if (const std::shared_ptr<CFPHVDashboard> dashboard =
                         std::dynamic_pointer_cast<CFPHVDashboard>(self.lock()))
                     dashboard->FireActions(kHVOnPlay);
@@ -264,7 +268,8 @@ bool CFPHVMoreGames::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     return true;
 }
 
-// ---- Condition and actions ----------------------------------------------------------------------------------
+// ---- Condition and actions
+// ----------------------------------------------------------------------------------
 
 bool CFPHVIsUIOpenCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -281,7 +286,8 @@ bool CFPHVIsUIOpenCondition::CheckCondition()
 
 bool CFPHVOpenUIAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "Target", &CFPHVOpenUIAction::m_Target)) | FieldDescription("UI to be open.");
+    type->AddField(CreateField("", "Target", &CFPHVOpenUIAction::m_Target)) |
+        FieldDescription("UI to be open.");
     return true;
 }
 
@@ -312,8 +318,8 @@ bool CFPHVCloseUIAction::DoFireAction()
 
 bool CFPShowMoreGamesAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", "Action", &CFPShowMoreGamesAction::m_Action),
-                                 kFieldPickedFromList)) |
+    type->AddField(
+        SetFieldFlags(CreateField("", "Action", &CFPShowMoreGamesAction::m_Action), kFieldPickedFromList)) |
         FieldDescription("!K7 More Games only! Decides if More Games should be shown or hidden.");
     type->AddField(CreateField("References", "K7 More Games", &CFPShowMoreGamesAction::m_MoreGames)) |
         FieldDescription("Dedicated K7 More Games object.");

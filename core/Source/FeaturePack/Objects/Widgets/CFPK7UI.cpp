@@ -48,12 +48,14 @@ std::shared_ptr<CHierarchyObjectCollection> FindScenes(const CHierarchyObject& o
 }
 } // namespace
 
-// ---- CFPK7UI ------------------------------------------------------------------------------------------------
+// ---- CFPK7UI
+// ------------------------------------------------------------------------------------------------
 
 bool CFPK7UI::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Scaled Container", &CFPK7UI::m_ScaledContainer)) |
-        FieldDescription("Scale of this container will be adjusted to match height of the tallest drawn element.");
+        FieldDescription(
+            "Scale of this container will be adjusted to match height of the tallest drawn element.");
     AddK7EventList(type, kK7OnOpen);
     AddK7EventList(type, kK7OnClose);
     return true;
@@ -135,14 +137,16 @@ void CFPK7UI::GetExpectedGestures(std::set<int32_t>& gestures)
     gestures.insert(GESTURE_SIMPLE_TOUCH);
 }
 
-// ---- CFPK7Dashboard -----------------------------------------------------------------------------------------
+// ---- CFPK7Dashboard
+// -----------------------------------------------------------------------------------------
 
 bool CFPK7Dashboard::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
 
-// ---- CFPK7MoreGames -----------------------------------------------------------------------------------------
+// ---- CFPK7MoreGames
+// -----------------------------------------------------------------------------------------
 
 bool CFPK7MoreGames::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -185,18 +189,22 @@ void CFPK7MoreGames::OnEnteredLocation()
     // The close comes from the message loop, after this frame: the page may be gone by then.
     std::weak_ptr<CRttiClass> self = GetWeakSelf();
     ScheduleOnMainThread(
-        [self = std::move(self)] {
-            if (const std::shared_ptr<CFPK7MoreGames> page = std::dynamic_pointer_cast<CFPK7MoreGames>(self.lock()))
+        [self = std::move(self)]
+        {
+            if (const std::shared_ptr<CFPK7MoreGames> page =
+                    std::dynamic_pointer_cast<CFPK7MoreGames>(self.lock()))
                 page->FireActions(kK7OnClose);
         },
         0);
 }
 
-// ---- CFPK7KeyTrigger ----------------------------------------------------------------------------------------
+// ---- CFPK7KeyTrigger
+// ----------------------------------------------------------------------------------------
 
 bool CFPK7KeyTrigger::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", "Character", &CFPK7KeyTrigger::m_Character), kFieldPickedFromList));
+    type->AddField(
+        SetFieldFlags(CreateField("", "Character", &CFPK7KeyTrigger::m_Character), kFieldPickedFromList));
     AddK7EventList(type, "OnKeyPressed");
     return true;
 }
@@ -214,7 +222,8 @@ bool CFPK7KeyTrigger::KeyboardKeyUp(int32_t key)
     return true;
 }
 
-// ---- CFPK7HoTracker -----------------------------------------------------------------------------------------
+// ---- CFPK7HoTracker
+// -----------------------------------------------------------------------------------------
 
 bool CFPK7HoTracker::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
