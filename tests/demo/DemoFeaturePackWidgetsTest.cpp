@@ -17,7 +17,7 @@ namespace
 {
 // The menu takes clicks from this frame on (the splash is over).
 constexpr int kWidgetsMenuFrame = kPlayClickFrame + 8;
-// mainmenu.xml: More games 220 x 56 at 760, 330; Options 240 x 80 at 110, 410. dialogs.xml: the options
+// mainmenu.xml: More games 250 x 56 at 745, 330; Options 240 x 80 at 110, 410. dialogs.xml: the options
 // dialog at 232, 134, its connect button 190 x 60 at 330, 256 in it and OK 120 x 44 at 140, 430; the help
 // dialog at 272, 234 and its OK 120 x 44 at 180, 232.
 constexpr float kMoreGamesX = 870.0f, kMoreGamesY = 358.0f;
