@@ -149,6 +149,7 @@ def main():
     write_gallery_art(folder)
     write_chain_art(folder)
     __import__("demo_art_links").write_art(folder)
+    __import__("demo_art_options_connect").write_art(folder)
     __import__("demo_art_hall_safe").write_art(folder)
     __import__("demo_art_hall_cipher").write_art(folder)
     __import__("demo_art_attic_sewing").write_art(folder)

@@ -2,7 +2,8 @@
 // from a warm preference store, beside the bare SQLite work of each read (prepare, bind, step, finalize on
 // the same database and row); goal 1.5x. "ClassDropDown": the action list's class drop-down filled 1,000
 // times, beside a plain walk of the registry's derived-class lists that copies each name; goal 3x. Each pair
-// also runs paired ("...Paired"), both sides alternating.
+// also runs paired ("...Paired"), both sides alternating. "FeaturePackWidgets": 1,000 connect buttons and
+// 1,000 overlay page widgets updated for 600 frames, beside as many bare widgets; goal 1.1x.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "core/Source/FeaturePack/FeaturePackImpl/SharedPreferences.h"
+#include "core/Source/FeaturePack/Objects/Widgets/CFPConnectButton.h"
+#include "core/Source/FeaturePack/Objects/Widgets/CFPHVUI.h"
+#include "core/Source/FeaturePack/Objects/Widgets/CFPK7UI.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -217,6 +222,83 @@ void ClassDropDownPaired(benchmark::State& state)
         state, 1, [] { return FillEngineLists(); }, [&] { return WalkBareLists(*base); },
         "the list holds no class");
 }
+
+// ---- The pack's widgets in a frame ---------------------------------------------------------------------
+
+constexpr int kPackWidgets = 1000;
+constexpr int kPackWidgetFrames = 600;
+constexpr float kPackWidgetFrameTime = 1.0f / 60.0f;
+
+// The engine's side: connect buttons with their looks, and the two publishers' page widgets; the bare side
+// as many plain widgets in a hierarchy of their own.
+struct SPackWidgetsRig
+{
+    SPackWidgetsRig()
+    {
+        const std::shared_ptr<CClassField> generate = CFPConnectButton::s_GenerateLayoutField.m_Field.lock();
+        for (int i = 0; i < kPackWidgets; ++i)
+        {
+            auto button = m_Pack->CreateObject<CFPConnectButton>("Connect" + std::to_string(i), nullptr);
+            if (generate)
+                button->OnPropertyChange(generate.get());
+            m_Engine.push_back(button);
+            if (i % 2 == 0)
+                m_Engine.push_back(m_Pack->CreateObject<CFPHVMoreGames>("Studio" + std::to_string(i), nullptr));
+            else
+                m_Engine.push_back(m_Pack->CreateObject<CFPK7Dashboard>("Publisher" + std::to_string(i), nullptr));
+        }
+        // The bare buttons carry as many children as the connect buttons' looks, so both sides' widgets lie
+        // as far apart in memory: the case weighs the widgets' updates, not where their objects fall.
+        for (int i = 0; i < 2 * kPackWidgets; ++i)
+        {
+            auto widget = m_Plain->CreateObject<CWidget>("Widget" + std::to_string(i), nullptr);
+            if (i % 2 == 0)
+            {
+                for (int child = 0; child < 10; ++child)
+                    m_Plain->CreateObject<CWidget>("Look" + std::to_string(child), widget);
+            }
+            m_Bare.push_back(widget);
+        }
+    }
+    static bool Frames(const std::vector<std::shared_ptr<CWidget>>& widgets)
+    {
+        for (int frame = 0; frame < kPackWidgetFrames; ++frame)
+        {
+            for (const std::shared_ptr<CWidget>& widget : widgets)
+                widget->Update(kPackWidgetFrameTime);
+        }
+        return !widgets.empty();
+    }
+
+    std::shared_ptr<CHierarchy> m_Pack = CHierarchy::Create(false, false);
+    std::shared_ptr<CHierarchy> m_Plain = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<CWidget>> m_Engine;
+    std::vector<std::shared_ptr<CWidget>> m_Bare;
+};
+
+void PackWidgetsEngine(benchmark::State& state)
+{
+    SPackWidgetsRig rig;
+    for (auto _ : state)
+        SPackWidgetsRig::Frames(rig.m_Engine);
+    state.SetItemsProcessed(state.iterations() * kPackWidgetFrames * 2 * kPackWidgets);
+}
+
+void PackWidgetsBare(benchmark::State& state)
+{
+    SPackWidgetsRig rig;
+    for (auto _ : state)
+        SPackWidgetsRig::Frames(rig.m_Bare);
+    state.SetItemsProcessed(state.iterations() * kPackWidgetFrames * 2 * kPackWidgets);
+}
+
+void PackWidgetsPaired(benchmark::State& state)
+{
+    SPackWidgetsRig rig;
+    MeasurePaired(
+        state, 1, [&] { return SPackWidgetsRig::Frames(rig.m_Engine); },
+        [&] { return SPackWidgetsRig::Frames(rig.m_Bare); }, "no widgets");
+}
 } // namespace
 
 BENCHMARK(PreferencesGetIntEngine)->Name("PreferencesGetInt/engine")->Unit(benchmark::kMillisecond);
@@ -228,4 +310,7 @@ BENCHMARK(PreferencesGetIntPaired)
 BENCHMARK(ClassDropDownEngine)->Name("ClassDropDown/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassDropDownBare)->Name("ClassDropDown/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(ClassDropDownPaired)->Name("ClassDropDownPaired")->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK(PackWidgetsEngine)->Name("FeaturePackWidgets/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(PackWidgetsBare)->Name("FeaturePackWidgets/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(PackWidgetsPaired)->Name("FeaturePackWidgetsPaired")->Unit(benchmark::kMillisecond)->Iterations(21);
 } // namespace Tovra::Bench

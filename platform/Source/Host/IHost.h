@@ -14,6 +14,7 @@ class INetworkStatus;
 class IStartupService;
 class IWebHost;
 class IHostListener;
+class IFrameSkipper;
 
 // What a host keeps while a piece of work it was told of runs (a busy mark, a wake lock); the work hands it
 // back when done. A host with nothing to keep answers with none.
@@ -74,6 +75,9 @@ public:
         (void)buttons;
         return -1;
     }
+    // Overlays that may ask for frames to be skipped; the desktop hosts draw every frame and keep none.
+    virtual void AddFrameSkipper(IFrameSkipper* skipper) { (void)skipper; }
+    virtual void RemoveFrameSkipper(IFrameSkipper* skipper) { (void)skipper; }
 };
 
 template <class TInterface>

@@ -7,6 +7,10 @@
 #include "core/Source/FeaturePack/Objects/Actions/OnlineServiceClasses.h"
 #include "core/Source/FeaturePack/Objects/Conditions/FeaturePackConditions.h"
 #include "core/Source/FeaturePack/Objects/FeaturePackObjects.h"
+#include "core/Source/FeaturePack/Objects/Widgets/CFPAdWidget.h"
+#include "core/Source/FeaturePack/Objects/Widgets/CFPConnectButton.h"
+#include "core/Source/FeaturePack/Objects/Widgets/CFPHVUI.h"
+#include "core/Source/FeaturePack/Objects/Widgets/CFPK7UI.h"
 #include "core/Source/SchemaAndProperty/CDropDownList.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -36,7 +40,22 @@ void TouchFeaturePackClasses()
                                      &CFPOpenURLAction::GetStaticTypeInfo,
                                      &CFPSendMailAction::GetStaticTypeInfo,
                                      &CFPSupportAction::GetStaticTypeInfo,
-                                     &CFPTellAFriendAction::GetStaticTypeInfo};
+                                     &CFPTellAFriendAction::GetStaticTypeInfo,
+                                     // The connect button, the studio's and the publisher's pages, the ad.
+                                     &CFPConnectButton::GetStaticTypeInfo,
+                                     &CFPHVIsUIOpenCondition::GetStaticTypeInfo,
+                                     &CFPHVUI::GetStaticTypeInfo,
+                                     &CFPHVDashboard::GetStaticTypeInfo,
+                                     &CFPHVMoreGames::GetStaticTypeInfo,
+                                     &CFPHVOpenUIAction::GetStaticTypeInfo,
+                                     &CFPHVCloseUIAction::GetStaticTypeInfo,
+                                     &CFPShowMoreGamesAction::GetStaticTypeInfo,
+                                     &CFPK7UI::GetStaticTypeInfo,
+                                     &CFPK7Dashboard::GetStaticTypeInfo,
+                                     &CFPK7MoreGames::GetStaticTypeInfo,
+                                     &CFPK7KeyTrigger::GetStaticTypeInfo,
+                                     &CFPK7HoTracker::GetStaticTypeInfo,
+                                     &CFPAdWidget::GetStaticTypeInfo};
     for (RecordOf record : kRecords)
     {
         std::shared_ptr<CClassTypeInfo> touched = record();
