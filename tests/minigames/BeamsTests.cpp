@@ -353,6 +353,7 @@ TEST(BeamsTracing, WithoutATemplateABeamIsAPlainGreenPanelUnderTheLastChild)
     EXPECT_EQ(beam->GetTextureName(), "_whiteTex.png");
     ExpectColor(beam->GetColor(), color{0.0f, 1.0f, 0.0f, 1.0f}, "plain colour");
     EXPECT_EQ(beam->GetHeight(), 5.0f);
+    EXPECT_EQ(beam->IsNoInput(), 1) << "light takes no clicks";
     const std::shared_ptr<CHierarchyObject>& root = game.m_Box->GetBeamRoot();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->GetName(), "Beam Root");

@@ -896,6 +896,8 @@ std::shared_ptr<CBeamsMGBeam> CBeamsMGBoundingBox::MakeNewBeam()
         beam->SetColor(kPlainBeamColor);
         beam->SetHeight(kPlainBeamHeight);
     }
+    // Light takes no clicks: a beam laid over a piece's edge would keep the player from turning it.
+    beam->SetNoInput(true);
     ++m_CreatedBeams;
     if (std::shared_ptr<CParticleEffect2D> effect = DynamicCast<CParticleEffect2D>(m_HitEffect.lock()))
     {
