@@ -5,7 +5,9 @@
 // show the burner's place, and the burner plate, turned by drags round its hub, brings its ball down through
 // the grooves into the socket: the burner turns up under the lens. Then the paint table's four pours, after a
 // pot dropped on the jar is sent home with a remark: both pots into the bowl make purple, the bowl fills the
-// jug and the jug the jar, and the lamp takes its purple glass.
+// jug and the jug the jar, and the lamp takes its purple glass. Last, the lamp turning, its lens opens the
+// aiming board: two clicks on each mirror bring the lamp's light onto the red glass and the great lamp burns;
+// a stuck player's skip lights it all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +40,11 @@ constexpr const char* kCdBowl = "cd \"3735928559:300:0:0:0:0:0:0:0:1:4\"";
 constexpr const char* kCdJug = "cd \"3735928559:300:0:0:0:0:0:0:0:1:5\"";
 constexpr const char* kCdJar = "cd \"3735928559:300:0:0:0:0:0:0:0:1:6\"";
 constexpr const char* kCdPurpleGlass = "cd \"3735928559:300:0:0:0:0:0:0:0:1:13\"";
+constexpr const char* kCdLampBeams = "cd \"3735928559:430:0:0:0:0:0:0:0:1:10\"";
+constexpr const char* kCdMirrorUpper = "cd \"3735928559:430:0:0:0:0:0:0:0:1:14\"";
+constexpr const char* kCdMirrorLower = "cd \"3735928559:430:0:0:0:0:0:0:0:1:16\"";
+constexpr const char* kCdRedGlass = "cd \"3735928559:430:0:0:0:0:0:0:0:1:19\"";
+constexpr const char* kCdLampLit = "cd \"3735928559:430:0:0:0:0:0:0:0:1:1\"";
 constexpr const char* kCdCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 
 // The floor's tiles (lamproom.xml's "FloorLamps" at 60, 560, tiles of 60 x 50), the shelf's two lanterns and
@@ -383,6 +390,82 @@ TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheWiring)
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "Already Solved"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "StateProperties.Color"), std::vector<std::string>{""}) << "the bowl was never filled";
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The lamp's light aimed by clicks on the board's two mirrors (lamproom.xml's "LampBeams" at 262, 150, its box
+// at 20, 20 within, the mirrors turning round their middles at 230, 90 and 230, 270 of the box): each click
+// turns a mirror an eighth; two on each bring the light onto the red glass, which turns red, and the minigame
+// finishes with the great lamp burning.
+std::string BeamsReads()
+{
+    return ConsoleAfter({kCdMirrorUpper, "getp Transformation Rotation", kCdMirrorLower, "getp Transformation Rotation",
+                         kCdLampBeams, "getp Logic Finished"},
+                        20);
+}
+
+TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
+    const size_t beams = room.find("# The lamp turning, its lens opens");
+    const size_t door = room.find("# The lamp turning, the lamp room's glazed iron door");
+    ASSERT_NE(beams, std::string::npos);
+    ASSERT_NE(door, std::string::npos);
+    walk += ConsoleAfter({"sound.logsounds 1"}, 5) + room.substr(0, beams);
+    walk += ClickAfter(680.0f, 260.0f, 20) + "@+60\n" + BeamsReads();
+    for (const float y : {260.0f, 260.0f, 440.0f, 440.0f})
+        walk += ClickAfter(512.0f, y, 20) + BeamsReads();
+    walk += "@+60\n" + ConsoleAfter({kCdRedGlass, "getp Graphics Color", kCdLampLit, "getp \"|General|Graphics\" Visible"});
+    // Clicked again, the burning lamp only says so.
+    walk += ClickAfter(680.0f, 260.0f, 30) + "@+30\n" + ConsoleAfter({kCdCommentLabel, "getp Caption"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-beams.input", walk),
+                                         std::string(), "lamproom-beams");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Transformation.Rotation"),
+              (std::vector<std::string>{"0.785398", "0.785398", "1.5708", "0.785398", "2.35619", "0.785398",
+                                        "2.35619", "1.5708", "2.35619", "2.35619"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Graphics.Color"), std::vector<std::string>{"1:0.2:0.15:1"}) << "the glass turned red";
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << "the great lamp burns";
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_lamp_beams_burning"});
+    EXPECT_EQ(FirstMissingInOrder(out, {"LampWiring OnFinished", "Start Minigame from \"LampBeams\"",
+                                        "Playing sound 'click.snd'", "Playing sound 'glass_swap.snd'",
+                                        "Finish Minigame from \"LampBeams\"",
+                                        "LampBeams OnFinished: the great lamp burns", "Playing sound 'lamp_on.snd'"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "LampBeams OnFinished"), 1u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A stuck player skips the aiming board: the mirrors jump to their correct eighths, the light comes onto the
+// glass and the great lamp burns all the same.
+TEST(DemoLampRoom, ASkippedAimingBoardStillLightsTheGreatLamp)
+{
+    std::string walk = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
+    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
+    const size_t beams = room.find("# The lamp turning, its lens opens");
+    ASSERT_NE(beams, std::string::npos);
+    walk += room.substr(0, beams) + ClickAfter(680.0f, 260.0f, 20) + ClickAfter(950.0f, 42.0f, 220) +
+            ClickAfter(432.0f, 458.0f, 30) + "@+60\n" + BeamsReads() +
+            ConsoleAfter({kCdRedGlass, "getp Graphics Color", kCdLampLit, "getp \"|General|Graphics\" Visible"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("lamproom-skip-beams.input", walk),
+                                         std::string(), "lamproom-skip-beams");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG LampBeams", "LampBeams OnFinished: the great lamp burns"}), "")
+        << out;
+    EXPECT_EQ(GetpValues(out, "Transformation.Rotation"), (std::vector<std::string>{"2.35619", "2.35619"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "Graphics.Color"), std::vector<std::string>{"1:0.2:0.15:1"});
     EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
     EXPECT_EQ(FirstErrorLine(out), "");
 }

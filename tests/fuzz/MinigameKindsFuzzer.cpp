@@ -26,6 +26,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/BeamsFuzzSupport.h"
 #include "tests/fuzz/BoardPuzzlesFuzzSupport.h"
 #include "tests/fuzz/Blocks2MazeSnowdomeFuzzSupport.h"
 #include "tests/fuzz/BoathousePuzzlesFuzzSupport.h"
@@ -242,6 +243,9 @@ const SKind kKinds[] = {
     {"gears track", Fuzz::GearsTrackSeed, Fuzz::kGearsTrackFields, nullptr, nullptr, Fuzz::PlayGears},
     {"gears 2", Fuzz::Gears2Seed, Fuzz::kGearTrainFields, nullptr, nullptr, Fuzz::PlayGears},
     {"gears 3", Fuzz::Gears3Seed, Fuzz::kGearTrainFields, nullptr, nullptr, Fuzz::PlayGears},
+    // The light beams: two hundred turns of random pieces, some turned or sized to no number, the box traced
+    // and cleared between; every beam's end finite and no chain over twelve segments.
+    {"beams", Fuzz::BeamsSeed, Fuzz::kBeamsFields, nullptr, nullptr, Fuzz::PlayBeams},
     // Pieces on the cursor: sixty frames more of presses, drags, grabs, dialogs, pauses and content's calls;
     // the picture-name rules and the printed letter also get the bytes on their own.
     {"table ware", Fuzz::TableWareSeed, Fuzz::kTableWareFields, nullptr, nullptr, Fuzz::PlayCarriedPieces,

@@ -24,7 +24,7 @@ namespace Tovra::Test
 TEST(MinigameClasses, TheListNamesEveryClassOnceInOrder)
 {
     const std::span<const char* const> names = GetMinigameClassNames();
-    ASSERT_EQ(names.size(), 297u);
+    ASSERT_EQ(names.size(), 298u);
     EXPECT_EQ(std::string(names.front()), "CLadderMinigame");
     EXPECT_EQ(std::string(names.back()), "CInteractiveLinkedSlidersContainer");
     const std::set<std::string> unique(names.begin(), names.end());

@@ -121,6 +121,9 @@
 // 20 × 20 grid of path points 40 apart to a new target point on every call, beside a plain Dijkstra over index
 // arrays with a binary heap and the same whole-unit edge lengths: what the keyed open set, the occupancy test
 // and the scene objects cost a route. A search makes no allocation once its tables have grown.
+// BeamsTurns: 40 mirrors and 4 sources in a beams box, 10,000 turns of a mirror through the box's
+// OnElementRotated, beside the same segment-quad tests and reflections over plain structs; after the warm-up
+// a turn makes no beam object.
 // MemoGemSteps: 200 loose memo-gate gems thrown about a boundary widget for 10,000 physics steps each (the
 // gravity, the edge tests and mirrored bounces, the rest on the floor), beside the same arithmetic on plain
 // structs: what the scene objects, the boundary's corners and the position writes cost a step. A step takes
@@ -149,6 +152,7 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/GameObjects/Conditions/VarCondition.h"
+#include "core/Source/Minigames/Beams/BeamsMinigame.h"
 #include "core/Source/Minigames/Blocks/CBlocks2Minigame.h"
 #include "core/Source/Minigames/Cables/CCables2Minigame.h"
 #include "core/Source/Minigames/Cables/CPhysicsCableObject.h"
@@ -5498,6 +5502,176 @@ private:
     bool m_Ready = false;
 };
 
+// ---- BeamsTurns ----------------------------------------------------------------------------------------------
+
+constexpr int kBeamsMirrorColumns = 8;
+constexpr int kBeamsMirrorRows = 5;
+constexpr int kBeamsSources = 4;
+constexpr int kBeamsTurnCount = 10000;
+constexpr float kBeamsStep = 0.78539816f;
+
+// Plain records of the same board for the bare side: a quad's corners (upper left, upper right, lower right,
+// lower left) and whether it reflects.
+struct SBareBeamPiece
+{
+    std::array<vec2, 4> quad;
+    bool mirror = false;
+    vec2 centre;
+    float rotation = 0.0f;
+    float half = 0.0f;
+};
+
+// A box of 1000 x 1000 with 40 square mirrors turning round their centres and 4 sources on its left shooting
+// right: each round 10,000 turns of a mirror by an eighth through the box's OnElementRotated. The bare side
+// turns the same plain square and traces the four chains again with the same segment-quad tests and
+// reflection over plain structs. Once the pool has grown, a turn makes no beam object and takes no memory
+// (BeamsTests.cpp holds it to that).
+class CBeamsTurns
+{
+public:
+    CBeamsTurns()
+    {
+        m_Box = m_Hierarchy->CreateObject<CBeamsMGBoundingBox>("Box", nullptr);
+        m_Box->SetWidth(1000.0f);
+        m_Box->SetHeight(1000.0f);
+        for (int s = 0; s < kBeamsSources; ++s)
+        {
+            auto source = m_Hierarchy->CreateObject<CBeamsMGSource>("Source", m_Box);
+            source->SetPosition(vec2{10.0f, 150.0f + 200.0f * static_cast<float>(s)});
+        }
+        for (int row = 0; row < kBeamsMirrorRows; ++row)
+            for (int column = 0; column < kBeamsMirrorColumns; ++column)
+            {
+                auto mirror = m_Hierarchy->CreateObject<CBeamsMGMirror>("Mirror", m_Box);
+                mirror->SetWidth(40.0f);
+                mirror->SetHeight(40.0f);
+                mirror->SetPivotInCenter(true);
+                const vec2 centre{120.0f + 110.0f * static_cast<float>(column),
+                                  150.0f + 200.0f * static_cast<float>(row % kBeamsSources) + 25.0f * static_cast<float>(row / kBeamsSources)};
+                mirror->SetPosition(centre);
+                mirror->SetRotation(kBeamsStep * static_cast<float>((row + column) % 3));
+                m_Mirrors.push_back(mirror);
+                SBareBeamPiece piece;
+                piece.mirror = true;
+                piece.centre = centre;
+                piece.rotation = mirror->GetRotation();
+                piece.half = 20.0f;
+                m_Bare.push_back(piece);
+                BareQuad(m_Bare.back());
+            }
+        m_Box->CollectElements();
+        m_Box->UpdateBeams(true);
+        // Warm-up: every mirror turned round once, so that the pool holds as many beams as a turn needs.
+        for (int i = 0; i < static_cast<int>(m_Mirrors.size()) * 8; ++i)
+            Turn(i);
+        m_Created = m_Box->GetCreatedBeamCount();
+        m_Ready = !m_Box->GetActiveBeams().empty() && Bare();
+    }
+    ~CBeamsTurns()
+    {
+        m_Mirrors.clear();
+        m_Box.reset();
+        m_Hierarchy->Finalize();
+    }
+    CBeamsTurns(const CBeamsTurns&) = delete;
+    CBeamsTurns& operator=(const CBeamsTurns&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        for (int i = 0; i < kBeamsTurnCount; ++i)
+            Turn(m_Next++);
+        // A turn reuses the pool's beams; a new one here would be a beam object made per turn.
+        return m_Box->GetCreatedBeamCount() == m_Created;
+    }
+    bool Bare()
+    {
+        size_t segments = 0;
+        for (int i = 0; i < kBeamsTurnCount; ++i)
+        {
+            SBareBeamPiece& piece = m_Bare[static_cast<size_t>(m_BareNext++) % m_Bare.size()];
+            piece.rotation += kBeamsStep;
+            BareQuad(piece);
+            for (int s = 0; s < kBeamsSources; ++s)
+                segments += BareTrace(vec2{10.0f, 150.0f + 200.0f * static_cast<float>(s)}, 0.0f);
+        }
+        benchmark::DoNotOptimize(segments);
+        return segments > 0;
+    }
+
+private:
+    void Turn(int index)
+    {
+        const std::shared_ptr<CBeamsMGMirror>& mirror = m_Mirrors[static_cast<size_t>(index) % m_Mirrors.size()];
+        mirror->SetRotation(mirror->GetRotation() + kBeamsStep);
+        m_Box->OnElementRotated(mirror);
+    }
+    static void BareQuad(SBareBeamPiece& piece)
+    {
+        const float c = std::cos(piece.rotation);
+        const float s = std::sin(piece.rotation);
+        const vec2 corners[4] = {{-piece.half, -piece.half}, {piece.half, -piece.half}, {piece.half, piece.half},
+                                 {-piece.half, piece.half}};
+        for (int k = 0; k < 4; ++k)
+            piece.quad[static_cast<size_t>(k)] = vec2{piece.centre.x + corners[k].x * c - corners[k].y * s,
+                                                      piece.centre.y + corners[k].x * s + corners[k].y * c};
+    }
+    // One chain from the start in the direction, reflected from every mirror up to the depth limit; the
+    // number of segments traced.
+    size_t BareTrace(vec2 start, float direction) const
+    {
+        size_t segments = 0;
+        const SBareBeamPiece* from = nullptr;
+        for (uint32_t depth = 0; depth <= Beams::kMaxReflectedDepth + 1; ++depth)
+        {
+            ++segments;
+            const vec2 far{start.x + 2000.0f * std::cos(direction), start.y + 2000.0f * std::sin(direction)};
+            const SBareBeamPiece* hit = nullptr;
+            vec2 best = far;
+            float bestDistance = 2000.0f * 2000.0f;
+            for (const SBareBeamPiece& piece : m_Bare)
+            {
+                if (&piece == from)
+                    continue;
+                vec2 point;
+                if (!Beams::IntersectSegmentWithQuad(start, far, piece.quad, point))
+                    continue;
+                const float dx = point.x - start.x;
+                const float dy = point.y - start.y;
+                if (dx * dx + dy * dy < bestDistance)
+                {
+                    bestDistance = dx * dx + dy * dy;
+                    best = point;
+                    hit = &piece;
+                }
+            }
+            if (hit == nullptr || depth > Beams::kMaxReflectedDepth)
+                break;
+            int wall = -1;
+            for (int k = 0; k < 4 && wall < 0; ++k)
+                if (Beams::IsPointOnSegment(hit->quad[static_cast<size_t>(k)], hit->quad[static_cast<size_t>((k + 1) % 4)], best))
+                    wall = k;
+            if (wall < 0)
+                break;
+            const float a = Beams::GetLineAngle(hit->quad[static_cast<size_t>(wall)], hit->quad[static_cast<size_t>((wall + 1) % 4)]);
+            direction = 2.0f * a - direction;
+            start = best;
+            from = hit;
+        }
+        return segments;
+    }
+
+    CBenchEngineScope m_Engine{"tovra_bench_beams_turns"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CBeamsMGBoundingBox> m_Box;
+    std::vector<std::shared_ptr<CBeamsMGMirror>> m_Mirrors;
+    std::vector<SBareBeamPiece> m_Bare;
+    uint64_t m_Created = 0;
+    int m_Next = 0;
+    int m_BareNext = 0;
+    bool m_Ready = false;
+};
+
 // ---- The cases ------------------------------------------------------------------------------------------
 [[maybe_unused]] const int kPieceHitScan = RegisterPairedCase<CPieceHitScan>("PieceHitScan");
 [[maybe_unused]] const int kSwapConnectionsCase = RegisterPairedCase<CSwapConnections>("SwapConnections");
@@ -5546,6 +5720,7 @@ private:
 [[maybe_unused]] const int kPortalFramesCase = RegisterPairedCase<CPortalFrames>("PortalFrames");
 [[maybe_unused]] const int kPipesUpdateFlow = RegisterPairedCase<CPipesUpdateFlow>("PipesUpdateFlow");
 [[maybe_unused]] const int kAdderCheckFrames = RegisterPairedCase<CAdderCheckFrames>("AdderCheckFrames");
+[[maybe_unused]] const int kBeamsTurns = RegisterPairedCase<CBeamsTurns>("BeamsTurns");
 [[maybe_unused]] const int kRingsReshuffle = RegisterReshuffleCases(std::make_integer_sequence<int, 14>{});
 } // namespace
 } // namespace Tovra::Bench

@@ -41,4 +41,9 @@ std::shared_ptr<IDropDownList> NotificationPositionPairClassDropDown()
 {
     return ClassDropDownOf("CServiceNotificationPositionPair");
 }
+
+std::shared_ptr<IDropDownList> BeamsColorClassDropDown()
+{
+    return ClassDropDownOf("CBeamsMGColor");
+}
 } // namespace Tovra

@@ -13,4 +13,6 @@ std::shared_ptr<IDropDownList> ActionClassDropDown();
 std::shared_ptr<IDropDownList> ConditionClassDropDown();
 std::shared_ptr<IDropDownList> FrameDecoratorClassDropDown();
 std::shared_ptr<IDropDownList> NotificationPositionPairClassDropDown();
+// The beams minigame's colour rules.
+std::shared_ptr<IDropDownList> BeamsColorClassDropDown();
 } // namespace Tovra

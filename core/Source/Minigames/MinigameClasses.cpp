@@ -85,7 +85,7 @@ constexpr const char* kMinigameClassNames[] = {
     "CGears3Minigame", "CGears3Object", "CGears3Pin", "CGears3PutDownArea", "CGears3MGChangeGearLockedAction",
     "CStatueObjectSlot", "CStatueObject", "CStatueMinigame",
     "CBeamsMGBeam", "CBeamsMGElement", "CBeamsMGBoundingBox", "CBeamsMGSource", "CBeamsMGTarget", "CBeamsMGMirror",
-    "CBeamsMinigame",
+    "CBeamsMinigame", "CBeamsMGColor",
     "CSwapObjectsMinigame", "CSwapObject", "CSwapObjectSlot",
     "CSeparateMinigame", "CSeparateMGFloatingObject", "CSeparateMGGameArea", "CSeparateMGGroupingObject",
     "CSwapNeighboursMGElement", "CSwapNeighboursMinigame",

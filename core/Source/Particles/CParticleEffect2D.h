@@ -41,6 +41,8 @@ public:
     virtual void StopEmitters();
     // Withdraws a stop of the emitters, then plays.
     virtual void ResumeEmitters();
+    // The same operation under the name the beams' layout uses.
+    void RestartEmitters() { ResumeEmitters(); }
     // Plays again an effect that is not playing, with its pending stop withdrawn: an effect run once per
     // request (a check at each piece) restarts by this.
     virtual void Restart();
