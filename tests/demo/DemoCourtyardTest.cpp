@@ -5,7 +5,9 @@
 // flagstone with the gate's key under it; the key opens the gate and wakes the headless saint, whose head
 // dragged from the wall's shelf onto his shoulders opens his hand on the old map; the map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
-// boathouse. Before their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
+// boathouse once the grille over them is open: its key lies under the last of grandfather's garden tiles, jumbled in
+// the cobbles by the well and put whole by four swaps of neighbours. Before their items the hub and the gate say
+// why they wait. A stone let go short of half way slides back, the blue
 // stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well, whose
 // bucket the cottage's crank brings up.
 // The console reads the minigames' state, the log their events.
@@ -117,7 +119,8 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     // The well first, each stone heard as it leaves and as it settles, the cottage's crank on its roller, the
     // gear from the bucket it brings up onto the hub,
     // then the dial: the moon hands lock before the sun hands meet, and the key opens the gate.
-    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"WellLid\"", "Playing sound 'token_slide.snd'",
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"TilePath\"", "Start Minigame from \"WellLid\"",
+                                        "Playing sound 'token_slide.snd'",
                                         "WellLid OnGoodTokenPlaced", "Playing sound 'token_set.snd'",
                                         "Playing sound 'token_slide.snd'", "WellLid OnGoodTokenPlaced",
                                         "Finish Minigame from \"WellLid\"", "WellLid OnFinished",
@@ -133,7 +136,12 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "Playing sound 'token_set.snd'", "Start Minigame from \"RouteMap\"",
                                         "DragStart", "Playing sound 'find.snd'",
                                         "Finish minigame", "RouteMap OnFinished", "DragEnd",
-                                        "Entering map demo.Standard.Boathouse"}),
+                                        // The garden's tiles, dealt on entering, put whole by four swaps, a
+                                        // tile picked with a click and swapped with a scrape; their key opens
+                                        // the grille over the steps.
+                                        "Playing sound 'click.snd'", "Playing sound 'tile.snd'",
+                                        "TilePath OnFinished", "Collect Item from \"GrilleKey\"",
+                                        "Good Use \"GrilleKey\" Item", "Entering map demo.Standard.Boathouse"}),
               "");
     EXPECT_EQ(CountOf(out, "RouteMap OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Start pathpoint"), 1u) << "the route's points gathered once, on entering";
@@ -143,7 +151,10 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 4u) << "the well, the dial, the statue and the map";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 5u)
+        << "the well, the dial, the statue, the map and the garden's tiles";
+    EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "the playthrough's four swaps, each heard once";
+    EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Statue OnFinished"), 1u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     // Solved, not skipped: the stones sit in their own sockets, the moon hands at 180, the sun hands at 0.
@@ -215,6 +226,95 @@ TEST(DemoCourtyard, TheSaintsHeadStaysOnItsShelfUntilTheGateIsOpenAndTheMapWithI
     EXPECT_EQ(neck[0].substr(neck[0].find(':')), ":0:0:0:0:0:0:0:0:0:0") << "the neck holds no head";
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(CountOf(out, "Statue OnFinished"), 0u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCourtyard
+
+namespace Tovra::Test::DemoCourtyard
+{
+namespace
+{
+// courtyard.xml: the garden's tiles in the cobbles, their key under the last one, and the bed's six cells,
+// 120 apart from the upper left one's centre; the grille over the steps and the steps below it.
+constexpr float kTilesX = 166.0f, kTilesY = 656.0f, kTileKeyX = 222.0f, kTileKeyY = 640.0f;
+constexpr float kCellX = 392.0f, kCellY = 274.0f, kCell = 120.0f;
+const std::string kTilePath = "cd \"3735928559:400:0:0:0:0:0:0:0:1:0\"";
+const std::string kGrille = "cd \"3735928559:400:0:0:0:0:0:0:0:2:0\"";
+const std::string kGardenTiles = "cd \"3735928559:400:0:0:0:0:0:0:0:1:40\"";
+const std::string kStepsDown = "cd \"3735928559:160:0:0:0:0:0:0:0:3:20\"";
+
+float CellX(int column) { return kCellX + kCell * static_cast<float>(column); }
+float CellY(int row) { return kCellY + kCell * static_cast<float>(row); }
+
+// Where each of the six tiles stands, in the order of their names (upper row first, as they lie whole).
+std::vector<std::string> ReadTiles()
+{
+    std::vector<std::string> reads;
+    for (int tile = 10; tile < 16; ++tile)
+    {
+        reads.push_back("cd \"3735928559:400:0:0:0:0:0:0:0:1:" + std::to_string(tile) + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    return reads;
+}
+} // namespace
+
+TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrilleOverTheSteps)
+{
+    // The playthrough up to the garden's tiles: the route is traced and the gate open, the grille over the
+    // steps shut. Its padlock says it wants a key. The tiles, dealt as the player came in, lie as the
+    // playthrough found them, and the hint names the path's way. On the bed a tap on the upper left tile and then on the lower middle one, its
+    // diagonal, swaps nothing: the second tap picks that tile instead, and a tap on it again lets it go. The
+    // lower left tile dragged onto the upper right one, two cells away, slides back. Then the playthrough's
+    // four swaps put the path whole: the bed goes, the key shows under the last tile, and the tiles ask for
+    // no second game.
+    const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
+    const size_t tiles = courtyard.find("@+10 mouse_move 166 656");
+    ASSERT_NE(tiles, std::string::npos) << "the playthrough does not click the garden's tiles";
+    const std::string toTheTiles = courtyard.substr(0, tiles);
+    const std::string swaps = courtyard.substr(tiles, courtyard.find("@+10 mouse_move 222 640") - tiles);
+    const std::vector<std::string> visible = {kGrille,     "getp \"|General|Graphics.Visible\"",
+                                              kStepsDown,  "getp \"|General|Graphics.Visible\"",
+                                              kTilePath,   "getp \"|General|Graphics.Visible\"",
+                                              kGardenTiles, "getp Logic m_CurState"};
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + toTheTiles + ConsoleAfter(visible) +
+        ClickAfter(920.0f, 480.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+        ClickAfter(kTilesX, kTilesY, 20) + "@+40\n" + ConsoleAfter(ReadTiles()) + ClickAfter(kHintX, kHintY, 10) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}, 60) + ClickAfter(CellX(0), CellY(0), 10) +
+        ClickAfter(CellX(1), CellY(1), 20) + "@+40\n" + ClickAfter(CellX(1), CellY(1), 10) + "@+20\n" +
+        DragAfter(CellX(0), CellY(1), CellX(2), CellY(0), 10) + "@+40\n" + ConsoleAfter(ReadTiles()) +
+        ConsoleAfter({kTilePath, "getp Logic Finished"}) + swaps + ConsoleAfter(ReadTiles()) +
+        ConsoleAfter({kTilePath, "getp Logic Finished"}) + ConsoleAfter(visible) +
+        ClickAfter(kTilesX, kTilesY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+        ClickAfter(kTileKeyX, kTileKeyY, 20) + "@+60\n";
+    const SDriverRun run = RunWalk("courtyard-tiles", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("RouteMap OnFinished"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"1", "0", "0", "1", "0", "0"}))
+        << "the grille shows with the open gate, the steps only once it is open, the bed only while played";
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Whole"}));
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_cy_grille_locked", "demo_cy_hint_tile_path", "demo_cy_tile_path_whole"}));
+    EXPECT_NE(out.find("Found Hint On Minigame: TilePath"), std::string::npos);
+    const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(places.size(), 18u) << out;
+    // The deal: two tiles of the upper row exchanged, the upper right one down in the lower middle, and so on.
+    const std::vector<std::string> dealt = {"200:80", "80:80", "200:200", "80:200", "320:80", "320:200"};
+    EXPECT_EQ(std::vector<std::string>(places.begin(), places.begin() + 6), dealt);
+    EXPECT_EQ(std::vector<std::string>(places.begin() + 6, places.begin() + 12), dealt)
+        << "a diagonal and a tile two cells away are no neighbours: nothing moved";
+    EXPECT_EQ(std::vector<std::string>(places.begin() + 12, places.end()),
+              (std::vector<std::string>{"80:80", "200:80", "320:80", "80:200", "200:200", "320:200"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "only the four swaps of neighbours were heard";
+    EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "TilePath OnFinished",
+                                        "Playing sound 'solved.snd'", "Collect Item from \"GrilleKey\""}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG TilePath"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCourtyard
