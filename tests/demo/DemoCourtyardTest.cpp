@@ -2,7 +2,8 @@
 // well's lid of two stones is solved by two drags, and the crank from the cottage's cupboard on its roller
 // brings up the brass gear; the gear fitted to the sundial's
 // hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
-// flagstone with the gate's key under it; the key opens the gate and wakes the headless saint, whose head
+// flagstone with the gate's key under it; the key turns in the gate's lock, and the bolt's weight slid along its
+// groove, turned on its turntable and slid onto its socket opens the gate and wakes the headless saint, whose head
 // dragged from the wall's shelf onto his shoulders opens his hand on the old map; the map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
 // boathouse once the grille over them is open: its key lies under the last of grandfather's garden tiles, jumbled in
@@ -129,7 +130,12 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
                                         "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
                                         "Collect Item from \"GateKey\"", "Good Use \"GateKey\" Item",
-                                        "Playing sound 'door.snd'", "Start Minigame from \"Statue\"",
+                                        // The key turns, but the bolt holds until its weight is slid,
+                                        // turned and slid onto its socket.
+                                        "Start Minigame from \"GateBolt\"", "Playing sound 'block.snd'",
+                                        "Playing sound 'gear_turn.snd'", "Playing sound 'block_drop.snd'",
+                                        "GateBolt OnFinished", "Playing sound 'door.snd'",
+                                        "Start Minigame from \"Statue\"",
                                         // The head's last right insert finishes the statue before its
                                         // slot's own knock is heard.
                                         "Statue OnFinished", "Playing sound 'paper.snd'",
@@ -151,8 +157,9 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 5u)
-        << "the well, the dial, the statue, the map and the garden's tiles";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 6u)
+        << "the well, the dial, the gate's bolt, the statue, the map and the garden's tiles";
+    EXPECT_EQ(CountOf(out, "GateBolt OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "the playthrough's four swaps, each heard once";
     EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Statue OnFinished"), 1u);
@@ -263,8 +270,9 @@ TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrill
 {
     // The playthrough up to the garden's tiles: the route is traced and the gate open, the grille over the
     // steps shut. Its padlock says it wants a key. The tiles, dealt as the player came in, lie as the
-    // playthrough found them, and the hint names the path's way. On the bed a tap on the upper left tile and then on the lower middle one, its
-    // diagonal, swaps nothing: the second tap picks that tile instead, and a tap on it again lets it go. The
+    // playthrough found them, and the hint names the path's way. On the bed a tap on the upper left tile and
+    // then on the lower middle one, its diagonal, swaps nothing: the second tap picks that tile instead, and a
+    // tap on it again lets it go. The
     // lower left tile dragged onto the upper right one, two cells away, slides back. Then the playthrough's
     // four swaps put the path whole: the bed goes, the key shows under the last tile, and the tiles ask for
     // no second game.
@@ -315,6 +323,72 @@ TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrill
                                         "Playing sound 'solved.snd'", "Collect Item from \"GrilleKey\""}),
               "");
     EXPECT_EQ(out.find("Skipping MG TilePath"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCourtyard
+
+namespace Tovra::Test::DemoCourtyard
+{
+namespace
+{
+// courtyard.xml: the bolt's board at (272, 150); its weight by the wall, the turntable's left and top points
+// and the socket, and the turntable's disc beside the weight's place on it.
+const std::string kGateBolt = "cd \"3735928559:400:0:0:0:0:0:0:0:3:0\"";
+const std::string kWeight = "cd \"3735928559:400:0:0:0:0:0:0:0:3:30\"";
+const std::string kTurntable = "cd \"3735928559:400:0:0:0:0:0:0:0:3:20\"";
+constexpr float kWeightX = 332.0f, kWeightY = 470.0f, kSocketX = 672.0f, kSocketY = 220.0f;
+
+// The object's own numbers of a reference the console read ("0:0:..." for none).
+std::string Own(const std::string& reference)
+{
+    return reference.substr(reference.find(':') + 1);
+}
+} // namespace
+
+TEST(DemoCourtyard, TheBoltsWeightStopsAtTheTurntableUntilTurnedAndTheSkipStillOpensTheGate)
+{
+    // The playthrough up to the gate's key: the key turns, but the bolt holds, and its board comes up. The
+    // weight dragged straight at the socket follows the groove only towards the turntable, whose top side is
+    // shut while it rests towards the wall, and let go on its way it settles back: the bolt stays down. The
+    // hint names the turntable. The HUD's skip (once its bar has filled) and the question's OK set the weight
+    // on its socket, and the gate opens as on a solved bolt: the grille shows and the saint wakes.
+    const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
+    const size_t bolt = courtyard.find("@+20 mouse_move 332 470");
+    ASSERT_NE(bolt, std::string::npos) << "the playthrough does not drag the bolt's weight";
+    const std::vector<std::string> reads = {kGate,      "getp Logic m_CurState",
+                                            kGateBolt,  "getp Logic Finished",
+                                            kWeight,    "getp \"Current pathpoint\"",
+                                            kTurntable, "getp \"Rotator Angle\"",
+                                            kGrille,    "getp \"|General|Graphics.Visible\""};
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + courtyard.substr(0, bolt) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}) +
+        DragAfter(kWeightX, kWeightY, kSocketX, kSocketY, 10) + "@+60\n" + ConsoleAfter(reads) +
+        ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
+        ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+90\n" + ConsoleAfter(reads);
+    const SDriverRun run = RunWalk("courtyard-bolt", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Start Minigame from \"GateBolt\""), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_cy_gate_bolted", "demo_cy_hint_bolt"}));
+    EXPECT_NE(out.find("Found Hint On Minigame: GateBolt"), std::string::npos);
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Unlocked", "Open"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    const std::vector<std::string> points = GetpValues(out, "Current pathpoint");
+    ASSERT_EQ(points.size(), 2u) << out;
+    EXPECT_EQ(Own(points[0]), "400:0:0:0:0:0:0:0:3:11")
+        << "let go on its way to the turntable, the weight settles back in the groove, short of the socket";
+    EXPECT_EQ(Own(points[1]), "400:0:0:0:0:0:0:0:3:16") << "the skip sets it on its socket";
+    EXPECT_EQ(GetpValues(out, "Rotator Angle"), (std::vector<std::string>{"270", "270"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_NE(out.find("Skipping MG GateBolt"), std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG GateBolt", "Playing sound 'block_drop.snd'",
+                                        "GateBolt OnFinished", "Playing sound 'door.snd'",
+                                        "Start Minigame from \"Statue\""}),
+              "");
+    EXPECT_EQ(CountOf(out, "Playing sound 'block_drop.snd'"), 1u)
+        << "heard once, as the skip sets the weight";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCourtyard
