@@ -165,6 +165,7 @@ def main():
     __import__("demo_art_courtyard_statue").write_art(folder)
     __import__("demo_art_courtyard_tilepath").write_art(folder)
     __import__("demo_art_courtyard_bolt").write_art(folder)
+    __import__("demo_art_courtyard_chart").write_art(folder)
     __import__("demo_art_boathouse").write_boathouse_art(folder)
     __import__("demo_art_clockroom").write_clockroom_art(folder)
     __import__("demo_art_clockroom_gears").write(folder)

@@ -6,9 +6,9 @@
 // groove, turned on its turntable and slid onto its socket opens the gate and wakes the headless saint, whose head
 // dragged from the wall's shelf onto his shoulders opens his hand on the old map; the map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
-// boathouse once the grille over them is open: its key lies under the last of grandfather's garden tiles, jumbled in
-// the cobbles by the well and put whole by four swaps of neighbours. Before their items the hub and the gate say
-// why they wait. A stone let go short of half way slides back, the blue
+// boathouse once the grille over them is open: the last of grandfather's garden tiles, jumbled in the cobbles by
+// the well and put whole by four swaps of neighbours, lifts on the key of his chart case, and the chart's boat,
+// turned by two inked arrows, brings the grille's key. Before their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
 // stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well, whose
 // bucket the cottage's crank brings up.
 // The console reads the minigames' state, the log their events.
@@ -146,19 +146,26 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         // tile picked with a click and swapped with a scrape; their key opens
                                         // the grille over the steps.
                                         "Playing sound 'click.snd'", "Playing sound 'tile.snd'",
-                                        "TilePath OnFinished", "Collect Item from \"GrilleKey\"",
+                                        "TilePath OnFinished", "Collect Item from \"CaseKey\"",
+                                        "Good Use \"CaseKey\" Item",
+                                        // The chart from the case: two arrows inked, the bell rung, the boat
+                                        // over the key to the steps; the key it leaves opens the grille.
+                                        "Start Minigame from \"ChartMaze\"", "Playing sound 'token_set.snd'",
+                                        "Playing sound 'bell_ring.snd'", "Playing sound 'pickup.snd'",
+                                        "ChartMaze OnFinished", "Collect Item from \"GrilleKey\"",
                                         "Good Use \"GrilleKey\" Item", "Entering map demo.Standard.Boathouse"}),
               "");
     EXPECT_EQ(CountOf(out, "RouteMap OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Start pathpoint"), 1u) << "the route's points gathered once, on entering";
     EXPECT_EQ(CountOf(out, "End pathpoint"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'find.snd'"), 1u) << "the one checkpoint, the cairn";
-    EXPECT_EQ(CountOf(out, "Playing sound 'wrong.snd'"), 1u) << "the empty hub's; the drag never left the route";
+    EXPECT_EQ(CountOf(out, "Playing sound 'wrong.snd'"), 1u) << "the empty hub's; the drag never left the route, the boat never ran aground";
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 6u)
-        << "the well, the dial, the gate's bolt, the statue, the map and the garden's tiles";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 7u)
+        << "the well, the dial, the gate's bolt, the statue, the map, the garden's tiles and the chart";
+    EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "GateBolt OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "the playthrough's four swaps, each heard once";
     EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
@@ -270,7 +277,7 @@ TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrill
 {
     // The playthrough up to the garden's tiles: the route is traced and the gate open, the grille over the
     // steps shut. Its padlock says it wants a key. The tiles, dealt as the player came in, lie as the
-    // playthrough found them, and the hint names the path's way. On the bed a tap on the upper left tile and
+    // playthrough found them, and the remark as they come up names the rule. On the bed a tap on the upper left tile and
     // then on the lower middle one, its diagonal, swaps nothing: the second tap picks that tile instead, and a
     // tap on it again lets it go. The
     // lower left tile dragged onto the upper right one, two cells away, slides back. Then the playthrough's
@@ -288,8 +295,8 @@ TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrill
     const std::string walk =
         PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + toTheTiles + ConsoleAfter(visible) +
         ClickAfter(920.0f, 480.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
-        ClickAfter(kTilesX, kTilesY, 20) + "@+40\n" + ConsoleAfter(ReadTiles()) + ClickAfter(kHintX, kHintY, 10) +
-        ConsoleAfter({kCommentLabel, "getp Caption"}, 60) + ClickAfter(CellX(0), CellY(0), 10) +
+        ClickAfter(kTilesX, kTilesY, 20) + "@+40\n" + ConsoleAfter(ReadTiles()) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}) + ClickAfter(CellX(0), CellY(0), 10) +
         ClickAfter(CellX(1), CellY(1), 20) + "@+40\n" + ClickAfter(CellX(1), CellY(1), 10) + "@+20\n" +
         DragAfter(CellX(0), CellY(1), CellX(2), CellY(0), 10) + "@+40\n" + ConsoleAfter(ReadTiles()) +
         ConsoleAfter({kTilePath, "getp Logic Finished"}) + swaps + ConsoleAfter(ReadTiles()) +
@@ -305,8 +312,7 @@ TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrill
         << "the grille shows with the open gate, the steps only once it is open, the bed only while played";
     EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Whole"}));
     EXPECT_EQ(GetpValues(out, "Caption"),
-              (std::vector<std::string>{"demo_cy_grille_locked", "demo_cy_hint_tile_path", "demo_cy_tile_path_whole"}));
-    EXPECT_NE(out.find("Found Hint On Minigame: TilePath"), std::string::npos);
+              (std::vector<std::string>{"demo_cy_grille_locked", "demo_cy_tile_path_start", "demo_cy_tile_path_whole"}));
     const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
     ASSERT_EQ(places.size(), 18u) << out;
     // The deal: two tiles of the upper row exchanged, the upper right one down in the lower middle, and so on.
@@ -320,7 +326,7 @@ TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrill
     EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "only the four swaps of neighbours were heard";
     EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
     EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "TilePath OnFinished",
-                                        "Playing sound 'solved.snd'", "Collect Item from \"GrilleKey\""}),
+                                        "Playing sound 'solved.snd'", "Collect Item from \"CaseKey\""}),
               "");
     EXPECT_EQ(out.find("Skipping MG TilePath"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
@@ -389,6 +395,69 @@ TEST(DemoCourtyard, TheBoltsWeightStopsAtTheTurntableUntilTurnedAndTheSkipStillO
               "");
     EXPECT_EQ(CountOf(out, "Playing sound 'block_drop.snd'"), 1u)
         << "heard once, as the skip sets the weight";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCourtyard
+
+namespace Tovra::Test::DemoCourtyard
+{
+namespace
+{
+// courtyard.xml: the chart case on the wall; the maze of 360 x 360 at (332, 180), six columns and six rows of
+// 60 (the board's four rows between an open row above and below), a cell's centre 45 into it; the bell.
+constexpr float kCaseX = 740.0f, kCaseY = 192.0f, kBellX = 732.0f, kBellY = 502.0f;
+const std::string kBoat = "cd \"3735928559:400:0:0:0:0:0:0:0:4:10\"";
+const std::string kChartMaze = "cd \"3735928559:400:0:0:0:0:0:0:0:4:0\"";
+
+float ChartX(int column) { return 332.0f + 60.0f * static_cast<float>(column) + 45.0f; }
+float ChartY(int row) { return 180.0f + 60.0f * static_cast<float>(row) + 45.0f; }
+
+// The case key dragged from the bar onto the case, as the playthrough does it.
+std::string CaseKeyOntoTheCase()
+{
+    return "@+10 mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n" +
+           std::string("@+4 mouse_move 413 582\n@+4 mouse_move 522 452\n@+4 mouse_move 631 322\n") +
+           "@+4 mouse_move 740 192\n@+4 mouse_up 740 192 left\n@+60\n";
+}
+} // namespace
+
+TEST(DemoCourtyard, TheChartsBoatRunsAgroundWithoutArrowsAndBringsTheGrillesKeyWithTwo)
+{
+    // The playthrough up to the case key in the bar: the case on the wall is locked. The key opens it and the
+    // chart comes out. A click on a rock or on the steps inks no arrow. Rung with no arrow, the bell sends the
+    // boat right into the rocks: aground, it sails back to its start. Then the playthrough's two arrows, each
+    // one click (the first free way clockwise from down: down past the rocks, then left over the key), and the
+    // bell: the boat takes the key to the steps, and the chart leaves the grille's key in the case.
+    const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
+    const size_t arrows = courtyard.find("@+20 mouse_move 557 285");
+    ASSERT_NE(arrows, std::string::npos) << "the playthrough does not ink the chart's arrows";
+    const size_t caseKey = courtyard.rfind("@+10 mouse_move 304 740", arrows);
+    const std::string toTheKey = courtyard.substr(0, caseKey);
+    const std::string run = courtyard.substr(arrows, courtyard.find("@+10 mouse_move 740 192", arrows) - arrows);
+    const std::vector<std::string> reads = {kBoat, "getp Transformation Position", kChartMaze, "getp Logic Finished"};
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + toTheKey +
+        ClickAfter(kCaseX, kCaseY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + CaseKeyOntoTheCase() +
+        ConsoleAfter(reads) + ClickAfter(ChartX(4), ChartY(1), 10) + ClickAfter(ChartX(0), ChartY(3), 20) +
+        ClickAfter(kBellX, kBellY, 20) + "@+90\n" + ConsoleAfter({kCommentLabel, "getp Caption"}) + "@+60\n" +
+        ConsoleAfter(reads) + run + ConsoleAfter(reads) + ClickAfter(kCaseX, kCaseY, 10) + "@+60\n";
+    const SDriverRun result = RunWalk("courtyard-chart", walk);
+    ASSERT_EQ(result.m_ExitCode, 0) << result.m_Output;
+    const std::string& out = result.m_Output;
+    ASSERT_NE(out.find("Start Minigame from \"ChartMaze\""), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_cy_case_locked", "demo_cy_chart_aground"}));
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), (std::vector<std::string>{"45:105", "45:105", "45:225"}))
+        << "at the start, back there after running aground, and on the steps";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Start Minigame from \"ChartMaze\"",
+                                        "Playing sound 'bell_ring.snd'", "Playing sound 'wrong.snd'",
+                                        "Playing sound 'token_set.snd'", "Playing sound 'bell_ring.snd'",
+                                        "ChartMaze OnFinished", "Collect Item from \"GrilleKey\""}),
+              "");
+    const std::string chart = out.substr(out.find("Start Minigame from \"ChartMaze\""));
+    EXPECT_EQ(CountOf(chart, "Playing sound 'token_set.snd'"), 2u) << "a rock and the steps take no arrow";
+    EXPECT_EQ(CountOf(chart, "Playing sound 'wrong.snd'"), 1u) << "aground once, on the run without arrows";
+    EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCourtyard
