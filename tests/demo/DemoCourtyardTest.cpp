@@ -143,9 +143,9 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "DragStart", "Playing sound 'find.snd'",
                                         "Finish minigame", "RouteMap OnFinished", "DragEnd",
                                         // The garden's tiles, dealt on entering, put whole by four swaps, a
-                                        // tile picked with a click and swapped with a scrape; their key opens
+                                        // tile picked with a knock and swapped with a scrape; their key opens
                                         // the grille over the steps.
-                                        "Playing sound 'click.snd'", "Playing sound 'tile.snd'",
+                                        "Playing sound 'token_set.snd'", "Playing sound 'tile.snd'",
                                         "TilePath OnFinished", "Collect Item from \"CaseKey\"",
                                         "Good Use \"CaseKey\" Item",
                                         // The chart from the case: two arrows inked, the bell rung, the boat
