@@ -2,10 +2,13 @@
 // well's lid of two stones is solved by two drags, and the crank from the cottage's cupboard on its roller
 // brings up the brass gear; the gear fitted to the sundial's
 // hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
-// flagstone with the gate's key under it; the key opens the gate and wakes the headless saint, whose head
+// flagstone with the gate's key under it; the key turns in the gate's lock, and the bolt's weight slid along its
+// groove, turned on its turntable and slid onto its socket opens the gate and wakes the headless saint, whose head
 // dragged from the wall's shelf onto his shoulders opens his hand on the old map; the map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
-// boathouse. Before their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
+// boathouse once the grille over them is open: the last of grandfather's garden tiles, jumbled in the cobbles by
+// the well and put whole by four swaps of neighbours, lifts on the key of his chart case, and the chart's boat,
+// turned by two inked arrows, brings the grille's key. Before their items the hub and the gate say why they wait. A stone let go short of half way slides back, the blue
 // stone moved first sends the red one the wrong way round, and the HUD's skip still opens the well, whose
 // bucket the cottage's crank brings up.
 // The console reads the minigames' state, the log their events.
@@ -117,7 +120,8 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     // The well first, each stone heard as it leaves and as it settles, the cottage's crank on its roller, the
     // gear from the bucket it brings up onto the hub,
     // then the dial: the moon hands lock before the sun hands meet, and the key opens the gate.
-    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"WellLid\"", "Playing sound 'token_slide.snd'",
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"TilePath\"", "Start Minigame from \"WellLid\"",
+                                        "Playing sound 'token_slide.snd'",
                                         "WellLid OnGoodTokenPlaced", "Playing sound 'token_set.snd'",
                                         "Playing sound 'token_slide.snd'", "WellLid OnGoodTokenPlaced",
                                         "Finish Minigame from \"WellLid\"", "WellLid OnFinished",
@@ -126,24 +130,45 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
                                         "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
                                         "Collect Item from \"GateKey\"", "Good Use \"GateKey\" Item",
-                                        "Playing sound 'door.snd'", "Start Minigame from \"Statue\"",
+                                        // The key turns, but the bolt holds until its weight is slid,
+                                        // turned and slid onto its socket.
+                                        "Start Minigame from \"GateBolt\"", "Playing sound 'block.snd'",
+                                        "Playing sound 'gear_turn.snd'", "Playing sound 'block_drop.snd'",
+                                        "GateBolt OnFinished", "Playing sound 'door.snd'",
+                                        "Start Minigame from \"Statue\"",
                                         // The head's last right insert finishes the statue before its
                                         // slot's own knock is heard.
                                         "Statue OnFinished", "Playing sound 'paper.snd'",
                                         "Playing sound 'token_set.snd'", "Start Minigame from \"RouteMap\"",
                                         "DragStart", "Playing sound 'find.snd'",
                                         "Finish minigame", "RouteMap OnFinished", "DragEnd",
-                                        "Entering map demo.Standard.Boathouse"}),
+                                        // The garden's tiles, dealt on entering, put whole by four swaps, a
+                                        // tile picked with a knock and swapped with a scrape; their key opens
+                                        // the grille over the steps.
+                                        "Playing sound 'token_set.snd'", "Playing sound 'tile.snd'",
+                                        "TilePath OnFinished", "Collect Item from \"CaseKey\"",
+                                        "Good Use \"CaseKey\" Item",
+                                        // The chart from the case: two arrows inked, the bell rung, the boat
+                                        // over the key to the steps; the key it leaves opens the grille.
+                                        "Start Minigame from \"ChartMaze\"", "Playing sound 'token_set.snd'",
+                                        "Playing sound 'bell_ring.snd'", "Playing sound 'pickup.snd'",
+                                        "ChartMaze OnFinished", "Collect Item from \"GrilleKey\"",
+                                        "Good Use \"GrilleKey\" Item", "Entering map demo.Standard.Boathouse"}),
               "");
     EXPECT_EQ(CountOf(out, "RouteMap OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Start pathpoint"), 1u) << "the route's points gathered once, on entering";
     EXPECT_EQ(CountOf(out, "End pathpoint"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'find.snd'"), 1u) << "the one checkpoint, the cairn";
-    EXPECT_EQ(CountOf(out, "Playing sound 'wrong.snd'"), 1u) << "the empty hub's; the drag never left the route";
+    EXPECT_EQ(CountOf(out, "Playing sound 'wrong.snd'"), 1u) << "the empty hub's; the drag never left the route, the boat never ran aground";
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 4u) << "the well, the dial, the statue and the map";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 7u)
+        << "the well, the dial, the gate's bolt, the statue, the map, the garden's tiles and the chart";
+    EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "GateBolt OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "the playthrough's four swaps, each heard once";
+    EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Statue OnFinished"), 1u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     // Solved, not skipped: the stones sit in their own sockets, the moon hands at 180, the sun hands at 0.
@@ -215,6 +240,224 @@ TEST(DemoCourtyard, TheSaintsHeadStaysOnItsShelfUntilTheGateIsOpenAndTheMapWithI
     EXPECT_EQ(neck[0].substr(neck[0].find(':')), ":0:0:0:0:0:0:0:0:0:0") << "the neck holds no head";
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(CountOf(out, "Statue OnFinished"), 0u);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCourtyard
+
+namespace Tovra::Test::DemoCourtyard
+{
+namespace
+{
+// courtyard.xml: the garden's tiles in the cobbles, their key under the last one, and the bed's six cells,
+// 120 apart from the upper left one's centre; the grille over the steps and the steps below it.
+constexpr float kTilesX = 166.0f, kTilesY = 656.0f, kTileKeyX = 222.0f, kTileKeyY = 640.0f;
+constexpr float kCellX = 392.0f, kCellY = 274.0f, kCell = 120.0f;
+const std::string kTilePath = "cd \"3735928559:400:0:0:0:0:0:0:0:1:0\"";
+const std::string kGrille = "cd \"3735928559:400:0:0:0:0:0:0:0:2:0\"";
+const std::string kGardenTiles = "cd \"3735928559:400:0:0:0:0:0:0:0:1:40\"";
+const std::string kStepsDown = "cd \"3735928559:160:0:0:0:0:0:0:0:3:20\"";
+
+float CellX(int column) { return kCellX + kCell * static_cast<float>(column); }
+float CellY(int row) { return kCellY + kCell * static_cast<float>(row); }
+
+// Where each of the six tiles stands, in the order of their names (upper row first, as they lie whole).
+std::vector<std::string> ReadTiles()
+{
+    std::vector<std::string> reads;
+    for (int tile = 10; tile < 16; ++tile)
+    {
+        reads.push_back("cd \"3735928559:400:0:0:0:0:0:0:0:1:" + std::to_string(tile) + "\"");
+        reads.push_back("getp Transformation Position");
+    }
+    return reads;
+}
+} // namespace
+
+TEST(DemoCourtyard, TheGardenTilesSwapOnlyWithNeighboursAndTheirKeyOpensTheGrilleOverTheSteps)
+{
+    // The playthrough up to the garden's tiles: the route is traced and the gate open, the grille over the
+    // steps shut. Its padlock says it wants a key. The tiles, dealt as the player came in, lie as the
+    // playthrough found them, and the remark as they come up names the rule. On the bed a tap on the upper left tile and
+    // then on the lower middle one, its diagonal, swaps nothing: the second tap picks that tile instead, and a
+    // tap on it again lets it go. The
+    // lower left tile dragged onto the upper right one, two cells away, slides back. Then the playthrough's
+    // four swaps put the path whole: the bed goes, the key shows under the last tile, and the tiles ask for
+    // no second game.
+    const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
+    const size_t tiles = courtyard.find("@+10 mouse_move 166 656");
+    ASSERT_NE(tiles, std::string::npos) << "the playthrough does not click the garden's tiles";
+    const std::string toTheTiles = courtyard.substr(0, tiles);
+    const std::string swaps = courtyard.substr(tiles, courtyard.find("@+10 mouse_move 222 640") - tiles);
+    const std::vector<std::string> visible = {kGrille,     "getp \"|General|Graphics.Visible\"",
+                                              kStepsDown,  "getp \"|General|Graphics.Visible\"",
+                                              kTilePath,   "getp \"|General|Graphics.Visible\"",
+                                              kGardenTiles, "getp Logic m_CurState"};
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + toTheTiles + ConsoleAfter(visible) +
+        ClickAfter(920.0f, 480.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+        ClickAfter(kTilesX, kTilesY, 20) + "@+40\n" + ConsoleAfter(ReadTiles()) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}) + ClickAfter(CellX(0), CellY(0), 10) +
+        ClickAfter(CellX(1), CellY(1), 20) + "@+40\n" + ClickAfter(CellX(1), CellY(1), 10) + "@+20\n" +
+        DragAfter(CellX(0), CellY(1), CellX(2), CellY(0), 10) + "@+40\n" + ConsoleAfter(ReadTiles()) +
+        ConsoleAfter({kTilePath, "getp Logic Finished"}) + swaps + ConsoleAfter(ReadTiles()) +
+        ConsoleAfter({kTilePath, "getp Logic Finished"}) + ConsoleAfter(visible) +
+        ClickAfter(kTilesX, kTilesY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+        ClickAfter(kTileKeyX, kTileKeyY, 20) + "@+60\n";
+    const SDriverRun run = RunWalk("courtyard-tiles", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("RouteMap OnFinished"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"1", "0", "0", "1", "0", "0"}))
+        << "the grille shows with the open gate, the steps only once it is open, the bed only while played";
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Whole"}));
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_cy_grille_locked", "demo_cy_tile_path_start", "demo_cy_tile_path_whole"}));
+    const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(places.size(), 18u) << out;
+    // The deal: two tiles of the upper row exchanged, the upper right one down in the lower middle, and so on.
+    const std::vector<std::string> dealt = {"200:80", "80:80", "200:200", "80:200", "320:80", "320:200"};
+    EXPECT_EQ(std::vector<std::string>(places.begin(), places.begin() + 6), dealt);
+    EXPECT_EQ(std::vector<std::string>(places.begin() + 6, places.begin() + 12), dealt)
+        << "a diagonal and a tile two cells away are no neighbours: nothing moved";
+    EXPECT_EQ(std::vector<std::string>(places.begin() + 12, places.end()),
+              (std::vector<std::string>{"80:80", "200:80", "320:80", "80:200", "200:200", "320:200"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "only the four swaps of neighbours were heard";
+    EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "TilePath OnFinished",
+                                        "Playing sound 'solved.snd'", "Collect Item from \"CaseKey\""}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG TilePath"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCourtyard
+
+namespace Tovra::Test::DemoCourtyard
+{
+namespace
+{
+// courtyard.xml: the bolt's board at (272, 150); its weight by the wall, the turntable's left and top points
+// and the socket, and the turntable's disc beside the weight's place on it.
+const std::string kGateBolt = "cd \"3735928559:400:0:0:0:0:0:0:0:3:0\"";
+const std::string kWeight = "cd \"3735928559:400:0:0:0:0:0:0:0:3:30\"";
+const std::string kTurntable = "cd \"3735928559:400:0:0:0:0:0:0:0:3:20\"";
+constexpr float kWeightX = 332.0f, kWeightY = 470.0f, kSocketX = 672.0f, kSocketY = 220.0f;
+
+// The object's own numbers of a reference the console read ("0:0:..." for none).
+std::string Own(const std::string& reference)
+{
+    return reference.substr(reference.find(':') + 1);
+}
+} // namespace
+
+TEST(DemoCourtyard, TheBoltsWeightStopsAtTheTurntableUntilTurnedAndTheSkipStillOpensTheGate)
+{
+    // The playthrough up to the gate's key: the key turns, but the bolt holds, and its board comes up. The
+    // weight dragged straight at the socket follows the groove only towards the turntable, whose top side is
+    // shut while it rests towards the wall, and let go on its way it settles back: the bolt stays down. The
+    // hint names the turntable. The HUD's skip (once its bar has filled) and the question's OK set the weight
+    // on its socket, and the gate opens as on a solved bolt: the grille shows and the saint wakes.
+    const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
+    const size_t bolt = courtyard.find("@+20 mouse_move 332 470");
+    ASSERT_NE(bolt, std::string::npos) << "the playthrough does not drag the bolt's weight";
+    const std::vector<std::string> reads = {kGate,      "getp Logic m_CurState",
+                                            kGateBolt,  "getp Logic Finished",
+                                            kWeight,    "getp \"Current pathpoint\"",
+                                            kTurntable, "getp \"Rotator Angle\"",
+                                            kGrille,    "getp \"|General|Graphics.Visible\""};
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + courtyard.substr(0, bolt) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}) +
+        DragAfter(kWeightX, kWeightY, kSocketX, kSocketY, 10) + "@+60\n" + ConsoleAfter(reads) +
+        ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
+        ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+90\n" + ConsoleAfter(reads);
+    const SDriverRun run = RunWalk("courtyard-bolt", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Start Minigame from \"GateBolt\""), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_cy_gate_bolted", "demo_cy_hint_bolt"}));
+    EXPECT_NE(out.find("Found Hint On Minigame: GateBolt"), std::string::npos);
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Unlocked", "Open"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    const std::vector<std::string> points = GetpValues(out, "Current pathpoint");
+    ASSERT_EQ(points.size(), 2u) << out;
+    EXPECT_EQ(Own(points[0]), "400:0:0:0:0:0:0:0:3:11")
+        << "let go on its way to the turntable, the weight settles back in the groove, short of the socket";
+    EXPECT_EQ(Own(points[1]), "400:0:0:0:0:0:0:0:3:16") << "the skip sets it on its socket";
+    EXPECT_EQ(GetpValues(out, "Rotator Angle"), (std::vector<std::string>{"270", "270"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_NE(out.find("Skipping MG GateBolt"), std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG GateBolt", "Playing sound 'block_drop.snd'",
+                                        "GateBolt OnFinished", "Playing sound 'door.snd'",
+                                        "Start Minigame from \"Statue\""}),
+              "");
+    EXPECT_EQ(CountOf(out, "Playing sound 'block_drop.snd'"), 1u)
+        << "heard once, as the skip sets the weight";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoCourtyard
+
+namespace Tovra::Test::DemoCourtyard
+{
+namespace
+{
+// courtyard.xml: the chart case on the wall; the maze of 360 x 360 at (332, 180), six columns and six rows of
+// 60 (the board's four rows between an open row above and below), a cell's centre 45 into it; the bell.
+constexpr float kCaseX = 740.0f, kCaseY = 192.0f, kBellX = 732.0f, kBellY = 502.0f;
+const std::string kBoat = "cd \"3735928559:400:0:0:0:0:0:0:0:4:10\"";
+const std::string kChartMaze = "cd \"3735928559:400:0:0:0:0:0:0:0:4:0\"";
+
+float ChartX(int column) { return 332.0f + 60.0f * static_cast<float>(column) + 45.0f; }
+float ChartY(int row) { return 180.0f + 60.0f * static_cast<float>(row) + 45.0f; }
+
+// The case key dragged from the bar onto the case, as the playthrough does it.
+std::string CaseKeyOntoTheCase()
+{
+    return "@+10 mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n" +
+           std::string("@+4 mouse_move 413 582\n@+4 mouse_move 522 452\n@+4 mouse_move 631 322\n") +
+           "@+4 mouse_move 740 192\n@+4 mouse_up 740 192 left\n@+60\n";
+}
+} // namespace
+
+TEST(DemoCourtyard, TheChartsBoatRunsAgroundWithoutArrowsAndBringsTheGrillesKeyWithTwo)
+{
+    // The playthrough up to the case key in the bar: the case on the wall is locked. The key opens it and the
+    // chart comes out. A click on a rock or on the steps inks no arrow. Rung with no arrow, the bell sends the
+    // boat right into the rocks: aground, it sails back to its start. Then the playthrough's two arrows, each
+    // one click (the first free way clockwise from down: down past the rocks, then left over the key), and the
+    // bell: the boat takes the key to the steps, and the chart leaves the grille's key in the case.
+    const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
+    const size_t arrows = courtyard.find("@+20 mouse_move 557 285");
+    ASSERT_NE(arrows, std::string::npos) << "the playthrough does not ink the chart's arrows";
+    const size_t caseKey = courtyard.rfind("@+10 mouse_move 304 740", arrows);
+    const std::string toTheKey = courtyard.substr(0, caseKey);
+    const std::string run = courtyard.substr(arrows, courtyard.find("@+10 mouse_move 740 192", arrows) - arrows);
+    const std::vector<std::string> reads = {kBoat, "getp Transformation Position", kChartMaze, "getp Logic Finished"};
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + toTheKey +
+        ClickAfter(kCaseX, kCaseY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + CaseKeyOntoTheCase() +
+        ConsoleAfter(reads) + ClickAfter(ChartX(4), ChartY(1), 10) + ClickAfter(ChartX(0), ChartY(3), 20) +
+        ClickAfter(kBellX, kBellY, 20) + "@+90\n" + ConsoleAfter({kCommentLabel, "getp Caption"}) + "@+60\n" +
+        ConsoleAfter(reads) + run + ConsoleAfter(reads) + ClickAfter(kCaseX, kCaseY, 10) + "@+60\n";
+    const SDriverRun result = RunWalk("courtyard-chart", walk);
+    ASSERT_EQ(result.m_ExitCode, 0) << result.m_Output;
+    const std::string& out = result.m_Output;
+    ASSERT_NE(out.find("Start Minigame from \"ChartMaze\""), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_cy_case_locked", "demo_cy_chart_aground"}));
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), (std::vector<std::string>{"45:105", "45:105", "45:225"}))
+        << "at the start, back there after running aground, and on the steps";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Start Minigame from \"ChartMaze\"",
+                                        "Playing sound 'bell_ring.snd'", "Playing sound 'wrong.snd'",
+                                        "Playing sound 'token_set.snd'", "Playing sound 'bell_ring.snd'",
+                                        "ChartMaze OnFinished", "Collect Item from \"GrilleKey\""}),
+              "");
+    const std::string chart = out.substr(out.find("Start Minigame from \"ChartMaze\""));
+    EXPECT_EQ(CountOf(chart, "Playing sound 'token_set.snd'"), 2u) << "a rock and the steps take no arrow";
+    EXPECT_EQ(CountOf(chart, "Playing sound 'wrong.snd'"), 1u) << "aground once, on the run without arrows";
+    EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCourtyard
