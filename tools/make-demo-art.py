@@ -158,6 +158,7 @@ def main():
     __import__("demo_art_workshop_dial").write_art(folder)
     __import__("demo_art_workshop_spyglass").write_art(folder)
     __import__("demo_art_workshop_tile").write_art(folder)
+    __import__("demo_art_workshop_net").write_art(folder)
     __import__("demo_art_lighthouse").write(folder)
     __import__("demo_art_crates").write(folder)
     __import__("demo_art_cottage").write(folder)
