@@ -30,7 +30,7 @@ def net_strands(draw, box, colour, width):
 
 
 def net_on_reel():
-    """The net as the room shows it (96 x 96): a ragged patch of tan netting caught over the reel, two cork
+    """The net as the room shows it (drawn 96 x 96, shown 76 x 76 beside the reel's hub): a ragged patch of tan netting caught over the reel, two cork
     knots hanging from it, the reel's coils dark under it."""
     image = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
     mask = Image.new("L", (96, 96), 0)
@@ -88,7 +88,7 @@ def cord(colour):
 
 
 PICTURES = {
-    "workshop_net.png": net_on_reel,
+    "workshop_net.png": lambda: net_on_reel().resize((76, 76), Image.LANCZOS),
     "workshop_net_closeup.png": net_closeup,
     "workshop_net_knot.png": knot,
     "workshop_net_cord.png": lambda: cord(CORD),

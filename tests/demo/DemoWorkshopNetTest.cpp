@@ -13,7 +13,7 @@ namespace Tovra::Test::WorkshopNet
 namespace
 {
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
-// workshop.xml: the net on the reel (96 x 96 at 478, 488); its close-up (300 x 300 at 362, 234), its lower right
+// workshop.xml: the net on the reel (76 x 76 at 480, 494); its close-up (300 x 300 at 362, 330), its lower right
 // knot at 230, 230 within it and the cord from the upper left knot to it; the hose's nozzle on its hook and the
 // fountain.
 const std::string kNet = "cd \"3735928559:380:0:0:0:0:0:0:0:3:1\"";
@@ -55,9 +55,9 @@ TEST(DemoWorkshopNet, OneKnotDraggedClearOfTheOtherCordFreesTheHoseForTheTap)
     const std::vector<std::string> hose = {kHose, "getp Transformation Position", kFountain, "getp Playing"};
     const std::string walk =
         PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) +
-        DragAfter(kNozzleX, kNozzleY, kTapX, kTapY, 10) + ConsoleAfter(hose, 30) + ClickAfter(526.0f, 536.0f, 10) +
-        ConsoleAfter(net, 30) + DragAfter(592, 464, 562, 434, 10) + ConsoleAfter(net, 20) +
-        DragAfter(562, 434, 432, 384, 10) + ConsoleAfter(net, 20) + DragAfter(kNozzleX, kNozzleY, kTapX, kTapY, 30) +
+        DragAfter(kNozzleX, kNozzleY, kTapX, kTapY, 10) + ConsoleAfter(hose, 30) + ClickAfter(518.0f, 532.0f, 10) +
+        ConsoleAfter(net, 30) + DragAfter(592, 560, 562, 530, 10) + ConsoleAfter(net, 20) +
+        DragAfter(562, 530, 432, 480, 10) + ConsoleAfter(net, 20) + DragAfter(kNozzleX, kNozzleY, kTapX, kTapY, 30) +
         ConsoleAfter(hose, 60);
     const SDriverRun run = RunWalk("workshop-net", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;

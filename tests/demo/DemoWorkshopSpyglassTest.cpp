@@ -14,8 +14,8 @@ namespace Tovra::Test::WorkshopSpyglass
 namespace
 {
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
-// workshop.xml: the spyglass on its pegs (84 x 40 at 746, 468); its view (400 x 400 at 312, 160), whose
-// round window (280 x 280 at 372, 220 on the screen) shows the sea strip (840 wide, its left edge on the
+// workshop.xml: the spyglass on its pegs (84 x 40 at 746, 468); its view (400 x 400 at 110, 190), whose
+// round window (280 x 280 at 170, 250 on the screen, its middle at 310, 390) shows the sea strip (840 wide, its left edge on the
 // window's at first), the ferry's control point on it.
 const std::string kView = "cd \"3735928559:380:0:0:0:0:0:0:0:1:10\"";
 const std::string kScene = "cd \"3735928559:380:0:0:0:0:0:0:0:1:11\"";
@@ -27,9 +27,9 @@ constexpr float kQuayDoorX = 910.0f, kQuayDoorY = 475.0f;
 // A drag from the window's middle to a point right of it, held there for `hold` frames.
 std::string HoldRightOfTheMiddle(int offset, int hold)
 {
-    const std::string to = std::to_string(512 + offset);
-    return "@+30 mouse_move 512 360\n@+5 mouse_down 512 360 left\n@+3 mouse_move " + to + " 360\n@+" +
-           std::to_string(hold) + " mouse_up " + to + " 360 left\n";
+    const std::string to = std::to_string(310 + offset);
+    return "@+30 mouse_move 310 390\n@+5 mouse_down 310 390 left\n@+3 mouse_move " + to + " 390\n@+" +
+           std::to_string(hold) + " mouse_up " + to + " 390 left\n";
 }
 
 SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra = 20)
