@@ -1,6 +1,6 @@
-// The workshop's mechanisms end to end on the headless driver: the hose dragged onto the tap attaches there
-// and starts the fountain, dropped anywhere else it flies back to its hook and the fountain stays dry; the
-// cellar lever swings the 3-D door open to 100 percent; a click on the banner changes its waves; the lamp on
+// The workshop's mechanisms end to end on the headless driver: the hose, once freed from the net caught round
+// its reel, dragged onto the tap attaches there and starts the fountain, dropped anywhere else it flies back
+// to its hook and the fountain stays dry; the cellar lever swings the 3-D door open to 100 percent; a click on the banner changes its waves; the lamp on
 // its spring bobs after the nudge it gets on entering and settles back. The console reads the objects.
 #include <gtest/gtest.h>
 
@@ -72,6 +72,15 @@ void ExpectNoWorkshopError(const std::string& output)
     EXPECT_FALSE(std::regex_search(output, found, error)) << found.str();
 }
 
+// The playthrough's untangling of the net caught round the hose's reel, which frees the hose.
+std::string FreeingTheHose()
+{
+    const std::string room = PlaythroughBetween("Workshop", "Harbour");
+    const size_t from = room.find("# An old fishing net");
+    const size_t to = room.find("# Out through the quay door");
+    return from == std::string::npos || to == std::string::npos ? std::string() : room.substr(from, to - from);
+}
+
 // The player walks into the workshop as the playthrough does, then plays the steps.
 SDriverRun RunWorkshop(const std::string& name, const std::string& steps)
 {
@@ -86,8 +95,9 @@ TEST(DemoWorkshopMechanisms, TheHoseOnTheTapStartsTheFountainAndStaysThere)
 {
     const std::string reads = std::string(kFountain) + "getp Playing\n" + kHose + "getp Transformation Position\n";
     // Read once before the drag and once a second after it.
-    const SDriverRun run = RunWorkshop("hose-tap", WorkshopConsole(reads) + WorkshopHoseDrag(kTapX, kTapY, 10) +
-                                                       WorkshopConsole(reads, 60));
+    ASSERT_NE(FreeingTheHose(), "") << "the playthrough no longer frees the hose from the net";
+    const SDriverRun run = RunWorkshop("hose-tap", FreeingTheHose() + WorkshopConsole(reads) +
+                                                       WorkshopHoseDrag(kTapX, kTapY, 10) + WorkshopConsole(reads, 60));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
     const std::vector<std::string> playing = WorkshopValues(run.m_Output, "Playing");
@@ -108,7 +118,9 @@ TEST(DemoWorkshopMechanisms, TheHoseDroppedElsewhereFliesBackToItsHook)
     for (int i = 0; i < 30; ++i)
         reads += std::string(kHose) + "getp Transformation Position\n";
     reads += std::string(kFountain) + "getp Playing\n";
-    const SDriverRun run = RunWorkshop("hose-miss", WorkshopHoseDrag(480, 420, 10) + WorkshopConsole(reads));
+    ASSERT_NE(FreeingTheHose(), "") << "the playthrough no longer frees the hose from the net";
+    const SDriverRun run =
+        RunWorkshop("hose-miss", FreeingTheHose() + WorkshopHoseDrag(480, 420, 10) + WorkshopConsole(reads));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::vector<std::string> positions = WorkshopValues(run.m_Output, "Transformation.Position");
     ASSERT_EQ(positions.size(), 30u) << run.m_Output;

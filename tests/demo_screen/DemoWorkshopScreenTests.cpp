@@ -1,5 +1,5 @@
 // The workshop's moving things on the hardware renderer: two runs under Xvfb in which the player walks into
-// the workshop as the playthrough does, drags the hose onto the tap and pulls the cellar lever, photographed
+// the workshop as the playthrough does, frees the hose from the net, drags it onto the tap and pulls the cellar lever, photographed
 // before, during and after. The curtain sways
 // from one picture to the next; the fountain is dry until the hose is on the tap and then sprays, the drops
 // moving on from frame to frame; the cellar door swings open over its dark doorway. The second run's pictures
@@ -32,21 +32,32 @@ std::string FileBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Into the workshop as the playthrough goes; then the hose's nozzle dragged from its hook (558, 540) onto the
-// tap (592, 646), and the cellar lever (278, 425).
+// Into the workshop as the playthrough goes, and the net on the hose's reel untangled as it does, which frees
+// the hose; the pictures wait for its remark to leave the top of the wall.
+std::string IntoTheWorkshopWithTheHoseFree()
+{
+    const std::string room = PlaythroughBetween("Workshop", "Harbour");
+    const size_t from = room.find("# An old fishing net");
+    const size_t to = room.find("# Out through the quay door");
+    return PlaythroughTo("Workshop") +
+           (from == std::string::npos || to == std::string::npos ? std::string() : room.substr(from, to - from)) +
+           "@+360 mouse_move 558 540\n";
+}
+
+// Then the hose's nozzle dragged from its hook (558, 540) onto the tap (592, 646), and the cellar lever (278,
+// 425).
 std::string WorkshopInput()
 {
-    return PlaythroughTo("Workshop") +
+    return IntoTheWorkshopWithTheHoseFree() +
            "@+20 mouse_move 558 540\n@+2 mouse_down 558 540 left\n@+4 mouse_move 566 566\n"
            "@+4 mouse_move 575 593\n@+4 mouse_move 583 619\n@+4 mouse_move 592 646\n@+4 mouse_up 592 646 left\n" +
            ClickAfter(278.0f, 425.0f, 8);
 }
 
-// The frame at which the player has come into the workshop.
+// The frame at which the player, in the workshop, has freed the hose: the pictures count from there.
 int WorkshopArrival()
 {
-    const SScriptFrames frames = FramesOf(PlaythroughTo("Workshop"));
-    return frames.m_Places.empty() ? 0 : frames.m_Places.back().second;
+    return FramesOf(IntoTheWorkshopWithTheHoseFree()).m_LastFrame;
 }
 
 struct SWorkshopRun

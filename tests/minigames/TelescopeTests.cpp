@@ -138,6 +138,39 @@ TEST(Telescope, TheViewSlidesFasterTheFartherOutBetweenTheInsideRadiusAndTheHalf
     }
 }
 
+// A spyglass seen as a close-up stands anywhere on the screen: the pointer's place is read against where the
+// window stands there, and a first game starts from where content put the view, whatever "Actual position"
+// held. The window's place within the game (100, 100) is not its place on the screen (400, 300).
+TEST(Telescope, AWindowAwayFromTheScreensCornerSteersByWhereItStandsOnTheScreen)
+{
+    struct SCase
+    {
+        const char* what;
+        vec2 offset;
+        vec2 step;
+    };
+    const SCase cases[] = {
+        {"100 to the right: left", vec2{100.0f, 0.0f}, vec2{-2.5f, 0.0f}},
+        {"100 above: down", vec2{0.0f, -100.0f}, vec2{0.0f, 2.5f}},
+        {"up and to the left: down and right", vec2{-100.0f, -100.0f},
+         vec2{5.0f * std::sqrt(2.0f) / 2.0f, 5.0f * std::sqrt(2.0f) / 2.0f}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        STelescope spyglass;
+        spyglass.m_Game->SetPosition(vec2{300.0f, 200.0f});
+        EditFieldText(*spyglass.m_Game, "Actual position", "0:0");
+        spyglass.Start();
+        const vec2 from = spyglass.ViewAt();
+        ASSERT_NEAR(from.x, 100.0f, 1e-3f);
+        spyglass.DragTo(vec2{600.0f, 500.0f} + c.offset);
+        spyglass.Frames(1);
+        EXPECT_NEAR(spyglass.ViewAt().x - from.x, c.step.x, 1e-3f);
+        EXPECT_NEAR(spyglass.ViewAt().y - from.y, c.step.y, 1e-3f);
+    }
+}
+
 // Right of the centre the view slides left until its right edge meets the window's; a step past that is taken
 // back in the same update. The move sound plays on the 30th moving update and every 30th after.
 TEST(Telescope, AMoveThatWouldUncoverTheWindowIsTakenBackAndTheSoundComesEveryThirtiethUpdate)

@@ -122,7 +122,9 @@ void CTelescopeMinigame2::ComputeClipGeometry()
     const std::shared_ptr<CWidget> clip = m_ClipWindow.lock();
     if (!clip)
         return;
-    const vec2 at = clip->GetPosition();
+    // The pointer comes in scene coordinates: the zones are laid out where the window stands on the screen,
+    // not where it stands in its parent, or a spyglass placed anywhere but the screen's corner steers wrong.
+    const vec2 at = clip->GetPositionAbsolute();
     const float w = clip->GetWidth();
     const float h = clip->GetHeight();
     // A window of no size, or of sizes no number gives, moves nothing.
@@ -134,20 +136,26 @@ void CTelescopeMinigame2::ComputeClipGeometry()
     const float r = std::isfinite(m_InsideRadius) ? m_InsideRadius : 0.0f;
     m_MoveZones = {rect{at.x, at.y, at.x + w, cy - r}, rect{at.x, cy + r, at.x + w, at.y + h},
                    rect{at.x, at.y, cx - r, at.y + h}, rect{cx + r, at.y, at.x + w, at.y + h}};
-    m_ClipCentre = clip->GetPositionAbsolute() + vec2{w / 2.0f, h / 2.0f};
+    m_ClipCentre = vec2{cx, cy};
     m_HalfHeight = h / 2.0f;
 }
 
 void CTelescopeMinigame2::InitializeGame()
 {
     ComputeClipGeometry();
+    const std::shared_ptr<CWidget> view = m_View.lock();
     if (IsFirstTimeInitialized())
+    {
         m_ActualPoint = 0;
+        // The view starts where content put it; the field's default (0, 0) would make the first move jump
+        // the view to the screen's corner.
+        if (view)
+            m_ActualPosition = view->GetPositionAbsolute();
+    }
     // Six points at most; a saved position no number holds starts from where the view stands.
     m_ActualPoint = std::min<uint32_t>(m_ActualPoint, kControlPoints);
     if (!std::isfinite(m_ActualPosition.x) || !std::isfinite(m_ActualPosition.y))
     {
-        const std::shared_ptr<CWidget> view = m_View.lock();
         const vec2 at = view ? view->GetPositionAbsolute() : vec2{};
         m_ActualPosition = std::isfinite(at.x) && std::isfinite(at.y) ? at : vec2{};
     }

@@ -59,6 +59,8 @@ public:
     void FinishGame() override;
     void InitializeGame() override;
     void StartGame() override;
+    // The view is steered by drags on the spyglass itself, not on pieces of it.
+    void SetDefaultNoInput() override { SetNoInput(false); }
 
 private:
     void ComputeClipGeometry();
