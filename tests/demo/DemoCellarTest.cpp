@@ -371,11 +371,11 @@ TEST(DemoCellar, TheValveBoxWaitsForTheBulbAndThePipesJoinedLeadTheOilUpToTheLam
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_pipe_tank_dark", "demo_pipe_tank_done",
                                                                     "demo_pipe_tank_risen"}));
-    // Row by row; the inlet (lower left) and the riser's end (upper right) are fixed at their turn. The middle
-    // piece once upright, the one below it twice round to bend the outlet up; the rest as dealt.
+    // Row by row; the inlet (lower left) and the riser's end (upper right) are fixed at their turn. The top
+    // piece twice round to bend the upright pipes over into the riser; the rest as dealt.
     EXPECT_EQ(GetpValues(out, "rotation_state"),
-              (std::vector<std::string>{"1", "0", "0", "3", "1", "0", "0", "2", "1", //
-                                        "1", "0", "0", "3", "2", "0", "0", "0", "1"}));
+              (std::vector<std::string>{"3", "2", "0", "1", "0", "1", "0", "0", "0", //
+                                        "3", "0", "0", "1", "0", "1", "0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Risen"});
     // Hidden in the dark; the riser dark until the oil rises; the close-up gone with the finish.
@@ -386,7 +386,7 @@ TEST(DemoCellar, TheValveBoxWaitsForTheBulbAndThePipesJoinedLeadTheOilUpToTheLam
                                         "Playing sound 'splash.snd'", "Finish Minigame from \"PipeTank\"",
                                         "PipeTank OnFinished", "Playing sound 'solved.snd'"}),
               "");
-    EXPECT_EQ(CountOf(out, "Playing sound 'gear.snd'"), 3u) << "each turn's end is heard once";
+    EXPECT_EQ(CountOf(out, "Playing sound 'gear.snd'"), 2u) << "each turn's end is heard once";
     EXPECT_EQ(CountOf(out, "PipeTank OnSolved"), 1u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
@@ -398,8 +398,8 @@ TEST(DemoCellar, TheTanksInletNeverTurnsAndTheSkipTurnsEveryPipeHome)
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come down to the cellar";
     const std::string cellar = PlaythroughBetween("Cellar", "Foot from the cellar");
     const std::string before = cellar.substr(0, cellar.find(kPipeSteps));
-    // The tank opened; a click on the fixed inlet turns nothing, one on the top middle piece turns it off its
-    // place (the oil leaks there); once charged, the HUD's skip and its OK turn every piece home.
+    // The tank opened; a click on the fixed inlet turns nothing, one on the top middle piece turns it a quarter
+    // (still short of the riser); once charged, the HUD's skip and its OK turn every piece home.
     const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + before +
                              ClickAfter(kValveX, kValveY, 20) + "@+40\n" + ClickAfter(CellX(0), CellY(2), 20) +
                              ClickAfter(CellX(1), CellY(0), 20) + "@+40\n" + ReadPipes() + "@+200\n" +
@@ -409,7 +409,7 @@ TEST(DemoCellar, TheTanksInletNeverTurnsAndTheSkipTurnsEveryPipeHome)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "rotation_state"),
-              (std::vector<std::string>{"1", "1", "0", "3", "1", "0", "0", "2", "1", //
+              (std::vector<std::string>{"3", "3", "0", "1", "0", "1", "0", "0", "0", //
                                         "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"});

@@ -444,6 +444,47 @@ TEST(NiloRandom, APlaceReplayDealsThePlaceAloneFromTheSeed)
     EXPECT_EQ(NiloRand(), second);
 }
 
+// A place's load draws from the seed and its name alone and gives the shared sequence back as it was: the
+// room playing meanwhile draws on as if nothing had loaded. Without a fixed seed, or for a nameless place, the
+// load draws on from the shared sequence.
+TEST(NiloRandom, APlaceLoadDrawsFromItsNameAndGivesTheSequenceBack)
+{
+    SetFixedRandomSeed(7u);
+    NiloReplayFixedSeedFor("foot");
+    const int32_t footFirst = NiloRand();
+    const int32_t footSecond = NiloRand();
+    std::vector<int32_t> cellarLoad;
+    NiloReplayFixedSeedFor("foot");
+    NiloRand();
+    {
+        const CPlaceLoadRandomScope load("cellar");
+        cellarLoad = {NiloRand(), NiloRand()};
+    }
+    EXPECT_EQ(NiloRand(), footSecond) << "the foot's own sequence goes on";
+    for (int i = 0; i < 30; ++i)
+        NiloRand();
+    {
+        const CPlaceLoadRandomScope load("cellar");
+        EXPECT_EQ((std::vector<int32_t>{NiloRand(), NiloRand()}), cellarLoad) << "whatever was drawn before";
+    }
+    NiloReplayFixedSeedFor("cellar");
+    EXPECT_NE((std::vector<int32_t>{NiloRand(), NiloRand()}), cellarLoad) << "apart from the entry's draws";
+
+    NiloReplayFixedSeedFor("foot");
+    {
+        const CPlaceLoadRandomScope load("");
+        EXPECT_EQ(NiloRand(), footFirst) << "a nameless load draws on";
+    }
+    SetFixedRandomSeed(std::nullopt);
+    NiloSrand(7);
+    const int32_t first = NiloRand();
+    NiloSrand(7);
+    {
+        const CPlaceLoadRandomScope load("cellar");
+        EXPECT_EQ(NiloRand(), first);
+    }
+}
+
 // A stream is the same generator with a state of its own: drawing from one moves neither the shared sequence
 // nor another stream; a fixed seed at start-up replays every stream, and each starts apart from the others.
 TEST(NiloRandom, StreamsDrawApartAndAFixedSeedReplaysThemAll)

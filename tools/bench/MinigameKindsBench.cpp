@@ -5521,10 +5521,20 @@ struct SBareBeamPiece
     float half = 0.0f;
 };
 
+// A beam of a bare chain: where it starts and heads, where it ends and the piece it ends on (-1 for none).
+struct SBareBeamSegment
+{
+    vec2 start;
+    float direction = 0.0f;
+    vec2 end;
+    int hit = -1;
+};
+
 // A box of 1000 x 1000 with 40 square mirrors turning round their centres and 4 sources on its left shooting
 // right: each round 10,000 turns of a mirror by an eighth through the box's OnElementRotated. The bare side
-// turns the same plain square and traces the four chains again with the same segment-quad tests and
-// reflection over plain structs. Once the pool has grown, a turn makes no beam object and takes no memory
+// turns the same plain square and, as the box does, traces again only what the turn touches: in each of the
+// four chains, from the first beam that ends on the turned square or now crosses it, with the same
+// segment-quad tests and reflection over plain structs. Once the pool has grown, a turn makes no beam object and takes no memory
 // (BeamsTests.cpp holds it to that).
 class CBeamsTurns
 {
@@ -5565,6 +5575,9 @@ public:
         for (int i = 0; i < static_cast<int>(m_Mirrors.size()) * 8; ++i)
             Turn(i);
         m_Created = m_Box->GetCreatedBeamCount();
+        m_Chains.resize(kBeamsSources);
+        for (int s = 0; s < kBeamsSources; ++s)
+            BareTrace(m_Chains[static_cast<size_t>(s)], 0, vec2{10.0f, 150.0f + 200.0f * static_cast<float>(s)}, 0.0f, -1);
         m_Ready = !m_Box->GetActiveBeams().empty() && Bare();
     }
     ~CBeamsTurns()
@@ -5589,11 +5602,26 @@ public:
         size_t segments = 0;
         for (int i = 0; i < kBeamsTurnCount; ++i)
         {
-            SBareBeamPiece& piece = m_Bare[static_cast<size_t>(m_BareNext++) % m_Bare.size()];
+            const int turned = m_BareNext++ % static_cast<int>(m_Bare.size());
+            SBareBeamPiece& piece = m_Bare[static_cast<size_t>(turned)];
             piece.rotation += kBeamsStep;
             BareQuad(piece);
-            for (int s = 0; s < kBeamsSources; ++s)
-                segments += BareTrace(vec2{10.0f, 150.0f + 200.0f * static_cast<float>(s)}, 0.0f);
+            for (std::vector<SBareBeamSegment>& chain : m_Chains)
+                for (size_t k = 0; k < chain.size(); ++k)
+                {
+                    const SBareBeamSegment& beam = chain[k];
+                    vec2 point;
+                    const bool crosses = beam.hit != turned &&
+                                         Beams::IntersectSegmentWithQuad(beam.start, beam.end, piece.quad, point) &&
+                                         (point.x - beam.start.x) * (point.x - beam.start.x) +
+                                                 (point.y - beam.start.y) * (point.y - beam.start.y) <
+                                             (beam.end.x - beam.start.x) * (beam.end.x - beam.start.x) +
+                                                 (beam.end.y - beam.start.y) * (beam.end.y - beam.start.y);
+                    if (beam.hit != turned && !crosses)
+                        continue;
+                    segments += BareTrace(chain, k, beam.start, beam.direction, k > 0 ? chain[k - 1].hit : -1);
+                    break;
+                }
         }
         benchmark::DoNotOptimize(segments);
         return segments > 0;
@@ -5616,13 +5644,15 @@ private:
             piece.quad[static_cast<size_t>(k)] = vec2{piece.centre.x + corners[k].x * c - corners[k].y * s,
                                                       piece.centre.y + corners[k].x * s + corners[k].y * c};
     }
-    // One chain from the start in the direction, reflected from every mirror up to the depth limit; the
-    // number of segments traced.
-    size_t BareTrace(vec2 start, float direction) const
+    // The chain from its beam at the index on, from the start in the direction, reflected from every mirror up
+    // to the depth limit; the number of beams traced.
+    size_t BareTrace(std::vector<SBareBeamSegment>& chain, size_t index, vec2 start, float direction,
+                     int fromIndex) const
     {
+        chain.resize(index);
         size_t segments = 0;
-        const SBareBeamPiece* from = nullptr;
-        for (uint32_t depth = 0; depth <= Beams::kMaxReflectedDepth + 1; ++depth)
+        const SBareBeamPiece* from = fromIndex >= 0 ? &m_Bare[static_cast<size_t>(fromIndex)] : nullptr;
+        for (uint32_t depth = static_cast<uint32_t>(index); depth <= Beams::kMaxReflectedDepth + 1; ++depth)
         {
             ++segments;
             const vec2 far{start.x + 2000.0f * std::cos(direction), start.y + 2000.0f * std::sin(direction)};
@@ -5645,6 +5675,8 @@ private:
                     hit = &piece;
                 }
             }
+            chain.push_back(SBareBeamSegment{start, direction, best,
+                                             hit != nullptr ? static_cast<int>(hit - m_Bare.data()) : -1});
             if (hit == nullptr || depth > Beams::kMaxReflectedDepth)
                 break;
             int wall = -1;
@@ -5666,6 +5698,7 @@ private:
     std::shared_ptr<CBeamsMGBoundingBox> m_Box;
     std::vector<std::shared_ptr<CBeamsMGMirror>> m_Mirrors;
     std::vector<SBareBeamPiece> m_Bare;
+    std::vector<std::vector<SBareBeamSegment>> m_Chains;
     uint64_t m_Created = 0;
     int m_Next = 0;
     int m_BareNext = 0;

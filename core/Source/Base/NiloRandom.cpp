@@ -89,6 +89,26 @@ void NiloReplayFixedSeedFor(std::string_view place)
     NiloSrand(*g_FixedSeed ^ hash);
 }
 
+CPlaceLoadRandomScope::CPlaceLoadRandomScope(std::string_view place)
+{
+    if (!g_FixedSeed || place.empty())
+        return;
+    m_Saved = g_RandomState;
+    m_Active = true;
+    // The entry's mix with a mark behind the name: the load's draws are not the room's first ones again.
+    uint32_t hash = 2166136261u;
+    for (const char c : place)
+        hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    hash = (hash ^ static_cast<uint8_t>('#')) * 16777619u;
+    NiloSrand(*g_FixedSeed ^ hash);
+}
+
+CPlaceLoadRandomScope::~CPlaceLoadRandomScope()
+{
+    if (m_Active)
+        g_RandomState = m_Saved;
+}
+
 void SetFixedRandomSeed(std::optional<uint32_t> seed)
 {
     g_FixedSeed = seed;

@@ -50,4 +50,21 @@ void NiloReplayFixedSeed();
 // the same whatever was drawn in the rooms before it: a test's clicks on a shuffled board then hold when
 // another room of the way through gains a shuffle of its own.
 void NiloReplayFixedSeedFor(std::string_view place);
+
+// With a fixed seed, what a place draws as it loads comes from the seed mixed with the place's name (apart
+// from what it draws once entered), and the shared sequence is given back as it was when the load ends: a
+// board dealt as its room loads is then dealt the same whenever the room loads and whatever was drawn before,
+// and the room that was playing meanwhile goes on with its own sequence. Without a fixed seed it does nothing.
+class CPlaceLoadRandomScope
+{
+public:
+    explicit CPlaceLoadRandomScope(std::string_view place);
+    ~CPlaceLoadRandomScope();
+    CPlaceLoadRandomScope(const CPlaceLoadRandomScope&) = delete;
+    CPlaceLoadRandomScope& operator=(const CPlaceLoadRandomScope&) = delete;
+
+private:
+    uint32_t m_Saved = 0;
+    bool m_Active = false;
+};
 } // namespace Tovra

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "Include/RTTI/Function.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -283,6 +285,10 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
     const std::lock_guard<CRecursiveLock> lock(GetHierarchyStructureLock());
     if (!node)
         return true;
+    // A whole document (not a piece loaded into a running tree) deals what it draws from its own name.
+    std::optional<CPlaceLoadRandomScope> deal;
+    if (!parent)
+        deal.emplace(m_Name);
     // As a binary load's: the objects lie in the order they are made, not scattered between the document's
     // nodes and wherever the heap had room, and their teardown walks them in about that order.
     CObjectArena arena;

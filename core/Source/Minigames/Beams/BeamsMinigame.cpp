@@ -760,9 +760,9 @@ bool CBeamsMGBoundingBox::IsActiveFor(bool force) const
 
 void CBeamsMGBoundingBox::UpdateTargets()
 {
-    for (size_t i = 0; i < m_Elements.size(); ++i)
+    for (size_t i = 0; i < m_Targets.size(); ++i)
     {
-        std::shared_ptr<CBeamsMGElement> element = m_Elements[i].lock();
+        std::shared_ptr<CBeamsMGElement> element = m_Targets[i].lock();
         if (element && element->IsTarget())
             static_cast<CBeamsMGTarget&>(*element).UpdateHitState();
     }
@@ -773,9 +773,9 @@ void CBeamsMGBoundingBox::TestSolution()
     const std::shared_ptr<CBeamsMinigame> minigame = GetMinigame();
     if (!minigame)
         return;
-    for (size_t i = 0; i < m_Elements.size(); ++i)
+    for (size_t i = 0; i < m_Targets.size(); ++i)
     {
-        std::shared_ptr<CBeamsMGElement> element = m_Elements[i].lock();
+        std::shared_ptr<CBeamsMGElement> element = m_Targets[i].lock();
         if (element && element->IsExactTarget() && !static_cast<CBeamsMGTarget&>(*element).IsCorrectlyHit())
             return;
     }
@@ -826,6 +826,7 @@ void CBeamsMGBoundingBox::Solve()
 void CBeamsMGBoundingBox::CollectElements()
 {
     m_Elements.clear();
+    m_Targets.clear();
     std::vector<std::shared_ptr<CBeamsMGElement>> found;
     CollectDescendants<CBeamsMGElement>(this, found);
     const std::shared_ptr<CBeamsMGBoundingBox> self = GetSelfAs<CBeamsMGBoundingBox>();
@@ -833,6 +834,8 @@ void CBeamsMGBoundingBox::CollectElements()
     {
         element->SetBoundingBox(self);
         m_Elements.push_back(element);
+        if (element->IsTarget())
+            m_Targets.push_back(element);
     }
     if (std::shared_ptr<CBeamsMGBeam> beamTemplate = DynamicCast<CBeamsMGBeam>(m_BeamTemplate.lock()))
         beamTemplate->SetVisible(false);
@@ -853,14 +856,17 @@ void CBeamsMGBoundingBox::OnElementRotated(const std::shared_ptr<CBeamsMGElement
         UpdateMirror(std::static_pointer_cast<CBeamsMGMirror>(element));
     }
     // By index: a piece that now blocks a beam may reflect it, which appends beams; what it cuts off
-    // downstream was made after the beam, so nothing not yet visited moves before the index.
+    // downstream was made after the beam, so nothing not yet visited moves before the index. The piece's
+    // corners are read once for every beam: it does not move while they are tested.
+    const std::array<vec2, 4> corners = element->GetWorldQuad();
+    const std::array<vec2, 4> perimeter{corners[0], corners[1], corners[3], corners[2]};
     for (size_t i = 0; i < m_Active.size(); ++i)
     {
         const std::shared_ptr<CBeamsMGBeam> beam = m_Active[i];
         if (beam->GetEmitter() == element || beam->GetHitElement() == element)
             continue;
         vec2 point;
-        if (!beam->IntersectElement(*element, point) ||
+        if (!Beams::IntersectSegmentWithQuad(beam->GetStart(), beam->GetEnd(), perimeter, point) ||
             !(SquaredDistance(beam->GetStart(), point) < beam->GetSquaredLength()))
             continue;
         if (const std::shared_ptr<CBeamsMGElement> old = beam->GetHitElement())
@@ -1125,6 +1131,7 @@ void CBeamsMGBoundingBox::Destroy()
     m_BeamRoot.reset();
     m_Colors.clear();
     m_Elements.clear();
+    m_Targets.clear();
     m_MirrorScratch.clear();
     m_MirrorKept.clear();
 }

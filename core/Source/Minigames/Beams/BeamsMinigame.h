@@ -290,6 +290,8 @@ private:
     bool m_BeamsActive = false;
 
     std::vector<std::weak_ptr<CBeamsMGElement>> m_Elements;
+    // The targets among the elements: a turn re-tests only them, not every mirror's reference.
+    std::vector<std::weak_ptr<CBeamsMGElement>> m_Targets;
     std::vector<std::shared_ptr<CBeamsMGBeam>> m_Active;
     std::vector<std::shared_ptr<CBeamsMGBeam>> m_Free;
     std::shared_ptr<CHierarchyObject> m_BeamRoot;
