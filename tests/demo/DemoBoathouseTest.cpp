@@ -637,11 +637,11 @@ std::vector<std::string> ReadOars()
 
 TEST(DemoBoathouse, TheOarsHalvesSwapOnlyWithAKindredNeighbourAndTheBlueOarHooksTheNets)
 {
-    // Before the oar the nets are out of reach. The rack's close-up as dealt: the blue blade top right, the
-    // blue handle below the middle, the green handle top middle. The green handle and the red blade below the
-    // left corner share nothing and stay (the second is picked instead, and a click on it lets it go); the
-    // playthrough's blue pair corner to corner and the two handles side by side put every half home, and the
-    // blue oar, taken from the rack and dragged onto the nets, hooks them out.
+    // Before the oar the nets are out of reach. The rack's close-up as dealt: the red blade top middle, the
+    // blue blade below the left corner, the blue handle below the middle. The green handle at home and the
+    // red blade beside it share nothing and stay (the second is picked instead, and a click on it lets it go);
+    // the playthrough's two blades corner to corner and the blue pair one above the other put every half home,
+    // and the blue oar, taken from the rack and dragged onto the nets, hooks them out.
     const std::string token = TokenSteps();
     const size_t from = token.find("# At the foot of the wall below the range");
     const size_t nets = token.find("# Nets hang tangled");
@@ -652,8 +652,8 @@ TEST(DemoBoathouse, TheOarsHalvesSwapOnlyWithAKindredNeighbourAndTheBlueOarHooks
     ASSERT_NE(taps, std::string::npos);
     // The oar's drag onto the nets, up to the first pull on the bottle.
     const std::string hook = token.substr(nets, token.find("@+10 mouse_move 512 350", nets) - nets);
-    const std::string refused = ClickAfter(512.0f, 240.0f, 10) + ClickAfter(432.0f, 380.0f, 20) + "@+40\n" +
-                                ConsoleAfter(ReadOars()) + ClickAfter(432.0f, 380.0f, 10) + "@+20\n";
+    const std::string refused = ClickAfter(592.0f, 240.0f, 10) + ClickAfter(512.0f, 240.0f, 20) + "@+40\n" +
+                                ConsoleAfter(ReadOars()) + ClickAfter(512.0f, 240.0f, 10) + "@+20\n";
     const std::string walk = PlaythroughTo("Boathouse") + DoorSteps() + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              ClickAfter(376.0f, 656.0f, 10) + Caption() + oars.substr(0, taps + open.size()) +
                              ConsoleAfter(ReadOars()) + refused + oars.substr(taps + open.size()) +
@@ -664,7 +664,7 @@ TEST(DemoBoathouse, TheOarsHalvesSwapOnlyWithAKindredNeighbourAndTheBlueOarHooks
     ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_nets_far"})) << out;
     // The halves' places per read: as dealt, after the refused pair, put together.
-    const std::vector<std::string> dealt = {"0:0", "80:140", "80:0", "0:140", "160:0", "160:140"};
+    const std::vector<std::string> dealt = {"0:0", "80:140", "160:0", "80:0", "0:140", "160:140"};
     const std::vector<std::string> home = {"0:0", "80:0", "160:0", "0:140", "80:140", "160:140"};
     std::vector<std::string> places = dealt;
     places.insert(places.end(), dealt.begin(), dealt.end());

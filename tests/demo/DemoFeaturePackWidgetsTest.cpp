@@ -79,7 +79,7 @@ TEST(DemoFeaturePackWidgets, TheHelpKeyOpensHelpAndTheLibraryKeepsTheBannersPlac
     const std::string walk =
         PlaythroughTo("Library") +
         ConsoleAfter({kCdAdPlace, "getp Transformation Position", kCdHelp, kGetVisible}, 10) +
-        "@+4 key_down F2\n@+2 key_up F2\n" + ConsoleAfter({kCdHelp, kGetVisible}, 30) +
+        "@+4 key_down F1\n@+2 key_up F1\n" + ConsoleAfter({kCdHelp, kGetVisible}, 30) +
         ClickAfter(kHelpOkX, kHelpOkY, 4) + ConsoleAfter({kCdHelp, kGetVisible}, 40);
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("pack-widgets-library.input", walk),

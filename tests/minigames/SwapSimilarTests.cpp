@@ -146,6 +146,30 @@ TEST(SwapSimilar, TheFirstPreparationRecordsTheSolutionShufflesAndIsNotRepeated)
     EXPECT_EQ(tile->GetSkipPosition().x, 100.0f);
 }
 
+// Every exchange of the deal is one the player may make, so the deal can always be put right: a tile no
+// other is similar to stays home, and the top row's kind (swapping only sideways) stays in the top row.
+TEST(SwapSimilar, TheDealExchangesOnlyTilesThePlayerCouldSwap)
+{
+    for (uint32_t seed : {1u, 9u, 77u, 4242u})
+    {
+        NiloSrand(seed);
+        SSimilar board(100);
+        for (uint32_t c = 0; c < 3; ++c)
+            board.At(c, 0)->GetFeatures() = {1};
+        board.At(1, 1)->GetFeatures() = {5};
+        board.Start();
+        EXPECT_FALSE(board.m_Game->IsSolved()) << seed;
+        EXPECT_EQ(board.At(1, 1)->GetPosition().x, board.At(1, 1)->GetSkipPosition().x) << seed;
+        EXPECT_EQ(board.At(1, 1)->GetPosition().y, board.At(1, 1)->GetSkipPosition().y) << seed;
+        for (uint32_t c = 0; c < 3; ++c)
+        {
+            EXPECT_EQ(board.At(c, 0)->GetPosition().y, 0.0f) << seed << " top row tile " << c;
+            for (uint32_t r = 1; r < 3; ++r)
+                EXPECT_GT(board.At(c, r)->GetPosition().y, 0.0f) << seed << " tile " << c << " " << r;
+        }
+    }
+}
+
 TEST(SwapSimilar, TapsSelectAndHighlightPartnersAndASwapFliesAndFinishes)
 {
     SSimilar board;

@@ -530,7 +530,10 @@ void CSwapSimilarMinigame::Shuffle()
     {
         const size_t i = static_cast<size_t>(NiloRand()) % n;
         const size_t j = static_cast<size_t>(NiloRand()) % n;
-        if (i == j)
+        // Only an exchange the player could make: each one can be undone by the same swap, so the deal
+        // can always be solved. Exchanging any two tiles, as a plain shuffle would, deals boards that a
+        // distance limit or the features can never put right.
+        if (i == j || !CanSwap(m_Elements[i], m_Elements[j]))
             continue;
         const vec2 homeI = m_Elements[i]->GetHome();
         const vec2 homeJ = m_Elements[j]->GetHome();
