@@ -25,7 +25,7 @@ constexpr const char* kDoor = "cd \"3735928559:4:0:0:0:0:0:0:0:0:120\"\n";
 
 // The chest on the floor by the door, and its dial's middle in the close-up (the close-up's 400 x 300 stands
 // in the middle of the screen; the dial at 200, 120 in it).
-constexpr float kChestX = 845.0f, kChestY = 586.0f;
+constexpr float kChestX = 827.0f, kChestY = 570.0f;
 constexpr float kChestDialX = 512.0f, kChestDialY = 354.0f, kChestDialRim = 45.0f;
 constexpr const char* kChestLock = "3735928559:500:0:0:0:0:0:0:0:1:20";
 
