@@ -1,6 +1,6 @@
 """The hall's two locks of symbols (tools/make-demo-art.py calls write_art): the inner door of the wall safe
 with its dial of ten notches, seen small in the open safe and close up with the scale, the five windows the
-turns show in and grandfather's scratches of the combination; the dial's knob, the open compartment and
+turns show in and the clip for grandfather's card of the combination; the dial's knob, the open compartment and
 grandfather's letter with the lighthouse drawn on it. The desk's drawer: its front with three drum windows
 and a slot for the strip of digits, the brass plate whose faint engraving gives the order, the drawer pulled
 out, the drums' four symbols (anchor, star, moon, key) and the strip's ten digits."""
@@ -87,7 +87,7 @@ def safe_inner_door():
 
 def safe_dial_zoom():
     """The inner door close up (400 x 300): steel, the scale round the dial's place, five windows below it and
-    grandfather's scratches of the combination beside the frame."""
+    the clip beside the frame where grandfather's card of the combination goes."""
     image = Image.new("RGBA", (400, 300), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     steel_plate(draw, (0, 0, 399, 299), 0.95)
@@ -98,10 +98,9 @@ def safe_dial_zoom():
     for i in range(5):
         left = 70 + i * 54
         draw.rectangle((left, 232, left + 48, 268), fill=(20, 18, 16, 255), outline=shade(BRASS, 0.8), width=3)
-    scratch = font(13)
-    for i, text in enumerate(("3 <", "8 >", "1 <", "5 >", "0 <")):
-        draw.text((330, 60 + i * 22), text, font=scratch, fill=(170, 172, 176, 255))
-    draw.line([(322, 52), (322, 170)], fill=(150, 152, 156, 255))
+    # Grandfather's card of the turns is tucked in here once it is found in the hall's chest
+    # (tools/demo_art_hall_chest.py): the frame's clip that holds it.
+    draw.rectangle((326, 46, 382, 54), fill=shade(STEEL, 0.7), outline=OUTLINE)
     return image
 
 

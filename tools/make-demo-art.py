@@ -152,6 +152,7 @@ def main():
     __import__("demo_art_options_connect").write_art(folder)
     __import__("demo_art_hall_safe").write_art(folder)
     __import__("demo_art_hall_cipher").write_art(folder)
+    __import__("demo_art_hall_chest").write_art(folder)
     __import__("demo_art_attic_sewing").write_art(folder)
     __import__("demo_art_workshop_bench").write_art(folder)
     __import__("demo_art_workshop_locks").write_art(folder)

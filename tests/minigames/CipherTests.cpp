@@ -109,6 +109,8 @@ struct SCipher
             h->Update(seconds);
     }
 
+    // The fields' sounds are sound files played by name through the sound manager.
+    SJournalSoundScope m_Sounds;
     SMinigameWorld h;
     std::shared_ptr<CCipherSlideRoot> m_Root = h.Make<CCipherSlideRoot>("Cipher");
 };
@@ -392,6 +394,31 @@ TEST(CipherDrum, ClicksAndFlicksTurnItByOneAndARightTurnTellsBeforeItSolves)
     flick.velocity = vec2{0.0f, -151.0f};
     drum->FirstTouch(flick);
     EXPECT_EQ(drum->GetTarget(), 3);
+}
+
+// A drum's "Switch sound" and a strip's "Symbol change sound" name sound files, as the demo's do ("click.snd"):
+// each is played by name through the sound manager, once for a click on the drum and once for each symbol the
+// strip passes, and not looked up among the project's mechanics sounds, which never hold a file's name.
+TEST(Cipher, TheDrumsAndTheStripsSoundsArePlayedByTheirFileNames)
+{
+    SCipher cipher;
+    auto drum = cipher.Drum("Drum", 4, 3, 1);
+    auto strip = cipher.Strip("Strip", 10, 4, {7});
+    EditFieldText(*drum, "Switch sound", "drum.snd");
+    EditFieldText(*strip, "Symbol change sound", "strip.snd");
+    cipher.Load();
+    cipher.Frames(2);
+    MinigameJournal().clear();
+    drum->FireClickEvents(CLICK_LEFT, vec2{30.0f, 10.0f});
+    cipher.Frames(40);
+    EXPECT_EQ(JournalLines("play"), std::vector<std::string>{"play drum.snd"});
+    EXPECT_TRUE(JournalLines("sound ").empty()) << "no mechanics sound is asked for";
+    MinigameJournal().clear();
+    strip->Solve();
+    cipher.Frames(240);
+    ASSERT_EQ(strip->GetCurrentPosition(), 7);
+    EXPECT_EQ(JournalLines("play"), std::vector<std::string>(3, "play strip.snd")) << "4 to 7";
+    EXPECT_TRUE(JournalLines("sound ").empty());
 }
 
 TEST(Cipher, DamagedCountsAndPositionsFromADocumentStayInRange)

@@ -4,6 +4,8 @@
 // the combination's events, locked clicks, the reset's short way, its sound and its refusal once solved, a
 // saved dial and damaged saved fields. The notched dial: a held turn one way only, one tick for a frame
 // across several notches, releases entering 10 minus the notch, directions that alternate, and its reset.
+// Both dials' ticks and the symbol dial's reset sound are sound files, played by name through the sound
+// manager (the journal's "play" lines); the project's mechanics sounds never hold a file's name.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,8 @@ struct SNewSafe
     }
     std::string Shown(int32_t label) const { return m_Labels[label]->GetText(); }
 
+    // The ticks are sound files played by name, not the project's mechanics sounds.
+    SJournalSoundScope m_Sounds;
     SMinigameWorld h;
     std::shared_ptr<CNewSafeLockMinigame> m_Dial = h.Make<CNewSafeLockMinigame>("Dial");
     std::vector<std::shared_ptr<CLabel>> m_Labels;
@@ -186,7 +190,7 @@ TEST(SafeDial, TicksEveryThirtySixDegreesAndAtLeastATenthApart)
         safe.m_Dial->ApplyRotation(-kSafeStep * 0.5f);
         safe.h->Update(0.05f);
     }
-    EXPECT_EQ(JournalLines("sound tick.wav").size(), 4u);
+    EXPECT_EQ(JournalLines("play tick.wav").size(), 4u);
     safe.h->Update(0.2f);
     MinigameJournal().clear();
     // Three notches at once tick once, and the next notch waits for the cooldown.
@@ -196,14 +200,14 @@ TEST(SafeDial, TicksEveryThirtySixDegreesAndAtLeastATenthApart)
     safe.h->Update(0.01f);
     safe.m_Dial->ApplyRotation(-kSafeStep * 1.2f);
     safe.h->Update(0.01f);
-    EXPECT_EQ(JournalLines("sound tick.wav").size(), 1u);
+    EXPECT_EQ(JournalLines("play tick.wav").size(), 1u);
     safe.h->Update(0.1f);
-    EXPECT_EQ(JournalLines("sound tick.wav").size(), 2u);
+    EXPECT_EQ(JournalLines("play tick.wav").size(), 2u);
     safe.m_Dial->RotateEnd(gesture);
     safe.Frames(20);
     MinigameJournal().clear();
     safe.Frames(10);
-    EXPECT_TRUE(JournalLines("sound tick.wav").empty()) << "the next turn does not tick for the last one";
+    EXPECT_TRUE(JournalLines("play tick.wav").empty()) << "the next turn does not tick for the last one";
 }
 
 TEST(SafeDial, TheLabelsFontsGetTheSymbolGlyphsAndTheTexts)
@@ -278,7 +282,7 @@ TEST(SafeDial, TheResetTurnsBackTheShortWayWithItsSoundAndIsRefusedOnceSolved)
         MinigameJournal().clear();
         safe.m_Dial->Reset();
         EXPECT_TRUE(log.Has("#### RESET SOUND"));
-        EXPECT_EQ(JournalLines("sound reset.wav").size(), 1u);
+        EXPECT_EQ(JournalLines("play reset.wav").size(), 1u);
         EXPECT_EQ(safe.Shown(0), "");
         const float before = safe.m_Dial->GetRotation();
         safe.Frames(1, 0.1f);
@@ -295,7 +299,7 @@ TEST(SafeDial, TheResetTurnsBackTheShortWayWithItsSoundAndIsRefusedOnceSolved)
         CCapturedLog log;
         safe.m_Dial->Reset();
         EXPECT_FALSE(log.Has("#### RESET SOUND")) << "at 0 the reset is silent";
-        EXPECT_TRUE(JournalLines("sound reset.wav").empty());
+        EXPECT_TRUE(JournalLines("play reset.wav").empty());
     }
     {
         SNewSafe safe;
@@ -420,6 +424,7 @@ struct SNotched
         Release();
     }
 
+    SJournalSoundScope m_Sounds;
     SMinigameWorld h;
     SGestureRig rig{h};
     std::shared_ptr<CSafeLock> m_Lock = h.Make<CSafeLock>("Lock");
@@ -436,14 +441,14 @@ TEST(NotchedSafeLock, ItJumpsFromNotchToNotchOneWayAndTicksOnEachChange)
     EXPECT_EQ(safe.m_Lock->GetNotch(), 1) << "a tenth of a turn clockwise";
     EXPECT_NEAR(safe.m_Lock->GetRotation(), 0.6283185f, 1e-5f);
     EXPECT_EQ(safe.m_Lock->GetDirection(), CSafeLock::kClockwise);
-    EXPECT_EQ(JournalLines("sound click.wav").size(), 1u);
+    EXPECT_EQ(JournalLines("play click.wav").size(), 1u);
     MinigameJournal().clear();
     safe.MoveTo(0.0f, 4);
     EXPECT_EQ(safe.m_Lock->GetNotch(), 1) << "against the direction nothing moves";
-    EXPECT_TRUE(JournalLines("sound click.wav").empty()) << "and nothing ticks";
+    EXPECT_TRUE(JournalLines("play click.wav").empty()) << "and nothing ticks";
     safe.MoveTo(2.0f, 1);
     EXPECT_EQ(safe.m_Lock->GetNotch(), 4) << "three notches in one frame, from where the dial stood";
-    EXPECT_EQ(JournalLines("sound click.wav").size(), 1u) << "tick once";
+    EXPECT_EQ(JournalLines("play click.wav").size(), 1u) << "tick once";
 }
 
 TEST(NotchedSafeLock, ACorrectCombinationInAlternatingDirectionsCompletesTheSequence)

@@ -343,7 +343,7 @@ void CCipherSlideField2::PlaceAt(int32_t position)
 void CCipherSlideField2::PlaySymbolChange()
 {
     if (!m_SymbolChangeSound.empty())
-        PlayGameSound(m_SymbolChangeSound);
+        FindSound(m_SymbolChangeSound);
 }
 
 void CCipherSlideField2::SlideUp(int32_t steps)

@@ -782,7 +782,7 @@ void CCipherRotateField::FireClickEvents(int32_t kind, const vec2& position)
     if (m_Current == m_SolutionPosition)
         FireActions(kWrongSymbolEvent);
     if (!m_SwitchSound.empty())
-        PlayGameSound(m_SwitchSound);
+        FindSound(m_SwitchSound);
     if (WorldToLocal(position, true).y <= GetHeight() / 2.0f)
         TurnForward();
     else

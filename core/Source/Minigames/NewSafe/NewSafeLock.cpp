@@ -245,7 +245,7 @@ void CNewSafeLockMinigame::RotateEnd(SDragGestureEventInfo& /*gesture*/)
 void CNewSafeLockMinigame::PlayStep()
 {
     if (!m_StepSound.empty())
-        PlayGameSound(m_StepSound);
+        FindSound(m_StepSound);
 }
 
 void CNewSafeLockMinigame::StepReset(float frameTime)
@@ -322,7 +322,7 @@ void CNewSafeLockMinigame::Update(float frameTime)
         m_LastTickTotal = m_TurnTotal;
         if (!m_StepSound.empty())
         {
-            PlayGameSound(m_StepSound);
+            FindSound(m_StepSound);
             m_TickCooldown = kDialTickCooldown;
         }
     }
@@ -414,7 +414,7 @@ void CNewSafeLockMinigame::Reset()
     if (!m_AtZero && !m_ResetSound.empty() && m_CurrentStep != 0)
     {
         TV_LOG_INFO(1, "%s", "#### RESET SOUND");
-        PlayGameSound(m_ResetSound);
+        FindSound(m_ResetSound);
     }
     const float z = ReduceTurn(GetRotation());
     m_ResetRemaining = z < kDialPi ? -z : kDialTwoPi - z;
@@ -604,7 +604,7 @@ void CSafeLock::SnapToNotch()
     }
     SetRotation(notch * static_cast<float>(index));
     if (index != m_Position && !m_StepSound.empty())
-        PlayGameSound(m_StepSound);
+        FindSound(m_StepSound);
     m_Position = index;
 }
 
