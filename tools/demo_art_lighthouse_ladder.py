@@ -25,21 +25,21 @@ def rail(draw, points, width):
 
 
 def ladder_lying():
-    """The ladder on the floor, seen from above the flagstones at a slant: two long rails and six rungs."""
-    image = Image.new("RGBA", (220, 90), (0, 0, 0, 0))
+    """The ladder on the floor, seen from above the flagstones at a slant: two long rails and six rungs, one
+    of them slipped off its pegs."""
+    image = Image.new("RGBA", (220, 60), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.ellipse((14, 58, 210, 88), fill=(0, 0, 0, 70))
-    rail(draw, [(10, 34), (210, 22)], 8)
-    rail(draw, [(14, 68), (214, 56)], 8)
+    draw.ellipse((14, 38, 210, 58), fill=(0, 0, 0, 70))
+    rail(draw, [(10, 22), (210, 14)], 7)
+    rail(draw, [(14, 46), (214, 38)], 7)
     for i in range(6):
         x = 28 + i * 34
-        top = 34 - (x - 10) * 12 / 200
-        bottom = 68 - (x - 14) * 12 / 200
+        top = 22 - (x - 10) * 8 / 200
+        bottom = 46 - (x - 14) * 8 / 200
         if i == 3:
-            # A rung slipped off its peg, lying askew.
-            rail(draw, [(x - 6, top + 6), (x + 14, bottom - 2)], 6)
+            rail(draw, [(x - 6, top + 4), (x + 14, bottom - 1)], 5)
         else:
-            rail(draw, [(x, top + 4), (x + 3, bottom - 4)], 6)
+            rail(draw, [(x, top + 3), (x + 3, bottom - 3)], 5)
     return image
 
 

@@ -30,9 +30,9 @@ constexpr const char* kLadderLying = "cd \"3735928559:520:0:0:0:0:0:0:0:2:2\"";
 constexpr const char* kLadderGame = "cd \"3735928559:520:0:0:0:0:0:0:0:2:10\"";
 constexpr const char* kLadderUp = "cd \"3735928559:520:0:0:0:0:0:0:0:2:1\"";
 constexpr const char* kToClockRoom = "cd \"3735928559:200:0:0:0:0:0:0:0:0:60\"";
-// lighthouse.xml: the 220 x 90 ladder lying at 780, 600; the close-up at 312, 134, its upper loose rung at
+// lighthouse.xml: the 220 x 60 ladder lying at 700, 566 (clear of the HUD's compass and hint button); the close-up at 312, 134, its upper loose rung at
 // 112, 150 (170 x 60) in it.
-constexpr float kLadderX = 890.0f, kLadderY = 645.0f;
+constexpr float kLadderX = 810.0f, kLadderY = 596.0f;
 constexpr float kLooseRungX = 509.0f, kLooseRungY = 314.0f;
 // The stair key from the bar's first slot onto the stair door, as the playthrough drags it.
 constexpr const char* kStairKeyDrag =
