@@ -354,4 +354,19 @@ TEST(DemoAtticWindow, OnScreenTheWipeUncoversTheGardenFromTheTopLeft)
             EXPECT_NEAR(seen[channel], drawn[channel], 8) << point.m_What << ", channel " << channel;
     }
 }
+
+// The hint button (68 x 68 at 946, 626), pressed with the map too dim to read, points at the dusty window:
+// wiping it is the move that the way on waits for.
+TEST(DemoAtticWindow, TheHintPointsAtTheDustyWindowWhileTheMapCannotBeRead)
+{
+    const std::string walk = UpToTheWindow() + ClickAfter(980.0f, 660.0f, 60) + "@+90\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("attic-window-hint.input", walk),
+                                         std::string(), "attic-window-hint");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Attic"), std::string::npos) << out;
+    EXPECT_NE(out.find("Found Hint Use Object: DustyWindow"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoAtticWindow

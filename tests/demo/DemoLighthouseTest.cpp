@@ -186,8 +186,8 @@ TEST(DemoLighthouse, TheCratesBeforeTheStairDoorArePushedClearByATapAndADrag)
 }
 
 // The keeper's ladder lies before the stair door. While the door is locked a click on it only says so. With
-// the door open (the playthrough's foot from the boathouse), a click on the doorway leads nowhere yet: the
-// ladder's close-up comes first, where its loose rungs and its picture take clicks with nothing happening;
+// the door open (the playthrough's foot from the boathouse), a click on the doorway only says that its first
+// flight is gone: the ladder's close-up comes first, where its loose rungs and its picture take clicks with nothing happening;
 // the HUD's skip, once its bar has filled, and the question's OK finish it, the ladder stands in the doorway
 // and the doorway leads up to the clock room.
 TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
@@ -206,7 +206,8 @@ TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
     const std::string finished = "getp Logic Finished";
     const std::string walk =
         PlaythroughTo("Foot from the boathouse") + ConsoleAfter({"sound.logsounds 1", kToClockRoom, kVisible}, 5) +
-        ClickAfter(kStairDoorX, kStairDoorY, 10) + "@+60\n" + ClickAfter(kLadderX, kLadderY, 10) +
+        ClickAfter(kStairDoorX, kStairDoorY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + "@+40\n" +
+        ClickAfter(kLadderX, kLadderY, 10) +
         ClickAfter(kLooseRungX, kLooseRungY, 40) + ClickAfter(512.0f, 560.0f, 10) +
         ConsoleAfter({kLadderGame, finished, kVisible, kCommentLabel, "getp Caption"}, 20) +
         ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
@@ -230,7 +231,9 @@ TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
     // the lying ladder gone, the standing one and the way up shown.
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << out;
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "0", "0", "1", "1"})) << out;
-    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_ladder_start", "demo_ladder_up"})) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_foot_stair_gone", "demo_ladder_start", "demo_ladder_up"}))
+        << out;
     EXPECT_TRUE(NoErrorLine(out));
 }
 } // namespace Tovra::Test::Lighthouse
