@@ -4,14 +4,26 @@
 // found). F1 finishes a running search for the cheat player alone. The search's log lines tell its steps. A
 // mouse let off its board waits on a new one, and the HUD's skip still catches it. The mouse answers only once
 // grandfather's treasure map has been walked to its X, which marks the mouse hole: the map's boot walked by
-// clicks to the well and on to the X, and, a step too many, walked back.
+// clicks to the well and on to the X, and, a step too many, walked back; and the map can be read only once
+// the round window above it has been wiped clean.
+//
+// The dusty round window: the player walks up as the playthrough does, lights the attic and
+// searches it up to the window, where grandfather's map on the floor below is too dim to read. A click on the
+// glass starts the grid of dust wiping away from its top left corner: half a second on the mask still shows,
+// its top left cells gone, and after its second it has hidden itself, the garden showing through; then the map
+// unrolls at a click. Under Xvfb, on the hardware renderer, screenshots before, half way and after show the
+// dust, the garden through the wiped top left with the dust still over the bottom right, and the garden whole.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/DemoShot.h"
+#include "tests/support/PrivateDisplay.h"
 
 namespace Tovra::Test::DemoAttic
 {
@@ -32,6 +44,13 @@ const std::string kMap = "cd \"3735928559:38:0:0:0:0:0:0:0:132:10\"";
 std::string MapCell(int column, int row, int after = 24)
 {
     return ClickAfter(312.0f + 80.0f * static_cast<float>(column), 190.0f + 80.0f * static_cast<float>(row), after);
+}
+
+// The round window wiped (attic.xml: its glass at 432, 120, 160 x 160, its top under the search's list of
+// cards, which takes the clicks there), and the second its wipe takes.
+std::string WipeTheWindow()
+{
+    return ClickAfter(540.0f, 236.0f, 30) + "@+70\n";
 }
 
 // The map unrolled and walked the shortest way: up three and along two to the well, along three and down two
@@ -121,7 +140,7 @@ TEST(DemoAttic, AMouseLetOffItsBoardWaitsOnANewOneAndTheSkipStillDropsTheKey)
     // new board of its own. The HUD's skip (120 x 44 at 890, 20) once its bar has filled, and the question's OK,
     // finish it, and the mouse is gone from the key.
     const std::string walk = PlaythroughTo("Attic") + LightTheAttic() + ConsoleAfter({"sound.logsounds 1"}, 5) +
-                             WalkTheMap() +
+                             WipeTheWindow() + WalkTheMap() +
                              ClickAfter(820.0f, 650.0f, 30) + ClickAfter(818.0f, 262.0f, 60) +
                              ConsoleAfter({kMouseBlock32, "getp BlockType"}, 40) + ClickAfter(836.0f, 300.0f, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 40) + "@+90\n" +
@@ -177,7 +196,8 @@ TEST(DemoAttic, TheTreasureMapWalkedToItsXShowsWhereTheMouseRuns)
     const std::string read = ConsoleAfter({kMap, "getp \"Steps Left\"", "getp \"Cur Pos\"", "getp Logic Finished",
                                            "getp \"|General|Graphics\" Visible"});
     const std::string walk = PlaythroughTo("Attic") + LightTheAttic() + ConsoleAfter({"sound.logsounds 1"}, 5) +
-                             ClickAfter(820.0f, 650.0f, 30) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + wrong +
+                             ClickAfter(820.0f, 650.0f, 30) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
+                             WipeTheWindow() + wrong +
                              "@+150\n" + read;
     std::string right;
     for (const auto& [c, r] : {std::pair{0, 3}, {0, 2}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2}, {5, 3}})
@@ -209,3 +229,145 @@ TEST(DemoAttic, TheTreasureMapWalkedToItsXShowsWhereTheMouseRuns)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoAttic
+
+namespace Tovra::Test::DemoAtticWindow
+{
+namespace
+{
+constexpr const char* kMask = "cd \"3735928559:520:0:0:0:0:0:0:0:1:2\"";
+constexpr const char* kWindow = "cd \"3735928559:520:0:0:0:0:0:0:0:1:3\"";
+constexpr const char* kMap = "cd \"3735928559:38:0:0:0:0:0:0:0:132:10\"";
+constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+constexpr const char* kVisible = "getp \"|General|Graphics\" Visible";
+// attic.xml: the glass of the round window, 160 x 160 at 432, 120, under a 10 x 10 grid of 16-pixel cells;
+// the rolled-up map on the floor below it.
+constexpr float kWindowLeft = 432.0f, kWindowTop = 120.0f;
+constexpr float kMapX = 440.0f, kMapY = 500.0f;
+// A point of the glass in its left cells (column 1 and row 6 of the grid, whose corner sum is 112: gone once
+// the front, running to 320 over the second, has passed it) and one in its bottom right (6 and 6, 192: still
+// there half way), each inside the round pane, clear of the glazing bars and below the search's list.
+constexpr int kEarlyX = 24, kEarlyY = 96;
+constexpr int kLateX = 110, kLateY = 110;
+
+// The playthrough's attic up to the first click on the map, the lamp lit and the search's rag and feather
+// found on the way.
+std::string UpToTheWindow()
+{
+    const std::string attic = PlaythroughBetween("Attic", "Study from the attic");
+    const size_t window = attic.find("# The round window under the ridge");
+    EXPECT_NE(window, std::string::npos) << "the playthrough has no window step in the attic";
+    return PlaythroughTo("Attic") + attic.substr(0, window);
+}
+} // namespace
+
+// Before the wipe the map only says it is too dim. The click wipes the glass once, with the cloth's sound and
+// a remark; half a second on the mask is still shown, after a second it is hidden and the window clean; a
+// second click on it only looks at the garden, and the map then unrolls.
+TEST(DemoAtticWindow, AClickWipesTheDustInASecondAndOnlyThenCanTheMapBeRead)
+{
+    const std::string read = ConsoleAfter({kMask, kVisible, kWindow, "getp Logic m_CurState", kMap, kVisible});
+    const std::string walk =
+        UpToTheWindow() + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kMapX, kMapY, 20) +
+        ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + read + ClickAfter(540.0f, 236.0f, 10) + "@+24\n" +
+        read + "@+40\n" + read + ClickAfter(560.0f, 250.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) +
+        ClickAfter(kMapX, kMapY, 10) + "@+30\n" + read;
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("attic-window.input", walk),
+                                         std::string(), "attic-window-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Attic"), std::string::npos) << out;
+    // The mask's visibility, the window's state and the map's visibility at each reading: before the click;
+    // half a second into the wipe; after it; after the second click and the map's.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"1", "0", "1", "0", "0", "0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Clean", "Clean", "Clean"}));
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_attic_map_too_dim", "demo_attic_window_garden"}));
+    EXPECT_EQ(CountOf(out, "DustyWindow OnUse: the dust wiped off the glass"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "Playing sound 'cloth.snd'"), 1u) << out;
+    const size_t wiped = out.find("DustyWindow OnUse");
+    const size_t map = out.find("Start Minigame from \"MapWalk\"");
+    ASSERT_NE(map, std::string::npos) << out;
+    EXPECT_LT(wiped, map) << "the map unrolled before the window was clean";
+    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - MapWalk"), 1u) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// On the hardware renderer the wipe is seen: the dust over the whole pane before the click; half a second on
+// the garden in the top left cells and the dust still in the bottom right; after the second the garden there
+// too.
+TEST(DemoAtticWindow, OnScreenTheWipeUncoversTheGardenFromTheTopLeft)
+{
+    const std::string display = XDisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    // The pointer leaves the glass after the click, so that neither it nor its hover text covers the pane.
+    std::string walk = UpToTheWindow() + ClickAfter(540.0f, 236.0f, 30);
+    const int click = FramesOf(walk).m_LastFrame;
+    walk += "@+2 mouse_move 900 420\n@+28 console " + std::string(kMask) + "\nconsole " + kVisible +
+            "\n@+45 console " + kVisible + "\n";
+    const std::filesystem::path folder = std::filesystem::absolute("attic-window-shots");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path before = folder / "before.png";
+    const std::filesystem::path half = folder / "half.png";
+    const std::filesystem::path after = folder / "after.png";
+    const SDriverRun run = RunDemoDriver(
+        "--renderer hardware --draw screenshots --frames " + std::to_string(click + 90) +
+            InputScriptArguments("attic-window-shot.input", walk) + " --screenshot " + before.string() + "@" +
+            std::to_string(click - 2) + " --screenshot " + half.string() + "@" + std::to_string(click + 30) +
+            " --screenshot " + after.string() + "@" + std::to_string(click + 80),
+        display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+        "attic-window-shot");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"1", "0"})) << run.m_Output;
+
+    const SDemoShot shots[] = {ReadDemoShot(before), ReadDemoShot(half), ReadDemoShot(after)};
+    const SDemoShot dust = ReadDemoShot(DemoArtFolder() / "attic_window_dust.png");
+    const SDemoShot garden = ReadDemoShot(DemoArtFolder() / "attic_window_garden.png");
+    for (const SDemoShot& shot : shots)
+        ASSERT_EQ(shot.m_Width, 1024);
+    ASSERT_GT(dust.m_Width, 0);
+    ASSERT_GT(garden.m_Width, 0);
+    const struct
+    {
+        int m_Shot;
+        int32_t m_X, m_Y;
+        const SDemoShot& m_Art;
+        const char* m_What;
+    } points[] = {
+        {0, kEarlyX, kEarlyY, dust, "before: dust in the top left"},
+        {0, kLateX, kLateY, dust, "before: dust in the bottom right"},
+        {1, kEarlyX, kEarlyY, garden, "half way: the garden in the top left"},
+        {1, kLateX, kLateY, dust, "half way: dust still in the bottom right"},
+        {2, kEarlyX, kEarlyY, garden, "after: the garden in the top left"},
+        {2, kLateX, kLateY, garden, "after: the garden in the bottom right"},
+    };
+    for (const auto& point : points)
+    {
+        const std::array<int, 3> seen = shots[point.m_Shot].At(static_cast<int32_t>(kWindowLeft) + point.m_X,
+                                                               static_cast<int32_t>(kWindowTop) + point.m_Y);
+        const std::array<int, 3> drawn = point.m_Art.At(point.m_X, point.m_Y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], drawn[channel], 8) << point.m_What << ", channel " << channel;
+    }
+}
+
+// The hint button (68 x 68 at 946, 626), pressed with the map too dim to read, points at the dusty window:
+// wiping it is the move that the way on waits for.
+TEST(DemoAtticWindow, TheHintPointsAtTheDustyWindowWhileTheMapCannotBeRead)
+{
+    const std::string walk = UpToTheWindow() + ClickAfter(980.0f, 660.0f, 60) + "@+90\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("attic-window-hint.input", walk),
+                                         std::string(), "attic-window-hint");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Attic"), std::string::npos) << out;
+    EXPECT_NE(out.find("Found Hint Use Object: DustyWindow"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::DemoAtticWindow

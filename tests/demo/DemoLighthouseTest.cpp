@@ -3,7 +3,8 @@
 // foot; turned down, the chapter waits behind Play's chapter question, whose lighthouse card is locked until
 // the ending. The harbour's signpost along the point shows only once the chapter is open. At the foot the
 // stair door, locked, says why and rattles; the crates piled against it keep the key from turning until
-// their puzzle is solved by the player's tap and drag.
+// their puzzle is solved by the player's tap and drag. Past the opened door the stair's first flight has
+// fallen in: the keeper's ladder, mended in its close-up by the HUD's skip, is the way up to the clock room.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +25,15 @@ constexpr const char* kLockedCard = "cd \"3735928559:72:0:0:0:0:0:0:0:200:14\"";
 constexpr const char* kVisible = "getp \"|General|Graphics\" Visible";
 constexpr const char* kCrateGame = "cd \"3735928559:200:0:0:0:0:0:0:0:5:1\"";
 constexpr const char* kCrateStack = "cd \"3735928559:200:0:0:0:0:0:0:0:5:2\"";
+// The keeper's ladder: lying on the floor, its close-up, standing in the doorway; the way up the stair.
+constexpr const char* kLadderLying = "cd \"3735928559:520:0:0:0:0:0:0:0:2:2\"";
+constexpr const char* kLadderGame = "cd \"3735928559:520:0:0:0:0:0:0:0:2:10\"";
+constexpr const char* kLadderUp = "cd \"3735928559:520:0:0:0:0:0:0:0:2:1\"";
+constexpr const char* kToClockRoom = "cd \"3735928559:200:0:0:0:0:0:0:0:0:60\"";
+// lighthouse.xml: the 220 x 60 ladder lying at 700, 566 (clear of the HUD's compass and hint button); the close-up at 312, 134, its upper loose rung at
+// 112, 150 (170 x 60) in it.
+constexpr float kLadderX = 810.0f, kLadderY = 596.0f;
+constexpr float kLooseRungX = 509.0f, kLooseRungY = 314.0f;
 // The stair key from the bar's first slot onto the stair door, as the playthrough drags it.
 constexpr const char* kStairKeyDrag =
     "@+10 mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n@+4 mouse_move 500 600\n"
@@ -173,5 +183,57 @@ TEST(DemoLighthouse, TheCratesBeforeTheStairDoorArePushedClearByATapAndADrag)
     EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), (std::vector<std::string>{"Default", "Open"})) << run.m_Output;
     EXPECT_NE(run.m_Output.find("Playing sound 'locked.snd'"), std::string::npos) << run.m_Output;
     EXPECT_TRUE(NoErrorLine(run.m_Output));
+}
+
+// The keeper's ladder lies before the stair door. While the door is locked a click on it only says so. With
+// the door open (the playthrough's foot from the boathouse), a click on the doorway only says that its first
+// flight is gone: the ladder's close-up comes first, where its loose rungs and its picture take clicks with nothing happening;
+// the HUD's skip, once its bar has filled, and the question's OK finish it, the ladder stands in the doorway
+// and the doorway leads up to the clock room.
+TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
+{
+    const std::string shut = PlaythroughTo("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(kLadderX, kLadderY, 10) +
+                             ConsoleAfter({kCommentLabel, "getp Caption", kLadderGame, kVisible}, 20);
+    const SDriverRun locked = Walk("lighthouse-ladder-shut", shut);
+    ASSERT_EQ(locked.m_ExitCode, 0) << locked.m_Output;
+    EXPECT_EQ(GetpValues(locked.m_Output, "Caption"), std::vector<std::string>{"demo_foot_ladder_shut"});
+    EXPECT_EQ(GetpValues(locked.m_Output, "Visible"), std::vector<std::string>{"0"});
+    EXPECT_EQ(locked.m_Output.find("Start Minigame from \"LadderGame\""), std::string::npos) << locked.m_Output;
+    EXPECT_NE(locked.m_Output.find("Playing sound 'locked.snd'"), std::string::npos) << locked.m_Output;
+    EXPECT_TRUE(NoErrorLine(locked.m_Output));
+
+    const std::string finished = "getp Logic Finished";
+    const std::string walk =
+        PlaythroughTo("Foot from the boathouse") + ConsoleAfter({"sound.logsounds 1", kToClockRoom, kVisible}, 5) +
+        ClickAfter(kStairDoorX, kStairDoorY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + "@+40\n" +
+        ClickAfter(kLadderX, kLadderY, 10) +
+        ClickAfter(kLooseRungX, kLooseRungY, 40) + ClickAfter(512.0f, 560.0f, 10) +
+        ConsoleAfter({kLadderGame, finished, kVisible, kCommentLabel, "getp Caption"}, 20) +
+        ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
+        ConsoleAfter({kLadderGame, finished, kVisible, kLadderLying, kVisible, kLadderUp, kVisible, kToClockRoom,
+                      kVisible, kCommentLabel, "getp Caption"}) +
+        ClickAfter(kStairDoorX, kStairDoorY, 10);
+    const SDriverRun run = Walk("lighthouse-ladder", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t started = out.find("Start Minigame from \"LadderGame\"");
+    ASSERT_NE(started, std::string::npos) << out;
+    EXPECT_EQ(out.rfind("Entering map demo.Standard.ClockRoom", started), std::string::npos)
+        << "the open doorway led up before the ladder stood";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"LadderGame\"", "Playing sound 'block_lift.snd'",
+                                        "Skipping MG LadderGame", "LadderGame OnFinished: the ladder stands",
+                                        "Playing sound 'block_drop.snd'", "Entering map demo.Standard.ClockRoom"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "LadderGame OnFinished"), 1u) << out;
+    // Running and shown after the clicks on its rung and its picture; finished and hidden after the skip,
+    // the lying ladder gone, the standing one and the way up shown.
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "0", "0", "1", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_foot_stair_gone", "demo_ladder_start", "demo_ladder_up"}))
+        << out;
+    EXPECT_TRUE(NoErrorLine(out));
 }
 } // namespace Tovra::Test::Lighthouse
