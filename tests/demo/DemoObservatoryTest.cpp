@@ -2,18 +2,18 @@
 // shut, and nothing of the room answers but grandfather's ball rack, its shutter's catch: one click of an
 // arrow drops its ball to the bottom row, the catch lets go and the shutter is wiped away on the night sky.
 // Grandfather's code machine, its two type keys found and set in, prints POLESTAR and gives the star chart,
-// which starts the star pictures. Then the eye pressed on the wrong stars leaves the telescope's cap on; a lock button takes no second click
-// while its picture rolls; the two star pictures turned to the Plough and the Swan and the eye pressed take
-// the cap off, but the telescope stays dark until the mirror board below sends it the dome's light, which the
-// board takes no click for while the cap is on. The mirror dragged into its socket lights the eyepiece's
-// pipe, and the light falls on the lens stand, dark until then, where a brass magic square locks the box of
-// the lens; its tiles swapped until every line makes fifteen open the box on the lens's four quarters, which
-// laid in the stand's ring go into the telescope. Starlight falls on the star map, whose chart is cut into
-// three linked strips out of line; slid into line they show the date of grandfather's last log, which the
-// diary keeps, and start the map, whose lamps took no click before. There a way into the corner's dead end
-// puts the map out again, and the lamps lit each once in their one order wake the little door in the floor,
-// whose portal of nine turning stones, its middle row's arrow clicked once (the row and then the middle
-// column turn home), opens the door on grandfather's chart of the point.
+// which starts the star pictures. Then the eye pressed on the wrong stars leaves the telescope's cap on; a
+// lock button takes no second click while its picture rolls; the two star pictures turned to the Plough and
+// the Swan and the eye pressed take the cap off, but the telescope stays dark until the mirror board below
+// sends it the dome's light, which the board takes no click for while the cap is on. The mirror dragged into
+// its socket lights the eyepiece's pipe, and the light falls on the lens stand, dark until then, where a brass
+// magic square locks the box of the lens; its tiles swapped until every line makes fifteen open the box on the
+// lens's four quarters, which laid in the stand's ring go into the telescope. Starlight falls on the star map,
+// whose chart is cut into three linked strips out of line; slid into line they show the date of grandfather's
+// last log, which the diary keeps, and start the map, whose lamps took no click before. There a way into the
+// corner's dead end puts the map out again, and the lamps lit each once in their one order wake the little
+// door in the floor, whose portal of nine turning stones, its middle row's arrow clicked once (the row and
+// then the middle column turn home), opens the door on grandfather's chart of the point.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -230,7 +230,8 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
     // none does anything. Then the rack.
     walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kLamps[1][0], kLamps[1][1], 40) +
             ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 40) + ClickAfter(kLensPlate[0], kLensPlate[1], 40) +
-            "@+40\n" + ReadRoom() + ConsoleAfter({kLastLogNote, "getp unlocked"}) + OpenDome() + SolveTypeMachine() + ReadRoom();
+            "@+40\n" + ReadRoom() + ConsoleAfter({kLastLogNote, "getp unlocked"}) + OpenDome() +
+            SolveTypeMachine() + ReadRoom();
     // The eye on the pictures as they are; the upper lock clicked twice within its roll turns its picture
     // once.
     walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kUpperLock[0], kUpperLock[1], 40) +
@@ -486,7 +487,7 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
     const std::string skip = ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
-    walk += skip + "@+200\n" + FillTypeMachine() + skip + "@+60\n" + skip +
+    walk += skip + "@+200\n" + FillTypeMachine() + skip + "@+200\n" + skip +
             ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" +
             skip + ClickAfter(kLensPlate[0], kLensPlate[1], 60) + skip + "@+30\n" + skip + "@+30\n" + skip +
             "@+90\n" + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) + skip + "@+90\n" + ReadRoom() +
@@ -532,9 +533,9 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
 // on it says two type keys are missing, and they lie in the room, the L on the floor and the A on the
 // ledge; a press of the star pictures' eye does nothing, for they wait for the chart. The first key set in
 // leaves the machine shut; the second opens its close-up and starts it. The lever prints the keys moved on
-// by their numbers, POLCUTAR, and nothing happens. The fourth and fifth numbers swapped by three
-// clicks, the lever prints POLESTAR: the close-up goes, the star chart goes up by the star pictures, and
-// they start.
+// by their numbers, POLCUTAR, and nothing happens (nor does a click on the room under the close-up). The
+// fourth and fifth numbers swapped by three clicks, the lever prints POLESTAR: the close-up goes, the star
+// chart goes up by the star pictures, and they start.
 TEST(DemoObservatory, TheCodeMachinePrintsPolestarWithTheRoomsTwoTypeKeysAndGivesTheStarChart)
 {
     std::string walk = PlaythroughTo("Observatory");
@@ -553,8 +554,11 @@ TEST(DemoObservatory, TheCodeMachinePrintsPolestarWithTheRoomsTwoTypeKeysAndGive
     walk += ClickAfter(kTypeKeyL[0], kTypeKeyL[1], 10) + DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) +
             "@+60\n" + ConsoleAfter(read) + ClickAfter(kTypeKeyA[0], kTypeKeyA[1], 10) +
             DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) + "@+60\n" + ConsoleAfter(read);
-    walk += ClickAfter(kTypeLever[0], kTypeLever[1], 10) + "@+180\n" + ConsoleAfter(read) + SwapTheNumbersAndPrint() + ConsoleAfter(read) +
-            ClickAfter(kTypeMachine[0], kTypeMachine[1], 10) + "@+40\n" + ConsoleAfter({kComment, "getp Caption"});
+    // The close-up stands over the mirror board's name plate: a click there does not reach the board.
+    walk += ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 10) + "@+40\n" +
+            ClickAfter(kTypeLever[0], kTypeLever[1], 10) + "@+180\n" + ConsoleAfter(read) +
+            SwapTheNumbersAndPrint() + ConsoleAfter(read) + ClickAfter(kTypeMachine[0], kTypeMachine[1], 10) +
+            "@+40\n" + ConsoleAfter({kComment, "getp Caption"});
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("observatory-machine.input", walk),
                                          std::string(), "observatory-machine");
