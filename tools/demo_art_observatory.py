@@ -78,11 +78,7 @@ def observatory_background(shut=False):
     planks(draw, (0, 566, 1024, 768))
     # The open hatch in the floor, down to the clock room.
     draw.polygon([(420, 636), (604, 636), (630, 740), (394, 740)], fill=(26, 20, 16), outline=OUTLINE)
-    # Grandfather's note pinned by the star pictures: which two constellations open the telescope.
-    shaded_box(draw, (60, 470, 330, 540), (232, 216, 176), bevel=2)
-    face = font(17, bold=True)
-    draw.text((195, 490), "First the Plough,", font=face, fill=(60, 40, 20), anchor="mm")
-    draw.text((195, 518), "then the Swan.", font=face, fill=(60, 40, 20), anchor="mm")
+    # Grandfather's star chart, which the code machine gives, is pinned by the star pictures (StarChart).
     title(draw, "The Observatory")
     return picture
 

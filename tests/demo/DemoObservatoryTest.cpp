@@ -1,18 +1,19 @@
 // The observatory end to end: the player climbs the clock room's ladder as the playthrough does. The dome is
 // shut, and nothing of the room answers but grandfather's ball rack, its shutter's catch: one click of an
 // arrow drops its ball to the bottom row, the catch lets go and the shutter is wiped away on the night sky.
-// Then the eye pressed on the wrong stars leaves the telescope's cap on; a lock button takes no second click
-// while its picture rolls; the two star pictures turned to the Plough and the Swan and the eye pressed take
-// the cap off, but the telescope stays dark until the mirror board below sends it the dome's light, which the
-// board takes no click for while the cap is on. The mirror dragged into its socket lights the eyepiece's
-// pipe, and the light falls on the lens stand, dark until then, where a brass magic square locks the box of
-// the lens; its tiles swapped until every line makes fifteen open the box on the lens's four quarters, which
-// laid in the stand's ring go into the telescope. Starlight falls on the star map, whose chart is cut into
-// three linked strips out of line; slid into line they show the date of grandfather's last log, which the
-// diary keeps, and start the map, whose lamps took no click before. There a way into the corner's dead end
-// puts the map out again, and the lamps lit each once in their one order wake the little door in the floor,
-// whose portal of nine turning stones, its middle row's arrow clicked once (the row and then the middle
-// column turn home), opens the door on grandfather's chart of the point.
+// Grandfather's code machine, its two type keys found and set in, prints POLESTAR and gives the star chart,
+// which starts the star pictures. Then the eye pressed on the wrong stars leaves the telescope's cap on; a
+// lock button takes no second click while its picture rolls; the two star pictures turned to the Plough and
+// the Swan and the eye pressed take the cap off, but the telescope stays dark until the mirror board below
+// sends it the dome's light, which the board takes no click for while the cap is on. The mirror dragged into
+// its socket lights the eyepiece's pipe, and the light falls on the lens stand, dark until then, where a brass
+// magic square locks the box of the lens; its tiles swapped until every line makes fifteen open the box on the
+// lens's four quarters, which laid in the stand's ring go into the telescope. Starlight falls on the star map,
+// whose chart is cut into three linked strips out of line; slid into line they show the date of grandfather's
+// last log, which the diary keeps, and start the map, whose lamps took no click before. There a way into the
+// corner's dead end puts the map out again, and the lamps lit each once in their one order wake the little
+// door in the floor, whose portal of nine turning stones, its middle row's arrow clicked once (the row and
+// then the middle column turn home), opens the door on grandfather's chart of the point.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -63,6 +64,60 @@ constexpr float kRackRight0[2] = {576, 116};
 std::string OpenDome()
 {
     return ClickAfter(kRackRight0[0], kRackRight0[1], 10) + "@+200\n";
+}
+
+// The code machine's objects (observatory.xml's block of its own).
+std::string CdMachine(const char* id)
+{
+    return std::string("cd \"3735928559:490:0:0:0:0:0:0:0:") + id + "\"";
+}
+
+// Where the two type keys lie once the dome is open, the machine on its shelf, and in its close-up the lever
+// and print position p's number key.
+constexpr float kTypeKeyL[2] = {348, 608};
+constexpr float kTypeKeyA[2] = {992, 548};
+constexpr float kTypeMachine[2] = {155, 106};
+constexpr float kTypeLever[2] = {822, 340};
+// The HUD's comment, whose caption names the last remark.
+constexpr const char* kComment = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+std::pair<float, float> NumberKey(int position)
+{
+    return {224.0f + 72.0f * static_cast<float>(position), 398.0f};
+}
+
+// The item in the bar's first slot dragged onto a point, as the playthrough drags one.
+std::string DragFromBar(float x, float y, int after)
+{
+    std::ostringstream lines;
+    lines << "@+" << after << " mouse_move 304 740\n@+30 mouse_move 304 713\n@+30 mouse_down 304 713 left\n";
+    for (int k = 1; k <= 4; ++k)
+        lines << "@+4 mouse_move " << 304.0f + (x - 304.0f) * static_cast<float>(k) / 4.0f << " "
+              << 713.0f + (y - 713.0f) * static_cast<float>(k) / 4.0f << "\n";
+    lines << "@+4 mouse_up " << x << " " << y << " left\n";
+    return lines.str();
+}
+
+// Both type keys taken and set in the machine, one after the other: its close-up opens and it starts.
+std::string FillTypeMachine()
+{
+    return ClickAfter(kTypeKeyL[0], kTypeKeyL[1], 10) + DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) +
+           "@+60\n" + ClickAfter(kTypeKeyA[0], kTypeKeyA[1], 10) +
+           DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) + "@+60\n";
+}
+
+// The fourth and fifth number keys swapped (a click picks the 0 up, a click on the 2 swaps them, a click
+// back sets the 2 down), then the lever, and the print run to its end.
+std::string SwapTheNumbersAndPrint()
+{
+    const auto [fx, fy] = NumberKey(3);
+    const auto [tx, ty] = NumberKey(4);
+    return ClickAfter(fx, fy, 10) + ClickAfter(tx, ty, 30) + ClickAfter(fx, fy, 30) +
+           ClickAfter(kTypeLever[0], kTypeLever[1], 30) + "@+180\n";
+}
+
+std::string SolveTypeMachine()
+{
+    return FillTypeMachine() + SwapTheNumbersAndPrint();
 }
 
 // Where the star map's lamps stand (observatory.xml), the first lit from the start.
@@ -175,7 +230,8 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
     // none does anything. Then the rack.
     walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kLamps[1][0], kLamps[1][1], 40) +
             ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 40) + ClickAfter(kLensPlate[0], kLensPlate[1], 40) +
-            "@+40\n" + ReadRoom() + ConsoleAfter({kLastLogNote, "getp unlocked"}) + OpenDome() + ReadRoom();
+            "@+40\n" + ReadRoom() + ConsoleAfter({kLastLogNote, "getp unlocked"}) + OpenDome() +
+            SolveTypeMachine() + ReadRoom();
     // The eye on the pictures as they are; the upper lock clicked twice within its roll turns its picture
     // once.
     walk += ClickAfter(kEye[0], kEye[1], 20) + ClickAfter(kUpperLock[0], kUpperLock[1], 40) +
@@ -216,6 +272,7 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
         FirstMissingInOrder(
             out.substr(entered),
             {"Starting 'CBallDropMinigame' minigame", "BallRack OnFinished: the dome opens on the night sky",
+             "Starting 'CSymbolsMinigame' minigame", "TypeMachineGame OnFinished",
              "Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution: the cap stays on",
              "StarPictures OnFinished: the telescope's cap comes off",
              "Starting 'CMoveMirrorsMinigame' minigame", "OnCorrectLaserEnter",
@@ -301,7 +358,7 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    walk += OpenDome() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
+    walk += OpenDome() + SolveTypeMachine() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
             ClickAfter(kUpperLock[0], kUpperLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
             ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) +
             ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 90);
@@ -346,7 +403,8 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
 
 // The rack by the player's click, on the playthrough's own deal: its ball rests on the middle row's peg until one click
 // of the top row's right arrow shifts the top row over the gap beside the peg; the ball falls to the bottom
-// row, the rack finishes and starts the star pictures, and the shutter is wiped away in two seconds.
+// row, the rack finishes and shows the code machine's two type keys (the star pictures wait for its chart),
+// and the shutter is wiped away in two seconds.
 TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
 {
     std::string walk = PlaythroughTo("Observatory");
@@ -362,11 +420,10 @@ TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
                       std::string(), "observatory-rack");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    EXPECT_EQ(FirstMissingInOrder(out, {"Starting 'CBallDropMinigame' minigame", "BallRack OnFinished",
-                                        "Starting 'CRotatingFieldsMinigame' minigame"}),
-              "")
+    EXPECT_EQ(FirstMissingInOrder(out, {"Starting 'CBallDropMinigame' minigame", "BallRack OnFinished"}), "")
         << out;
     EXPECT_EQ(CountOf(out, "BallRack OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "Starting 'CRotatingFieldsMinigame' minigame"), 0u);
     // Per reading: the ball's row, the top row's shift, the rack done, the shutter shown.
     const auto values = [&out](const char* property)
     {
@@ -388,7 +445,7 @@ TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
 {
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
-    walk += OpenDome() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
+    walk += OpenDome() + SolveTypeMachine() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
             ClickAfter(kUpperLock[0], kUpperLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +
             ClickAfter(kLowerLock[0], kLowerLock[1], 70) + ClickAfter(kEye[0], kEye[1], 70) + "@+60\n" +
             SolveMirrors() + Drag(Cell(0), Cell(8), 30) + "@+60\n";
@@ -419,8 +476,9 @@ TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// A stuck player skips all seven with the HUD's skip and its question's OK once the bar has filled: the
-// rack's ball lies in the bottom row and the shutter goes; the pictures show the Plough and the Swan and the
+// A stuck player skips all nine with the HUD's skip and its question's OK once the bar has filled: the
+// rack's ball lies in the bottom row and the shutter goes; the code machine, its two type keys set in by
+// hand, finishes and gives the star chart; the pictures show the Plough and the Swan and the
 // cap comes off; the mirror stands in its socket and the pipe is lit; the square's tiles make fifteen every
 // way and the box opens; the strips stand in line; the map shows its one way lit; the little door's portal,
 // skipped too, opens the door on the chart.
@@ -429,7 +487,8 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
     std::string walk = PlaythroughTo("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
     const std::string skip = ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
-    walk += skip + "@+200\n" + skip + ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" +
+    walk += skip + "@+200\n" + FillTypeMachine() + skip + "@+200\n" + skip +
+            ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" +
             skip + ClickAfter(kLensPlate[0], kLensPlate[1], 60) + skip + "@+30\n" + skip + "@+30\n" + skip +
             "@+90\n" + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) + skip + "@+90\n" + ReadRoom() +
             ConsoleAfter({Cd("2:10"), "getp \"Slot has been visited\"", Cd("2:14"),
@@ -446,7 +505,8 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(
         FirstMissingInOrder(out.substr(entered),
-                            {"Skipping MG BallRack", "BallRack OnFinished", "Skipping MG StarPictures",
+                            {"Skipping MG BallRack", "BallRack OnFinished", "Skipping MG TypeMachineGame",
+                             "TypeMachineGame OnFinished", "Skipping MG StarPictures",
                              "StarPictures OnFinished", "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
                              "Skipping MG LensSquare", "LensSquare OnFinished", "Skipping MG LensJigsaw",
                              "LensJigsaw OnFinished", "Skipping MG StarStrips", "StarStrips OnFinished",
@@ -467,6 +527,97 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
     EXPECT_EQ(GetpValues(out, "Start offset"), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "unlocked"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "Slot has been visited"), (std::vector<std::string>{"1", "1"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+// Grandfather's code machine, as a player meets it: before the dome opens it does not answer; then a click
+// on it says two type keys are missing, and they lie in the room, the L on the floor and the A on the
+// ledge; a press of the star pictures' eye does nothing, for they wait for the chart. The first key set in
+// leaves the machine shut; the second opens its close-up and starts it. The lever prints the keys moved on
+// by their numbers, POLCUTAR, and nothing happens (nor does a click on the room under the close-up). The
+// fourth and fifth numbers swapped by three clicks, the lever prints POLESTAR: the close-up goes, the star
+// chart goes up by the star pictures, and they start.
+TEST(DemoObservatory, TheCodeMachinePrintsPolestarWithTheRoomsTwoTypeKeysAndGivesTheStarChart)
+{
+    std::string walk = PlaythroughTo("Observatory");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
+    // Per reading: the two type keys lying in the room, the close-up's frame and the star chart shown; the
+    // machine running and done; the star pictures running; the fourth and fifth number keys' pictures.
+    const std::vector<std::string> read = {
+        CdMachine("1:3"), "getp \"|General|Graphics\" Visible", CdMachine("1:4"),
+        "getp \"|General|Graphics\" Visible", CdMachine("6:1"), "getp \"|General|Graphics\" Visible",
+        CdMachine("6:2"), "getp \"|General|Graphics\" Visible", CdMachine("3:0"), "getp Logic Active",
+        "getp Logic Finished", Cd("1:0"), "getp Logic Active", CdMachine("4:15"), "getp \"Texture Name\"",
+        CdMachine("4:14"), "getp \"Texture Name\"", kComment, "getp Caption"};
+    walk += ClickAfter(kTypeMachine[0], kTypeMachine[1], 20) + "@+40\n" + ConsoleAfter(read) + OpenDome() +
+            ConsoleAfter(read) + ClickAfter(kTypeMachine[0], kTypeMachine[1], 10) + "@+40\n" +
+            ConsoleAfter({kComment, "getp Caption"}) + ClickAfter(kEye[0], kEye[1], 10) + "@+40\n";
+    walk += ClickAfter(kTypeKeyL[0], kTypeKeyL[1], 10) + DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) +
+            "@+60\n" + ConsoleAfter(read) + ClickAfter(kTypeKeyA[0], kTypeKeyA[1], 10) +
+            DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) + "@+60\n" + ConsoleAfter(read);
+    // The close-up stands over the mirror board's name plate: a click there does not reach the board.
+    walk += ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 10) + "@+40\n" +
+            ClickAfter(kTypeLever[0], kTypeLever[1], 10) + "@+180\n" + ConsoleAfter(read) +
+            SwapTheNumbersAndPrint() + ConsoleAfter(read) + ClickAfter(kTypeMachine[0], kTypeMachine[1], 10) +
+            "@+40\n" + ConsoleAfter({kComment, "getp Caption"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("observatory-machine.input", walk),
+                                         std::string(), "observatory-machine");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.Observatory");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
+                                  {"BallRack OnFinished", "Starting 'CSymbolsMinigame' minigame",
+                                   "TypeMachineGame On lever pushed", "words: POLESTAR - POLCUTAR",
+                                   "TypeMachineGame On lever pushed", "words: POLESTAR - POLESTAR",
+                                   "TypeMachineGame OnFinished", "Starting 'CRotatingFieldsMinigame' minigame"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "Starting 'CSymbolsMinigame' minigame"), 1u);
+    EXPECT_EQ(CountOf(out, "TypeMachineGame OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "StarPictures OnWrongSolution"), 0u) << "the eye answered before the chart";
+    const std::vector<std::string> shown = GetpValues(out, "Visible");
+    const std::vector<std::string> active = GetpValues(out, "Logic.Active");
+    const std::vector<std::string> done = GetpValues(out, "Logic.Finished");
+    const std::vector<std::string> pictures = GetpValues(out, "Texture Name");
+    const std::vector<std::string> captions = GetpValues(out, "Caption");
+    const struct
+    {
+        const char* moment;
+        const char* shown;
+        const char* active;
+        const char* done;
+        const char* fourth;
+        const char* fifth;
+        const char* remark;
+    } kMoments[] = {
+        {"the dome shut", "0000", "00", "0", "obs_type_key_0.png", "obs_type_key_2.png", nullptr},
+        {"the dome open", "1100", "00", "0", "obs_type_key_0.png", "obs_type_key_2.png", "demo_dome_open"},
+        {"the L set in", "0100", "00", "0", "obs_type_key_0.png", "obs_type_key_2.png", "demo_obs_type_one_in"},
+        {"the A set in", "0010", "10", "0", "obs_type_key_0.png", "obs_type_key_2.png", "demo_obs_type_start"},
+        {"POLCUTAR printed", "0010", "10", "0", "obs_type_key_0.png", "obs_type_key_2.png", "demo_obs_type_start"},
+        {"POLESTAR printed", "0001", "01", "1", "obs_type_key_2.png", "obs_type_key_0.png", "demo_obs_type_solved"},
+    };
+    // The readings' remarks, and one after each click on the machine: two keys missing, and its word printed.
+    ASSERT_EQ(captions.size(), std::size(kMoments) + 2) << out;
+    EXPECT_NE(captions[0], "demo_obs_type_missing") << "the machine answered under the shut dome";
+    EXPECT_EQ(captions[2], "demo_obs_type_missing");
+    EXPECT_EQ(captions.back(), "demo_obs_type_done");
+    ASSERT_EQ(shown.size(), 4 * std::size(kMoments)) << out;
+    ASSERT_EQ(active.size(), 2 * std::size(kMoments));
+    ASSERT_EQ(done.size(), std::size(kMoments));
+    ASSERT_EQ(pictures.size(), 2 * std::size(kMoments));
+    for (size_t i = 0; i < std::size(kMoments); ++i)
+    {
+        const auto& m = kMoments[i];
+        EXPECT_EQ(shown[4 * i] + shown[4 * i + 1] + shown[4 * i + 2] + shown[4 * i + 3], m.shown) << m.moment;
+        EXPECT_EQ(active[2 * i] + active[2 * i + 1], m.active) << m.moment << ": the machine, the star pictures";
+        EXPECT_EQ(done[i], m.done) << m.moment;
+        EXPECT_EQ(pictures[2 * i], m.fourth) << m.moment;
+        EXPECT_EQ(pictures[2 * i + 1], m.fifth) << m.moment;
+        if (m.remark != nullptr)
+            EXPECT_EQ(captions[i <= 1 ? i : i + 1], m.remark) << m.moment;
+    }
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoObservatory

@@ -2,7 +2,8 @@
 // expected word in either case, a missing key failing the check without a word, keys picked, swapped and
 // dropped by presses with their events and logs, the two hands refusing each other, drags and grabs let go
 // near their key or over another, the lever refused with a key in hand, the start watch, the inventory's
-// letters, a print run without labels, a key in hand returned by a dialog, and a saved machine.
+// letters, both of them set into a hidden machine, a print run without labels, a key in hand returned by a
+// dialog, and a saved machine.
 
 #include <gtest/gtest.h>
 
@@ -315,6 +316,48 @@ TEST(Symbols, AnInventoryLetterGoesIntoTheThirdPlaceBeforeTheStart)
     machine.m_Game->Letter7Inserted();
     EXPECT_EQ(JournalLines("actions").size(), 1u);
     inventory->SetSelectedItem(nullptr);
+}
+
+// A machine whose close-up stays hidden until its keys are in, as the demo's is: both inventory letters go
+// into their free places from the two stock slots while it is hidden, each item leaving the inventory, and
+// the start watch counts its keys only once it is shown.
+TEST(Symbols, TheTwoInventoryLettersGoIntoAHiddenMachineWhichReportsItselfFullOnceShown)
+{
+    // Ten letter slots: the stock slots keep the "l" and the "a"; the third and seventh print places are
+    // free.
+    SSymbols machine("laraxsclox");
+    machine.m_Game->Hide();
+    machine.m_Game->InitializeGame();
+    machine.m_Letters[3]->SetTexture("");
+    machine.m_Letters[7]->SetTexture("");
+    auto inventory = machine.h.Make<CInventory>("Inventory");
+    struct SCase
+    {
+        const char* m_Item;
+        void (CSymbolsMinigame::*m_Insert)();
+        size_t m_Place;
+        size_t m_Stock;
+    };
+    for (const SCase& c : {SCase{"TypeKey_l", &CSymbolsMinigame::Letter3Inserted, 7, 0},
+                           SCase{"TypeKey_a", &CSymbolsMinigame::Letter7Inserted, 3, 1}})
+    {
+        auto item = machine.h.Make<CItem>(c.m_Item);
+        inventory->SetSelectedItem(item);
+        (machine.m_Game.get()->*c.m_Insert)();
+        EXPECT_EQ(CSymbolsMinigame::GetKeyCharacter(*machine.m_Letters[c.m_Place]),
+                  std::string(c.m_Item).back())
+            << c.m_Item;
+        EXPECT_FALSE(machine.m_Letters[c.m_Place]->HasEmptyTexture()) << c.m_Item;
+        EXPECT_TRUE(machine.m_Letters[c.m_Stock]->HasEmptyTexture()) << c.m_Item << ": its stock slot used";
+        EXPECT_EQ(inventory->GetSelectedItem(), nullptr) << c.m_Item << " left in hand";
+    }
+    MinigameJournal().clear();
+    machine.Frames(2, 0.02f);
+    EXPECT_TRUE(JournalLines("actions On Letters inserted").empty())
+        << "a hidden machine's keys are not shown";
+    machine.m_Game->Show();
+    machine.Frames(1, 0.02f);
+    EXPECT_EQ(JournalLines("actions On Letters inserted").size(), 1u);
 }
 
 TEST(Symbols, AReloadedMachineDoesNotLayItsFirstLayoutOutAgain)
