@@ -6,8 +6,8 @@
 // its upper bar lifted by a click on its arrow and its L dragged onto the brass outline, opens on the clock's
 // key, which winds the clock; its weight's ball, the gear behind it turned a quarter by its left knob, is led
 // by the pointer up the track to the star, and the weight drops and wakes the dial; the dial's sun window set
-// to nine and its moon window to three set the hours; the loose gear of the hands' train carried onto its
-// empty pin turns the hands, which strike the clock and open the stair gate; the ladder then leads up to the
+// to nine and its moon window to three set the hours; the face's picture, its twelve cells of a gear filled
+// in, frees the hands' gearwork; the loose gear of the hands' train carried onto its empty pin turns the hands, which strike the clock and open the stair gate; the ladder then leads up to the
 // observatory.
 #include <gtest/gtest.h>
 
@@ -49,6 +49,17 @@ std::string Drag(const std::vector<std::pair<int, int>>& points, int hold)
         lines += "@+3 mouse_move " + std::to_string(points[i].first) + " " + std::to_string(points[i].second) + "\n";
     return lines + "@+" + std::to_string(hold) + " mouse_up " + std::to_string(points.back().first) + " " +
            std::to_string(points.back().second) + " left\n";
+}
+
+// The face's picture opened by its plate and filled in, its twelve cells of a gear from the top row down.
+std::string FillFacePictureAfter(int after)
+{
+    static const int kGear[][2] = {{0, 2}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1},
+                                   {2, 3}, {2, 4}, {3, 1}, {3, 2}, {3, 3}, {4, 2}};
+    std::string lines = ClickAfter(760.0f, 252.0f, after) + "@+40\n";
+    for (const auto& cell : kGear)
+        lines += ClickAfter(466.0f + 48.0f * static_cast<float>(cell[1]), 338.0f + 48.0f * static_cast<float>(cell[0]), 10);
+    return lines + "@+60\n";
 }
 
 // The seconds stamp of the first log line after `from` that holds the text, -1 when there is none.
@@ -96,8 +107,9 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     for (int i = 0; i < 3; ++i)
         walk += ClickAfter(696.0f, 250.0f, 30);
     walk += "@+30\n" + ReadRoom() + ClickAfter(824.0f, 250.0f, 10) + "@+60\n" + ReadRoom();
-    // The hands' gearwork opens their train; the loose gear carried from the shelf onto the middle pin.
-    walk += ClickAfter(760.0f, 322.0f, 10) + ClickAfter(512.0f, 504.0f, 40) +
+    // The face's picture filled in frees the hands' gearwork, which opens their train; the loose gear carried
+    // from the shelf onto the middle pin.
+    walk += FillFacePictureAfter(10) + ClickAfter(760.0f, 322.0f, 10) + ClickAfter(512.0f, 504.0f, 40) +
             "@+20 mouse_move 508 420\n@+10 mouse_move 502 334\n" + ClickAfter(502.0f, 334.0f, 10) + "@+90\n" +
             ReadRoom() + ClickAfter(950.0f, 350.0f, 10) + "@+100\n";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
@@ -134,6 +146,7 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
                                             "WeightTrack OnFinished: the weight drops",
                                             "Starting 'CCheckConditionsMinigame' minigame",
                                             "Dial OnFinished: the hours are set",
+                                            "FacePicture OnFinished: the picture shows a gear",
                                             "HandsTrain OnFinished: the hands turn"};
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered), steps), "");
     EXPECT_NE(out.find("Found Hint On Minigame: BackPlate", entered), std::string::npos) << out;
@@ -213,7 +226,8 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
 // the chime hangs every bell on its own hook, the puzzle box, skipped, opens on its key all the same (its
 // pieces stay where they were: a slider's skip moves none), and the dial, woken by the key, which a skip
 // alone does not end, turns its two windows to their hours, whose right numerals then end it; the weight's
-// track puts its ball on the star and the hands' train sets its loose gear on the middle pin.
+// track puts its ball on the star, the face's picture fills in its gear, and the hands' train sets its loose
+// gear on the middle pin.
 TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTheClock)
 {
     std::string walk = PlaythroughTo("Clock room");
@@ -224,7 +238,8 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
     walk += ClickAfter(145.0f, 615.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
             ClickAfter(145.0f, 611.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
             ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
-    // The hands' train opened from its gearwork and skipped too.
+    // The face's picture opened by its plate and skipped, then the hands' train from its gearwork.
+    walk += ClickAfter(760.0f, 252.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     walk += ClickAfter(760.0f, 322.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     walk += "@+60\n" +
             ConsoleAfter({Cd("5:12"), "getp \"Current grid position X\""}) +
@@ -244,7 +259,8 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
                                   {"Skipping MG BackPlate", "BackPlate OnFinished", "Skipping MG Chime",
                                    "Chime OnFinished", "Skipping MG BoxGame", "BoxGame OnFinished",
                                    "ClockKey OnUse", "Skipping MG WeightTrack", "WeightTrack OnFinished",
-                                   "Skipping MG Dial", "Dial OnFinished", "Skipping MG HandsTrain",
+                                   "Skipping MG Dial", "Dial OnFinished", "Skipping MG FacePicture",
+                                   "FacePicture OnFinished", "Skipping MG HandsTrain",
                                    "PinMiddle OnGearAttached", "HandsTrain OnFinished"}),
               "")
         << out;
@@ -327,6 +343,70 @@ TEST(DemoClockRoom, TheGateHoldsTheBallUntilTheGearTurnsAndBothSkipsStillOpenThe
                                                         "Starting 'CCheckConditionsMinigame' minigame"}),
               "")
         << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+// The face's picture as a player meets it: before the hours are set its plate stays shut and says so; with
+// the hours set the hands' gearwork is held until the picture is filled in. A click on the plate opens the
+// board over the room, its numbers written beside the rows and above the columns; a wrong cell tapped and
+// tapped again goes blank, the middle row filled in locks, and a tap on its gap shows the red cross with the
+// lock's rattle instead of filling it. The twelve cells of the gear fill the picture: the board goes, the
+// plate shows the gear in gold, and the gearwork opens the hands' train.
+TEST(DemoClockRoom, TheFacePictureFilledInFreesTheHandsGearwork)
+{
+    const std::string script = PlaythroughTo("Lamp room");
+    ASSERT_FALSE(script.empty()) << "the playthrough does not come to the lamp room";
+    const size_t dial = script.find("# The clock's dial has two windows");
+    const size_t picture = script.find("# The hours set, the little enamel square");
+    ASSERT_NE(dial, std::string::npos);
+    ASSERT_NE(picture, std::string::npos);
+    const auto cell = [](int row, int column, int after)
+    { return ClickAfter(466.0f + 48.0f * static_cast<float>(column), 338.0f + 48.0f * static_cast<float>(row), after); };
+    const std::string caption = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+    const std::string cross = "cd \"3735928559:470:0:0:0:0:0:0:0:1:2\"";
+    // The plate before the hours, then the dial as the playthrough sets it, then the gearwork too soon.
+    std::string walk = script.substr(0, dial) + ClickAfter(760.0f, 252.0f, 10) + ConsoleAfter({caption, "getp Caption"}, 30) +
+                       script.substr(dial, picture - dial) + ClickAfter(760.0f, 322.0f, 10) +
+                       ConsoleAfter({caption, "getp Caption"}, 30);
+    // The plate opens the board; the clues of the middle row and of the first column read.
+    walk += ClickAfter(760.0f, 252.0f, 40) + "@+40\n" +
+            ConsoleAfter({"cd \"3735928559:470:0:0:0:0:0:0:0:3:4\"", "getp Caption", "cd \"3735928559:470:0:0:0:0:0:0:0:3:5\"",
+                          "getp Caption", "cd \"3735928559:470:0:0:0:0:0:0:0:3:15\"", "getp Caption"});
+    // A wrong corner cell, twice; the middle row; its gap, locked (the cross, the rattle).
+    walk += cell(0, 0, 10) + cell(0, 0, 20) + cell(2, 0, 20) + cell(2, 1, 20) + cell(2, 3, 20) + cell(2, 4, 20) +
+            cell(2, 2, 20) + ConsoleAfter({cross, "getp \"|General|Graphics\" Visible"}, 5) +
+            ConsoleAfter({"cd \"3735928559:470:0:0:0:0:0:0:0:2:12\"", "getp \"State 0\"", "getp \"State 1\"",
+                          "cd \"3735928559:470:0:0:0:0:0:0:0:2:0\"", "getp \"State 0\""});
+    // The rest of the gear, and then the gearwork, which now opens the train.
+    for (const auto& [row, column] : std::vector<std::pair<int, int>>{{0, 2}, {1, 1}, {1, 2}, {1, 3}, {3, 1}, {3, 2}, {3, 3}, {4, 2}})
+        walk += cell(row, column, 20);
+    walk += "@+90\n" +
+            ConsoleAfter({cross, "getp \"|General|Graphics\" Visible", "cd \"3735928559:470:0:0:0:0:0:0:0:1:0\"",
+                          "getp \"|General|Graphics\" Visible", "getp Logic Finished",
+                          "cd \"3735928559:470:0:0:0:0:0:0:0:6:1\"", "getp \"|General|Graphics\" Visible"}) +
+            ClickAfter(760.0f, 322.0f, 10) + "@+60\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("clockroom-picture.input", walk),
+                                         std::string(), "clockroom-picture");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    ASSERT_NE(entered, std::string::npos) << out;
+    // The remarks, then the clues: the middle row 2 2, the first column 1 (its upper line empty).
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_clock_face_too_soon", "demo_clock_hands_held", "2", "2", "1"}))
+        << out;
+    // The cross up over the locked gap, which stays blank and locked; the corner blank again. At the end the
+    // cross has faded, the board is gone and finished, the plate's gold picture shows.
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0", "0", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "State 0"), (std::vector<std::string>{"0", "0"})) << out;
+    EXPECT_EQ(GetpValues(out, "State 1"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered), {"Starting 'CPicrossMinigame' minigame",
+                                                        "FacePicture OnFinished: the picture shows a gear",
+                                                        "Starting 'CGears2Minigame' minigame"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "Skipping MG FacePicture"), 0u);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoClockRoom

@@ -55,6 +55,7 @@
 #include "tests/fuzz/MixColorsFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
+#include "tests/fuzz/PicrossFuzzSupport.h"
 #include "tests/fuzz/PreyPathFuzzSupport.h"
 #include "tests/fuzz/SafeCipherFuzzSupport.h"
 #include "tests/fuzz/ScalesFuzzSupport.h"
@@ -286,6 +287,10 @@ const SKind kKinds[] = {
      Fuzz::PlayGridBoards},
     {"rolling balls", Fuzz::RollingBallsSeed, Fuzz::kRollingBallsFields, "Board description", nullptr,
      Fuzz::PlayGridBoards},
+    // The picross board from saved marks of every mix and a stage number no stage has: sixty frames more of
+    // taps at any point; the picture text takes the input's bytes, also on boards of their own size.
+    {"picross", Fuzz::PicrossSeed, Fuzz::kPicrossFields, "Stage definition", nullptr, Fuzz::PlayPicross,
+     Fuzz::ReadPicrossPictures},
     // Tiles, lantern parts, rings, pins and pipes turned and placed: forty frames more of clicks and drags,
     // sixty in all; the pipes' board building also gets places from the bytes on their own.
     {"adder", Fuzz::AdderSeed, Fuzz::kAdderFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
+#include "core/Source/Minigames/Core/CMinigameObject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 
 namespace Tovra
@@ -18,6 +19,31 @@ void GetChildWidgetsOf(const std::shared_ptr<CHierarchyObject>& container,
         if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(child->GetSelfAs<CHierarchyObject>()))
             widgets.push_back(std::move(widget));
     }
+}
+
+void CollectGrid(const std::shared_ptr<CHierarchyObject>& container,
+                 std::vector<std::vector<std::shared_ptr<CMinigameObject>>>& rows, bool absolute)
+{
+    constexpr float kRowTolerance = 20.0f;
+    std::vector<std::shared_ptr<CMinigameObject>> objects;
+    CollectDescendants<CMinigameObject>(container, objects);
+    rows.clear();
+    for (std::shared_ptr<CMinigameObject>& object : objects)
+    {
+        const float y = absolute ? object->GetPositionAbsolute().y : object->GetPosition().y;
+        auto row = rows.begin();
+        for (; row != rows.end(); ++row)
+        {
+            const float rowY = absolute ? row->front()->GetPositionAbsolute().y : row->front()->GetPosition().y;
+            if (std::fabs(rowY - y) < kRowTolerance)
+                break;
+        }
+        if (row == rows.end())
+            rows.emplace_back().push_back(std::move(object));
+        else
+            row->push_back(std::move(object));
+    }
+    SortGridRows(rows, absolute);
 }
 
 namespace

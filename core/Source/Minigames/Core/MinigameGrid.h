@@ -11,6 +11,8 @@
 
 namespace Tovra
 {
+class CMinigameObject;
+
 // The container's own children that are widgets, in child order; nothing for an empty container. Only the
 // direct children: a compartment's label or picture below it is no compartment of its own.
 void GetChildWidgetsOf(const std::shared_ptr<CHierarchyObject>& container,
@@ -34,6 +36,12 @@ void SortGridRows(std::vector<std::vector<std::shared_ptr<T>>>& rows, bool absol
         std::stable_sort(row.begin(), row.end(), [&](const std::shared_ptr<T>& a, const std::shared_ptr<T>& b)
                          { return place(a).x < place(b).x; });
 }
+
+// Every minigame object of the container's subtree (the container first when it is one) in rows: an object
+// joins the first row whose first object's y lies closer than 20 to its own, else starts one; then sorted as
+// SortGridRows does. Places relative to each object's parent, or absolute. The rows are emptied first.
+void CollectGrid(const std::shared_ptr<CHierarchyObject>& container,
+                 std::vector<std::vector<std::shared_ptr<CMinigameObject>>>& rows, bool absolute);
 
 // A board of rows (ascending y) of cells (ascending x), every row as long as the others; a cell with no object
 // is empty.
