@@ -53,6 +53,7 @@
 #include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MixColorsFuzzSupport.h"
+#include "tests/fuzz/MosaicFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/PreyPathFuzzSupport.h"
@@ -286,6 +287,10 @@ const SKind kKinds[] = {
      Fuzz::PlayGridBoards},
     {"rolling balls", Fuzz::RollingBallsSeed, Fuzz::kRollingBallsFields, "Board description", nullptr,
      Fuzz::PlayGridBoards},
+    // The mosaic dealt again from a damaged cross: sixty frames more of scripted turns of fractional and
+    // hostile amounts and drags of hostile lengths; the bytes are scripted texts and a board of their sizes.
+    {"switchable mosaic", Fuzz::MosaicSeed, Fuzz::kMosaicFields, nullptr, nullptr, Fuzz::PlayMosaics,
+     Fuzz::RunMosaicReaders},
     // Tiles, lantern parts, rings, pins and pipes turned and placed: forty frames more of clicks and drags,
     // sixty in all; the pipes' board building also gets places from the bytes on their own.
     {"adder", Fuzz::AdderSeed, Fuzz::kAdderFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},
