@@ -493,4 +493,18 @@ TEST(SwitchableMosaic, DamagedSizesBuildNothingOrAPlayableBoard)
         EXPECT_TRUE(mosaic.m_Game->IsFinished()) << row.inRow << " x " << row.inColumn;
     }
 }
+
+// Through the input router, as a player drags: the press on a big tile of the middle row and a move of more
+// than 0.6 of a tile to the right reach the mosaic itself past its pieces, which take no input.
+TEST(SwitchableMosaic, APlayersDragThroughTheRouterTurnsTheRow)
+{
+    SMosaic mosaic;
+    mosaic.Number();
+    SGestureRig rig(mosaic.h);
+    mosaic.Start();
+    const std::vector<int> row = mosaic.Line(4, false);
+    rig.Drag(vec2{270.0f, 270.0f}, vec2{330.0f, 270.0f}, 6);
+    mosaic.Frames(5);
+    EXPECT_EQ(mosaic.Line(4, false), Turned(row, 1));
+}
 } // namespace Tovra::Test
