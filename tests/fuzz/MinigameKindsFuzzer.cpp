@@ -53,6 +53,7 @@
 #include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MixColorsFuzzSupport.h"
+#include "tests/fuzz/MosaicFuzzSupport.h"
 #include "tests/fuzz/MoveMirrorsFuzzSupport.h"
 #include "tests/fuzz/PackingPuzzlesFuzzSupport.h"
 #include "tests/fuzz/PicrossFuzzSupport.h"
@@ -291,6 +292,10 @@ const SKind kKinds[] = {
     // taps at any point; the picture text takes the input's bytes, also on boards of their own size.
     {"picross", Fuzz::PicrossSeed, Fuzz::kPicrossFields, "Stage definition", nullptr, Fuzz::PlayPicross,
      Fuzz::ReadPicrossPictures},
+    // The mosaic dealt again from a damaged cross: sixty frames more of scripted turns of fractional and
+    // hostile amounts and drags of hostile lengths; the bytes are scripted texts and a board of their sizes.
+    {"switchable mosaic", Fuzz::MosaicSeed, Fuzz::kMosaicFields, nullptr, nullptr, Fuzz::PlayMosaics,
+     Fuzz::RunMosaicReaders},
     // Tiles, lantern parts, rings, pins and pipes turned and placed: forty frames more of clicks and drags,
     // sixty in all; the pipes' board building also gets places from the bytes on their own.
     {"adder", Fuzz::AdderSeed, Fuzz::kAdderFields, nullptr, nullptr, Fuzz::PlayTurningPuzzle},

@@ -191,6 +191,7 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Minigames/MinigamesPart2/CPathpoint.h"
 #include "core/Source/Minigames/MinigamesPart2/CPortalMinigame.h"
+#include "core/Source/Minigames/MinigamesPart2/SwitchableMosaicMinigame.h"
 #include "core/Source/Minigames/Adder/CAdderElement.h"
 #include "core/Source/Minigames/MinigamesPart1/CCheckSolutionMinigame.h"
 #include "core/Source/Minigames/Pipes/CPipesMinigame.h"
@@ -5329,6 +5330,99 @@ private:
     bool m_Ready = false;
 };
 
+// ---- MosaicFrames ------------------------------------------------------------------------------------------
+// A running default mosaic (a 9 x 9 grid, its 3 x 3 main part at (3, 3): 45 pieces and six fakes, one
+// required cell it never fills) given 10,000 frames, a scripted turn of a row or a column through the main
+// part queued every twentieth (each followed by its crossing line's), beside a bare panel over 51 bare panels
+// given as many frames, the eighteen cells of the same two lines set on their next places on the same
+// frames: what the pieces at rest, the fakes, the queue and the win test after each turn cost over the turns.
+
+constexpr int kMosaicFrames = 10000;
+
+class CMosaicFrames
+{
+public:
+    CMosaicFrames()
+    {
+        m_Game = m_Hierarchy->CreateObject<CSwitchableMosaicMinigame>("Mosaic", nullptr);
+        m_Game->SetTextures({"a.png", "b.png", "c.png"});
+        m_Game->SetSmallTextures({"sa.png", "sb.png", "sc.png"});
+        m_Game->SetRequiredPositions({"4:4:7"});
+        m_Game->SetOneType(false);
+        NiloSrand(150);
+        m_Game->OnLoad();
+        m_Game->LaunchGame();
+        m_Bare = m_Hierarchy->CreateObject<CPanel>("Bare", nullptr);
+        // The cells carry the pieces' pictures and stand on the pieces' places, so that both sides hold the
+        // same drawables; six more stand hidden for the fakes.
+        for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Game->GetPieces())
+        {
+            std::shared_ptr<CPanel> cell = m_Hierarchy->CreateObject<CPanel>("Cell", m_Bare);
+            cell->SetTexture(piece->GetTextureName());
+            cell->SetWidth(piece->GetWidth());
+            cell->SetHeight(piece->GetHeight());
+            cell->SetPosition(piece->GetPosition());
+            m_Cells.push_back(cell.get());
+        }
+        for (int i = 0; i < CSwitchableMosaicMinigame::kFakeCount; ++i)
+            m_Hierarchy->CreateObject<CPanel>("Fake", m_Bare)->SetVisible(false);
+        m_Ready = m_Engine.IsStarted() && m_Game->GetPieces().size() == 45u &&
+                  m_Game->GetSparePieces().size() == 6u && m_Game->IsRunning();
+    }
+    ~CMosaicFrames()
+    {
+        m_Game.reset();
+        m_Bare.reset();
+        m_Hierarchy->Finalize();
+    }
+    CMosaicFrames(const CMosaicFrames&) = delete;
+    CMosaicFrames& operator=(const CMosaicFrames&) = delete;
+
+    bool Ready() const { return m_Ready; }
+    bool Engine()
+    {
+        static const std::string kTurns[] = {"h:4:1", "v:3:-1", "h:5:-1", "v:5:1"};
+        for (int frame = 0; frame < kMosaicFrames; ++frame)
+        {
+            if (frame % 20 == 0)
+                m_Game->ReceiveCustomValue(kTurns[(frame / 20) % 4]);
+            m_Game->Update(kFrame);
+        }
+        return m_Game->IsRunning() && !m_Game->IsFinished();
+    }
+    // The same turns through bare panels: on the frame a line turns, its nine cells (and the crossing line's
+    // on the next) are each set on a neighbour's place, and back on the turn after, as the pieces jump.
+    bool Bare()
+    {
+        for (int frame = 0; frame < kMosaicFrames; ++frame)
+        {
+            const int phase = frame % 20;
+            if (phase == 0 || phase == 1)
+            {
+                const int first = (frame / 20 + phase) % 2 == 0 ? 0 : 9;
+                const float way = (frame / 20) % 2 == 0 ? 1.0f : -1.0f;
+                for (int i = 0; i < 9; ++i)
+                {
+                    CPanel* cell = m_Cells[static_cast<size_t>(first + i) % m_Cells.size()];
+                    cell->SetPosition(cell->GetPosition() + vec2{way, 0.0f});
+                }
+            }
+            m_Bare->Update(kFrame);
+        }
+        return m_Bare->GetChildCount() == 51u;
+    }
+
+private:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    CBenchEngineScope m_Engine{"tovra_bench_mosaic"};
+    std::shared_ptr<CHierarchy> m_Hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CSwitchableMosaicMinigame> m_Game;
+    std::shared_ptr<CPanel> m_Bare;
+    std::vector<CPanel*> m_Cells;
+    bool m_Ready = false;
+};
+
 // ---- PipesUpdateFlow and AdderCheckFrames ---------------------------------------------------------------------
 
 constexpr int kPipesSide = 16;
@@ -5751,6 +5845,7 @@ private:
 [[maybe_unused]] const int kSimilarHighlight = RegisterPairedCase<CSimilarHighlight>("SimilarHighlight");
 [[maybe_unused]] const int kBlocks2PathSearch = RegisterPairedCase<CBlocks2PathSearch>("Blocks2PathSearch");
 [[maybe_unused]] const int kPortalFramesCase = RegisterPairedCase<CPortalFrames>("PortalFrames");
+[[maybe_unused]] const int kMosaicFramesCase = RegisterPairedCase<CMosaicFrames>("MosaicFrames");
 [[maybe_unused]] const int kPipesUpdateFlow = RegisterPairedCase<CPipesUpdateFlow>("PipesUpdateFlow");
 [[maybe_unused]] const int kAdderCheckFrames = RegisterPairedCase<CAdderCheckFrames>("AdderCheckFrames");
 [[maybe_unused]] const int kBeamsTurns = RegisterPairedCase<CBeamsTurns>("BeamsTurns");

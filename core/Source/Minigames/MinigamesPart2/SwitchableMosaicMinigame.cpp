@@ -1,0 +1,1057 @@
+#include "core/Source/Minigames/MinigamesPart2/SwitchableMosaicMinigame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Base/NiloRandom.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CollectDescendants.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CMosaicMGPiece, 0)
+TV_RTTI_IMPLEMENT(CSwitchableMosaicMinigame, 0)
+
+// ---- CMosaicMGPiece ----------------------------------------------------------------------------------------
+
+bool CMosaicMGPiece::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    RegisterGridPieceFields<CMosaicMGPiece>(type);
+    return true;
+}
+
+void CMosaicMGPiece::SetGridX(int32_t x)
+{
+    if (x != m_GridX)
+        m_Settled = false;
+    m_GridX = x;
+}
+
+void CMosaicMGPiece::SetGridY(int32_t y)
+{
+    if (y != m_GridY)
+        m_Settled = false;
+    m_GridY = y;
+}
+
+void CMosaicMGPiece::PutAt(const vec2& point)
+{
+    m_Target = point;
+    SetPosition(point);
+    m_Arrived = true;
+    m_Moving = false;
+}
+
+void CMosaicMGPiece::Travel(const vec2& offset, float speed)
+{
+    m_Target = m_Target + offset;
+    m_Speed = speed;
+    m_Moving = true;
+    m_Settled = false;
+    ClearFrameIdle();
+}
+
+void CMosaicMGPiece::Land()
+{
+    if (!m_Moving)
+        return;
+    SetPosition(m_Target);
+    m_Moving = false;
+    m_Arrived = true;
+}
+
+void CMosaicMGPiece::SetSide(uint8_t side)
+{
+    if (side == m_Side && !m_AreaPending && m_Area == PieceSideRect(m_GfxChanges, side))
+        return;
+    m_Side = side;
+    m_Area = PieceSideRect(m_GfxChanges, side);
+    m_AreaPending = true;
+    ApplyArea();
+    if (m_AreaPending)
+        ClearFrameIdle();
+}
+
+void CMosaicMGPiece::ApplyArea()
+{
+    if (!m_AreaPending)
+        return;
+    std::shared_ptr<IGfxObject2D> image = GetImage();
+    if (!image)
+        return;
+    if (IGfxImage2D* picture = image->AsImage2D())
+        picture->SetTextureRect(m_Area);
+    m_AreaPending = false;
+}
+
+void CMosaicMGPiece::SetTexture(const std::string& name)
+{
+    CPanel::SetTexture(name);
+    // A new image takes the texture's whole rectangle: the shown half is given again.
+    m_AreaPending = true;
+    SetSide(0);
+    if (m_AreaPending)
+        ClearFrameIdle();
+}
+
+void CMosaicMGPiece::Update(float frameTime)
+{
+    CPanel::Update(frameTime);
+    // The panel makes its image when its texture first loads: the shown half follows it there.
+    ApplyArea();
+    if (!m_Moving)
+        return;
+    const vec2 way = m_Target - GetPosition();
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    const float step = m_Speed * (std::isfinite(frameTime) ? std::max(frameTime, 0.0f) : 0.0f);
+    if (step >= length || !std::isfinite(length) || !std::isfinite(step))
+    {
+        SetPosition(m_Target);
+        m_Moving = false;
+        m_Arrived = true;
+        return;
+    }
+    m_Arrived = false;
+    SetPosition(GetPosition() + way * (step / length));
+}
+
+const CHierarchyObject* CMosaicMGPiece::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CMosaicMGPiece* const s_Reference = new CMosaicMGPiece();
+    return s_Reference;
+}
+
+bool CMosaicMGPiece::IsOwnUpdateIdle()
+{
+    return CPanel::IsOwnUpdateIdle() && !m_Moving && !m_AreaPending;
+}
+
+void CMosaicMGPiece::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CPanel::Initialize(hierarchy);
+    SetEditorHidden(true);
+}
+
+void CMosaicMGPiece::OnLoad()
+{
+    CPanel::OnLoad();
+    m_AreaPending = true;
+    SetSide(m_Side);
+}
+
+// ---- CSwitchableMosaicMinigame -----------------------------------------------------------------------------
+
+namespace
+{
+SFieldHandle s_BigSizeField;
+SFieldHandle s_SmallSizeField;
+SFieldHandle s_RowsField;
+SFieldHandle s_ColumnsField;
+SFieldHandle s_PiecesInRowField;
+SFieldHandle s_PiecesInColumnField;
+SFieldHandle s_FirstCellField;
+SFieldHandle s_SpaceField;
+SFieldHandle s_MarginTopField;
+SFieldHandle s_MarginLeftField;
+SFieldHandle s_MarginBottomField;
+SFieldHandle s_MarginRightField;
+
+// The remainder as a cell number: -1 is the last cell, n the first.
+int32_t WrapCell(int32_t value, int32_t n)
+{
+    return static_cast<int32_t>(((static_cast<int64_t>(value) % n) + n) % n);
+}
+
+// The mosaic's pieces always show their whole texture.
+constexpr bool kTwoSided = false;
+
+const std::string& NoTexture()
+{
+    static const std::string s_None;
+    return s_None;
+}
+} // namespace
+
+bool CSwitchableMosaicMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    using C = CSwitchableMosaicMinigame;
+    s_BigSizeField.Set(type->AddField(CreateField("", "Size of big piece", &C::m_BigSize)));
+    s_SmallSizeField.Set(type->AddField(CreateField("", "Size of small piece", &C::m_SmallSize)));
+    type->AddField(CreateVectorField("", "Piece Textures", &C::m_Textures)) | FieldFlags(kFieldFileName) |
+        FieldFileFilter(kImageFileFilter);
+    type->AddField(CreateVectorField("", "Small Piece Textures", &C::m_SmallTextures)) | FieldFlags(kFieldFileName) |
+        FieldFileFilter(kImageFileFilter);
+    type->AddField(CreateVectorField("", "Required Positions", &C::m_RequiredEntries));
+    type->AddField(CreateField("", "One Type", &C::m_OneType));
+    s_RowsField.Set(type->AddField(CreateField("", "Rows", &C::m_MainRows)));
+    s_ColumnsField.Set(type->AddField(CreateField("", "Columns", &C::m_MainColumns)));
+    s_PiecesInRowField.Set(type->AddField(CreateField("", "Pieces in row", &C::m_PiecesInRow)));
+    s_PiecesInColumnField.Set(type->AddField(CreateField("", "Pieces in column", &C::m_PiecesInColumn)));
+    s_FirstCellField.Set(type->AddField(CreateField("", "First active cell", &C::m_FirstCell)));
+    s_SpaceField.Set(type->AddField(CreateField("", "Space", &C::m_Space)));
+    s_MarginTopField.Set(type->AddField(CreateField("", "Margin Top", &C::m_MarginTop)));
+    s_MarginLeftField.Set(type->AddField(CreateField("", "Margin Left", &C::m_MarginLeft)));
+    s_MarginBottomField.Set(type->AddField(CreateField("", "Margin Bottom", &C::m_MarginBottom)));
+    s_MarginRightField.Set(type->AddField(CreateField("", "Margin Right", &C::m_MarginRight)));
+    type->AddField(CreateField("", "Finished", &C::m_MarkedFinished)) | FieldFlags(kFieldReadOnly);
+    type->AddField(CreateField("", "Save String", &C::m_SaveString)) | FieldFlags(kFieldReadOnly);
+    type->AddFunction(CreateFunction("ReceiveCustomValue", &C::ReceiveCustomValue));
+    return true;
+}
+
+// ---- Cells and layout
+
+bool CSwitchableMosaicMinigame::IsInMainPart(int32_t x, int32_t y) const
+{
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    return m_FirstCell.x <= fx && fx < m_FirstCell.x + static_cast<float>(m_MainColumns) && m_FirstCell.y <= fy &&
+           fy < m_FirstCell.y + static_cast<float>(m_MainRows);
+}
+
+bool CSwitchableMosaicMinigame::IsInPreviewCross(int32_t x, int32_t y) const
+{
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    return (m_FirstCell.x <= fx && fx < m_FirstCell.x + static_cast<float>(m_MainColumns)) ||
+           (m_FirstCell.y <= fy && fy < m_FirstCell.y + static_cast<float>(m_MainRows));
+}
+
+int64_t CSwitchableMosaicMinigame::CrossCellCount() const
+{
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1 ||
+        static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
+        return 0;
+    int64_t count = 0;
+    for (int32_t y = 0; y < m_PiecesInColumn; ++y)
+        for (int32_t x = 0; x < m_PiecesInRow; ++x)
+            count += IsInPreviewCross(x, y) ? 1 : 0;
+    return count;
+}
+
+vec2 CSwitchableMosaicMinigame::GetCellPosition(int32_t x, int32_t y) const
+{
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
+        return vec2{0.0f, 0.0f};
+    x = WrapCell(x, m_PiecesInRow);
+    y = WrapCell(y, m_PiecesInColumn);
+    if (!IsInPreviewCross(x, y))
+        return vec2{0.0f, 0.0f};
+    const int32_t fx = static_cast<int32_t>(std::trunc(m_FirstCell.x));
+    const int32_t fy = static_cast<int32_t>(std::trunc(m_FirstCell.y));
+    const float space = static_cast<float>(m_Space);
+    float px = (space + m_SmallSize.x) * static_cast<float>(std::min(x, fx));
+    if (x >= fx)
+    {
+        px += static_cast<float>(m_MarginLeft) - space +
+              (m_BigSize.x + space) * static_cast<float>(std::min(m_MainColumns, x - fx));
+        if (x >= fx + m_MainColumns)
+            px += static_cast<float>(m_MarginRight) - space +
+                  (space + m_SmallSize.x) * static_cast<float>(x - fx - m_MainColumns);
+    }
+    float py = (space + m_SmallSize.y) * static_cast<float>(std::min(y, fy));
+    if (y >= fy)
+    {
+        py += static_cast<float>(m_MarginTop) - space +
+              (m_BigSize.y + space) * static_cast<float>(std::min(m_MainRows, y - fy));
+        if (y >= fy + m_MainRows)
+            py += static_cast<float>(m_MarginBottom) - space +
+                  (space + m_SmallSize.y) * static_cast<float>(y - fy - m_MainRows);
+    }
+    if (!IsInMainPart(x, y))
+    {
+        // A preview cell stands in the middle of the main part's band it continues.
+        if (fx <= x && x < fx + m_MainColumns)
+            px += (m_BigSize.x - m_SmallSize.x) * 0.5f;
+        if (fy <= y && y < fy + m_MainRows)
+            py += (m_BigSize.y - m_SmallSize.y) * 0.5f;
+    }
+    return vec2{px, py};
+}
+
+void CSwitchableMosaicMinigame::FitSizeToLayout()
+{
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
+        return;
+    const int32_t fx = static_cast<int32_t>(std::trunc(m_FirstCell.x));
+    const int32_t fy = static_cast<int32_t>(std::trunc(m_FirstCell.y));
+    const float space = static_cast<float>(m_Space);
+    SetHeight(GetCellPosition(fx, m_PiecesInColumn - 1).y + space + m_SmallSize.y);
+    SetWidth(GetCellPosition(m_PiecesInRow - 1, fy).x + space + m_SmallSize.x);
+}
+
+// ---- Pieces
+
+int32_t CSwitchableMosaicMinigame::RandomPieceType() const
+{
+    if (m_Textures.empty())
+        return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(NiloRand()) % m_Textures.size());
+}
+
+int32_t CSwitchableMosaicMinigame::TypeFromTexture(const std::string& name, int32_t saved) const
+{
+    auto found = std::find(m_Textures.begin(), m_Textures.end(), name);
+    if (found != m_Textures.end())
+        return static_cast<int32_t>(found - m_Textures.begin());
+    // A small piece wears its small picture; a picture of neither list keeps the type it was saved with.
+    found = std::find(m_SmallTextures.begin(), m_SmallTextures.end(), name);
+    if (found != m_SmallTextures.end())
+        return static_cast<int32_t>(found - m_SmallTextures.begin());
+    return saved;
+}
+
+const std::string& CSwitchableMosaicMinigame::GetPieceTexture(int32_t type, bool big) const
+{
+    const uint32_t index = static_cast<uint32_t>(type);
+    if (!big && index < m_SmallTextures.size())
+        return m_SmallTextures[index];
+    if (index < m_Textures.size())
+        return m_Textures[index];
+    return NoTexture();
+}
+
+std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::CreatePiece(int32_t x, int32_t y, bool big, int32_t type)
+{
+    CHierarchy* hierarchy = GetHierarchyPtr();
+    if (hierarchy == nullptr)
+        return nullptr;
+    std::shared_ptr<CMosaicMGPiece> piece = DynamicCast<CMosaicMGPiece>(
+        hierarchy->CreateObject("MosaicPiece", CMosaicMGPiece::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
+    if (!piece)
+        return nullptr;
+    piece->SetGridX(x);
+    piece->SetGridY(y);
+    piece->SetTwoSides(kTwoSided);
+    const vec2& size = big ? m_BigSize : m_SmallSize;
+    piece->SetWidth(size.x);
+    piece->SetHeight(size.y);
+    piece->SetType(type);
+    piece->SetTexture(GetPieceTexture(type, big));
+    piece->SetNoInput(true);
+    piece->SetColor(GetColorAbsolute());
+    piece->SetVisible(IsVisible());
+    piece->PutAt(GetCellPosition(x, y));
+    piece->MarkSettled();
+    return piece;
+}
+
+void CSwitchableMosaicMinigame::CreateBoard()
+{
+    if (m_MarkedFinished || !m_Pieces.empty() || m_PiecesInRow < 1 || m_PiecesInColumn < 1)
+        return;
+    if (static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
+    {
+        TV_LOG_ERROR(1, "Mosaic board too large in %s", GetName().c_str());
+        return;
+    }
+    const int64_t count = CrossCellCount();
+    std::vector<int32_t> types;
+    types.reserve(static_cast<size_t>(count));
+    for (int64_t i = 0; i < count; ++i)
+        types.push_back(static_cast<size_t>(i) < m_Textures.size() ? static_cast<int32_t>(i) : RandomPieceType());
+    for (size_t c = types.size(); c >= 1; --c)
+    {
+        const size_t r = static_cast<size_t>(static_cast<uint32_t>(NiloRand())) % c;
+        const int32_t moved = types[r];
+        types.erase(types.begin() + static_cast<std::ptrdiff_t>(r));
+        types.push_back(moved);
+    }
+    size_t next = 0;
+    for (int32_t y = 0; y < m_PiecesInColumn; ++y)
+    {
+        for (int32_t x = 0; x < m_PiecesInRow; ++x)
+        {
+            if (!IsInPreviewCross(x, y))
+                continue;
+            if (std::shared_ptr<CMosaicMGPiece> piece = CreatePiece(x, y, IsInMainPart(x, y), types[next++]))
+                m_Pieces.push_back(piece);
+        }
+    }
+    m_TestPending = true;
+}
+
+void CSwitchableMosaicMinigame::KeepSixFakes()
+{
+    // Each rebuild once made six more, and they piled up load after load.
+    CHierarchy* hierarchy = GetHierarchyPtr();
+    while (m_Spares.size() > static_cast<size_t>(kFakeCount))
+    {
+        if (hierarchy != nullptr)
+            hierarchy->DestroyObject(m_Spares.back());
+        m_Spares.pop_back();
+    }
+    while (m_Spares.size() < static_cast<size_t>(kFakeCount))
+    {
+        const size_t role = m_Spares.size();
+        std::shared_ptr<CMosaicMGPiece> fake = CreatePiece(0, 0, role == 2 || role == 3, -1);
+        if (!fake)
+            return;
+        m_Spares.push_back(fake);
+    }
+    for (const std::shared_ptr<CMosaicMGPiece>& fake : m_Spares)
+    {
+        fake->SetFake(true);
+        fake->SetVisible(false);
+    }
+}
+
+void CSwitchableMosaicMinigame::CollectPieces()
+{
+    m_Pieces.clear();
+    m_Spares.clear();
+    std::vector<std::shared_ptr<CMosaicMGPiece>> found;
+    CollectDescendants<CMosaicMGPiece>(this, found);
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : found)
+    {
+        piece->SetType(TypeFromTexture(piece->GetTextureName(), piece->GetType()));
+        (piece->IsFake() ? m_Spares : m_Pieces).push_back(piece);
+        piece->SetTwoSides(kTwoSided);
+    }
+}
+
+bool CSwitchableMosaicMinigame::PiecesFillTheCross() const
+{
+    const int64_t count = CrossCellCount();
+    if (count == 0 || m_Pieces.size() != static_cast<size_t>(count))
+        return false;
+    // The same number of pieces on other cells (a main part moved, a damaged save) is no board either.
+    std::vector<bool> taken(static_cast<size_t>(m_PiecesInRow) * static_cast<size_t>(m_PiecesInColumn), false);
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        const int32_t x = piece->GetGridX();
+        const int32_t y = piece->GetGridY();
+        if (x < 0 || y < 0 || x >= m_PiecesInRow || y >= m_PiecesInColumn || !IsInPreviewCross(x, y))
+            return false;
+        const size_t cell = static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x);
+        if (taken[cell])
+            return false;
+        taken[cell] = true;
+    }
+    return true;
+}
+
+void CSwitchableMosaicMinigame::DestroyPieces()
+{
+    CHierarchy* hierarchy = GetHierarchyPtr();
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        if (hierarchy != nullptr)
+            hierarchy->DestroyObject(piece);
+    }
+    m_Pieces.clear();
+    m_Line.clear();
+}
+
+void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece)
+{
+    piece.PutAt(GetCellPosition(piece.GetGridX(), piece.GetGridY()));
+    const bool big = IsInMainPart(piece.GetGridX(), piece.GetGridY());
+    const vec2& size = big ? m_BigSize : m_SmallSize;
+    piece.SetWidth(size.x);
+    piece.SetHeight(size.y);
+    const std::string& texture = GetPieceTexture(piece.GetType(), big);
+    if (piece.GetTextureName() != texture)
+        piece.SetTexture(texture);
+    piece.MarkSettled();
+}
+
+void CSwitchableMosaicMinigame::RelayoutPieces()
+{
+    if (m_Pieces.empty() || m_PiecesInRow < 1 || m_PiecesInColumn < 1)
+        return;
+    // Each piece goes to its own cell: placed by list order, a board turned since its creation would show
+    // pieces on cells their numbers do not name.
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        Settle(*piece);
+        piece->SetGridSize(piece->GetWidth(), piece->GetHeight());
+    }
+}
+
+std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::FindPiece(int32_t x, int32_t y) const
+{
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        if ((x == -1 || piece->GetGridX() == x) && (y == -1 || piece->GetGridY() == y))
+            return piece;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::FindPieceAtPoint(float x, float y) const
+{
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
+        return nullptr;
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        if (piece->IsMoving())
+            continue;
+        const float dx = x - piece->GetPosition().x;
+        const float dy = y - piece->GetPosition().y;
+        if (dx >= 0.0f && dx <= piece->GetWidth() && dy >= 0.0f && dy <= piece->GetHeight())
+            return piece;
+    }
+    return nullptr;
+}
+
+bool CSwitchableMosaicMinigame::CollectLine(int32_t x, int32_t y, PieceList& out) const
+{
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        if ((x == -1 || piece->GetGridX() == x) && (y == -1 || piece->GetGridY() == y))
+            out.push_back(piece);
+    }
+    return !out.empty();
+}
+
+// ---- The dragged line
+
+void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
+{
+    m_Line.clear();
+    m_LineIsColumn = column;
+    const int32_t length = column ? m_PiecesInColumn : m_PiecesInRow;
+    // A line off the grid is none (-1 would take every piece), and a line the cross does not show whole
+    // (one that misses the main part) has no cells to turn through.
+    if (length < 1 || line < 0 || line >= (column ? m_PiecesInRow : m_PiecesInColumn))
+        return;
+    if (!CollectLine(column ? line : -1, column ? -1 : line, m_Line))
+        return;
+    const auto along = [column](const CMosaicMGPiece& piece) { return column ? piece.GetGridY() : piece.GetGridX(); };
+    std::stable_sort(m_Line.begin(), m_Line.end(),
+                     [&along](const std::shared_ptr<CMosaicMGPiece>& a, const std::shared_ptr<CMosaicMGPiece>& b) {
+                         return along(*a) < along(*b);
+                     });
+    bool whole = m_Line.size() == static_cast<size_t>(length);
+    for (size_t i = 0; whole && i < m_Line.size(); ++i)
+        whole = along(*m_Line[i]) == static_cast<int32_t>(i);
+    if (!whole)
+    {
+        m_Line.clear();
+        return;
+    }
+    if (m_Spares.size() < static_cast<size_t>(kFakeCount))
+        return;
+    PlaceFakePieces(column);
+    for (const int role : {5, 4, 1, 0, 3, 2})
+        m_Line.push_back(m_Spares[static_cast<size_t>(role)]);
+}
+
+void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
+{
+    // m_Line holds exactly the line's real pieces by cell here.
+    const int32_t length = static_cast<int32_t>(m_Line.size());
+    const int32_t line = column ? m_Line.front()->GetGridX() : m_Line.front()->GetGridY();
+    const int32_t first = static_cast<int32_t>(std::trunc(column ? m_FirstCell.y : m_FirstCell.x));
+    const int32_t s = WrapCell(first, length);
+    const int32_t f = WrapCell(s + (column ? m_MainRows : m_MainColumns), length);
+    const int32_t g = WrapCell(f - 1, length);
+    const int32_t h = WrapCell(s - 1, length);
+    const float space = static_cast<float>(m_Space);
+    const float stepSmall = space + (column ? m_SmallSize.y : m_SmallSize.x);
+    const float stepBig = space + (column ? m_BigSize.y : m_BigSize.x);
+    struct SRole
+    {
+        int32_t source;
+        int32_t cell;
+        float step;
+    };
+    // Roles: the last piece wrapping to the front, the first main piece leaving small, the piece before the
+    // main part coming in big, the piece after it coming in big, the last main piece leaving small, the
+    // first piece wrapping to the end.
+    const SRole roles[kFakeCount] = {{length - 1, 0, -stepSmall}, {s, s - 1, stepSmall}, {h, s, -stepBig},
+                                     {f, g, stepBig},             {g, f, -stepSmall},    {0, length - 1, stepSmall}};
+    for (int32_t i = 0; i < kFakeCount; ++i)
+    {
+        CMosaicMGPiece& fake = *m_Spares[static_cast<size_t>(i)];
+        const int32_t type = m_Line[static_cast<size_t>(roles[i].source)]->GetType();
+        const bool big = i == 2 || i == 3;
+        fake.SetType(type);
+        const std::string& texture = GetPieceTexture(type, big);
+        if (fake.GetTextureName() != texture)
+            fake.SetTexture(texture);
+        const vec2& size = big ? m_BigSize : m_SmallSize;
+        fake.SetWidth(size.x);
+        fake.SetHeight(size.y);
+        vec2 point = column ? GetCellPosition(line, roles[i].cell) : GetCellPosition(roles[i].cell, line);
+        if (column)
+            point.y += roles[i].step;
+        else
+            point.x += roles[i].step;
+        fake.PutAt(point);
+    }
+}
+
+void CSwitchableMosaicMinigame::ShowFakePieces(float direction)
+{
+    if (m_Spares.size() < static_cast<size_t>(kFakeCount))
+        return;
+    for (int32_t i = 0; i < kFakeCount; ++i)
+        m_Spares[static_cast<size_t>(i)]->SetVisible(false);
+    const int32_t first = static_cast<int32_t>(std::trunc(m_LineIsColumn ? m_FirstCell.y : m_FirstCell.x));
+    const int32_t size = m_LineIsColumn ? m_MainRows : m_MainColumns;
+    const int32_t length = m_LineIsColumn ? m_PiecesInColumn : m_PiecesInRow;
+    const auto show = [this](int32_t role) { m_Spares[static_cast<size_t>(role)]->SetVisible(IsVisible()); };
+    if (direction > 0.0f)
+    {
+        if (first != 0)
+            show(0);
+        if (first + size < length)
+            show(4);
+        show(2);
+    }
+    else if (direction < 0.0f)
+    {
+        if (first != 0)
+            show(1);
+        if (first + size < length)
+            show(5);
+        show(3);
+    }
+}
+
+void CSwitchableMosaicMinigame::SnapSelectedLine()
+{
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Line)
+    {
+        if (!piece->IsFake())
+            Settle(*piece);
+    }
+}
+
+void CSwitchableMosaicMinigame::MoveRowBy(float step)
+{
+    MoveLineBy(step, false);
+}
+
+void CSwitchableMosaicMinigame::MoveColumnBy(float step)
+{
+    MoveLineBy(step, true);
+}
+
+void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
+{
+    if (m_Line.empty() || column != m_LineIsColumn || !std::isfinite(step))
+        return;
+    const int32_t line = column ? m_Line.front()->GetGridX() : m_Line.front()->GetGridY();
+    const int32_t length = column ? m_PiecesInColumn : m_PiecesInRow;
+    // No drag passes more than the whole line in one step; bounded, the turns below stay few.
+    step = std::clamp(step, -static_cast<float>(length), static_cast<float>(length));
+    m_LineOffset += step;
+    int32_t shift = 0;
+    while (m_LineOffset > kTurnPoint)
+    {
+        m_LineOffset -= 1.0f;
+        ++shift;
+    }
+    while (m_LineOffset < -kTurnPoint)
+    {
+        m_LineOffset += 1.0f;
+        --shift;
+    }
+    const float v = shift != 0 ? m_LineOffset : step;
+    const float direction = m_LineOffset != 0.0f ? m_LineOffset : -v;
+    if (shift != 0)
+    {
+        m_Scratch.clear();
+        if (!CollectLine(column ? line : -1, column ? -1 : line, m_Scratch))
+            return;
+        const auto along = [column](const CMosaicMGPiece& piece) {
+            return column ? piece.GetGridY() : piece.GetGridX();
+        };
+        std::stable_sort(
+            m_Scratch.begin(), m_Scratch.end(),
+            [&along](const std::shared_ptr<CMosaicMGPiece>& a, const std::shared_ptr<CMosaicMGPiece>& b) {
+                return along(*a) < along(*b);
+            });
+        RotatePieceList(m_Scratch, shift);
+        for (size_t i = 0; i < m_Scratch.size(); ++i)
+        {
+            if (column)
+                m_Scratch[i]->SetGridY(static_cast<int32_t>(i));
+            else
+                m_Scratch[i]->SetGridX(static_cast<int32_t>(i));
+        }
+        m_Scratch.clear();
+        SnapSelectedLine();
+        SelectLine(line, column);
+        m_TestPending = true;
+    }
+    ShowFakePieces(direction);
+    const float space = static_cast<float>(m_Space);
+    const float bigExtent = column ? m_BigSize.y : m_BigSize.x;
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Line)
+    {
+        piece->SetSide(0);
+        const float extent = column ? piece->GetHeight() : piece->GetWidth();
+        const float distance = v * (extent + space);
+        // Every piece of the line arrives together: the small ones go their shorter way slower.
+        const float speed = shift != 0        ? CMosaicMGPiece::kJumpSpeed
+                            : bigExtent > 0.0f ? CMosaicMGPiece::kSpeed * extent / bigExtent
+                                               : CMosaicMGPiece::kSpeed;
+        piece->Travel(column ? vec2{0.0f, distance} : vec2{distance, 0.0f}, speed);
+    }
+}
+
+// ---- Dragging
+
+vec2 CSwitchableMosaicMinigame::LocalPoint(const SDragGestureEventInfo& gesture)
+{
+    return WorldToLocal(gesture.position, false);
+}
+
+void CSwitchableMosaicMinigame::GetExpectedGestures(std::set<int32_t>& gestures)
+{
+    gestures.insert(GESTURE_DRAG);
+}
+
+void CSwitchableMosaicMinigame::DragStart(SDragGestureEventInfo& gesture)
+{
+    if (!IsInteractive())
+        return;
+    const vec2 point = LocalPoint(gesture);
+    std::shared_ptr<CMosaicMGPiece> piece = FindPieceAtPoint(point.x, point.y);
+    if (!piece || !IsInMainPart(piece->GetGridX(), piece->GetGridY()))
+        return;
+    m_DragStart = point;
+    m_Dragging = true;
+    m_AxisChosen = false;
+    // A scripted fraction may have left an offset: a drag starts from the line at rest.
+    m_LineOffset = 0.0f;
+}
+
+void CSwitchableMosaicMinigame::DragUpdate(SDragGestureEventInfo& gesture)
+{
+    if (!IsInteractive() || !m_Dragging)
+        return;
+    const vec2 point = LocalPoint(gesture);
+    gesture.localPosition = point;
+    const vec2 d = point - m_DragStart;
+    if (!m_AxisChosen)
+    {
+        if (std::sqrt(d.x * d.x + d.y * d.y) < kAxisDistance)
+            return;
+        m_ColumnDrag = std::fabs(d.y) >= std::fabs(d.x);
+        m_AxisChosen = true;
+        std::shared_ptr<CMosaicMGPiece> piece = FindPieceAtPoint(m_DragStart.x, m_DragStart.y);
+        if (!piece)
+        {
+            m_AxisChosen = false;
+            return;
+        }
+        SelectLine(m_ColumnDrag ? piece->GetGridX() : piece->GetGridY(), m_ColumnDrag);
+    }
+    if (m_ColumnDrag && m_BigSize.y > 0.0f)
+        MoveColumnBy(d.y / m_BigSize.y);
+    else if (!m_ColumnDrag && m_BigSize.x > 0.0f)
+        MoveRowBy(d.x / m_BigSize.x);
+    m_DragStart = point;
+}
+
+void CSwitchableMosaicMinigame::DragEnd(SDragGestureEventInfo& /*gesture*/)
+{
+    // The drag ends whatever became of the game meanwhile: a drag left open would stop every later frame.
+    if (IsInteractive() && m_Dragging && m_AxisChosen)
+        MoveLineBy(-m_LineOffset, m_ColumnDrag);
+    m_Line.clear();
+    m_DragStart = vec2{0.0f, 0.0f};
+    m_Dragging = false;
+    m_AxisChosen = false;
+}
+
+// ---- Scripted moves
+
+void CSwitchableMosaicMinigame::ReceiveCustomValue(const std::string& text)
+{
+    if (!IsRunning() || m_AnyMoving)
+        return;
+    QueueScriptedMove(text, true, false, m_Queue);
+}
+
+void CSwitchableMosaicMinigame::ApplyNextQueuedMove()
+{
+    if (m_Queue.empty())
+        return;
+    const SScriptedMove move = m_Queue.front();
+    m_Queue.erase(m_Queue.begin());
+    // Each scripted move starts from the line at rest, not from the fraction the one before left.
+    m_LineOffset = 0.0f;
+    SelectLine(move.line, move.column);
+    MoveLineBy(move.amount, move.column);
+}
+
+// ---- Win tests
+
+bool CSwitchableMosaicMinigame::CheckRequiredPositions()
+{
+    if (m_Required.empty())
+        return false;
+    bool solved = true;
+    for (const SRequiredPosition& required : m_Required)
+    {
+        std::shared_ptr<CMosaicMGPiece> piece =
+            required.x < 0 || required.y < 0 ? nullptr : FindPiece(required.x, required.y);
+        if (!piece)
+        {
+            solved = false;
+            continue;
+        }
+        piece->SetSide(1);
+        if (piece->GetType() != required.type)
+            solved = false;
+    }
+    return solved;
+}
+
+bool CSwitchableMosaicMinigame::CheckOneType() const
+{
+    if (!m_OneType || m_Pieces.empty())
+        return false;
+    bool seen = false;
+    int32_t type = 0;
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        if (!IsInMainPart(piece->GetGridX(), piece->GetGridY()))
+            continue;
+        if (!seen)
+        {
+            seen = true;
+            type = piece->GetType();
+        }
+        else if (piece->GetType() != type)
+            return false;
+    }
+    return true;
+}
+
+void CSwitchableMosaicMinigame::ParseRequiredPositions()
+{
+    Tovra::ParseRequiredPositions(m_RequiredEntries, m_Required);
+}
+
+// ---- The frame
+
+bool CSwitchableMosaicMinigame::AnyRealPieceMoving() const
+{
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        if (piece->IsMoving())
+            return true;
+    }
+    return false;
+}
+
+void CSwitchableMosaicMinigame::Update(float frameTime)
+{
+    CBaseMinigame::Update(frameTime);
+    if (IsInEditor() || !IsRunning() || m_Dragging)
+        return;
+    m_AnyMoving = false;
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        m_AnyMoving = m_AnyMoving || piece->IsMoving();
+        if (piece->NeedsSettling())
+        {
+            Settle(*piece);
+            m_TestPending = true;
+        }
+    }
+    for (const std::shared_ptr<CMosaicMGPiece>& spare : m_Spares)
+    {
+        if (!spare->IsMoving() && spare->IsVisible())
+            spare->SetVisible(false);
+    }
+    if (m_AnyMoving)
+        return;
+    if (m_Queue.empty())
+    {
+        // Nothing changed since the last test: the answer would be the same.
+        if (!m_TestPending)
+            return;
+        m_TestPending = false;
+        if (CheckRequiredPositions() || CheckOneType())
+            FinishAndMark();
+        return;
+    }
+    ApplyNextQueuedMove();
+    // A slide just begun refuses commands from now on, not only from the next frame.
+    m_AnyMoving = AnyRealPieceMoving();
+}
+
+bool CSwitchableMosaicMinigame::IsAnimating(float& remaining)
+{
+    if (!m_Queue.empty() || AnyRealPieceMoving())
+        return true;
+    return CBaseMinigame::IsAnimating(remaining);
+}
+
+void CSwitchableMosaicMinigame::FastForward()
+{
+    CBaseMinigame::FastForward();
+    while (!m_Queue.empty() || AnyRealPieceMoving())
+    {
+        for (const std::shared_ptr<CMosaicMGPiece>& spare : m_Spares)
+            spare->Land();
+        for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+        {
+            piece->Land();
+            if (piece->NeedsSettling())
+                Settle(*piece);
+        }
+        if (m_Queue.empty())
+            break;
+        ApplyNextQueuedMove();
+    }
+    m_TestPending = true;
+}
+
+// ---- Lifecycle
+
+void CSwitchableMosaicMinigame::StartGame()
+{
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+        piece->SetSide(0);
+    CheckRequiredPositions();
+    // The layout by cell numbers: placed on a uniform grid over the minigame's rectangle, as the portal's
+    // are looked up, the cross's cells of two sizes are never all found and the reset could do nothing.
+    m_StartLayout.clear();
+    for (int32_t y = 0; y < m_PiecesInColumn && CrossCellCount() > 0; ++y)
+    {
+        for (int32_t x = 0; x < m_PiecesInRow; ++x)
+        {
+            if (!IsInPreviewCross(x, y))
+                continue;
+            std::shared_ptr<CMosaicMGPiece> piece = FindPiece(x, y);
+            if (!piece)
+            {
+                m_StartLayout.clear();
+                m_TestPending = true;
+                return;
+            }
+            m_StartLayout.push_back(piece->GetType());
+        }
+    }
+    m_TestPending = true;
+}
+
+void CSwitchableMosaicMinigame::ResetGame()
+{
+    if (m_MarkedFinished)
+        return;
+    float remaining = 0.0f;
+    if (IsAnimating(remaining))
+        FastForward();
+    const int64_t count = CrossCellCount();
+    if (count == 0 || m_StartLayout.size() != static_cast<size_t>(count))
+        return;
+    size_t k = 0;
+    for (int32_t y = 0; y < m_PiecesInColumn; ++y)
+    {
+        for (int32_t x = 0; x < m_PiecesInRow; ++x)
+        {
+            if (!IsInPreviewCross(x, y))
+                continue;
+            const int32_t type = m_StartLayout[k++];
+            if (std::shared_ptr<CMosaicMGPiece> piece = FindPiece(x, y))
+            {
+                piece->SetType(type);
+                Settle(*piece);
+            }
+        }
+    }
+    m_TestPending = true;
+    TV_LOG_INFO(0, "Reset finished !");
+}
+
+void CSwitchableMosaicMinigame::OnLoad()
+{
+    CBaseMinigame::OnLoad();
+    m_MarkedFinished = false;
+    m_Queue.clear();
+    m_Line.clear();
+    m_Dragging = false;
+    m_AxisChosen = false;
+    m_LineOffset = 0.0f;
+    ParseRequiredPositions();
+    CollectPieces();
+    // Compared with the cross's cells, not the whole grid's: a cross short of the full grid (the default)
+    // was dealt again at every load, losing the player's board.
+    if (!PiecesFillTheCross())
+    {
+        DestroyPieces();
+        CreateBoard();
+    }
+    if (!m_Pieces.empty())
+        KeepSixFakes();
+    FitSizeToLayout();
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        Settle(*piece);
+        piece->SetSide(0);
+    }
+    CheckRequiredPositions();
+    m_TestPending = true;
+}
+
+void CSwitchableMosaicMinigame::OnPropertyChange(const CClassField* field)
+{
+    CBaseMinigame::OnPropertyChange(field);
+    SetNoInput(false);
+    FitSizeToLayout();
+    if (field == nullptr)
+        return;
+    m_TestPending = true;
+    const uint32_t number = SFieldHandle::NumberOf(field);
+    const auto is = [number](const SFieldHandle& handle) { return number != 0 && handle.m_UniqueNumber == number; };
+    if (is(s_PiecesInRowField) || is(s_PiecesInColumnField) || is(s_RowsField) || is(s_ColumnsField) ||
+        is(s_FirstCellField) || field->GetName() == "Piece Textures" || field->GetName() == "Small Piece Textures")
+    {
+        DestroyPieces();
+        CreateBoard();
+        if (!m_Pieces.empty())
+            KeepSixFakes();
+        FitSizeToLayout();
+        return;
+    }
+    if (is(s_SpaceField) || is(s_MarginTopField) || is(s_MarginLeftField) || is(s_MarginBottomField) ||
+        is(s_MarginRightField) || is(s_BigSizeField) || is(s_SmallSizeField) || field->GetName() == "Width" ||
+        field->GetName() == "Height")
+        RelayoutPieces();
+    else if (field->GetName() == "Required Positions")
+        ParseRequiredPositions();
+}
+
+void CSwitchableMosaicMinigame::FinishAndMark()
+{
+    m_MarkedFinished = true;
+    CBaseMinigame::FinishGame();
+}
+
+void CSwitchableMosaicMinigame::FinishUnlessFinished()
+{
+    if (!m_MarkedFinished)
+        FinishAndMark();
+}
+
+void CSwitchableMosaicMinigame::SkipGame()
+{
+    FinishUnlessFinished();
+}
+
+void CSwitchableMosaicMinigame::Destroy()
+{
+    m_Spares.clear();
+    m_Pieces.clear();
+    m_Line.clear();
+    m_Scratch.clear();
+    CBaseMinigame::Destroy();
+}
+} // namespace Tovra
