@@ -39,6 +39,7 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 #include "platform/Source/Host/IHost.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/AllocationCounter.h"
@@ -1023,6 +1024,32 @@ TEST_F(NewsletterButton, AnIdleRefreshTakesNoMemory)
     for (int frame = 0; frame < 600; ++frame)
         m_Button->RefreshRenderState();
     EXPECT_EQ(count.Made(), 0);
+}
+
+// An idle refresh asks one count of waiting pictures for every button, not each button's own list: a
+// button whose pictures are given, uploaded or dropped must leave another's waiting pictures to be uploaded
+// at that one's refresh, and the refresh still gives the drawable its draw order.
+TEST_F(NewsletterButton, AButtonUploadsItsPicturesWhateverOtherButtonsHaveDone)
+{
+    Uploaded();
+    auto other = m_H.Make<CFPZPHNewsletterButton>("Other");
+    auto dropped = m_H.Make<CFPZPHNewsletterButton>("Dropped");
+    std::shared_ptr<SNewsletterImageEntry> waiting = Entry("nl_other");
+    std::shared_ptr<SNewsletterImageEntry> never = Entry("nl_dropped");
+    ASSERT_TRUE(other->SetImages(waiting, nullptr));
+    ASSERT_TRUE(dropped->SetImages(never, nullptr));
+    // One button destroyed with a picture still waiting, another with its pictures up.
+    m_H->DestroyObject(dropped);
+    m_H->DestroyObject(m_Button);
+    CCapturedLog log;
+    other->RefreshRenderState();
+    EXPECT_EQ(log.CountLine("ZPH Newsletter Button: Texture \"nl_other\" uploaded."), 1);
+    EXPECT_EQ(other->GetPendingCount(), 0u);
+    EXPECT_FALSE(never->m_Texture);
+    ASSERT_EQ(other->GetDrawables().size(), 1u);
+    const uint32_t first = other->GetDrawables()[0]->GetRenderOrder();
+    other->RefreshRenderState();
+    EXPECT_NE(other->GetDrawables()[0]->GetRenderOrder(), first) << "each refresh numbers the drawable anew";
 }
 
 TEST_F(NewsletterButton, OnlyAPressAndReleaseInsideClick)

@@ -241,6 +241,49 @@ TEST(MemoGem, DamagedNumbersKeepEveryPositionFiniteWithinFiftyChecksAStep)
     }
 }
 
+// The edges of a boundary that stands still are kept from step to step: a boundary moved, resized or
+// swapped between two steps must still be the one the next bounce and the next clamp use.
+TEST(MemoGem, ABoundaryChangedBetweenStepsIsTheOneTheNextStepUses)
+{
+    using Change = void (*)(CPanel& box, const std::shared_ptr<CPanel>& other, CMemoGem& gem);
+    struct SCase
+    {
+        const char* name;
+        Change change;
+        float wall; // the right edge after the change
+    };
+    const SCase cases[] = {
+        {"moved", [](CPanel& box, const std::shared_ptr<CPanel>&, CMemoGem&) { box.SetPosition(vec2{-100.0f, 100.0f}); },
+         700.0f},
+        {"resized", [](CPanel& box, const std::shared_ptr<CPanel>&, CMemoGem&) { box.SetWidth(300.0f); }, 400.0f},
+        {"swapped", [](CPanel&, const std::shared_ptr<CPanel>& other, CMemoGem& gem) { gem.SetBoundary(other); },
+         450.0f},
+    };
+    for (const SCase& row : cases)
+    {
+        SGem gem;
+        auto box = gem.h.Make<CPanel>("Box");
+        box->SetPosition(vec2{100.0f, 100.0f});
+        box->SetWidth(800.0f);
+        box->SetHeight(600.0f);
+        auto other = gem.h.Make<CPanel>("Other");
+        other->SetPosition(vec2{150.0f, 100.0f});
+        other->SetWidth(300.0f);
+        other->SetHeight(600.0f);
+        gem.m_Gem->SetBoundary(box);
+        gem.m_Gem->SetSpeedHitMultiplier(1.0f);
+        gem.m_Gem->UpdatePhysics(1.0f / 60.0f);
+        row.change(*box, other, *gem.m_Gem);
+        // 100 a step to the right from 50 inside the new wall: it ends 50 inside, coming back.
+        gem.m_Gem->SetPositionAbsolute(vec2{row.wall - 50.0f, 400.0f});
+        gem.m_Gem->SetVelocity(vec2{6000.0f, 0.0f});
+        gem.m_Gem->UpdatePhysics(1.0f / 60.0f);
+        EXPECT_NEAR(gem.m_Gem->GetPositionAbsolute().x, row.wall - 50.0f, 0.1f) << row.name;
+        EXPECT_LT(gem.m_Gem->GetVelocity().x, 0.0f) << row.name << ": it comes back off the new wall";
+        EXPECT_EQ(gem.m_Gem->ClampToBoundary(vec2{850.0f, 400.0f}), (vec2{row.wall, 400.0f})) << row.name;
+    }
+}
+
 TEST(MemoGem, AStepOfManyLooseGemsInABoundaryTakesNoMemory)
 {
     SMinigameWorld h;

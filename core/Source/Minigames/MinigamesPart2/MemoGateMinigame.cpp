@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -127,7 +128,7 @@ void CMemoGem::StopGrabFX()
         effect->StopEmitters();
 }
 
-void CMemoGem::Edges(SEdge (&edges)[4]) const
+const CMemoGem::SEdge* CMemoGem::Edges() const
 {
     vec2 corners[4] = {{kDefaultLeft, kDefaultTop},
                        {kDefaultRight, kDefaultTop},
@@ -142,24 +143,31 @@ void CMemoGem::Edges(SEdge (&edges)[4]) const
         corners[2] = quad[3];
         corners[3] = quad[2];
     }
-    for (int k = 0; k < 4; ++k)
+    // Compared bit for bit: a NaN corner never matches, so damaged corners are worked out every time.
+    if (!m_EdgesCached || std::memcmp(corners, m_EdgeCorners, sizeof(corners)) != 0)
     {
-        const vec2& a = corners[k];
-        const vec2& b = corners[(k + 1) % 4];
-        SEdge& edge = edges[k];
-        edge.a = a;
-        edge.b = b;
-        edge.normal = GemUnit(vec2{b.y - a.y, a.x - b.x});
-        edge.offset = -(edge.normal.x * b.x + edge.normal.y * b.y);
+        for (int k = 0; k < 4; ++k)
+        {
+            const vec2& a = corners[k];
+            const vec2& b = corners[(k + 1) % 4];
+            SEdge& edge = m_EdgeCache[k];
+            edge.a = a;
+            edge.b = b;
+            edge.normal = GemUnit(vec2{b.y - a.y, a.x - b.x});
+            edge.offset = -(edge.normal.x * b.x + edge.normal.y * b.y);
+        }
+        std::memcpy(m_EdgeCorners, corners, sizeof(corners));
+        m_EdgesCached = true;
     }
+    return m_EdgeCache;
 }
 
 vec2 CMemoGem::ClampToBoundary(vec2 point) const
 {
-    SEdge edges[4];
-    Edges(edges);
-    for (const SEdge& edge : edges)
+    const SEdge* edges = Edges();
+    for (int k = 0; k < 4; ++k)
     {
+        const SEdge& edge = edges[k];
         if (!(edge.Distance(point) >= -0.1f))
             continue;
         const vec2 u = GemUnit(edge.b - edge.a);
@@ -190,8 +198,7 @@ int32_t CMemoGem::UpdatePhysics(float seconds)
         m_Velocity = vec2{0.0f, 0.0f};
     const vec2 start = GetPositionAbsolute();
     vec2 next = start + m_Velocity * dt;
-    SEdge edges[4];
-    Edges(edges);
+    const SEdge* const edges = Edges();
     int32_t k = 0;
     int32_t checks = 0;
     int32_t hits = 0;

@@ -84,8 +84,9 @@ private:
         float offset = 0.0f;
         float Distance(const vec2& p) const { return normal.x * p.x + normal.y * p.y + offset; }
     };
-    // The four edges in order, from the boundary widget's corners or the fixed rectangle.
-    void Edges(SEdge (&edges)[4]) const;
+    // The four edges in order, from the boundary widget's corners or the fixed rectangle (valid until the
+    // next call).
+    const SEdge* Edges() const;
     void BeginHold(const vec2& offset, SGestureEventInfo& gesture, vec2& recordOffset);
     void EndHold(const std::shared_ptr<CWidget>& under, bool dropped, const char* what);
 
@@ -109,6 +110,11 @@ private:
     float m_HitTimer = 0.0f;
     std::weak_ptr<CWidget> m_HomeSlot;
     std::weak_ptr<CMemoGateMinigame> m_Owner;
+    // The edges last worked out and the corners they were made from: a boundary that stands still (as it
+    // does between almost every two steps) gives the same corners, and its edges need no new normals.
+    mutable SEdge m_EdgeCache[4];
+    mutable vec2 m_EdgeCorners[4];
+    mutable bool m_EdgesCached = false;
 };
 
 class CMemoGateMinigame : public CBaseMinigame

@@ -7,6 +7,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Objects/CBaseScene2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxImage.h"
@@ -39,6 +40,11 @@ bool EntryRefersTo(const std::weak_ptr<SNewsletterImageEntry>& pending, const SN
 }
 } // namespace
 
+CFPZPHNewsletterButton::~CFPZPHNewsletterButton()
+{
+    s_PendingEntries -= m_Pending.size();
+}
+
 bool CFPZPHNewsletterButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
@@ -64,6 +70,7 @@ bool CFPZPHNewsletterButton::SetImages(const std::shared_ptr<SNewsletterImageEnt
         entry->m_AttemptsLeft = kUploadAttempts;
         (entry == normal ? m_Normal : m_Highlighted) = entry;
         m_Pending.push_back(entry);
+        ++s_PendingEntries;
     }
     return accepted;
 }
@@ -133,8 +140,33 @@ void CFPZPHNewsletterButton::ClearHover()
 
 void CFPZPHNewsletterButton::RefreshRenderState()
 {
-    ValidateTextures();
+    if (s_PendingEntries != 0)
+        ValidateTextures();
+    const CFPZPHNewsletterButton* const outer = s_InRefresh;
+    s_InRefresh = this;
     CWidget::RefreshRenderState();
+    s_InRefresh = outer;
+}
+
+void CFPZPHNewsletterButton::UpdateGfx(bool unused)
+{
+    // Outside its refresh, new draw orders are news to the frame's walks, as for any widget. Inside it they
+    // are the render walk's own: that walk visits the button every frame anyway (its refresh is its own
+    // class's), so telling the walks would only have the next update visit an idle button and its
+    // ancestors again, which a plain widget's refresh does not.
+    if (s_InRefresh != this)
+    {
+        CWidget::UpdateGfx(unused);
+        return;
+    }
+    IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
+    if (renderer == nullptr)
+        return;
+    for (const std::shared_ptr<IGfxObject2D>& drawable : GetDrawables())
+    {
+        if (drawable)
+            drawable->SetRenderOrder(renderer->NextRenderOrder());
+    }
 }
 
 void CFPZPHNewsletterButton::ValidateTextures()
@@ -151,7 +183,7 @@ void CFPZPHNewsletterButton::ValidateTextures()
             ValidateTexture(*entry, renderer);
     }
     bool moved = false;
-    std::erase_if(m_Pending,
+    s_PendingEntries -= std::erase_if(m_Pending,
                   [this, &moved](const std::weak_ptr<SNewsletterImageEntry>& pending)
                   {
                       const std::shared_ptr<SNewsletterImageEntry> entry = pending.lock();
@@ -223,7 +255,7 @@ void CFPZPHNewsletterButton::DestroyImage(const SNewsletterImage& image)
     if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
         renderer->UnbindImage(image.m_Name);
     TV_LOG_INFO(0, "ZPH Newsletter Button: Texture \"%s\" destroyed.", image.m_Name.c_str());
-    std::erase_if(m_Pending, [&image](const std::weak_ptr<SNewsletterImageEntry>& pending)
+    s_PendingEntries -= std::erase_if(m_Pending, [&image](const std::weak_ptr<SNewsletterImageEntry>& pending)
                   { return EntryRefersTo(pending, image); });
 }
 

@@ -45,6 +45,8 @@ class CFPZPHNewsletterButton : public CWidget
 public:
     static constexpr int32_t kUploadAttempts = 3;
 
+    ~CFPZPHNewsletterButton() override;
+
     // The service's hand-over: the entries wait for their textures (the caller keeps them alive) and fill
     // the two slots as they get them. An entry whose pixels do not match its size is refused with an error.
     bool SetImages(const std::shared_ptr<SNewsletterImageEntry>& normal,
@@ -61,6 +63,7 @@ public:
     const std::shared_ptr<SNewsletterImage>& GetHighlightedImage() const { return m_Highlighted; }
 
     void RefreshRenderState() override;
+    void UpdateGfx(bool unused = false) override;
     void EnterLocation() override;
     void LeaveLocation() override;
     void Destroy() override;
@@ -94,5 +97,11 @@ private:
     std::shared_ptr<SNewsletterImage> m_Normal;
     std::shared_ptr<SNewsletterImage> m_Highlighted;
     std::shared_ptr<IGfxObject2D> m_Drawable;
+    // Pictures waiting in every button's list: an idle frame asks this rather than each button's own list
+    // (a line of each object that the refresh would otherwise read only for that).
+    static inline size_t s_PendingEntries = 0;
+    // The button whose own refresh is running the widget's: the numbering it asks for then is the render
+    // walk's own.
+    static inline const CFPZPHNewsletterButton* s_InRefresh = nullptr;
 };
 } // namespace Tovra
