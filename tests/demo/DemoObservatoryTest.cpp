@@ -85,7 +85,8 @@ std::pair<float, float> NumberKey(int position)
     return {224.0f + 72.0f * static_cast<float>(position), 398.0f};
 }
 
-// The item in the bar's first slot dragged onto a point, as the playthrough drags one.
+// The item in the bar's first slot dragged onto a point, as the playthrough drags one; the wait before it lets
+// an item just taken land in the bar.
 std::string DragFromBar(float x, float y, int after)
 {
     std::ostringstream lines;
@@ -100,9 +101,9 @@ std::string DragFromBar(float x, float y, int after)
 // Both type keys taken and set in the machine, one after the other: its close-up opens and it starts.
 std::string FillTypeMachine()
 {
-    return ClickAfter(kTypeKeyL[0], kTypeKeyL[1], 10) + DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) +
+    return ClickAfter(kTypeKeyL[0], kTypeKeyL[1], 10) + DragFromBar(kTypeMachine[0], kTypeMachine[1], 160) +
            "@+60\n" + ClickAfter(kTypeKeyA[0], kTypeKeyA[1], 10) +
-           DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) + "@+60\n";
+           DragFromBar(kTypeMachine[0], kTypeMachine[1], 160) + "@+60\n";
 }
 
 // The fourth and fifth number keys swapped (a click picks the 0 up, a click on the 2 swaps them, a click
@@ -551,9 +552,9 @@ TEST(DemoObservatory, TheCodeMachinePrintsPolestarWithTheRoomsTwoTypeKeysAndGive
     walk += ClickAfter(kTypeMachine[0], kTypeMachine[1], 20) + "@+40\n" + ConsoleAfter(read) + OpenDome() +
             ConsoleAfter(read) + ClickAfter(kTypeMachine[0], kTypeMachine[1], 10) + "@+40\n" +
             ConsoleAfter({kComment, "getp Caption"}) + ClickAfter(kEye[0], kEye[1], 10) + "@+40\n";
-    walk += ClickAfter(kTypeKeyL[0], kTypeKeyL[1], 10) + DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) +
+    walk += ClickAfter(kTypeKeyL[0], kTypeKeyL[1], 10) + DragFromBar(kTypeMachine[0], kTypeMachine[1], 160) +
             "@+60\n" + ConsoleAfter(read) + ClickAfter(kTypeKeyA[0], kTypeKeyA[1], 10) +
-            DragFromBar(kTypeMachine[0], kTypeMachine[1], 60) + "@+60\n" + ConsoleAfter(read);
+            DragFromBar(kTypeMachine[0], kTypeMachine[1], 160) + "@+60\n" + ConsoleAfter(read);
     // The close-up stands over the mirror board's name plate: a click there does not reach the board.
     walk += ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 10) + "@+40\n" +
             ClickAfter(kTypeLever[0], kTypeLever[1], 10) + "@+180\n" + ConsoleAfter(read) +
