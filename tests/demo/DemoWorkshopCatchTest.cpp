@@ -22,7 +22,7 @@ const std::string kLeftArrow = "cd \"3735928559:480:0:0:0:0:0:0:0:1:24\"";
 const std::string kRightArrow = "cd \"3735928559:480:0:0:0:0:0:0:0:1:25\"";
 const std::string kCatch = "cd \"3735928559:480:0:0:0:0:0:0:0:1:1\"";
 const std::string kCellarDoor = "cd \"3735928559:91:0:0:0:0:0:0:0:0:19\"";
-constexpr float kLeverX = 278.0f, kLeverY = 425.0f;
+constexpr float kLeverX = 278.0f, kLeverY = 425.0f, kHintX = 980.0f, kHintY = 660.0f;
 constexpr float kBallX = 448.0f, kArrowX = 512.0f, kCupX = 576.0f, kRowY = 370.0f;
 
 SDriverRun RunWalk(const std::string& name, const std::string& walk)
@@ -33,7 +33,7 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk)
 }
 } // namespace
 
-// The first pull rattles the catch and shows the tray, the door shut. A click on the cup's cell before the ball
+// The first pull rattles the catch and shows the tray, the door shut; the hint then explains the tray. A click on the cup's cell before the ball
 // is chosen moves nothing; the ball clicked shows the right arrow and not the left one (off the board); the
 // arrow rolls the ball, which is on its way a few frames later and in the cup (column 2) when it stops: the
 // tray finishes once, goes with the catch, and the second pull swings the door open.
@@ -48,6 +48,7 @@ TEST(DemoWorkshopCatch, TheBallRolledRightIntoTheCupLetsTheLeverGo)
     const std::string walk =
         PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kLeverX, kLeverY, 10) +
         ConsoleAfter({kCommentLabel, "getp Caption"}, 10) + ConsoleAfter(tray, 5) + ConsoleAfter(lever, 1) +
+        ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 40) +
         ClickAfter(kCupX, kRowY, 10) + ConsoleAfter(tray, 10) + ClickAfter(kBallX, kRowY, 10) +
         ConsoleAfter(tray, 10) + ClickAfter(kArrowX, kRowY, 10) + ConsoleAfter({kBall, "getp Transformation Position"}, 5) +
         ConsoleAfter(tray, 60) + ConsoleAfter(lever, 1) + ClickAfter(kLeverX, kLeverY, 10) + ConsoleAfter(lever, 120);
@@ -55,7 +56,9 @@ TEST(DemoWorkshopCatch, TheBallRolledRightIntoTheCupLetsTheLeverGo)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Entering map demo.Standard.Workshop"), std::string::npos) << out;
-    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_lever_caught"}) << out;
+    // The catch's word, then the hint's, which names the running tray.
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_lever_caught", "demo_hint_tray"})) << out;
+    EXPECT_NE(out.find("Found Hint On Minigame: CatchTray"), std::string::npos) << out;
     EXPECT_EQ(CountOf(out, "Starting 'CRollingBallsMinigame' minigame"), 1u) << out;
     EXPECT_NE(out.find("Playing sound 'catch_rattle.snd'"), std::string::npos) << out;
     // Tray, ball's column, right arrow, left arrow: up and waiting; the same after the click on the cup; the
