@@ -17,7 +17,9 @@
   achievement.snd, solved.snd (a minigame or a search done) and ending.snd; the keeper's cottage's knight.snd,
   tile.snd, paper.snd and block.snd (tools/demo_sounds_cottage.py); the courtyard's and the boathouse's
   token_slide.snd, token_set.snd, ring_turn.snd, shot.snd and tin.snd (tools/demo_sounds_courtyard.py); the
-  study bookshelf's book_slide.snd (tools/demo_sounds_study.py); the
+  study bookshelf's book_slide.snd (tools/demo_sounds_study.py); the workshop lever catch's and strongbox's
+  tray_tick.snd, tray_roll.snd, catch_rattle.snd, catch_release.snd, picklock_lift.snd, picklock_seat.snd,
+  picklock_turn.snd and strongbox_open.snd (tools/demo_sounds_workshop.py); the
   lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the ball rack's, the dome's,
   the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py); the observatory's code
   machine's type_key.snd and type_print.snd (tools/demo_sounds_observatory.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
@@ -337,6 +339,7 @@ __import__("demo_sounds_yard").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, k
 __import__("demo_sounds_cables").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_boathouse").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_observatory").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_workshop").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

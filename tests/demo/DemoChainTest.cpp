@@ -36,6 +36,14 @@ std::string DragFromBarAfter(int slot, float x, float y, int after)
            ty + " left\n";
 }
 
+// The workshop's cellar lever freed of its catch: the pull brings up the catch's ball tray, whose ball and the
+// right arrow beside it roll the ball into the cup.
+std::string FreeTheCellarLever()
+{
+    return ClickAfter(278.0f, 425.0f, 10) + ClickAfter(448.0f, 370.0f, 30) + ClickAfter(512.0f, 370.0f, 20) +
+           "@+60\n";
+}
+
 // The walk from the study (its door down) to the library, the workshop and the harbour.
 std::string StudyToHarbour()
 {
@@ -53,13 +61,14 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk)
 
 TEST(DemoChain, AStraightRunToTheHarbourHasNoFlameAndTheLanternNamesWhatItWants)
 {
-    // The hall's lever and door, the library, the workshop (whose cellar, its door pulled open, is dark, and
+    // The hall's lever and door, the library, the workshop (whose cellar lever's catch wants no item, and whose
+    // cellar, its door pulled open, is dark, and
     // whose chest's padlock does not turn without its key), the harbour; back through the library (the stair
     // is open once the workshop was seen) into the study, which hands over nothing; down again and out to the
     // harbour, where a click on the lantern is all there is.
     const std::string walk =
         PlaythroughToTheStepInto("Library") + "@+100\n" + ClickAfter(277.0f, 388.0f, 20) + "@+60\n" +
-        "@+10 mouse_move 278 425\nmouse_down 278 425 left\nmouse_up 278 425 left\n@+100\n" +
+        FreeTheCellarLever() + "@+10 mouse_move 278 425\nmouse_down 278 425 left\nmouse_up 278 425 left\n@+100\n" +
         ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(182.0f, 510.0f, 10) + ConsoleAfter({kCommentLabel, "getp Caption", kOilStore, "getp Logic m_CurState"}, 20) +
         ClickAfter(226.0f, 630.0f, 60) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10) +
         ClickAfter(512.0f, 668.0f, 20) + "@+80\n" + ClickAfter(900.0f, 200.0f, 20) + "@+60\n" + StudyToHarbour() +
@@ -144,11 +153,14 @@ TEST(DemoChain, TheStoreKeyWantsTheCellarLit)
 {
     const std::vector<std::string> reads = {kOilStore, "getp Logic m_CurState", kStoreKey, "getp \"Object state\""};
     // Into the workshop again: the padlock's key from the bar's second slot onto the chest, its right knob, the
-    // store key out of the chest (third in the bar, after the matchbox and the glass); the lever, the key
+    // strongbox in the chest opened with its picklock (the hook, the lock, the lock again), the store key out of
+    // it (third in the bar, after the matchbox and the glass); the lever freed of its catch and pulled, the key
     // dragged into the dark doorway; then the panel and its button, and the key dragged there again.
     const std::string walk = PlaythroughTo("Library again") + ClickAfter(277.0f, 388.0f, 20) + "@+60\n" +
                              DragFromBarAfter(1, 226.0f, 630.0f, 10) + ClickAfter(594.0f, 476.0f, 40) +
-                             ClickAfter(226.0f, 614.0f, 120) + ClickAfter(278.0f, 425.0f, 60) +
+                             ClickAfter(226.0f, 614.0f, 120) + ClickAfter(420.0f, 362.0f, 30) +
+                             ClickAfter(564.0f, 375.0f, 20) + ClickAfter(564.0f, 380.0f, 40) +
+                             ClickAfter(226.0f, 614.0f, 60) + FreeTheCellarLever() + ClickAfter(278.0f, 425.0f, 60) +
                              ConsoleAfter({"sound.logsounds 1"}, 100) + DragFromBarAfter(2, 182.0f, 510.0f, 10) +
                              ConsoleAfter(reads, 30) + ClickAfter(310.0f, 480.0f, 10) +
                              ClickAfter(352.0f, 521.0f, 30) + DragFromBarAfter(2, 182.0f, 510.0f, 90) +

@@ -947,6 +947,11 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"bench-drawer", "workshop_bench_drawer_open.png", 289, 296, {{309, 315}, {489, 430}, {319, 380}}},
         // The padlock's close-up over the room: the chest's boards either side of the padlock and below it.
         {"chest-padlock", "workshop_padlock_frame.png", 400, 292, {{420, 392}, {604, 392}, {512, 502}}},
+        // The strongbox's close-up, its picklock seated: the iron front left of the lock, the lid's boards under
+        // the hook and the front's bottom band.
+        {"strongbox", "workshop_strongbox_closeup.png", 384, 270, {{499, 370}, {444, 450}, {554, 456}}},
+        // The lever catch's tray, its ball chosen: the oak box either side of the brass rim and below it.
+        {"catch-tray", "workshop_tray_frame.png", 384, 290, {{398, 370}, {624, 370}, {512, 424}}},
         {"harbour-again", "harbour_background.png", 0, 0, {{330, 640}, {560, 40}}},
         {"ferry", "harbour_ferry.png", 330, 336, {{450, 396}, {484, 381}, {410, 446}}},
         {"the-end", "dialog_the_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},

@@ -1,6 +1,6 @@
 // The workshop's two locks on the way to the oil, end to end on the headless driver: grandfather's chest,
-// whose padlock dial the little key from the study frees and one press of its right-hand knob opens on the
-// oil store's key, and the cellar lamp's switch panel, whose one press carries its four symbols home and
+// whose padlock dial the little key from the study frees and one press of its right-hand knob opens on
+// grandfather's strongbox (which holds the oil store's key), and the cellar lamp's switch panel, whose one press carries its four symbols home and
 // lights the lamp over the cellar door, without which the cellar behind the door stays dark; and the oil
 // store's valve, whose gauge the store key brings up and one press of its plus knob sets at five.
 #include <gtest/gtest.h>
@@ -28,6 +28,8 @@ const std::string kStar = "cd \"3735928559:33:0:0:0:0:0:0:0:135:31\"";
 const std::string kLampLit = "cd \"3735928559:33:0:0:0:0:0:0:0:135:6\"";
 const std::string kDark = "cd \"3735928559:33:0:0:0:0:0:0:0:135:1\"";
 const std::string kOilStore = "cd \"3735928559:91:0:0:0:0:0:0:0:114:1\"";
+const std::string kStrongbox = "cd \"3735928559:480:0:0:0:0:0:0:0:2:1\"";
+const std::string kStoreKey = "cd \"3735928559:33:0:0:0:0:0:0:0:135:58\"";
 constexpr float kChestX = 226.0f, kChestY = 630.0f;
 constexpr float kRightKnobX = 594.0f, kLeftKnobX = 430.0f, kKnobY = 476.0f;
 constexpr float kPanelX = 310.0f, kPanelY = 480.0f, kButtonX = 352.0f, kButtonY = 521.0f;
@@ -50,6 +52,14 @@ std::string DragFromBarAfter(int slot, float x, float y, int after)
            ty + "\n@+4 mouse_up " + tx + " " + ty + " left\n";
 }
 
+// The lever's catch freed as the playthrough frees it: the lever's pull brings up its ball tray, whose ball
+// (at 448, 370) and right arrow beside it roll the ball into the cup.
+std::string FreeTheLeverAfter(int after)
+{
+    return ClickAfter(kLeverX, kLeverY, after) + ClickAfter(448.0f, 370.0f, 30) + ClickAfter(512.0f, 370.0f, 20) +
+           "@+60\n";
+}
+
 // The second half of the playthrough's way back into the workshop: from the library, the bar holds the
 // matchbox, the padlock's key and the glass.
 std::string IntoTheWorkshopAgain()
@@ -69,8 +79,9 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra =
 // tumblers on their star and the one left of the notch not; the close-up keeps its clicks from the room
 // under it. One press of the right-hand knob turns that one under the notch (a press of the left knob
 // during the turn is lost, or it would turn the top one back), the dial turns home and the padlock is open
-// within a second and a half of the press: the chest shows the store key, which goes into the bar.
-TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
+// within a second and a half of the press: the chest shows grandfather's strongbox (whose picklock gives the
+// store key, DemoWorkshopStrongboxTest), not yet the key.
+TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox)
 {
     const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
                                             "getp \"|General|Graphics\" Visible"};
@@ -85,7 +96,9 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
         ClickAfter(kLeftKnobX, kKnobY, 4) +
         // Two thirds of a second after the press the dial is on its way home; 1.35 s after, open.
         ConsoleAfter(chest, 36) + ConsoleAfter(dial, 1) + ConsoleAfter(chest, 40) + ConsoleAfter(dial, 1) +
-        ClickAfter(226.0f, 614.0f, 10) + "@+60\n";
+        ConsoleAfter({kStrongbox, "getp \"|General|Graphics\" Visible", kStoreKey,
+                      "getp \"|General|Graphics\" Visible"}) +
+        "@+60\n";
     const SDriverRun run = RunWalk("workshop-padlock", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -96,7 +109,9 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
               (std::vector<std::string>{"Default", "Unlocked", "Unlocked", "Open"}))
         << "locked; the key frees the dial; still turning; open\n"
         << out;
-    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "0"})) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1", "0", "1", "0"}))
+        << "the close-up hidden, shown, still up, gone; then the strongbox shown and the key not\n"
+        << out;
     EXPECT_EQ(GetpValues(out, "Current state"), (std::vector<std::string>{"0", "1", "1"})) << out;
     const std::vector<float> turns = PropertyReadings(out, "Rotation");
     ASSERT_EQ(turns.size(), 3u) << out;
@@ -110,9 +125,7 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStoreKey)
         << out;
     EXPECT_EQ(CountOf(out, "ChestPadlock OnFinished: the chest opens"), 1u) << out;
     EXPECT_NE(out.find("Good Use \"PadlockKey\""), std::string::npos) << out;
-    EXPECT_NE(out.find("Collect Item from \"StoreKey\"", out.find("ChestPadlock OnFinished")),
-              std::string::npos)
-        << out;
+    EXPECT_EQ(out.find("Collect Item from \"StoreKey\""), std::string::npos) << out;
     EXPECT_NE(out.find("Playing sound 'safe_open.snd'"), std::string::npos) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
@@ -130,8 +143,8 @@ TEST(DemoWorkshopLocks, OnePressOfTheSwitchPanelsButtonLightsTheCellarLamp)
         PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) +
         ClickAfter(kPanelX, kPanelY, 10) + ConsoleAfter(star, 20) + ClickAfter(kButtonX, kButtonY, 10) +
         ConsoleAfter(star, 30) + ConsoleAfter(lamp, 1) + ConsoleAfter(star, 40) + ConsoleAfter(lamp, 1) +
-        ClickAfter(kButtonX, kButtonY, 10) + ConsoleAfter(star, 70) + ClickAfter(kLeverX, kLeverY, 10) +
-        ClickAfter(kStoreX, kStoreY, 120) +
+        ClickAfter(kButtonX, kButtonY, 10) + ConsoleAfter(star, 70) + FreeTheLeverAfter(10) +
+        ClickAfter(kLeverX, kLeverY, 10) + ClickAfter(kStoreX, kStoreY, 120) +
         ConsoleAfter({kCommentLabel, "getp Caption", kDark, "getp \"|General|Graphics\" Visible"}, 10);
     const SDriverRun run = RunWalk("workshop-icons", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;

@@ -137,8 +137,11 @@ TEST(DemoWorkshopMechanisms, TheLeverSwingsTheCellarDoorOpenAndTheBannerTakesAGu
     const std::string door = std::string(kCellarDoor) + "getp \"Door.Open Percentage\"\n";
     const std::string banner = std::string(kBanner) + "getp \"Points DescriptionRelative\"\n";
     // The lever (32 x 90 at 262, 380) and the banner's cloth (200 x 100 at 540, 330); the door is read
-    // before, while and after it swings.
-    const std::string steps = WorkshopConsole(door + banner, 10) + ClickAfter(278.0f, 425.0f, 10) +
+    // before, while and after it swings. The lever's catch is freed first: its pull brings up the ball tray,
+    // whose ball (at 448, 370) the right arrow beside it rolls into the cup.
+    const std::string freed = ClickAfter(278.0f, 425.0f, 10) + ClickAfter(448.0f, 370.0f, 30) +
+                              ClickAfter(512.0f, 370.0f, 20) + "@+60\n";
+    const std::string steps = WorkshopConsole(door + banner, 10) + freed + ClickAfter(278.0f, 425.0f, 10) +
                               ClickAfter(580.0f, 358.0f, 10) + WorkshopConsole(door, 12) +
                               WorkshopConsole(door + banner, 120);
     const SDriverRun run = RunWorkshop("cellar-lever", steps);

@@ -1,5 +1,6 @@
 // The workshop's moving things on the hardware renderer: two runs under Xvfb in which the player walks into
-// the workshop as the playthrough does, frees the hose from the net, drags it onto the tap and pulls the cellar lever, photographed
+// the workshop as the playthrough does, frees the hose from the net and the cellar lever from its catch, drags the
+// hose onto the tap and pulls the lever, photographed
 // before, during and after. The curtain sways
 // from one picture to the next; the fountain is dry until the hose is on the tap and then sprays, the drops
 // moving on from frame to frame; the cellar door swings open over its dark doorway. The second run's pictures
@@ -32,8 +33,9 @@ std::string FileBytes(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Into the workshop as the playthrough goes, and the net on the hose's reel untangled as it does, which frees
-// the hose; the pictures wait for its remark to leave the top of the wall.
+// Into the workshop as the playthrough goes, the net on the hose's reel untangled as it does, which frees
+// the hose, and the cellar lever's catch freed (its pull brings up the ball tray, whose ball at 448, 370 the
+// right arrow beside it rolls into the cup); the pictures wait for the remarks to leave the top of the wall.
 std::string IntoTheWorkshopWithTheHoseFree()
 {
     const std::string room = PlaythroughBetween("Workshop", "Harbour");
@@ -41,6 +43,7 @@ std::string IntoTheWorkshopWithTheHoseFree()
     const size_t to = room.find("# Out through the quay door");
     return PlaythroughTo("Workshop") +
            (from == std::string::npos || to == std::string::npos ? std::string() : room.substr(from, to - from)) +
+           ClickAfter(278.0f, 425.0f, 10) + ClickAfter(448.0f, 370.0f, 30) + ClickAfter(512.0f, 370.0f, 20) +
            "@+360 mouse_move 558 540\n";
 }
 
