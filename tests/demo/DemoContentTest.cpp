@@ -266,6 +266,20 @@ TEST(DemoContent, EveryKeyOnScreenHasAWordingInTheDictionary)
     EXPECT_GE(keys, 20u) << "the menu's captions, the hover texts and the comments name keys";
 }
 
+// The dictionary keeps the first row of a key and drops any later one without a word, so a second room's
+// row under a key already taken would show the first room's text there.
+TEST(DemoContent, EveryDictionaryKeyIsWrittenOnce)
+{
+    const std::string text = ReadFile(DemoArtFolder() / "text.xml");
+    const std::regex key("<Row><Cell><Data ss:Type=\"String\">([^<]*)</Data></Cell>");
+    std::map<std::string, int> rows;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), key); it != std::sregex_iterator(); ++it)
+        ++rows[(*it)[1]];
+    ASSERT_GT(rows.size(), 10u) << "text.xml lists the demo's texts";
+    for (const auto& [name, count] : rows)
+        EXPECT_EQ(count, 1) << name;
+}
+
 TEST(DemoContent, TheGameLoadsItsDictionary)
 {
     const SDriverRun run = RunDemoDriver("--frames 30", std::string(), "dictionary-run");
