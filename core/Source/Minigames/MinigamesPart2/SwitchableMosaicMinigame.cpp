@@ -164,9 +164,17 @@ SFieldHandle s_MarginBottomField;
 SFieldHandle s_MarginRightField;
 
 // The remainder as a cell number: -1 is the last cell, n the first.
-int32_t WrapCell(int32_t value, int32_t n)
+int32_t WrapCell(int64_t value, int32_t n)
 {
-    return static_cast<int32_t>(((static_cast<int64_t>(value) % n) + n) % n);
+    return static_cast<int32_t>(((value % n) + n) % n);
+}
+
+// The whole part of a "First active cell" coordinate; one of no number counts as 0.
+int32_t CellOf(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0f, 2147483520.0f));
 }
 
 // The mosaic's pieces always show their whole texture.
@@ -244,33 +252,38 @@ vec2 CSwitchableMosaicMinigame::GetCellPosition(int32_t x, int32_t y) const
     y = WrapCell(y, m_PiecesInColumn);
     if (!IsInPreviewCross(x, y))
         return vec2{0.0f, 0.0f};
-    const int32_t fx = static_cast<int32_t>(std::trunc(m_FirstCell.x));
-    const int32_t fy = static_cast<int32_t>(std::trunc(m_FirstCell.y));
+    // Wide numbers: a damaged main part's size added to a cell would overflow.
+    const int64_t cx = x;
+    const int64_t cy = y;
+    const int64_t fx = CellOf(m_FirstCell.x);
+    const int64_t fy = CellOf(m_FirstCell.y);
+    const int64_t columns = m_MainColumns;
+    const int64_t rows = m_MainRows;
     const float space = static_cast<float>(m_Space);
-    float px = (space + m_SmallSize.x) * static_cast<float>(std::min(x, fx));
-    if (x >= fx)
+    float px = (space + m_SmallSize.x) * static_cast<float>(std::min(cx, fx));
+    if (cx >= fx)
     {
         px += static_cast<float>(m_MarginLeft) - space +
-              (m_BigSize.x + space) * static_cast<float>(std::min(m_MainColumns, x - fx));
-        if (x >= fx + m_MainColumns)
+              (m_BigSize.x + space) * static_cast<float>(std::min(columns, cx - fx));
+        if (cx >= fx + columns)
             px += static_cast<float>(m_MarginRight) - space +
-                  (space + m_SmallSize.x) * static_cast<float>(x - fx - m_MainColumns);
+                  (space + m_SmallSize.x) * static_cast<float>(cx - fx - columns);
     }
-    float py = (space + m_SmallSize.y) * static_cast<float>(std::min(y, fy));
-    if (y >= fy)
+    float py = (space + m_SmallSize.y) * static_cast<float>(std::min(cy, fy));
+    if (cy >= fy)
     {
         py += static_cast<float>(m_MarginTop) - space +
-              (m_BigSize.y + space) * static_cast<float>(std::min(m_MainRows, y - fy));
-        if (y >= fy + m_MainRows)
+              (m_BigSize.y + space) * static_cast<float>(std::min(rows, cy - fy));
+        if (cy >= fy + rows)
             py += static_cast<float>(m_MarginBottom) - space +
-                  (space + m_SmallSize.y) * static_cast<float>(y - fy - m_MainRows);
+                  (space + m_SmallSize.y) * static_cast<float>(cy - fy - rows);
     }
     if (!IsInMainPart(x, y))
     {
         // A preview cell stands in the middle of the main part's band it continues.
-        if (fx <= x && x < fx + m_MainColumns)
+        if (fx <= cx && cx < fx + columns)
             px += (m_BigSize.x - m_SmallSize.x) * 0.5f;
-        if (fy <= y && y < fy + m_MainRows)
+        if (fy <= cy && cy < fy + rows)
             py += (m_BigSize.y - m_SmallSize.y) * 0.5f;
     }
     return vec2{px, py};
@@ -280,11 +293,18 @@ void CSwitchableMosaicMinigame::FitSizeToLayout()
 {
     if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return;
-    const int32_t fx = static_cast<int32_t>(std::trunc(m_FirstCell.x));
-    const int32_t fy = static_cast<int32_t>(std::trunc(m_FirstCell.y));
+    const int32_t fx = CellOf(m_FirstCell.x);
+    const int32_t fy = CellOf(m_FirstCell.y);
     const float space = static_cast<float>(m_Space);
-    SetHeight(GetCellPosition(fx, m_PiecesInColumn - 1).y + space + m_SmallSize.y);
-    SetWidth(GetCellPosition(m_PiecesInRow - 1, fy).x + space + m_SmallSize.x);
+    const float height = GetCellPosition(fx, m_PiecesInColumn - 1).y + space + m_SmallSize.y;
+    const float width = GetCellPosition(m_PiecesInRow - 1, fy).x + space + m_SmallSize.x;
+    // A size of no number never equals the one before, so its change would come back here for ever.
+    if (m_Fitting || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    m_Fitting = true;
+    SetHeight(height);
+    SetWidth(width);
+    m_Fitting = false;
 }
 
 // ---- Pieces
@@ -550,11 +570,11 @@ void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
     // m_Line holds exactly the line's real pieces by cell here.
     const int32_t length = static_cast<int32_t>(m_Line.size());
     const int32_t line = column ? m_Line.front()->GetGridX() : m_Line.front()->GetGridY();
-    const int32_t first = static_cast<int32_t>(std::trunc(column ? m_FirstCell.y : m_FirstCell.x));
+    const int64_t first = CellOf(column ? m_FirstCell.y : m_FirstCell.x);
     const int32_t s = WrapCell(first, length);
-    const int32_t f = WrapCell(s + (column ? m_MainRows : m_MainColumns), length);
-    const int32_t g = WrapCell(f - 1, length);
-    const int32_t h = WrapCell(s - 1, length);
+    const int32_t f = WrapCell(static_cast<int64_t>(s) + (column ? m_MainRows : m_MainColumns), length);
+    const int32_t g = WrapCell(static_cast<int64_t>(f) - 1, length);
+    const int32_t h = WrapCell(static_cast<int64_t>(s) - 1, length);
     const float space = static_cast<float>(m_Space);
     const float stepSmall = space + (column ? m_SmallSize.y : m_SmallSize.x);
     const float stepBig = space + (column ? m_BigSize.y : m_BigSize.x);
@@ -596,9 +616,9 @@ void CSwitchableMosaicMinigame::ShowFakePieces(float direction)
         return;
     for (int32_t i = 0; i < kFakeCount; ++i)
         m_Spares[static_cast<size_t>(i)]->SetVisible(false);
-    const int32_t first = static_cast<int32_t>(std::trunc(m_LineIsColumn ? m_FirstCell.y : m_FirstCell.x));
-    const int32_t size = m_LineIsColumn ? m_MainRows : m_MainColumns;
-    const int32_t length = m_LineIsColumn ? m_PiecesInColumn : m_PiecesInRow;
+    const int64_t first = CellOf(m_LineIsColumn ? m_FirstCell.y : m_FirstCell.x);
+    const int64_t size = m_LineIsColumn ? m_MainRows : m_MainColumns;
+    const int64_t length = m_LineIsColumn ? m_PiecesInColumn : m_PiecesInRow;
     const auto show = [this](int32_t role) { m_Spares[static_cast<size_t>(role)]->SetVisible(IsVisible()); };
     if (direction > 0.0f)
     {
@@ -1004,6 +1024,9 @@ void CSwitchableMosaicMinigame::OnLoad()
 void CSwitchableMosaicMinigame::OnPropertyChange(const CClassField* field)
 {
     CBaseMinigame::OnPropertyChange(field);
+    // The size the layout gives is being set: nothing of the board changes with it.
+    if (m_Fitting)
+        return;
     SetNoInput(false);
     FitSizeToLayout();
     if (field == nullptr)

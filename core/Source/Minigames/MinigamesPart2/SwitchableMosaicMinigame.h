@@ -236,5 +236,6 @@ private:
     bool m_AnyMoving = false;
     // The win tests run again once the board changed.
     bool m_TestPending = true;
+    bool m_Fitting = false;
 };
 } // namespace Tovra
