@@ -11,7 +11,7 @@
 
 #include "tests/support/DemoDriver.h"
 
-namespace Tovra::Test
+namespace Tovra::Test::DemoFeaturePackWidgets
 {
 namespace
 {
@@ -91,4 +91,4 @@ TEST(DemoFeaturePackWidgets, TheHelpKeyOpensHelpAndTheLibraryKeepsTheBannersPlac
         << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
-} // namespace Tovra::Test
+} // namespace Tovra::Test::DemoFeaturePackWidgets

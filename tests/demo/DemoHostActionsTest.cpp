@@ -9,7 +9,7 @@
 
 #include "tests/support/DemoDriver.h"
 
-namespace Tovra::Test
+namespace Tovra::Test::DemoHostActions
 {
 namespace
 {
@@ -100,4 +100,4 @@ TEST(DemoHostActions, AltEnterWhereTheWindowDoesNotFitTheWorkAreaShowsTheBadScre
         << "OK closed the notice and Quit took its click\n"
         << out;
 }
-} // namespace Tovra::Test
+} // namespace Tovra::Test::DemoHostActions
