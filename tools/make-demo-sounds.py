@@ -19,7 +19,8 @@
   token_slide.snd, token_set.snd, ring_turn.snd, shot.snd and tin.snd (tools/demo_sounds_courtyard.py); the
   study bookshelf's book_slide.snd (tools/demo_sounds_study.py); the
   lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the ball rack's, the dome's,
-  the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
+  the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py); the lamp room's
+  riddle_letter.snd, riddle_plate.snd, battery_cell.snd and spark.snd (tools/demo_sounds_lamproom.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
   voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
   only.
 
@@ -335,6 +336,7 @@ __import__("demo_sounds_mapsafe").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone
 __import__("demo_sounds_yard").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_cables").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_boathouse").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_lamproom").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

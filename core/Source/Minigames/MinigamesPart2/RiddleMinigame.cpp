@@ -5,6 +5,9 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
@@ -290,8 +293,13 @@ void CRiddleMinigame::OnLabelClicked(const SEventCallInfo& /*info*/)
 {
     if (!IsInteractive())
         return;
+    // The field names a sound file (content gives "riddle_letter.snd"): the sound manager plays it, not the
+    // project's list of named mechanics sounds, which would never find a file name.
     if (!m_ClickSound.empty())
-        PlayGameSound(m_ClickSound);
+    {
+        if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
+            sounds->Play(m_ClickSound, false);
+    }
     if (!IsRiddleSolved())
         return;
     if (m_DisableLettersOnFinish)
