@@ -199,6 +199,7 @@ def main():
     __import__("demo_art_lamproom_painttable").write_art(folder)
     __import__("demo_art_lamproom_beams").write_art(folder)
     __import__("demo_art_lamproom_riddle").write_art(folder)
+    __import__("demo_art_lamproom_battery").write_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

@@ -358,7 +358,7 @@ TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass
                                         "Playing sound 'wrong.snd'", "Playing sound 'splash.snd'",
                                         "PaintTable StageFinished: the jar is full of purple",
                                         "PaintTable OnFinished: the lamp's coloured glass",
-                                        "Start Minigame from \"LampWiring\""}),
+                                        "Start Minigame from \"BatteryShelf\""}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "PaintTable StageFinished"), 1u);
@@ -366,8 +366,8 @@ TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 // A stuck player skips the paint table once its skip bar has filled: the jar counts as filled, the lamp takes its
-// purple glass and the wiring wakes all the same; the vessels are left as they stood.
-TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheWiring)
+// purple glass and the battery shelf wakes all the same; the vessels are left as they stood.
+TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheBatteryShelf)
 {
     std::string walk = PlaythroughTo("Lamp room");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
@@ -383,7 +383,7 @@ TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheWiring)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG PaintTable", "PaintTable OnFinished: the lamp's coloured glass",
-                                        "Start Minigame from \"LampWiring\""}),
+                                        "Start Minigame from \"BatteryShelf\""}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "PaintTable StageFinished"), 0u) << "a skip ends no stage";
