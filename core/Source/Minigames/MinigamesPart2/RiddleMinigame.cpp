@@ -198,6 +198,10 @@ void CRiddleMinigame::StartGame()
         TV_LOG_ERROR(1, "There is no riddles defined for that minigame object !");
         return;
     }
+    // A deterministic run deals the riddle from its seed and the riddle's place alone: what the room drew
+    // before (a hover's highlight, an idle glimmer) would otherwise change the deal with the player's pace.
+    // Without a fixed seed this changes nothing.
+    const CPlaceLoadRandomScope dealScope(GetPath());
     const std::shared_ptr<CWordRiddle>& riddle = riddles[RandomBelow(static_cast<uint32_t>(riddles.size()))];
     const std::string answer = AnswerText(riddle->GetAnswer());
     const uint32_t n = Utf8Length(answer);
