@@ -315,16 +315,16 @@ TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
     const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
     const size_t table = room.find("# The burner lit shows the lamp's glass clear");
-    const size_t wiring = room.find("# The burner turned up wakes the lamp's wiring");
+    const size_t shelf = room.find("# Over the stained pane, grandfather's battery shelf");
     ASSERT_NE(table, std::string::npos);
-    ASSERT_NE(wiring, std::string::npos);
+    ASSERT_NE(shelf, std::string::npos);
     walk += ConsoleAfter({"sound.logsounds 1"}, 5) + room.substr(0, table);
     // The red pot dropped on the jar.
     walk += "@+30 mouse_move 834 474\n@+5 mouse_down 834 474 left\n@+3 mouse_move 900 474\n@+3 mouse_move 960 474\n"
             "@+3 mouse_move 980 474\n@+5 mouse_up 980 474 left\n@+60\n" +
             ConsoleAfter({kCdRedPot, "getp Transformation Position", kCdCommentLabel, "getp Caption"});
     // Each of the four pours, then the vessels' states.
-    const std::string pours = room.substr(table, wiring - table);
+    const std::string pours = room.substr(table, shelf - table);
     std::vector<std::string> drags;
     for (size_t at = pours.find("@+30 mouse_move"); at != std::string::npos;)
     {
