@@ -22,7 +22,8 @@
   picklock_turn.snd and strongbox_open.snd (tools/demo_sounds_workshop.py); the
   lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the ball rack's, the dome's,
   the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py); the observatory's code
-  machine's type_key.snd and type_print.snd (tools/demo_sounds_observatory.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
+  machine's type_key.snd and type_print.snd (tools/demo_sounds_observatory.py); the lamp room's
+  riddle_letter.snd, riddle_plate.snd, battery_cell.snd and spark.snd (tools/demo_sounds_lamproom.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
   voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
   only.
 
@@ -340,6 +341,7 @@ __import__("demo_sounds_cables").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone,
 __import__("demo_sounds_boathouse").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_observatory").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_workshop").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_lamproom").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

@@ -315,16 +315,16 @@ TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
     const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
     const size_t table = room.find("# The burner lit shows the lamp's glass clear");
-    const size_t wiring = room.find("# The burner turned up wakes the lamp's wiring");
+    const size_t shelf = room.find("# Over the stained pane, grandfather's battery shelf");
     ASSERT_NE(table, std::string::npos);
-    ASSERT_NE(wiring, std::string::npos);
+    ASSERT_NE(shelf, std::string::npos);
     walk += ConsoleAfter({"sound.logsounds 1"}, 5) + room.substr(0, table);
     // The red pot dropped on the jar.
     walk += "@+30 mouse_move 834 474\n@+5 mouse_down 834 474 left\n@+3 mouse_move 900 474\n@+3 mouse_move 960 474\n"
             "@+3 mouse_move 980 474\n@+5 mouse_up 980 474 left\n@+60\n" +
             ConsoleAfter({kCdRedPot, "getp Transformation Position", kCdCommentLabel, "getp Caption"});
     // Each of the four pours, then the vessels' states.
-    const std::string pours = room.substr(table, wiring - table);
+    const std::string pours = room.substr(table, shelf - table);
     std::vector<std::string> drags;
     for (size_t at = pours.find("@+30 mouse_move"); at != std::string::npos;)
     {
@@ -358,7 +358,7 @@ TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass
                                         "Playing sound 'wrong.snd'", "Playing sound 'splash.snd'",
                                         "PaintTable StageFinished: the jar is full of purple",
                                         "PaintTable OnFinished: the lamp's coloured glass",
-                                        "Start Minigame from \"LampWiring\""}),
+                                        "Start Minigame from \"BatteryShelf\""}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "PaintTable StageFinished"), 1u);
@@ -366,8 +366,8 @@ TEST(DemoLampRoom, ThePaintTablesFourPoursFillTheJarAndGiveTheLampItsPurpleGlass
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 // A stuck player skips the paint table once its skip bar has filled: the jar counts as filled, the lamp takes its
-// purple glass and the wiring wakes all the same; the vessels are left as they stood.
-TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheWiring)
+// purple glass and the battery shelf wakes all the same; the vessels are left as they stood.
+TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheBatteryShelf)
 {
     std::string walk = PlaythroughTo("Lamp room");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
@@ -383,7 +383,7 @@ TEST(DemoLampRoom, ASkippedPaintTableStillGivesThePurpleGlassAndWakesTheWiring)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG PaintTable", "PaintTable OnFinished: the lamp's coloured glass",
-                                        "Start Minigame from \"LampWiring\""}),
+                                        "Start Minigame from \"BatteryShelf\""}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "PaintTable StageFinished"), 0u) << "a skip ends no stage";

@@ -273,15 +273,17 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
-    // Then the paint table's four pours give the lamp its purple glass, the lamp's wiring turns the lamp and its
-    // door opens on the outer gallery, whose porthole's rings are turned by drags and whose storm lantern's dials
-    // by clicks; down in the foot the trap door's sickles are turned by drags, and in the cellar below three
-    // clicked fuses light the bulb, five fuses dragged into the pump's rack drain the water, two pressed buttons
-    // light the wall lamps, and two turns of the gear bring the drum to the keeper's name.
+    // Then the paint table's four pours give the lamp its purple glass, the four cells found in the room light the
+    // battery shelf's links, whose spark wakes the lamp's wiring, the wiring turns the lamp and its door opens on
+    // its grille, whose riddle answered lets the player out onto the outer gallery, whose porthole's rings are
+    // turned by drags and whose storm lantern's dials by clicks; down in the foot the trap door's sickles are
+    // turned by drags, and in the cellar below three clicked fuses light the bulb, five fuses dragged into the
+    // pump's rack drain the water, two pressed buttons light the wall lamps, and two turns of the gear bring the
+    // drum to the keeper's name.
     EXPECT_TRUE(InOrder(run.m_Output,
                         {"BurnerPlate OnFinished", "PaintTable StageFinished", "PaintTable OnFinished",
-                         "LampWiring OnFinished", "GalleryDoor opened",
-                         "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
+                         "BatteryShelf OnFinished", "LampWiring OnFinished", "GalleryDoor opened",
+                         "DoorRiddle OnFinished", "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
                          "StormLantern OnFinished", "Entering map demo.Standard.Lighthouse",
                          "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
                          "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",

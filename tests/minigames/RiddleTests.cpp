@@ -26,7 +26,7 @@ struct SRiddle
             m_Tiles.push_back(h.Make<CRiddleLetter>("T" + std::to_string(i), m_Row));
         m_Riddle->Set("demo_riddle", answer, percent);
         m_Game->SetLettersRoot(m_Row);
-        m_Game->SetClickSound("tick");
+        m_Game->SetClickSound("tick.snd");
     }
     void Start(uint32_t seed = 3)
     {
@@ -55,6 +55,7 @@ struct SRiddle
     }
 
     SMinigameWorld h;
+    SJournalSoundScope m_Sounds;
     std::shared_ptr<CRiddleMinigame> m_Game = h.Make<CRiddleMinigame>("Riddle");
     std::shared_ptr<CWordRiddle> m_Riddle = h.Make<CWordRiddle>("Riddles_0", m_Game);
     std::shared_ptr<CWidget> m_Row = h.Make<CWidget>("Row");
@@ -133,7 +134,7 @@ TEST(Riddle, AClickStepsToTheNextCandidateThatReadsDifferentlyAndALockedTileIgno
     riddle.Start();
     riddle.m_Tiles[0]->FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_EQ(riddle.m_Tiles[0]->GetIndex(), 0);
-    EXPECT_TRUE(JournalLines("sound ").empty()) << "a locked tile does not reach the minigame";
+    EXPECT_TRUE(JournalLines("play ").empty()) << "a locked tile does not reach the minigame";
 }
 
 TEST(Riddle, SolvingTheLastLetterFinishesOnThatClickAndDisablesTheTiles)
@@ -143,7 +144,9 @@ TEST(Riddle, SolvingTheLastLetterFinishesOnThatClickAndDisablesTheTiles)
     riddle.Solve();
     EXPECT_EQ(JournalLines("actions "), std::vector<std::string>{"actions OnFinished"});
     EXPECT_FALSE(riddle.m_Game->WasSkipped());
-    EXPECT_FALSE(JournalLines("sound tick").empty());
+    // Each click plays the sound file through the sound manager; none goes to the project's named sounds.
+    EXPECT_FALSE(JournalLines("play tick.snd").empty());
+    EXPECT_TRUE(JournalLines("sound tick").empty());
     for (const auto& tile : riddle.m_Tiles)
         EXPECT_FALSE(tile->IsInputEnabled());
 }

@@ -5,6 +5,9 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
@@ -195,6 +198,10 @@ void CRiddleMinigame::StartGame()
         TV_LOG_ERROR(1, "There is no riddles defined for that minigame object !");
         return;
     }
+    // A deterministic run deals the riddle from its seed and the riddle's place alone: what the room drew
+    // before (a hover's highlight, an idle glimmer) would otherwise change the deal with the player's pace.
+    // Without a fixed seed this changes nothing.
+    const CPlaceLoadRandomScope dealScope(GetPath());
     const std::shared_ptr<CWordRiddle>& riddle = riddles[RandomBelow(static_cast<uint32_t>(riddles.size()))];
     const std::string answer = AnswerText(riddle->GetAnswer());
     const uint32_t n = Utf8Length(answer);
@@ -290,8 +297,13 @@ void CRiddleMinigame::OnLabelClicked(const SEventCallInfo& /*info*/)
 {
     if (!IsInteractive())
         return;
+    // The field names a sound file (content gives "riddle_letter.snd"): the sound manager plays it, not the
+    // project's list of named mechanics sounds, which would never find a file name.
     if (!m_ClickSound.empty())
-        PlayGameSound(m_ClickSound);
+    {
+        if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
+            sounds->Play(m_ClickSound, false);
+    }
     if (!IsRiddleSolved())
         return;
     if (m_DisableLettersOnFinish)
