@@ -306,7 +306,11 @@ bool CCirclesMinigameElement::IsExcludedSlot(int64_t slot) const
 bool CCirclesMinigameElement::IsOnRing(float x, float y)
 {
     std::shared_ptr<CIntersectingCirclesMinigame> minigame = GetMinigame();
-    const float band = minigame ? minigame->GetPieceRadius() : 0.0f;
+    return IsOnRing(x, y, minigame ? minigame->GetPieceRadius() : 0.0f);
+}
+
+bool CCirclesMinigameElement::IsOnRing(float x, float y, float band)
+{
     const vec2 local = WorldToLocal(vec2{x, y}, false);
     const float distance = std::sqrt(local.x * local.x + local.y * local.y);
     return m_Radius - band < distance && distance < m_Radius + band;
@@ -1067,7 +1071,10 @@ void CIntersectingCirclesMinigame::ResolveCircles()
 {
     m_Resolved.clear();
     for (const reference_ptr<CCirclesMinigameElement>& reference : m_Circles)
-        m_Resolved.push_back(reference.lock());
+    {
+        std::shared_ptr<CCirclesMinigameElement> ring = reference.lock();
+        m_Resolved.push_back(SResolvedCircle{ring, ring.get()});
+    }
 }
 
 CCirclesMinigameElement* CIntersectingCirclesMinigame::FindElementAt(float x, float y) const
@@ -1075,16 +1082,21 @@ CCirclesMinigameElement* CIntersectingCirclesMinigame::FindElementAt(float x, fl
     // Asked for every pointer move over each ring: the rings resolved once, not looked up by reference.
     CCirclesMinigameElement* nearest = nullptr;
     float best = std::numeric_limits<float>::infinity();
-    for (const std::weak_ptr<CCirclesMinigameElement>& resolved : m_Resolved)
+    for (const SResolvedCircle& resolved : m_Resolved)
     {
-        std::shared_ptr<CCirclesMinigameElement> circle = resolved.lock();
-        if (!circle || circle->IsNoInput() || !circle->IsOnRing(x, y))
+        // Nothing in the search can destroy a ring, so one that is alive now stays so to the end of it.
+        if (resolved.ring.expired())
+            continue;
+        CCirclesMinigameElement* circle = resolved.raw;
+        // The band is this game's own piece radius, asked here rather than by each ring through its
+        // reference to the game.
+        if (circle->IsNoInput() || !circle->IsOnRing(x, y, m_PieceRadius))
             continue;
         const vec2 offset = circle->GetPositionAbsolute() - vec2{x, y};
         const float distance = offset.x * offset.x + offset.y * offset.y;
         if (nearest == nullptr || distance < best)
         {
-            nearest = circle.get();
+            nearest = circle;
             best = distance;
         }
     }

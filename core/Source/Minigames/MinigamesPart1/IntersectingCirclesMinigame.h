@@ -93,6 +93,8 @@ public:
     vec2 GetSlotPositionAbsolute(int64_t slot);
     bool IsExcludedSlot(int64_t slot) const;
     bool IsOnRing(float x, float y);
+    // The same with the minigame's piece radius already asked: a pointer's search asks it once for all rings.
+    bool IsOnRing(float x, float y, float band);
 
     // ---- Pieces
     void SetMinigame(const std::shared_ptr<CIntersectingCirclesMinigame>& minigame) { m_Minigame = minigame; }
@@ -252,7 +254,13 @@ private:
     std::vector<std::string> m_HighlightTextures;
     uint32_t m_HighlightBlend = 1;
     std::vector<reference_ptr<CCirclesMinigameElement>> m_Circles;
-    std::vector<std::weak_ptr<CCirclesMinigameElement>> m_Resolved;
+    // A ring resolved once, with its address: a live ring is read through it without a lock per ring.
+    struct SResolvedCircle
+    {
+        std::weak_ptr<CCirclesMinigameElement> ring;
+        CCirclesMinigameElement* raw = nullptr;
+    };
+    std::vector<SResolvedCircle> m_Resolved;
     bool m_SetUp = false;
     int32_t m_TextureHeight = 0;
     int32_t m_TextureWidth = 0;
