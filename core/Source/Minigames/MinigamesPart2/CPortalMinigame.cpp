@@ -65,14 +65,8 @@ void CPortalPiece::SetSide(uint8_t side)
 
 void CPortalPiece::ApplyArea()
 {
-    if (!m_AreaPending)
-        return;
-    std::shared_ptr<IGfxObject2D> image = GetImage();
-    if (!image)
-        return;
-    if (IGfxImage2D* picture = image->AsImage2D())
-        picture->SetTextureRect(m_Area);
-    m_AreaPending = false;
+    if (m_AreaPending && ShowPieceArea(*this, m_Area))
+        m_AreaPending = false;
 }
 
 void CPortalPiece::SetTexture(const std::string& name)
@@ -86,18 +80,8 @@ void CPortalPiece::Update(float frameTime)
     CPanel::Update(frameTime);
     // The panel makes its image when its texture first loads: the shown half follows it there.
     ApplyArea();
-    if (!m_Moving)
-        return;
-    const vec2 way = m_Target - GetPosition();
-    const float length = std::sqrt(way.x * way.x + way.y * way.y);
-    const float step = kSpeed * (std::isfinite(frameTime) ? std::max(frameTime, 0.0f) : 0.0f);
-    if (step >= length || !std::isfinite(length))
-    {
-        SetPosition(m_Target);
-        m_Moving = false;
-        return;
-    }
-    SetPosition(GetPosition() + way * (step / length));
+    if (m_Moving)
+        m_Moving = !StepPieceToTarget(*this, m_Target, kSpeed, frameTime);
 }
 
 const CHierarchyObject* CPortalPiece::UpdateIdleReference() const

@@ -1,10 +1,14 @@
 #include "core/Source/Minigames/MinigamesPart2/GridLinePieces.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
 
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/Widgets/CPanel.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
@@ -76,5 +80,28 @@ void QueueScriptedMove(std::string_view text, bool feedback, bool wholeAmount, s
         move.column = !column;
         queue.push_back(move);
     }
+}
+bool StepPieceToTarget(CHierarchyObject2D& piece, const vec2& target, float speed, float frameTime)
+{
+    const vec2 way = target - piece.GetPosition();
+    const float length = std::sqrt(way.x * way.x + way.y * way.y);
+    const float step = speed * (std::isfinite(frameTime) ? std::max(frameTime, 0.0f) : 0.0f);
+    if (step >= length || !std::isfinite(length) || !std::isfinite(step))
+    {
+        piece.SetPosition(target);
+        return true;
+    }
+    piece.SetPosition(piece.GetPosition() + way * (step / length));
+    return false;
+}
+
+bool ShowPieceArea(CPanel& piece, const rect& area)
+{
+    std::shared_ptr<IGfxObject2D> image = piece.GetImage();
+    if (!image)
+        return false;
+    if (IGfxImage2D* picture = image->AsImage2D())
+        picture->SetTextureRect(area);
+    return true;
 }
 } // namespace Tovra

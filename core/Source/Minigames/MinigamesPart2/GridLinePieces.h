@@ -15,6 +15,9 @@
 
 namespace Tovra
 {
+class CHierarchyObject2D;
+class CPanel;
+
 // The pieces' fields, one list for both kinds of piece; every one is the game's own state (read-only in the
 // editor), saved with the piece.
 template <class C>
@@ -80,4 +83,10 @@ inline rect PieceSideRect(bool twoSided, uint8_t side)
     }
     return area;
 }
+
+// One frame of a piece's slide to its target at that speed: true when it has landed there (a step past the
+// target, or a way or step no number holds, lands at once).
+bool StepPieceToTarget(CHierarchyObject2D& piece, const vec2& target, float speed, float frameTime);
+// Gives the piece's image the part of its texture to show; false while the panel has no image yet.
+bool ShowPieceArea(CPanel& piece, const rect& area);
 } // namespace Tovra

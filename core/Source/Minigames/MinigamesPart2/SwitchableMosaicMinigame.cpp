@@ -80,14 +80,8 @@ void CMosaicMGPiece::SetSide(uint8_t side)
 
 void CMosaicMGPiece::ApplyArea()
 {
-    if (!m_AreaPending)
-        return;
-    std::shared_ptr<IGfxObject2D> image = GetImage();
-    if (!image)
-        return;
-    if (IGfxImage2D* picture = image->AsImage2D())
-        picture->SetTextureRect(m_Area);
-    m_AreaPending = false;
+    if (m_AreaPending && ShowPieceArea(*this, m_Area))
+        m_AreaPending = false;
 }
 
 void CMosaicMGPiece::SetTexture(const std::string& name)
@@ -107,18 +101,8 @@ void CMosaicMGPiece::Update(float frameTime)
     ApplyArea();
     if (!m_Moving)
         return;
-    const vec2 way = m_Target - GetPosition();
-    const float length = std::sqrt(way.x * way.x + way.y * way.y);
-    const float step = m_Speed * (std::isfinite(frameTime) ? std::max(frameTime, 0.0f) : 0.0f);
-    if (step >= length || !std::isfinite(length) || !std::isfinite(step))
-    {
-        SetPosition(m_Target);
-        m_Moving = false;
-        m_Arrived = true;
-        return;
-    }
-    m_Arrived = false;
-    SetPosition(GetPosition() + way * (step / length));
+    m_Arrived = StepPieceToTarget(*this, m_Target, m_Speed, frameTime);
+    m_Moving = !m_Arrived;
 }
 
 const CHierarchyObject* CMosaicMGPiece::UpdateIdleReference() const
