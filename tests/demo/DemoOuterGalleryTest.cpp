@@ -4,7 +4,8 @@
 // draws nothing from the game's random sequence): the outer ring dragged a quarter back brings the inner one
 // round the other way, the inner one dragged home, and the porthole opens on the bay. A ring takes a press on
 // its brass band only; turned alone the inner ring leaves the outer where it stands, and the HUD's skip opens
-// the porthole all the same.
+// the porthole all the same. The telescope by the railing finds the ferry far out, and only then will the
+// storm lantern burn for her.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,8 +85,9 @@ constexpr float kLanternX = 190.0f, kLanternY = 450.0f;
 constexpr float kDialXs[] = {140.0f, 190.0f, 240.0f};
 constexpr float kDialY = 582.0f;
 
-// Where the gallery's block of the playthrough turns from the porthole to the lantern, on to the rail's gate
-// and grandfather's card, and where it ends.
+// Where the gallery's block of the playthrough turns from the porthole to the telescope, the lantern, on to the
+// rail's gate and grandfather's card, and where it ends.
+const char* const kTelescopeSteps = "# Right of the tower grandfather's telescope";
 const char* const kLanternSteps = "# On the walkway by the railing stands grandfather's storm lantern";
 const char* const kGateSteps = "# In the lantern's light the railing's far side shows a gate";
 const char* const kCardSteps = "# On the ledge beyond the gate hangs a tin case";
@@ -111,12 +113,12 @@ TEST(DemoOuterGallery, TheDoorWaitsForTheBurnerAndThePortholesRingsOpenOnTheBay)
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
     const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
     const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
-    ASSERT_NE(gallery.find(kLanternSteps), std::string::npos);
+    ASSERT_NE(gallery.find(kTelescopeSteps), std::string::npos);
     const std::string reads =
         "@+30\n" + ConsoleAfter({kDoor, "getp Logic m_CurState", kToGallery, kVisible, kCommentLabel, "getp Caption"});
     const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kDoorX, kDoorY, 20) + reads +
                              room + ReadRings() + ConsoleAfter({kBay, kVisible}) +
-                             gallery.substr(0, gallery.find(kLanternSteps)) + "@+30\n" + ReadRings() +
+                             gallery.substr(0, gallery.find(kTelescopeSteps)) + "@+30\n" + ReadRings() +
                              ConsoleAfter({kBay, kVisible, kCommentLabel, "getp Caption"});
     const SDriverRun run = RunWalk("outergallery-door", play);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -212,6 +214,109 @@ TEST(DemoOuterGallery, TheStormLanternsDialsTurnBySixthsOnceItIsTakenInHandAndIt
               "");
     EXPECT_EQ(CountOf(out, "StormLantern OnFinished"), 1u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+namespace
+{
+// Grandfather's telescope by the railing and its view over the bay (outergallery.xml).
+std::string Object590(const std::string& rest)
+{
+    return "cd \"3735928559:590:0:0:0:0:0:0:0:" + rest + "\"";
+}
+const std::string kTelescopeView = Object590("2:0");
+const std::string kBayGroup = Object590("2:1");
+constexpr float kTelescopeX = 700.0f, kTelescopeY = 530.0f;
+constexpr float kEyepieceX = 512.0f, kEyepieceY = 384.0f;
+
+// The lines of the run that name the text, for a message.
+std::string LinesWith(const std::string& out, const std::string& text)
+{
+    std::string lines;
+    size_t at = 0;
+    while ((at = out.find(text, at)) != std::string::npos)
+    {
+        const size_t begin = out.rfind('\n', at) + 1;
+        const size_t end = out.find('\n', at);
+        lines += out.substr(begin, end - begin) + "\n";
+        at = end;
+    }
+    return lines;
+}
+
+std::string ReadTelescope()
+{
+    return ConsoleAfter({kTelescopeView, "getp Logic Finished", kVisible, kBayGroup,
+                         "getp Transformation Position", kCommentLabel, "getp Caption"});
+}
+} // namespace
+
+// The lantern has no one to burn for until the telescope has found the ferry: its click says so, with the
+// lock's rattle, and starts nothing. In the telescope's view the pointer alone swings nothing; a click on the
+// eyepiece lets it swing, the pointer far right turns the bay under the crosshair until the ferry stands there,
+// found once, and the view closes on her; a click on the telescope then only remarks, and the lantern wakes.
+TEST(DemoOuterGallery, TheTelescopeFindsTheFerryAndOnlyThenTheLanternWakes)
+{
+    const std::string walk = PlaythroughTo("Outer gallery");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
+    const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
+    const size_t telescope = gallery.find(kTelescopeSteps);
+    const size_t lantern = gallery.find(kLanternSteps);
+    ASSERT_NE(telescope, std::string::npos);
+    ASSERT_LT(telescope, lantern);
+    const std::string porthole = gallery.substr(0, telescope);
+    const std::string steps = gallery.substr(telescope, lantern - telescope);
+    const std::string play =
+        walk + ConsoleAfter({"sound.logsounds 1"}, 5) + porthole + ClickAfter(kLanternX, kLanternY, 20) +
+        "@+30\n" + ReadDials() + ConsoleAfter({kCommentLabel, "getp Caption"}) +
+        ClickAfter(kTelescopeX, kTelescopeY, 20) + "@+30 mouse_move 762 384\n@+60\n" + ReadTelescope() +
+        steps.substr(steps.find("@+40 mouse_move")) + ReadTelescope() + ClickAfter(kTelescopeX, kTelescopeY, 20) +
+        "@+30\n" + ConsoleAfter({kCommentLabel, "getp Caption"}) + ClickAfter(kLanternX, kLanternY, 20) + "@+30\n" +
+        ConsoleAfter({kCommentLabel, "getp Caption"});
+    const SDriverRun run = RunWalk("outergallery-telescope", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"}))
+        << "the lantern unstarted, the telescope open and then done";
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1", "0"}));
+    const std::vector<std::string> at = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[0], "-388:-16") << "centred on the bay's middle, and the pointer alone swings nothing";
+    EXPECT_NE(at[1], at[0]);
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_storm_lantern_no_ship", "demo_gallery_telescope_start",
+                                        "demo_gallery_telescope_ferry", "demo_gallery_telescope_seen",
+                                        "demo_storm_lantern_start"}));
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Start Minigame from \"TelescopeView\"",
+                                        "Found control point: 0", "TelescopeView OnFinished",
+                                        "Playing sound 'ship_horn.snd'", "Start Minigame from \"StormLantern\""}),
+              "");
+    EXPECT_EQ(CountOf(out, "Found control point: 0"), 1u);
+    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - StormLantern"), 1u) << LinesWith(out, "StormLantern");
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The telescope's own skip turns nothing: the view's "OnSkipped" list finishes it, so a stuck player who skips
+// it once the bar has charged (the HUD's skip at 890, 20 and its question's OK) sees the ferry all the same.
+TEST(DemoOuterGallery, TheTelescopesSkipShowsTheFerryAsFindingHerDoes)
+{
+    const std::string walk = PlaythroughTo("Outer gallery");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
+    const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
+    const std::string porthole = gallery.substr(0, gallery.find(kTelescopeSteps));
+    const std::string play = walk + porthole + ClickAfter(kTelescopeX, kTelescopeY, 20) + "@+240\n" +
+                             ClickAfter(950.0f, 42.0f, 30) + ClickAfter(432.0f, 458.0f, 30) + "@+90\n" +
+                             ReadTelescope() + ClickAfter(kLanternX, kLanternY, 20) + "@+30\n" +
+                             ConsoleAfter({kCommentLabel, "getp Caption"});
+    const SDriverRun run = RunWalk("outergallery-telescope-skip", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_NE(out.find("Skipping MG TelescopeView"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Found control point"), std::string::npos);
+    EXPECT_EQ(CountOf(out, "TelescopeView OnFinished"), 1u);
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_gallery_telescope_ferry", "demo_storm_lantern_start"}));
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 

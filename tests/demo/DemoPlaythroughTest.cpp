@@ -276,7 +276,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // Then the paint table's four pours give the lamp its purple glass, the four cells found in the room light the
     // battery shelf's links, whose spark wakes the lamp's wiring, the wiring turns the lamp and its door opens on
     // its grille, whose riddle answered lets the player out onto the outer gallery, whose porthole's rings are
-    // turned by drags and whose storm lantern's dials by clicks; down in the foot the trap door's sickles are
+    // turned by drags, whose telescope swung out to sea finds the ferry, and whose storm lantern's dials, lit for
+    // her, turn by clicks; down in the foot the trap door's sickles are
     // turned by drags, and in the cellar below three clicked fuses light the bulb, five fuses dragged into the
     // pump's rack drain the water, two pressed buttons light the wall lamps, and two turns of the gear bring the
     // drum to the keeper's name.
@@ -284,7 +285,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                         {"BurnerPlate OnFinished", "PaintTable StageFinished", "PaintTable OnFinished",
                          "BatteryShelf OnFinished", "LampWiring OnFinished", "GalleryDoor opened",
                          "DoorRiddle OnFinished", "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
-                         "StormLantern OnFinished", "Entering map demo.Standard.Lighthouse",
+                         "TelescopeView OnFinished", "StormLantern OnFinished", "Entering map demo.Standard.Lighthouse",
                          "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
                          "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",
                          "FuseCircuit OnFinished", "FuseRackGame OnFinished", "LightBoard OnFinished",
@@ -292,7 +293,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "Entering map demo.Standard.Lighthouse"}))
         << run.m_Output;
     for (const char* skipped :
-         {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG StormLantern",
+         {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TelescopeView",
+          "Skipping MG StormLantern",
           "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG FuseRackGame",
           "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG PortalGame", "Skipping MG WeightTrack",
           "Skipping MG HandsTrain"})
