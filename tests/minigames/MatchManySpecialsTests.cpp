@@ -524,6 +524,24 @@ TEST(MatchManyPowerUp, ARefusedMouseDropStaysInHandAndTheNextDropNearAPieceDeton
     EXPECT_EQ(play.game.At(1, 1)->GetState(), CMMObject::kDestroyPending) << "the default square of size 3";
 }
 
+TEST(MatchManyPowerUp, ASecondPickUpKeepsTheFirstHomeAndAPointerOfNoNumberMovesNothing)
+{
+    SPowerUpGame play;
+    const vec2 home = play.powerUp->GetPositionAbsolute();
+    SGrabGestureEventInfo grab = Grab(home);
+    play.powerUp->GrabStart(grab);
+    grab.position = home - vec2{0.0f, 300.0f};
+    play.powerUp->GrabUpdate(grab);
+    play.powerUp->GrabEnd(grab);
+    ASSERT_TRUE(play.powerUp->IsHeld()) << "refused, in hand";
+    grab.position = vec2{NAN, 10.0f};
+    play.powerUp->GrabUpdate(grab);
+    EXPECT_EQ(play.powerUp->GetPositionAbsolute(), (home - vec2{0.0f, 300.0f}));
+    play.powerUp->GrabStart(grab);
+    play.powerUp->GrabCancel(grab);
+    EXPECT_EQ(play.powerUp->GetPositionAbsolute(), home) << "not where the hand had it";
+}
+
 TEST(MatchManyPowerUp, ARefusedTouchOrDragDropGoesHomeAndAReturnEndCancels)
 {
     struct SCase

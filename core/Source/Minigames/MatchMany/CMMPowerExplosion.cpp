@@ -224,7 +224,10 @@ void CMMPowerExplosion::UnblockBoardInput()
 
 void CMMPowerExplosion::PickUp()
 {
-    m_HomePosition = GetPositionAbsolute();
+    // A second pick-up while carried (a grab after a refused drop) keeps the first home: where the hand has
+    // it now is no home.
+    if (!m_Held)
+        m_HomePosition = GetPositionAbsolute();
     HidePowerUpCursorLayer();
     BlockBoardInput();
     m_Held = true;
@@ -254,14 +257,19 @@ void CMMPowerExplosion::GrabStart(SGrabGestureEventInfo& gesture)
 
 void CMMPowerExplosion::DragUpdate(SDragGestureEventInfo& gesture)
 {
-    if (m_Held)
-        SetPositionAbsolute(gesture.position + gesture.offset);
+    Carry(gesture.position + gesture.offset);
 }
 
 void CMMPowerExplosion::GrabUpdate(SGrabGestureEventInfo& gesture)
 {
-    if (m_Held)
-        SetPositionAbsolute(gesture.position + gesture.offset);
+    Carry(gesture.position + gesture.offset);
+}
+
+void CMMPowerExplosion::Carry(const vec2& point)
+{
+    // A place that is no number would stay with the power-up through a save, and be its home after the load.
+    if (m_Held && std::isfinite(point.x) && std::isfinite(point.y))
+        SetPositionAbsolute(point);
 }
 
 void CMMPowerExplosion::DragEnd(SDragGestureEventInfo& gesture)

@@ -80,6 +80,7 @@ public:
 
 private:
     void PickUp();
+    void Carry(const vec2& point);
     void ConnectDialogs();
     void ShowProgress();
     // Every track's target moved onto the nearest piece along one axis and every vec2 key given its place.
