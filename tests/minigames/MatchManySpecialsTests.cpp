@@ -27,8 +27,10 @@
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
 #include "core/Source/Physics/CPhysicsObject2D.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/SchemaAndProperty/IDropDownList.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 
@@ -361,6 +363,11 @@ TEST(MatchManyExplosion, APointExplodesAroundTheNearestPieceTiesGoingToTheLowerR
     empty.m_Board->ExplodeAt(MatchManyExplosion::kCross, point, 1);
     EXPECT_EQ(MatchManyExplosion::TypeName(1), "CROSS");
     EXPECT_EQ(MatchManyExplosion::TypeName(-1), "Unknown");
+    std::shared_ptr<IDropDownList> names = MatchManyExplosion::TypeDropDown();
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->GetItemCount(), 4);
+    EXPECT_EQ(names->GetItemName(3), "VERTICAL");
+    EXPECT_EQ(names->GetItemInt(3), 3);
 }
 
 // ---- The power-up ------------------------------------------------------------------------------------------
@@ -632,6 +639,43 @@ TEST(MatchManyPowerUp, EveryWayOutOfAHoldGivesTheBoardAndTheCursorBack)
         play.powerUp->GrabEnd(grab);
         EXPECT_TRUE(play.powerUp->IsFull()) << test.name;
     }
+}
+
+TEST(MatchManyPowerUp, ADialogDropsItWhileThePlaceIsInViewAndEnteringFullReplaysTheFullScenario)
+{
+    SProjectWorld world;
+    auto board = world.h.Make<CMatchManyMinigame>("Board");
+    auto powerUp = world.h.Make<CMMPowerExplosion>("PowerUp", board);
+    EditFieldText(*powerUp, "Activation object count", "2");
+    auto full = world.h.Make<CMMSpecialsScenario>("Full", board);
+    Refer(*powerUp, "OnFull scenario", *full);
+    const auto holdThenDialog = [&]
+    {
+        SGrabGestureEventInfo grab = Grab(vec2{});
+        powerUp->GrabStart(grab);
+        world.m_Project->FireTrigger("OnOpenDialog");
+        const bool dropped = !powerUp->IsHeld();
+        powerUp->CancelHold();
+        return dropped;
+    };
+    EXPECT_FALSE(holdThenDialog()) << "not in view yet";
+    powerUp->Update(0.1f);
+    EXPECT_TRUE(powerUp->IsConnected()) << "its first frame connects";
+    EXPECT_TRUE(holdThenDialog());
+    powerUp->LeaveLocation();
+    EXPECT_FALSE(holdThenDialog());
+    powerUp->Update(0.1f);
+    EXPECT_FALSE(holdThenDialog()) << "once left, only entering connects again";
+
+    powerUp->SetNoInput(true);
+    powerUp->EnterLocation();
+    EXPECT_TRUE(holdThenDialog());
+    EXPECT_FALSE(full->m_Playing) << "not full";
+    EXPECT_FALSE(powerUp->IsInputEnabled());
+    EditFieldText(*powerUp, "Current collected objects (progress)", "2");
+    powerUp->EnterLocation();
+    EXPECT_TRUE(full->m_Playing);
+    EXPECT_TRUE(powerUp->IsInputEnabled());
 }
 
 TEST(MatchManyPowerUp, TheDelayDetonatesInTheFirstFramePastItThenTheBoardShakes)

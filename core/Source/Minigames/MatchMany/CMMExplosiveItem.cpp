@@ -7,6 +7,7 @@
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/SchemaAndProperty/CDropDownList.h"
 
 namespace Tovra
 {
@@ -19,10 +20,22 @@ const std::string& MatchManyExplosion::TypeName(int32_t type)
     return type >= kRectangle && type <= kVertical ? kNames[type] : kUnknown;
 }
 
+std::shared_ptr<IDropDownList> MatchManyExplosion::TypeDropDown()
+{
+    constexpr int32_t kInt32Property = 7;
+    std::shared_ptr<CDropDownList> list = CDropDownList::Create(kInt32Property);
+    if (!list)
+        return nullptr;
+    for (int32_t type = kRectangle; type <= kVertical; ++type)
+        list->AddIntItem(type, TypeName(type));
+    return list;
+}
+
 bool CMMExplosiveItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CMMExplosiveItem;
-    type->AddField(CreateField("", "Explosion type", &C::m_ExplosionType)) | FieldFlags(kFieldPickedFromList);
+    type->AddField(CreateField("", "Explosion type", &C::m_ExplosionType)) | FieldFlags(kFieldPickedFromList) |
+        FieldDropDownFactory(&MatchManyExplosion::TypeDropDown);
     type->AddField(CreateField("", "Explosion size", &C::m_ExplosionSize));
     type->AddField(CreateField("", "Explosion particle effect", &C::m_ParticleEffect));
     return true;

@@ -4,6 +4,7 @@
 // turn. Also the names of the blast shapes the power-up shares.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Include/RTTI/Reference.h"
@@ -12,6 +13,7 @@
 namespace Tovra
 {
 class CParticleEffect2D;
+class IDropDownList;
 
 namespace MatchManyExplosion
 {
@@ -28,6 +30,8 @@ enum EType : int32_t
 };
 // "RECTANGLE", "CROSS", "HORIZONTAL", "VERTICAL"; "Unknown" (a blast of the centre alone) for any other.
 const std::string& TypeName(int32_t type);
+// The editor's list of the four shapes by name, stored as their numbers.
+std::shared_ptr<IDropDownList> TypeDropDown();
 } // namespace MatchManyExplosion
 
 class CMMExplosiveItem : public CMMObject

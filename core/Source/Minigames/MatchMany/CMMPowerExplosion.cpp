@@ -13,6 +13,7 @@
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Minigames/Core/CachedAncestor.h"
 #include "core/Source/Minigames/Core/MinigameInputFilter.h"
+#include "core/Source/Minigames/MatchMany/CMMExplosiveItem.h"
 #include "core/Source/Minigames/MatchMany/CMMObject.h"
 #include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
 #include "core/Source/Objects/CScenario.h"
@@ -55,7 +56,8 @@ bool CMMPowerExplosion::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     type->AddField(CreateField("", "Shake power", &C::m_ShakePower));
     type->AddField(CreateField("", "Shake count", &C::m_ShakeCount));
     type->AddField(CreateField("", "Shake interval", &C::m_ShakeInterval));
-    type->AddField(CreateField("", "Explosion type", &C::m_ExplosionType)) | FieldFlags(kFieldPickedFromList);
+    type->AddField(CreateField("", "Explosion type", &C::m_ExplosionType)) | FieldFlags(kFieldPickedFromList) |
+        FieldDropDownFactory(&MatchManyExplosion::TypeDropDown);
     type->AddField(CreateField("", "Explosion size", &C::m_ExplosionSize));
     type->AddField(CreateField("", "Explosion max offset", &C::m_ExplosionMaxOffset));
     type->AddField(CreateField("", "Explosion particle effect", &C::m_ParticleEffect));
