@@ -380,7 +380,8 @@ TEST(MatchManyPowerUp, FillsFromItsTemplateOnceAndAnotherKindOnlyRefreshesTheBar
     Refer(*powerUp, "OnFull scenario", *full);
     game.h.HearLists(powerUp, {"OnPowerUpFull"});
     game.Show();
-    ASSERT_EQ(game.m_Board->GetPowerUps().size(), 1u);
+    game.m_Board->SetUpGame();
+    ASSERT_EQ(game.m_Board->GetPowerUps().size(), 1u) << "a second start lists it once";
     auto a = game.At(0, 0);
     auto b = game.At(2, 0);
     game.m_Board->OnObjectRemoved(a);

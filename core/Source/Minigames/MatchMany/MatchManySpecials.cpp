@@ -164,6 +164,8 @@ bool CMatchManyMinigame::GetNearestObjectPosition(const vec2& point, vec2& posit
 
 void CMatchManyMinigame::CollectPowerUps()
 {
+    // Anew each time: a game started again without an end between would count every piece twice.
+    m_PowerUps.clear();
     CollectDescendants<CMMPowerExplosion>(GetSelfAs<CHierarchyObject>(), m_PowerUps);
 }
 
