@@ -50,6 +50,7 @@
 #include "tests/fuzz/MahjongFuzzSupport.h"
 #include "tests/fuzz/MapSafeFuzzSupport.h"
 #include "tests/fuzz/MatchManyFuzzSupport.h"
+#include "tests/fuzz/MatchManySpecialsFuzzSupport.h"
 #include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MixColorsFuzzSupport.h"
@@ -196,6 +197,10 @@ const SKind kKinds[] = {
     // A fresh board of tiles at hostile places and a restored one of saved pieces in every state, some naming
     // templates that are gone: a hundred and twenty frames of clicks, hover, shuffles, pauses and sweeps.
     {"match many", Fuzz::MatchManySeed, Fuzz::kMatchManyFields, nullptr, nullptr, Fuzz::PlayMatchMany},
+    // Explosive items of every shape, power-ups that cannot fill or wait for ever carried and let go anywhere,
+    // blasts at points no number holds, ghosts and a board of no tiles: a hundred and twenty frames.
+    {"match many specials", Fuzz::MatchManySpecialsSeed, Fuzz::kMatchManySpecialsFields, nullptr, nullptr,
+     Fuzz::PlayMatchManySpecials},
     // Two boards in turn: forty frames more of drags, clicks and hover over their cells; both layout readers
     // also get the bytes on their own.
     {"slider", Fuzz::SliderSeed, Fuzz::kSliderFields, "Board Layout", nullptr, Fuzz::PlaySlider,

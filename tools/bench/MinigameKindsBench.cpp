@@ -44,6 +44,11 @@
 // MatchManyFindGroup: the group fill of a 30 x 15 board of one kind from every cell in turn, beside a plain
 // flood over an int array with the same order of neighbours: what the tiles, their gems and the template test
 // cost a hover or a click.
+// MatchManyCrossChain: a CROSS blast chained through ten explosive items standing in a staircase on a 30 x 15
+// board of gems (each item in the row or column of the one before), every object of the ten crosses given
+// its delay, beside the same walk on a plain grid of ints (a kind, a state and a mark per cell, the delay from
+// the cell's distance): what the tiles, the virtual destroy of each piece and the chain's lists cost a blast.
+// The engine side puts ten fresh items down and idles its gems before each chain.
 // SliderDrag: 10,000 drag updates of an L block (four pieces) on an open 10 × 10 slider board, the pointer
 // swinging along the row so that the block crosses cells and stops at the edges, beside the same steps over a
 // plain occupancy array (each piece walked each way to the nearest stop, the pivot clamped to the range, the
@@ -185,6 +190,7 @@
 #include "core/Source/Minigames/Lamps/LampsMinigame.h"
 #include "core/Source/Minigames/Mahjong/CMahjongMinigame.h"
 #include "core/Source/Minigames/Mahjong/CMahjongPieceType.h"
+#include "core/Source/Minigames/MatchMany/CMMExplosiveItem.h"
 #include "core/Source/Minigames/MatchMany/CMMGem.h"
 #include "core/Source/Minigames/MatchMany/CMMTile.h"
 #include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
@@ -2897,6 +2903,112 @@ private:
     std::vector<int> m_Cells;
     std::vector<uint8_t> m_Seen;
     std::vector<int> m_Stack;
+};
+
+// ---- MatchManyCrossChain ---------------------------------------------------------------------------------
+
+class CMatchManyCrossChain
+{
+public:
+    CMatchManyCrossChain()
+    {
+        m_Bomb = m_Bench.m_Hierarchy->CreateObject<CMMExplosiveItem>("Bomb", m_Bench.m_Board->GetChild(0));
+        if (std::shared_ptr<IProperty> stage = m_Bomb->GetPropertyByName("Texture stage 0"))
+            stage->SetValueFromText("bomb.png");
+        for (const auto& [c, r] : kItems)
+            m_ItemTiles.push_back(m_Bench.m_Tiles[static_cast<size_t>(r * kMatchManyColumns + c)]);
+        PlaceItems();
+        m_Kind.assign(kCells, 0);
+        for (const auto& [c, r] : kItems)
+            m_Kind[static_cast<size_t>(r * kMatchManyColumns + c)] = 1;
+        m_Delay.assign(kCells, 0.0f);
+    }
+    bool Ready() const { return m_Bench.m_Ready && DynamicCast<CMMExplosiveItem>(m_ItemTiles[0]->GetObject()); }
+    bool Engine()
+    {
+        PlaceItems();
+        for (const std::shared_ptr<CMMTile>& tile : m_Bench.m_Tiles)
+        {
+            if (std::shared_ptr<CMMObject> object = tile->GetObject())
+                object->SetState(CMMObject::kIdle);
+        }
+        m_ItemTiles[0]->GetObject()->Destroy(0.0f);
+        int pending = 0;
+        for (const std::shared_ptr<CMMTile>& tile : m_Bench.m_Tiles)
+        {
+            std::shared_ptr<CMMObject> object = tile->GetObject();
+            pending += object && object->GetState() == CMMObject::kDestroyPending ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(pending);
+        return pending == kHit;
+    }
+    bool Bare()
+    {
+        m_State.assign(kCells, 0);
+        m_Exploded.assign(kCells, 0);
+        DestroyCell(kItems[0].first, kItems[0].second, 0.0f);
+        const auto pending = std::count(m_State.begin(), m_State.end(), 1);
+        benchmark::DoNotOptimize(pending);
+        return pending == kHit;
+    }
+
+private:
+    static constexpr int kCells = kMatchManyColumns * kMatchManyRows;
+    // Each item in the row or the column of the one before it.
+    static constexpr std::pair<int, int> kItems[] = {{0, 0},   {5, 0},  {5, 3},   {10, 3},  {10, 6},
+                                                     {15, 6}, {15, 9}, {20, 9},  {20, 12}, {25, 12}};
+    // The cells of the ten crosses: five rows and six columns of the board.
+    static constexpr int kHit = 5 * kMatchManyColumns + 6 * kMatchManyRows - 5 * 6;
+
+    void PlaceItems()
+    {
+        for (const std::shared_ptr<CMMTile>& tile : m_ItemTiles)
+        {
+            tile->Clear();
+            tile->PlaceObject(m_Bomb);
+        }
+    }
+    void DestroyCell(int c, int r, float delay)
+    {
+        const size_t cell = static_cast<size_t>(r * kMatchManyColumns + c);
+        if (m_State[cell] == 0)
+        {
+            m_State[cell] = 1;
+            m_Delay[cell] = delay;
+        }
+        if (m_Kind[cell] == 1 && m_Exploded[cell] == 0)
+        {
+            m_Exploded[cell] = 1;
+            Explode(c, r);
+        }
+    }
+    void Explode(int c, int r)
+    {
+        const auto hit = [&](int x, int y)
+        {
+            const float dx = static_cast<float>(x - c) * kMatchManyCell;
+            const float dy = static_cast<float>(y - r) * kMatchManyCell;
+            DestroyCell(x, y, std::sqrt(dx * dx + dy * dy) * 0.001f);
+        };
+        for (int x = 0; x < kMatchManyColumns; ++x)
+        {
+            if (x != c)
+                hit(x, r);
+        }
+        for (int y = 0; y < kMatchManyRows; ++y)
+        {
+            if (y != r)
+                hit(c, y);
+        }
+    }
+
+    CMatchManyBench m_Bench{1};
+    std::shared_ptr<CMMExplosiveItem> m_Bomb;
+    std::vector<std::shared_ptr<CMMTile>> m_ItemTiles;
+    std::vector<int> m_Kind;
+    std::vector<int> m_State;
+    std::vector<uint8_t> m_Exploded;
+    std::vector<float> m_Delay;
 };
 
 // ---- SliderDrag -----------------------------------------------------------------------------------------
@@ -5825,6 +5937,7 @@ private:
 [[maybe_unused]] const int kMahjongMoves = RegisterPairedCase<CMahjongMoves>("MahjongMoves");
 [[maybe_unused]] const int kMatchManyRefill = RegisterPairedCase<CMatchManyRefill>("MatchManyRefill");
 [[maybe_unused]] const int kMatchManyFindGroup = RegisterPairedCase<CMatchManyFindGroup>("MatchManyFindGroup");
+[[maybe_unused]] const int kMatchManyCrossChain = RegisterPairedCase<CMatchManyCrossChain>("MatchManyCrossChain");
 [[maybe_unused]] const int kCipherStripScroll = RegisterPairedCase<CCipherStripScroll>("CipherStripScroll");
 [[maybe_unused]] const int kJunkDropTest = RegisterPairedCase<CJunkDropTest>("JunkDropTest");
 [[maybe_unused]] const int kBatteryLinkFrames = RegisterPairedCase<CBatteryLinkFrames>("BatteryLinkFrames");

@@ -132,6 +132,7 @@ void CMatchManyMinigame::SetPaused(bool paused)
             deactivate->Play();
         else if (parent)
             parent->SetVisible(false);
+        FastForwardPowerUps();
         return;
     }
     if (parent)
@@ -183,6 +184,7 @@ void CMatchManyMinigame::ClearBoard()
                 hierarchy->DestroyObject(child);
         }
     }
+    ResetPowerUps();
     m_IsGameActive = false;
 }
 
@@ -224,6 +226,8 @@ void CMatchManyMinigame::SetUpGame()
 {
     RebuildGrid();
     RebuildHOGenerationPoints();
+    CollectPowerUps();
+    CreateGhosts();
     PlaceStartHOItems();
     m_IsGameActive = true;
 }
@@ -251,6 +255,8 @@ void CMatchManyMinigame::OnLoad()
     }
     RebuildGrid();
     RebuildHOGenerationPoints();
+    CollectPowerUps();
+    CollectGhosts();
 }
 
 void CMatchManyMinigame::OnPropertyChange(const CClassField* field)
@@ -318,6 +324,7 @@ void CMatchManyMinigame::Destroy()
     CHOMinigame::Destroy();
     m_Grid.clear();
     m_HOGenerationPoints.clear();
+    m_PowerUps.clear();
 }
 
 // ---- Cells ---------------------------------------------------------------------------------------------
@@ -544,11 +551,13 @@ void CMatchManyMinigame::OnObjectRemoved(const std::shared_ptr<CMMObject>& objec
 {
     if (!object)
         return;
+    FeedPowerUps(object);
     if (m_DestroySoundTimer > m_DestroySoundInterval && !object->GetDestroySound().empty())
     {
         PlayGameSound(object->GetDestroySound());
         m_DestroySoundTimer = 0.0f;
     }
+    SendGhostFor(object);
 }
 
 void CMatchManyMinigame::RefreshGemHighlights()

@@ -21,8 +21,11 @@ namespace Tovra
 {
 class CHOItemBase;
 class CMMGem;
+class CMMGhost;
 class CMMObject;
+class CMMPowerExplosion;
 class CMMTile;
+class CPhysicsObject2D;
 class CScenario;
 class CWidget;
 
@@ -101,6 +104,28 @@ public:
     void GenerateTiles();
     float GetDestroySoundTimer() const { return m_DestroySoundTimer; }
 
+    // ---- Specials: explosions, power-ups and the shake, ghosts (MatchManySpecials.cpp)
+    // Destroys the objects of the shape around the centre's tile, nearer ones first (1 ms per unit of
+    // distance), each through its own Destroy so that every kind reacts in its way.
+    void ExplodeObjects(int32_t type, const std::shared_ptr<CMMObject>& centre, int32_t size, bool skipCentre);
+    // Explodes around the object on the tile nearest to the point, the centre at once.
+    void ExplodeAt(int32_t type, const vec2& point, int32_t size);
+    // The absolute position of the object on the tile nearest to the point; false on a board where no tile
+    // holds an object (there is nothing to be near).
+    bool GetNearestObjectPosition(const vec2& point, vec2& position) const;
+    void Shake(float power);
+    void FindShakeBody();
+    std::shared_ptr<CPhysicsObject2D> GetShakeBody() const;
+    const std::vector<std::shared_ptr<CMMPowerExplosion>>& GetPowerUps() const { return m_PowerUps; }
+    // Whether some power-up counts objects of this one's kind (those never feed the item generator).
+    bool IsPowerUpKind(const std::shared_ptr<CMMObject>& object) const;
+    void FastForwardPowerUps();
+    void CreateGhosts();
+    void CollectGhosts();
+    std::shared_ptr<CMMGhost> LaunchGhost(const std::shared_ptr<CMMObject>& object);
+    void ReturnGhost(const std::shared_ptr<CMMGhost>& ghost);
+    const std::vector<reference_ptr<CMMGhost>>& GetGhostPool() const { return m_GhostPool; }
+
     // ---- Overrides
     void Update(float frameTime) override;
     void Destroy() override;
@@ -152,6 +177,20 @@ private:
     std::weak_ptr<CMMTile> m_ItemTargetTile;
     std::weak_ptr<CMMTile> m_LastItemTile;
     std::weak_ptr<CMMTile> m_LastPickedTile;
+
+    // ---- Specials' state (MatchManySpecials.cpp)
+    void CollectPowerUps();
+    void FeedPowerUps(const std::shared_ptr<CMMObject>& object);
+    void ResetPowerUps();
+    // The object flies a ghost to its target unless the win plays.
+    void SendGhostFor(const std::shared_ptr<CMMObject>& object);
+    std::vector<std::shared_ptr<CMMPowerExplosion>> m_PowerUps;
+    std::vector<reference_ptr<CMMGhost>> m_GhostPool;
+    reference_ptr<CPhysicsObject2D> m_ShakeBody;
+    // One list of targets per depth of a chain of explosions, kept between blasts: an explosive item hit by
+    // a blast explodes while the outer blast still walks its own list.
+    std::vector<std::vector<std::shared_ptr<CMMObject>>> m_ExplosionLists;
+    size_t m_ExplosionDepth = 0;
 
     // The group fill's work lists, kept between fills so that a hover or a click allocates nothing.
     struct SFloodStep
