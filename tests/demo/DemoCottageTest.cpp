@@ -401,7 +401,7 @@ std::string GlobeFacesRead()
 // cottage's first visit mixed (the ship on top, the lighthouse on the right, the star on the left); the
 // playthrough's two switches, each a face and then a lit neighbour with the glass's chink, put the star on top,
 // the ship right and the lighthouse left: the globe finishes and goes (the solving switch's chink after the
-// finish), its base opens on grandfather's slip, whose words name the dice, and only now the dice wake.
+// finish), its base opens on grandfather's slip, whose words name the dice, and the dice sleep on.
 TEST(DemoCottage, TheSnowGlobesFacesSwitchedHomeOpenItsBaseOnTheDiceClue)
 {
     const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
@@ -439,7 +439,9 @@ TEST(DemoCottage, TheSnowGlobesFacesSwitchedHomeOpenItsBaseOnTheDiceClue)
     EXPECT_EQ(CountOf(out, "Playing sound 'glass_swap.snd'"), 2u) << "a chink a switch";
     const size_t opened = out.find("Finish Minigame from \"SnowGlobeGame\"");
     EXPECT_NE(opened, std::string::npos);
-    EXPECT_GT(out.find("Start Minigame from \"CupboardDice\""), opened) << "the dice wake with the slip";
+    // The slip names the dice, but they wake only at the end of the cottage's chain after it (the cards, the
+    // floor's rose), which this walk does not reach.
+    EXPECT_EQ(out.find("Start Minigame from \"CupboardDice\""), std::string::npos) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage
