@@ -401,7 +401,7 @@ std::string GlobeFacesRead()
 // cottage's first visit mixed (the ship on top, the lighthouse on the right, the star on the left); the
 // playthrough's two switches, each a face and then a lit neighbour with the glass's chink, put the star on top,
 // the ship right and the lighthouse left: the globe finishes and goes (the solving switch's chink after the
-// finish), its base opens on grandfather's slip, whose words name the dice, and only now the dice wake.
+// finish), its base opens on grandfather's slip, whose words name the dice.
 TEST(DemoCottage, TheSnowGlobesFacesSwitchedHomeOpenItsBaseOnTheDiceClue)
 {
     const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
@@ -439,7 +439,8 @@ TEST(DemoCottage, TheSnowGlobesFacesSwitchedHomeOpenItsBaseOnTheDiceClue)
     EXPECT_EQ(CountOf(out, "Playing sound 'glass_swap.snd'"), 2u) << "a chink a switch";
     const size_t opened = out.find("Finish Minigame from \"SnowGlobeGame\"");
     EXPECT_NE(opened, std::string::npos);
-    EXPECT_GT(out.find("Start Minigame from \"CupboardDice\""), opened) << "the dice wake with the slip";
+    EXPECT_GT(out.find("Start Minigame from \"CupboardDice\""), opened)
+        << "the dice wake at the end of the chain the slip begins (the cards, the floor's rose)";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage
@@ -479,3 +480,182 @@ TEST(DemoCottage, AGlobeLeftHalfSwitchedIsFoundAsItWasAndFinishes)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::Cottage
+
+// The keeper's two cards and grandfather's floor rose end to end. The cards on the table lie still (a word and
+// the lock's rattle) until the snow globe's base opens; then a click brings them close, face down, and the
+// playthrough's two clicks turn each up on its own face (the template's face stays hidden) and make the pair,
+// whose tune wakes the rose. The rose is set fast until then; a drag too short to pass six tenths of a tile
+// springs back, and the playthrough's two drags (the middle row a tile east, the middle column a tile south)
+// make it whole: the board goes, the niche opens and its lever wakes the cupboard's dice, asleep until then. A
+// player who leaves with one drag made finds the board as he left it, not dealt again.
+namespace Tovra::Test::CottageRose
+{
+namespace
+{
+constexpr const char* kCards = "cd \"3735928559:550:0:0:0:0:0:0:0:3:1\"";
+constexpr const char* kCardsGame = "cd \"3735928559:550:0:0:0:0:0:0:0:4:1\"";
+constexpr const char* kTemplateFace = "cd \"3735928559:550:0:0:0:0:0:0:0:4:11\"";
+constexpr const char* kInlay = "cd \"3735928559:550:0:0:0:0:0:0:0:0:1\"";
+constexpr const char* kFloorMosaic = "cd \"3735928559:550:0:0:0:0:0:0:0:1:1\"";
+// The rose's middle piece, laid on the cell above the middle one (cottage.xml's pieces go row by row).
+constexpr const char* kRoseMiddle = "cd \"3735928559:550:0:0:0:0:0:0:0:1:106\"";
+constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
+constexpr const char* kShown = "getp \"|General|Graphics\" Visible";
+constexpr float kCardsX = 640.0f;
+constexpr float kCardsY = 464.0f;
+constexpr float kInlayX = 99.0f;
+constexpr float kInlayY = 615.0f;
+
+SDriverRun Walk(const std::string& name, const std::string& walk)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 30) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name);
+}
+
+std::string ReadRoseMiddle()
+{
+    return ConsoleAfter({kRoseMiddle, "getp \"Grid X\"", "getp \"Grid Y\""}, 5);
+}
+
+// The cottage's second visit cut at the globe, the cards, the rose and its two drags.
+struct SCottageSteps
+{
+    SCottageSteps()
+    {
+        const std::string again = PlaythroughBetween("Cottage again", "Foot, both doors open");
+        const size_t globe = again.find("# The clock ticking, the snow stirs");
+        const size_t cards = again.find("# The globe's base open, the keeper's two cards");
+        const size_t rose = again.find("# As the tune goes, grandfather's compass rose");
+        const size_t back = again.find("# Back to the foot by the cottage's arrow");
+        const size_t drags = again.find("@+30 mouse_move 510 356", rose);
+        const size_t column = again.find("@+30 mouse_move 510 356", drags + 1);
+        EXPECT_LT(globe, cards) << "no globe before the cards in the cottage's steps";
+        EXPECT_LT(cards, rose) << "no cards before the rose in the cottage's steps";
+        EXPECT_LT(rose, drags);
+        EXPECT_LT(drags, column);
+        EXPECT_LT(column, back);
+        EXPECT_NE(back, std::string::npos);
+        if (back == std::string::npos || column >= back)
+            return;
+        toGlobe = again.substr(0, globe);
+        globeSteps = again.substr(globe, cards - globe);
+        cardSteps = again.substr(cards, rose - cards);
+        opening = again.substr(rose, drags - rose);
+        row = again.substr(drags, column - drags);
+        columnDrag = again.substr(column, back - column);
+    }
+    std::string toGlobe;
+    std::string globeSteps;
+    std::string cardSteps;
+    std::string opening;
+    std::string row;
+    std::string columnDrag;
+};
+} // namespace
+
+TEST(DemoCottageRose, TheKeepersCardsTurnedUpAsAPairNameTheTuneThatWakesTheRose)
+{
+    const SCottageSteps steps;
+    // The playthrough's two card clicks, each followed by a look at the faces.
+    const size_t second = steps.cardSteps.find("@+20 mouse_move 568 322");
+    ASSERT_NE(second, std::string::npos) << steps.cardSteps;
+    const std::string faces = ConsoleAfter({kTemplateFace, kShown}, 10);
+    const std::string walk =
+        PlaythroughTo("Cottage again") + steps.toGlobe + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        // Before the globe opens: the cards lie still, and so does the rose.
+        ClickAfter(kCardsX, kCardsY, 10) + ConsoleAfter({kCommentLabel, "getp Caption", kCardsGame, kShown}, 20) +
+        ClickAfter(kInlayX, kInlayY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + steps.globeSteps +
+        steps.cardSteps.substr(0, second) + faces + steps.cardSteps.substr(second) +
+        ConsoleAfter({kCardsGame, "getp Logic Finished", kShown, kCards, "getp Logic m_CurState"}) +
+        ClickAfter(kCardsX, kCardsY, 10) + ConsoleAfter({kCommentLabel, "getp Caption", kFloorMosaic, kShown}, 20);
+    const SDriverRun run = Walk("cottage-cards", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_cottage_cards_later",
+                                                                     "demo_cottage_mosaic_still",
+                                                                     "demo_cottage_cards_read"}))
+        << out;
+    // The cards brought close only while they run; the template's face never shows, each dealt card turns its own.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "0", "0"})) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Turned"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Finish Minigame from \"SnowGlobeGame\"",
+                                        "Start Minigame from \"CardsGame\"", "Playing mechanics sound Memo_Card",
+                                        "Selected first : CardLeft", "Playing mechanics sound Memo_Card",
+                                        "Selected second : CardRight", "PAIR", "Playing mechanics sound Memo_Pair",
+                                        "Finish Minigame from \"CardsGame\"",
+                                        "cottage: the keeper's cards make a pair"}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "FAIL"), 0u);
+    EXPECT_EQ(out.find("Start Minigame from \"FloorMosaic\""), std::string::npos) << "the rose waits for its click";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoCottageRose, TheRoseDraggedWholeOpensTheNicheAndOnlyThenWakesTheDice)
+{
+    const SCottageSteps steps;
+    // A drag of a fifth of a tile along the middle row, let go: it springs back.
+    const std::string shortDrag = "@+30 mouse_move 510 356\n@+2 mouse_down 510 356 left\n@+4 mouse_move 520 356\n"
+                                  "@+4 mouse_move 530 356\n@+4 mouse_up 530 356 left\n@+30\n";
+    const std::string walk =
+        PlaythroughTo("Cottage again") + steps.toGlobe + steps.globeSteps + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        // The globe is open, the cards are not turned: the rose is still set fast.
+        ClickAfter(kInlayX, kInlayY, 10) + ConsoleAfter({kCommentLabel, "getp Caption", kFloorMosaic, kShown}, 20) +
+        steps.cardSteps + steps.opening + ConsoleAfter({kFloorMosaic, kShown}, 5) + shortDrag + ReadRoseMiddle() +
+        steps.row + ReadRoseMiddle() + steps.columnDrag + ReadRoseMiddle() +
+        ConsoleAfter({kFloorMosaic, "getp Logic Finished", kShown, kInlay, "getp Logic m_CurState"}) +
+        ClickAfter(kInlayX, kInlayY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20);
+    const SDriverRun run = Walk("cottage-rose", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_cottage_mosaic_still", "demo_cottage_mosaic_open"}))
+        << out;
+    EXPECT_EQ(GetpValues(out, "Grid X"), (std::vector<std::string>{"2", "2", "2"})) << out;
+    EXPECT_EQ(GetpValues(out, "Grid Y"), (std::vector<std::string>{"1", "1", "2"}))
+        << "the short drag and the row leave it above the middle, the column brings it down: " << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1", "0"}))
+        << "brought close only while it runs: " << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Open"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Finish Minigame from \"CardsGame\"",
+                                        "Start Minigame from \"FloorMosaic\"", "Playing sound 'block_lift.snd'",
+                                        "Finish Minigame from \"FloorMosaic\"",
+                                        "cottage: the floor mosaic's niche opens", "Playing sound 'drawer.snd'",
+                                        "Start Minigame from \"CupboardDice\""}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "cottage: the floor mosaic's niche opens"), 1u) << "finished once, not again at the click";
+    EXPECT_GT(out.find("Start Minigame from \"CupboardDice\""), out.find("Finish Minigame from \"FloorMosaic\""))
+        << "the dice sleep until the niche opens";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// Left with the row dragged, the rose is found on coming back as it was left, close and running, not dealt
+// again at the load: the column's drag then finishes it.
+TEST(DemoCottageRose, ARoseLeftHalfDoneIsFoundAsItWasAndFinishes)
+{
+    const SCottageSteps steps;
+    const std::string walk =
+        PlaythroughTo("Cottage again") + steps.toGlobe + steps.globeSteps + steps.cardSteps + steps.opening +
+        steps.row + ReadRoseMiddle() +
+        // The arrow back to the foot, and the side door into the cottage again.
+        ClickAfter(620.0f, 652.0f, 30) + ClickAfter(157.0f, 400.0f, 90) + "@+90\n" + ReadRoseMiddle() +
+        ConsoleAfter({kFloorMosaic, kShown}) + steps.columnDrag + ConsoleAfter({kFloorMosaic, "getp Logic Finished"}, 30);
+    const SDriverRun run = Walk("cottage-rose-left", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Grid X"), (std::vector<std::string>{"2", "2"})) << out;
+    EXPECT_EQ(GetpValues(out, "Grid Y"), (std::vector<std::string>{"1", "1"})) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Lighthouse", "Entering map demo.Standard.Cottage",
+                                        "Finish Minigame from \"FloorMosaic\"",
+                                        "cottage: the floor mosaic's niche opens"}),
+              "")
+        << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+} // namespace Tovra::Test::CottageRose

@@ -963,11 +963,11 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // flagstones left of the compass.
         {"foot", "lighthouse_background.png", 0, 0, {{300, 200}, {650, 250}, {700, 650}}},
         // The keeper's cottage: its plaster left of the fireplace, the chimney's stones, the floor before the
-        // table; the wall right of the portrait and the floor below the back door (the supper's table stands
-        // on the floor by the hearth) while the hearth's half is presented; the open stair door's steps and its
-        // lamp, clear of the hover text.
+        // table; the wall right of the portrait and the floor below the back door, under the floor's rose (the
+        // supper's table stands on the floor by the hearth) while the hearth's half is presented; the open stair
+        // door's steps and its lamp, clear of the hover text.
         {"cottage", "cottage_background.png", 0, 0, {{100, 150}, {450, 200}, {760, 560}}},
-        {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {60, 650}}},
+        {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {60, 690}}},
         {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
         // The cottage's back door open on the courtyard: its sky, its tree and its flagstones.
         {"back-door-open", "cottage_back_door_open.png", 40, 220, {{70, 300}, {80, 400}, {120, 480}}},

@@ -74,6 +74,22 @@ bool CLinkedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+// An object naming others in a list, as an action names its targets.
+class CTargetList : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CTargetList, CHierarchyObject)
+public:
+    std::vector<reference_ptr<CHierarchyObject>> m_Targets;
+};
+
+TV_RTTI_IMPLEMENT(CTargetList, 0)
+
+bool CTargetList::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateVectorField("", "Targets", &CTargetList::m_Targets));
+    return true;
+}
+
 // An object whose OnLoad edits its parent's child list: by its Act, it destroys the sibling before it (1) or
 // after it (2), or makes a new sibling (3).
 class CListEditingObject : public CHierarchyObject
@@ -1794,6 +1810,32 @@ TEST(HierarchyClone, ClonesBesideItselfWithFreshIdentifiersAndInnerReferences)
         ASSERT_TRUE(lampCopy);
         EXPECT_EQ(lampCopy->GetName(), "Lamp") << "another parent keeps the name";
         EXPECT_EQ(lampCopy->m_Partner.lock(), tree.m_Door) << "a reference outside the copy is kept";
+    }
+}
+
+// A list of references inside the copy follows it as a single one does (a card's "show the face" action in a
+// copied piece once showed the template's face); a listed object outside the copy stays named.
+TEST(HierarchyClone, AListOfReferencesInsideTheCopyPointsIntoTheCopy)
+{
+    for (const bool binary : {false, true})
+    {
+        SHierarchyHolder holder("clone-list");
+        CHierarchy& h = *holder.m_Hierarchy;
+        auto root = h.GetRoot();
+        auto card = h.CreateObject<CHierarchyObject>("Card", root);
+        auto face = h.CreateObject<CHierarchyObject>("Face", card);
+        auto turn = h.CreateObject<CTargetList>("Turn", card);
+        auto table = h.CreateObject<CHierarchyObject>("Table", root);
+        turn->m_Targets = {reference_ptr<CHierarchyObject>(face), reference_ptr<CHierarchyObject>(table)};
+        auto copy = binary ? h.CloneObjectBinary(card, root, nullptr) : h.CloneObject(card, root);
+        ASSERT_TRUE(copy) << binary;
+        auto copiedTurn = DynamicCast<CTargetList>(copy->FindChild("Turn"));
+        auto copiedFace = copy->FindChild("Face");
+        ASSERT_TRUE(copiedTurn && copiedFace) << binary;
+        ASSERT_EQ(copiedTurn->m_Targets.size(), 2u) << binary;
+        EXPECT_EQ(copiedTurn->m_Targets[0].lock(), copiedFace) << "binary " << binary;
+        EXPECT_EQ(copiedTurn->m_Targets[1].lock(), table) << "binary " << binary;
+        EXPECT_EQ(turn->m_Targets[0].lock(), face) << "the source keeps its own";
     }
 }
 

@@ -507,4 +507,25 @@ TEST(SwitchableMosaic, APlayersDragThroughTheRouterTurnsTheRow)
     mosaic.Frames(5);
     EXPECT_EQ(mosaic.Line(4, false), Turned(row, 1));
 }
+
+// A board laid out in the document, as a room's designer writes it: its pieces carry no "No Input" of their own.
+// Collected at the load they still leave the press to the mosaic, or a player's drag stops on the piece under the
+// pointer and turns nothing.
+TEST(SwitchableMosaic, ABoardLaidOutInTheDocumentTakesAPlayersDrag)
+{
+    SMosaic mosaic;
+    mosaic.Number();
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : mosaic.m_Game->GetPieces())
+        piece->SetNoInput(false);
+    mosaic.m_Game->OnLoad();
+    ASSERT_EQ(mosaic.m_Game->GetPieces().size(), 45u) << "the laid-out board is kept, not dealt again";
+    SGestureRig rig(mosaic.h);
+    mosaic.Start();
+    const std::vector<int> row = mosaic.Line(4, false);
+    rig.Drag(vec2{270.0f, 270.0f}, vec2{330.0f, 270.0f}, 6);
+    mosaic.Frames(5);
+    EXPECT_EQ(mosaic.Line(4, false), Turned(row, 1));
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : mosaic.m_Game->GetPieces())
+        EXPECT_TRUE(piece->IsNoInput()) << piece->GetGridX() << ", " << piece->GetGridY();
+}
 } // namespace Tovra::Test

@@ -531,9 +531,9 @@ TEST(MemberTables, AFunctionInsertedIntoABaseLeavesTheDerivedListsAlone)
     EXPECT_EQ(type->GetFunctions(), derivedList);
 }
 
-// What a remapping of identifiers visits: the fields of the object-reference kind among all the class's
-// fields, in list order, the inherited ones first (a vector of references is another kind and is not
-// remapped), for a class and for one that derives from it.
+// What a remapping of identifiers visits: the fields of the object-reference kind and the lists of them among
+// all the class's fields, in list order, the inherited ones first (an action names its targets in a list, and a
+// copy's own targets must follow it), for a class and for one that derives from it.
 TEST(MemberTables, TheReferenceFieldsAreTheObjectKindFieldsInListOrder)
 {
     for (const std::shared_ptr<CClassTypeInfo>& type :
@@ -542,13 +542,14 @@ TEST(MemberTables, TheReferenceFieldsAreTheObjectKindFieldsInListOrder)
         std::vector<CClassField*> expected;
         for (const std::shared_ptr<CClassField>& field : type->GetFields())
         {
-            if (field->GetEditorKind() == kEditorKindObject)
+            if ((field->GetEditorKind() & ~kEditorKindList) == kEditorKindObject)
                 expected.push_back(field.get());
         }
         EXPECT_EQ(type->GetReferenceFields(), expected) << type->GetName();
     }
     const std::vector<CClassField*>& references = CBrightLamp::GetStaticTypeInfo()->GetReferenceFields();
-    ASSERT_EQ(references.size(), 1u);
+    ASSERT_EQ(references.size(), 2u);
     EXPECT_EQ(references[0], CLamp::GetStaticTypeInfo()->FindField("Target").get());
+    EXPECT_EQ(references[1], CLamp::GetStaticTypeInfo()->FindField("Targets").get());
 }
 } // namespace Tovra::RttiTest

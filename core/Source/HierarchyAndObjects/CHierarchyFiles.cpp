@@ -632,7 +632,7 @@ void CHierarchy::ReplaceObjectGuids(CHierarchyObject& object, const CGuidReplace
         // made it another kind after it was added is still passed over.
         for (CClassField* field : type->GetReferenceFields())
         {
-            if (field->GetEditorKind() == kEditorKindObject)
+            if ((field->GetEditorKind() & ~kEditorKindList) == kEditorKindObject)
                 field->RemapReferences(&object, replacer);
         }
     }

@@ -768,7 +768,8 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     if (members.m_OwnFields.empty())
         members.m_OwnFields.reserve(kOwnFieldsExpected);
     members.m_OwnFields.push_back(field);
-    if (field->GetEditorKind() == kEditorKindObject)
+    // Lists of references too: actions name their targets in lists, and a copy's own targets must follow it.
+    if ((field->GetEditorKind() & ~kEditorKindList) == kEditorKindObject)
     {
         members.m_ReferenceFields.push_back(field.get());
     }

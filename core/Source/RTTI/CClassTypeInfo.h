@@ -154,8 +154,8 @@ public:
         EnsureMembers();
         return Members().m_SerializedFields;
     }
-    // The fields that were object references when added (the editor's object kind), in list order: what a
-    // remapping of identifiers visits in every object, instead of every field.
+    // The fields that were object references or lists of them when added (the editor's object kind), in list
+    // order: what a remapping of identifiers visits in every object, instead of every field.
     const std::vector<CClassField*>& GetReferenceFields() const
     {
         EnsureMembers();

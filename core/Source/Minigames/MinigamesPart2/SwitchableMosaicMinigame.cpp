@@ -418,6 +418,9 @@ void CSwitchableMosaicMinigame::CollectPieces()
         piece->SetType(TypeFromTexture(piece->GetTextureName(), piece->GetType()));
         (piece->IsFake() ? m_Spares : m_Pieces).push_back(piece);
         piece->SetTwoSides(kTwoSided);
+        // The drags are the minigame's own: a piece laid out in the document (or saved) without the flag took
+        // the press under the pointer itself, and no drag ever reached the board in a running room.
+        piece->SetNoInput(true);
     }
 }
 
