@@ -53,13 +53,15 @@ SClawWalk SplitClawWalk()
     for (;;)
     {
         size_t next = std::string::npos;
-        for (const char* mark : {"@+10 mouse_move 450 490", "@+10 mouse_move 592 480", "@+10 mouse_move 741 324"})
+        for (const char* mark :
+             {"@+10 mouse_move 450 490", "@+10 mouse_move 592 480", "@+10 mouse_move 741 324"})
         {
             const size_t at = steps.find(mark, from + 1);
             if (at != std::string::npos && (next == std::string::npos || at < next))
                 next = at;
         }
-        parts.m_Steps.push_back(steps.substr(from, next == std::string::npos ? std::string::npos : next - from));
+        parts.m_Steps.push_back(
+            steps.substr(from, next == std::string::npos ? std::string::npos : next - from));
         if (next == std::string::npos)
             break;
         from = next;
@@ -69,9 +71,20 @@ SClawWalk SplitClawWalk()
 
 std::vector<std::string> ReadClaw()
 {
-    return {kGame,       "getp Logic Finished", kVisible, "getp \"Claw Pos X\"", "getp \"Claw Pos Y\"",
-            "getp Picked", kClaw,               "getp Transformation Position",        kFloorToken,
-            kVisible,    kHeldToken,            kVisible, kPrize,                      kVisible};
+    return {kGame,
+            "getp Logic Finished",
+            kVisible,
+            "getp \"Claw Pos X\"",
+            "getp \"Claw Pos Y\"",
+            "getp Picked",
+            kClaw,
+            "getp Transformation Position",
+            kFloorToken,
+            kVisible,
+            kHeldToken,
+            kVisible,
+            kPrize,
+            kVisible};
 }
 
 std::string Caption(int after = 10)
@@ -99,12 +112,13 @@ TEST(DemoBoathouseClaw, TheStickSteersTheClawOverTheTokenAndTheButtonGrabsAndDro
     const std::string press = ClickAfter(kButtonX, kButtonY, 10) + "@+40\n";
     const std::string script =
         PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) + walk.m_BeforeTheLamp +
-        ClickAfter(kMachineX, kMachineY, 10) + Caption() + ConsoleAfter(ReadClaw()) + walk.m_UpToTheClaw + step[0] +
-        ConsoleAfter(ReadClaw()) + ClickAfter(kHintX, kHintY, 10) + Caption(30) + press + ConsoleAfter(ReadClaw()) +
-        step[1] + ConsoleAfter(ReadClaw()) + step[2] + ConsoleAfter(ReadClaw()) + step[3] + Caption(1) +
-        ConsoleAfter(ReadClaw()) + press + Caption(1) + ConsoleAfter(ReadClaw()) + press + ConsoleAfter(ReadClaw()) +
-        step[4] + step[5] + ConsoleAfter(ReadClaw()) + step[6] + Caption(1) + ConsoleAfter(ReadClaw()) + step[7] +
-        ConsoleAfter(ReadClaw()) + ClickAfter(kMachineX, kMachineY, 10) + Caption() + "@+20\n";
+        ClickAfter(kMachineX, kMachineY, 10) + Caption() + ConsoleAfter(ReadClaw()) + walk.m_UpToTheClaw +
+        step[0] + ConsoleAfter(ReadClaw()) + ClickAfter(kHintX, kHintY, 10) + Caption(30) + press +
+        ConsoleAfter(ReadClaw()) + step[1] + ConsoleAfter(ReadClaw()) + step[2] + ConsoleAfter(ReadClaw()) +
+        step[3] + Caption(1) + ConsoleAfter(ReadClaw()) + press + Caption(1) + ConsoleAfter(ReadClaw()) +
+        press + ConsoleAfter(ReadClaw()) + step[4] + step[5] + ConsoleAfter(ReadClaw()) + step[6] +
+        Caption(1) + ConsoleAfter(ReadClaw()) + step[7] + ConsoleAfter(ReadClaw()) +
+        ClickAfter(kMachineX, kMachineY, 10) + Caption() + "@+20\n";
     const SDriverRun run = RunWalk("boathouse-claw", script);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -122,7 +136,8 @@ TEST(DemoBoathouseClaw, TheStickSteersTheClawOverTheTokenAndTheButtonGrabsAndDro
                                         "Playing sound 'coin.snd'", "Collect Item from \"ClawToken\""}),
               "")
         << out;
-    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - ClawGame"), 1u) << "the dark corner or the paid machine started it";
+    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - ClawGame"), 1u)
+        << "the dark corner or the paid machine started it";
     EXPECT_EQ(CountOf(out, "ClawGame OnGrab"), 2u);
     EXPECT_EQ(CountOf(out, "ClawGame OnDrop"), 1u);
     EXPECT_EQ(CountOf(out, "ClawGame OnFinished"), 1u);
@@ -131,33 +146,34 @@ TEST(DemoBoathouseClaw, TheStickSteersTheClawOverTheTokenAndTheButtonGrabsAndDro
     EXPECT_EQ(CountOf(out, "Playing sound 'claw_clack.snd'"), 5u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
 
-    // Per read: in the dark, open (the claw over the chute), after the empty press, after the push right, after
-    // the push up, after the grab, after the slip, after the grab again, after the pushes down and left, after
-    // the drop, after the flap's click.
+    // Per read: in the dark, open (the claw over the chute), after the empty press, after the push right,
+    // after the push up, after the grab, after the slip, after the grab again, after the pushes down and
+    // left, after the drop, after the flap's click.
     EXPECT_EQ(GetpValues(out, "Claw Pos X"),
               (std::vector<std::string>{"0", "0", "0", "1", "1", "1", "1", "1", "0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "Claw Pos Y"),
               (std::vector<std::string>{"2", "2", "2", "2", "0", "0", "0", "0", "2", "2", "2"}));
-    EXPECT_EQ(GetpValues(out, "Picked"), (std::vector<std::string>{"0", "0", "0", "0", "0", "1", "0", "1", "1", "1", "1"}));
+    EXPECT_EQ(GetpValues(out, "Picked"),
+              (std::vector<std::string>{"0", "0", "0", "0", "0", "1", "0", "1", "1", "1", "1"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"),
               (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "0", "0", "0", "1", "1"}));
     // The claw stands on the grid's points: the chute's at the near row's left (0, 160), then one column on
     // (140, 160), then at the far row's middle (140, 0), the token's place.
     EXPECT_EQ(GetpValues(out, "Transformation.Position"),
-              (std::vector<std::string>{"0:160", "0:160", "0:160", "140:160", "140:0", "140:0", "140:0", "140:0",
-                                        "0:160", "0:160", "0:160"}));
+              (std::vector<std::string>{"0:160", "0:160", "0:160", "140:160", "140:0", "140:0", "140:0",
+                                        "140:0", "0:160", "0:160", "0:160"}));
     // Per read: the game, the token on the floor, in the grip, in the flap.
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
-              (std::vector<std::string>{"0", "1", "0", "0", // in the dark
-                                        "1", "1", "0", "0", // open
-                                        "1", "1", "0", "0", // the empty press
-                                        "1", "1", "0", "0", // right
-                                        "1", "1", "0", "0", // up
-                                        "1", "0", "1", "0", // grabbed
-                                        "1", "1", "0", "0", // slipped
-                                        "1", "0", "1", "0", // grabbed again
-                                        "1", "0", "1", "0", // over the chute
-                                        "0", "0", "0", "1", // dropped into the flap
+              (std::vector<std::string>{"0", "1", "0", "0",   // in the dark
+                                        "1", "1", "0", "0",   // open
+                                        "1", "1", "0", "0",   // the empty press
+                                        "1", "1", "0", "0",   // right
+                                        "1", "1", "0", "0",   // up
+                                        "1", "0", "1", "0",   // grabbed
+                                        "1", "1", "0", "0",   // slipped
+                                        "1", "0", "1", "0",   // grabbed again
+                                        "1", "0", "1", "0",   // over the chute
+                                        "0", "0", "0", "1",   // dropped into the flap
                                         "0", "0", "0", "0"})) // taken
         << out;
     EXPECT_EQ(FirstErrorLine(out), "");
