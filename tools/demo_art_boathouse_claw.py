@@ -38,6 +38,13 @@ def claw_token(size=36):
     return image
 
 
+def presented_token():
+    """The token as the presentation panel shows it as it is found (96 x 88, the coin 88 across)."""
+    image, _ = rgba(96, 88)
+    image.alpha_composite(claw_token(88), (4, 0))
+    return image
+
+
 def machine():
     """The cabinet in the room (116 x 236): a blue fairground case, its lit glass, the prize flap below."""
     image, draw = rgba(116, 236)
@@ -185,6 +192,7 @@ PICTURES = {
     "boathouse_claw_knob.png": knob,
     "boathouse_claw_token.png": claw_token,
     "boathouse_claw_token_small.png": lambda: claw_token(28),
+    "boathouse_claw_token_large.png": presented_token,
     "boathouse_claw_bear.png": lambda: prize("bear"),
     "boathouse_claw_duck.png": lambda: prize("duck"),
     "boathouse_claw_ball.png": lambda: prize("ball"),
