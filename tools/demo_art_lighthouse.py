@@ -74,7 +74,7 @@ def iron_band(draw, left, right, y, height=12):
 
 def foot_background():
     """The round room at the lighthouse's foot: whitewashed stone courses curving round, a slit window on the
-    night sea, a flagged floor with the cellar's trap door, the keeper's bench with his lamp and coiled rope, a
+    night sea, a flagged floor with the cellar's trap door, the keeper's bench with his lamp, a
     stack of crates, and the two doorways the door pictures fill (the cottage's on the left, the stair's on
     the right)."""
     from PIL import Image, ImageDraw
@@ -128,7 +128,8 @@ def foot_background():
         draw.line([(top_x, 600), (bottom_x, 668)], fill=(60, 40, 20), width=2)
     draw.line([(254, 632), (418, 632)], fill=(50, 50, 56), width=6)
     draw.ellipse((322, 640, 352, 660), outline=(150, 150, 160), width=4)
-    # The keeper's bench under the window, his oil lamp and a coil of rope on it.
+    # The keeper's bench under the window, his oil lamp on it (his cord is locked in the
+    # locker under it, tools/demo_art_lighthouse_locker.py).
     shaded_box(draw, (370, 468, 654, 488), (140, 96, 56), radius=3)
     for leg in (392, 616):
         shaded_box(draw, (leg, 486, leg + 20, 548), (110, 74, 42))
@@ -138,11 +139,6 @@ def foot_background():
     draw.rectangle((434, 418, 456, 458), fill=(230, 236, 240), outline=(120, 130, 140), width=2)
     draw.ellipse((438, 428, 452, 448), fill=(255, 190, 70), outline=(200, 110, 30))
     draw.arc((426, 396, 464, 430), 180, 360, fill=(80, 60, 20), width=3)
-    # The coil of rope: rings of hemp, lit on top.
-    for ring in range(5):
-        box = (540 - ring * 3, 444 + ring * 4, 620 + ring * 3, 470 + ring * 2)
-        draw.ellipse(box, outline=(150, 120, 70), width=5)
-        draw.arc(box, 190, 340, fill=(210, 180, 120), width=2)
     # The crates, stacked between the bench and the stair: planked boxes with their battens.
     for box in ((664, 470, 744, 558), (676, 392, 742, 470), (610, 500, 666, 558)):
         left, top, right, bottom = box

@@ -181,6 +181,7 @@ def main():
     __import__("demo_art_boathouse_drinks").write(folder)
     __import__("demo_art_boathouse_nets").write(folder)
     __import__("demo_art_boathouse_oars").write(folder)
+    __import__("demo_art_boathouse_claw").write(folder)
     __import__("demo_art_clockroom").write_clockroom_art(folder)
     __import__("demo_art_clockroom_gears").write(folder)
     __import__("demo_art_clockroom_picross").write(folder)
@@ -208,6 +209,7 @@ def main():
     __import__("demo_art_lamproom_beams").write_art(folder)
     __import__("demo_art_attic_window").write_art(folder)
     __import__("demo_art_lighthouse_ladder").write_art(folder)
+    __import__("demo_art_lighthouse_locker").write(folder)
     __import__("demo_art_lamproom_riddle").write_art(folder)
     __import__("demo_art_lamproom_battery").write_art(folder)
 

@@ -297,25 +297,32 @@ namespace Tovra::Test::DemoBoathouse
 {
 namespace
 {
-// The boathouse's walk in four parts: up to the water door, the rope on it, the cabin's grog and the gauge's
-// starfish (each part ends before the next comment), and the rest from the shore path's click.
+// The boathouse's walk in five parts: up to the water door, the rope on it, the claw machine in the lit
+// corner, the cabin's grog and the gauge's starfish (each part ends before the next comment), and the rest
+// from the shore path's click.
 struct SBoathouseParts
 {
-    std::string m_UpToTheDoor, m_Rope, m_Grog, m_Starfish, m_Rest;
+    std::string m_UpToTheDoor, m_Rope, m_Claw, m_Grog, m_Starfish, m_Rest;
 };
 
 SBoathouseParts SplitBoathouse()
 {
     const std::string walk = PlaythroughBetween("Boathouse", "Foot from the boathouse");
     const size_t rope = walk.find("# The water door at the back");
+    const size_t claw = walk.find("# In the lamp's light a fair's claw machine");
     const size_t grog = walk.find("# The old boat's cabin");
     const size_t starfish = walk.find("# The gauge's glass");
     const size_t rest = walk.rfind("@+10 mouse_move 910 220");
-    if (rope == std::string::npos || grog == std::string::npos || starfish == std::string::npos ||
-        rest == std::string::npos || !(rope < grog && grog < starfish && starfish < rest))
+    if (rope == std::string::npos || claw == std::string::npos || grog == std::string::npos ||
+        starfish == std::string::npos || rest == std::string::npos ||
+        !(rope < claw && claw < grog && grog < starfish && starfish < rest))
         return {};
-    return {walk.substr(0, rope), walk.substr(rope, grog - rope), walk.substr(grog, starfish - grog),
-            walk.substr(starfish, rest - starfish), walk.substr(rest)};
+    return {walk.substr(0, rope),
+            walk.substr(rope, claw - rope),
+            walk.substr(claw, grog - claw),
+            walk.substr(grog, starfish - grog),
+            walk.substr(starfish, rest - starfish),
+            walk.substr(rest)};
 }
 
 // The grog and the cabin, the starfish, and what the tide covers: the gauge and its glass, the sea in the
@@ -358,8 +365,8 @@ TEST(DemoBoathouse, TheLadleTracesTheAnchorAndTheStarfishLetTheTideOut)
     ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
     const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              parts.m_UpToTheDoor + parts.m_Rope + Caption() + ConsoleAfter(ReadCabinAndGauge()) +
-                             parts.m_Grog + Caption() + ConsoleAfter(ReadCabinAndGauge()) + parts.m_Starfish +
-                             Caption() + ConsoleAfter(ReadCabinAndGauge()) + parts.m_Rest;
+                             parts.m_Claw + parts.m_Grog + Caption() + ConsoleAfter(ReadCabinAndGauge()) +
+                             parts.m_Starfish + Caption() + ConsoleAfter(ReadCabinAndGauge()) + parts.m_Rest;
     const SDriverRun run = RunWalk("boathouse-cabin", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;

@@ -57,6 +57,16 @@ SDriverRun Walk(const std::string& name, const std::string& walk)
                          std::string(), name);
 }
 
+// The playthrough's first steps back from the boathouse: the claw machine's token opens the keeper's locker
+// on the cord the ladder wants.
+std::string TheLockerOpened()
+{
+    const std::string foot = PlaythroughBetween("Foot from the boathouse", "Clock room");
+    const size_t ladder = foot.find("# The stair door stands open");
+    EXPECT_NE(ladder, std::string::npos) << "no ladder after the locker";
+    return foot.substr(0, ladder);
+}
+
 // The playthrough's steps on the crate stack, from the click on it to the wait for its end.
 std::string TheCrateStack()
 {
@@ -186,10 +196,11 @@ TEST(DemoLighthouse, TheCratesBeforeTheStairDoorArePushedClearByATapAndADrag)
 }
 
 // The keeper's ladder lies before the stair door. While the door is locked a click on it only says so. With
-// the door open (the playthrough's foot from the boathouse), a click on the doorway only says that its first
-// flight is gone: the ladder's close-up comes first, where its loose rungs and its picture take clicks with nothing happening;
-// the HUD's skip, once its bar has filled, and the question's OK finish it, the ladder stands in the doorway
-// and the doorway leads up to the clock room.
+// the door open and the keeper's locker opened on his cord (the playthrough's foot from the boathouse), a
+// click on the doorway only says that its first flight is gone: the ladder's close-up comes first, where its
+// loose rungs and its picture take clicks with nothing happening; the HUD's skip, once its bar has filled,
+// and the question's OK finish it, the ladder stands in the doorway and the doorway leads up to the clock
+// room.
 TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
 {
     const std::string shut = PlaythroughTo("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
@@ -205,7 +216,8 @@ TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
 
     const std::string finished = "getp Logic Finished";
     const std::string walk =
-        PlaythroughTo("Foot from the boathouse") + ConsoleAfter({"sound.logsounds 1", kToClockRoom, kVisible}, 5) +
+        PlaythroughTo("Foot from the boathouse") + TheLockerOpened() +
+        ConsoleAfter({"sound.logsounds 1", kToClockRoom, kVisible}, 5) +
         ClickAfter(kStairDoorX, kStairDoorY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + "@+40\n" +
         ClickAfter(kLadderX, kLadderY, 10) +
         ClickAfter(kLooseRungX, kLooseRungY, 40) + ClickAfter(512.0f, 560.0f, 10) +
