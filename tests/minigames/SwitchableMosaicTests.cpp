@@ -521,7 +521,7 @@ TEST(GridLinePieces, RotatingAListByAnyCountGivesEveryEntryTheCellThatManyOn)
     // +1 gives every entry the next cell, the last wrapping to the front; any multiple of the length is none.
     const SRow rows[] = {{0, {0, 1, 2, 3, 4}},  {1, {4, 0, 1, 2, 3}},  {-1, {1, 2, 3, 4, 0}},
                          {5, {0, 1, 2, 3, 4}},  {11, {4, 0, 1, 2, 3}}, {-6, {1, 2, 3, 4, 0}},
-                         {3, {2, 3, 4, 0, 1}},  {-2147483647 - 1, {2, 3, 4, 0, 1}}};
+                         {3, {2, 3, 4, 0, 1}},  {-2147483647 - 1, {3, 4, 0, 1, 2}}};
     for (const SRow& row : rows)
     {
         std::vector<int> list{0, 1, 2, 3, 4};

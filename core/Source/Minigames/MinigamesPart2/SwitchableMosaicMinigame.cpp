@@ -544,7 +544,10 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
     if (length < 1 || line < 0 || line >= (column ? m_PiecesInRow : m_PiecesInColumn))
         return;
     // Each of the line's pieces goes straight to its cell's slot: a line is whole when every cell holds
-    // exactly one, and no sort (nor its buffer) is needed a turn.
+    // exactly one, and no sort (nor its buffer) is needed a turn. A line longer than the board has pieces
+    // (a damaged size) is never whole, and gets no slots.
+    if (static_cast<size_t>(length) > m_Pieces.size())
+        return;
     m_Line.assign(static_cast<size_t>(length), nullptr);
     size_t placed = 0;
     for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
@@ -574,8 +577,8 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
 
 void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
 {
-    // m_Line holds exactly the line's real pieces by cell here.
-    const int32_t length = static_cast<int32_t>(m_Line.size());
+    // m_Line starts with the line's real pieces by cell, the fakes after them.
+    const int32_t length = column ? m_PiecesInColumn : m_PiecesInRow;
     const int32_t line = column ? m_Line.front()->GetGridX() : m_Line.front()->GetGridY();
     const int64_t first = CellOf(column ? m_FirstCell.y : m_FirstCell.x);
     const int32_t s = WrapCell(first, length);
