@@ -567,6 +567,19 @@ TEST(SwitchableMosaic, TurnsAfterLongRestsLandOnTheNextFrameWithTheirCellsPictur
         }
         EXPECT_TRUE(mosaic.ShownFakes().empty()) << "the fakes hide once the line is at rest";
     }
+    // Whole turns show no fake; the slide after them deals every fake from the row as it stands now, and
+    // the shown ones wear their pictures.
+    const std::vector<int> row = mosaic.Line(4, false);
+    mosaic.Drag(4, 4, {{20.0f, 0.0f}}, false);
+    const auto& fakes = mosaic.m_Game->GetSparePieces();
+    EXPECT_EQ(mosaic.ShownFakes(), (std::set<int>{0, 2, 4}));
+    EXPECT_EQ(fakes[0]->GetType(), row[8]);
+    EXPECT_EQ(fakes[2]->GetType(), row[2]);
+    EXPECT_EQ(fakes[4]->GetType(), row[5]);
+    EXPECT_EQ(fakes[5]->GetType(), row[0]);
+    for (const int shown : {0, 2, 4})
+        EXPECT_EQ(fakes[static_cast<size_t>(shown)]->GetTextureName(),
+                  "t" + std::to_string(fakes[static_cast<size_t>(shown)]->GetType()) + ".png");
 }
 } // namespace Tovra::Test
 

@@ -124,7 +124,9 @@ const CHierarchyObject* CMosaicMGPiece::UpdateIdleReference() const
 
 bool CMosaicMGPiece::IsOwnUpdateIdle()
 {
-    return CPanel::IsOwnUpdateIdle() && !m_Moving && !m_AreaPending;
+    // A piece without a picture has no half of one to show: a fake not yet dealt waits without a walk, and
+    // its picture, when given, asks for the walk again (SetTexture).
+    return CPanel::IsOwnUpdateIdle() && !m_Moving && (!m_AreaPending || GetTextureName().empty());
 }
 
 void CMosaicMGPiece::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
@@ -742,8 +744,9 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
         m_TestPending = true;
     }
     // The fakes take the places next to the line as it stands now: placed at the selection, a turn would
-    // place them once more.
-    if (!m_FakesPlaced && m_Line.size() == static_cast<size_t>(length + kFakeCount))
+    // place them once more; and a line at rest on its cells (a whole turn) shows none, so they wait for a
+    // slide that does.
+    if (!m_FakesPlaced && direction != 0.0f && m_Line.size() == static_cast<size_t>(length + kFakeCount))
     {
         PlaceFakePieces(column);
         m_FakesPlaced = true;
