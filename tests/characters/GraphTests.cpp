@@ -232,6 +232,8 @@ TEST_F(GraphTest, AStepWalkedBackUsesTheOppositeAnimation)
         {"set to forward right", 100, 0, Prop("Animation", "5"), ForwardRight, BackwardLeft},
         {"custom", 100, 0, Prop("Animation", "11") + Prop("Custom Animation", "hop.png"), Custom, Custom},
         {"auto, to the right", 100, 10, "", Right, Left},
+        {"auto, to the left", -100, 10, "", Left, Right},
+        {"auto, down the screen", -10, 100, "", Backward, Forward},
         {"auto, up the screen", 10, -100, "", Forward, Backward},
         {"auto, a diagonal counts as vertical", 100, 100, "", Backward, Forward},
         {"auto, on one spot", 0, 0, "", Backward, Forward},

@@ -529,3 +529,125 @@ TEST(SwitchableMosaic, ABoardLaidOutInTheDocumentTakesAPlayersDrag)
         EXPECT_TRUE(piece->IsNoInput()) << piece->GetGridX() << ", " << piece->GetGridY();
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(GridLinePieces, RotatingAListByAnyCountGivesEveryEntryTheCellThatManyOn)
+{
+    struct SRow
+    {
+        int n;
+        std::vector<int> expected;
+    };
+    // +1 gives every entry the next cell, the last wrapping to the front; any multiple of the length is none.
+    const SRow rows[] = {{0, {0, 1, 2, 3, 4}},  {1, {4, 0, 1, 2, 3}},  {-1, {1, 2, 3, 4, 0}},
+                         {5, {0, 1, 2, 3, 4}},  {11, {4, 0, 1, 2, 3}}, {-6, {1, 2, 3, 4, 0}},
+                         {3, {2, 3, 4, 0, 1}},  {-2147483647 - 1, {3, 4, 0, 1, 2}}};
+    for (const SRow& row : rows)
+    {
+        std::vector<int> list{0, 1, 2, 3, 4};
+        RotatePieceList(list, row.n);
+        EXPECT_EQ(list, row.expected) << row.n;
+    }
+    std::vector<int> empty;
+    RotatePieceList(empty, 3);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST(SwitchableMosaic, TurnsAfterLongRestsLandOnTheNextFrameWithTheirCellsPicturesAndSizes)
+{
+    // The frames at rest pass the pieces by: a turn after them must still be seen, landed and settled, and a
+    // piece crossing into or out of the main part must wear its cell's size and picture.
+    SMosaic mosaic;
+    mosaic.Number();
+    mosaic.Start();
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        mosaic.Frames(30);
+        const std::vector<int> cells = mosaic.Cells();
+        std::vector<int> row = mosaic.Line(4, false);
+        mosaic.m_Game->ReceiveCustomValue(turn % 2 == 0 ? "h:4:1" : "h:4:-1");
+        mosaic.Frames(1);
+        EXPECT_TRUE(mosaic.m_Game->IsAnyPieceMoving()) << "the crossing column follows on the next frame";
+        row = Turned(row, turn % 2 == 0 ? 1 : -1);
+        EXPECT_EQ(mosaic.Line(4, false), row) << turn;
+        mosaic.Frames(2);
+        EXPECT_FALSE(mosaic.m_Game->IsAnyPieceMoving()) << turn;
+        EXPECT_EQ(mosaic.m_Game->GetQueuedMoveCount(), 0u);
+        EXPECT_NE(mosaic.Cells(), cells) << turn;
+        for (const std::shared_ptr<CMosaicMGPiece>& piece : mosaic.m_Game->GetPieces())
+        {
+            const int x = piece->GetGridX();
+            const int y = piece->GetGridY();
+            const bool big = mosaic.m_Game->IsInMainPart(x, y);
+            EXPECT_FALSE(piece->IsMoving());
+            EXPECT_FALSE(piece->NeedsSettling()) << x << "," << y;
+            EXPECT_EQ(piece->GetPosition(), mosaic.m_Game->GetCellPosition(x, y)) << x << "," << y;
+            EXPECT_FLOAT_EQ(piece->GetWidth(), big ? 60.0f : 40.0f) << x << "," << y;
+            EXPECT_EQ(piece->GetTextureName(), "t" + std::to_string(piece->GetType()) + ".png");
+        }
+        EXPECT_TRUE(mosaic.ShownFakes().empty()) << "the fakes hide once the line is at rest";
+    }
+    // Whole turns show no fake; the slide after them deals every fake from the row as it stands now, and
+    // the shown ones wear their pictures.
+    const std::vector<int> row = mosaic.Line(4, false);
+    mosaic.Drag(4, 4, {{20.0f, 0.0f}}, false);
+    const auto& fakes = mosaic.m_Game->GetSparePieces();
+    EXPECT_EQ(mosaic.ShownFakes(), (std::set<int>{0, 2, 4}));
+    EXPECT_EQ(fakes[0]->GetType(), row[8]);
+    EXPECT_EQ(fakes[2]->GetType(), row[2]);
+    EXPECT_EQ(fakes[4]->GetType(), row[5]);
+    EXPECT_EQ(fakes[5]->GetType(), row[0]);
+    for (const int shown : {0, 2, 4})
+        EXPECT_EQ(fakes[static_cast<size_t>(shown)]->GetTextureName(),
+                  "t" + std::to_string(fakes[static_cast<size_t>(shown)]->GetType()) + ".png");
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(GridLinePieces, AScriptedCommandReadsItsFirstThreeTrimmedFields)
+{
+    struct SRow
+    {
+        const char* text;
+        bool wholeAmount;
+        bool queued;
+        bool column;
+        int line;
+        float amount;
+    };
+    const SRow rows[] = {
+        {"h:4:1", true, true, false, 4, 1.0f},
+        {" v : 2 : -3 ", true, true, true, 2, -3.0f},
+        {"h:4:1:anything after", true, true, false, 4, 1.0f},
+        {"v:1:+2", true, true, true, 1, 2.0f},
+        {"v:1:0.25", false, true, true, 1, 0.25f},
+        {"v:1:0.25", true, false, false, 0, 0.0f},
+        {"h:4:", true, false, false, 0, 0.0f},
+        {"h::1", true, false, false, 0, 0.0f},
+        {"h:4", true, false, false, 0, 0.0f},
+        {"   ", true, false, false, 0, 0.0f},
+        {"H:4:1", true, false, false, 0, 0.0f},
+        {"v:1:nan", false, false, false, 0, 0.0f},
+        {"v:1:1e39", false, false, false, 0, 0.0f},
+    };
+    for (const SRow& row : rows)
+    {
+        std::vector<SScriptedMove> queue;
+        QueueScriptedMove(row.text, true, row.wholeAmount, queue);
+        ASSERT_EQ(queue.size(), row.queued ? 2u : 0u) << row.text;
+        if (!row.queued)
+            continue;
+        EXPECT_EQ(queue[0].column, row.column) << row.text;
+        EXPECT_EQ(queue[0].line, row.line) << row.text;
+        EXPECT_FLOAT_EQ(queue[0].amount, row.amount) << row.text;
+        EXPECT_EQ(queue[1].column, !row.column) << "then the crossing line: " << row.text;
+    }
+    // An amount longer than any real one still reads whole.
+    std::vector<SScriptedMove> queue;
+    QueueScriptedMove("h:3:" + std::string(80, '0') + "1", false, false, queue);
+    ASSERT_EQ(queue.size(), 1u);
+    EXPECT_FLOAT_EQ(queue[0].amount, 1.0f);
+}
+} // namespace Tovra::Test

@@ -282,17 +282,13 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
             break;
         SGraphPathSegment& step = path[--slot];
         step.m_Distance = connection->GetDistance();
-        if (connection->GetEndNode() == here)
+        if (connection->GetStepAnimations(here.get(), step.m_Animation, step.m_ReverseAnimation))
         {
-            step.m_Animation = connection->GetForwardAnimation();
-            step.m_ReverseAnimation = connection->GetBackwardAnimation();
             step.m_CustomAnimation = connection->GetCustomAnimation();
             step.m_ReverseCustomAnimation = connection->GetReverseCustomAnimation();
         }
         else
         {
-            step.m_Animation = connection->GetBackwardAnimation();
-            step.m_ReverseAnimation = connection->GetForwardAnimation();
             step.m_CustomAnimation = connection->GetReverseCustomAnimation();
             step.m_ReverseCustomAnimation = connection->GetCustomAnimation();
         }

@@ -129,6 +129,39 @@ EGraphCharacterAnimation::Type CGraphConnection::GetBackwardAnimation() const
     return d.y >= 0.0f ? Forward : Backward;
 }
 
+bool CGraphConnection::GetStepAnimations(const CGraphNode* to, EGraphCharacterAnimation::Type& animation,
+                                         EGraphCharacterAnimation::Type& reverse) const
+{
+    using namespace EGraphCharacterAnimation;
+    const std::shared_ptr<CGraphNode> end = GetEndNode();
+    Type forward = None;
+    Type backward = None;
+    if (m_Animation != Auto)
+    {
+        forward = static_cast<Type>(m_Animation);
+        backward = GetOppositeAnimation(forward);
+    }
+    else if (const std::shared_ptr<CGraphNode> start = end ? GetStartNode() : nullptr)
+    {
+        // The rules of GetForwardAnimation and GetBackwardAnimation, on one pair of places.
+        const vec2 d = end->GetPositionAbsolute() - start->GetPositionAbsolute();
+        if (std::fabs(d.x) > std::fabs(d.y))
+        {
+            forward = d.x < 0.0f ? Left : Right;
+            backward = d.x >= 0.0f ? Left : Right;
+        }
+        else
+        {
+            forward = d.y < 0.0f ? Forward : Backward;
+            backward = d.y >= 0.0f ? Forward : Backward;
+        }
+    }
+    const bool forwards = end && end.get() == to;
+    animation = forwards ? forward : backward;
+    reverse = forwards ? backward : forward;
+    return forwards;
+}
+
 void CGraphConnection::OnCreate(bool loading)
 {
     CHierarchyObject::OnCreate(loading);

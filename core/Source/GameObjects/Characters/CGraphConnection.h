@@ -39,6 +39,11 @@ public:
     uint32_t GetDistance() const;
     EGraphCharacterAnimation::Type GetForwardAnimation() const;
     EGraphCharacterAnimation::Type GetBackwardAnimation() const;
+    // A step over this way towards the node: its animation and the one of turning back (the forward pair
+    // when the node is the end, the backward pair otherwise), the ends looked up once for both; true when
+    // the node is the end. A found way asks it of every step.
+    bool GetStepAnimations(const CGraphNode* to, EGraphCharacterAnimation::Type& animation,
+                           EGraphCharacterAnimation::Type& reverse) const;
 
     void OnCreate(bool loading) override;
     void Update(float frameTime) override;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
@@ -16,22 +17,66 @@ namespace Tovra
 namespace
 {
 // The whole text a number, nothing before or after it (the shared parsers read "7x" as 7 and "x" as 0).
-bool ReadWhole(const std::string& text, int32_t& value)
+bool ReadWhole(std::string_view text, int32_t& value)
 {
     const char* end = text.data() + text.size();
     const std::from_chars_result read = std::from_chars(text.data() + (!text.empty() && text[0] == '+'), end, value);
     return !text.empty() && read.ec == std::errc() && read.ptr == end;
 }
 
-bool ReadAmount(const std::string& text, float& value)
+bool ReadAmount(std::string_view text, float& value)
 {
     if (text.empty())
         return false;
+    // strtof wants its text ended: a short one is copied to the stack, a long one (never a real amount) to
+    // a string.
+    char shortCopy[64];
+    std::string longCopy;
+    const char* begin = shortCopy;
+    if (text.size() < sizeof shortCopy)
+    {
+        std::memcpy(shortCopy, text.data(), text.size());
+        shortCopy[text.size()] = '\0';
+    }
+    else
+    {
+        longCopy.assign(text);
+        begin = longCopy.c_str();
+    }
     char* end = nullptr;
-    const float read = std::strtof(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(read))
+    const float read = std::strtof(begin, &end);
+    if (end != begin + text.size() || !std::isfinite(read))
         return false;
     value = read;
+    return true;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(kTrimCharacters);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kTrimCharacters) - first + 1);
+}
+
+// The first three fields of a text cut at its colons, each trimmed, as SplitString gives them; false when
+// there are fewer. Cut in place: a scripted command comes every few frames.
+bool FirstThreeFields(std::string_view text, std::string_view (&fields)[3])
+{
+    std::string_view rest = Trimmed(text);
+    if (rest.empty())
+        return false;
+    for (size_t count = 0; count < 3; ++count)
+    {
+        const size_t colon = rest.find(':');
+        if (colon == std::string_view::npos)
+        {
+            fields[count] = rest;
+            return count == 2;
+        }
+        fields[count] = Trimmed(rest.substr(0, colon));
+        rest = Trimmed(rest.substr(colon + 1));
+    }
     return true;
 }
 } // namespace
@@ -54,9 +99,8 @@ void ParseRequiredPositions(const std::vector<std::string>& entries, std::vector
 
 void QueueScriptedMove(std::string_view text, bool feedback, bool wholeAmount, std::vector<SScriptedMove>& queue)
 {
-    std::vector<std::string> parts;
-    SplitString(text, parts, ":", true, false);
-    if (parts.size() < 3)
+    std::string_view parts[3];
+    if (!FirstThreeFields(text, parts))
         return;
     const bool column = parts[0] == "v";
     if (!column && parts[0] != "h")

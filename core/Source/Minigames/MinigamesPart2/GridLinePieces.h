@@ -3,6 +3,8 @@
 // one rotation of a line's piece list, the "x:y:type" required cells and their reading, the scripted
 // "h:line:amount" / "v:line:amount" commands, and the texture half a two-sided piece shows.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,18 +36,21 @@ void RegisterGridPieceFields(const std::shared_ptr<CClassTypeInfo>& type)
 
 // Moves the last entry to the front n times (n below 0 counts from the other end), so +1 gives every piece
 // of a line the next cell. Done as one rotation whatever n is.
+template <class It>
+void RotatePieceRange(It first, It last, int32_t n)
+{
+    if (first == last)
+        return;
+    const int64_t size = static_cast<int64_t>(last - first);
+    const int64_t k = ((static_cast<int64_t>(n) % size) + size) % size;
+    // In place: a turn of a line happens on a frame, and a copy of the list would be made each time.
+    std::rotate(first, last - static_cast<std::ptrdiff_t>(k), last);
+}
+
 template <class T>
 void RotatePieceList(std::vector<T>& list, int32_t n)
 {
-    if (list.empty())
-        return;
-    const int64_t size = static_cast<int64_t>(list.size());
-    const int64_t k = ((static_cast<int64_t>(n) % size) + size) % size;
-    std::vector<T> rotated;
-    rotated.reserve(list.size());
-    for (int64_t i = 0; i < size; ++i)
-        rotated.push_back(std::move(list[static_cast<size_t>((i - k + size) % size)]));
-    list = std::move(rotated);
+    RotatePieceRange(list.begin(), list.end(), n);
 }
 
 struct SRequiredPosition

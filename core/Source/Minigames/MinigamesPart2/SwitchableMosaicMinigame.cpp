@@ -53,8 +53,18 @@ void CMosaicMGPiece::Travel(const vec2& offset, float speed)
     m_Target = m_Target + offset;
     m_Speed = speed;
     m_Moving = true;
-    m_Settled = false;
-    ClearFrameIdle();
+    // A turn's jump leaves a settled piece's target on its cell: it needs its cell's place no more than now.
+    if (offset.x != 0.0f || offset.y != 0.0f)
+        m_Settled = false;
+    // A piece already on its target arrives without a step of its own: its minigame lands it (LandIfThere).
+    if (!(m_Target == GetPosition()))
+        ClearFrameIdle();
+}
+
+void CMosaicMGPiece::LandIfThere()
+{
+    if (m_Moving && m_Target == GetPosition())
+        Land();
 }
 
 void CMosaicMGPiece::Land()
@@ -114,7 +124,9 @@ const CHierarchyObject* CMosaicMGPiece::UpdateIdleReference() const
 
 bool CMosaicMGPiece::IsOwnUpdateIdle()
 {
-    return CPanel::IsOwnUpdateIdle() && !m_Moving && !m_AreaPending;
+    // A piece without a picture has no half of one to show: a fake not yet dealt waits without a walk, and
+    // its picture, when given, asks for the walk again (SetTexture).
+    return CPanel::IsOwnUpdateIdle() && !m_Moving && (!m_AreaPending || GetTextureName().empty());
 }
 
 void CMosaicMGPiece::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
@@ -150,6 +162,9 @@ SFieldHandle s_MarginRightField;
 // The remainder as a cell number: -1 is the last cell, n the first.
 int32_t WrapCell(int64_t value, int32_t n)
 {
+    // Most cells asked for are on the grid: no division for them.
+    if (value >= 0 && value < n)
+        return static_cast<int32_t>(value);
     return static_cast<int32_t>(((value % n) + n) % n);
 }
 
@@ -349,6 +364,7 @@ std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::CreatePiece(int32_t x
 
 void CSwitchableMosaicMinigame::CreateBoard()
 {
+    m_PiecesBusy = true;
     if (m_MarkedFinished || !m_Pieces.empty() || m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return;
     if (static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
@@ -384,6 +400,7 @@ void CSwitchableMosaicMinigame::CreateBoard()
 
 void CSwitchableMosaicMinigame::KeepSixFakes()
 {
+    m_PiecesBusy = true;
     // Each rebuild once made six more, and they piled up load after load.
     CHierarchy* hierarchy = GetHierarchyPtr();
     while (m_Spares.size() > static_cast<size_t>(kFakeCount))
@@ -472,6 +489,7 @@ void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece)
 
 void CSwitchableMosaicMinigame::RelayoutPieces()
 {
+    m_PiecesBusy = true;
     if (m_Pieces.empty() || m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return;
     // Each piece goes to its own cell: placed by list order, a board turned since its creation would show
@@ -530,32 +548,42 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
     // (one that misses the main part) has no cells to turn through.
     if (length < 1 || line < 0 || line >= (column ? m_PiecesInRow : m_PiecesInColumn))
         return;
-    if (!CollectLine(column ? line : -1, column ? -1 : line, m_Line))
+    // Each of the line's pieces goes straight to its cell's slot: a line is whole when every cell holds
+    // exactly one, and no sort (nor its buffer) is needed a turn. A line longer than the board has pieces
+    // (a damaged size) is never whole, and gets no slots.
+    if (static_cast<size_t>(length) > m_Pieces.size())
         return;
-    const auto along = [column](const CMosaicMGPiece& piece) { return column ? piece.GetGridY() : piece.GetGridX(); };
-    std::stable_sort(m_Line.begin(), m_Line.end(),
-                     [&along](const std::shared_ptr<CMosaicMGPiece>& a, const std::shared_ptr<CMosaicMGPiece>& b) {
-                         return along(*a) < along(*b);
-                     });
-    bool whole = m_Line.size() == static_cast<size_t>(length);
-    for (size_t i = 0; whole && i < m_Line.size(); ++i)
-        whole = along(*m_Line[i]) == static_cast<int32_t>(i);
-    if (!whole)
+    m_Line.assign(static_cast<size_t>(length), nullptr);
+    size_t placed = 0;
+    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    {
+        if ((column ? piece->GetGridX() : piece->GetGridY()) != line)
+            continue;
+        const int32_t at = column ? piece->GetGridY() : piece->GetGridX();
+        if (at < 0 || at >= length || m_Line[static_cast<size_t>(at)])
+        {
+            m_Line.clear();
+            return;
+        }
+        m_Line[static_cast<size_t>(at)] = piece;
+        ++placed;
+    }
+    if (placed != static_cast<size_t>(length))
     {
         m_Line.clear();
         return;
     }
     if (m_Spares.size() < static_cast<size_t>(kFakeCount))
         return;
-    PlaceFakePieces(column);
+    m_FakesPlaced = false;
     for (const int role : {5, 4, 1, 0, 3, 2})
         m_Line.push_back(m_Spares[static_cast<size_t>(role)]);
 }
 
 void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
 {
-    // m_Line holds exactly the line's real pieces by cell here.
-    const int32_t length = static_cast<int32_t>(m_Line.size());
+    // m_Line starts with the line's real pieces by cell, the fakes after them.
+    const int32_t length = column ? m_PiecesInColumn : m_PiecesInRow;
     const int32_t line = column ? m_Line.front()->GetGridX() : m_Line.front()->GetGridY();
     const int64_t first = CellOf(column ? m_FirstCell.y : m_FirstCell.x);
     const int32_t s = WrapCell(first, length);
@@ -599,6 +627,7 @@ void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
 
 void CSwitchableMosaicMinigame::ShowFakePieces(float direction)
 {
+    m_PiecesBusy = true;
     if (m_Spares.size() < static_cast<size_t>(kFakeCount))
         return;
     for (int32_t i = 0; i < kFakeCount; ++i)
@@ -668,29 +697,62 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
     const float direction = m_LineOffset != 0.0f ? m_LineOffset : -v;
     if (shift != 0)
     {
-        m_Scratch.clear();
-        if (!CollectLine(column ? line : -1, column ? -1 : line, m_Scratch))
-            return;
         const auto along = [column](const CMosaicMGPiece& piece) {
             return column ? piece.GetGridY() : piece.GetGridX();
         };
-        std::stable_sort(
-            m_Scratch.begin(), m_Scratch.end(),
-            [&along](const std::shared_ptr<CMosaicMGPiece>& a, const std::shared_ptr<CMosaicMGPiece>& b) {
-                return along(*a) < along(*b);
-            });
-        RotatePieceList(m_Scratch, shift);
-        for (size_t i = 0; i < m_Scratch.size(); ++i)
+        // The selected line's real pieces stand first in it by cell, as long as nothing moved them since:
+        // turned there, the line stays selected without being looked up and sorted again.
+        bool intact = m_Line.size() >= static_cast<size_t>(length);
+        for (int32_t i = 0; intact && i < length; ++i)
         {
-            if (column)
-                m_Scratch[i]->SetGridY(static_cast<int32_t>(i));
-            else
-                m_Scratch[i]->SetGridX(static_cast<int32_t>(i));
+            const CMosaicMGPiece& piece = *m_Line[static_cast<size_t>(i)];
+            intact = !piece.IsFake() && along(piece) == i && (column ? piece.GetGridX() : piece.GetGridY()) == line;
         }
-        m_Scratch.clear();
-        SnapSelectedLine();
-        SelectLine(line, column);
+        if (intact)
+        {
+            RotatePieceRange(m_Line.begin(), m_Line.begin() + length, shift);
+            for (int32_t i = 0; i < length; ++i)
+            {
+                CMosaicMGPiece& piece = *m_Line[static_cast<size_t>(i)];
+                if (column)
+                    piece.SetGridY(i);
+                else
+                    piece.SetGridX(i);
+            }
+            SnapSelectedLine();
+            m_FakesPlaced = false;
+        }
+        else
+        {
+            m_Scratch.clear();
+            if (!CollectLine(column ? line : -1, column ? -1 : line, m_Scratch))
+                return;
+            std::stable_sort(
+                m_Scratch.begin(), m_Scratch.end(),
+                [&along](const std::shared_ptr<CMosaicMGPiece>& a, const std::shared_ptr<CMosaicMGPiece>& b) {
+                    return along(*a) < along(*b);
+                });
+            RotatePieceList(m_Scratch, shift);
+            for (size_t i = 0; i < m_Scratch.size(); ++i)
+            {
+                if (column)
+                    m_Scratch[i]->SetGridY(static_cast<int32_t>(i));
+                else
+                    m_Scratch[i]->SetGridX(static_cast<int32_t>(i));
+            }
+            m_Scratch.clear();
+            SnapSelectedLine();
+            SelectLine(line, column);
+        }
         m_TestPending = true;
+    }
+    // The fakes take the places next to the line as it stands now: placed at the selection, a turn would
+    // place them once more; and a line at rest on its cells (a whole turn) shows none, so they wait for a
+    // slide that does.
+    if (!m_FakesPlaced && direction != 0.0f && m_Line.size() == static_cast<size_t>(length + kFakeCount))
+    {
+        PlaceFakePieces(column);
+        m_FakesPlaced = true;
     }
     ShowFakePieces(direction);
     const float space = static_cast<float>(m_Space);
@@ -706,6 +768,7 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
                                                : CMosaicMGPiece::kSpeed;
         piece->Travel(column ? vec2{0.0f, distance} : vec2{distance, 0.0f}, speed);
     }
+    m_PiecesBusy = true;
 }
 
 // ---- Dragging
@@ -859,22 +922,39 @@ bool CSwitchableMosaicMinigame::AnyRealPieceMoving() const
 void CSwitchableMosaicMinigame::Update(float frameTime)
 {
     CBaseMinigame::Update(frameTime);
+    // The pieces a turn sent to where they stand took no step in the walk: they arrive here, on the frame
+    // the walk would have brought them, whatever the game does meanwhile.
+    if (m_PiecesBusy)
+    {
+        for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+            piece->LandIfThere();
+        for (const std::shared_ptr<CMosaicMGPiece>& spare : m_Spares)
+            spare->LandIfThere();
+    }
     if (IsInEditor() || !IsRunning() || m_Dragging)
         return;
-    m_AnyMoving = false;
-    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
+    // A board at rest has no piece to settle nor fake to hide: the frames pass without visiting them.
+    if (m_PiecesBusy)
     {
-        m_AnyMoving = m_AnyMoving || piece->IsMoving();
-        if (piece->NeedsSettling())
+        m_AnyMoving = false;
+        bool spareMoving = false;
+        for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
         {
-            Settle(*piece);
-            m_TestPending = true;
+            m_AnyMoving = m_AnyMoving || piece->IsMoving();
+            if (piece->NeedsSettling())
+            {
+                Settle(*piece);
+                m_TestPending = true;
+            }
         }
-    }
-    for (const std::shared_ptr<CMosaicMGPiece>& spare : m_Spares)
-    {
-        if (!spare->IsMoving() && spare->IsVisible())
-            spare->SetVisible(false);
+        for (const std::shared_ptr<CMosaicMGPiece>& spare : m_Spares)
+        {
+            if (spare->IsMoving())
+                spareMoving = true;
+            else if (spare->IsVisible())
+                spare->SetVisible(false);
+        }
+        m_PiecesBusy = m_AnyMoving || spareMoving;
     }
     if (m_AnyMoving)
         return;
@@ -902,6 +982,7 @@ bool CSwitchableMosaicMinigame::IsAnimating(float& remaining)
 
 void CSwitchableMosaicMinigame::FastForward()
 {
+    m_PiecesBusy = true;
     CBaseMinigame::FastForward();
     while (!m_Queue.empty() || AnyRealPieceMoving())
     {
@@ -924,6 +1005,7 @@ void CSwitchableMosaicMinigame::FastForward()
 
 void CSwitchableMosaicMinigame::StartGame()
 {
+    m_PiecesBusy = true;
     for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
         piece->SetSide(0);
     CheckRequiredPositions();
@@ -951,6 +1033,7 @@ void CSwitchableMosaicMinigame::StartGame()
 
 void CSwitchableMosaicMinigame::ResetGame()
 {
+    m_PiecesBusy = true;
     if (m_MarkedFinished)
         return;
     float remaining = 0.0f;
@@ -980,6 +1063,7 @@ void CSwitchableMosaicMinigame::ResetGame()
 
 void CSwitchableMosaicMinigame::OnLoad()
 {
+    m_PiecesBusy = true;
     CBaseMinigame::OnLoad();
     m_MarkedFinished = false;
     m_Queue.clear();
@@ -1010,6 +1094,7 @@ void CSwitchableMosaicMinigame::OnLoad()
 
 void CSwitchableMosaicMinigame::OnPropertyChange(const CClassField* field)
 {
+    m_PiecesBusy = true;
     CBaseMinigame::OnPropertyChange(field);
     // The size the layout gives is being set: nothing of the board changes with it.
     if (m_Fitting)

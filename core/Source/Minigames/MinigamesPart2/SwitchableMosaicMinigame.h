@@ -60,6 +60,8 @@ public:
     void Travel(const vec2& offset, float speed);
     // Lands on the target at once.
     void Land();
+    // Ends a travel that has nowhere to go: a piece sent to where it stands.
+    void LandIfThere();
     // Whether the piece came to rest and its cell's place, size and picture have not been given to it since.
     bool NeedsSettling() const { return m_Arrived && !m_Moving && !m_Settled; }
     void MarkSettled() { m_Settled = true; }
@@ -236,6 +238,10 @@ private:
     bool m_AnyMoving = false;
     // The win tests run again once the board changed.
     bool m_TestPending = true;
+    // A piece may be moving or waiting for its cell's place, or a fake shown: the frame looks at them.
+    bool m_PiecesBusy = true;
+    // Whether the dragged line's fakes stand beside it as it is now.
+    bool m_FakesPlaced = false;
     bool m_Fitting = false;
 };
 } // namespace Tovra
