@@ -12,7 +12,7 @@ from demo_art_workshop_locks import BRASS, OAK, OUTLINE, planks, shade
 
 CARVING = (150, 98, 52)
 WICK = (236, 228, 206)
-# The notches under each symbol: the fish second, the star third, the anchor first.
+# The notches at each symbol's foot: the fish second, the star third, the anchor first.
 NOTCHES = {"fish": 2, "star": 3, "anchor": 1}
 SYMBOL_TOPS = {"fish": 24, "star": 74, "anchor": 124}
 
@@ -38,11 +38,8 @@ def cupboard(opened):
         return picture
     planks(draw, (8, 14, 87, 171), OAK, 2)
     draw.rectangle((8, 14, 87, 171), outline=OUTLINE, width=2)
-    for name, top in SYMBOL_TOPS.items():
+    for top in SYMBOL_TOPS.values():
         draw.rectangle((24, top - 4, 74, top + 48), fill=shade(OAK, 0.7), outline=shade(OAK, 0.45))
-        for k in range(NOTCHES[name]):
-            x = 49 - 5 * (NOTCHES[name] - 1) + 10 * k
-            draw.polygon([(x - 3, top + 40), (x + 3, top + 40), (x, top + 46)], fill=shade(OAK, 0.3))
     draw.ellipse((80, 88, 86, 96), fill=shade(BRASS, 1.0), outline=OUTLINE)
     return picture
 
@@ -73,12 +70,17 @@ def anchor(draw, pressed):
     draw.polygon([(40, 26), (34, 24), (36, 31)], fill=colour)
 
 
-def symbol(drawing, pressed):
-    """A carved symbol (44 x 44) in its recess, lit from the top left; pressed, sunk in and in shadow."""
+def symbol(drawing, notches, pressed):
+    """A carved symbol (44 x 44) in its recess, lit from the top left, its notches cut in a strip along its foot;
+    pressed, sunk in and in shadow."""
     picture, draw = canvas(44, 44)
     draw.rounded_rectangle((0, 0, 43, 43), radius=5, fill=shade(OAK, 0.55 if pressed else 0.85), outline=OUTLINE)
     draw.line([(2, 2), (41, 2)], fill=shade(OAK, 0.35 if pressed else 1.3), width=2)
     drawing(draw, pressed)
+    draw.rectangle((6, 37, 37, 42), fill=shade(OAK, 0.95 if not pressed else 0.65))
+    for k in range(notches):
+        x = 22 - 5 * (notches - 1) + 10 * k
+        draw.polygon([(x - 3, 37), (x + 3, 37), (x, 42)], fill=OUTLINE)
     return picture
 
 
@@ -125,8 +127,8 @@ PICTURES = {
     "harbour_lantern_burner.png": lantern_burner,
 }
 for _name, _drawing in (("fish", fish), ("star", star), ("anchor", anchor)):
-    PICTURES["workshop_cupboard_%s.png" % _name] = (lambda d: lambda: symbol(d, False))(_drawing)
-    PICTURES["workshop_cupboard_%s_over.png" % _name] = (lambda d: lambda: symbol(d, True))(_drawing)
+    PICTURES["workshop_cupboard_%s.png" % _name] = (lambda d, n: lambda: symbol(d, n, False))(_drawing, NOTCHES[_name])
+    PICTURES["workshop_cupboard_%s_over.png" % _name] = (lambda d, n: lambda: symbol(d, n, True))(_drawing, NOTCHES[_name])
 
 
 def write_art(folder):

@@ -1,5 +1,5 @@
-"""The workshop's junk drawer (tools/make-demo-art.py calls write_art): an old oak drawer lying on the floor by the
-quay door, heaped with grandfather's odds and ends; seen from above, its open well with the hinged lid closed over
+"""The workshop's junk drawer (tools/make-demo-art.py calls write_art): an old oak drawer resting on a wall bracket
+beside the quay door, heaped with grandfather's odds and ends; seen from above, its open well with the hinged lid closed over
 its right end, the five pieces of junk that lie in it (a spool of twine, a rusty bolt, a length of pipe, a dented
 tin lid and an oily rag) and the gold coin under the tin lid and the rag."""
 import math
@@ -19,30 +19,28 @@ def canvas(width, height):
     return picture, ImageDraw.Draw(picture)
 
 
-def drawer_box(draw, box, heaped):
-    """The drawer seen from the front and a little above: its well, its front board with a brass pull."""
-    left, top, right, bottom = box
-    draw.rectangle((left, top, right, bottom), fill=shade(OAK, 0.9), outline=OUTLINE, width=2)
-    draw.rectangle((left + 6, top + 6, right - 6, top + 30), fill=shade(OAK, 0.45), outline=OUTLINE)
-    if heaped:
-        # The junk's tops showing over the front board.
-        draw.ellipse((left + 16, top + 2, left + 46, top + 28), fill=shade(TWINE, 1.0), outline=OUTLINE)
-        draw.rectangle((left + 52, top + 12, left + 104, top + 22), fill=shade(IRON, 1.1), outline=OUTLINE)
-        draw.pieslice((left + 96, top + 4, right - 12, top + 44), 180, 360, fill=shade((170, 172, 176), 1.0),
-                      outline=OUTLINE)
-    planks(draw, (left + 2, top + 32, right - 2, bottom - 2), OAK, 1)
-    draw.line([(left + 2, top + 32), (right - 2, top + 32)], fill=OUTLINE, width=2)
-    mid = (left + right) // 2
-    draw.rounded_rectangle((mid - 18, top + 48, mid + 18, top + 58), radius=4, fill=shade(BRASS, 1.0),
-                           outline=OUTLINE)
-    draw.line([(mid - 14, top + 50), (mid + 14, top + 50)], fill=shade(BRASS, 1.5))
-
-
 def junk_drawer(heaped):
-    """The drawer on the floor (150 x 84), heaped with junk or searched."""
-    picture, draw = canvas(150, 84)
-    draw.ellipse((6, 70, 144, 84), fill=(0, 0, 0, 90))
-    drawer_box(draw, (4, 6, 145, 76), heaped)
+    """The drawer on its wall bracket (84 x 70), seen from the front and a little above: its well heaped with
+    junk (or searched, only a few bits left), its front board with a brass pull, the iron bracket under it."""
+    picture, draw = canvas(84, 70)
+    # The bracket and its shadow on the wall.
+    draw.polygon([(10, 50), (74, 50), (68, 68), (16, 68)], fill=(0, 0, 0, 60))
+    draw.rectangle((4, 48, 79, 53), fill=shade(IRON, 1.0), outline=OUTLINE)
+    draw.line([(10, 53), (18, 66)], fill=shade(IRON, 0.8), width=3)
+    draw.line([(74, 53), (66, 66)], fill=shade(IRON, 0.8), width=3)
+    draw.rectangle((2, 8, 81, 48), fill=shade(OAK, 0.9), outline=OUTLINE, width=2)
+    draw.rectangle((6, 11, 77, 22), fill=shade(OAK, 0.4), outline=OUTLINE)
+    if heaped:
+        draw.ellipse((10, 2, 28, 20), fill=shade(TWINE, 1.0), outline=OUTLINE)
+        draw.rectangle((30, 10, 56, 16), fill=shade(IRON, 1.1), outline=OUTLINE)
+        draw.pieslice((50, 2, 76, 28), 180, 360, fill=shade((170, 172, 176), 1.0), outline=OUTLINE)
+        draw.polygon([(22, 20), (34, 8), (46, 18)], fill=shade(RAG, 1.0), outline=OUTLINE)
+    else:
+        draw.rectangle((54, 14, 70, 18), fill=shade(IRON, 1.1), outline=OUTLINE)
+    planks(draw, (3, 23, 80, 47), OAK, 1)
+    draw.line([(3, 23), (80, 23)], fill=OUTLINE, width=2)
+    draw.rounded_rectangle((30, 31, 54, 38), radius=3, fill=shade(BRASS, 1.0), outline=OUTLINE)
+    draw.line([(33, 32), (51, 32)], fill=shade(BRASS, 1.5))
     return picture
 
 

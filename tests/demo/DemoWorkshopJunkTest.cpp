@@ -1,4 +1,4 @@
-// The workshop's junk drawer end to end on the headless driver: the drawer on the floor by the quay door brings
+// The workshop's junk drawer end to end on the headless driver: the drawer on its bracket by the quay door brings
 // up its close-up, where five pieces of junk lie in the open well beside the lid hinged shut over its right
 // end, and the gold coin lies under two of them. A piece dropped on the shut lid slides back off it; the coin
 // takes no click while a piece covers it; the rag and the tin lid moved aside, a click on the coin finishes the
@@ -14,7 +14,7 @@ namespace Tovra::Test::WorkshopJunk
 {
 namespace
 {
-// workshop.xml: the drawer (150 x 84 at 850, 604), its close-up (440 x 280 at 292, 220), the spool of twine
+// workshop.xml: the drawer (84 x 70 at 750, 350), its close-up (440 x 280 at 292, 220), the spool of twine
 // (56 x 56 at 200, 30 in it), the lid's closed area (128 x 256 at 300, 12 in it) and the coin (40 x 40 at 96,
 // 112 in it, under the tin lid and the rag); the coat pocket's first slot (hud.xml).
 const std::string kDrawer = "cd \"3735928559:560:0:0:0:0:0:0:0:1:1\"";
@@ -23,7 +23,7 @@ const std::string kSpool = "cd \"3735928559:560:0:0:0:0:0:0:0:1:22\"";
 const std::string kPocketSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:42:10\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 constexpr const char* kNoObject = "0:0:0:0:0:0:0:0:0:0:0";
-constexpr float kDrawerX = 925.0f, kDrawerY = 640.0f;
+constexpr float kDrawerX = 792.0f, kDrawerY = 385.0f;
 constexpr float kCoinX = 408.0f, kCoinY = 352.0f;
 constexpr float kSpoolX = 520.0f, kSpoolY = 278.0f;
 constexpr float kSpoolStartX = 200.0f, kLidLeft = 300.0f, kSpoolWidth = 56.0f;
@@ -32,7 +32,7 @@ constexpr float kSpoolStartX = 200.0f, kLidLeft = 300.0f, kSpoolWidth = 56.0f;
 std::string JunkStep()
 {
     const std::string script = PlaythroughScript();
-    const size_t begin = script.find("# On the floor by the quay door lies grandfather's old junk drawer");
+    const size_t begin = script.find("# On a bracket beside the quay door rests grandfather's old junk drawer");
     if (begin == std::string::npos)
         return std::string();
     return script.substr(begin, script.find("\n\n", begin) + 1 - begin);
