@@ -59,22 +59,25 @@ TEST(DemoWorkshopCupboard, TheCarvingsPressedByTheirNotchesOpenTheCupboardOnTheW
 }
 
 // The hint falls on the cupboard's lock, which stands on the carving to press next: on the anchor at first, on
-// the fish once the anchor is in.
+// the fish once the anchor is in. Asked where the playthrough comes to the cupboard, with everything else in the
+// workshop done, the lock is the room's one hint.
 TEST(DemoWorkshopCupboard, TheHintShowsTheNextCarving)
 {
+    const std::string script = PlaythroughScript();
+    const size_t cupboard = script.find("# Between the bell and the sign hangs grandfather's narrow oak cupboard");
+    ASSERT_NE(cupboard, std::string::npos);
     const std::vector<std::string> reads = {kLock, "getp Transformation Position"};
-    const std::string walk = PlaythroughTo("Workshop") + ConsoleAfter(reads, 5) +
+    const std::string walk = script.substr(0, cupboard) + ConsoleAfter(reads, 5) +
                              ClickAfter(kSymbolX, kAnchorY, 10) + ConsoleAfter(reads, 10) +
                              ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60);
     const SDriverRun run = RunWalk("cupboard-hint", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const std::vector<std::string> placed = GetpValues(out, "Position");
-    ASSERT_EQ(placed.size(), 2u) << out;
-    EXPECT_EQ(PropertyReadings(out, "Position"), (std::vector<float>{586.0f, 586.0f})) << out;
-    EXPECT_NE(placed[0], placed[1]) << "the lock moves on from the anchor to the fish\n" << out;
-    EXPECT_NE(placed[1].find("160"), std::string::npos) << out;
-    EXPECT_NE(out.find("Found Hint Use Object: CupboardLock"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Position"), (std::vector<std::string>{"586:260", "586:160"}))
+        << "the lock moves on from the anchor to the fish\n" << out;
+    const size_t asked = out.rfind("Use Hint from \"HintSystem\"");
+    ASSERT_NE(asked, std::string::npos) << out;
+    EXPECT_EQ(out.rfind("Found Hint", asked), out.rfind("Found Hint Use Object: CupboardLock", asked)) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_hint_workshop_cupboard"}) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }

@@ -15,18 +15,19 @@ namespace Tovra::Test::WorkshopJunk
 namespace
 {
 // workshop.xml: the drawer (84 x 70 at 750, 350), its close-up (440 x 280 at 292, 220), the spool of twine
-// (56 x 56 at 200, 30 in it), the lid's closed area (128 x 256 at 300, 12 in it) and the coin (40 x 40 at 96,
+// (56 x 56 at 200, 30 in it), the rag (100 x 56 at 64, 120), the lid's closed area (128 x 256 at 300, 12 in it) and the coin (40 x 40 at 96,
 // 112 in it, under the tin lid and the rag); the coat pocket's first slot (hud.xml).
 const std::string kDrawer = "cd \"3735928559:560:0:0:0:0:0:0:0:1:1\"";
 const std::string kJunkGame = "cd \"3735928559:560:0:0:0:0:0:0:0:1:10\"";
 const std::string kSpool = "cd \"3735928559:560:0:0:0:0:0:0:0:1:22\"";
+const std::string kRag = "cd \"3735928559:560:0:0:0:0:0:0:0:1:26\"";
 const std::string kPocketSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:42:10\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 constexpr const char* kNoObject = "0:0:0:0:0:0:0:0:0:0:0";
 constexpr float kDrawerX = 792.0f, kDrawerY = 385.0f;
 constexpr float kCoinX = 408.0f, kCoinY = 352.0f;
 constexpr float kSpoolX = 520.0f, kSpoolY = 278.0f;
-constexpr float kSpoolStartX = 200.0f, kLidLeft = 300.0f, kSpoolWidth = 56.0f;
+constexpr float kSpoolStartX = 200.0f, kLidLeft = 300.0f, kSpoolWidth = 56.0f, kRagStartX = 64.0f;
 
 // The playthrough's junk drawer: from its comment to the blank line after it.
 std::string JunkStep()
@@ -58,29 +59,34 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk)
 }
 } // namespace
 
-// The coin under the rag takes no click; the spool dragged onto the shut lid slides back off it, in twentieths of
-// its way, to the first place clear of the lid (seven twentieths of the way out), with the drawer's own sounds.
+// The spool dragged onto the shut lid slides back off it, in twentieths of its way, to the first place clear of
+// the lid (seven twentieths of the way out), with the drawer's own sounds. A click on the coin while the rag
+// covers it takes up the rag (a loose piece goes with the pointer at a click, and a second click sets it down
+// there) and not the coin.
 TEST(DemoWorkshopJunk, APieceDroppedOnTheLidSlidesBackAndTheCoveredCoinTakesNoClick)
 {
     const std::string walk = PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) +
-                             ClickAfter(kDrawerX, kDrawerY, 10) + ClickAfter(kCoinX, kCoinY, 30) +
-                             DragAfter(kSpoolX, kSpoolY, kSpoolX + 120.0f, kSpoolY, 20) +
-                             ConsoleAfter({kSpool, "getp Transformation Position", kJunkGame, "getp Logic Finished",
+                             ClickAfter(kDrawerX, kDrawerY, 10) +
+                             DragAfter(kSpoolX, kSpoolY, kSpoolX + 120.0f, kSpoolY, 30) +
+                             ConsoleAfter({kSpool, "getp Transformation Position"}, 20) +
+                             ClickAfter(kCoinX, kCoinY, 20) + ClickAfter(kCoinX + 100.0f, kCoinY + 110.0f, 20) +
+                             ConsoleAfter({kRag, "getp Transformation Position", kJunkGame, "getp Logic Finished",
                                            kPocketSlot, "getp \"Item Instance\""},
                                           20);
     const SDriverRun run = RunWalk("junk-lid", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Starting 'CCollectMoneyMinigame' minigame"), std::string::npos) << out;
-    const std::vector<float> spool = PropertyReadings(out, "Position");
-    ASSERT_EQ(spool.size(), 1u) << out;
-    EXPECT_NEAR(spool[0], kSpoolStartX + 120.0f * 7.0f / 20.0f, 0.5f) << out;
-    EXPECT_LT(spool[0] + kSpoolWidth, kLidLeft) << "the spool rests clear of the lid\n" << out;
+    const std::vector<float> placed = PropertyReadings(out, "Position");
+    ASSERT_EQ(placed.size(), 2u) << out;
+    EXPECT_NEAR(placed[0], kSpoolStartX + 120.0f * 7.0f / 20.0f, 0.5f) << out;
+    EXPECT_LT(placed[0] + kSpoolWidth, kLidLeft) << "the spool rests clear of the lid\n" << out;
+    EXPECT_NEAR(placed[1], kRagStartX + 100.0f, 0.5f) << "the rag went with the pointer\n" << out;
     EXPECT_EQ(GetpValues(out, "Finished"), std::vector<std::string>{"0"}) << out;
     EXPECT_EQ(GetpValues(out, "Item Instance"), std::vector<std::string>{kNoObject}) << out;
     EXPECT_EQ(out.find("JunkPile OnFinished"), std::string::npos) << "the covered coin was taken\n" << out;
-    EXPECT_EQ(CountOf(out, "Playing sound 'junk_lift.snd'"), 1u) << out;
-    EXPECT_EQ(CountOf(out, "Playing sound 'junk_drop.snd'"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "Playing sound 'junk_lift.snd'"), 2u) << out;
+    EXPECT_EQ(CountOf(out, "Playing sound 'junk_drop.snd'"), 2u) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
