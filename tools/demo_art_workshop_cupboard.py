@@ -1,5 +1,5 @@
-"""The workshop's carved cupboard (tools/make-demo-art.py calls write_art): a narrow oak wall cupboard between the
-bell and the sign, whose door carries three carved symbols (a fish, a star and an anchor), each over a row of
+"""The workshop's carved cupboard (tools/make-demo-art.py calls write_art): a narrow oak wall cupboard right of the
+lamp, above the quay door, whose door carries three carved symbols (a fish, a star and an anchor), each over a row of
 notches that gives its place in the order; the symbols as the door's buttons, plain and pressed in; the cupboard
 swung open on its shelf; the new wick coiled on that shelf and the wick's picture in the inventory bar; and the
 harbour lantern's brass burner before a wick is put in it."""
@@ -14,7 +14,7 @@ CARVING = (150, 98, 52)
 WICK = (236, 228, 206)
 # The notches at each symbol's foot: the fish second, the star third, the anchor first.
 NOTCHES = {"fish": 2, "star": 3, "anchor": 1}
-SYMBOL_TOPS = {"fish": 24, "star": 74, "anchor": 124}
+SYMBOL_TOPS = {"fish": 12, "star": 60, "anchor": 108}
 
 
 def canvas(width, height):
@@ -23,24 +23,24 @@ def canvas(width, height):
 
 
 def cupboard(opened):
-    """The cupboard (100 x 184): oak sides and cornice; shut, its door with three recessed panels and their
-    notches; open, the door swung flat against the wall at the left and the shelf inside."""
-    picture, draw = canvas(100, 184)
-    draw.rectangle((4, 8, 99, 183), fill=(0, 0, 0, 70))
-    draw.rectangle((0, 0, 95, 179), fill=shade(OAK, 0.8), outline=OUTLINE, width=2)
-    draw.rectangle((0, 0, 95, 10), fill=shade(OAK, 1.25), outline=OUTLINE, width=2)
+    """The cupboard (96 x 164): oak sides and cornice; shut, its door with three recessed panels where the
+    carvings sit; open, the door swung flat against the wall at the left and two shelves inside."""
+    picture, draw = canvas(96, 164)
+    draw.rectangle((4, 6, 95, 163), fill=(0, 0, 0, 70))
+    draw.rectangle((0, 0, 91, 159), fill=shade(OAK, 0.8), outline=OUTLINE, width=2)
+    draw.rectangle((0, 0, 91, 8), fill=shade(OAK, 1.25), outline=OUTLINE, width=2)
     if opened:
-        draw.rectangle((8, 14, 87, 171), fill=shade(OAK, 0.35), outline=OUTLINE, width=2)
-        draw.rectangle((8, 140, 87, 148), fill=shade(OAK, 1.0), outline=OUTLINE)
-        draw.rectangle((8, 80, 87, 86), fill=shade(OAK, 1.0), outline=OUTLINE)
+        draw.rectangle((8, 10, 83, 153), fill=shade(OAK, 0.35), outline=OUTLINE, width=2)
+        draw.rectangle((8, 70, 83, 75), fill=shade(OAK, 1.0), outline=OUTLINE)
+        draw.rectangle((8, 128, 83, 134), fill=shade(OAK, 1.0), outline=OUTLINE)
         # The door, swung round on its hinges, seen edge on at the left.
-        draw.polygon([(0, 14), (8, 10), (8, 175), (0, 171)], fill=shade(OAK, 1.1), outline=OUTLINE)
+        draw.polygon([(0, 10), (8, 6), (8, 157), (0, 153)], fill=shade(OAK, 1.1), outline=OUTLINE)
         return picture
-    planks(draw, (8, 14, 87, 171), OAK, 2)
-    draw.rectangle((8, 14, 87, 171), outline=OUTLINE, width=2)
+    planks(draw, (8, 10, 83, 153), OAK, 2)
+    draw.rectangle((8, 10, 83, 153), outline=OUTLINE, width=2)
     for top in SYMBOL_TOPS.values():
-        draw.rectangle((24, top - 4, 74, top + 48), fill=shade(OAK, 0.7), outline=shade(OAK, 0.45))
-    draw.ellipse((80, 88, 86, 96), fill=shade(BRASS, 1.0), outline=OUTLINE)
+        draw.rectangle((22, top - 3, 73, top + 47), fill=shade(OAK, 0.7), outline=shade(OAK, 0.45))
+    draw.ellipse((76, 80, 82, 88), fill=shade(BRASS, 1.0), outline=OUTLINE)
     return picture
 
 

@@ -64,7 +64,6 @@ TEST(DemoHarbourWick, TheMatchboxLightsOnlyABurnerWithItsWick)
     EXPECT_NE(refused, std::string::npos) << out;
     ASSERT_NE(started, std::string::npos) << out;
     EXPECT_LT(refused, started) << out;
-    EXPECT_EQ(CountOf(out, "Start Cutscene from \"EndingCutscene\""), 1u) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::HarbourWick

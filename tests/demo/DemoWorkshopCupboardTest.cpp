@@ -14,14 +14,14 @@ namespace Tovra::Test::WorkshopCupboard
 {
 namespace
 {
-// workshop.xml: the cupboard (100 x 184 at 558, 136), its lock and its three carvings (44 x 44 each: the fish at
-// 586, 160, the star at 586, 210, the anchor at 586, 260) and the wick on its shelf; the hint button (hud.xml).
+// workshop.xml: the cupboard (96 x 164 at 922, 162), its lock and its three carvings (44 x 44 each: the fish at
+// 948, 174, the star at 948, 222, the anchor at 948, 270) and the wick on its shelf; the hint button (hud.xml).
 const std::string kCupboard = "cd \"3735928559:560:0:0:0:0:0:0:0:2:1\"";
 const std::string kLock = "cd \"3735928559:560:0:0:0:0:0:0:0:2:10\"";
 const std::string kWick = "cd \"3735928559:560:0:0:0:0:0:0:0:4:1\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
-constexpr float kSymbolX = 608.0f, kFishY = 182.0f, kStarY = 232.0f, kAnchorY = 282.0f;
-constexpr float kWickX = 608.0f, kWickY = 256.0f;
+constexpr float kSymbolX = 970.0f, kFishY = 196.0f, kStarY = 244.0f, kAnchorY = 292.0f;
+constexpr float kWickX = 970.0f, kWickY = 272.0f;
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
 SDriverRun RunWalk(const std::string& name, const std::string& walk)
@@ -64,7 +64,7 @@ TEST(DemoWorkshopCupboard, TheCarvingsPressedByTheirNotchesOpenTheCupboardOnTheW
 TEST(DemoWorkshopCupboard, TheHintShowsTheNextCarving)
 {
     const std::string script = PlaythroughScript();
-    const size_t cupboard = script.find("# Between the bell and the sign hangs grandfather's narrow oak cupboard");
+    const size_t cupboard = script.find("# Right of the lamp, above the quay door, hangs grandfather's narrow oak cupboard");
     ASSERT_NE(cupboard, std::string::npos);
     const std::vector<std::string> reads = {kLock, "getp Transformation Position"};
     const std::string walk = script.substr(0, cupboard) + ConsoleAfter(reads, 5) +
@@ -73,7 +73,7 @@ TEST(DemoWorkshopCupboard, TheHintShowsTheNextCarving)
     const SDriverRun run = RunWalk("cupboard-hint", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    EXPECT_EQ(GetpValues(out, "Position"), (std::vector<std::string>{"586:260", "586:160"}))
+    EXPECT_EQ(GetpValues(out, "Position"), (std::vector<std::string>{"948:270", "948:174"}))
         << "the lock moves on from the anchor to the fish\n" << out;
     const size_t asked = out.rfind("Use Hint from \"HintSystem\"");
     ASSERT_NE(asked, std::string::npos) << out;

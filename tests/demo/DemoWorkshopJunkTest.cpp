@@ -14,7 +14,7 @@ namespace Tovra::Test::WorkshopJunk
 {
 namespace
 {
-// workshop.xml: the drawer (84 x 70 at 750, 350), its close-up (440 x 280 at 292, 220), the spool of twine
+// workshop.xml: the drawer (84 x 70 at 750, 350), its close-up (440 x 280 at 292, 330), the spool of twine
 // (56 x 56 at 200, 30 in it), the rag (100 x 56 at 64, 120), the lid's closed area (128 x 256 at 300, 12 in it) and the coin (40 x 40 at 96,
 // 112 in it, under the tin lid and the rag); the coat pocket's first slot (hud.xml).
 const std::string kDrawer = "cd \"3735928559:560:0:0:0:0:0:0:0:1:1\"";
@@ -25,8 +25,8 @@ const std::string kPocketSlot = "cd \"3735928559:6:0:0:0:0:0:0:0:42:10\"";
 const std::string kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 constexpr const char* kNoObject = "0:0:0:0:0:0:0:0:0:0:0";
 constexpr float kDrawerX = 792.0f, kDrawerY = 385.0f;
-constexpr float kCoinX = 408.0f, kCoinY = 352.0f;
-constexpr float kSpoolX = 520.0f, kSpoolY = 278.0f;
+constexpr float kCoinX = 408.0f, kCoinY = 462.0f;
+constexpr float kSpoolX = 520.0f, kSpoolY = 388.0f;
 constexpr float kSpoolStartX = 200.0f, kLidLeft = 300.0f, kSpoolWidth = 56.0f, kRagStartX = 64.0f;
 
 // The playthrough's junk drawer: from its comment to the blank line after it.
