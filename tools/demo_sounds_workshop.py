@@ -1,6 +1,7 @@
 """The workshop's sounds for its lever catch and grandfather's strongbox (make-demo-sounds.py adds them to its
 effects with `extend`): the tray's ball picked and rolled, the catch's bolt rattling and letting go, the picklock lifted off
-its hook, seated in the keyhole and turned, and the strongbox's lock giving."""
+its hook, seated in the keyhole and turned, and the strongbox's lock giving; the junk drawer's pieces lifted and
+set down, a carving of the cupboard's door pressed in and the cupboard swinging open."""
 
 
 def extend(effects, scripts, sequence, tone, knock):
@@ -28,6 +29,16 @@ def extend(effects, scripts, sequence, tone, knock):
         # The strongbox's bolt drawn and its iron lid lifting.
         "fx_strongbox_open.wav": lambda: sequence([knock(420.0, 0.1, 241), tone([(150.0, 0.6), (300.0, 0.3)],
                                                                                  0.5, 6.0, noise_level=0.2)], 0.12),
+        # A piece of junk lifted out of the drawer: a dull wooden knock and a tin's rattle.
+        "fx_junk_lift.wav": lambda: sequence([knock(520.0, 0.05, 251), knock(1400.0, 0.03, 253)], 0.04),
+        # A piece set down on the drawer's boards.
+        "fx_junk_drop.wav": lambda: sequence([knock(380.0, 0.07, 255)], 0.05),
+        # A carving pressed into the cupboard's door: a soft wooden click as it sinks.
+        "fx_carving_press.wav": lambda: sequence([knock(880.0, 0.04, 261), knock(640.0, 0.05, 263)], 0.05),
+        # The cupboard's catch letting go and its door creaking open on its hinges.
+        "fx_workshop_cupboard_open.wav": lambda: sequence([knock(760.0, 0.05, 265),
+                                                           tone([(210.0, 0.5), (330.0, 0.3), (470.0, 0.15)], 0.45,
+                                                                7.0, noise_level=0.25)], 0.08),
     })
     scripts.update({
         "tray_tick.snd": "fx_tray_tick.wav", "tray_roll.snd": "fx_tray_roll.wav",
@@ -35,4 +46,6 @@ def extend(effects, scripts, sequence, tone, knock):
         "catch_release.snd": "fx_catch_release.wav", "picklock_lift.snd": "fx_picklock_lift.wav",
         "picklock_seat.snd": "fx_picklock_seat.wav", "picklock_turn.snd": "fx_picklock_turn.wav",
         "strongbox_open.snd": "fx_strongbox_open.wav",
+        "junk_lift.snd": "fx_junk_lift.wav", "junk_drop.snd": "fx_junk_drop.wav",
+        "carving_press.snd": "fx_carving_press.wav", "workshop_cupboard_open.snd": "fx_workshop_cupboard_open.wav",
     })

@@ -163,6 +163,8 @@ def main():
     __import__("demo_art_workshop_net").write_art(folder)
     __import__("demo_art_workshop_tray").write_art(folder)
     __import__("demo_art_workshop_strongbox").write_art(folder)
+    __import__("demo_art_workshop_junk").write_art(folder)
+    __import__("demo_art_workshop_cupboard").write_art(folder)
     __import__("demo_art_lighthouse").write(folder)
     __import__("demo_art_crates").write(folder)
     __import__("demo_art_cottage").write(folder)

@@ -19,7 +19,8 @@
   token_slide.snd, token_set.snd, ring_turn.snd, shot.snd and tin.snd (tools/demo_sounds_courtyard.py); the
   study bookshelf's book_slide.snd (tools/demo_sounds_study.py); the workshop lever catch's and strongbox's
   tray_tick.snd, tray_roll.snd, catch_rattle.snd, catch_release.snd, picklock_lift.snd, picklock_seat.snd,
-  picklock_turn.snd and strongbox_open.snd (tools/demo_sounds_workshop.py); the
+  picklock_turn.snd and strongbox_open.snd, the junk drawer's junk_lift.snd and junk_drop.snd and the carved
+  cupboard's carving_press.snd and workshop_cupboard_open.snd (tools/demo_sounds_workshop.py); the
   lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the ball rack's, the dome's,
   the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py); the observatory's code
   machine's type_key.snd and type_print.snd (tools/demo_sounds_observatory.py); the lamp room's

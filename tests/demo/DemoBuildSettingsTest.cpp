@@ -49,8 +49,9 @@ TEST(DemoBuildSettings, TheHallsTwoFingerZoomStopsAtThePackedSetsLimit)
 {
     // The point right of the library's door (820 to 990 wide) is bare wall in the unzoomed hall. Zoomed about
     // the fingers' middle (645, 140) by z it shows the scene at 645 + 365 / z, which is the door for z from
-    // 1.06 to 2.09: the fingers asked for sixteen, the set allows 1.5.
-    constexpr float kRightOfTheDoorX = 1010.0f, kRightOfTheDoorY = 400.0f;
+    // 1.06 to 2.09: the fingers asked for sixteen, the set allows 1.5. The point stands above the coat pocket,
+    // which the HUD shows at the screen's right edge while it holds the workshop's coin.
+    constexpr float kRightOfTheDoorX = 1010.0f, kRightOfTheDoorY = 300.0f;
     const std::string walk = PlaythroughTo("Hall by the map") +
                              ClickAfter(kRightOfTheDoorX, kRightOfTheDoorY, 30) +
                              ConsoleAfter({"getgamespeed"}, 30) + SpreadTwoFingers(645.0f, 140.0f) +

@@ -525,12 +525,13 @@ TEST(ItemV2AppearanceCopy, AWidgetCopiesThroughTheDocumentWhatSavesItselfThere)
     EXPECT_EQ(CHierarchy::GetDocumentCopySaveCount() - documentsBefore, 1u);
 }
 
-// The demo's item definitions, read from its maps: each appearance they build or name is copied alike.
+// The demo's item definitions, read from its maps (the coat pocket's coin is the HUD's, since two rooms use it):
+// each appearance they build or name is copied alike.
 TEST(ItemV2AppearanceCopy, TheDemosItemsAreCopiedAsTheDocumentCopiesThem)
 {
     const char* source = std::getenv("TOVRA_SOURCE_DIR");
     size_t compared = 0;
-    for (const char* map : {"attic.xml", "study.xml"})
+    for (const char* map : {"attic.xml", "hud.xml"})
     {
         std::ifstream in(std::string(source != nullptr ? source : ".") + "/content/demo/Game/" + map);
         ASSERT_TRUE(in) << map;
@@ -575,6 +576,7 @@ TEST(ItemV2AppearanceCopy, TheDemosItemsAreCopiedAsTheDocumentCopiesThem)
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 16u) << "four definitions, four states each";
+    EXPECT_EQ(compared, 20u) << "five definitions (the attic's three search finds, the HUD's coin and its tool), four "
+                                "states each";
 }
 } // namespace Tovra::Test
