@@ -50,6 +50,7 @@
 #include "tests/fuzz/MahjongFuzzSupport.h"
 #include "tests/fuzz/MapSafeFuzzSupport.h"
 #include "tests/fuzz/MatchManyFuzzSupport.h"
+#include "tests/fuzz/MatchManyItemsFuzzSupport.h"
 #include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MixColorsFuzzSupport.h"
@@ -196,6 +197,10 @@ const SKind kKinds[] = {
     // A fresh board of tiles at hostile places and a restored one of saved pieces in every state, some naming
     // templates that are gone: a hundred and twenty frames of clicks, hover, shuffles, pauses and sweeps.
     {"match many", Fuzz::MatchManySeed, Fuzz::kMatchManyFields, nullptr, nullptr, Fuzz::PlayMatchMany},
+    // Pick items with timers that are not numbers, generators whose marks are 0 and -1, a board without tiles
+    // and the two buttons: a hundred and twenty frames of double hits, feeding, walls and clicks.
+    {"match many items", Fuzz::MatchManyItemsSeed, Fuzz::kMatchManyItemsFields, nullptr, nullptr,
+     Fuzz::PlayMatchManyItems},
     // Two boards in turn: forty frames more of drags, clicks and hover over their cells; both layout readers
     // also get the bytes on their own.
     {"slider", Fuzz::SliderSeed, Fuzz::kSliderFields, "Board Layout", nullptr, Fuzz::PlaySlider,

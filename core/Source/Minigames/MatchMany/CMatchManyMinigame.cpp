@@ -10,6 +10,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
 #include "core/Source/Minigames/MatchMany/CMMGem.h"
+#include "core/Source/Minigames/MatchMany/CMMHOPickItem.h"
 #include "core/Source/Minigames/MatchMany/CMMObject.h"
 #include "core/Source/Minigames/MatchMany/CMMTile.h"
 #include "core/Source/Objects/CScenario.h"
@@ -173,6 +174,8 @@ void CMatchManyMinigame::ClearBoard()
                 tile->Clear();
         }
     }
+    ResetItemGenerator();
+    m_ItemGenerator.reset();
     std::shared_ptr<CHierarchyObject> garbage = m_Garbage.lock();
     std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
     if (garbage && hierarchy)
@@ -224,6 +227,7 @@ void CMatchManyMinigame::SetUpGame()
 {
     RebuildGrid();
     RebuildHOGenerationPoints();
+    FindItemGenerator();
     PlaceStartHOItems();
     m_IsGameActive = true;
 }
@@ -251,6 +255,7 @@ void CMatchManyMinigame::OnLoad()
     }
     RebuildGrid();
     RebuildHOGenerationPoints();
+    FindItemGenerator();
 }
 
 void CMatchManyMinigame::OnPropertyChange(const CClassField* field)
@@ -318,6 +323,7 @@ void CMatchManyMinigame::Destroy()
     CHOMinigame::Destroy();
     m_Grid.clear();
     m_HOGenerationPoints.clear();
+    m_ItemGenerator.reset();
 }
 
 // ---- Cells ---------------------------------------------------------------------------------------------
@@ -549,6 +555,8 @@ void CMatchManyMinigame::OnObjectRemoved(const std::shared_ptr<CMMObject>& objec
         PlayGameSound(object->GetDestroySound());
         m_DestroySoundTimer = 0.0f;
     }
+    if (m_ItemGenerator)
+        m_ItemGenerator->OnObjectCollected(object);
 }
 
 void CMatchManyMinigame::RefreshGemHighlights()
@@ -595,6 +603,7 @@ void CMatchManyMinigame::PerformTransformation()
         candidates[index]->ChangeTemplate(chosen);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    ResetItemGenerator();
 }
 
 void CMatchManyMinigame::PlaceStartHOItems()
