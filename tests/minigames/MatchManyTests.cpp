@@ -507,6 +507,8 @@ TEST(MatchManyPlay, NoRefillWhilePausedAndAZeroFrameChangesNothing)
 
 TEST(MatchManyPlay, ManyObjectsLeavingInOneIntervalPlayOneDestroySound)
 {
+    // The destroy sound is a file the sound manager plays, not one of the project's mechanics sounds.
+    SJournalSoundScope sounds;
     SMatchMany game({"AAAA", "AAAA"}, false);
     game.Show();
     game.Frames(10);
@@ -515,9 +517,9 @@ TEST(MatchManyPlay, ManyObjectsLeavingInOneIntervalPlayOneDestroySound)
     std::vector<int> soundFrames;
     for (int frame = 0; frame < 40; ++frame)
     {
-        const size_t before = JournalLines("sound pop.wav").size();
+        const size_t before = JournalLines("play pop.wav").size();
         game.Frames(1);
-        if (JournalLines("sound pop.wav").size() > before)
+        if (JournalLines("play pop.wav").size() > before)
             soundFrames.push_back(frame);
     }
     ASSERT_GE(soundFrames.size(), 2u);

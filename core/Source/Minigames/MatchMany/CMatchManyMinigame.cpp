@@ -5,6 +5,8 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -552,7 +554,9 @@ void CMatchManyMinigame::OnObjectRemoved(const std::shared_ptr<CMMObject>& objec
         return;
     if (m_DestroySoundTimer > m_DestroySoundInterval && !object->GetDestroySound().empty())
     {
-        PlayGameSound(object->GetDestroySound());
+        // "Destroy sound" names a sound file, not one of the project's mechanics sounds.
+        if (const std::shared_ptr<ISoundManager>& sounds = SoundServices().m_SoundManager)
+            sounds->Play(object->GetDestroySound(), false);
         m_DestroySoundTimer = 0.0f;
     }
     if (m_ItemGenerator)
