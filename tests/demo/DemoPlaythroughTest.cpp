@@ -48,7 +48,8 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
     {"Foot, both doors open", "demo.Standard.Lighthouse"},
     {"Cottage for the courtyard", "demo.Standard.Cottage"},
-    {"Courtyard", "demo.Standard.Courtyard"},     {"Boathouse", "demo.Standard.Boathouse"},
+    {"Courtyard", "demo.Standard.Courtyard"},     {"Garden", "demo.Standard.Garden"},
+    {"Courtyard from the garden", "demo.Standard.Courtyard"}, {"Boathouse", "demo.Standard.Boathouse"},
     {"Foot from the boathouse", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
     // The tower above the foot.
@@ -973,6 +974,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // and left of the flagstone; the boathouse's wall between the stall and the dark corner and below the stall
     // beside the ladle, and its floor left of the boat's cabin.
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
+        // Grandfather's garden: the lawn right of the blue bed, below the bench and left of the beds.
+        {"garden", "garden_background.png", 0, 0, {{950, 420}, {620, 420}, {20, 580}}},
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
         // its floor between the puzzle box and the pendulum; the observatory's dome left of the star pictures,
