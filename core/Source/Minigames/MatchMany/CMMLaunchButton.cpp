@@ -4,6 +4,7 @@
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
