@@ -177,6 +177,7 @@ def main():
     __import__("demo_art_courtyard").write_courtyard_art(folder)
     __import__("demo_art_courtyard_statue").write_art(folder)
     __import__("demo_art_courtyard_tilepath").write_art(folder)
+    __import__("demo_art_garden").write_art(folder)
     __import__("demo_art_courtyard_bolt").write_art(folder)
     __import__("demo_art_courtyard_chart").write_art(folder)
     __import__("demo_art_boathouse").write_boathouse_art(folder)

@@ -156,15 +156,18 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "Good Use \"GrilleKey\" Item", "Entering map demo.Standard.Boathouse"}),
               "");
     EXPECT_EQ(CountOf(out, "RouteMap OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "Start pathpoint"), 1u) << "the route's points gathered once, on entering";
-    EXPECT_EQ(CountOf(out, "End pathpoint"), 1u);
-    EXPECT_EQ(CountOf(out, "Playing sound 'find.snd'"), 1u) << "the one checkpoint, the cairn";
+    EXPECT_EQ(CountOf(out, "Start pathpoint"), 2u)
+        << "the route's points gathered on entering, and again on coming back from the garden";
+    EXPECT_EQ(CountOf(out, "End pathpoint"), 2u);
+    EXPECT_EQ(CountOf(out, "Playing sound 'find.snd'"), 3u)
+        << "the one checkpoint, the cairn, and the garden's two things dug out of its bed";
     EXPECT_EQ(CountOf(out, "Playing sound 'wrong.snd'"), 1u) << "the empty hub's; the drag never left the route, the boat never ran aground";
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 7u)
-        << "the well, the dial, the gate's bolt, the statue, the map, the garden's tiles and the chart";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 9u)
+        << "the well, the dial, the gate's bolt, the statue, the map, the garden's bed and its scene, the "
+           "garden's tiles and the chart";
     EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "GateBolt OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "the playthrough's four swaps, each heard once";

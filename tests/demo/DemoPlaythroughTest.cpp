@@ -48,7 +48,8 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
     {"Foot, both doors open", "demo.Standard.Lighthouse"},
     {"Cottage for the courtyard", "demo.Standard.Cottage"},
-    {"Courtyard", "demo.Standard.Courtyard"},     {"Boathouse", "demo.Standard.Boathouse"},
+    {"Courtyard", "demo.Standard.Courtyard"},     {"Garden", "demo.Standard.Garden"},
+    {"Courtyard from the garden", "demo.Standard.Courtyard"}, {"Boathouse", "demo.Standard.Boathouse"},
     {"Foot from the boathouse", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
     // The tower above the foot.
@@ -311,8 +312,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
     // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
-    // study, and the attic search's final key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 5u) << run.m_Output;
+    // study, the garden scene's for the way back to the courtyard, and the attic search's final key while it
+    // flies.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 6u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -975,6 +977,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // and left of the flagstone; the boathouse's wall between the stall and the dark corner and below the stall
     // beside the ladle, and its floor left of the boat's cabin.
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
+        // Grandfather's garden: the lawn right of the blue bed, below the bench and left of the beds.
+        {"garden", "garden_background.png", 0, 0, {{950, 420}, {620, 420}, {20, 580}}},
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
         // its floor between the puzzle box and the pendulum; the observatory's dome left of the star pictures,

@@ -51,6 +51,7 @@
 #include "tests/fuzz/MapSafeFuzzSupport.h"
 #include "tests/fuzz/MatchManyFuzzSupport.h"
 #include "tests/fuzz/MatchManySpecialsFuzzSupport.h"
+#include "tests/fuzz/MatchManyItemsFuzzSupport.h"
 #include "tests/fuzz/MemoRiddleFuzzSupport.h"
 #include "tests/fuzz/MinigameFuzzSupport.h"
 #include "tests/fuzz/MixColorsFuzzSupport.h"
@@ -201,6 +202,10 @@ const SKind kKinds[] = {
     // blasts at points no number holds, ghosts and a board of no tiles: a hundred and twenty frames.
     {"match many specials", Fuzz::MatchManySpecialsSeed, Fuzz::kMatchManySpecialsFields, nullptr, nullptr,
      Fuzz::PlayMatchManySpecials},
+    // Pick items with timers that are not numbers, generators whose marks are 0 and -1, a board without tiles
+    // and the two buttons: a hundred and twenty frames of double hits, feeding, walls and clicks.
+    {"match many items", Fuzz::MatchManyItemsSeed, Fuzz::kMatchManyItemsFields, nullptr, nullptr,
+     Fuzz::PlayMatchManyItems},
     // Two boards in turn: forty frames more of drags, clicks and hover over their cells; both layout readers
     // also get the bytes on their own.
     {"slider", Fuzz::SliderSeed, Fuzz::kSliderFields, "Board Layout", nullptr, Fuzz::PlaySlider,

@@ -20,6 +20,10 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/Minigames/MatchMany/CMMGem.h"
+#include "core/Source/Minigames/MatchMany/CMMHOPickItem.h"
+#include "core/Source/Objects/CAction.h"
+#include "core/Source/Objects/CKey.h"
+#include "core/Source/Objects/CTrack.h"
 #include "core/Source/Minigames/MatchMany/CMMLaunchButton.h"
 #include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/Minigames/MatchMany/CMMObject.h"
@@ -503,6 +507,8 @@ TEST(MatchManyPlay, NoRefillWhilePausedAndAZeroFrameChangesNothing)
 
 TEST(MatchManyPlay, ManyObjectsLeavingInOneIntervalPlayOneDestroySound)
 {
+    // The destroy sound is a file the sound manager plays, not one of the project's mechanics sounds.
+    SJournalSoundScope sounds;
     SMatchMany game({"AAAA", "AAAA"}, false);
     game.Show();
     game.Frames(10);
@@ -511,9 +517,9 @@ TEST(MatchManyPlay, ManyObjectsLeavingInOneIntervalPlayOneDestroySound)
     std::vector<int> soundFrames;
     for (int frame = 0; frame < 40; ++frame)
     {
-        const size_t before = JournalLines("sound pop.wav").size();
+        const size_t before = JournalLines("play pop.wav").size();
         game.Frames(1);
-        if (JournalLines("sound pop.wav").size() > before)
+        if (JournalLines("play pop.wav").size() > before)
             soundFrames.push_back(frame);
     }
     ASSERT_GE(soundFrames.size(), 2u);
@@ -878,5 +884,374 @@ TEST(MatchManyLaunchButton, SwitchesTheRunningSceneToItsBoardAndBackOnlyForTheLe
     EXPECT_TRUE(game.m_Board->IsBoardPaused());
     EXPECT_EQ(JournalLines("actions OnMinigame"),
               (std::vector<std::string>{"actions OnMinigameActivated", "actions OnMinigameDeactivated"}));
+}
+
+// ---- Pick items, the item generator and the shuffle button -------------------------------------------------
+
+namespace
+{
+// The board with its hidden-object side: a pick-item template, the obstacles that wall it in, and a scene of
+// the garden whose items the pick items find.
+struct SMatchManyItems : SMatchMany
+{
+    explicit SMatchManyItems(const std::vector<std::string>& layout) : SMatchMany(layout)
+    {
+        m_Item = h.Make<CMMHOPickItem>("Chest", m_Templates);
+        EditFieldText(*m_Item, "Texture stage 0", "chest.png");
+        EditFieldText(*m_Item, "Destruction type", "3");
+        SetReference(*m_Board, "HO item template", *m_Item);
+        SetReference(*m_Board, "Obstacles", *m_Templates);
+    }
+    void StartPoint(size_t column, size_t row)
+    {
+        EditFieldText(*m_Tiles[row][column], "Is HO generation point", "1");
+        EditFieldText(*m_Tiles[row][column], "HOPickItem generate at start", "1");
+    }
+    void Point(size_t column, size_t row) { EditFieldText(*m_Tiles[row][column], "Is HO generation point", "1"); }
+    // The running scene, with items of its own to find and this many still open.
+    void Scene(int32_t open, const std::vector<std::string>& items = {})
+    {
+        m_Inventory = h.Make<CMatchManyTestInventory>("Inventory");
+        m_Scene = h.Make<CHOInstance>("Garden");
+        for (const std::string& name : items)
+            m_SceneItems.push_back(h.Make<CHOItemBase>(name, m_Scene));
+        m_Scene->StartHoGame();
+        m_Scene->SetCounts(0, open);
+        // The scene's items are on its list, as its start makes them.
+        for (const auto& item : m_SceneItems)
+            item->Activate();
+    }
+    std::shared_ptr<CMMHOItemGenerator> Generator(const char* number, const char* autofill)
+    {
+        auto generator = h.Make<CMMHOItemGenerator>("Generator", m_Board);
+        EditFieldText(*generator, "Number to generate", number);
+        EditFieldText(*generator, "Autofill scale", autofill);
+        return generator;
+    }
+    size_t Count(const CClassTypeInfo* type) const
+    {
+        size_t count = 0;
+        for (const auto& row : m_Tiles)
+            for (const auto& tile : row)
+                if (tile && tile->GetObject() && tile->GetObject()->GetTypeInfo().get() == type)
+                    ++count;
+        return count;
+    }
+    size_t Walls() const { return Count(CMMObstacle::GetStaticTypeInfoPtr()); }
+    size_t PickItems() const { return Count(CMMHOPickItem::GetStaticTypeInfoPtr()); }
+
+    std::shared_ptr<CMMHOPickItem> m_Item;
+    std::shared_ptr<CMatchManyTestInventory> m_Inventory;
+    std::shared_ptr<CHOInstance> m_Scene;
+    std::vector<std::shared_ptr<CHOItemBase>> m_SceneItems;
+};
+
+const std::vector<std::string> kFiveByFive{"ABCDA", "BCDAB", "CDABC", "DABCD", "ABCDA"};
+} // namespace
+
+TEST(MatchManyPickItem, WallsInEveryPlayableNeighbourButHolesAndObstacles)
+{
+    const struct
+    {
+        const char* where;
+        size_t column;
+        size_t row;
+        size_t walls;
+    } cases[] = {{"middle", 2, 2, 8}, {"edge", 2, 0, 5}, {"corner", 0, 0, 3}};
+    for (const auto& spot : cases)
+    {
+        SMatchManyItems game(kFiveByFive);
+        game.StartPoint(spot.column, spot.row);
+        game.Show();
+        EXPECT_TRUE(DynamicCast<CMMHOPickItem>(game.At(spot.column, spot.row))) << spot.where;
+        EXPECT_EQ(game.Walls(), spot.walls) << spot.where;
+    }
+
+    SMatchManyItems game({"AO.", "BAB", "AAA"});
+    const auto rock = game.At(1, 0);
+    game.StartPoint(1, 1);
+    game.Show();
+    EXPECT_EQ(game.At(1, 0), rock) << "an obstacle already there stays, with its stage";
+    EXPECT_FALSE(game.At(2, 0)) << "a hole never gets a wall";
+    EXPECT_EQ(game.Walls(), 7u);
+
+    SMatchManyItems open(kFiveByFive);
+    EditFieldText(*open.m_Board, "Disable barricades", "1");
+    open.StartPoint(2, 2);
+    open.Show();
+    open.Frames(60 * 12);
+    EXPECT_EQ(open.Walls(), 0u);
+}
+
+TEST(MatchManyPickItem, WallsGrowBackFiveToSixSecondsApartOnlyWithRegeneration)
+{
+    for (const bool regenerate : {true, false})
+    {
+        SMatchManyItems game(kFiveByFive);
+        EditFieldText(*game.m_Board, "Barricades regeneration", regenerate ? "1" : "0");
+        game.StartPoint(2, 2);
+        game.Show();
+        auto item = DynamicCast<CMMHOPickItem>(game.At(2, 2));
+        ASSERT_TRUE(item);
+        EXPECT_GE(item->GetTimeToBarricade(), 5.0f);
+        EXPECT_LE(item->GetTimeToBarricade(), 6.0f);
+        std::vector<float> renewals;
+        float elapsed = 0.0f;
+        float previous = item->GetTimeToBarricade();
+        for (int i = 0; i < 400; ++i) // 40 s
+        {
+            // A wall knocked away between renewals comes back only with the next one.
+            if (i % 50 == 10)
+                game.m_Tiles[1][1]->Clear();
+            game.Frames(1, 0.1f);
+            elapsed += 0.1f;
+            if (item->GetTimeToBarricade() > previous)
+            {
+                renewals.push_back(elapsed);
+                elapsed = 0.0f;
+                EXPECT_EQ(game.Walls(), 8u);
+            }
+            previous = item->GetTimeToBarricade();
+        }
+        if (!regenerate)
+        {
+            EXPECT_TRUE(renewals.empty());
+            EXPECT_EQ(game.Walls(), 7u) << "only the wall made at placement";
+            continue;
+        }
+        ASSERT_GE(renewals.size(), 6u);
+        for (size_t i = 1; i < renewals.size(); ++i)
+        {
+            EXPECT_GE(renewals[i], 5.0f - 1e-3f) << i;
+            EXPECT_LE(renewals[i], 6.0f + 0.1f + 1e-3f) << i;
+        }
+    }
+}
+
+TEST(MatchManyPickItem, ADestroyedItemFindsOneOpenItemAndFliesFromTheBoardToItsPlaceInTheList)
+{
+    {
+        SMatchManyItems game(kFiveByFive);
+        game.Scene(2, {"Rake", "Trowel"});
+        game.m_SceneItems[0]->SetPositionAbsolute(vec2{900.0f, 700.0f});
+        game.m_SceneItems[1]->SetPositionAbsolute(vec2{900.0f, 700.0f});
+        // The flight's track: vec2 actions at 0 and 3 with two of another kind between, a float key before the
+        // vec2 keys.
+        auto flight = game.h.Make<CMatchManyTestScenario>("Flight", game.m_Board);
+        auto track = game.h.Make<CTrack>("Path", flight);
+        auto first = game.h.Make<CActionVec2>("Lift", track);
+        game.h.Make<CActionFloat>("Fade", track);
+        game.h.Make<CActionFloat>("Spin", track);
+        auto last = game.h.Make<CActionVec2>("Land", track);
+        game.h.Make<CKeyFloat>("Alpha", track);
+        game.h.Make<CKeyVec2>("From", track);
+        game.h.Make<CKeyVec2>("To", track);
+        ASSERT_EQ(track->GetActionCount(), 4u);
+        SetReference(*game.m_Item, "PickUp scenario", *flight);
+        game.StartPoint(2, 2);
+        game.Show();
+        auto item = DynamicCast<CMMHOPickItem>(game.At(2, 2));
+        ASSERT_TRUE(item);
+        const vec2 start = item->GetPositionAbsolute();
+
+        // Hit by its group and by an explosion before it leaves: one item, one flight.
+        item->Destroy(0.0f);
+        item->Destroy(0.0f);
+        EXPECT_NE(game.m_SceneItems[0]->IsFound(), game.m_SceneItems[1]->IsFound()) << "one of the two is found";
+        EXPECT_EQ(JournalLines("scenario Flight").size(), 1u);
+        EXPECT_EQ(first->GetTargetValue().x, start.x);
+        EXPECT_EQ(first->GetTargetValue().y, start.y);
+        EXPECT_EQ(last->GetTargetValue().x, 900.0f);
+        EXPECT_EQ(last->GetTargetValue().y, 700.0f);
+        vec2 key{};
+        ASSERT_TRUE(track->GetKeyCount() == 3u);
+        ASSERT_TRUE(track->GetKeyVec2(1, key));
+        EXPECT_EQ(key.x, start.x) << "the first key that takes a vec2";
+        ASSERT_TRUE(track->GetKeyVec2(2, key));
+        EXPECT_EQ(key.y, 700.0f);
+
+    }
+    // Without a scene nothing is found and nothing flies.
+    SMatchManyItems alone(kFiveByFive);
+    auto flight = alone.h.Make<CMatchManyTestScenario>("Flight", alone.m_Board);
+    SetReference(*alone.m_Item, "PickUp scenario", *flight);
+    alone.StartPoint(2, 2);
+    alone.Show();
+    MinigameJournal().clear();
+    alone.At(2, 2)->Destroy(0.0f);
+    EXPECT_TRUE(JournalLines("scenario Flight").empty());
+}
+
+TEST(MatchManyGenerator, FillsByPlayTimeAndByEveryObjectThatLeavesAndEmptiesOnAShuffle)
+{
+    SMatchManyItems game({"AAAB", "BCDC"});
+    auto generator = game.Generator("500", "2.0");
+    game.Show();
+    game.Frames(499, 0.5f);
+    EXPECT_FLOAT_EQ(generator->GetCollectedProgress(), 499.0f);
+    EXPECT_LT(generator->GetValue(), 1.0f);
+    game.Frames(1, 0.5f);
+    EXPECT_FLOAT_EQ(generator->GetValue(), 1.0f) << "full after 250 s";
+    game.Frames(20, 0.5f);
+    EXPECT_FLOAT_EQ(generator->GetCollectedProgress(), 500.0f) << "no open item: it stays full";
+
+    game.m_Board->PerformTransformation();
+    EXPECT_EQ(generator->GetCollectedProgress(), 0.0f);
+    EXPECT_EQ(generator->GetValue(), 0.0f);
+
+    SMatchManyItems clicks({"AAAB", "BCDC"});
+    auto counted = clicks.Generator("500", "0");
+    clicks.Show();
+    clicks.m_Board->OnGemClicked(clicks.GemAt(0, 0));
+    clicks.Frames(60);
+    EXPECT_FLOAT_EQ(counted->GetCollectedProgress(), 3.0f) << "one step for each gem of the group";
+    EXPECT_FLOAT_EQ(counted->GetValue(), 3.0f / 500.0f);
+}
+
+TEST(MatchManyGenerator, ProducesOnlyWhileTheSceneNeedsMoreItemsThanTheBoardHoldsAndTheLimitAllows)
+{
+    SMatchManyItems game({"AB.CD", "DC.BA", "ABCDA"});
+    auto full = game.h.Make<CMatchManyTestScenario>("Full", game.m_Board);
+    auto generator = game.Generator("2", "0");
+    SetReference(*generator, "OnFull scenario", *full);
+    game.Scene(3);
+    game.StartPoint(0, 0);
+    game.StartPoint(4, 0);
+    game.Point(2, 2);
+    EditFieldText(*game.m_Board, "Disable barricades", "1");
+    game.Show();
+    ASSERT_EQ(game.PickItems(), 2u);
+    generator->OnObjectCollected(nullptr);
+    EXPECT_TRUE(JournalLines("scenario Full").empty()) << "one of two";
+    generator->OnObjectCollected(nullptr);
+    EXPECT_EQ(JournalLines("scenario Full").size(), 1u) << "three open, two on the board: a third comes";
+    EXPECT_TRUE(DynamicCast<CMMHOPickItem>(game.At(2, 2))) << "on the one free point, the flower there knocked off";
+    EXPECT_LT(generator->GetCollectedProgress(), 2.0f) << "the knocked-off flower counts, but makes no fourth";
+
+    generator->OnObjectCollected(nullptr);
+    EXPECT_FLOAT_EQ(generator->GetCollectedProgress(), 2.0f) << "three open, three on the board: it stays full";
+    game.At(0, 0)->DestroyNow();
+    EXPECT_EQ(JournalLines("scenario Full").size(), 1u) << "the item on its way out still counts as there";
+    game.Frames(1);
+    EXPECT_EQ(JournalLines("scenario Full").size(), 2u) << "gone: the full bar produces at its next step";
+    EXPECT_TRUE(DynamicCast<CMMHOPickItem>(game.At(0, 0)));
+    EXPECT_EQ(game.PickItems(), 3u);
+
+    for (const char* limit : {"1", "0"})
+    {
+        SMatchManyItems limited({"ABCDA", "BCDAB"});
+        auto producer = limited.Generator("1", "0");
+        limited.Scene(5);
+        limited.Point(0, 0);
+        limited.Point(4, 1);
+        EditFieldText(*limited.m_Board, "Max HO pick items", limit);
+        limited.Show();
+        producer->OnObjectCollected(nullptr);
+        producer->OnObjectCollected(nullptr);
+        EXPECT_EQ(limited.PickItems(), std::string(limit) == "1" ? 1u : 2u) << "Max HO pick items " << limit;
+    }
+}
+
+TEST(MatchManyGenerator, DamagedFieldsLeaveABarThatIsFullOrFinite)
+{
+    const struct
+    {
+        const char* number;
+        const char* autofill;
+        float value;
+    } cases[] = {{"0", "2", 1.0f}, {"-1", "2", 1.0f}, {"10", "nan", 0.0f}, {"10", "1e30", 1.0f}, {"10", "-5", 0.0f}};
+    for (const auto& row : cases)
+    {
+        SMatchManyItems game({"AB", "CD"});
+        auto generator = game.Generator(row.number, row.autofill);
+        game.Show();
+        game.Frames(10);
+        EXPECT_TRUE(std::isfinite(generator->GetCollectedProgress())) << row.number << " " << row.autofill;
+        EXPECT_FLOAT_EQ(generator->GetValue(), row.value) << row.number << " " << row.autofill;
+        EXPECT_EQ(game.PickItems(), 0u) << "no scene, no pick item";
+    }
+    // A mark of 0 counts as full: with items open and a free point, it produces every step.
+    SMatchManyItems game({"AB", "CD"});
+    auto generator = game.Generator("0", "0");
+    game.Scene(3);
+    game.Point(0, 0);
+    game.Point(1, 1);
+    EditFieldText(*game.m_Board, "Disable barricades", "1");
+    game.Show();
+    game.Frames(2);
+    EXPECT_EQ(game.PickItems(), 2u);
+    EXPECT_FLOAT_EQ(generator->GetValue(), 1.0f);
+}
+
+TEST(MatchManyLaunchButton, ABoardLeftWhilePlayingIsShownAgainOnReturn)
+{
+    SMatchManyItems game({"AAB"});
+    auto button = game.h.Make<CMMLaunchButton>("Launch");
+    game.h.HearLists(button, {"OnMinigameActivated"});
+    game.Scene(2);
+    auto map = game.h.Make<CProject_CustomMap>("GardenBoard");
+    SetReference(*game.m_Scene, "Minigame hierarchy", *map);
+    SetReference(*game.m_Scene, "Minigame target node", *game.m_Parent);
+    button->EnterLocation();
+    EXPECT_TRUE(JournalLines("actions OnMinigameActivated").empty()) << "not left while playing";
+    game.m_Inventory->ShowHoReplacementGame();
+    game.m_Inventory->HideHoReplacementGame();
+    EditFieldText(*game.m_Board, "Was Paused On Leave", "1");
+    button->EnterLocation();
+    EXPECT_FALSE(game.m_Board->IsBoardPaused());
+    EXPECT_EQ(game.m_Board->GetPropertyByName("Was Paused On Leave")->GetValueText(), "0");
+    EXPECT_EQ(JournalLines("actions OnMinigameActivated").size(), 1u);
+}
+
+TEST(MatchManyShuffleButton, ShowsWhileTheBoardIsNotBusyAndShufflesTheOnlyBoard)
+{
+    SMatchManyItems game({"ABCD", "BCDA", "CDAB"});
+    auto deactivate = game.h.Make<CMatchManyTestScenario>("Deactivate", game.m_Board);
+    SetReference(*game.m_Board, "Deactivate scenario", *deactivate);
+    auto button = game.h.Make<CMMShuffleButton>("Shuffle");
+    button->SetVisible(false);
+    game.Scene(2);
+    auto map = game.h.Make<CProject_CustomMap>("GardenBoard");
+    SetReference(*game.m_Scene, "Minigame hierarchy", *map);
+    SetReference(*game.m_Scene, "Minigame target node", *game.m_Parent);
+    button->EnterLocation();
+    button->Update(kFrame);
+    EXPECT_FALSE(button->IsVisible()) << "the scene has not shown its board yet";
+
+    game.m_Inventory->ShowHoReplacementGame();
+    button->Update(kFrame);
+    EXPECT_TRUE(button->IsVisible());
+    game.m_Inventory->HideHoReplacementGame();
+    button->Update(kFrame);
+    EXPECT_TRUE(deactivate->m_Playing);
+    EXPECT_FALSE(button->IsVisible()) << "hidden while the board leaves";
+    game.m_Inventory->ShowHoReplacementGame();
+    deactivate->m_Playing = false;
+    button->Update(kFrame);
+    EXPECT_TRUE(button->IsVisible());
+
+    button->FireClickEvents(CLICK_RIGHT, vec2{});
+    const auto turning = [&]
+    {
+        size_t count = 0;
+        for (size_t r = 0; r < 3; ++r)
+            for (size_t c = 0; c < 4; ++c)
+                count += game.At(c, r)->GetState() == CMMObject::kTransforming ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(turning(), 0u) << "a right click only presses";
+    button->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_EQ(turning(), 4u) << "a third of the twelve idle gems";
+
+    button->LeaveLocation();
+    EXPECT_FALSE(button->IsVisible());
+
+    SMatchManyItems two({"ABCD", "BCDA", "CDAB"});
+    two.h.Make<CMatchManyMinigame>("SecondBoard");
+    auto other = two.h.Make<CMMShuffleButton>("Shuffle");
+    two.Show();
+    other->FireClickEvents(CLICK_LEFT, vec2{});
+    for (size_t c = 0; c < 4; ++c)
+        EXPECT_NE(two.At(c, 0)->GetState(), CMMObject::kTransforming) << "which board would it shuffle?";
 }
 } // namespace Tovra::Test

@@ -281,7 +281,7 @@ bool CHOInstance::IsForCurrentContent() const
 
 std::shared_ptr<CHOInventory> CHOInstance::GetInventory() const
 {
-    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance);
+    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance, GetHierarchyPtr());
 }
 
 bool CHOInstance::CanStart() const
@@ -384,6 +384,7 @@ void CHOInstance::OnMinigameLoaded()
 
 void CHOInstance::UnloadMinigame()
 {
+    m_ReplacementShown = false;
     std::shared_ptr<CWidget> target = m_MinigameTargetNode.lock();
     std::shared_ptr<CHierarchy> hierarchy = target ? target->GetHierarchy() : nullptr;
     if (!hierarchy)
@@ -884,6 +885,7 @@ void CHOInstance::ShowReplacementMinigame(bool show)
     m_ReplacementMinigameUsed = true;
     if (show)
     {
+        m_ReplacementShown = true;
         if (!minigame->IsRunning())
         {
             minigame->LaunchGame();

@@ -172,6 +172,9 @@ public:
     std::shared_ptr<CBaseMinigame> GetHoMinigame() const;
     bool IsReplacementMinigamePlaying() const;
     bool IsMinigameLoaded() const { return m_MinigameLoaded; }
+    // Whether the loaded replacement minigame has been shown: from then on, shown or hidden, its buttons
+    // follow it.
+    bool GetReplacementShownFlag() const { return m_ReplacementShown; }
 
     // ---- Overrides
     void Update(float frameTime) override;
@@ -236,6 +239,7 @@ private:
     bool m_MinigameLoadRequested = false;
     bool m_MinigameLoaded = false;
     bool m_ReplacementMinigameUsed = false;
+    bool m_ReplacementShown = false;
     int64_t m_PlayTimeStart = -1;
     int64_t m_SceneTime = 0;
     int64_t m_SceneTimeStamp = 0;

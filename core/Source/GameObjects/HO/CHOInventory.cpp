@@ -202,15 +202,21 @@ std::shared_ptr<CHOInventory> CHOInventory::GetActiveInventory()
     return nullptr;
 }
 
-std::shared_ptr<CHOInventory> CHOInventory::FindInventory(bool mini, bool frog)
+std::shared_ptr<CHOInventory> CHOInventory::FindInventory(bool mini, bool frog, const CHierarchy* hierarchy)
 {
+    // Several locations may each keep a list of their own loaded at once: a scene takes its own location's.
+    std::shared_ptr<CHOInventory> first;
     for (const std::weak_ptr<CHOInventory>& entry : HOInventoryList())
     {
         std::shared_ptr<CHOInventory> inventory = entry.lock();
-        if (inventory && inventory->m_MiniInventory == mini && inventory->m_FrogInventory == frog)
+        if (!inventory || inventory->m_MiniInventory != mini || inventory->m_FrogInventory != frog)
+            continue;
+        if (hierarchy == nullptr || inventory->GetHierarchyPtr() == hierarchy)
             return inventory;
+        if (!first)
+            first = inventory;
     }
-    return nullptr;
+    return first;
 }
 
 size_t CHOInventory::GetRegisteredCount()

@@ -17,6 +17,7 @@
 
 namespace Tovra
 {
+class CHierarchy;
 class CHOEffects;
 class CHOInstance;
 class CHOItemBase;
@@ -55,8 +56,8 @@ public:
     // ---- Lookups
     // The first registered inventory that runs a scene; empty when none does.
     static std::shared_ptr<CHOInventory> GetActiveInventory();
-    // The first registered inventory of that kind.
-    static std::shared_ptr<CHOInventory> FindInventory(bool mini, bool frog);
+    // The first registered inventory of that kind; with a hierarchy, one of that hierarchy first.
+    static std::shared_ptr<CHOInventory> FindInventory(bool mini, bool frog, const CHierarchy* hierarchy = nullptr);
     // How many entries the process-wide list holds, dead ones included.
     static size_t GetRegisteredCount();
     std::shared_ptr<CHOInstance> GetHoInstance() const { return m_CurrentInstance.lock(); }

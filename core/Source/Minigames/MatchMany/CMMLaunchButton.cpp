@@ -4,8 +4,10 @@
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
+#include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
@@ -14,6 +16,7 @@
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CMMLaunchButton, 0)
+TV_RTTI_IMPLEMENT(CMMShuffleButton, 0)
 
 namespace
 {
@@ -43,16 +46,20 @@ void CMMLaunchButton::Update(float frameTime)
     CButton::Update(frameTime);
     if (m_pHierarchy == nullptr || m_pHierarchy->IsDataOnly())
         return;
-    std::shared_ptr<CHOInstance> scene = LaunchButtonScene();
-    if (!scene)
+    std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory();
+    if (!inventory)
     {
         if (IsVisible())
             SetVisible(false);
         return;
     }
-    const bool offered = scene->HasReplacementMinigame() && scene->GetHoMinigame() != nullptr;
-    if (offered != IsVisible())
-        SetVisible(offered);
+    std::shared_ptr<CHOInstance> scene = inventory->GetHoInstance();
+    if (!scene)
+        return;
+    std::shared_ptr<CBaseMinigame> game = scene->GetHoMinigame();
+    const bool shown = scene->HasReplacementMinigame() || (game && game->IsRunning());
+    if (shown != IsVisible())
+        SetVisible(shown);
 }
 
 void CMMLaunchButton::EnterLocation()
@@ -88,5 +95,70 @@ void CMMLaunchButton::FireClickEvents(int32_t kind, const vec2& position)
     }
     inventory->ShowHoReplacementGame();
     FireActions(kActivated);
+}
+
+// ---- The shuffle button --------------------------------------------------------------------------------
+
+bool CMMShuffleButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+CMMShuffleButton::CMMShuffleButton() = default;
+CMMShuffleButton::~CMMShuffleButton() = default;
+
+void CMMShuffleButton::ForgetScene()
+{
+    m_Instance.reset();
+    m_Game.reset();
+}
+
+void CMMShuffleButton::EnterLocation()
+{
+    CButton::EnterLocation();
+    std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(GetProject());
+    m_InHOGame = project && project->IsInHOGame();
+    ForgetScene();
+    m_Instance = LaunchButtonScene();
+}
+
+void CMMShuffleButton::LeaveLocation()
+{
+    CButton::LeaveLocation();
+    m_InHOGame = false;
+    ForgetScene();
+    if (IsVisible())
+        SetVisible(false);
+}
+
+void CMMShuffleButton::Update(float frameTime)
+{
+    CButton::Update(frameTime);
+    if (!m_Instance)
+        m_Instance = LaunchButtonScene();
+    if (!m_InHOGame && !(m_Instance && m_Instance->GetReplacementShownFlag()))
+        return;
+    if (m_Instance && !m_Game)
+        m_Game = m_Instance->GetHoMinigame();
+    if (!m_Game)
+        return;
+    const bool busy = m_Game->IsBusy();
+    if (busy == IsVisible())
+        SetVisible(!busy);
+}
+
+void CMMShuffleButton::FireClickEvents(int32_t kind, const vec2& position)
+{
+    CButton::FireClickEvents(kind, position);
+    std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
+    if (kind != CLICK_LEFT || !hierarchy)
+        return;
+    // Which board to shuffle is only clear with one in the location.
+    std::shared_ptr<CHierarchyObjectCollection> boards =
+        hierarchy->FindObjectsOfType(CMatchManyMinigame::GetStaticTypeInfo());
+    if (!boards || boards->GetCount() != 1)
+        return;
+    if (std::shared_ptr<CMatchManyMinigame> board = DynamicCast<CMatchManyMinigame>(boards->GetAt(0)))
+        board->PerformTransformation();
 }
 } // namespace Tovra

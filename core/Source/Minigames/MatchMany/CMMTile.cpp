@@ -4,6 +4,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Minigames/Core/CachedAncestor.h"
 #include "core/Source/Minigames/MatchMany/CMMGem.h"
+#include "core/Source/Minigames/MatchMany/CMMHOPickItem.h"
 #include "core/Source/Minigames/MatchMany/CMMObject.h"
 #include "core/Source/Minigames/MatchMany/CMatchManyMinigame.h"
 #include "core/Source/Objects/CScenario.h"
@@ -137,6 +138,8 @@ void CMMTile::PlaceObject(const std::shared_ptr<CMMObject>& source)
         return;
     std::shared_ptr<CMMObject> copy = MakeCopy(source, false);
     m_CurrentGem = reference_ptr<CMMObject>(copy);
+    if (std::shared_ptr<CMMHOPickItem> item = DynamicCast<CMMHOPickItem>(copy))
+        item->StartBarricades();
     m_Shield = reference_ptr<CMMShield>();
 }
 

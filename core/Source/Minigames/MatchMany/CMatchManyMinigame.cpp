@@ -5,11 +5,14 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
 #include "core/Source/Minigames/MatchMany/CMMGem.h"
+#include "core/Source/Minigames/MatchMany/CMMHOPickItem.h"
 #include "core/Source/Minigames/MatchMany/CMMObject.h"
 #include "core/Source/Minigames/MatchMany/CMMTile.h"
 #include "core/Source/Objects/CScenario.h"
@@ -174,6 +177,8 @@ void CMatchManyMinigame::ClearBoard()
                 tile->Clear();
         }
     }
+    ResetItemGenerator();
+    m_ItemGenerator.reset();
     std::shared_ptr<CHierarchyObject> garbage = m_Garbage.lock();
     std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
     if (garbage && hierarchy)
@@ -228,6 +233,7 @@ void CMatchManyMinigame::SetUpGame()
     RebuildHOGenerationPoints();
     CollectPowerUps();
     CreateGhosts();
+    FindItemGenerator();
     PlaceStartHOItems();
     m_IsGameActive = true;
 }
@@ -257,6 +263,7 @@ void CMatchManyMinigame::OnLoad()
     RebuildHOGenerationPoints();
     CollectPowerUps();
     CollectGhosts();
+    FindItemGenerator();
 }
 
 void CMatchManyMinigame::OnPropertyChange(const CClassField* field)
@@ -325,6 +332,7 @@ void CMatchManyMinigame::Destroy()
     m_Grid.clear();
     m_HOGenerationPoints.clear();
     m_PowerUps.clear();
+    m_ItemGenerator.reset();
 }
 
 // ---- Cells ---------------------------------------------------------------------------------------------
@@ -554,9 +562,14 @@ void CMatchManyMinigame::OnObjectRemoved(const std::shared_ptr<CMMObject>& objec
     FeedPowerUps(object);
     if (m_DestroySoundTimer > m_DestroySoundInterval && !object->GetDestroySound().empty())
     {
-        PlayGameSound(object->GetDestroySound());
+        // "Destroy sound" names a sound file, not one of the project's mechanics sounds.
+        if (const std::shared_ptr<ISoundManager>& sounds = SoundServices().m_SoundManager)
+            sounds->Play(object->GetDestroySound(), false);
         m_DestroySoundTimer = 0.0f;
     }
+    // Objects a power-up counts fill that power-up, not the generator.
+    if (m_ItemGenerator && !IsPowerUpKind(object))
+        m_ItemGenerator->OnObjectCollected(object);
     SendGhostFor(object);
 }
 
@@ -604,6 +617,7 @@ void CMatchManyMinigame::PerformTransformation()
         candidates[index]->ChangeTemplate(chosen);
         candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
     }
+    ResetItemGenerator();
 }
 
 void CMatchManyMinigame::PlaceStartHOItems()

@@ -22,6 +22,7 @@ namespace Tovra
 class CHOItemBase;
 class CMMGem;
 class CMMGhost;
+class CMMHOItemGenerator;
 class CMMObject;
 class CMMPowerExplosion;
 class CMMTile;
@@ -125,6 +126,12 @@ public:
     std::shared_ptr<CMMGhost> LaunchGhost(const std::shared_ptr<CMMObject>& object);
     void ReturnGhost(const std::shared_ptr<CMMGhost>& ghost);
     const std::vector<reference_ptr<CMMGhost>>& GetGhostPool() const { return m_GhostPool; }
+    // ---- The pick items' walls and the item generator's questions
+    void BarricadeAround(const std::shared_ptr<CMMTile>& tile);
+    int32_t CountHOPickItems() const;
+    int32_t GetRemainingHOItemCount() const;
+    bool CanAddHOPickItem() const;
+    const std::shared_ptr<CMMHOItemGenerator>& GetItemGenerator() const { return m_ItemGenerator; }
 
     // ---- Overrides
     void Update(float frameTime) override;
@@ -136,6 +143,9 @@ public:
 private:
     void RebuildGrid();
     void RebuildHOGenerationPoints();
+    // The first generator below the board, kept when there is none.
+    void FindItemGenerator();
+    void ResetItemGenerator();
     bool IsEditing() const;
     static bool IsScenarioPlaying(const reference_ptr<CScenario>& scenario);
     // The obstacles and the specials that stop a group's spread: exact classes, a derived class is no stop.
@@ -169,6 +179,7 @@ private:
     MatchManyGrid m_Grid;
     std::vector<std::shared_ptr<CMMTile>> m_HOGenerationPoints;
     std::vector<std::shared_ptr<CMMGem>> m_GemTemplates;
+    std::shared_ptr<CMMHOItemGenerator> m_ItemGenerator;
     bool m_Done = false;
     std::weak_ptr<CHOItemBase> m_LastFoundItem;
     bool m_WinPending = false;

@@ -563,6 +563,11 @@ void CProject::CancelDialogs()
         hierarchy->HideDialog(nullptr, true, 0.0f);
 }
 
+bool CProject::IsInHOGame() const
+{
+    return m_CurrentNode && m_CurrentNode->GetTypeInfo().get() == CProject_HOGame::GetStaticTypeInfoPtr();
+}
+
 int32_t CProject::GetCurrentLocationKind() const
 {
     const CProject_Hierarchy* node = m_CurrentNode.get();

@@ -201,6 +201,8 @@ public:
     void SetActiveHierarchy(const std::shared_ptr<IHierarchy>& hierarchy) { m_ActiveHierarchy = hierarchy; }
     std::shared_ptr<CProject_Hierarchy> GetCurrentNode() const { return m_CurrentNode; }
     int32_t GetCurrentLocationKind() const;
+    // The current location node is a hidden-object game of its own.
+    bool IsInHOGame() const;
     int32_t GetCurrentContentType() const;
     bool IsInGameMenuShown() const override { return m_InGameMenuShown; }
     bool IsFastForwarding() const { return m_FastForward; }
