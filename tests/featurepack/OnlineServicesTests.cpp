@@ -1052,6 +1052,28 @@ TEST_F(NewsletterButton, AButtonUploadsItsPicturesWhateverOtherButtonsHaveDone)
     EXPECT_NE(other->GetDrawables()[0]->GetRenderOrder(), first) << "each refresh numbers the drawable anew";
 }
 
+// An idle button is passed by in the frames' pre-render like a plain widget: pictures given to one later
+// are work that brings it back to the walk, which uploads them at the next frame.
+TEST_F(NewsletterButton, AButtonTheFramesPassByUploadsPicturesGivenLater)
+{
+    Uploaded();
+    auto later = m_H.Make<CFPZPHNewsletterButton>("Later");
+    for (int frame = 0; frame < 3; ++frame)
+        m_H->PreRender();
+    ASSERT_EQ(m_Button->GetDrawables().size(), 1u);
+    const uint32_t order = m_Button->GetDrawables()[0]->GetRenderOrder();
+    m_H->PreRender();
+    EXPECT_EQ(m_Button->GetDrawables()[0]->GetRenderOrder(), order) << "an idle frame keeps its order";
+    std::shared_ptr<SNewsletterImageEntry> picture = Entry("nl_later");
+    CCapturedLog log;
+    ASSERT_TRUE(later->SetImages(picture, nullptr));
+    m_H->PreRender();
+    EXPECT_EQ(log.CountLine("ZPH Newsletter Button: Texture \"nl_later\" uploaded."), 1);
+    EXPECT_EQ(later->GetPendingCount(), 0u);
+    EXPECT_EQ(later->GetDrawables().size(), 1u);
+    EXPECT_EQ(m_Button->GetDrawables()[0]->GetRenderOrder(), order);
+}
+
 TEST_F(NewsletterButton, OnlyAPressAndReleaseInsideClick)
 {
     Uploaded();

@@ -480,6 +480,37 @@ TEST_F(ConnectButton, ALogInWaitsWithTheSpinnerUntilTheServiceAnswers)
     EXPECT_TRUE(button.expired());
 }
 
+// The poll makes the look again from the widgets that live: one shown by another hand is hidden, and an
+// ended one leaves its place to the next state's (the over state to the push, the push to the normal).
+TEST_F(ConnectButton, APollHidesWhatItDidNotShowAndPassesOverEndedStates)
+{
+    m_Button->Update(0.01f);
+    ASSERT_EQ(Shown(), "Connect.Normal");
+    m_Button->GetStateWidget(true, CFPConnectButton::STATE_NORMAL)->Show();
+    ASSERT_EQ(Shown(), "Connect.Normal Disconnect.Normal");
+    m_Button->Update(2.0f);
+    EXPECT_EQ(Shown(), "Connect.Normal");
+
+    m_Button->FireMouseEnter(nullptr, kInside);
+    m_Button->FireMouseButtonDown(MOUSE_CODE_LEFT, kInside);
+    ASSERT_EQ(Shown(), "Connect.Over");
+    const struct
+    {
+        CFPConnectButton::EState m_Ended;
+        const char* m_Shown;
+    } cases[] = {{CFPConnectButton::STATE_OVER, "Connect.Push"},
+                 {CFPConnectButton::STATE_PUSH, "Connect.Normal"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Shown);
+        m_H->DestroyObject(m_Button->GetStateWidget(false, c.m_Ended));
+        ASSERT_FALSE(m_Button->GetStateWidget(false, c.m_Ended)) << "gone with its last holder";
+        m_Button->Update(2.0f);
+        EXPECT_EQ(Shown(), c.m_Shown);
+    }
+    EXPECT_TRUE(m_Button->IsHovered() && m_Button->IsPressed());
+}
+
 TEST_F(ConnectButton, FramesOfTheWidgetsAllocateNothingOncePlaying)
 {
     std::shared_ptr<CRecordingFeaturePack> pack = m_Services.UsePack();
@@ -737,6 +768,58 @@ TEST_F(StudioPages, ThePublishersMoreGamesOpensAtTheFirstFrameAndClosesAfterTheT
     more.reset();
     DispatchDueEvents();
     EXPECT_EQ(Fired("More.OnClose"), 2);
+}
+
+// An idle frame asks one count of the pages that wait, not each page: a page entered twice, or updated
+// twice, or ended while it waited, and one ended that never waited, must leave another's entry and another's
+// close request to that page's own next update.
+TEST_F(StudioPages, APageWaitsForItsOwnUpdateWhateverOtherPagesDid)
+{
+    auto waiting = Page<CFPK7MoreGames>("Waiting");
+    auto twice = Page<CFPK7MoreGames>("Twice");
+    auto gone = Page<CFPK7MoreGames>("Gone");
+    auto never = Page<CFPK7Dashboard>("Never");
+    waiting->EnterLocation();
+    twice->EnterLocation();
+    twice->EnterLocation();
+    twice->Update(0.02f);
+    twice->Update(0.02f);
+    EXPECT_EQ(Fired("Twice.OnOpen"), 1) << "two entries before an update are one";
+    gone->EnterLocation();
+    for (std::shared_ptr<CFPK7UI> page :
+         {std::shared_ptr<CFPK7UI>(std::move(gone)), std::shared_ptr<CFPK7UI>(std::move(never))})
+        m_H->DestroyObject(page);
+    EXPECT_TRUE(waiting->IsEnteredLocationPending());
+    waiting->Update(0.02f);
+    EXPECT_EQ(Fired("Waiting.OnOpen"), 1);
+    EXPECT_FALSE(waiting->IsEnteredLocationPending());
+
+    auto asked = Page<CShownDashboard>("Asked");
+    auto again = Page<CShownDashboard>("Again");
+    auto ended = Page<CShownDashboard>("Ended");
+    auto quiet = Page<CShownDashboard>("Quiet");
+    for (const std::shared_ptr<CShownDashboard>& page : {asked, again, ended, quiet})
+        page->Open();
+    asked->GetEventListener()->OnEvent("crosspromo.button.exit");
+    again->GetEventListener()->OnEvent("crosspromo.button.exit");
+    again->GetEventListener()->OnEvent("crosspromo.button.exit");
+    again->Update(0.02f);
+    again->Update(0.02f);
+    EXPECT_EQ(Fired("Again.OnClose"), 1);
+    // A request honoured by a close of another kind is dropped with it.
+    again->Open();
+    again->GetEventListener()->OnEvent("crosspromo.button.exit");
+    again->Close();
+    again->Open();
+    again->Update(0.02f);
+    EXPECT_TRUE(again->IsOpen()) << "the dropped request does not close the page opened again";
+    ended->GetEventListener()->OnEvent("crosspromo.button.exit");
+    for (std::shared_ptr<CShownDashboard> page : {std::move(ended), std::move(quiet)})
+        m_H->DestroyObject(page);
+    EXPECT_TRUE(asked->IsOpen());
+    asked->Update(0.02f);
+    EXPECT_FALSE(asked->IsOpen());
+    EXPECT_EQ(Fired("Asked.OnClose"), 1);
 }
 
 TEST_F(StudioPages, ThePublishersPageMeasuresTheWindowAndKeepsOneWithoutIt)

@@ -215,6 +215,81 @@ bool CWorkingSubclass::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 
+// A pre-render of its own that has work for as many refreshes as it is given, and answers for it: idle once
+// the work is done, when the walks number its drawable as the scene's own.
+class CRefreshingObject : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CRefreshingObject, CHierarchyObject2D)
+public:
+    void RefreshRenderState() override
+    {
+        ++m_Refreshes;
+        if (m_Work > 0)
+            --m_Work;
+        CHierarchyObject2D::RefreshRenderState();
+    }
+    const CHierarchyObject* RenderIdleReference() const override
+    {
+        static const CRefreshingObject* const s_Reference = new CRefreshingObject();
+        return s_Reference;
+    }
+    bool IsOwnRenderIdle() override { return m_Work == 0; }
+    void GiveWork(int refreshes)
+    {
+        m_Work = refreshes;
+        ClearFrameIdle();
+    }
+    int m_Refreshes = 0;
+    int m_Work = 0;
+};
+
+TV_RTTI_IMPLEMENT(CRefreshingObject, 0)
+
+bool CRefreshingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// The answer is its base's: a pre-render of its own that the answer was not given for.
+class CRefreshingSubclass : public CRefreshingObject
+{
+    TV_RTTI_CLASS(CRefreshingSubclass, CRefreshingObject)
+public:
+    void RefreshRenderState() override { CRefreshingObject::RefreshRenderState(); }
+};
+
+TV_RTTI_IMPLEMENT(CRefreshingSubclass, 0)
+
+bool CRefreshingSubclass::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// Answers as its base does but numbers its drawables its own way: that numbering is never the walks'.
+class CRenumberingObject : public CRefreshingObject
+{
+    TV_RTTI_CLASS(CRenumberingObject, CRefreshingObject)
+public:
+    const CHierarchyObject* RenderIdleReference() const override
+    {
+        static const CRenumberingObject* const s_Reference = new CRenumberingObject();
+        return s_Reference;
+    }
+    void UpdateGfx(bool unused) override
+    {
+        ++m_Numberings;
+        CHierarchyObject2D::UpdateGfx(unused);
+    }
+    int m_Numberings = 0;
+};
+
+TV_RTTI_IMPLEMENT(CRenumberingObject, 0)
+
+bool CRenumberingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 // A drawable that says whether it has anything to advance, and counts its updates.
 class CStillDrawable final : public CWalkRecordingDrawable
 {
@@ -850,6 +925,68 @@ TEST(FrameIdleTest, AnUpdateOrADrawableWithNothingToDoIsPassedByUntilItHasWorkAg
     frames(3);
     EXPECT_EQ(counted(still.get()), 1);
     EXPECT_EQ(working->m_Updates, 5);
+}
+
+// The pre-render's counterpart: an object whose class answers for its own pre-render is refreshed through
+// it while it has work, then passed by with its parent, its drawable keeping the order a plain walk gives
+// it, until a change gives it work again. A subclass with a pre-render the answer was not given for, and a
+// class that numbers its drawables its own way, are refreshed through their own functions every frame.
+TEST(FrameIdleTest, APreRenderWithNothingToDoIsPassedByUntilItHasWorkAgain)
+{
+    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
+                                                                      renderer};
+    SHierarchyHolder holder{"RenderIdle"};
+    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    const auto group = Make<CWalkedObject>(hierarchy, "group", hierarchy.GetRoot());
+    const auto before = Make<CWalkedObject>(hierarchy, "before", group);
+    const auto refreshing = Make<CRefreshingObject>(hierarchy, "refreshing", group);
+    const auto after = Make<CWalkedObject>(hierarchy, "after", group);
+    const auto subclass = Make<CRefreshingSubclass>(hierarchy, "subclass", hierarchy.GetRoot());
+    const auto renumbering = Make<CRenumberingObject>(hierarchy, "renumbering", hierarchy.GetRoot());
+    ASSERT_TRUE(group && before && refreshing && after && subclass && renumbering);
+    const std::shared_ptr<IGfxObject2D> drawables[] = {before->AddCustom2D(), refreshing->AddCustom2D(),
+                                                       after->AddCustom2D(), subclass->AddCustom2D(),
+                                                       renumbering->AddCustom2D()};
+    for (const std::shared_ptr<IGfxObject2D>& drawable : drawables)
+        ASSERT_TRUE(drawable);
+    const auto frames = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            hierarchy.Update(1.0f / 60.0f);
+            hierarchy.PreRender();
+        }
+    };
+    // The orders of a plain walk in tree order: one for each object, then one for each of its drawables.
+    const auto expectPlainOrders = [&](const char* when)
+    {
+        for (size_t i = 0; i < std::size(drawables); ++i)
+            EXPECT_EQ(drawables[i]->GetRenderOrder(), drawables[0]->GetRenderOrder() + 2 * i)
+                << when << " " << i;
+        EXPECT_EQ(renderer->m_Order, static_cast<int32_t>(drawables[4]->GetRenderOrder()) + 1) << when;
+    };
+
+    refreshing->GiveWork(3);
+    frames(10);
+    EXPECT_EQ(refreshing->m_Refreshes, 3) << "its refreshes of work and no more";
+    EXPECT_EQ(subclass->m_Refreshes, 10);
+    EXPECT_EQ(renumbering->m_Refreshes, 10);
+    EXPECT_EQ(renumbering->m_Numberings, 10) << "its own numbering is asked for at every refresh";
+    expectPlainOrders("idle");
+
+    refreshing->GiveWork(2);
+    frames(10);
+    EXPECT_EQ(refreshing->m_Refreshes, 5) << "work given to an idle object in an idle group";
+    expectPlainOrders("after the work");
+
+    // An edit ahead of it in its parent's list moves its draw order on: it is numbered again, and still
+    // through the walk, not its own pre-render.
+    before->AddCustom2D();
+    frames(3);
+    EXPECT_EQ(refreshing->m_Refreshes, 5);
+    EXPECT_EQ(drawables[1]->GetRenderOrder(), drawables[0]->GetRenderOrder() + 3);
+    EXPECT_EQ(drawables[2]->GetRenderOrder(), drawables[1]->GetRenderOrder() + 2);
 }
 
 // The bits a parent keeps of its children against a plain array of flags put through the same edits: the

@@ -161,6 +161,10 @@ void CTextureInformationManager::Reset()
     m_Project.reset();
     m_Visited.clear();
     m_Errors.clear();
+    m_FileFields.clear();
+    m_FieldTypes.clear();
+    m_LastFieldType = nullptr;
+    m_LastFileFields = nullptr;
 }
 
 void CTextureInformationManager::SetFraction(EPhase phase, float fraction)
@@ -270,6 +274,10 @@ bool CTextureInformationManager::GatherTextureInformation(const std::shared_ptr<
     ScanFileSystem();
     if (auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(project))
         ScanHierarchies(*hierarchy);
+    m_FileFields.clear();
+    m_FieldTypes.clear();
+    m_LastFieldType = nullptr;
+    m_LastFileFields = nullptr;
     Finalize();
     CollectErrors();
     return m_Errors.empty();
@@ -389,6 +397,35 @@ void CTextureInformationManager::ProcessNode(CProject_Hierarchy& node, const std
     hierarchy->Finalize();
 }
 
+const std::vector<CTextureInformationManager::SFileField>&
+CTextureInformationManager::FileFieldsOf(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    if (type.get() == m_LastFieldType)
+        return *m_LastFileFields;
+    m_LastFieldType = type.get();
+    auto found = m_FileFields.find(type.get());
+    if (found != m_FileFields.end())
+    {
+        m_LastFileFields = &found->second;
+        return found->second;
+    }
+    std::vector<SFileField> fields;
+    for (const std::shared_ptr<CClassField>& field : type->GetFields())
+    {
+        if (!field)
+            continue;
+        const int32_t kind = field->GetEditorKind();
+        if (kind != kEditorKindFileName && kind != kEditorKindFileList)
+            continue;
+        fields.push_back(SFileField{field.get(), kind == kEditorKindFileList,
+                                    field->GetName() == kHitmapField,
+                                    (field->GetFlags() & kFlaggedFieldBit) != 0});
+    }
+    m_FieldTypes.push_back(type);
+    m_LastFileFields = &m_FileFields.emplace(type.get(), std::move(fields)).first->second;
+    return *m_LastFileFields;
+}
+
 void CTextureInformationManager::ScanObjects(CHierarchy& hierarchy, const std::string& source)
 {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
@@ -396,21 +433,16 @@ void CTextureInformationManager::ScanObjects(CHierarchy& hierarchy, const std::s
     std::string value;
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
     {
-        for (const std::shared_ptr<CClassField>& field : object->GetTypeInfo()->GetFields())
+        // Most fields are of no file: the class's own list of those that are is worked out once a gather.
+        for (const SFileField& file : FileFieldsOf(object->GetTypeInfo()))
         {
-            if (!field)
-                continue;
-            const int32_t kind = field->GetEditorKind();
-            if (kind != kEditorKindFileName && kind != kEditorKindFileList)
-                continue;
-            const bool hitmap = field->GetName() == kHitmapField;
-            const bool flagged = (field->GetFlags() & kFlaggedFieldBit) != 0;
-            if (kind == kEditorKindFileName)
+            CClassField* const field = file.m_Field;
+            if (!file.m_List)
             {
                 value.clear();
                 field->ToString(object.get(), value);
                 if (!value.empty())
-                    AddTextureForProperty(source, *object, value, hitmap, flagged);
+                    AddTextureForProperty(source, *object, value, file.m_Hitmap, file.m_Flagged);
                 continue;
             }
             // A texture's own handling may change the list, so the count is read again before each step.
@@ -419,7 +451,7 @@ void CTextureInformationManager::ScanObjects(CHierarchy& hierarchy, const std::s
                 value.clear();
                 field->ElementToString(object.get(), index, value);
                 if (!value.empty())
-                    AddTextureForProperty(source, *object, value, hitmap, flagged);
+                    AddTextureForProperty(source, *object, value, file.m_Hitmap, file.m_Flagged);
             }
         }
     }
@@ -444,11 +476,14 @@ void UpdateSceneFactor(TextureDescriptor* descriptor, CHierarchyObject& object)
 {
     if (!descriptor)
         return;
+    // By the class record rather than a cast: asked for every texture of every object.
+    const CTypeInfo* sceneType = CBaseScene2D::GetStaticTypeInfoPtr();
     for (CHierarchyObject* walk = &object; walk; walk = walk->GetParentPtr())
     {
-        if (auto* scene = dynamic_cast<CBaseScene2D*>(walk))
+        if (walk->IsKindOf(sceneType))
         {
-            descriptor->m_SceneAtlasDownscaleFactor = scene->GetAtlasDownscaleFactor();
+            descriptor->m_SceneAtlasDownscaleFactor =
+                static_cast<CBaseScene2D*>(walk)->GetAtlasDownscaleFactor();
             return;
         }
     }

@@ -6,12 +6,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Source/BuildSettings/ITextureInformationManager.h"
 
 namespace Tovra
 {
+class CClassField;
+class CClassTypeInfo;
 class CHierarchy;
 class CHierarchyObject;
 class CProject_Hierarchy;
@@ -95,6 +98,16 @@ private:
     void ScanHierarchies(CHierarchy& project);
     void ProcessNode(CProject_Hierarchy& node, const std::string& source);
     void ScanObjects(CHierarchy& hierarchy, const std::string& source);
+    // A class's fields of one file name or of a list of them, in field order, with what the scan asks of
+    // each: worked out at a gather's first object of the class.
+    struct SFileField
+    {
+        CClassField* m_Field = nullptr;
+        bool m_List = false;
+        bool m_Hitmap = false;
+        bool m_Flagged = false;
+    };
+    const std::vector<SFileField>& FileFieldsOf(const std::shared_ptr<CClassTypeInfo>& type);
     void Finalize();
     void CollectErrors();
     std::shared_ptr<TextureDescriptor> FindOrAdd(const std::string& name, const std::string& source);
@@ -114,5 +127,11 @@ private:
     std::shared_ptr<IHierarchy> m_Project;
     std::vector<std::shared_ptr<CProject_Hierarchy>> m_Visited;
     std::vector<std::string> m_Errors;
+    // Of the gather in progress: its classes' file fields, and the classes, which hold the fields alive.
+    std::unordered_map<const CClassTypeInfo*, std::vector<SFileField>> m_FileFields;
+    std::vector<std::shared_ptr<CClassTypeInfo>> m_FieldTypes;
+    // The class asked last and its list: objects of one class often follow each other.
+    const CClassTypeInfo* m_LastFieldType = nullptr;
+    const std::vector<SFileField>* m_LastFileFields = nullptr;
 };
 } // namespace Tovra

@@ -4,10 +4,13 @@
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -52,6 +55,31 @@ bool FillEntry(const fs::path& path, SDirectoryEntry& entry)
     entry.size = entry.isDirectory ? 0 : ClampSize(static_cast<uintmax_t>(info.st_size));
     return true;
 }
+
+// The same for an entry of an open folder, by its name in it: the status is taken relative to the folder,
+// so the system walks one name rather than the whole path again for each file (a rescan lists every file
+// of the game). A folder's kind is known from the listing, with no status; a link is passed over.
+bool FillListedEntry(DIR* folder, const dirent& listed, SDirectoryEntry& entry)
+{
+    if (listed.d_type == DT_LNK)
+        return false;
+    if (listed.d_type == DT_DIR)
+    {
+        entry.isDirectory = true;
+        entry.name = listed.d_name;
+        entry.size = 0;
+        return true;
+    }
+    struct stat info = {};
+    if (::fstatat(::dirfd(folder), listed.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(info.st_mode))
+        return false;
+    entry.isDirectory = S_ISDIR(info.st_mode);
+    if (!entry.isDirectory && !S_ISREG(info.st_mode))
+        return false;
+    entry.name = listed.d_name;
+    entry.size = entry.isDirectory ? 0 : ClampSize(static_cast<uintmax_t>(info.st_size));
+    return true;
+}
 } // namespace
 
 CFileSystemIterator::CFileSystemIterator(const std::string& folder, bool wildcard)
@@ -85,21 +113,25 @@ bool CFileSystemIterator::FindNextEntry(SDirectoryEntry& entry)
         }
         else
         {
-            std::error_code error;
-            fs::directory_iterator it(resolved, error);
-            if (error)
+            DIR* folderHandle = ::opendir(resolved.c_str());
+            if (folderHandle == nullptr)
             {
+                const std::error_code error(errno, std::generic_category());
                 if (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
                     TV_LOG_ERROR(1, "Error in file system access CFileSystemIterator::FindNextEntry, %s, %s",
                                  m_Pattern.c_str(), error.message().c_str());
                 return false;
             }
-            for (fs::directory_iterator end; it != end; it.increment(error))
+            while (const dirent* listed = ::readdir(folderHandle))
             {
+                const std::string_view name = listed->d_name;
+                if (name == "." || name == "..")
+                    continue;
                 SDirectoryEntry found;
-                if (FillEntry(it->path(), found))
+                if (FillListedEntry(folderHandle, *listed, found))
                     m_State->entries.push_back(std::move(found));
             }
+            ::closedir(folderHandle);
             // Listing order decides which of two equal names wins, so make it the same on every disk: by
             // name, ignoring ASCII case, as the content tools saw it.
             std::sort(m_State->entries.begin(), m_State->entries.end(),

@@ -1117,6 +1117,13 @@ uint8_t CHierarchyObject::GetWalkTraits()
             reference != nullptr && SameVirtual(*this, *reference, &CHierarchyObject::Update))
             traits |= kWalkUpdateAnswered;
     }
+    if ((traits & kWalkKeepsRender) == 0 && m_pAs2D != nullptr)
+    {
+        if (const CHierarchyObject* reference = RenderIdleReference();
+            reference != nullptr && SameVirtual(*this, *reference, &CHierarchyObject::RefreshRenderState) &&
+            SameVirtual<CHierarchyObject2D>(*m_pAs2D, Reference2D(), &CHierarchyObject2D::UpdateGfx))
+            traits |= kWalkRenderAnswered;
+    }
     m_WalkTraits = traits;
     return traits;
 }
@@ -1134,7 +1141,8 @@ uint8_t CHierarchyObject::GetWalkTraits()
 
 bool CHierarchyObject::MayIdleForRender()
 {
-    return (GetWalkTraits() & kWalkKeepsRender) != 0;
+    const uint8_t traits = GetWalkTraits();
+    return (traits & kWalkKeepsRender) != 0 || ((traits & kWalkRenderAnswered) != 0 && IsOwnRenderIdle());
 }
 
 bool CHierarchyObject::IsIdleForRender()

@@ -381,6 +381,10 @@ public:
     // must clear it.
     virtual const CHierarchyObject* UpdateIdleReference() const { return nullptr; }
     virtual bool IsOwnUpdateIdle() { return false; }
+    // The same for the pre-render, of a class whose own pre-render keeps the scene's drawable numbering:
+    // while it answers idle, the walks number its drawables as their own and may pass it by.
+    virtual const CHierarchyObject* RenderIdleReference() const { return nullptr; }
+    virtual bool IsOwnRenderIdle() { return false; }
     // The hierarchy tells every descendant of a moved object, depth 1 for the moved object's children.
     virtual void OnParentMoved(CHierarchyObject* moved, int32_t depth);
     virtual void EnterLocation() {}
@@ -588,6 +592,9 @@ private:
         kWalkKeepsTransformationHook = 16,
         // The class's own update is the one its UpdateIdleReference answers for.
         kWalkUpdateAnswered = 32,
+        // The class's own pre-render is the one its RenderIdleReference answers for, and its drawable
+        // numbering is the scene's own.
+        kWalkRenderAnswered = 64,
     };
 
     void WalkChildren(ChildVisitor visit, void* context, bool skipIdle);

@@ -952,8 +952,9 @@ void CHierarchyObject2D::RefreshRenderState()
             m_RenderOrder = order;
     }
     // The scene's own numbering is the walk's: telling the walks of it would have the next update visit
-    // the object and its ancestors again for nothing. A class of its own numbering is told as before.
-    if ((GetWalkTraits() & kWalkKeepsRender) != 0)
+    // the object and its ancestors again for nothing. A class of its own numbering is told as before; one
+    // whose pre-render answers for its idleness keeps the scene's numbering, idle or not.
+    if ((GetWalkTraits() & (kWalkKeepsRender | kWalkRenderAnswered)) != 0)
         NumberDrawables();
     else
         UpdateGfx();

@@ -6,6 +6,7 @@
 #include "core/Source/FeaturePack/ICredentialsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CGroup.h"
@@ -68,7 +69,12 @@ std::shared_ptr<ICredentialsService> CFPConnectButton::GetCredentials() const
 
 bool CFPConnectButton::IsLoggedIn() const
 {
-    const std::shared_ptr<ICredentialsService> credentials = GetCredentials();
+    // Asked on every poll: the pack is not taken, only its credentials.
+    IFeaturePack* pack = SceneServices().m_FeaturePack.get();
+    if (pack == nullptr)
+        return false;
+    const std::shared_ptr<ICredentialsService> credentials =
+        pack->GetCredentialsService(static_cast<Credentials::Type>(m_Service));
     return credentials && credentials->IsLoggedIn();
 }
 
@@ -110,13 +116,21 @@ void CFPConnectButton::BindStateObjects()
 {
     for (int look = 0; look < 2; ++look)
     {
-        for (std::weak_ptr<CWidget>& state : m_States[look])
-            state.reset();
+        for (int state = 0; state < STATE_COUNT; ++state)
+        {
+            m_States[look][state].reset();
+            m_StatePointers[look][state] = nullptr;
+        }
         const std::shared_ptr<CHierarchyObject> group = FindChild(kConnectLookNames[look]);
         if (!group)
             continue;
         for (int state = 0; state < STATE_COUNT; ++state)
-            m_States[look][state] = DynamicCast<CWidget>(group->FindChild(kConnectStateNames[state]));
+        {
+            const std::shared_ptr<CWidget> widget =
+                DynamicCast<CWidget>(group->FindChild(kConnectStateNames[state]));
+            m_States[look][state] = widget;
+            m_StatePointers[look][state] = widget.get();
+        }
         if (const std::shared_ptr<CWidget> groupWidget = DynamicCast<CWidget>(group))
             groupWidget->SetNoInput(true);
     }
@@ -128,31 +142,54 @@ void CFPConnectButton::BindStateObjects()
                 widget->SetNoInput(true);
         }
     }
+    m_LiveStamp = 0;
+    ForgetEndedStates();
+}
+
+void CFPConnectButton::ForgetEndedStates()
+{
+    // An object ends by leaving its parent's list, which changes the stamp: while it stays, the widgets
+    // last seen live still are.
+    const uint32_t stamp = GetChildListStamp();
+    if (stamp == m_LiveStamp)
+        return;
+    for (int look = 0; look < 2; ++look)
+    {
+        for (int state = 0; state < STATE_COUNT; ++state)
+        {
+            if (m_States[look][state].expired())
+                m_StatePointers[look][state] = nullptr;
+        }
+    }
+    m_LiveStamp = stamp;
 }
 
 void CFPConnectButton::UpdateLook()
 {
     const bool logged = IsLoggedIn();
     const int look = logged ? 1 : 0;
-    std::shared_ptr<CWidget> shown = m_States[look][STATE_NORMAL].lock();
-    if (m_Pressed)
-    {
-        if (std::shared_ptr<CWidget> push = m_States[look][STATE_PUSH].lock())
-            shown = std::move(push);
-    }
-    if (m_Hover)
-    {
-        if (std::shared_ptr<CWidget> over = m_States[look][STATE_OVER].lock())
-            shown = std::move(over);
-    }
-    const std::shared_ptr<CWidget> spin = m_Waiting ? m_States[look][STATE_SPIN].lock() : nullptr;
+    ForgetEndedStates();
+    // The state widgets that live, by address: only compared here, never followed.
+    const CWidget* const* live = m_StatePointers[look];
+    const CWidget* shown = live[STATE_NORMAL];
+    if (m_Pressed && live[STATE_PUSH] != nullptr)
+        shown = live[STATE_PUSH];
+    if (m_Hover && live[STATE_OVER] != nullptr)
+        shown = live[STATE_OVER];
+    const CWidget* spin = m_Waiting ? live[STATE_SPIN] : nullptr;
     // Hiding everything and showing the one would touch every drawable on each poll; only changes are made.
-    for (auto& states : m_States)
+    // Each widget is taken only to be changed; a change may end others, which are then passed over.
+    for (int lookIndex = 0; lookIndex < 2; ++lookIndex)
     {
-        for (const std::weak_ptr<CWidget>& state : states)
+        for (int state = 0; state < STATE_COUNT; ++state)
         {
-            if (const std::shared_ptr<CWidget> widget = state.lock())
-                SetStateShown(widget, widget == shown || widget == spin);
+            ForgetEndedStates();
+            const CWidget* widget = m_StatePointers[lookIndex][state];
+            if (widget == nullptr)
+                continue;
+            const bool wanted = widget == shown || widget == spin;
+            if (widget->IsVisibleLocal() != wanted)
+                SetStateShown(m_States[lookIndex][state].lock(), wanted);
         }
     }
     const bool wasLoggedIn = m_LastLoggedIn;

@@ -84,8 +84,12 @@ private:
     // A point no look contains: where a finished or cancelled touch leaves the hover.
     vec2 Outside() const;
     void ShowConnectSpinner(bool shown);
+    // Drops the pointers of state widgets that have ended since the child lists last changed.
+    void ForgetEndedStates();
     static bool IsMouseGesture(const SGestureEventInfo& gesture);
 
+    // What every frame reads comes first: it then lies on the widget's last line, which its update reads.
+    float m_RefreshTimer = 0.0f;
     int32_t m_Service = 0;
     bool m_Waiting = false;
     bool m_PlaysMechanicsSounds = true;
@@ -93,10 +97,14 @@ private:
     bool m_LastWaiting = false;
     bool m_Hover = false;
     bool m_Pressed = false;
-    float m_RefreshTimer = 0.0f;
     // The kind of click the routing will report for the release the button just clicked on; -1 for none.
     int32_t m_RoutedClickToSkip = -1;
     // Index 0 the "Connect" look, 1 "Disconnect".
     std::weak_ptr<CWidget> m_States[2][STATE_COUNT];
+    // The same widgets while their references were last seen live, null for those that were not: a poll
+    // mostly changes nothing, and taking each reference would be two locked operations on its counts.
+    CWidget* m_StatePointers[2][STATE_COUNT] = {};
+    // The child-list stamp then: while it stays, no object has ended, and the pointers need no new look.
+    uint32_t m_LiveStamp = 0;
 };
 } // namespace Tovra

@@ -61,6 +61,7 @@ CFPHVUI::CFPHVUI() = default;
 
 CFPHVUI::~CFPHVUI()
 {
+    ClearCloseRequest();
     if (m_Listener)
         m_Listener->Detach();
     // Destroy unregisters; a widget that never went through it must not leave the host a dangling skipper.
@@ -121,6 +122,22 @@ void CFPHVUI::Layout()
     }
 }
 
+void CFPHVUI::RequestClose()
+{
+    if (m_CloseRequested)
+        return;
+    m_CloseRequested = true;
+    ++s_CloseRequests;
+}
+
+void CFPHVUI::ClearCloseRequest()
+{
+    if (!m_CloseRequested)
+        return;
+    m_CloseRequested = false;
+    --s_CloseRequests;
+}
+
 void CFPHVUI::Unregister()
 {
     if (m_RegisteredHost != nullptr)
@@ -133,7 +150,7 @@ void CFPHVUI::Open()
 {
     if (m_OpenHandle != 0)
         return;
-    m_CloseRequested = false;
+    ClearCloseRequest();
     m_FramesToSkip = 0;
     m_OpenHandle = ShowPlatformUI(m_Overlay);
     if (m_OpenHandle == 0)
@@ -153,7 +170,7 @@ void CFPHVUI::CloseSequence()
 {
     if (m_OpenHandle == 0)
         return;
-    m_CloseRequested = false;
+    ClearCloseRequest();
     if (MutesAudioWhileOpen())
     {
         if (const std::shared_ptr<IAudioDevice> audio = SoundServices().m_Device)
@@ -172,7 +189,7 @@ void CFPHVUI::Close()
 void CFPHVUI::Update(float frameTime)
 {
     CWidget::Update(frameTime);
-    if (m_CloseRequested && IsOpen())
+    if (s_CloseRequests != 0 && m_CloseRequested && IsOpen())
         CloseSequence();
 }
 

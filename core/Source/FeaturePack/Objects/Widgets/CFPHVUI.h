@@ -76,12 +76,17 @@ public:
 
 protected:
     // The overlay's exit button: honoured at the next update, while the page is open.
-    void RequestClose() { m_CloseRequested = true; }
+    void RequestClose();
 
 private:
     void Layout();
     void CloseSequence();
     void Unregister();
+    void ClearCloseRequest();
+
+    // Requests of every page here not yet honoured or dropped: most frames there is none, and this answers
+    // them without a line of each page that the update would otherwise read only for that.
+    static inline size_t s_CloseRequests = 0;
 
     PlatformOverlay m_Overlay;
     int32_t m_OpenHandle = 0;

@@ -97,18 +97,28 @@ void CFPK7UI::Layout()
     SetScale(vec2{1.0f, 1.0f});
 }
 
+CFPK7UI::~CFPK7UI()
+{
+    if (m_EnteredLocationPending)
+        --s_EntriesPending;
+}
+
 void CFPK7UI::Update(float frameTime)
 {
     CWidget::Update(frameTime);
-    if (!m_EnteredLocationPending)
+    if (s_EntriesPending == 0 || !m_EnteredLocationPending)
         return;
     m_EnteredLocationPending = false;
+    --s_EntriesPending;
     OnEnteredLocation();
 }
 
 void CFPK7UI::EnterLocation()
 {
+    if (m_EnteredLocationPending)
+        return;
     m_EnteredLocationPending = true;
+    ++s_EntriesPending;
 }
 
 void CFPK7UI::OnCreate(bool loading)

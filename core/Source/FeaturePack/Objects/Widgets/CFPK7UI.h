@@ -24,6 +24,8 @@ class CFPK7UI : public CWidget, public IFrameSkipper
 public:
     using PlatformPage = std::shared_ptr<void>;
 
+    ~CFPK7UI() override;
+
     virtual void SetShown(bool /*shown*/) {}
     // The handle of the shown page, 0 when refused: no page exists on this build.
     virtual int32_t ShowPlatformUI(PlatformPage page);
@@ -63,6 +65,9 @@ private:
     int32_t m_FramesToSkip = 0;
     reference_ptr<CHierarchyObject> m_ScaledContainer;
     bool m_EnteredLocationPending = false;
+    // Pages of every class here whose entry still waits for its first update: most frames none does, and
+    // this answers them without a line of each page that the update would otherwise read only for that.
+    static inline size_t s_EntriesPending = 0;
 };
 
 class CFPK7Dashboard : public CFPK7UI

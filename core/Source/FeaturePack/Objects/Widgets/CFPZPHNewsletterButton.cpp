@@ -71,6 +71,8 @@ bool CFPZPHNewsletterButton::SetImages(const std::shared_ptr<SNewsletterImageEnt
         (entry == normal ? m_Normal : m_Highlighted) = entry;
         m_Pending.push_back(entry);
         ++s_PendingEntries;
+        // A picture to upload is work for the next pre-render, which may have been passing the button by.
+        ClearFrameIdle();
     }
     return accepted;
 }
@@ -142,31 +144,14 @@ void CFPZPHNewsletterButton::RefreshRenderState()
 {
     if (s_PendingEntries != 0)
         ValidateTextures();
-    const CFPZPHNewsletterButton* const outer = s_InRefresh;
-    s_InRefresh = this;
     CWidget::RefreshRenderState();
-    s_InRefresh = outer;
 }
 
-void CFPZPHNewsletterButton::UpdateGfx(bool unused)
+const CHierarchyObject* CFPZPHNewsletterButton::RenderIdleReference() const
 {
-    // Outside its refresh, new draw orders are news to the frame's walks, as for any widget. Inside it they
-    // are the render walk's own: that walk visits the button every frame anyway (its refresh is its own
-    // class's), so telling the walks would only have the next update visit an idle button and its
-    // ancestors again, which a plain widget's refresh does not.
-    if (s_InRefresh != this)
-    {
-        CWidget::UpdateGfx(unused);
-        return;
-    }
-    IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
-    if (renderer == nullptr)
-        return;
-    for (const std::shared_ptr<IGfxObject2D>& drawable : GetDrawables())
-    {
-        if (drawable)
-            drawable->SetRenderOrder(renderer->NextRenderOrder());
-    }
+    // Never freed: walks ask until the process ends.
+    static const CFPZPHNewsletterButton* const s_Reference = new CFPZPHNewsletterButton();
+    return s_Reference;
 }
 
 void CFPZPHNewsletterButton::ValidateTextures()

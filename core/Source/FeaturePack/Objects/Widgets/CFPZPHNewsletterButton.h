@@ -63,7 +63,10 @@ public:
     const std::shared_ptr<SNewsletterImage>& GetHighlightedImage() const { return m_Highlighted; }
 
     void RefreshRenderState() override;
-    void UpdateGfx(bool unused = false) override;
+    // Idle once no picture of its own waits for a texture: its pre-render is then the widget's, which the
+    // walks may number as their own and pass by.
+    const CHierarchyObject* RenderIdleReference() const override;
+    bool IsOwnRenderIdle() override { return s_PendingEntries == 0 || m_Pending.empty(); }
     void EnterLocation() override;
     void LeaveLocation() override;
     void Destroy() override;
@@ -100,8 +103,5 @@ private:
     // Pictures waiting in every button's list: an idle frame asks this rather than each button's own list
     // (a line of each object that the refresh would otherwise read only for that).
     static inline size_t s_PendingEntries = 0;
-    // The button whose own refresh is running the widget's: the numbering it asks for then is the render
-    // walk's own.
-    static inline const CFPZPHNewsletterButton* s_InRefresh = nullptr;
 };
 } // namespace Tovra
