@@ -253,6 +253,82 @@ TEST(Mahjong, APieceIsFreeWithOneSideOpenAndNothingOnItAndAVanishingCoverFreesIt
     EXPECT_TRUE(game.m_Board->IsPieceFree(*middle)) << "the cover counts no longer while it vanishes";
 }
 
+// The board reads its free rules from a state per cell that the pieces keep: each change of a piece's marks
+// (its collection, the end of its vanishing or of a glide, its lock, its deal) must reach the rules at once,
+// without a refresh in between. The middle piece of "XXX" under " X " has its left side opened first.
+TEST(Mahjong, TheFreeRulesSeeEveryChangeOfAPiecesMarksWithoutARefresh)
+{
+    using Step = void (*)(CMahjongPiece& middle, CMahjongPiece& top);
+    struct SCase
+    {
+        const char* what;
+        Step step;
+        bool forPlay;
+        bool forDealing;
+        int moves = 1;
+    };
+    const SCase cases[] = {
+        {"covered", [](CMahjongPiece&, CMahjongPiece&) {}, false, false},
+        {"the cover vanishing", [](CMahjongPiece&, CMahjongPiece& top) { top.Collect(nullptr, nullptr); }, true, true},
+        {"the cover vanished and forgotten",
+         [](CMahjongPiece&, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             top.FastForward();
+         },
+         true, true},
+        {"the cover dealt", [](CMahjongPiece&, CMahjongPiece& top) { top.SetAssigned(true); }, false, true},
+        {"the cover gliding off",
+         [](CMahjongPiece&, CMahjongPiece& top)
+         {
+             top.SetNewPlace(1, 2, 0);
+             top.StartMove();
+         },
+         false, false},
+        {"uncovered but locked",
+         [](CMahjongPiece& middle, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             middle.SetLocked(true, std::string(), nullptr);
+         },
+         false, true, 0},
+        {"uncovered and gliding",
+         [](CMahjongPiece& middle, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             middle.SetNewPlace(0, 1, 0);
+             middle.StartMove();
+         },
+         false, true},
+        {"uncovered, its glide over",
+         [](CMahjongPiece& middle, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             middle.SetNewPlace(0, 1, 0);
+             middle.StartMove();
+             middle.FastForward();
+         },
+         true, true},
+    };
+    for (const SCase& row : cases)
+    {
+        SMahjong game;
+        game.Type("Cup", {"cup.png"});
+        game.Build({"XXX", " X "});
+        CMahjongPiece* left = game.m_Board->PieceAt(0, 0, 0);
+        CMahjongPiece* middle = game.m_Board->PieceAt(0, 0, 1);
+        CMahjongPiece* top = game.m_Board->PieceAt(1, 0, 1);
+        ASSERT_TRUE(left && middle && top);
+        left->Collect(nullptr, nullptr);
+        row.step(*middle, *top);
+        EXPECT_EQ(game.m_Board->IsPieceFree(*middle), row.forPlay) << row.what;
+        EXPECT_EQ(game.m_Board->IsPieceFree(*middle, CMahjongMinigame::kFreeForDealing), row.forDealing) << row.what;
+        // The counter takes a gliding piece but never a locked one: with the middle locked only the right
+        // piece is a candidate.
+        EXPECT_EQ(game.m_Board->CountAvailableMoves(), row.moves) << row.what;
+    }
+}
+
 TEST(Mahjong, OrdinaryTexturesOfATypeMatchHiddenObjectOnesOnlyByEqualPicturesAndNoneItself)
 {
     SMahjong game;
