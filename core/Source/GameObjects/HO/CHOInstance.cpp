@@ -281,7 +281,7 @@ bool CHOInstance::IsForCurrentContent() const
 
 std::shared_ptr<CHOInventory> CHOInstance::GetInventory() const
 {
-    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance);
+    return CHOInventory::FindInventory(m_MiniHOInstance, m_FrogInstance, GetHierarchyPtr());
 }
 
 bool CHOInstance::CanStart() const

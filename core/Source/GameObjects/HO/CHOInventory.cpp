@@ -202,15 +202,20 @@ std::shared_ptr<CHOInventory> CHOInventory::GetActiveInventory()
     return nullptr;
 }
 
-std::shared_ptr<CHOInventory> CHOInventory::FindInventory(bool mini, bool frog)
+std::shared_ptr<CHOInventory> CHOInventory::FindInventory(bool mini, bool frog, const CHierarchy* own)
 {
+    std::shared_ptr<CHOInventory> first;
     for (const std::weak_ptr<CHOInventory>& entry : HOInventoryList())
     {
         std::shared_ptr<CHOInventory> inventory = entry.lock();
-        if (inventory && inventory->m_MiniInventory == mini && inventory->m_FrogInventory == frog)
+        if (!inventory || inventory->m_MiniInventory != mini || inventory->m_FrogInventory != frog)
+            continue;
+        if (own == nullptr || inventory->GetHierarchyPtr() == own)
             return inventory;
+        if (!first)
+            first = inventory;
     }
-    return nullptr;
+    return first;
 }
 
 size_t CHOInventory::GetRegisteredCount()

@@ -17,6 +17,7 @@
 
 namespace Tovra
 {
+class CHierarchy;
 class CHOEffects;
 class CHOInstance;
 class CHOItemBase;
@@ -55,8 +56,9 @@ public:
     // ---- Lookups
     // The first registered inventory that runs a scene; empty when none does.
     static std::shared_ptr<CHOInventory> GetActiveInventory();
-    // The first registered inventory of that kind.
-    static std::shared_ptr<CHOInventory> FindInventory(bool mini, bool frog);
+    // The first registered inventory of that kind; with a hierarchy, the first of that hierarchy when it holds
+    // one (a project with several locations of full-screen scenes gives each location its own list).
+    static std::shared_ptr<CHOInventory> FindInventory(bool mini, bool frog, const CHierarchy* own = nullptr);
     // How many entries the process-wide list holds, dead ones included.
     static size_t GetRegisteredCount();
     std::shared_ptr<CHOInstance> GetHoInstance() const { return m_CurrentInstance.lock(); }
