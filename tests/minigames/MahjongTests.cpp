@@ -34,7 +34,9 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -641,6 +643,36 @@ TEST(Mahjong, AHiddenObjectPairFindsAnItemAndBothFlyToItsLabelOverTheBoard)
         EXPECT_EQ(start, piece->GetPosition());
         EXPECT_NE(end, start);
     }
+}
+
+// Played as the scene's replacement game, the board is unloaded by the won scene: the pair that finds the
+// last item ends the scene in the middle of its collection, and the collection stops there rather than
+// reach for the destroyed board's selection ring, scenario and effects (an error line each, and the
+// panels of a board that is gone).
+TEST(Mahjong, ThePairThatWinsTheSceneStopsWhenTheSceneUnloadsTheBoard)
+{
+    SMahjongScene scene({"Cup"});
+    auto target = scene.h.Make<CWidget>("Target");
+    ASSERT_TRUE(scene.h->MoveObject(scene.m_Board, target, false));
+    auto map = scene.h.Make<CProject_CustomMap>("TeaBoard");
+    EditFieldText(*scene.m_Scene, "Minigame hierarchy", GuidToString(map->GetGuid()));
+    EditFieldText(*scene.m_Scene, "Minigame target node", GuidToString(target->GetGuid()));
+    auto ring = scene.h.Make<CPanel>("Ring", scene.m_Board);
+    EditFieldText(*scene.m_Board, "Selection panel 1", GuidToString(ring->GetGuid()));
+    scene.Type("Tea", {"tea.png"}, true);
+    scene.Build({"XX"});
+    scene.Launch();
+    ASSERT_TRUE(scene.m_Scene->HasReplacementMinigame());
+    auto first = scene.m_Board->PieceAt(0, 0, 0)->GetSelfAs<CMahjongPiece>();
+    auto second = scene.m_Board->PieceAt(0, 0, 1)->GetSelfAs<CMahjongPiece>();
+    ASSERT_TRUE(first->IsHOPicker() && second->IsHOPicker());
+    CCapturedLog log;
+    scene.Click(first);
+    scene.Click(second);
+    EXPECT_TRUE(scene.m_Items[0]->IsFound());
+    EXPECT_FALSE(scene.m_Scene->IsRunning()) << "the scene is won";
+    EXPECT_FALSE(scene.m_Board->TestFlag1()) << "and its replacement game unloaded";
+    EXPECT_EQ(log.Count("Object pointed by weak_ptr"), 0) << "nothing of the destroyed board is asked for";
 }
 
 TEST(Mahjong, TheLockedPairOpensWhenItIsAllThatIsLeftWithOneEffectCopyEach)

@@ -1491,6 +1491,10 @@ void CMahjongMinigame::CollectPair(CMahjongPiece& selected, CMahjongPiece& click
         std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory();
         std::shared_ptr<CHOItemBase> item =
             inventory && inventory->GetHoInstance() ? inventory->CollectRandomItem() : nullptr;
+        // The scene's last item ends the scene, and a won scene unloads its replacement game, this board
+        // with it: the rest of the collection is for a board that stays (its objects are destroyed now).
+        if (!TestFlag1())
+            return;
         std::shared_ptr<CScenario> scenario = m_CollectionScenario.lock();
         if (scenario && item)
         {
