@@ -170,6 +170,7 @@ def main():
     __import__("demo_art_cottage_supper").write(folder)
     __import__("demo_art_cottage_mantel").write(folder)
     __import__("demo_art_cottage_globe").write(folder)
+    __import__("demo_art_cottage_teachest").write(folder)
     __import__("demo_art_courtyard").write_courtyard_art(folder)
     __import__("demo_art_courtyard_statue").write_art(folder)
     __import__("demo_art_courtyard_tilepath").write_art(folder)
