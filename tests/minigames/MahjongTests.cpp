@@ -321,6 +321,9 @@ TEST(Mahjong, TheFreeRulesSeeEveryChangeOfAPiecesMarksWithoutARefresh)
         CMahjongPiece* middle = game.m_Board->PieceAt(0, 0, 1);
         CMahjongPiece* top = game.m_Board->PieceAt(1, 0, 1);
         ASSERT_TRUE(left && middle && top);
+        // The deal marks the pairs it dealt, which pairs depends on its draws: the cases start unmarked.
+        for (CMahjongPiece* piece : {left, middle, top, game.m_Board->PieceAt(0, 0, 2)})
+            piece->SetAssigned(false);
         left->Collect(nullptr, nullptr);
         row.step(*middle, *top);
         EXPECT_EQ(game.m_Board->IsPieceFree(*middle), row.forPlay) << row.what;
