@@ -5,7 +5,7 @@ magnifying glass that finds an item, the teapot pair under its padlock), the gol
 shuffle button (tiles swirling round) and the launch button on the list bar (a stack of tiles).
 
 teachest.xml lays the scene 1024 x 768, the tiles 64 x 84 (the board's "Piece width" and "Piece height"),
-the ring 72 x 92, the buttons 72 x 72; cottage.xml lays the chest 130 x 90 at (30, 570).
+the ring 72 x 92, the buttons 72 x 72; cottage.xml lays the chest 104 x 72 at (70, 546).
 """
 
 import math
