@@ -174,6 +174,7 @@ def main():
     __import__("demo_art_cottage_globe").write(folder)
     __import__("demo_art_cottage_mosaic").write(folder)
     __import__("demo_art_cottage_memo").write(folder)
+    __import__("demo_art_cottage_teachest").write(folder)
     __import__("demo_art_courtyard").write_courtyard_art(folder)
     __import__("demo_art_courtyard_statue").write_art(folder)
     __import__("demo_art_courtyard_tilepath").write_art(folder)

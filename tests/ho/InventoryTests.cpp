@@ -45,6 +45,32 @@ TEST(HOInventory, LookupsFindTheFirstLiveInventoryOfAKind)
     EXPECT_EQ(CHOInventory::FindInventory(false, false), again);
 }
 
+// Two locations of full-screen scenes, each with its own list: a scene and its items take the list of their
+// own location (the first registered one used to serve both, so the second location's scene never started);
+// a location without a list of its own still takes the first.
+TEST(HOInventory, ASceneTakesTheListOfItsOwnLocationFirst)
+{
+    SHOWorld world;
+    auto desk = world.AddInventory("DeskList");
+    std::shared_ptr<CHierarchy> chest = CHierarchy::Create(false, false);
+    chest->SetProject(world.m_Project);
+    auto root = chest->CreateObject<CHierarchyRoot>("TeaChest", nullptr);
+    auto list = chest->CreateObject<CHOInventory>("TeaList", root);
+    list->OnLoad();
+    auto scene = chest->CreateObject<CHOInstance>("Tea", root);
+    std::shared_ptr<CHierarchy> bare = CHierarchy::Create(false, false);
+
+    EXPECT_EQ(CHOInventory::FindInventory(false, false), desk);
+    EXPECT_EQ(CHOInventory::FindInventory(false, false, chest.get()), list);
+    EXPECT_EQ(CHOInventory::FindInventory(false, false, world.m_Hierarchy.get()), desk);
+    EXPECT_EQ(CHOInventory::FindInventory(false, false, bare.get()), desk);
+    EXPECT_FALSE(CHOInventory::FindInventory(true, false, chest.get())) << "no mini list anywhere";
+    EXPECT_EQ(scene->GetInventory(), list);
+    EXPECT_EQ(world.AddScene("Desk")->GetInventory(), desk);
+    bare->Finalize();
+    chest->Finalize();
+}
+
 // Every load makes new inventories; the entries of those that are gone go as new ones come, so the list
 // that is walked several times a frame does not grow with every location.
 TEST(HOInventory, TheListDropsDeadEntriesAsInventoriesCome)

@@ -34,7 +34,9 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -251,6 +253,85 @@ TEST(Mahjong, APieceIsFreeWithOneSideOpenAndNothingOnItAndAVanishingCoverFreesIt
     EXPECT_FALSE(game.m_Board->IsPieceFree(*middle)) << "the neighbours still hold both sides";
     game.m_Board->PieceAt(0, 0, 0)->Collect(nullptr, nullptr);
     EXPECT_TRUE(game.m_Board->IsPieceFree(*middle)) << "the cover counts no longer while it vanishes";
+}
+
+// The board reads its free rules from a state per cell that the pieces keep: each change of a piece's marks
+// (its collection, the end of its vanishing or of a glide, its lock, its deal) must reach the rules at once,
+// without a refresh in between. The middle piece of "XXX" under " X " has its left side opened first.
+TEST(Mahjong, TheFreeRulesSeeEveryChangeOfAPiecesMarksWithoutARefresh)
+{
+    using Step = void (*)(CMahjongPiece& middle, CMahjongPiece& top);
+    struct SCase
+    {
+        const char* what;
+        Step step;
+        bool forPlay;
+        bool forDealing;
+        int moves = 1;
+    };
+    const SCase cases[] = {
+        {"covered", [](CMahjongPiece&, CMahjongPiece&) {}, false, false},
+        {"the cover vanishing", [](CMahjongPiece&, CMahjongPiece& top) { top.Collect(nullptr, nullptr); }, true, true},
+        {"the cover vanished and forgotten",
+         [](CMahjongPiece&, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             top.FastForward();
+         },
+         true, true},
+        {"the cover dealt", [](CMahjongPiece&, CMahjongPiece& top) { top.SetAssigned(true); }, false, true},
+        {"the cover gliding off",
+         [](CMahjongPiece&, CMahjongPiece& top)
+         {
+             top.SetNewPlace(1, 2, 0);
+             top.StartMove();
+         },
+         false, false},
+        {"uncovered but locked",
+         [](CMahjongPiece& middle, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             middle.SetLocked(true, std::string(), nullptr);
+         },
+         false, true, 0},
+        {"uncovered and gliding",
+         [](CMahjongPiece& middle, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             middle.SetNewPlace(0, 1, 0);
+             middle.StartMove();
+         },
+         false, true},
+        {"uncovered, its glide over",
+         [](CMahjongPiece& middle, CMahjongPiece& top)
+         {
+             top.Collect(nullptr, nullptr);
+             middle.SetNewPlace(0, 1, 0);
+             middle.StartMove();
+             middle.FastForward();
+         },
+         true, true},
+    };
+    for (const SCase& row : cases)
+    {
+        SMahjong game;
+        game.Type("Cup", {"cup.png"});
+        game.Build({"XXX", " X "});
+        CMahjongPiece* left = game.m_Board->PieceAt(0, 0, 0);
+        CMahjongPiece* middle = game.m_Board->PieceAt(0, 0, 1);
+        CMahjongPiece* top = game.m_Board->PieceAt(1, 0, 1);
+        ASSERT_TRUE(left && middle && top);
+        // The deal marks the pairs it dealt, which pairs depends on its draws: the cases start unmarked.
+        for (CMahjongPiece* piece : {left, middle, top, game.m_Board->PieceAt(0, 0, 2)})
+            piece->SetAssigned(false);
+        left->Collect(nullptr, nullptr);
+        row.step(*middle, *top);
+        EXPECT_EQ(game.m_Board->IsPieceFree(*middle), row.forPlay) << row.what;
+        EXPECT_EQ(game.m_Board->IsPieceFree(*middle, CMahjongMinigame::kFreeForDealing), row.forDealing) << row.what;
+        // The counter takes a gliding piece but never a locked one: with the middle locked only the right
+        // piece is a candidate.
+        EXPECT_EQ(game.m_Board->CountAvailableMoves(), row.moves) << row.what;
+    }
 }
 
 TEST(Mahjong, OrdinaryTexturesOfATypeMatchHiddenObjectOnesOnlyByEqualPicturesAndNoneItself)
@@ -565,6 +646,36 @@ TEST(Mahjong, AHiddenObjectPairFindsAnItemAndBothFlyToItsLabelOverTheBoard)
         EXPECT_EQ(start, piece->GetPosition());
         EXPECT_NE(end, start);
     }
+}
+
+// Played as the scene's replacement game, the board is unloaded by the won scene: the pair that finds the
+// last item ends the scene in the middle of its collection, and the collection stops there rather than
+// reach for the destroyed board's selection ring, scenario and effects (an error line each, and the
+// panels of a board that is gone).
+TEST(Mahjong, ThePairThatWinsTheSceneStopsWhenTheSceneUnloadsTheBoard)
+{
+    SMahjongScene scene({"Cup"});
+    auto target = scene.h.Make<CWidget>("Target");
+    ASSERT_TRUE(scene.h->MoveObject(scene.m_Board, target, false));
+    auto map = scene.h.Make<CProject_CustomMap>("TeaBoard");
+    EditFieldText(*scene.m_Scene, "Minigame hierarchy", GuidToString(map->GetGuid()));
+    EditFieldText(*scene.m_Scene, "Minigame target node", GuidToString(target->GetGuid()));
+    auto ring = scene.h.Make<CPanel>("Ring", scene.m_Board);
+    EditFieldText(*scene.m_Board, "Selection panel 1", GuidToString(ring->GetGuid()));
+    scene.Type("Tea", {"tea.png"}, true);
+    scene.Build({"XX"});
+    scene.Launch();
+    ASSERT_TRUE(scene.m_Scene->HasReplacementMinigame());
+    auto first = scene.m_Board->PieceAt(0, 0, 0)->GetSelfAs<CMahjongPiece>();
+    auto second = scene.m_Board->PieceAt(0, 0, 1)->GetSelfAs<CMahjongPiece>();
+    ASSERT_TRUE(first->IsHOPicker() && second->IsHOPicker());
+    CCapturedLog log;
+    scene.Click(first);
+    scene.Click(second);
+    EXPECT_TRUE(scene.m_Items[0]->IsFound());
+    EXPECT_FALSE(scene.m_Scene->IsRunning()) << "the scene is won";
+    EXPECT_FALSE(scene.m_Board->TestFlag1()) << "and its replacement game unloaded";
+    EXPECT_EQ(log.Count("Object pointed by weak_ptr"), 0) << "nothing of the destroyed board is asked for";
 }
 
 TEST(Mahjong, TheLockedPairOpensWhenItIsAllThatIsLeftWithOneEffectCopyEach)

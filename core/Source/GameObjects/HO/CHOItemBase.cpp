@@ -294,7 +294,7 @@ void CHOItem::GetTextFontName(const std::string& textName, int32_t contentKind, 
 void CHOItem::GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector)
 {
     CHOItemBase::GatherFontTexts(collector);
-    std::shared_ptr<CHOInventory> inventory = CHOInventory::FindInventory(IsMiniItem(), IsFrogItem());
+    std::shared_ptr<CHOInventory> inventory = CHOInventory::FindInventory(IsMiniItem(), IsFrogItem(), GetHierarchyPtr());
     if (!inventory)
     {
         TV_LOG_ERROR(1, "[GatherFontTexts] Unable to get Inventory in %s!", GetPath().c_str());

@@ -124,7 +124,12 @@ CMahjongPiece::CMahjongPiece()
     m_IdleTimer = 15.0f + 25.0f * RandomUnit();
 }
 
-CMahjongPiece::~CMahjongPiece() = default;
+CMahjongPiece::~CMahjongPiece()
+{
+    // A piece that goes without Destroy still leaves its cell: the grid never keeps a piece that is gone.
+    if (std::shared_ptr<CMahjongMinigame> board = m_LinkedBoard.lock())
+        board->ForgetPiece(this);
+}
 
 // The idle animation is a look that the frames' times drive: it draws from a sequence of its own, so that
 // a player's pace never moves the deals and shuffles that come after it.
@@ -151,6 +156,42 @@ void CMahjongPiece::SetNewPlace(int32_t layer, int32_t column, int32_t row)
     m_NewLayer = layer;
     m_NewColumn = column;
     m_NewRow = row;
+}
+
+void CMahjongPiece::SetAssigned(bool assigned)
+{
+    if (m_Assigned == assigned)
+        return;
+    m_Assigned = assigned;
+    NoteCellState();
+}
+
+uint8_t CMahjongPiece::GetCellFlags() const
+{
+    uint8_t flags = 0;
+    if (m_State != kVanishing)
+        flags |= CMahjongMinigame::kCellOccupied;
+    if (m_State == kIdle && !m_Locked)
+        flags |= CMahjongMinigame::kCellPlayable;
+    if (m_State != kVanishing && !m_Locked)
+        flags |= CMahjongMinigame::kCellCountable;
+    if (m_Assigned)
+        flags |= CMahjongMinigame::kCellAssigned;
+    return flags;
+}
+
+void CMahjongPiece::LinkCell(const std::weak_ptr<CMahjongMinigame>& board, int32_t cell)
+{
+    m_LinkedBoard = board;
+    m_LinkedCell = cell;
+}
+
+void CMahjongPiece::NoteCellState()
+{
+    if (m_LinkedCell < 0)
+        return;
+    if (std::shared_ptr<CMahjongMinigame> board = m_LinkedBoard.lock())
+        board->NoteCellState(*this, m_LinkedCell);
 }
 
 std::shared_ptr<CPanel> CMahjongPiece::GetLockPanel() const
@@ -183,6 +224,7 @@ void CMahjongPiece::StartMove()
                              : m_StartPosition;
     SetNoInput(true);
     SetPlace(m_NewLayer, m_NewColumn, m_NewRow);
+    NoteCellState();
 }
 
 void CMahjongPiece::Collect(const std::shared_ptr<CScenario>& scenario, const std::shared_ptr<CParticleEffect2D>& effect)
@@ -207,6 +249,7 @@ void CMahjongPiece::Collect(const std::shared_ptr<CScenario>& scenario, const st
         m_MotionDuration = kFadeDuration;
     }
     m_State = kVanishing;
+    NoteCellState();
     SetNoInput(true);
 }
 
@@ -214,6 +257,7 @@ void CMahjongPiece::SetLocked(bool locked, const std::string& lockTexture,
                               const std::shared_ptr<CParticleEffect2D>& effect)
 {
     m_Locked = locked;
+    NoteCellState();
     if (locked && !lockTexture.empty())
     {
         auto lock = DynamicCast<CPanel>(CreateChildByClassName("CPanel", "lock"));
@@ -404,6 +448,7 @@ void CMahjongPiece::FastForward()
         SetScale(vec2{kVanishedScale, kVanishedScale});
         SetVisible(false);
         m_State = kIdle;
+        NoteCellState();
         // Idle again but gone: the grid lets it go now rather than at its next refresh.
         if (std::shared_ptr<CMahjongMinigame> board = GetMinigame())
             board->ForgetPiece(this);
@@ -413,6 +458,7 @@ void CMahjongPiece::FastForward()
         m_MotionTime = m_MotionDuration;
         SetPosition(m_TargetPosition);
         m_State = kIdle;
+        NoteCellState();
         RefreshLook();
         SetNoInput(false);
     }
@@ -478,6 +524,7 @@ void CMahjongPiece::Update(float frameTime)
             SetPosition(m_TargetPosition);
             m_MotionTime = m_MotionDuration;
             m_State = kIdle;
+            NoteCellState();
             RefreshLook();
             SetNoInput(false);
         }
@@ -698,8 +745,40 @@ CMahjongPiece* CMahjongMinigame::PieceAt(int32_t layer, int32_t row, int32_t col
 
 void CMahjongMinigame::ResizeGrid()
 {
-    m_Grid.assign(static_cast<size_t>(m_Layers) * static_cast<size_t>(m_Rows) * static_cast<size_t>(m_Columns),
-                  nullptr);
+    for (CMahjongPiece* piece : m_Grid)
+    {
+        if (piece != nullptr)
+            piece->LinkCell(std::weak_ptr<CMahjongMinigame>(), -1);
+    }
+    const size_t cells = static_cast<size_t>(m_Layers) * static_cast<size_t>(m_Rows) * static_cast<size_t>(m_Columns);
+    m_Grid.assign(cells, nullptr);
+    m_CellState.assign(cells, 0);
+}
+
+void CMahjongMinigame::SetCell(size_t index, CMahjongPiece* piece)
+{
+    CMahjongPiece* old = m_Grid[index];
+    if (old == piece)
+    {
+        m_CellState[index] = piece != nullptr ? piece->GetCellFlags() : 0;
+        return;
+    }
+    if (old != nullptr && old->GetLinkedCell() == static_cast<int32_t>(index))
+        old->LinkCell(std::weak_ptr<CMahjongMinigame>(), -1);
+    m_Grid[index] = piece;
+    m_CellState[index] = piece != nullptr ? piece->GetCellFlags() : 0;
+    if (piece == nullptr)
+        return;
+    if (m_LinkSelf.expired())
+        m_LinkSelf = GetSelfAs<CMahjongMinigame>();
+    piece->LinkCell(m_LinkSelf, static_cast<int32_t>(index));
+}
+
+void CMahjongMinigame::NoteCellState(const CMahjongPiece& piece, int32_t cell)
+{
+    const auto index = static_cast<size_t>(cell);
+    if (cell >= 0 && index < m_Grid.size() && m_Grid[index] == &piece)
+        m_CellState[index] = piece.GetCellFlags();
 }
 
 void CMahjongMinigame::ForgetPiece(const CMahjongPiece* piece)
@@ -712,10 +791,14 @@ void CMahjongMinigame::ForgetPiece(const CMahjongPiece* piece)
     const int32_t c = piece->GetColumn();
     if (IsInGrid(l, r, c) && m_Grid[static_cast<size_t>(CellIndex(l, r, c))] == piece)
     {
-        m_Grid[static_cast<size_t>(CellIndex(l, r, c))] = nullptr;
+        SetCell(static_cast<size_t>(CellIndex(l, r, c)), nullptr);
         return;
     }
-    std::replace(m_Grid.begin(), m_Grid.end(), const_cast<CMahjongPiece*>(piece), static_cast<CMahjongPiece*>(nullptr));
+    for (size_t i = 0; i < m_Grid.size(); ++i)
+    {
+        if (m_Grid[i] == piece)
+            SetCell(i, nullptr);
+    }
     if (m_Selected.lock().get() == piece)
         m_Selected.reset();
 }
@@ -776,6 +859,9 @@ void CMahjongMinigame::RestoreGrid()
     CollectDescendants<CMahjongPiece>(static_cast<const CHierarchyObject*>(this), pieces);
     for (const std::shared_ptr<CMahjongPiece>& piece : pieces)
     {
+        // A piece collected before the save keeps its place but is no longer on the board.
+        if (piece->IsGone())
+            continue;
         const int32_t l = piece->GetBoardLayer();
         const int32_t r = piece->GetRow();
         const int32_t c = piece->GetColumn();
@@ -786,24 +872,25 @@ void CMahjongMinigame::RestoreGrid()
                            piece->GetPath().c_str(), l, r, c);
             continue;
         }
-        m_Grid[static_cast<size_t>(CellIndex(l, r, c))] = piece.get();
+        SetCell(static_cast<size_t>(CellIndex(l, r, c)), piece.get());
     }
 }
 
 void CMahjongMinigame::RefreshBoard()
 {
-    for (CMahjongPiece*& piece : m_Grid)
-    {
-        if (piece != nullptr && piece->IsGone())
-            piece = nullptr;
-    }
+    // One pass: only a vanishing piece goes from sight on its own (RestoreGrid enters no piece that is gone
+    // already), and a vanishing piece frees its neighbours already, so taking it out changes no look.
     for (int32_t l = 0; l < m_Layers; ++l)
         for (int32_t c = 0; c < m_Columns; ++c)
             for (int32_t r = 0; r < m_Rows; ++r)
             {
-                CMahjongPiece* piece = m_Grid[static_cast<size_t>(CellIndex(l, r, c))];
-                if (piece != nullptr && piece->GetState() != CMahjongPiece::kVanishing)
-                    piece->RefreshLook(*this, IsFreeAt(*piece, l, r, c, kFreeForPlay));
+                const auto index = static_cast<size_t>(CellIndex(l, r, c));
+                const uint8_t state = m_CellState[index];
+                CMahjongPiece* piece = m_Grid[index];
+                if ((state & kCellOccupied) != 0)
+                    piece->RefreshLook(*this, (state & kCellPlayable) != 0 && AreSidesOpen(index, l, c, kFreeForPlay));
+                else if (piece != nullptr && piece->IsGone())
+                    SetCell(index, nullptr);
             }
 }
 
@@ -815,7 +902,7 @@ void CMahjongMinigame::RebuildGrid()
     {
         piece->SetPlace(piece->GetNewLayer(), piece->GetNewColumn(), piece->GetNewRow());
         if (IsInGrid(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn()))
-            m_Grid[static_cast<size_t>(CellIndex(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn()))] = piece;
+            SetCell(static_cast<size_t>(CellIndex(piece->GetBoardLayer(), piece->GetRow(), piece->GetColumn())), piece);
     }
     int32_t j = 0;
     for (int32_t l = 0; l < m_Layers; ++l)
@@ -851,12 +938,15 @@ bool CMahjongMinigame::IsFreeAt(const CMahjongPiece& piece, int32_t l, int32_t r
     if ((rule == kFreeForPlay && (state != CMahjongPiece::kIdle || piece.IsLocked())) ||
         (rule == kFreeForCount && (state == CMahjongPiece::kVanishing || piece.IsLocked())))
         return false;
-    const auto counts = [rule](const CMahjongPiece* other)
-    {
-        return other != nullptr && other->GetState() != CMahjongPiece::kVanishing &&
-               !(rule == kFreeForDealing && other->IsAssigned());
-    };
-    const CMahjongPiece* const* cell = &m_Grid[static_cast<size_t>(CellIndex(l, r, c))];
+    return AreSidesOpen(static_cast<size_t>(CellIndex(l, r, c)), l, c, rule);
+}
+
+bool CMahjongMinigame::AreSidesOpen(size_t index, int32_t l, int32_t c, EFreeRule rule) const
+{
+    // A vanishing piece covers nothing; the deal backwards also passes over the pieces it has dealt.
+    const uint8_t ignored = rule == kFreeForDealing ? kCellAssigned : 0;
+    const auto counts = [ignored](uint8_t state) { return (state & kCellOccupied) != 0 && (state & ignored) == 0; };
+    const uint8_t* cell = &m_CellState[index];
     if (l + 1 < m_Layers && counts(cell[static_cast<ptrdiff_t>(m_Rows) * m_Columns]))
         return false;
     return c == 0 || !counts(cell[-1]) || c == m_Columns - 1 || !counts(cell[1]);
@@ -918,6 +1008,15 @@ void CMahjongMinigame::PreparePieceTypes()
             m_TypeTextures[t].push_back(id);
         }
     }
+    m_TypeSharesTextures.assign(m_OrdinaryTypes.size(), false);
+    for (size_t t = 0; t < m_OrdinaryTypes.size(); ++t)
+    {
+        for (const int32_t id : m_TypeTextures[t])
+        {
+            if (m_FirstTypeOfTexture[static_cast<size_t>(id)] != static_cast<int32_t>(t))
+                m_TypeSharesTextures[t] = true;
+        }
+    }
 }
 
 bool CMahjongMinigame::PiecesMatch(CMahjongPiece& a, CMahjongPiece& b)
@@ -941,21 +1040,49 @@ bool CMahjongMinigame::PiecesMatch(CMahjongPiece& a, CMahjongPiece& b)
 
 const std::vector<CMahjongMinigame::SPair>& CMahjongMinigame::GroupPairs(const std::vector<CMahjongPiece*>& pieces)
 {
+    // PiecesMatch on the pictures' numbers, each piece's read once: the open candidates keep their first's
+    // number, a closed one none.
+    constexpr int32_t kClosed = -2;
     m_Pairs.clear();
+    m_PairTextures.clear();
     for (CMahjongPiece* piece : pieces)
     {
+        const int32_t texture = MatchTextureOf(*piece);
+        const int32_t type = m_FirstTypeOfTexture[static_cast<size_t>(texture)];
         bool taken = false;
-        for (SPair& pair : m_Pairs)
+        for (size_t i = 0; i < m_Pairs.size(); ++i)
         {
-            if (pair.second == nullptr && PiecesMatch(*pair.first, *piece))
+            const int32_t open = m_PairTextures[i];
+            if (open == kClosed)
+                continue;
+            // The first's type decides, as PiecesMatch asks it: a picture whose own first type is that one is
+            // among its pictures; any other only when the type shares pictures with another.
+            bool match = open == texture;
+            if (!match)
             {
-                pair.second = piece;
+                const int32_t openType = m_FirstTypeOfTexture[static_cast<size_t>(open)];
+                if (openType >= 0 && openType == type)
+                    match = true;
+                else if (openType >= 0 && m_TypeSharesTextures[static_cast<size_t>(openType)])
+                {
+                    const std::vector<int32_t>& textures = m_TypeTextures[static_cast<size_t>(openType)];
+                    match = std::find(textures.begin(), textures.end(), texture) != textures.end();
+                }
+            }
+            CMahjongPiece* first = m_Pairs[i].first;
+            if (match && first != piece && !(first->GetGuid() == piece->GetGuid()))
+            {
+                m_Pairs[i].second = piece;
+                m_PairTextures[i] = kClosed;
                 taken = true;
                 break;
             }
         }
         if (!taken)
+        {
             m_Pairs.push_back(SPair{piece, nullptr});
+            m_PairTextures.push_back(texture);
+        }
     }
     return m_Pairs;
 }
@@ -967,9 +1094,9 @@ int32_t CMahjongMinigame::CountAvailableMoves()
         for (int32_t c = 0; c < m_Columns; ++c)
             for (int32_t r = 0; r < m_Rows; ++r)
             {
-                CMahjongPiece* piece = m_Grid[static_cast<size_t>(CellIndex(l, r, c))];
-                if (piece != nullptr && IsFreeAt(*piece, l, r, c, kFreeForCount))
-                    m_ScratchFree.push_back(piece);
+                const auto index = static_cast<size_t>(CellIndex(l, r, c));
+                if ((m_CellState[index] & kCellCountable) != 0 && AreSidesOpen(index, l, c, kFreeForCount))
+                    m_ScratchFree.push_back(m_Grid[index]);
             }
     int32_t moves = 0;
     for (const SPair& pair : GroupPairs(m_ScratchFree))
@@ -1091,7 +1218,7 @@ void CMahjongMinigame::BuildLayout()
                 ++created;
                 if (!piece)
                     continue;
-                m_Grid[static_cast<size_t>(CellIndex(l, r, c))] = piece.get();
+                SetCell(static_cast<size_t>(CellIndex(l, r, c)), piece.get());
                 PlacePiece(*piece, c, r, l);
                 toDeal.push_back(piece.get());
             }
@@ -1364,6 +1491,10 @@ void CMahjongMinigame::CollectPair(CMahjongPiece& selected, CMahjongPiece& click
         std::shared_ptr<CHOInventory> inventory = CHOInventory::GetActiveInventory();
         std::shared_ptr<CHOItemBase> item =
             inventory && inventory->GetHoInstance() ? inventory->CollectRandomItem() : nullptr;
+        // The scene's last item ends the scene, and a won scene unloads its replacement game, this board
+        // with it: the rest of the collection is for a board that stays (its objects are destroyed now).
+        if (!TestFlag1())
+            return;
         std::shared_ptr<CScenario> scenario = m_CollectionScenario.lock();
         if (scenario && item)
         {

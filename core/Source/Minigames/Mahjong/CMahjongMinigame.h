@@ -67,7 +67,12 @@ public:
     void SetSelected(bool selected) { m_Selected = selected; }
     bool IsHovered() const { return m_Hovered; }
     bool IsAssigned() const { return m_Assigned; }
-    void SetAssigned(bool assigned) { m_Assigned = assigned; }
+    void SetAssigned(bool assigned);
+    // The piece's marks as the board's cell states hold them (CMahjongMinigame::ECellFlag).
+    uint8_t GetCellFlags() const;
+    // The board whose grid holds the piece, and the cell (-1: none); the board links and unlinks it.
+    void LinkCell(const std::weak_ptr<CMahjongMinigame>& board, int32_t cell);
+    int32_t GetLinkedCell() const { return m_LinkedCell; }
     float GetMotionDuration() const { return m_MotionDuration; }
     // The board's number of the picture (its match key) in the board's table of that stamp; -1 until the
     // board asks, after a change of picture, or for another table.
@@ -118,6 +123,8 @@ private:
             SetColor(value);
     }
     void SetOverlayColor(const color& value);
+    // Tells the board that holds the piece its marks changed.
+    void NoteCellState();
     bool UsesAdditiveSelection() const;
     float AdditiveIntensity() const;
     static float RandomUnit();
@@ -151,6 +158,8 @@ private:
     float m_IdleTimer = 0.0f;
     int32_t m_MatchTexture = -1;
     uint32_t m_MatchStamp = 0;
+    std::weak_ptr<CMahjongMinigame> m_LinkedBoard;
+    int32_t m_LinkedCell = -1;
 };
 
 class CMahjongMinigame : public CHOMinigame
@@ -164,6 +173,19 @@ public:
         kFreeForPlay,
         kFreeForCount,
         kFreeForDealing,
+    };
+    // A cell's state, written by the board as it enters or takes out a piece and by the piece as its
+    // marks change: the scans of the free rules read one byte a cell rather than the pieces.
+    enum ECellFlag : uint8_t
+    {
+        // A piece that is not vanishing: it covers the cell below and closes its neighbours' sides.
+        kCellOccupied = 1,
+        // Idle and not locked: free for play once its sides allow.
+        kCellPlayable = 2,
+        // Not vanishing and not locked: counted by the move counter once its sides allow.
+        kCellCountable = 4,
+        // Dealt already: the deal backwards no longer counts it.
+        kCellAssigned = 8,
     };
     struct SPair
     {
@@ -196,6 +218,12 @@ public:
     int32_t CountRemainingPieces() const;
     // A piece leaves the grid when it goes away.
     void ForgetPiece(const CMahjongPiece* piece);
+    // The piece's marks at its cell changed (the piece calls it).
+    void NoteCellState(const CMahjongPiece& piece, int32_t cell);
+    uint8_t GetCellState(int32_t layer, int32_t row, int32_t column) const
+    {
+        return IsInGrid(layer, row, column) ? m_CellState[static_cast<size_t>(CellIndex(layer, row, column))] : 0;
+    }
 
     // ---- Rules
     bool IsPieceFree(const CMahjongPiece& piece, EFreeRule rule = kFreeForPlay) const;
@@ -253,6 +281,10 @@ private:
         return (layer * m_Rows + row) * m_Columns + column;
     }
     bool IsInGrid(int32_t layer, int32_t row, int32_t column) const;
+    // Enters the piece (or none) at the cell, with its state, and links it there.
+    void SetCell(size_t index, CMahjongPiece* piece);
+    // The rules' three cells around the cell at that column, from the cell states.
+    bool AreSidesOpen(size_t index, int32_t layer, int32_t column, EFreeRule rule) const;
     // The free test of the piece entered at that cell (the rules' three cells around it).
     bool IsFreeAt(const CMahjongPiece& piece, int32_t layer, int32_t row, int32_t column, EFreeRule rule) const;
     void ResizeGrid();
@@ -301,6 +333,9 @@ private:
     int32_t m_Layers = 0;
     int32_t m_PieceCount = 0;
     std::vector<CMahjongPiece*> m_Grid;
+    std::vector<uint8_t> m_CellState;
+    // The board as its pieces hold it, taken once.
+    std::weak_ptr<CMahjongMinigame> m_LinkSelf;
     std::vector<std::shared_ptr<CMahjongPieceType>> m_OrdinaryTypes;
     std::vector<std::shared_ptr<CMahjongPieceType>> m_HOTypes;
     std::shared_ptr<CMahjongPieceType> m_FinalType;
@@ -313,12 +348,15 @@ private:
     std::vector<std::string> m_TextureNames;
     std::vector<int32_t> m_FirstTypeOfTexture;
     std::vector<std::vector<int32_t>> m_TypeTextures;
+    // A type with a picture that an earlier type holds too (its pictures' own first type is not it).
+    std::vector<bool> m_TypeSharesTextures;
     uint32_t m_TextureStamp = 1;
 
     // Scratch lists, kept so that the counter and the refresh allocate nothing once grown.
     std::vector<CMahjongPiece*> m_Scratch;
     std::vector<CMahjongPiece*> m_ScratchFree;
     std::vector<SPair> m_Pairs;
+    std::vector<int32_t> m_PairTextures;
 };
 
 class CMahjongShuffleButton : public CButton
