@@ -32,6 +32,7 @@
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/SchemaAndProperty/IDropDownList.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "tests/minigames/MatchManyTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 
 namespace Tovra::Test
@@ -140,32 +141,18 @@ struct SSpecials
         EditFieldText(*m_Obstacle, "Texture stage 2", "rock_2.png");
         Refer(*m_Board, "Gem templates", *gems);
         Refer(*m_Board, "Garbage", *m_Garbage);
-        for (size_t r = 0; r < layout.size(); ++r)
-        {
-            m_Tiles.emplace_back();
-            for (size_t c = 0; c < layout[r].size(); ++c)
-            {
-                const char code = layout[r][c];
-                if (code == ' ')
-                {
-                    m_Tiles.back().push_back(nullptr);
-                    continue;
-                }
-                auto tile = h.Make<CMMTile>(TileName(static_cast<int>(c), static_cast<int>(r)), m_TileParent);
-                tile->SetPosition(vec2{static_cast<float>(c) * kCell, static_cast<float>(r) * kCell});
-                tile->SetWidth(kCell);
-                tile->SetHeight(kCell);
-                const std::map<char, std::shared_ptr<CMMObject>> pieces = {
-                    {'P', m_Probe}, {'X', m_Explosive}, {'O', m_Obstacle}, {'S', m_Kinds['A']}};
-                if (pieces.count(code) != 0)
-                    Refer(*tile, "Gem", *pieces.at(code));
-                else if (code != '.')
-                    Refer(*tile, "Gem", *m_Kinds[code]);
-                if (code == 'S')
-                    Refer(*tile, "Shield", *m_Shield);
-                m_Tiles.back().push_back(tile);
-            }
-        }
+        const std::map<char, std::shared_ptr<CMMObject>> pieces = {
+            {'P', m_Probe}, {'X', m_Explosive}, {'O', m_Obstacle}, {'S', m_Kinds['A']}};
+        m_Tiles = LayMatchManyTiles(h, m_TileParent, layout, kCell,
+                                    [&](CMMTile& tile, char code)
+                                    {
+                                        if (pieces.count(code) != 0)
+                                            Refer(tile, "Gem", *pieces.at(code));
+                                        else if (code != '.')
+                                            Refer(tile, "Gem", *m_Kinds[code]);
+                                        if (code == 'S')
+                                            Refer(tile, "Shield", *m_Shield);
+                                    });
     }
     // The tiles take their first pieces and the scene shows the board for the first time.
     void Show()

@@ -34,6 +34,7 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "tests/minigames/MatchManyTestSupport.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CursorDouble.h"
 
@@ -140,37 +141,21 @@ struct SMatchMany
         // The templates stay out of the garbage's clearing: only pieces that went are there.
         m_Obstacle->MoveTo(m_Templates, false);
         m_Shield->MoveTo(m_Templates, false);
-        for (size_t r = 0; r < layout.size(); ++r)
-        {
-            m_Tiles.emplace_back();
-            for (size_t c = 0; c < layout[r].size(); ++c)
-            {
-                const char code = layout[r][c];
-                if (code == ' ')
-                {
-                    m_Tiles.back().push_back(nullptr);
-                    continue;
-                }
-                auto tile = h.Make<CMMTile>("tile_" + std::to_string(r) + "_" + std::to_string(c), m_TileParent);
-                tile->SetPosition(vec2{static_cast<float>(c) * kCell, static_cast<float>(r) * kCell});
-                tile->SetWidth(kCell);
-                tile->SetHeight(kCell);
-                if (code == 'O')
-                    SetReference(*tile, "Gem", *m_Obstacle);
-                else if (code == 'S' || code == '_')
-                    SetReference(*tile, "Gem", *m_Kinds['A']);
-                else if (code != '.')
-                    SetReference(*tile, "Gem", *m_Kinds[code]);
-                if (code == 'S')
-                    SetReference(*tile, "Shield", *m_Shield);
-                tile->OnLoad();
-                if (code == '_')
-                {
-                    tile->GetObject()->DestroyNow();
-                }
-                m_Tiles.back().push_back(tile);
-            }
-        }
+        m_Tiles = LayMatchManyTiles(h, m_TileParent, layout, kCell,
+                                    [&](CMMTile& tile, char code)
+                                    {
+                                        if (code == 'O')
+                                            SetReference(tile, "Gem", *m_Obstacle);
+                                        else if (code == 'S' || code == '_')
+                                            SetReference(tile, "Gem", *m_Kinds['A']);
+                                        else if (code != '.')
+                                            SetReference(tile, "Gem", *m_Kinds[code]);
+                                        if (code == 'S')
+                                            SetReference(tile, "Shield", *m_Shield);
+                                        tile.OnLoad();
+                                        if (code == '_')
+                                            tile.GetObject()->DestroyNow();
+                                    });
         m_Board->OnLoad();
         h.Hear(m_Board, {});
         MinigameJournal().clear();
