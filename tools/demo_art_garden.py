@@ -60,13 +60,20 @@ def rake(width=40, height=130):
     return image
 
 
-def trowel():
-    image, draw = rgba(56, 56)
+def trowel(width=56, height=56):
+    """The trowel, drawn to the smaller side of its picture (56 square in the bar, 96 x 88 when it is
+    presented over its name)."""
+    image, draw = rgba(width, height)
+    k = min(width, height) / 56.0
+
+    def at(points):
+        return [(x * k, y * k) for x, y in points]
+
     blade = (170, 172, 180)
-    draw.polygon([(8, 48), (10, 22), (30, 10), (36, 28)], fill=blade, outline=OUTLINE)
-    draw.line([(12, 44), (28, 16)], fill=scaled(blade, 1.3), width=2)
-    draw.line([(33, 24), (50, 8)], fill=OUTLINE, width=8)
-    draw.line([(33, 24), (50, 8)], fill=(160, 96, 50), width=5)
+    draw.polygon(at([(8, 48), (10, 22), (30, 10), (36, 28)]), fill=blade, outline=OUTLINE)
+    draw.line(at([(12, 44), (28, 16)]), fill=scaled(blade, 1.3), width=max(2, round(2 * k)))
+    draw.line(at([(33, 24), (50, 8)]), fill=OUTLINE, width=round(8 * k))
+    draw.line(at([(33, 24), (50, 8)]), fill=(160, 96, 50), width=round(5 * k))
     return image
 
 
@@ -249,6 +256,7 @@ def write_art(folder):
         "garden_watering_can.png": watering_can(),
         "garden_rake.png": rake(),
         "garden_trowel.png": trowel(),
+        "garden_trowel_large.png": trowel(96, 88),
         "courtyard_garden_door.png": garden_door(),
         "courtyard_tiles_frozen.png": frozen_tiles(),
         "garden_board.png": board(),

@@ -39,7 +39,7 @@ constexpr float kStepY = 79.0f;
 constexpr float kBottomLeft = -118.0f;
 constexpr float kBottomTop = -79.0f;
 // The chest in the cottage, the tiles' button, the HUD's hint, the shuffle button, the list's way back.
-constexpr float kChestX = 122.0f, kChestY = 582.0f;
+constexpr float kChestX = 952.0f, kChestY = 536.0f;
 constexpr float kPlayTilesX = 972.0f, kPlayTilesY = 136.0f;
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 constexpr float kShuffleX = 796.0f, kShuffleY = 300.0f;
