@@ -240,7 +240,7 @@ TEST(MatchManyGrid, FillsOneMissingColumnPerGapButNoRowAndMergesNearCoordinates)
         for (size_t i = 0; i < test.points.size(); ++i)
             h.Make<CMMTile>("t" + std::to_string(i), board)->SetPosition(test.points[i]);
         MatchManyGrid grid;
-        BuildMatchManyGrid<CMMTile>(grid, board, CMatchManyMinigame::kGridTolerance);
+        BuildObjectGrid<CMMTile>(*board, "CMMTile", CMatchManyMinigame::kGridTolerance, grid);
         ASSERT_EQ(grid.size(), test.rows) << test.name;
         for (const auto& row : grid)
             EXPECT_EQ(row.size(), test.columns) << test.name;

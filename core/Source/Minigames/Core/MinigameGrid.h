@@ -3,6 +3,7 @@
 // reading order by their places, and a grid of rows and columns read off the objects' places.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,31 @@ using ObjectGrid = std::vector<std::vector<std::shared_ptr<CHierarchyObject2D>>>
 // so a board with one row left out closes up over it. Two objects in one cell: the later one stays. An
 // unknown class name gives an empty grid. The grid is emptied first.
 void BuildObjectGrid(CHierarchyObject2D& root, std::string_view className, float tolerance, ObjectGrid& grid);
+
+// The column and the row of one cell of a grid; both -1 for an object that is not in it.
+struct SGridCell
+{
+    int32_t column = -1;
+    int32_t row = -1;
+    bool IsValid() const { return column >= 0 && row >= 0; }
+};
+
+// The cell of the grid holding the object, by a search row by row; (-1, -1) when it is not there.
+template <class T>
+SGridCell FindObjectInGrid(const std::vector<std::vector<std::shared_ptr<T>>>& grid, const T* object)
+{
+    if (object == nullptr)
+        return {};
+    for (size_t r = 0; r < grid.size(); ++r)
+    {
+        for (size_t c = 0; c < grid[r].size(); ++c)
+        {
+            if (grid[r][c].get() == object)
+                return {static_cast<int32_t>(c), static_cast<int32_t>(r)};
+        }
+    }
+    return {};
+}
 
 // The same grid with each cell cast to T (empty where the object is no T).
 template <class T>

@@ -197,7 +197,7 @@ void CMatchManyMinigame::ClearBoard()
 
 void CMatchManyMinigame::RebuildGrid()
 {
-    BuildMatchManyGrid<CMMTile>(m_Grid, GetSelfAs<CHierarchyObject2D>(), kGridTolerance);
+    BuildObjectGrid<CMMTile>(*this, "CMMTile", kGridTolerance, m_Grid);
     for (size_t r = 0; r < m_Grid.size(); ++r)
     {
         for (size_t c = 0; c < m_Grid[r].size(); ++c)
