@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "tests/support/DemoDriver.h"
@@ -31,8 +30,6 @@ TEST(DemoAchievements, ThreeLocationsAndTheLeverCompleteTheirAchievementsAndAreP
     EXPECT_EQ(CountOf(run.m_Output, "IsCompleted = 1 , Progress = 1.000000 , Name = Explorer"), 1u) << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "IsCompleted = 1 , Progress = 1.000000 , Name = Lever"), 1u) << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "IsCompleted = 0 , Progress = 0.000000 , Name = Finished"), 1u) << run.m_Output;
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 } // namespace Tovra::Test

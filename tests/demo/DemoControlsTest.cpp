@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,12 @@ void ExpectInOrder(const std::string& output, const std::vector<std::string>& li
 std::vector<float> FirstNumbersOf(const std::string& output, const std::string& property)
 {
     std::vector<float> values;
-    const std::regex line("getp: value of '" + property + "'= '([-0-9.e]+)");
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
-        values.push_back(std::stof((*it)[1]));
+    for (const std::string& value : GetpValuesNamed(output, property))
+    {
+        const size_t length = value.find_first_not_of("-0123456789.e");
+        if (length != 0)
+            values.push_back(std::stof(value.substr(0, length)));
+    }
     return values;
 }
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -86,9 +85,7 @@ TEST(DemoDiary, TheLetterUnlocksANotesPageThatTheDiaryOpensAtAndThePanelClosesIt
     ASSERT_EQ(left.size(), 1u) << run.m_Output;
     ASSERT_EQ(width.size(), 1u) << run.m_Output;
     EXPECT_TRUE(left[0] + width[0] <= 390.0f || left[0] >= 410.0f) << left[0] << " + " << width[0];
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 
 // The diary opens at its objectives (the hall's task has come in); once the tutorial's arrow is put away, the

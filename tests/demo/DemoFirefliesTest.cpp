@@ -4,7 +4,6 @@
 // completed: its tick up, its lock down, its count 3/3, and the overall count matches the completions.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "tests/support/DemoDriver.h"
@@ -35,16 +34,13 @@ std::string CatchingTheFireflies()
 
 std::string Value(const std::string& output, const std::string& property)
 {
-    const std::regex line("getp: value of '" + property + "'= '([^']*)'");
-    std::smatch found;
-    return std::regex_search(output, found, line) ? found[1].str() : std::string("(none)");
+    const std::vector<std::string> values = GetpValuesNamed(output, property);
+    return values.empty() ? std::string("(none)") : values.front();
 }
 
 void ExpectNoErrorLine(const std::string& output)
 {
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(output, {"time = "}), "");
 }
 } // namespace
 
@@ -84,17 +80,9 @@ TEST(DemoFireflies, TheMainMenusAchievementsPageShowsTheCollectibleCompleted)
                                          std::string(), "achievements-page-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("extras: achievements shown"), std::string::npos) << run.m_Output;
-    const std::regex visible("getp: value of '[^']*Visible'= '([^']*)'");
-    std::vector<std::string> shown;
-    for (auto it = std::sregex_iterator(run.m_Output.begin(), run.m_Output.end(), visible);
-         it != std::sregex_iterator(); ++it)
-        shown.push_back((*it)[1]);
+    const std::vector<std::string> shown = GetpValues(run.m_Output, "Visible");
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "0"})) << "the tick up, the lock down\n" << run.m_Output;
-    const std::regex caption("getp: value of 'Caption'= '([^']*)'");
-    std::vector<std::string> captions;
-    for (auto it = std::sregex_iterator(run.m_Output.begin(), run.m_Output.end(), caption);
-         it != std::sregex_iterator(); ++it)
-        captions.push_back((*it)[1]);
+    const std::vector<std::string> captions = GetpValuesNamed(run.m_Output, "Caption");
     size_t completed = 0;
     for (const char* name : {"Explorer", "Lever", "Desk", "Finished", "Fireflies"})
         completed += CountOf(run.m_Output, std::string("Achievement \"") + name + "\": ") > 0 &&

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -79,11 +78,7 @@ SDriverRun WalkTheHall(const std::string& walk, const std::string& name)
 
 std::vector<std::string> DoorStates(const std::string& output)
 {
-    std::vector<std::string> states;
-    const std::regex line("getp: value of '[^']*m_CurState'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        states.push_back((*it)[1]);
-    return states;
+    return GetpValues(output, "m_CurState");
 }
 } // namespace
 
@@ -109,9 +104,7 @@ TEST(DemoHall, TheLeverOpensTheDoorAndLogsOnce)
     // The door's opening is a step of the main game's progress, counted once with the custom action.
     EXPECT_EQ(CountOf(run.m_Output, "CProfile::PushProgress SE: 1"), 1u) << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "CProfile::PushProgress"), 1u) << run.m_Output;
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 // The lever wears: each pull counts a counter down and the third pull jams it (greyed, logged once). Each
 // click comes after the previous pull's cut-in has ended, and all before A's timer leaves for B.

@@ -4,7 +4,6 @@
 // looping track.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -19,12 +18,7 @@ constexpr const char* kWhirlpool = "cd \"3735928559:37:0:0:0:0:0:0:0:0:64\"\n";
 
 std::vector<std::string> ReadValues(const std::string& output, const std::string& property)
 {
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '[^']*" + property + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
-         ++it)
-        values.push_back((*it)[1]);
-    return values;
+    return GetpValues(output, property);
 }
 } // namespace
 
@@ -67,8 +61,6 @@ TEST(DemoHarbourEffects, TheChestHighlightEndsAfterAClickTheBoatRidesTheWaterAnd
         EXPECT_GE(value, 0.0f) << twist;
         EXPECT_LE(value, 1.0f) << twist;
     }
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 } // namespace Tovra::Test

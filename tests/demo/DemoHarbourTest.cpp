@@ -4,7 +4,6 @@
 // highlight says "Look in the chest": the click opens it, and a remark says what lies inside.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -23,21 +22,12 @@ constexpr float kChestY = 600.0f;
 
 std::vector<std::string> UsedValues(const std::string& output)
 {
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '[^']*Has Been Used'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
-         ++it)
-        values.push_back((*it)[1]);
-    return values;
+    return GetpValues(output, "Has Been Used");
 }
 
 std::vector<std::string> Values(const std::string& output, const std::string& property)
 {
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '" + property + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
-    return values;
+    return GetpValuesNamed(output, property);
 }
 } // namespace
 
@@ -58,9 +48,7 @@ TEST(DemoHarbour, ClickingTheChestMarksItUsed)
     EXPECT_EQ(Values(run.m_Output, "Logic.m_CurState"), (std::vector<std::string>{"Closed", "Open"})) << run.m_Output;
     EXPECT_EQ(Values(run.m_Output, "Caption"), (std::vector<std::string>{"demo_harbour_chest"})) << run.m_Output;
     // No error line but the load and save timings the engine logs at that level.
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 } // namespace Tovra::Test::Harbour
 
@@ -94,8 +82,6 @@ TEST(DemoHarbour, TheBoatsClickedHomeFreeTheFerrysBerth)
         if (!value.empty())
             shown.push_back(value);
     EXPECT_EQ(shown, (std::vector<std::string>{"1", "0"})) << "shown while it runs, hidden at its end";
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 } // namespace Tovra::Test::Harbour

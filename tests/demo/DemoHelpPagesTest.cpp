@@ -72,8 +72,6 @@ TEST(DemoHelpPages, TheArrowsTurnThePagesAndEachPageRunsItsShowActionsAtTheEndOf
         EXPECT_GE(delay, 0.11) << run.m_Output;
         EXPECT_LE(delay, 0.15) << run.m_Output;
     }
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 } // namespace Tovra::Test::HelpPages

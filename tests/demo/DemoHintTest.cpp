@@ -37,18 +37,12 @@ constexpr float kWellDoneX = 512.0f, kWellDoneY = 458.0f;
 
 std::vector<std::string> Values(const std::string& output, const std::string& field)
 {
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '[^']*" + field + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
-    return values;
+    return GetpValues(output, field);
 }
 
 std::string ErrorLine(const std::string& output)
 {
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    return std::regex_search(output, found, error) ? found.str() : std::string();
+    return FirstErrorLine(output, {"time = "});
 }
 } // namespace DemoHint
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,11 +41,7 @@ constexpr float kBackingY = 2.0f;
 
 std::vector<std::string> HudValues(const std::string& output, const std::string& field)
 {
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '[^']*" + field + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
-    return values;
+    return GetpValues(output, field);
 }
 
 std::string HudMoveLine(float x, float y, int frame)

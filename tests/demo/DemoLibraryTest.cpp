@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,9 +41,15 @@ SDriverRun WalkToTheLibraryAnd(const std::string& lines, const std::string& name
 std::vector<float> AlphasOf(const std::string& output)
 {
     std::vector<float> alphas;
-    const std::regex line("getp: value of 'Graphics.Color'= '[^:']*:[^:']*:[^:']*:([^']*)'");
-    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
-        alphas.push_back(std::stof((*it)[1]));
+    for (const std::string& color : GetpValuesNamed(output, "Graphics.Color"))
+    {
+        // Red, green and blue come before the alpha, each ended by a colon.
+        size_t at = color.find(':');
+        for (int colon = 1; colon < 3 && at != std::string::npos; ++colon)
+            at = color.find(':', at + 1);
+        if (at != std::string::npos)
+            alphas.push_back(std::stof(color.substr(at + 1)));
+    }
     return alphas;
 }
 
@@ -125,10 +130,7 @@ TEST(DemoLibrary, TheShelfSpacesItsThreeLabelsAndTheNoticeTextSitsOnTheBoard)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
 
-    std::vector<std::string> positions;
-    const std::regex line("getp: value of 'Transformation.Position'= '([^']*)'");
-    for (std::sregex_iterator it(run.m_Output.begin(), run.m_Output.end(), line), end; it != end; ++it)
-        positions.push_back((*it)[1]);
+    const std::vector<std::string> positions = GetpValuesNamed(run.m_Output, "Transformation.Position");
     EXPECT_EQ(positions, (std::vector<std::string>{"218:102", "0:184", "0:0", "0:404", "0:624"}))
         << run.m_Output;
 }

@@ -16,7 +16,6 @@
 #include <future>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -866,10 +865,9 @@ TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
         const SDriverRun run = runs[index].get();
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         std::vector<std::string> visible;
-        const std::regex line("getp: value of '\\|General\\|Graphics.Visible'= '([01])'");
-        for (auto it = std::sregex_iterator(run.m_Output.begin(), run.m_Output.end(), line);
-             it != std::sregex_iterator(); ++it)
-            visible.push_back((*it)[1]);
+        for (const std::string& value : GetpValuesNamed(run.m_Output, "|General|Graphics.Visible"))
+            if (value == "0" || value == "1")
+                visible.push_back(value);
         EXPECT_EQ(visible, row.m_Visible) << "the lantern's card, then the locked one\n" << run.m_Output;
         EXPECT_EQ(run.m_Output.find("extras: picture of the lantern shown") != std::string::npos, row.m_Opens)
             << run.m_Output;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 
 #include "tests/support/DemoDriver.h"
@@ -18,12 +17,8 @@ constexpr const char* kCutIn = "cd \"3735928559:4:0:0:0:0:0:0:0:0:138\"\n";
 
 bool HasError(const std::string& output, std::string& line)
 {
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    if (!std::regex_search(output, found, error))
-        return false;
-    line = found.str();
-    return true;
+    line = FirstErrorLine(output, {"time = "});
+    return !line.empty();
 }
 } // namespace
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,8 +57,6 @@ TEST(DemoViewActions, TheBellJoltsTheLanternBackToItsScaleAndCalmsItsSway)
     ASSERT_EQ(amplitudes.size(), 1u) << run.m_Output;
     EXPECT_FLOAT_EQ(amplitudes.front(), 2.0f) << "the sway calmed from 8 to 2";
 
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(run.m_Output, {"time = "}), "");
 }
 } // namespace Tovra::Test

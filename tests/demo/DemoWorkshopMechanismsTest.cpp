@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -58,18 +57,12 @@ std::string WorkshopConsole(const std::string& lines, int after = 1)
 
 std::vector<std::string> WorkshopValues(const std::string& output, const std::string& field)
 {
-    std::vector<std::string> values;
-    const std::regex line("getp: value of '" + field + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
-    return values;
+    return GetpValuesNamed(output, field);
 }
 
 void ExpectNoWorkshopError(const std::string& output)
 {
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(output, {"time = "}), "");
 }
 
 // The playthrough's untangling of the net caught round the hose's reel, which frees the hose.

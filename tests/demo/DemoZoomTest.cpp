@@ -35,9 +35,7 @@ size_t FindAfter(const std::string& output, const std::string& text, size_t from
 
 void ExpectNoErrorLine(const std::string& output)
 {
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )(?![^\n]*Direct Sound)[^\n]*");
-    std::smatch found;
-    EXPECT_FALSE(std::regex_search(output, found, error)) << found.str();
+    EXPECT_EQ(FirstErrorLine(output), "");
 }
 } // namespace
 

@@ -457,21 +457,71 @@ size_t CountOf(const std::string& output, const std::string& text)
     return count;
 }
 
-std::vector<std::string> GetpValues(const std::string& output, const std::string& property)
+namespace
 {
+std::vector<std::string> ScanGetpValues(const std::string& output, const std::string& property, bool wholeName)
+{
+    // A plain scan: a pattern search over a run's output of megabytes cost the demo's test programs as much
+    // processor time as the runs they read.
+    static constexpr std::string_view kPrefix = "getp: value of '";
+    static constexpr std::string_view kBetween = "'= '";
     std::vector<std::string> values;
-    const std::string ending = std::regex_replace(property, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
-    const std::regex line("getp: value of '[^']*" + ending + "'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        values.push_back((*it)[1]);
+    const std::string_view text = output;
+    for (size_t at = text.find(kPrefix); at != std::string_view::npos; at = text.find(kPrefix, at + 1))
+    {
+        const size_t nameStart = at + kPrefix.size();
+        const size_t nameEnd = text.find('\'', nameStart);
+        if (nameEnd == std::string_view::npos)
+            break;
+        const std::string_view name = text.substr(nameStart, nameEnd - nameStart);
+        const bool named = wholeName ? name == property
+                                     : name.size() >= property.size() &&
+                                           name.substr(name.size() - property.size()) == property;
+        if (!named || text.substr(nameEnd, kBetween.size()) != kBetween)
+            continue;
+        const size_t valueStart = nameEnd + kBetween.size();
+        const size_t valueEnd = text.find('\'', valueStart);
+        if (valueEnd == std::string_view::npos)
+            break;
+        values.emplace_back(text.substr(valueStart, valueEnd - valueStart));
+        at = valueEnd;
+    }
     return values;
 }
+} // namespace
 
-std::string FirstErrorLine(const std::string& output)
+std::vector<std::string> GetpValues(const std::string& output, const std::string& property)
 {
-    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )(?![^\n]*Direct Sound)[^\n]*");
-    std::smatch found;
-    return std::regex_search(output, found, error) ? found.str() : std::string();
+    return ScanGetpValues(output, property, false);
+}
+
+std::vector<std::string> GetpValuesNamed(const std::string& output, const std::string& name)
+{
+    return ScanGetpValues(output, name, true);
+}
+
+std::string FirstErrorLine(const std::string& output, std::initializer_list<std::string_view> leftOut)
+{
+    static constexpr std::string_view kError = "]:E:";
+    const std::string_view text = output;
+    for (size_t start = 0; start < text.size();)
+    {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        // What follows the line's last error mark says whether the line is one of those left out.
+        const size_t mark = line.rfind(kError);
+        if (mark != std::string_view::npos)
+        {
+            const std::string_view rest = line.substr(mark + kError.size());
+            if (std::none_of(leftOut.begin(), leftOut.end(),
+                             [rest](std::string_view left) { return rest.find(left) != std::string_view::npos; }))
+                return std::string(line);
+        }
+        start = end + 1;
+    }
+    return std::string();
 }
 
 std::string FirstMissingInOrder(const std::string& output, const std::vector<std::string>& texts)

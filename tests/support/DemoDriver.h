@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,9 +65,13 @@ size_t CountOf(const std::string& output, const std::string& text);
 // The values the console's "getp" printed in a run, in order: all of them, or those of the properties whose
 // name ends in `property`.
 std::vector<std::string> GetpValues(const std::string& output, const std::string& property = std::string());
+// The same for the properties of exactly that name.
+std::vector<std::string> GetpValuesNamed(const std::string& output, const std::string& name);
 
-// The first error line of a run, leaving out the timing figures and the missing sound card; empty when none.
-std::string FirstErrorLine(const std::string& output);
+// The first error line of a run, leaving out those whose text after the error mark holds one of `leftOut`
+// (by default the timing figures and the missing sound card); empty when none.
+std::string FirstErrorLine(const std::string& output,
+                           std::initializer_list<std::string_view> leftOut = {"time = ", "Direct Sound"});
 // The first of the texts that is missing from the output, or found only before the one ahead of it; empty
 // when every text appears after the one before it.
 std::string FirstMissingInOrder(const std::string& output, const std::vector<std::string>& texts);
