@@ -3,10 +3,12 @@
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/CFileSystemIterator.h"
+#include "core/Source/FileSystem/CFolderListings.h"
 #include "core/Source/FileSystem/CPackageCreator.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "tests/support/TestSupport.h"
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace Tovra::Test
 {
@@ -721,5 +724,139 @@ TEST(FileSystemIterator, ListsFilesAndFoldersSortedAndSkipsLinks)
 
     CFileSystemIterator missing((scratch.Path() / "none").string(), true);
     EXPECT_FALSE(missing.FindNextEntry(entry));
+}
+
+namespace
+{
+std::vector<std::string> Described(const std::vector<SDirectoryEntry>& entries)
+{
+    std::vector<std::string> seen;
+    for (const SDirectoryEntry& entry : entries)
+        seen.push_back(entry.name + (entry.isDirectory ? "/" : ":" + std::to_string(entry.size)));
+    return seen;
+}
+
+std::vector<std::string> ReadNow(const fs::path& folder)
+{
+    std::vector<SDirectoryEntry> entries;
+    CFileSystemIterator iterator(folder.string(), true);
+    SDirectoryEntry entry;
+    while (iterator.FindNextEntry(entry))
+        entries.push_back(entry);
+    return Described(entries);
+}
+
+std::vector<std::string> Listed(CFolderListings& listings, const fs::path& folder)
+{
+    std::vector<SDirectoryEntry> entries;
+    listings.List(folder.string(), entries);
+    return Described(entries);
+}
+} // namespace
+
+// A kept listing must never hide a change on the disk: after each kind of change the listing is what the
+// disk holds now, whoever made the change and by whichever name.
+TEST(FolderListings, AKeptListingGivesWayToEveryChangeInItsFolder)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(const fs::path& top, const fs::path& outside)> change;
+    };
+    const SCase cases[] = {
+        {"file grown", [](const fs::path& top, const fs::path&) { WriteFile(top / "sub" / "a.png", "grown!"); }},
+        {"file cut to nothing",
+         [](const fs::path& top, const fs::path&)
+         { ::close(::open((top / "sub" / "a.png").c_str(), O_WRONLY | O_TRUNC)); }},
+        {"file added", [](const fs::path& top, const fs::path&) { WriteFile(top / "sub" / "c.png", "ccc"); }},
+        {"file removed", [](const fs::path& top, const fs::path&) { fs::remove(top / "sub" / "b.png"); }},
+        {"file renamed",
+         [](const fs::path& top, const fs::path&) { fs::rename(top / "sub" / "b.png", top / "sub" / "B2.png"); }},
+        {"folder added", [](const fs::path& top, const fs::path&) { fs::create_directories(top / "sub" / "new"); }},
+        {"folder replaced",
+         [](const fs::path& top, const fs::path&)
+         {
+             fs::rename(top / "sub", top / "old");
+             WriteFile(top / "sub" / "other.png", "o");
+         }},
+        {"folder above replaced",
+         [](const fs::path& top, const fs::path& outside)
+         {
+             fs::rename(top, outside / "moved");
+             WriteFile(top / "sub" / "elsewhere.png", "e");
+         }},
+        {"file written through another name",
+         [](const fs::path&, const fs::path& outside) { WriteFile(outside / "linked.png", "much longer now"); }},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        CScratchFolder scratch("folder-listings");
+        const fs::path top = scratch.Path() / "top";
+        const fs::path outside = scratch.Path() / "outside";
+        WriteFile(top / "sub" / "a.png", "aa");
+        WriteFile(top / "sub" / "b.png", "b");
+        WriteFile(outside / "linked.png", "l");
+        fs::create_hard_link(outside / "linked.png", top / "sub" / "linked.png");
+        CFolderListings listings;
+        EXPECT_EQ(Listed(listings, top / "sub"), ReadNow(top / "sub"));
+        test.change(top, outside);
+        EXPECT_EQ(Listed(listings, top / "sub"), ReadNow(top / "sub"));
+        // And kept again from then on.
+        const uint64_t reads = CFolderListings::GetFolderReadsCount();
+        EXPECT_EQ(Listed(listings, top / "sub"), ReadNow(top / "sub"));
+        EXPECT_EQ(CFolderListings::GetFolderReadsCount(), reads);
+    }
+}
+
+TEST(FolderListings, AnUnchangedFolderIsNotReadAgainAndAMissingOneListsNothing)
+{
+    CScratchFolder scratch("folder-listings-kept");
+    WriteFile(scratch.Path() / "b.txt", "bb");
+    WriteFile(scratch.Path() / "A.txt", "a");
+    fs::create_directories(scratch.Path() / "folder");
+    CFolderListings listings;
+    const std::vector<std::string> first = Listed(listings, scratch.Path());
+    EXPECT_EQ(first, (std::vector<std::string>{"A.txt:1", "b.txt:2", "folder/"}));
+    const uint64_t reads = CFolderListings::GetFolderReadsCount();
+    // Reading the files changes nothing a listing shows.
+    EXPECT_EQ(ReadAll(StreamReader::OpenFile((scratch.Path() / "b.txt").string())), "bb");
+    EXPECT_EQ(Listed(listings, scratch.Path()), first);
+    // The same folder by another spelling of its path.
+    EXPECT_EQ(Listed(listings, scratch.Path().string() + "/"), first);
+    EXPECT_EQ(CFolderListings::GetFolderReadsCount(), reads);
+
+    EXPECT_TRUE(Listed(listings, scratch.Path() / "none").empty());
+    fs::remove_all(scratch.Path() / "folder");
+    EXPECT_TRUE(Listed(listings, scratch.Path() / "folder").empty());
+    EXPECT_EQ(Listed(listings, scratch.Path()), (std::vector<std::string>{"A.txt:1", "b.txt:2"}));
+}
+
+TEST_F(FileSystemTest, ARescanSeesLooseFilesChangedSinceTheLastOne)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "art" / "door.png", "12");
+    WriteFile(Root() / "Game" / "gone.png", "g");
+    auto fileSystem = Start(false);
+    EXPECT_EQ(fileSystem->GetFileSize("door.png"), 2u);
+
+    // Nothing changed: the rescan reads no folder again and finds the same map.
+    const uint64_t reads = CFolderListings::GetFolderReadsCount();
+    fileSystem->Rescan(nullptr);
+    EXPECT_EQ(CFolderListings::GetFolderReadsCount(), reads);
+    EXPECT_EQ(fileSystem->GetFileSize("door.png"), 2u);
+    EXPECT_TRUE(fileSystem->FileExists("gone.png"));
+
+    WriteFile(Root() / "Game" / "art" / "door.png", "12345");
+    WriteFile(Root() / "Game" / "art" / "deep" / "window.png", "w");
+    fs::remove(Root() / "Game" / "gone.png");
+    fileSystem->Rescan(nullptr);
+    EXPECT_EQ(fileSystem->GetFileSize("door.png"), 5u);
+    EXPECT_TRUE(fileSystem->FileExists("window.png"));
+    EXPECT_FALSE(fileSystem->FileExists("gone.png"));
+    FileSizeList found;
+    fileSystem->FindFilesByExtensions({"png"}, found, true);
+    const std::string lowerGame = ToLowerAsciiCopy(Game());
+    EXPECT_EQ(found, (FileSizeList{{lowerGame + "/art/door.png", 5}, {lowerGame + "/art/deep/window.png", 1}}));
 }
 } // namespace Tovra::Test

@@ -236,6 +236,12 @@ struct SPackWidgetsRig
     SPackWidgetsRig()
     {
         const std::shared_ptr<CClassField> generate = CFPConnectButton::s_GenerateLayoutField.m_Field.lock();
+        // Both sides are made in turn, a widget of one and then as many of the other: made one side after the
+        // other, the side made first took what earlier cases had left free all over the heap and the other
+        // the fresh end of it, and the ratio went from 0.6 (run alone) to 1.2 (after the texture gather) with
+        // no change in any widget. The bare buttons carry as many children as the connect buttons' looks, so
+        // both sides' widgets lie as far apart in memory: the case weighs the widgets' updates, not where
+        // their objects fall.
         for (int i = 0; i < kPackWidgets; ++i)
         {
             auto button = m_Pack->CreateObject<CFPConnectButton>("Connect" + std::to_string(i), nullptr);
@@ -246,18 +252,16 @@ struct SPackWidgetsRig
                 m_Engine.push_back(m_Pack->CreateObject<CFPHVMoreGames>("Studio" + std::to_string(i), nullptr));
             else
                 m_Engine.push_back(m_Pack->CreateObject<CFPK7Dashboard>("Publisher" + std::to_string(i), nullptr));
-        }
-        // The bare buttons carry as many children as the connect buttons' looks, so both sides' widgets lie
-        // as far apart in memory: the case weighs the widgets' updates, not where their objects fall.
-        for (int i = 0; i < 2 * kPackWidgets; ++i)
-        {
-            auto widget = m_Plain->CreateObject<CWidget>("Widget" + std::to_string(i), nullptr);
-            if (i % 2 == 0)
+            for (int plain = 2 * i; plain < 2 * i + 2; ++plain)
             {
-                for (int child = 0; child < 10; ++child)
-                    m_Plain->CreateObject<CWidget>("Look" + std::to_string(child), widget);
+                auto widget = m_Plain->CreateObject<CWidget>("Widget" + std::to_string(plain), nullptr);
+                if (plain % 2 == 0)
+                {
+                    for (int child = 0; child < 10; ++child)
+                        m_Plain->CreateObject<CWidget>("Look" + std::to_string(child), widget);
+                }
+                m_Bare.push_back(widget);
             }
-            m_Bare.push_back(widget);
         }
     }
     static bool Frames(const std::vector<std::shared_ptr<CWidget>>& widgets)

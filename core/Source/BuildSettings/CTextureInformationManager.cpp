@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <set>
 
 #include "core/Source/Base/NiloString.h"
@@ -154,17 +155,14 @@ void CTextureInformationManager::Reset()
     m_Listeners.clear();
     std::fill(std::begin(m_Fractions), std::end(m_Fractions), 0.0f);
     m_LastPercent = 0.0f;
-    m_Textures.clear();
+    ClearTextures();
     m_Used.clear();
     m_Unused.clear();
     m_Missing.clear();
     m_Project.reset();
     m_Visited.clear();
     m_Errors.clear();
-    m_FileFields.clear();
-    m_FieldTypes.clear();
-    m_LastFieldType = nullptr;
-    m_LastFileFields = nullptr;
+    ForgetFileFields();
 }
 
 void CTextureInformationManager::SetFraction(EPhase phase, float fraction)
@@ -270,14 +268,11 @@ float CTextureInformationManager::DownscaleFactorOf(int32_t code)
 bool CTextureInformationManager::GatherTextureInformation(const std::shared_ptr<IHierarchy>& project)
 {
     m_Project = project;
-    m_Textures.clear();
+    ClearTextures();
     ScanFileSystem();
     if (auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(project))
         ScanHierarchies(*hierarchy);
-    m_FileFields.clear();
-    m_FieldTypes.clear();
-    m_LastFieldType = nullptr;
-    m_LastFileFields = nullptr;
+    ForgetFileFields();
     Finalize();
     CollectErrors();
     return m_Errors.empty();
@@ -300,8 +295,8 @@ void CTextureInformationManager::ScanFileSystem()
     {
         // Textures are named by their bare names; the listing gives where each was found.
         std::string name = BareFileName(path);
-        auto found = m_Textures.find(name);
-        if (found != m_Textures.end())
+        auto found = m_TextureIndex.find(name);
+        if (found != m_TextureIndex.end())
         {
             found->second->m_Exists = true;
             continue;
@@ -310,7 +305,7 @@ void CTextureInformationManager::ScanFileSystem()
         descriptor->m_Exists = true;
         descriptor->m_FileSize = size;
         descriptor->m_RootFolder = files->GetRootFolderOf(name);
-        m_Textures.emplace(std::move(name), std::move(descriptor));
+        AddTexture(std::move(name), std::move(descriptor));
     }
     SetFraction(kPhaseFileSystem, 1.0f);
 }
@@ -403,27 +398,58 @@ CTextureInformationManager::FileFieldsOf(const std::shared_ptr<CClassTypeInfo>& 
     if (type.get() == m_LastFieldType)
         return *m_LastFileFields;
     m_LastFieldType = type.get();
+    // Asked for every object: a slot picked by the class record's address answers most classes without a
+    // look-up in the map (its hash and division, and the walk of a bucket).
+    const auto address = reinterpret_cast<uintptr_t>(type.get());
+    SClassSlot& slot = m_ClassSlots[((address >> 4) ^ (address >> 12)) % m_ClassSlots.size()];
+    if (slot.m_Type == type.get())
+        return *(m_LastFileFields = slot.m_Fields);
     auto found = m_FileFields.find(type.get());
-    if (found != m_FileFields.end())
+    if (found == m_FileFields.end())
     {
-        m_LastFileFields = &found->second;
-        return found->second;
+        m_FieldTypes.push_back(type);
+        found = m_FileFields.emplace(type.get(), FileFieldsOfClass(type)).first;
     }
-    std::vector<SFileField> fields;
-    for (const std::shared_ptr<CClassField>& field : type->GetFields())
+    slot = SClassSlot{type.get(), &found->second};
+    m_LastFileFields = &found->second;
+    return found->second;
+}
+
+std::vector<CTextureInformationManager::SFileField>
+CTextureInformationManager::FileFieldsOfClass(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    // Kept for the process: each gather meets every class of the game, and going through all the fields of
+    // each reads hundreds of field records that are in no cache by then. A class only ever gains fields, so
+    // a list made for as many fields as the class has now still holds; a class that ended may leave its
+    // address to another, which its record's weak reference tells.
+    struct SKnownClass
+    {
+        std::weak_ptr<CClassTypeInfo> m_Type;
+        size_t m_FieldCount = 0;
+        std::vector<SFileField> m_Fields;
+    };
+    static std::mutex s_Lock;
+    static auto* const s_Known = new std::unordered_map<const CClassTypeInfo*, SKnownClass>();
+    const std::vector<std::shared_ptr<CClassField>>& all = type->GetFields();
+    std::lock_guard<std::mutex> lock(s_Lock);
+    SKnownClass& known = (*s_Known)[type.get()];
+    if (known.m_Type.lock() == type && known.m_FieldCount == all.size())
+        return known.m_Fields;
+    known.m_Fields.clear();
+    for (const std::shared_ptr<CClassField>& field : all)
     {
         if (!field)
             continue;
         const int32_t kind = field->GetEditorKind();
         if (kind != kEditorKindFileName && kind != kEditorKindFileList)
             continue;
-        fields.push_back(SFileField{field.get(), kind == kEditorKindFileList,
-                                    field->GetName() == kHitmapField,
-                                    (field->GetFlags() & kFlaggedFieldBit) != 0});
+        known.m_Fields.push_back(SFileField{field.get(), kind == kEditorKindFileList,
+                                            field->GetName() == kHitmapField,
+                                            (field->GetFlags() & kFlaggedFieldBit) != 0});
     }
-    m_FieldTypes.push_back(type);
-    m_LastFileFields = &m_FileFields.emplace(type.get(), std::move(fields)).first->second;
-    return *m_LastFileFields;
+    known.m_Type = type;
+    known.m_FieldCount = all.size();
+    return known.m_Fields;
 }
 
 void CTextureInformationManager::ScanObjects(CHierarchy& hierarchy, const std::string& source)
@@ -457,17 +483,54 @@ void CTextureInformationManager::ScanObjects(CHierarchy& hierarchy, const std::s
     }
 }
 
-std::shared_ptr<TextureDescriptor> CTextureInformationManager::FindOrAdd(const std::string& name,
-                                                                         const std::string& source)
+TextureDescriptor* CTextureInformationManager::FindOrAdd(const std::string& name, const std::string& source)
 {
-    std::string key = Utf8ToLower(name);
+    // Most names come lower-cased already, in ASCII, which lower-casing leaves as it is: no copy is made to
+    // look them up.
+    const bool lowerAlready = std::none_of(name.begin(), name.end(),
+                                           [](char c)
+                                           {
+                                               const auto byte = static_cast<unsigned char>(c);
+                                               return byte >= 0x80 || (byte >= 'A' && byte <= 'Z');
+                                           });
+    std::string lowered;
+    if (!lowerAlready)
+        lowered = Utf8ToLower(name);
+    const std::string& key = lowerAlready ? name : lowered;
     if (!IsTextureName(key))
         return nullptr;
-    auto found = m_Textures.find(key);
-    if (found == m_Textures.end())
-        found = m_Textures.emplace(std::move(key), std::make_shared<TextureDescriptor>(name)).first;
-    found->second->AddSource(source);
-    return found->second;
+    TextureDescriptor* descriptor = nullptr;
+    auto indexed = m_TextureIndex.find(key);
+    if (indexed != m_TextureIndex.end())
+        descriptor = indexed->second;
+    else
+        descriptor = AddTexture(key, std::make_shared<TextureDescriptor>(name));
+    descriptor->AddSource(source);
+    return descriptor;
+}
+
+void CTextureInformationManager::ForgetFileFields()
+{
+    m_FileFields.clear();
+    m_FieldTypes.clear();
+    m_ClassSlots.fill(SClassSlot{});
+    m_LastFieldType = nullptr;
+    m_LastFileFields = nullptr;
+}
+
+TextureDescriptor* CTextureInformationManager::AddTexture(std::string key,
+                                                          std::shared_ptr<TextureDescriptor> descriptor)
+{
+    auto placed = m_Textures.emplace(std::move(key), std::move(descriptor));
+    // The map's keys stay where they are until the map lets them go, and the index goes with them.
+    m_TextureIndex.emplace(placed.first->first, placed.first->second.get());
+    return placed.first->second.get();
+}
+
+void CTextureInformationManager::ClearTextures()
+{
+    m_TextureIndex.clear();
+    m_Textures.clear();
 }
 
 namespace
@@ -494,12 +557,15 @@ void CTextureInformationManager::AddTextureForProperty(const std::string& givenS
                                                        CHierarchyObject& object, const std::string& texture,
                                                        bool hitmap, bool flagged)
 {
-    std::string source = object.IsKindOf(CItem::GetStaticTypeInfoPtr()) ? std::string("items") : givenSource;
+    static const std::string s_Items = "items";
+    // An effect's textures are grouped under a name of their own, kept here.
+    std::string effectSource;
+    const std::string* source = object.IsKindOf(CItem::GetStaticTypeInfoPtr()) ? &s_Items : &givenSource;
     const std::string lower = ToLowerAsciiCopy(texture);
     auto addFound = [&](const std::string& name)
     {
-        std::shared_ptr<TextureDescriptor> descriptor = FindOrAdd(name, source);
-        UpdateSceneFactor(descriptor.get(), object);
+        TextureDescriptor* descriptor = FindOrAdd(name, *source);
+        UpdateSceneFactor(descriptor, object);
         if (descriptor)
             descriptor->AddObjectPath(object.GetPath());
     };
@@ -535,7 +601,8 @@ void CTextureInformationManager::AddTextureForProperty(const std::string& givenS
                 continue;
             }
             // An effect's textures are grouped under the effect texture's own name.
-            source = WithoutExtension(name);
+            effectSource = WithoutExtension(name);
+            source = &effectSource;
             addFound(name);
         }
         return;
@@ -562,7 +629,7 @@ void CTextureInformationManager::AddTextureForProperty(const std::string& givenS
         }
         return;
     }
-    std::shared_ptr<TextureDescriptor> descriptor = FindOrAdd(lower, source);
+    TextureDescriptor* descriptor = FindOrAdd(lower, *source);
     if (descriptor)
     {
         descriptor->m_FlaggedField = flagged;
@@ -570,7 +637,7 @@ void CTextureInformationManager::AddTextureForProperty(const std::string& givenS
         if (hitmap)
             descriptor->m_UsedAsHitmap = true;
     }
-    UpdateSceneFactor(descriptor.get(), object);
+    UpdateSceneFactor(descriptor, object);
 }
 
 void CTextureInformationManager::Finalize()
@@ -584,13 +651,14 @@ void CTextureInformationManager::Finalize()
     size_t index = 0;
     for (const auto& [key, descriptor] : m_Textures)
     {
+        // The records come in key order, so each goes at the end of its group.
         const bool named = !descriptor->m_Sources.empty();
         if (descriptor->m_Exists && named)
-            m_Used.emplace(key, descriptor);
+            m_Used.emplace_hint(m_Used.end(), key, descriptor);
         else if (named)
-            m_Missing.emplace(key, descriptor);
+            m_Missing.emplace_hint(m_Missing.end(), key, descriptor);
         else if (descriptor->m_Exists)
-            m_Unused.emplace(key, descriptor);
+            m_Unused.emplace_hint(m_Unused.end(), key, descriptor);
         SetFraction(kPhaseFinalize, static_cast<float>(index++) / static_cast<float>(count));
     }
     SetFraction(kPhaseFinalize, 1.0f);

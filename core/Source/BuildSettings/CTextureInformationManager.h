@@ -2,6 +2,7 @@
 // The texture information report of the developer tools: one instance, created at start-up and released at
 // shutdown, that a content tool asks to gather a project's textures, write the texture report and the
 // used-texture list, and keep the project's texture resource tree in step with what it found.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,9 +109,14 @@ private:
         bool m_Flagged = false;
     };
     const std::vector<SFileField>& FileFieldsOf(const std::shared_ptr<CClassTypeInfo>& type);
+    static std::vector<SFileField> FileFieldsOfClass(const std::shared_ptr<CClassTypeInfo>& type);
+    void ForgetFileFields();
     void Finalize();
     void CollectErrors();
-    std::shared_ptr<TextureDescriptor> FindOrAdd(const std::string& name, const std::string& source);
+    TextureDescriptor* FindOrAdd(const std::string& name, const std::string& source);
+    // Every record goes into the map through these, which keep the index beside it.
+    TextureDescriptor* AddTexture(std::string key, std::shared_ptr<TextureDescriptor> descriptor);
+    void ClearTextures();
     void WriteTexturesDump();
     bool IsVisited(const CProject_Hierarchy* node) const;
 
@@ -121,6 +127,8 @@ private:
     float m_Fractions[kPhaseCount] = {};
     float m_LastPercent = 0.0f;
     TextureMap m_Textures;
+    // The records of m_Textures by their keys, for the gather's look-ups of every named texture.
+    std::unordered_map<std::string_view, TextureDescriptor*> m_TextureIndex;
     TextureMap m_Used;
     TextureMap m_Unused;
     TextureMap m_Missing;
@@ -133,5 +141,11 @@ private:
     // The class asked last and its list: objects of one class often follow each other.
     const CClassTypeInfo* m_LastFieldType = nullptr;
     const std::vector<SFileField>* m_LastFileFields = nullptr;
+    struct SClassSlot
+    {
+        const CClassTypeInfo* m_Type = nullptr;
+        const std::vector<SFileField>* m_Fields = nullptr;
+    };
+    std::array<SClassSlot, 256> m_ClassSlots{};
 };
 } // namespace Tovra

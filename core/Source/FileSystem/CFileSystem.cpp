@@ -6,6 +6,7 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/CFileSystemIterator.h"
+#include "core/Source/FileSystem/CFolderListings.h"
 #include "core/Source/FileSystem/CPackageFileStream.h"
 #include "core/Source/FileSystem/CPackageLoader.h"
 #include "core/Source/FileSystem/FileSystemNames.h"
@@ -85,7 +86,8 @@ std::string PackageFileName(const std::string& folder)
 }
 } // namespace
 
-CFileSystem::CFileSystem(IFileSystemEnvironment* environment) : m_Environment(environment)
+CFileSystem::CFileSystem(IFileSystemEnvironment* environment)
+    : m_Environment(environment), m_Listings(std::make_unique<CFolderListings>())
 {
 }
 
@@ -412,12 +414,12 @@ void CFileSystem::AddFilesFromDir(const std::string& folder)
 {
     ScopedLock lock(m_MapLock);
     std::vector<std::string> work{folder};
+    std::vector<SDirectoryEntry> listed;
     for (size_t i = 0; i < work.size(); ++i)
     {
         const std::string current = work[i];
-        CFileSystemIterator iterator(current, true);
-        SDirectoryEntry found;
-        while (iterator.FindNextEntry(found))
+        m_Listings->List(current, listed);
+        for (const SDirectoryEntry& found : listed)
         {
             if (found.isDirectory)
             {

@@ -22,6 +22,7 @@
 
 namespace Tovra
 {
+class CFolderListings;
 class CPackageLoader;
 class IFileSystemEnvironment;
 
@@ -178,6 +179,8 @@ private:
     std::vector<std::string> m_SearchDirs;
     std::vector<std::string> m_RootPaths;
     std::vector<std::string> m_ExtraDirs;
+    // The loose folders' listings as the last scan read them, while the system reports no change in them.
+    std::unique_ptr<CFolderListings> m_Listings;
     // Read by lookups on any thread.
     std::atomic<bool> m_AutoRefresh{false};
     bool m_CheckObligatory = false;

@@ -53,6 +53,7 @@ bool FillEntry(const fs::path& path, SDirectoryEntry& entry)
         return false;
     entry.name = path.filename().string();
     entry.size = entry.isDirectory ? 0 : ClampSize(static_cast<uintmax_t>(info.st_size));
+    entry.links = entry.isDirectory ? 1 : static_cast<uint32_t>(info.st_nlink);
     return true;
 }
 
@@ -68,6 +69,7 @@ bool FillListedEntry(DIR* folder, const dirent& listed, SDirectoryEntry& entry)
         entry.isDirectory = true;
         entry.name = listed.d_name;
         entry.size = 0;
+        entry.links = 1;
         return true;
     }
     struct stat info = {};
@@ -78,6 +80,7 @@ bool FillListedEntry(DIR* folder, const dirent& listed, SDirectoryEntry& entry)
         return false;
     entry.name = listed.d_name;
     entry.size = entry.isDirectory ? 0 : ClampSize(static_cast<uintmax_t>(info.st_size));
+    entry.links = entry.isDirectory ? 1 : static_cast<uint32_t>(info.st_nlink);
     return true;
 }
 } // namespace

@@ -15,6 +15,8 @@ struct SDirectoryEntry
     bool isDirectory = false;
     // 0 for a directory.
     uint32_t size = 0;
+    // The file's names on the disk (1 for a directory): a file with others may change under one of them.
+    uint32_t links = 1;
 };
 
 class CFileSystemIterator

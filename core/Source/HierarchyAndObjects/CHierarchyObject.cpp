@@ -229,9 +229,22 @@ void CHierarchyObject::AssignName(const std::string& name)
 
 std::string CHierarchyObject::GetPath() const
 {
-    if (m_pParent == nullptr)
-        return GetName();
-    return m_pParent->GetPath() + "." + GetName();
+    // Made at its length in one string: each parent's path made and joined in turn was an allocation and a
+    // copy of the whole for every level, and reports ask the path of every object that names a file.
+    size_t length = 0;
+    for (const CHierarchyObject* level = this; level != nullptr; level = level->m_pParent)
+        length += level->GetName().size() + (level->m_pParent != nullptr ? 1 : 0);
+    std::string path(length, '.');
+    size_t end = length;
+    for (const CHierarchyObject* level = this; level != nullptr; level = level->m_pParent)
+    {
+        const std::string& name = level->GetName();
+        end -= name.size();
+        name.copy(path.data() + end, name.size());
+        if (level->m_pParent != nullptr)
+            --end;
+    }
+    return path;
 }
 
 // ---- Links ---------------------------------------------------------------------------------------------

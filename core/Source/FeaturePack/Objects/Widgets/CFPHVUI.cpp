@@ -188,8 +188,11 @@ void CFPHVUI::Close()
 
 void CFPHVUI::Update(float frameTime)
 {
+    // As a publisher page's: without a close request the widget's update is the whole of it, as a tail call.
+    if (s_CloseRequests == 0 || !m_CloseRequested)
+        return CWidget::Update(frameTime);
     CWidget::Update(frameTime);
-    if (s_CloseRequests != 0 && m_CloseRequested && IsOpen())
+    if (m_CloseRequested && IsOpen())
         CloseSequence();
 }
 

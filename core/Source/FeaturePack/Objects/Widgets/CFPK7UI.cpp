@@ -105,8 +105,12 @@ CFPK7UI::~CFPK7UI()
 
 void CFPK7UI::Update(float frameTime)
 {
-    CWidget::Update(frameTime);
+    // In nearly every frame no page waits: the widget's update is then the whole of it, reached as a tail
+    // call, without a frame of this one between. An entry made during that update waits for the next.
     if (s_EntriesPending == 0 || !m_EnteredLocationPending)
+        return CWidget::Update(frameTime);
+    CWidget::Update(frameTime);
+    if (!m_EnteredLocationPending)
         return;
     m_EnteredLocationPending = false;
     --s_EntriesPending;
