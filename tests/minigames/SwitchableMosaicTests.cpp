@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -188,6 +189,56 @@ TEST(SwitchableMosaic, CellsLieInTheCrossBetweenTheMarginsAndWrapRound)
         EXPECT_EQ(mosaic.m_Game->GetCellPosition(row.x, row.y), row.place)
             << "space " << row.space << " cell " << row.x << ", " << row.y;
     }
+}
+
+// The cells' places are kept between turns: a board whose places were asked for before a change of its layout
+// must give the places a board laid out that way from the start gives, whichever way the change came.
+TEST(SwitchableMosaic, CellPlacesFollowEveryChangeOfTheLayout)
+{
+    struct SCase
+    {
+        const char* field;
+        const char* value;
+    };
+    const SCase edits[] = {
+        {"Space", "3"},           {"Size of big piece", "70:50"}, {"Size of small piece", "30:20"},
+        {"Margin Top", "15"},     {"Margin Left", "0"},           {"Margin Bottom", "90"},
+        {"Margin Right", "5"},    {"First active cell", "2:5"},   {"Columns", "4"},
+        {"Rows", "2"},            {"Pieces in row", "7"},         {"Pieces in column", "11"},
+        {"Size of big piece", "nan:nan"},
+    };
+    const auto places = [](const CSwitchableMosaicMinigame& game) {
+        std::vector<vec2> all;
+        for (int y = -1; y <= 11; ++y)
+            for (int x = -1; x <= 11; ++x)
+                all.push_back(game.GetCellPosition(x, y));
+        return all;
+    };
+    const auto same = [](const std::vector<vec2>& a, const std::vector<vec2>& b) {
+        // Bit for bit: a size of no number gives places of no number on both boards.
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(vec2)) == 0;
+    };
+    for (const SCase& edit : edits)
+    {
+        SMosaic asked;
+        const std::vector<vec2> before = places(*asked.m_Game);
+        EditFieldText(*asked.m_Game, edit.field, edit.value);
+        SMosaic fresh;
+        EditFieldText(*fresh.m_Game, edit.field, edit.value);
+        const std::vector<vec2> after = places(*asked.m_Game);
+        EXPECT_FALSE(same(before, after)) << edit.field << " " << edit.value << " moves some cell";
+        EXPECT_TRUE(same(after, places(*fresh.m_Game))) << edit.field << " " << edit.value;
+    }
+    // The setters change the layout without a field's notice.
+    SMosaic asked;
+    places(*asked.m_Game);
+    asked.m_Game->SetMainPart(2, 4, vec2{1.0f, 2.0f});
+    asked.m_Game->SetGrid(6, 8);
+    SMosaic fresh;
+    fresh.m_Game->SetMainPart(2, 4, vec2{1.0f, 2.0f});
+    fresh.m_Game->SetGrid(6, 8);
+    EXPECT_TRUE(same(places(*asked.m_Game), places(*fresh.m_Game))) << "set through the setters";
+    EXPECT_EQ(asked.m_Game->GetCellPosition(1, 2), (vec2{100.0f, 140.0f})) << "the main part's first cell";
 }
 
 TEST(SwitchableMosaic, ADragPicksItsAxisPastFivePixelsAndTurnsTheWholeLinePastSixTenthsOfACell)
