@@ -702,3 +702,67 @@ TEST(GridLinePieces, AScriptedCommandReadsItsFirstThreeTrimmedFields)
     EXPECT_FLOAT_EQ(queue[0].amount, 1.0f);
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// The board keeps which piece stands on which cell between turns: pieces given other cells through their
+// setters after it was made must be found there, and a line they leave without a piece, or with two on one
+// cell, must not turn, exactly as a look over every piece would decide.
+TEST(SwitchableMosaic, PiecesGivenOtherCellsAreFoundThereAndALineWithoutOnePieceACellStays)
+{
+    struct SCase
+    {
+        const char* what;
+        int x;
+        int y;
+        int newX;
+        int newY;
+        bool turns;
+    };
+    const SCase cases[] = {
+        {"swapped with its neighbour", 3, 4, 5, 4, true},
+        {"on a cell another holds", 2, 4, 3, 4, false},
+        {"off the grid", 1, 4, 1, -1, false},
+        {"to a cell outside the cross", 0, 4, 0, 0, false},
+    };
+    for (const SCase& row : cases)
+    {
+        SMosaic mosaic;
+        mosaic.Number();
+        mosaic.Start();
+        mosaic.Frames(2);
+        std::shared_ptr<CMosaicMGPiece> moved = mosaic.m_Game->FindPiece(row.x, row.y);
+        std::shared_ptr<CMosaicMGPiece> other = mosaic.m_Game->FindPiece(row.newX, row.newY);
+        ASSERT_TRUE(moved) << row.what;
+        moved->SetGridX(row.newX);
+        moved->SetGridY(row.newY);
+        if (row.turns && other)
+        {
+            other->SetGridX(row.x);
+            other->SetGridY(row.y);
+        }
+        if (row.turns)
+        {
+            EXPECT_EQ(mosaic.m_Game->FindPiece(row.newX, row.newY), moved) << row.what;
+            EXPECT_EQ(mosaic.m_Game->FindPiece(row.x, row.y), other) << row.what;
+        }
+        else
+            EXPECT_EQ(mosaic.m_Game->FindPiece(row.x, row.y), nullptr) << row.what << ": the cell it left is empty";
+        std::vector<int> types;
+        for (int x = 0; x < 9; ++x)
+        {
+            std::shared_ptr<CMosaicMGPiece> piece = mosaic.m_Game->FindPiece(x, 4);
+            types.push_back(piece ? piece->GetType() : -1);
+        }
+        mosaic.m_Game->ReceiveCustomValue("h:4:1");
+        mosaic.Frames(1);
+        std::vector<int> after;
+        for (int x = 0; x < 9; ++x)
+        {
+            std::shared_ptr<CMosaicMGPiece> piece = mosaic.m_Game->FindPiece(x, 4);
+            after.push_back(piece ? piece->GetType() : -1);
+        }
+        EXPECT_EQ(after, row.turns ? Turned(types, 1) : types) << row.what;
+    }
+}
+} // namespace Tovra::Test

@@ -58,13 +58,12 @@ bool ResolveResourceFile(IResourceResolveEnvironment& environment, const std::st
 bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::string& name, std::string& result,
                       int32_t mode)
 {
+    // Every panel's picture is asked about as it loads and each time it changes: a name that is no movie is
+    // answered before the file system and the load information are, and without the copy of its extension.
+    if (!Contains(name, kMovieDescriptorExtension) && !Contains(name, ".ogv") && !Contains(name, ".webm"))
+        return false;
     IFileSystem* fileSystem = environment.GetFileSystem();
     if (!fileSystem)
-        return false;
-
-    // Every panel's picture is asked about as it loads: a name that is no movie is answered before the load
-    // information is, and without the copy of its extension.
-    if (!Contains(name, kMovieDescriptorExtension) && !Contains(name, ".ogv") && !Contains(name, ".webm"))
         return false;
 
     // A prepared build converts its movies and drops the descriptors; the build's container format tells the

@@ -22,6 +22,8 @@ TV_RTTI_IMPLEMENT(CSwitchableMosaicMinigame, 0)
 
 // ---- CMosaicMGPiece ----------------------------------------------------------------------------------------
 
+uint64_t CMosaicMGPiece::s_GridChanges = 0;
+
 bool CMosaicMGPiece::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     RegisterGridPieceFields<CMosaicMGPiece>(type);
@@ -31,14 +33,20 @@ bool CMosaicMGPiece::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
 void CMosaicMGPiece::SetGridX(int32_t x)
 {
     if (x != m_GridX)
+    {
         m_Settled = false;
+        ++s_GridChanges;
+    }
     m_GridX = x;
 }
 
 void CMosaicMGPiece::SetGridY(int32_t y)
 {
     if (y != m_GridY)
+    {
         m_Settled = false;
+        ++s_GridChanges;
+    }
     m_GridY = y;
 }
 
@@ -421,6 +429,7 @@ std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::CreatePiece(int32_t x
 void CSwitchableMosaicMinigame::CreateBoard()
 {
     m_PiecesBusy = true;
+    ForgetCellIndex();
     if (m_MarkedFinished || !m_Pieces.empty() || m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return;
     if (static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
@@ -482,6 +491,8 @@ void CSwitchableMosaicMinigame::KeepSixFakes()
 
 void CSwitchableMosaicMinigame::CollectPieces()
 {
+    // Loaded cells are written without their setters: the index is made again from them.
+    ForgetCellIndex();
     m_Pieces.clear();
     m_Spares.clear();
     std::vector<std::shared_ptr<CMosaicMGPiece>> found;
@@ -527,6 +538,7 @@ void CSwitchableMosaicMinigame::DestroyPieces()
             hierarchy->DestroyObject(piece);
     }
     ForgetLine();
+    ForgetCellIndex();
     m_Pieces.clear();
 }
 
@@ -562,8 +574,44 @@ void CSwitchableMosaicMinigame::RelayoutPieces()
     }
 }
 
+bool CSwitchableMosaicMinigame::CellIndexCurrent() const
+{
+    if (m_CellIndexValid && m_CellIndexStamp == CMosaicMGPiece::GetGridChangeCount() &&
+        m_CellIndexPieces == m_Pieces.size() && m_CellIndexRow == m_PiecesInRow &&
+        m_CellIndexColumn == m_PiecesInColumn)
+        return true;
+    m_CellIndexValid = false;
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1 ||
+        static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
+        return false;
+    m_CellIndex.assign(static_cast<size_t>(m_PiecesInRow) * static_cast<size_t>(m_PiecesInColumn), -1);
+    for (size_t i = 0; i < m_Pieces.size(); ++i)
+    {
+        const int32_t x = m_Pieces[i]->GetGridX();
+        const int32_t y = m_Pieces[i]->GetGridY();
+        if (x < 0 || y < 0 || x >= m_PiecesInRow || y >= m_PiecesInColumn)
+            return false;
+        int32_t& slot = m_CellIndex[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
+        if (slot >= 0)
+            return false;
+        slot = static_cast<int32_t>(i);
+    }
+    m_CellIndexValid = true;
+    m_CellIndexStamp = CMosaicMGPiece::GetGridChangeCount();
+    m_CellIndexPieces = m_Pieces.size();
+    m_CellIndexRow = m_PiecesInRow;
+    m_CellIndexColumn = m_PiecesInColumn;
+    return true;
+}
+
 std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::FindPiece(int32_t x, int32_t y) const
 {
+    if (x >= 0 && y >= 0 && x < m_PiecesInRow && y < m_PiecesInColumn && CellIndexCurrent())
+    {
+        const int32_t slot =
+            m_CellIndex[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
+        return slot >= 0 ? m_Pieces[static_cast<size_t>(slot)] : nullptr;
+    }
     for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
     {
         if ((x == -1 || piece->GetGridX() == x) && (y == -1 || piece->GetGridY() == y))
@@ -622,6 +670,25 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
     if (static_cast<size_t>(length) > m_Pieces.size())
         return;
     m_Line.assign(static_cast<size_t>(length), nullptr);
+    if (CellIndexCurrent())
+    {
+        // Every piece stands on a cell of its own: the line is whole when each of its cells holds one.
+        for (int32_t i = 0; i < length; ++i)
+        {
+            const int32_t x = column ? line : i;
+            const int32_t y = column ? i : line;
+            const int32_t slot =
+                m_CellIndex[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
+            if (slot < 0)
+            {
+                m_Line.clear();
+                return;
+            }
+            m_Line[static_cast<size_t>(i)] = m_Pieces[static_cast<size_t>(slot)].get();
+        }
+        AddFakesToLine();
+        return;
+    }
     size_t placed = 0;
     for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
     {
@@ -641,6 +708,11 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
         m_Line.clear();
         return;
     }
+    AddFakesToLine();
+}
+
+void CSwitchableMosaicMinigame::AddFakesToLine()
+{
     if (m_Spares.size() < static_cast<size_t>(kFakeCount))
         return;
     m_FakesPlaced = false;
@@ -782,6 +854,20 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
         }
         if (intact)
         {
+            // The index follows the turn: the line's entries turn as its pieces do.
+            const bool indexed = CellIndexCurrent();
+            const auto cellOf = [this, column, line](int32_t i) {
+                const int32_t x = column ? line : i;
+                const int32_t y = column ? i : line;
+                return static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x);
+            };
+            if (indexed)
+            {
+                m_LineSlots.clear();
+                for (int32_t i = 0; i < length; ++i)
+                    m_LineSlots.push_back(m_CellIndex[cellOf(i)]);
+                RotatePieceList(m_LineSlots, shift);
+            }
             RotatePieceRange(m_Line.begin(), m_Line.begin() + length, shift);
             for (int32_t i = 0; i < length; ++i)
             {
@@ -790,6 +876,12 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
                     piece.SetGridY(i);
                 else
                     piece.SetGridX(i);
+            }
+            if (indexed)
+            {
+                for (int32_t i = 0; i < length; ++i)
+                    m_CellIndex[cellOf(i)] = m_LineSlots[static_cast<size_t>(i)];
+                m_CellIndexStamp = CMosaicMGPiece::GetGridChangeCount();
             }
             SnapSelectedLine();
             m_FakesPlaced = false;
@@ -1259,6 +1351,7 @@ void CSwitchableMosaicMinigame::SkipGame()
 
 void CSwitchableMosaicMinigame::Destroy()
 {
+    ForgetCellIndex();
     m_Spares.clear();
     m_Pieces.clear();
     m_Line.clear();

@@ -38,6 +38,9 @@ public:
     int32_t GetGridY() const { return m_GridY; }
     void SetGridX(int32_t x);
     void SetGridY(int32_t y);
+    // How many times any piece's cell was changed through SetGridX or SetGridY: a board's index of its cells
+    // holds while the count is the one the board last saw (or brought it to itself).
+    static uint64_t GetGridChangeCount() { return s_GridChanges; }
     int32_t GetType() const { return m_Type; }
     void SetType(int32_t type) { m_Type = type; }
     void SetGridSize(float w, float h)
@@ -77,6 +80,8 @@ public:
 
 private:
     void ApplyArea();
+
+    static uint64_t s_GridChanges;
 
     bool m_Fake = false;
     int32_t m_GridX = 0;
@@ -195,6 +200,7 @@ private:
     std::shared_ptr<CMosaicMGPiece> CreatePiece(int32_t x, int32_t y, bool big, int32_t type);
     bool CollectLine(int32_t x, int32_t y, PieceList& out) const;
     void SelectLine(int32_t line, bool column);
+    void AddFakesToLine();
     void SnapSelectedLine();
     void Settle(CMosaicMGPiece& piece);
     // With whether m_CellPlaces is current already known (CellPlacesCurrent).
@@ -212,6 +218,10 @@ private:
     vec2 PlaceOfCell(int32_t x, int32_t y, bool placesCurrent) const;
     // Whether m_CellPlaces holds every cell's place for the layout as it is now (made again if not).
     bool CellPlacesCurrent() const;
+    // Whether m_CellIndex names each cell's piece as the pieces stand now (made again if not). A board with
+    // a piece off the grid or two on one cell has none: the scans over every piece decide for it.
+    bool CellIndexCurrent() const;
+    void ForgetCellIndex() { m_CellIndexValid = false; }
     vec2 LocalPoint(const SDragGestureEventInfo& gesture);
 
     vec2 m_BigSize{60.0f, 60.0f};
@@ -270,5 +280,15 @@ private:
     // Each turn places a line's pieces on their cells: looked up, not worked out each time.
     mutable SCellLayout m_CellLayout{};
     mutable std::vector<vec2> m_CellPlaces;
+    // Each cell's piece by its place in m_Pieces (-1 for none), row by row: a line is selected and a
+    // required cell found without a scan over the board.
+    mutable std::vector<int32_t> m_CellIndex;
+    mutable bool m_CellIndexValid = false;
+    mutable uint64_t m_CellIndexStamp = 0;
+    mutable int32_t m_CellIndexRow = 0;
+    mutable int32_t m_CellIndexColumn = 0;
+    mutable size_t m_CellIndexPieces = 0;
+    // The turned line's entries of the index, by cell.
+    std::vector<int32_t> m_LineSlots;
 };
 } // namespace Tovra
