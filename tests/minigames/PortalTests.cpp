@@ -299,3 +299,29 @@ TEST(Portal, DamagedSizesBuildNothingOrAPlayableBoard)
     EXPECT_EQ(flat.m_Game->FindPieceByGridPosition(0, 0), nullptr) << "cells of no width hold nothing";
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// A board laid out in the document, as a room's designer writes it: its pieces carry no "No Input" of their
+// own. Collected at the load they still leave the press to the portal; before, the hit test stopped on the
+// piece under the pointer and the click never reached the board.
+TEST(Portal, ABoardLaidOutInTheDocumentLeavesEveryPressToTheBoard)
+{
+    SPortal portal;
+    portal.Lay({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
+    for (const std::shared_ptr<CPortalPiece>& piece : portal.m_Game->GetPieces())
+        piece->SetNoInput(false);
+    portal.m_Game->OnLoad();
+    ASSERT_EQ(portal.m_Game->GetPieces().size(), 12u) << "the laid-out board is kept, not dealt again";
+    EXPECT_EQ(portal.Board(), "abcd efgh ijkl");
+    portal.Start();
+    for (const std::shared_ptr<CPortalPiece>& piece : portal.m_Game->GetPieces())
+    {
+        const vec2 middle = piece->GetPositionAbsolute() + vec2{piece->GetWidth(), piece->GetHeight()} * 0.5f;
+        bool hit = false;
+        std::shared_ptr<CHierarchyObject> found = portal.h->GetRoot()->HitTestChildren(middle, false, hit);
+        EXPECT_TRUE(hit && found == portal.m_Game) << piece->GetGridX() << ", " << piece->GetGridY();
+        EXPECT_TRUE(piece->IsNoInput()) << piece->GetGridX() << ", " << piece->GetGridY();
+    }
+}
+} // namespace Tovra::Test

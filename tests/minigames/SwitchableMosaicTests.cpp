@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -188,6 +189,56 @@ TEST(SwitchableMosaic, CellsLieInTheCrossBetweenTheMarginsAndWrapRound)
         EXPECT_EQ(mosaic.m_Game->GetCellPosition(row.x, row.y), row.place)
             << "space " << row.space << " cell " << row.x << ", " << row.y;
     }
+}
+
+// The cells' places are kept between turns: a board whose places were asked for before a change of its layout
+// must give the places a board laid out that way from the start gives, whichever way the change came.
+TEST(SwitchableMosaic, CellPlacesFollowEveryChangeOfTheLayout)
+{
+    struct SCase
+    {
+        const char* field;
+        const char* value;
+    };
+    const SCase edits[] = {
+        {"Space", "3"},           {"Size of big piece", "70:50"}, {"Size of small piece", "30:20"},
+        {"Margin Top", "15"},     {"Margin Left", "0"},           {"Margin Bottom", "90"},
+        {"Margin Right", "5"},    {"First active cell", "2:5"},   {"Columns", "4"},
+        {"Rows", "2"},            {"Pieces in row", "7"},         {"Pieces in column", "11"},
+        {"Size of big piece", "nan:nan"},
+    };
+    const auto places = [](const CSwitchableMosaicMinigame& game) {
+        std::vector<vec2> all;
+        for (int y = -1; y <= 11; ++y)
+            for (int x = -1; x <= 11; ++x)
+                all.push_back(game.GetCellPosition(x, y));
+        return all;
+    };
+    const auto same = [](const std::vector<vec2>& a, const std::vector<vec2>& b) {
+        // Bit for bit: a size of no number gives places of no number on both boards.
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(vec2)) == 0;
+    };
+    for (const SCase& edit : edits)
+    {
+        SMosaic asked;
+        const std::vector<vec2> before = places(*asked.m_Game);
+        EditFieldText(*asked.m_Game, edit.field, edit.value);
+        SMosaic fresh;
+        EditFieldText(*fresh.m_Game, edit.field, edit.value);
+        const std::vector<vec2> after = places(*asked.m_Game);
+        EXPECT_FALSE(same(before, after)) << edit.field << " " << edit.value << " moves some cell";
+        EXPECT_TRUE(same(after, places(*fresh.m_Game))) << edit.field << " " << edit.value;
+    }
+    // The setters change the layout without a field's notice.
+    SMosaic asked;
+    places(*asked.m_Game);
+    asked.m_Game->SetMainPart(2, 4, vec2{1.0f, 2.0f});
+    asked.m_Game->SetGrid(6, 8);
+    SMosaic fresh;
+    fresh.m_Game->SetMainPart(2, 4, vec2{1.0f, 2.0f});
+    fresh.m_Game->SetGrid(6, 8);
+    EXPECT_TRUE(same(places(*asked.m_Game), places(*fresh.m_Game))) << "set through the setters";
+    EXPECT_EQ(asked.m_Game->GetCellPosition(1, 2), (vec2{100.0f, 140.0f})) << "the main part's first cell";
 }
 
 TEST(SwitchableMosaic, ADragPicksItsAxisPastFivePixelsAndTurnsTheWholeLinePastSixTenthsOfACell)
@@ -649,5 +700,69 @@ TEST(GridLinePieces, AScriptedCommandReadsItsFirstThreeTrimmedFields)
     QueueScriptedMove("h:3:" + std::string(80, '0') + "1", false, false, queue);
     ASSERT_EQ(queue.size(), 1u);
     EXPECT_FLOAT_EQ(queue[0].amount, 1.0f);
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// The board keeps which piece stands on which cell between turns: pieces given other cells through their
+// setters after it was made must be found there, and a line they leave without a piece, or with two on one
+// cell, must not turn, exactly as a look over every piece would decide.
+TEST(SwitchableMosaic, PiecesGivenOtherCellsAreFoundThereAndALineWithoutOnePieceACellStays)
+{
+    struct SCase
+    {
+        const char* what;
+        int x;
+        int y;
+        int newX;
+        int newY;
+        bool turns;
+    };
+    const SCase cases[] = {
+        {"swapped with its neighbour", 3, 4, 5, 4, true},
+        {"on a cell another holds", 2, 4, 3, 4, false},
+        {"off the grid", 1, 4, 1, -1, false},
+        {"to a cell outside the cross", 0, 4, 0, 0, false},
+    };
+    for (const SCase& row : cases)
+    {
+        SMosaic mosaic;
+        mosaic.Number();
+        mosaic.Start();
+        mosaic.Frames(2);
+        std::shared_ptr<CMosaicMGPiece> moved = mosaic.m_Game->FindPiece(row.x, row.y);
+        std::shared_ptr<CMosaicMGPiece> other = mosaic.m_Game->FindPiece(row.newX, row.newY);
+        ASSERT_TRUE(moved) << row.what;
+        moved->SetGridX(row.newX);
+        moved->SetGridY(row.newY);
+        if (row.turns && other)
+        {
+            other->SetGridX(row.x);
+            other->SetGridY(row.y);
+        }
+        if (row.turns)
+        {
+            EXPECT_EQ(mosaic.m_Game->FindPiece(row.newX, row.newY), moved) << row.what;
+            EXPECT_EQ(mosaic.m_Game->FindPiece(row.x, row.y), other) << row.what;
+        }
+        else
+            EXPECT_EQ(mosaic.m_Game->FindPiece(row.x, row.y), nullptr) << row.what << ": the cell it left is empty";
+        std::vector<int> types;
+        for (int x = 0; x < 9; ++x)
+        {
+            std::shared_ptr<CMosaicMGPiece> piece = mosaic.m_Game->FindPiece(x, 4);
+            types.push_back(piece ? piece->GetType() : -1);
+        }
+        mosaic.m_Game->ReceiveCustomValue("h:4:1");
+        mosaic.Frames(1);
+        std::vector<int> after;
+        for (int x = 0; x < 9; ++x)
+        {
+            std::shared_ptr<CMosaicMGPiece> piece = mosaic.m_Game->FindPiece(x, 4);
+            after.push_back(piece ? piece->GetType() : -1);
+        }
+        EXPECT_EQ(after, row.turns ? Turned(types, 1) : types) << row.what;
+    }
 }
 } // namespace Tovra::Test

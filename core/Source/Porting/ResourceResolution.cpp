@@ -1,5 +1,8 @@
 #include "core/Source/Porting/ResourceResolution.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloString.h"
@@ -16,6 +19,21 @@ constexpr const char* kMovieDescriptorExtension = ".tovramovie";
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// Whether any of the parts, each starting with a ".", stands in the text: one walk over its dots for all.
+bool ContainsDotted(const std::string& text, std::initializer_list<std::string_view> parts)
+{
+    for (size_t dot = text.find('.'); dot != std::string::npos; dot = text.find('.', dot + 1))
+    {
+        const std::string_view rest = std::string_view(text).substr(dot);
+        for (const std::string_view part : parts)
+        {
+            if (rest.starts_with(part))
+                return true;
+        }
+    }
+    return false;
 }
 
 // The text after the last ".", when that "." lies in the file name rather than in a folder name.
@@ -58,13 +76,12 @@ bool ResolveResourceFile(IResourceResolveEnvironment& environment, const std::st
 bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::string& name, std::string& result,
                       int32_t mode)
 {
+    // Every panel's picture is asked about as it loads and each time it changes: a name that is no movie is
+    // answered before the file system and the load information are, and without the copy of its extension.
+    if (!ContainsDotted(name, {kMovieDescriptorExtension, ".ogv", ".webm"}))
+        return false;
     IFileSystem* fileSystem = environment.GetFileSystem();
     if (!fileSystem)
-        return false;
-
-    // Every panel's picture is asked about as it loads: a name that is no movie is answered before the load
-    // information is, and without the copy of its extension.
-    if (!Contains(name, kMovieDescriptorExtension) && !Contains(name, ".ogv") && !Contains(name, ".webm"))
         return false;
 
     // A prepared build converts its movies and drops the descriptors; the build's container format tells the

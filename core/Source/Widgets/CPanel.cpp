@@ -182,7 +182,9 @@ void CPanel::SetBlendMode(int32_t mode)
 
 void CPanel::UpdateImageSize()
 {
-    if (GetGfx2DRenderer() && m_Image)
+    // Only asked whether there is one: each width and height change of a panel comes here, and a held copy of
+    // the renderer was a count taken and given back each time.
+    if (GetGfx2DRendererPtr() != nullptr && m_Image)
         SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
 }
 

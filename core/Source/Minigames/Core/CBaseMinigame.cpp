@@ -691,12 +691,16 @@ void CBaseMinigame::Update(float frameTime)
 {
     CGameObject::Update(frameTime);
     m_Forwarders.Update(frameTime);
-    std::shared_ptr<IInput> input = SceneServices().m_Input;
-    if (m_HeldPiece && m_HeldPieceFollowsPointer && input)
-        m_HeldPiece->SetPosition(input->GetPointerPosition());
+    // Looked at in place: most frames of most minigames end at the test below, and a held copy was a count
+    // taken and given back every frame.
+    const std::shared_ptr<IInput>& service = SceneServices().m_Input;
+    if (m_HeldPiece && m_HeldPieceFollowsPointer && service)
+        m_HeldPiece->SetPosition(service->GetPointerPosition());
     if ((m_pHierarchy != nullptr && m_pHierarchy->IsDataOnly()) || !m_Active || m_Finished || !IsHUDOwner() ||
-        !input)
+        !service)
         return;
+    // Held from here: the drop and the skip below may change the services.
+    const std::shared_ptr<IInput> input = service;
     if (input->IsKeyDown(kDropButton))
         DropHoldObject();
     std::shared_ptr<CHUD> hud = GetHUD();

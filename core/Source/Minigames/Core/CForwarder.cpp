@@ -245,6 +245,10 @@ std::shared_ptr<CPathWalker> CForwarderList::AddPathWalker(const std::shared_ptr
 
 void CForwarderList::Update(float frameTime)
 {
+    // Most minigames' frames have nothing to forward: an empty list outside any walk has no retired entry to
+    // let go either (they are kept only while a walk runs).
+    if (m_Forwarders.empty() && m_Walks == 0)
+        return;
     // By index and over the entries present now: content that an animator runs may add to the list, which
     // moves its storage, or empty it, whose animators then wait in the retired list until the walk ends.
     ++m_Walks;

@@ -239,6 +239,9 @@ void CPortalMinigame::CollectPieces()
         piece->SetType(TypeFromTexture(piece->GetTextureName()));
         (piece->IsFake() ? m_Spares : m_Pieces).push_back(piece);
         piece->SetTwoSides(m_TwoSided);
+        // The board is the portal's to be pressed: a piece laid out in the document (or saved) without the
+        // flag took the press under the pointer itself, and the click never reached the board.
+        piece->SetNoInput(true);
     }
 }
 

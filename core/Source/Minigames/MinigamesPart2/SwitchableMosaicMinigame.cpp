@@ -1,6 +1,8 @@
 #include "core/Source/Minigames/MinigamesPart2/SwitchableMosaicMinigame.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
@@ -20,6 +22,8 @@ TV_RTTI_IMPLEMENT(CSwitchableMosaicMinigame, 0)
 
 // ---- CMosaicMGPiece ----------------------------------------------------------------------------------------
 
+uint64_t CMosaicMGPiece::s_GridChanges = 0;
+
 bool CMosaicMGPiece::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     RegisterGridPieceFields<CMosaicMGPiece>(type);
@@ -29,14 +33,20 @@ bool CMosaicMGPiece::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
 void CMosaicMGPiece::SetGridX(int32_t x)
 {
     if (x != m_GridX)
+    {
         m_Settled = false;
+        ++s_GridChanges;
+    }
     m_GridX = x;
 }
 
 void CMosaicMGPiece::SetGridY(int32_t y)
 {
     if (y != m_GridY)
+    {
         m_Settled = false;
+        ++s_GridChanges;
+    }
     m_GridY = y;
 }
 
@@ -83,6 +93,10 @@ void CMosaicMGPiece::SetSide(uint8_t side)
     m_Side = side;
     m_Area = PieceSideRect(m_GfxChanges, side);
     m_AreaPending = true;
+    // A piece without a picture (a fake not yet dealt) has no image to show a half of: the half waits for the
+    // picture (SetTexture), and the frames need not visit the piece for it, as each turn once made them do.
+    if (GetTextureName().empty())
+        return;
     ApplyArea();
     if (m_AreaPending)
         ClearFrameIdle();
@@ -111,6 +125,13 @@ void CMosaicMGPiece::Update(float frameTime)
     ApplyArea();
     if (!m_Moving)
         return;
+    // A turn's jump put the piece where it goes: it arrives with no step to work out.
+    if (m_Target == GetPosition())
+    {
+        m_Arrived = true;
+        m_Moving = false;
+        return;
+    }
     m_Arrived = StepPieceToTarget(*this, m_Target, m_Speed, frameTime);
     m_Moving = !m_Arrived;
 }
@@ -247,8 +268,51 @@ vec2 CSwitchableMosaicMinigame::GetCellPosition(int32_t x, int32_t y) const
 {
     if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return vec2{0.0f, 0.0f};
+    return PlaceOfCell(x, y, CellPlacesCurrent());
+}
+
+vec2 CSwitchableMosaicMinigame::PlaceOfCell(int32_t x, int32_t y, bool placesCurrent) const
+{
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
+        return vec2{0.0f, 0.0f};
     x = WrapCell(x, m_PiecesInRow);
     y = WrapCell(y, m_PiecesInColumn);
+    if (placesCurrent)
+        return m_CellPlaces[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
+    return ComputeCellPosition(x, y);
+}
+
+bool CSwitchableMosaicMinigame::CellPlacesCurrent() const
+{
+    static_assert(sizeof(SCellLayout) == 15 * sizeof(uint32_t), "compared word by word: no padding");
+    const SCellLayout layout{m_BigSize,
+                             m_SmallSize,
+                             m_FirstCell,
+                             {m_Space, m_MarginTop, m_MarginLeft, m_MarginBottom, m_MarginRight, m_MainRows,
+                              m_MainColumns, m_PiecesInRow, m_PiecesInColumn}};
+    // Compared by their bits: a size of no number is still the same layout, and is not made again every call.
+    using Words = std::array<uint32_t, 15>;
+    const Words now = std::bit_cast<Words>(layout);
+    const Words made = std::bit_cast<Words>(m_CellLayout);
+    uint32_t differs = 0;
+    for (size_t i = 0; i < now.size(); ++i)
+        differs |= now[i] ^ made[i];
+    if (differs == 0 && !m_CellPlaces.empty())
+        return true;
+    m_CellPlaces.clear();
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1 ||
+        static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
+        return false;
+    m_CellPlaces.reserve(static_cast<size_t>(m_PiecesInRow) * static_cast<size_t>(m_PiecesInColumn));
+    for (int32_t y = 0; y < m_PiecesInColumn; ++y)
+        for (int32_t x = 0; x < m_PiecesInRow; ++x)
+            m_CellPlaces.push_back(ComputeCellPosition(x, y));
+    m_CellLayout = layout;
+    return true;
+}
+
+vec2 CSwitchableMosaicMinigame::ComputeCellPosition(int32_t x, int32_t y) const
+{
     if (!IsInPreviewCross(x, y))
         return vec2{0.0f, 0.0f};
     // Wide numbers: a damaged main part's size added to a cell would overflow.
@@ -365,6 +429,7 @@ std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::CreatePiece(int32_t x
 void CSwitchableMosaicMinigame::CreateBoard()
 {
     m_PiecesBusy = true;
+    ForgetCellIndex();
     if (m_MarkedFinished || !m_Pieces.empty() || m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return;
     if (static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
@@ -426,6 +491,8 @@ void CSwitchableMosaicMinigame::KeepSixFakes()
 
 void CSwitchableMosaicMinigame::CollectPieces()
 {
+    // Loaded cells are written without their setters: the index is made again from them.
+    ForgetCellIndex();
     m_Pieces.clear();
     m_Spares.clear();
     std::vector<std::shared_ptr<CMosaicMGPiece>> found;
@@ -470,13 +537,19 @@ void CSwitchableMosaicMinigame::DestroyPieces()
         if (hierarchy != nullptr)
             hierarchy->DestroyObject(piece);
     }
+    ForgetLine();
+    ForgetCellIndex();
     m_Pieces.clear();
-    m_Line.clear();
 }
 
 void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece)
 {
-    piece.PutAt(GetCellPosition(piece.GetGridX(), piece.GetGridY()));
+    Settle(piece, CellPlacesCurrent());
+}
+
+void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece, bool placesCurrent)
+{
+    piece.PutAt(PlaceOfCell(piece.GetGridX(), piece.GetGridY(), placesCurrent));
     const bool big = IsInMainPart(piece.GetGridX(), piece.GetGridY());
     const vec2& size = big ? m_BigSize : m_SmallSize;
     piece.SetWidth(size.x);
@@ -501,8 +574,44 @@ void CSwitchableMosaicMinigame::RelayoutPieces()
     }
 }
 
+bool CSwitchableMosaicMinigame::CellIndexCurrent() const
+{
+    if (m_CellIndexValid && m_CellIndexStamp == CMosaicMGPiece::GetGridChangeCount() &&
+        m_CellIndexPieces == m_Pieces.size() && m_CellIndexRow == m_PiecesInRow &&
+        m_CellIndexColumn == m_PiecesInColumn)
+        return true;
+    m_CellIndexValid = false;
+    if (m_PiecesInRow < 1 || m_PiecesInColumn < 1 ||
+        static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
+        return false;
+    m_CellIndex.assign(static_cast<size_t>(m_PiecesInRow) * static_cast<size_t>(m_PiecesInColumn), -1);
+    for (size_t i = 0; i < m_Pieces.size(); ++i)
+    {
+        const int32_t x = m_Pieces[i]->GetGridX();
+        const int32_t y = m_Pieces[i]->GetGridY();
+        if (x < 0 || y < 0 || x >= m_PiecesInRow || y >= m_PiecesInColumn)
+            return false;
+        int32_t& slot = m_CellIndex[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
+        if (slot >= 0)
+            return false;
+        slot = static_cast<int32_t>(i);
+    }
+    m_CellIndexValid = true;
+    m_CellIndexStamp = CMosaicMGPiece::GetGridChangeCount();
+    m_CellIndexPieces = m_Pieces.size();
+    m_CellIndexRow = m_PiecesInRow;
+    m_CellIndexColumn = m_PiecesInColumn;
+    return true;
+}
+
 std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::FindPiece(int32_t x, int32_t y) const
 {
+    if (x >= 0 && y >= 0 && x < m_PiecesInRow && y < m_PiecesInColumn && CellIndexCurrent())
+    {
+        const int32_t slot =
+            m_CellIndex[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
+        return slot >= 0 ? m_Pieces[static_cast<size_t>(slot)] : nullptr;
+    }
     for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
     {
         if ((x == -1 || piece->GetGridX() == x) && (y == -1 || piece->GetGridY() == y))
@@ -539,9 +648,16 @@ bool CSwitchableMosaicMinigame::CollectLine(int32_t x, int32_t y, PieceList& out
 
 // ---- The dragged line
 
+void CSwitchableMosaicMinigame::ForgetLine()
+{
+    if (m_LineBusy)
+        m_PiecesBusy = true;
+    m_Line.clear();
+}
+
 void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
 {
-    m_Line.clear();
+    ForgetLine();
     m_LineIsColumn = column;
     const int32_t length = column ? m_PiecesInColumn : m_PiecesInRow;
     // A line off the grid is none (-1 would take every piece), and a line the cross does not show whole
@@ -554,6 +670,25 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
     if (static_cast<size_t>(length) > m_Pieces.size())
         return;
     m_Line.assign(static_cast<size_t>(length), nullptr);
+    if (CellIndexCurrent())
+    {
+        // Every piece stands on a cell of its own: the line is whole when each of its cells holds one.
+        for (int32_t i = 0; i < length; ++i)
+        {
+            const int32_t x = column ? line : i;
+            const int32_t y = column ? i : line;
+            const int32_t slot =
+                m_CellIndex[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
+            if (slot < 0)
+            {
+                m_Line.clear();
+                return;
+            }
+            m_Line[static_cast<size_t>(i)] = m_Pieces[static_cast<size_t>(slot)].get();
+        }
+        AddFakesToLine();
+        return;
+    }
     size_t placed = 0;
     for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
     {
@@ -565,7 +700,7 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
             m_Line.clear();
             return;
         }
-        m_Line[static_cast<size_t>(at)] = piece;
+        m_Line[static_cast<size_t>(at)] = piece.get();
         ++placed;
     }
     if (placed != static_cast<size_t>(length))
@@ -573,11 +708,16 @@ void CSwitchableMosaicMinigame::SelectLine(int32_t line, bool column)
         m_Line.clear();
         return;
     }
+    AddFakesToLine();
+}
+
+void CSwitchableMosaicMinigame::AddFakesToLine()
+{
     if (m_Spares.size() < static_cast<size_t>(kFakeCount))
         return;
     m_FakesPlaced = false;
     for (const int role : {5, 4, 1, 0, 3, 2})
-        m_Line.push_back(m_Spares[static_cast<size_t>(role)]);
+        m_Line.push_back(m_Spares[static_cast<size_t>(role)].get());
 }
 
 void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
@@ -627,14 +767,16 @@ void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
 
 void CSwitchableMosaicMinigame::ShowFakePieces(float direction)
 {
-    m_PiecesBusy = true;
     if (m_Spares.size() < static_cast<size_t>(kFakeCount))
         return;
+    // The fakes shown are hidden again when the line rests; a line without them leaves that to the board.
+    const int64_t length = m_LineIsColumn ? m_PiecesInColumn : m_PiecesInRow;
+    if (static_cast<int64_t>(m_Line.size()) != length + kFakeCount)
+        m_PiecesBusy = true;
     for (int32_t i = 0; i < kFakeCount; ++i)
         m_Spares[static_cast<size_t>(i)]->SetVisible(false);
     const int64_t first = CellOf(m_LineIsColumn ? m_FirstCell.y : m_FirstCell.x);
     const int64_t size = m_LineIsColumn ? m_MainRows : m_MainColumns;
-    const int64_t length = m_LineIsColumn ? m_PiecesInColumn : m_PiecesInRow;
     const auto show = [this](int32_t role) { m_Spares[static_cast<size_t>(role)]->SetVisible(IsVisible()); };
     if (direction > 0.0f)
     {
@@ -656,10 +798,12 @@ void CSwitchableMosaicMinigame::ShowFakePieces(float direction)
 
 void CSwitchableMosaicMinigame::SnapSelectedLine()
 {
-    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Line)
+    // The layout is the same for the whole line: asked about once.
+    const bool placesCurrent = CellPlacesCurrent();
+    for (CMosaicMGPiece* piece : m_Line)
     {
         if (!piece->IsFake())
-            Settle(*piece);
+            Settle(*piece, placesCurrent);
     }
 }
 
@@ -710,6 +854,20 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
         }
         if (intact)
         {
+            // The index follows the turn: the line's entries turn as its pieces do.
+            const bool indexed = CellIndexCurrent();
+            const auto cellOf = [this, column, line](int32_t i) {
+                const int32_t x = column ? line : i;
+                const int32_t y = column ? i : line;
+                return static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x);
+            };
+            if (indexed)
+            {
+                m_LineSlots.clear();
+                for (int32_t i = 0; i < length; ++i)
+                    m_LineSlots.push_back(m_CellIndex[cellOf(i)]);
+                RotatePieceList(m_LineSlots, shift);
+            }
             RotatePieceRange(m_Line.begin(), m_Line.begin() + length, shift);
             for (int32_t i = 0; i < length; ++i)
             {
@@ -718,6 +876,12 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
                     piece.SetGridY(i);
                 else
                     piece.SetGridX(i);
+            }
+            if (indexed)
+            {
+                for (int32_t i = 0; i < length; ++i)
+                    m_CellIndex[cellOf(i)] = m_LineSlots[static_cast<size_t>(i)];
+                m_CellIndexStamp = CMosaicMGPiece::GetGridChangeCount();
             }
             SnapSelectedLine();
             m_FakesPlaced = false;
@@ -743,6 +907,8 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
             m_Scratch.clear();
             SnapSelectedLine();
             SelectLine(line, column);
+            // The line's pieces were found over the board: what is to be settled need not be in the new line.
+            m_PiecesBusy = true;
         }
         m_TestPending = true;
     }
@@ -757,7 +923,7 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
     ShowFakePieces(direction);
     const float space = static_cast<float>(m_Space);
     const float bigExtent = column ? m_BigSize.y : m_BigSize.x;
-    for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Line)
+    for (CMosaicMGPiece* piece : m_Line)
     {
         piece->SetSide(0);
         const float extent = column ? piece->GetHeight() : piece->GetWidth();
@@ -768,7 +934,8 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
                                                : CMosaicMGPiece::kSpeed;
         piece->Travel(column ? vec2{0.0f, distance} : vec2{distance, 0.0f}, speed);
     }
-    m_PiecesBusy = true;
+    // Only the line and its fakes were sent: the frames look at them alone until they rest.
+    m_LineBusy = true;
 }
 
 // ---- Dragging
@@ -831,7 +998,7 @@ void CSwitchableMosaicMinigame::DragEnd(SDragGestureEventInfo& /*gesture*/)
     // The drag ends whatever became of the game meanwhile: a drag left open would stop every later frame.
     if (IsInteractive() && m_Dragging && m_AxisChosen)
         MoveLineBy(-m_LineOffset, m_ColumnDrag);
-    m_Line.clear();
+    ForgetLine();
     m_DragStart = vec2{0.0f, 0.0f};
     m_Dragging = false;
     m_AxisChosen = false;
@@ -919,6 +1086,16 @@ bool CSwitchableMosaicMinigame::AnyRealPieceMoving() const
     return false;
 }
 
+bool CSwitchableMosaicMinigame::AnyLinePieceMoving() const
+{
+    for (const CMosaicMGPiece* piece : m_Line)
+    {
+        if (!piece->IsFake() && piece->IsMoving())
+            return true;
+    }
+    return false;
+}
+
 void CSwitchableMosaicMinigame::Update(float frameTime)
 {
     CBaseMinigame::Update(frameTime);
@@ -930,6 +1107,11 @@ void CSwitchableMosaicMinigame::Update(float frameTime)
             piece->LandIfThere();
         for (const std::shared_ptr<CMosaicMGPiece>& spare : m_Spares)
             spare->LandIfThere();
+    }
+    else if (m_LineBusy)
+    {
+        for (CMosaicMGPiece* piece : m_Line)
+            piece->LandIfThere();
     }
     if (IsInEditor() || !IsRunning() || m_Dragging)
         return;
@@ -955,6 +1137,31 @@ void CSwitchableMosaicMinigame::Update(float frameTime)
                 spare->SetVisible(false);
         }
         m_PiecesBusy = m_AnyMoving || spareMoving;
+        m_LineBusy = m_PiecesBusy;
+    }
+    else if (m_LineBusy)
+    {
+        // The same visit over the line alone: nothing else was sent since the board last rested.
+        m_AnyMoving = false;
+        bool spareMoving = false;
+        for (CMosaicMGPiece* piece : m_Line)
+        {
+            if (piece->IsFake())
+            {
+                if (piece->IsMoving())
+                    spareMoving = true;
+                else if (piece->IsVisible())
+                    piece->SetVisible(false);
+                continue;
+            }
+            m_AnyMoving = m_AnyMoving || piece->IsMoving();
+            if (piece->NeedsSettling())
+            {
+                Settle(*piece);
+                m_TestPending = true;
+            }
+        }
+        m_LineBusy = m_AnyMoving || spareMoving;
     }
     if (m_AnyMoving)
         return;
@@ -969,8 +1176,9 @@ void CSwitchableMosaicMinigame::Update(float frameTime)
         return;
     }
     ApplyNextQueuedMove();
-    // A slide just begun refuses commands from now on, not only from the next frame.
-    m_AnyMoving = AnyRealPieceMoving();
+    // A slide just begun refuses commands from now on, not only from the next frame. Nothing moved before
+    // it, so only the line it sent can be moving unless the whole board was stirred.
+    m_AnyMoving = m_PiecesBusy ? AnyRealPieceMoving() : AnyLinePieceMoving();
 }
 
 bool CSwitchableMosaicMinigame::IsAnimating(float& remaining)
@@ -1143,6 +1351,7 @@ void CSwitchableMosaicMinigame::SkipGame()
 
 void CSwitchableMosaicMinigame::Destroy()
 {
+    ForgetCellIndex();
     m_Spares.clear();
     m_Pieces.clear();
     m_Line.clear();

@@ -38,6 +38,9 @@ public:
     int32_t GetGridY() const { return m_GridY; }
     void SetGridX(int32_t x);
     void SetGridY(int32_t y);
+    // How many times any piece's cell was changed through SetGridX or SetGridY: a board's index of its cells
+    // holds while the count is the one the board last saw (or brought it to itself).
+    static uint64_t GetGridChangeCount() { return s_GridChanges; }
     int32_t GetType() const { return m_Type; }
     void SetType(int32_t type) { m_Type = type; }
     void SetGridSize(float w, float h)
@@ -78,6 +81,8 @@ public:
 private:
     void ApplyArea();
 
+    static uint64_t s_GridChanges;
+
     bool m_Fake = false;
     int32_t m_GridX = 0;
     int32_t m_GridY = 0;
@@ -110,6 +115,8 @@ public:
     static constexpr float kTurnPoint = 0.6f;
 
     using PieceList = std::vector<std::shared_ptr<CMosaicMGPiece>>;
+    // The dragged line refers to pieces the board's own lists keep alive.
+    using LineList = std::vector<CMosaicMGPiece*>;
 
     // The scripting entry: queues a move (and the crossing line's) unless the game is not running or a
     // piece still moves.
@@ -138,7 +145,7 @@ public:
     const std::vector<SScriptedMove>& GetQueuedMoves() const { return m_Queue; }
     const PieceList& GetPieces() const { return m_Pieces; }
     const PieceList& GetSparePieces() const { return m_Spares; }
-    const PieceList& GetDraggedLine() const { return m_Line; }
+    const LineList& GetDraggedLine() const { return m_Line; }
     const std::vector<int32_t>& GetStartLayout() const { return m_StartLayout; }
 
     void SetTextures(const std::vector<std::string>& textures) { m_Textures = textures; }
@@ -193,13 +200,28 @@ private:
     std::shared_ptr<CMosaicMGPiece> CreatePiece(int32_t x, int32_t y, bool big, int32_t type);
     bool CollectLine(int32_t x, int32_t y, PieceList& out) const;
     void SelectLine(int32_t line, bool column);
+    void AddFakesToLine();
     void SnapSelectedLine();
     void Settle(CMosaicMGPiece& piece);
+    // With whether m_CellPlaces is current already known (CellPlacesCurrent).
+    void Settle(CMosaicMGPiece& piece, bool placesCurrent);
     void PlaceFakePieces(bool column);
     void ShowFakePieces(float direction);
     void MoveLineBy(float step, bool column);
     void ApplyNextQueuedMove();
     bool AnyRealPieceMoving() const;
+    bool AnyLinePieceMoving() const;
+    // Lets go of the dragged line; its pieces, if still on their way, are then looked at with the rest.
+    void ForgetLine();
+    vec2 ComputeCellPosition(int32_t x, int32_t y) const;
+    // GetCellPosition with whether m_CellPlaces is current already known.
+    vec2 PlaceOfCell(int32_t x, int32_t y, bool placesCurrent) const;
+    // Whether m_CellPlaces holds every cell's place for the layout as it is now (made again if not).
+    bool CellPlacesCurrent() const;
+    // Whether m_CellIndex names each cell's piece as the pieces stand now (made again if not). A board with
+    // a piece off the grid or two on one cell has none: the scans over every piece decide for it.
+    bool CellIndexCurrent() const;
+    void ForgetCellIndex() { m_CellIndexValid = false; }
     vec2 LocalPoint(const SDragGestureEventInfo& gesture);
 
     vec2 m_BigSize{60.0f, 60.0f};
@@ -226,7 +248,7 @@ private:
     std::vector<SRequiredPosition> m_Required;
     std::vector<int32_t> m_StartLayout;
     // The dragged line's real pieces by cell, then the six fakes.
-    PieceList m_Line;
+    LineList m_Line;
     PieceList m_Scratch;
     bool m_LineIsColumn = false;
     float m_LineOffset = 0.0f;
@@ -240,8 +262,33 @@ private:
     bool m_TestPending = true;
     // A piece may be moving or waiting for its cell's place, or a fake shown: the frame looks at them.
     bool m_PiecesBusy = true;
+    // Only the dragged line's pieces and fakes were sent or shown since the board was last at rest: the frame
+    // looks at those alone.
+    bool m_LineBusy = false;
     // Whether the dragged line's fakes stand beside it as it is now.
     bool m_FakesPlaced = false;
     bool m_Fitting = false;
+
+    // What a cell's place is worked out from; the places are made again when any of it changes.
+    struct SCellLayout
+    {
+        vec2 big;
+        vec2 small;
+        vec2 first;
+        int32_t numbers[9];
+    };
+    // Each turn places a line's pieces on their cells: looked up, not worked out each time.
+    mutable SCellLayout m_CellLayout{};
+    mutable std::vector<vec2> m_CellPlaces;
+    // Each cell's piece by its place in m_Pieces (-1 for none), row by row: a line is selected and a
+    // required cell found without a scan over the board.
+    mutable std::vector<int32_t> m_CellIndex;
+    mutable bool m_CellIndexValid = false;
+    mutable uint64_t m_CellIndexStamp = 0;
+    mutable int32_t m_CellIndexRow = 0;
+    mutable int32_t m_CellIndexColumn = 0;
+    mutable size_t m_CellIndexPieces = 0;
+    // The turned line's entries of the index, by cell.
+    std::vector<int32_t> m_LineSlots;
 };
 } // namespace Tovra
