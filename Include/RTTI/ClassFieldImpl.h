@@ -211,6 +211,11 @@ public:
         }
         return member != nullptr ? Codec::Read(reader, *member) : 0;
     }
+    bool LoadFromBytes(CRttiClass* object, const uint8_t* bytes, uint32_t length) const override
+    {
+        T* member = this->Member(object);
+        return member != nullptr && Codec::ReadFromBytes(bytes, length, *member);
+    }
     uint32_t SaveBinary(const CRttiClass* object, IStreamWriter& writer) const override
     {
         const T* member = this->Member(object);

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -14,6 +15,7 @@
 #include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/IO/CompactUInt.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
 
@@ -194,6 +196,56 @@ struct SValueCodec
             return 0;
     }
 
+    // The value straight from its whole binary form in memory, as Read takes it from a reader over those
+    // bytes; false, with the value untouched, where the form is shorter than its type's or the type is not
+    // read this way (the caller then reads through a stream, which also handles a value cut short).
+    static bool ReadFromBytes(const uint8_t* bytes, uint32_t length, T& value)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            if (length < 1)
+                return false;
+            value = bytes[0] != 0;
+            return true;
+        }
+        else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+                           std::is_same_v<T, float> || std::is_same_v<T, char> || std::is_same_v<T, vec2> ||
+                           std::is_same_v<T, vec3> || std::is_same_v<T, quaternion> || kIsWide)
+        {
+            // Little-endian fields one after another, as the reader copies them; a vector's are its floats.
+            static_assert(std::is_trivially_copyable_v<T> && sizeof(T) == kSizeHint);
+            if (length < sizeof(T))
+                return false;
+            std::memcpy(&value, bytes, sizeof(T));
+            return true;
+        }
+        else if constexpr (std::is_same_v<T, color>)
+        {
+            uint32_t packed = 0;
+            if (length < sizeof packed)
+                return false;
+            std::memcpy(&packed, bytes, sizeof packed);
+            value = ARGBToColor(packed);
+            return true;
+        }
+        else if constexpr (std::is_same_v<T, std::string>)
+        {
+            if (length == 0)
+                return false;
+            const uint32_t width = CompactUIntLength(bytes[0]);
+            uint32_t size = 0;
+            if (width > COMPACT_UINT_MAX_LENGTH || width > length || DecodeCompactUInt(size, width, bytes) != width ||
+                size > length - width)
+                return false;
+            value.assign(reinterpret_cast<const char*>(bytes + width), size);
+            return true;
+        }
+        else
+        {
+            return false;
+        }
+    }
+
     static uint32_t Write(IStreamWriter& writer, const T& value)
     {
         if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
@@ -239,6 +291,11 @@ struct SReferenceCodec
     static void Assign(base_reference_ptr& value, const base_reference_ptr& source, uint32_t instanceTag);
     static void Remap(base_reference_ptr& value, const CGuidReplacer& replacer);
     static uint32_t Read(IStreamReader& reader, base_reference_ptr& value);
+    // A reference is read through its reader, which takes the loader's instance word and replacements.
+    static bool ReadFromBytes(const uint8_t* /*bytes*/, uint32_t /*length*/, base_reference_ptr& /*value*/)
+    {
+        return false;
+    }
     static uint32_t Write(IStreamWriter& writer, const base_reference_ptr& value);
 };
 

@@ -193,6 +193,15 @@ TEST_F(GraphTest, DistancesAreTheNodesSpanInTheirMeanScale)
                    {"B", 60, 80, Prop("Character Scale", std::to_string(c.m_EndScale))}},
                   {{"A", "B"}});
         EXPECT_EQ(Connection(0)->GetDistance(), c.m_Distance);
+        // A found way's step carries the same distance, walked either way.
+        std::vector<SGraphPathSegment> there;
+        std::vector<SGraphPathSegment> back;
+        ASSERT_TRUE(Graph()->FindPath(Node("A"), Node("B"), there));
+        ASSERT_TRUE(Graph()->FindPath(Node("B"), Node("A"), back));
+        ASSERT_EQ(there.size(), 1u);
+        ASSERT_EQ(back.size(), 1u);
+        EXPECT_EQ(there[0].m_Distance, c.m_Distance);
+        EXPECT_EQ(back[0].m_Distance, c.m_Distance);
     }
     LoadGraph(kSquare, {{"A", "Nowhere"}});
     EXPECT_EQ(Connection(0)->GetDistance(), 4294967295u);

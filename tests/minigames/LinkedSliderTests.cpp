@@ -155,6 +155,92 @@ TEST(LinkedSliders, LinkedSlidersComeBackInAtTheOtherEndAndReverseLinkedOnesMove
     EXPECT_FLOAT_EQ(b->GetSolutionProgress(), before);
 }
 
+TEST(LinkedSliders, TheToleranceIsADistanceInAnyDirectionItsEdgeIncluded)
+{
+    const struct
+    {
+        float tolerance;
+        vec2 offset;
+        bool inPlace;
+    } cases[] = {
+        {5.0f, {0.0f, 5.0f}, true},   {5.0f, {0.0f, -5.0f}, true}, {5.0f, {3.0f, 4.0f}, true},
+        {5.0f, {0.0f, 5.01f}, false}, {5.0f, {3.0f, 4.01f}, false}, {0.0f, {0.0f, 0.0f}, true},
+        {0.0f, {0.0f, 0.001f}, false}, {-1.0f, {0.0f, 0.0f}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SSliders world;
+        auto slider = world.Add("A", 0.0f, 0.5f, 0.4f);
+        slider->SetTolerance(c.tolerance);
+        slider->SetPosition(slider->PointAt(0.4f) + c.offset);
+        EXPECT_EQ(slider->IsInCorrectPosition(), c.inPlace)
+            << c.tolerance << " at " << c.offset.x << ", " << c.offset.y;
+    }
+}
+
+// A linked slider's move starts from where it stands on the rail it has now, not from where its last move
+// left it: a slider put elsewhere (by the editor, a script, a loaded game) or given another rail.
+TEST(LinkedSliders, ALinkedMoveStartsFromThePositionAndRailTheSliderHasNow)
+{
+    SSliders world;
+    auto a = world.Add("A", 0.0f, 0.5f, 1.0f);
+    auto b = world.Add("B", 20.0f, 0.5f, 1.0f);
+    a->AddLinkedSlider(b, false);
+    world.Launch();
+    world.Drag(a, {10.0f});
+    ExpectAt(b, 20.0f, 60.0f);
+
+    b->SetPosition(vec2{20.0f, 20.0f});
+    world.Drag(a, {10.0f});
+    ExpectAt(b, 20.0f, 30.0f);
+
+    // The same top, twice the length: 10 along the new rail is a twentieth of it.
+    b->SetRail(vec2{20.0f, 0.0f}, vec2{20.0f, 200.0f});
+    world.Drag(a, {10.0f});
+    ExpectAt(b, 20.0f, 40.0f);
+    EXPECT_NEAR(b->GetProgress(), 0.2f, 1e-5f);
+    EXPECT_NEAR(b->GetRailLength(), 200.0f, 1e-4f);
+
+    // A rail moved sideways: the slider's progress is its distance from the new top.
+    b->SetRail(vec2{20.0f, 40.0f}, vec2{20.0f, 140.0f});
+    EXPECT_NEAR(b->GetProgress(), 0.0f, 1e-5f);
+    world.Drag(a, {10.0f});
+    ExpectAt(b, 20.0f, 50.0f);
+}
+
+// The links are followed to the sliders they name at each move: one destroyed in the middle of a drag (while
+// something still holds it) is passed over from then on, one added between drags is moved.
+TEST(LinkedSliders, LinksFollowTheSlidersTheyNameAtEachMove)
+{
+    SSliders world;
+    auto a = world.Add("A", 0.0f, 0.5f, 1.0f);
+    auto b = world.Add("B", 20.0f, 0.5f, 1.0f);
+    auto c = world.Add("C", 40.0f, 0.5f, 1.0f);
+    auto d = world.Add("D", 60.0f, 0.5f, 1.0f);
+    a->AddLinkedSlider(b, false);
+    a->AddLinkedSlider(c, true);
+    world.Launch();
+    world.Drag(a, {10.0f}, false);
+    ExpectAt(b, 20.0f, 60.0f);
+    ExpectAt(c, 40.0f, 40.0f);
+
+    {
+        CCapturedLog quiet;
+        world.h->DestroyObject(b);
+        SDragGestureEventInfo record = world.m_Last;
+        record.position = record.position + vec2{0.0f, 10.0f};
+        a->DragUpdate(record);
+        a->DragEnd(record);
+    }
+    ExpectAt(b, 20.0f, 60.0f);
+    ExpectAt(c, 40.0f, 30.0f);
+
+    a->AddLinkedSlider(d, false);
+    world.Drag(a, {-20.0f});
+    ExpectAt(c, 40.0f, 50.0f);
+    ExpectAt(d, 60.0f, 30.0f);
+}
+
 TEST(LinkedSliders, ThePlaceEventsComeOncePerChange)
 {
     SSliders world;

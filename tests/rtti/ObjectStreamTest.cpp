@@ -876,6 +876,109 @@ TEST(ObjectStream, ValueReadersInMemoryAndThroughAStreamAgreeWhereAValueIsCutSho
     }
 }
 
+// The loader takes a plain value straight from its bytes when they hold it whole, and reads it through a
+// value reader otherwise: at every length of its record, from nothing to longer than its type, the member
+// must end as the reader alone leaves it, and a whole value must be taken without the reader.
+TEST(ObjectStream, PlainValuesTakenFromTheirBytesEndAsTheReaderLeavesThem)
+{
+    const auto floats = [](std::initializer_list<float> values)
+    {
+        std::string bytes;
+        for (const float value : values)
+            bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return bytes;
+    };
+    const struct
+    {
+        const char* m_Field;
+        std::string m_Bytes;
+        // The length from which the bytes hold the value whole; 0 for a field always read through a reader.
+        uint32_t m_Whole;
+    } values[] = {
+        {"Brightness", std::string("\xFE\xFF\xFF\xFF", 4), 4},
+        {"Mask", "\x01\x02\x03\x84", 4},
+        {"On", std::string("\x00", 1), 1},
+        {"On", "\x02", 1},
+        {"Label", "\x05hello", 6},
+        {"Label", "\x80\x03" "abc", 5},
+        // A length past the record's end, and an invalid first byte of a length.
+        {"Label", "\x09" "abc", 0},
+        {"Label", "\xF8" "abc", 0},
+        {"Position", floats({1.5f, -2.25f}), 8},
+        {"Tint", "\x80\x40\x20\xFF", 4},
+        {"Rotation", floats({0.5f, 0.25f, -1.0f, 2.0f}), 16},
+        // Identifiers and references keep to their readers.
+        {"Id", std::string(20, '\x07'), 0},
+        {"Target", std::string(20, '\x07'), 0},
+    };
+    for (const auto& value : values)
+    {
+        const std::shared_ptr<CClassField> field = CLamp::GetStaticTypeInfo()->FindField(value.m_Field);
+        ASSERT_NE(field, nullptr) << value.m_Field;
+        // Trailing bytes beyond the value, as a record written by a later build could carry.
+        const std::string payload = value.m_Bytes + "xyz";
+        for (uint32_t length = 0; length <= payload.size(); ++length)
+        {
+            auto taken = MakeObject<CLamp>("taken");
+            auto read = MakeObject<CLamp>("read");
+            const bool whole = field->LoadFromBytes(taken.get(), reinterpret_cast<const uint8_t*>(payload.data()),
+                                                    length);
+            if (!whole)
+                field->LoadBinary(taken.get(), *ReaderOn(payload.substr(0, length)));
+            field->LoadBinary(read.get(), *ReaderOn(payload.substr(0, length)));
+            std::string takenText;
+            std::string readText;
+            field->ToString(taken.get(), takenText);
+            field->ToString(read.get(), readText);
+            EXPECT_EQ(takenText, readText) << value.m_Field << " " << Hex(value.m_Bytes) << ", " << length;
+            EXPECT_EQ(whole, value.m_Whole != 0 && length >= value.m_Whole)
+                << value.m_Field << " " << Hex(value.m_Bytes) << ", " << length;
+        }
+    }
+}
+
+// Loaded from memory (values taken from their bytes) and through a stream that hides its bytes (every value
+// through a reader), the same record gives the same object, and the record after it loads too.
+TEST(ObjectStream, ARecordLoadsAlikeFromMemoryAndThroughAStream)
+{
+    auto source = MakeObject<CLamp>("source");
+    source->m_Brightness = -7;
+    source->m_Mask = 0xA5A5A5A5u;
+    source->m_On = false;
+    source->m_Label = std::string(40, 'L');
+    source->m_Position = vec2{3.5f, -1.0f};
+    source->m_Tint = color{0.2f, 0.4f, 0.6f, 0.8f};
+    source->m_Rotation = quaternion{0.1f, 0.2f, 0.3f, 0.4f};
+    source->m_Numbers = {4, 5};
+    auto second = MakeObject<CLamp>("second");
+    second->m_Label = "second";
+    const std::string bytes = SaveObjects({source.get(), second.get()});
+    std::string texts[2];
+    for (int hidden = 0; hidden < 2; ++hidden)
+    {
+        auto loaded = MakeObject<CLamp>("loaded");
+        auto after = MakeObject<CLamp>("after");
+        CGameLoader loader;
+        ASSERT_TRUE(loader.InitLoader(hidden == 1 ? HiddenReaderOn(bytes) : ReaderOn(bytes)));
+        ASSERT_TRUE(loaded->Load(loader, nullptr));
+        ASSERT_TRUE(after->Load(loader, nullptr));
+        EXPECT_FALSE(loader.HasFailed());
+        EXPECT_EQ(loaded->m_Brightness, -7);
+        EXPECT_EQ(loaded->m_Label, std::string(40, 'L'));
+        EXPECT_EQ(loaded->m_Position, (vec2{3.5f, -1.0f}));
+        EXPECT_EQ(loaded->m_Numbers, (std::vector<int32_t>{4, 5}));
+        EXPECT_EQ(after->m_Label, "second");
+        const auto type = CLamp::GetStaticTypeInfo();
+        for (uint32_t i = 0; i < type->GetFieldCount(); ++i)
+        {
+            std::string text;
+            type->GetField(i)->ToString(loaded.get(), text);
+            texts[hidden] += text + "|";
+        }
+    }
+    EXPECT_EQ(texts[0], texts[1]);
+}
+
 // A switch that keeps a note of its own as custom data, and has no field that is always saved.
 class CNotedSwitch : public CSwitch
 {

@@ -26,6 +26,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tools/bench/BenchPairing.h"
 
 namespace Tovra::Bench
 {
@@ -334,6 +335,35 @@ void ObjectStreamLoadBare(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * saved.size()));
 }
 
+// Both loads in the same rounds (BenchPairing.h): the two sides above, run seconds apart on the shared
+// machine, gave ratios from 2.0x to 3.1x in three runs.
+void ObjectStreamLoadPaired(benchmark::State& state)
+{
+    const auto items = MakeItems(kObjectCount, true);
+    const auto saved = SaveItems(items);
+    const std::vector<uint8_t> plain = PlainSavedItems(items);
+    const auto targets = MakeItems(kObjectCount, false);
+    const auto engineStep = [&]
+    {
+        CGameLoader loader;
+        bool loaded = loader.InitLoader(StreamReader::Create(
+            MemoryStream::CreateFromData(saved->GetData(), saved->GetSize(), false, false), true));
+        for (const auto& target : targets)
+            loaded = target->Load(loader, nullptr) && loaded;
+        return loaded && targets.back()->m_Title == "Item number 9999";
+    };
+    const auto bareStep = [&]
+    {
+        CPlainReader reader(plain);
+        bool loaded = true;
+        for (const auto& target : targets)
+            loaded = PlainLoad(*target, reader) && loaded;
+        benchmark::ClobberMemory();
+        return loaded && targets.back()->m_Title == "Item number 9999";
+    };
+    MeasurePaired(state, 4, engineStep, bareStep, "the objects did not load");
+}
+
 void TriggerFireEngine(benchmark::State& state)
 {
     const auto source = MakeItems(1, false).front();
@@ -371,6 +401,8 @@ BENCHMARK(ObjectStreamSaveEngine)->Name("ObjectStreamSave/engine")->Unit(benchma
 BENCHMARK(ObjectStreamSaveBare)->Name("ObjectStreamSave/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectStreamLoadEngine)->Name("ObjectStreamLoad/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(ObjectStreamLoadBare)->Name("ObjectStreamLoad/bare")->Unit(benchmark::kMillisecond);
+// 41 rounds (40 counted) of 4 loads of the 10,000 objects a side.
+BENCHMARK(ObjectStreamLoadPaired)->Name("ObjectStreamLoadPaired")->Unit(benchmark::kMillisecond)->Iterations(41);
 BENCHMARK(TriggerFireEngine)->Name("TriggerFire/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(TriggerFireBare)->Name("TriggerFire/bare")->Unit(benchmark::kMicrosecond);
 } // namespace Tovra::Bench

@@ -135,6 +135,12 @@ public:
     // Takes the member of the class's default instance as the field's default.
     virtual bool StoreDefault(const CRttiClass* /*object*/) { return false; }
     virtual uint32_t LoadBinary(CRttiClass* /*object*/, IStreamReader& /*reader*/) const { return 0; }
+    // The value from its whole binary form lying in memory, without a reader: the loader asks this first for
+    // every field of a record. False (nothing read) sends it through LoadBinary instead.
+    virtual bool LoadFromBytes(CRttiClass* /*object*/, const uint8_t* /*bytes*/, uint32_t /*length*/) const
+    {
+        return false;
+    }
     virtual uint32_t LoadElementBinary(CRttiClass* /*object*/, IStreamReader& /*reader*/) const { return 0; }
     virtual uint32_t SaveBinary(const CRttiClass* /*object*/, IStreamWriter& /*writer*/) const { return 0; }
 

@@ -736,6 +736,8 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     }
     m_Reader = reader;
     m_Stream = reader->GetStream();
+    m_KindOf = nullptr;
+    m_KindOwner = nullptr;
     m_Bytes = m_Stream->GetData();
     m_Size = m_Stream->GetSize();
     m_Cursor = 0;
@@ -916,35 +918,73 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
     return ReadCompact(number) ? m_Tables->m_Functions.Get(number) : nullptr;
 }
 
+[[gnu::always_inline]] inline bool CGameLoader::TakesFieldOf(const CClassTypeInfo* type, const CClassField* field)
+{
+    if (field == nullptr || type == nullptr)
+        return false;
+    const CClassTypeInfo* owner = field->GetClassTypeInfoPtr();
+    if (type != m_KindOf || owner != m_KindOwner) [[unlikely]]
+    {
+        m_KindOf = type;
+        m_KindOwner = owner;
+        m_KindTakes = type->IsKindOf(owner);
+    }
+    return m_KindTakes;
+}
+
 [[gnu::hot]] bool CGameLoader::LoadFieldEntry(CRttiClass& object, const CClassTypeInfo* type)
 {
-    // In memory, with a view made by an earlier value: the head is decoded where it lies and the value read
-    // through the view, with the checks of the general way below, which takes everything else.
+    // In memory: the head is decoded where it lies and a plain value taken from its bytes, anything else read
+    // through the view an earlier value made, with the checks of the general way below, which takes the rest.
     const uint32_t room = m_Bytes != nullptr ? InMemoryRoom(GetLimit()) : 0;
-    if (room >= 2 && m_ViewDepth < m_Views.size() && m_Views[m_ViewDepth].m_Bytes) [[likely]]
+    if (room >= 2) [[likely]]
     {
         const uint8_t* head = m_Bytes + m_Cursor;
         uint32_t number = 0;
         uint32_t length = 0;
-        const uint32_t numberWidth = CompactUIntLength(head[0]);
-        const uint32_t lengthWidth = numberWidth < room ? CompactUIntLength(head[numberWidth]) : 0;
-        if (numberWidth < room && lengthWidth <= room - numberWidth &&
-            DecodeCompactUInt(number, numberWidth, head) == numberWidth &&
-            DecodeCompactUInt(length, lengthWidth, head + numberWidth) == lengthWidth &&
-            length <= room - numberWidth - lengthWidth)
+        uint32_t numberWidth = 1;
+        uint32_t lengthWidth = 1;
+        bool decoded = false;
+        if ((head[0] | head[1]) < 0x80) [[likely]]
         {
-            m_Cursor += numberWidth + lengthWidth;
+            // A field number and a length of one byte each, as nearly every entry has.
+            number = head[0];
+            length = head[1];
+            decoded = length <= room - 2;
+        }
+        else
+        {
+            numberWidth = CompactUIntLength(head[0]);
+            lengthWidth = numberWidth < room ? CompactUIntLength(head[numberWidth]) : 0;
+            decoded = numberWidth < room && lengthWidth <= room - numberWidth &&
+                      DecodeCompactUInt(number, numberWidth, head) == numberWidth &&
+                      DecodeCompactUInt(length, lengthWidth, head + numberWidth) == lengthWidth &&
+                      length <= room - numberWidth - lengthWidth;
+        }
+        if (decoded)
+        {
             const CClassField* field = m_Tables->m_Fields.Find(number);
-            if (field == nullptr || type == nullptr || !type->IsKindOf(field->GetClassTypeInfoPtr()))
+            if (!TakesFieldOf(type, field))
             {
-                m_Cursor += length;
+                m_Cursor += numberWidth + lengthWidth + length;
                 return true;
             }
-            SBoundedView& view = m_Views[m_ViewDepth++];
-            view.m_Bytes->SetWindow(m_Bytes, &m_Cursor, m_Cursor, length);
-            view.m_End = m_Cursor + length;
-            field->LoadBinary(&object, *view.m_Reader);
-            return EndBoundedValue();
+            // A plain value is taken from its bytes where they lie: no reader over them and no seek after.
+            if (field->LoadFromBytes(&object, head + numberWidth + lengthWidth, length))
+            {
+                m_Cursor += numberWidth + lengthWidth + length;
+                return true;
+            }
+            // Without a view yet, the general way below makes one and reads the head again.
+            if (m_ViewDepth < m_Views.size() && m_Views[m_ViewDepth].m_Bytes)
+            {
+                m_Cursor += numberWidth + lengthWidth;
+                SBoundedView& view = m_Views[m_ViewDepth++];
+                view.m_Bytes->SetWindow(m_Bytes, &m_Cursor, m_Cursor, length);
+                view.m_End = m_Cursor + length;
+                field->LoadBinary(&object, *view.m_Reader);
+                return EndBoundedValue();
+            }
         }
     }
     const CClassField* field = nullptr;
@@ -953,7 +993,7 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
     {
         return false;
     }
-    if (field == nullptr || type == nullptr || !type->IsKindOf(field->GetClassTypeInfoPtr()))
+    if (!TakesFieldOf(type, field))
     {
         return Skip(static_cast<int32_t>(length));
     }

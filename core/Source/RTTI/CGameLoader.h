@@ -360,5 +360,11 @@ private:
     // Made on first use at each nesting level and reused for every later value.
     std::vector<SBoundedView> m_Views;
     uint32_t m_ViewDepth = 0;
+    // Whether the last entry's object class has the fields of the last field's class: the entries of a
+    // record are mostly of one class's fields, each asked the same question.
+    const CClassTypeInfo* m_KindOf = nullptr;
+    const CClassTypeInfo* m_KindOwner = nullptr;
+    bool m_KindTakes = false;
+    bool TakesFieldOf(const CClassTypeInfo* type, const CClassField* field);
 };
 } // namespace Tovra

@@ -453,9 +453,11 @@ bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* r
     {
         ok = loader.Read(m_BoolFields);
     }
+    // Loading a field changes no object's class: the class is asked once for the record's entries.
+    const CClassTypeInfo* type = fieldCount > 0 ? GetTypeInfo().get() : nullptr;
     for (uint32_t i = 0; ok && i < fieldCount; ++i)
     {
-        ok = LoadFieldBinary(loader);
+        ok = loader.LoadFieldEntry(*this, type);
     }
     for (uint32_t i = 0; ok && i < triggerCount; ++i)
     {

@@ -74,13 +74,6 @@ uint32_t CGraph::FindIndex(const std::shared_ptr<CGraphNode>& node) const
     return !known.owner_before(node) && !node.owner_before(known) ? found->second : kNoNode;
 }
 
-std::shared_ptr<CGraphConnection> CGraph::ConnectionAt(int32_t index) const
-{
-    return index >= 0 && static_cast<size_t>(index) < m_Connections.size()
-               ? m_Connections[static_cast<size_t>(index)].lock()
-               : nullptr;
-}
-
 CGraphConnection* CGraph::LiveConnection(int32_t index) const
 {
     const auto at = static_cast<size_t>(index);
@@ -163,7 +156,7 @@ void CGraph::FlattenEdges()
     m_FlatDirty = false;
 }
 
-bool CGraph::IsNodeOpen(uint32_t index)
+[[gnu::always_inline]] inline bool CGraph::IsNodeOpen(uint32_t index)
 {
     if (m_NodeSeen[index] != m_Search)
     {
@@ -174,7 +167,7 @@ bool CGraph::IsNodeOpen(uint32_t index)
     return m_NodeOpen[index] != 0;
 }
 
-bool CGraph::IsConnectionOpen(int32_t index)
+[[gnu::always_inline]] inline bool CGraph::IsConnectionOpen(int32_t index)
 {
     const auto at = static_cast<size_t>(index);
     if (index < 0 || at >= m_ConnectionSeen.size())
@@ -276,13 +269,13 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
     for (size_t guard = 0; node != from && node != kNoNode && guard < m_Nodes.size(); ++guard)
     {
         const uint32_t previous = m_Previous[node];
-        const std::shared_ptr<CGraphConnection> connection = ConnectionAt(m_Via[node]);
+        // Nothing here can end the connection: it is asked without a reference of its own.
+        const CGraphConnection* connection = LiveConnection(m_Via[node]);
         std::shared_ptr<CGraphNode> previousNode = previous != kNoNode ? m_Nodes[previous].m_Node.lock() : nullptr;
-        if (!previousNode || !here || !connection || slot == first)
+        if (!previousNode || !here || connection == nullptr || slot == first)
             break;
         SGraphPathSegment& step = path[--slot];
-        step.m_Distance = connection->GetDistance();
-        if (connection->GetStepAnimations(here.get(), step.m_Animation, step.m_ReverseAnimation))
+        if (connection->GetStep(here.get(), step.m_Distance, step.m_Animation, step.m_ReverseAnimation))
         {
             step.m_CustomAnimation = connection->GetCustomAnimation();
             step.m_ReverseCustomAnimation = connection->GetReverseCustomAnimation();

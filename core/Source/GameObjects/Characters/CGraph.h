@@ -83,7 +83,6 @@ private:
     uint32_t IndexOf(const std::shared_ptr<CGraphNode>& node);
     // The number of a node that is still there; kNoNode otherwise.
     uint32_t FindIndex(const std::shared_ptr<CGraphNode>& node) const;
-    std::shared_ptr<CGraphConnection> ConnectionAt(int32_t index) const;
     // The connection while it exists, without taking a reference (the search runs on the main thread,
     // where nothing is destroyed under it).
     CGraphConnection* LiveConnection(int32_t index) const;

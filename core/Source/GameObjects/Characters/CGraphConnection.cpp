@@ -46,9 +46,14 @@ uint32_t CGraphConnection::GetDistance() const
 {
     if (m_CustomDistance != 0)
         return m_CustomDistance;
-    const std::shared_ptr<CGraphNode> start = GetStartNode();
-    const std::shared_ptr<CGraphNode> end = GetEndNode();
-    if (!start || !end)
+    return DistanceBetween(GetStartNode().get(), GetEndNode().get());
+}
+
+uint32_t CGraphConnection::DistanceBetween(CGraphNode* start, CGraphNode* end) const
+{
+    if (m_CustomDistance != 0)
+        return m_CustomDistance;
+    if (start == nullptr || end == nullptr)
         return kNoDistance;
     const vec2 v = start->WorldToLocal(end->GetPositionAbsolute(), false);
     float mean = start->GetCharacterScale() + (end->GetCharacterScale() - start->GetCharacterScale()) * 0.5f;
@@ -132,8 +137,26 @@ EGraphCharacterAnimation::Type CGraphConnection::GetBackwardAnimation() const
 bool CGraphConnection::GetStepAnimations(const CGraphNode* to, EGraphCharacterAnimation::Type& animation,
                                          EGraphCharacterAnimation::Type& reverse) const
 {
-    using namespace EGraphCharacterAnimation;
     const std::shared_ptr<CGraphNode> end = GetEndNode();
+    const std::shared_ptr<CGraphNode> start =
+        end && m_Animation == EGraphCharacterAnimation::Auto ? GetStartNode() : nullptr;
+    return StepAnimationsBetween(start.get(), end.get(), to, animation, reverse);
+}
+
+bool CGraphConnection::GetStep(const CGraphNode* to, uint32_t& distance, EGraphCharacterAnimation::Type& animation,
+                               EGraphCharacterAnimation::Type& reverse) const
+{
+    const std::shared_ptr<CGraphNode> end = GetEndNode();
+    const std::shared_ptr<CGraphNode> start = GetStartNode();
+    distance = DistanceBetween(start.get(), end.get());
+    return StepAnimationsBetween(start.get(), end.get(), to, animation, reverse);
+}
+
+bool CGraphConnection::StepAnimationsBetween(CGraphNode* start, CGraphNode* end, const CGraphNode* to,
+                                             EGraphCharacterAnimation::Type& animation,
+                                             EGraphCharacterAnimation::Type& reverse) const
+{
+    using namespace EGraphCharacterAnimation;
     Type forward = None;
     Type backward = None;
     if (m_Animation != Auto)
@@ -141,7 +164,7 @@ bool CGraphConnection::GetStepAnimations(const CGraphNode* to, EGraphCharacterAn
         forward = static_cast<Type>(m_Animation);
         backward = GetOppositeAnimation(forward);
     }
-    else if (const std::shared_ptr<CGraphNode> start = end ? GetStartNode() : nullptr)
+    else if (end != nullptr && start != nullptr)
     {
         // The rules of GetForwardAnimation and GetBackwardAnimation, on one pair of places.
         const vec2 d = end->GetPositionAbsolute() - start->GetPositionAbsolute();
@@ -156,7 +179,7 @@ bool CGraphConnection::GetStepAnimations(const CGraphNode* to, EGraphCharacterAn
             backward = d.y >= 0.0f ? Forward : Backward;
         }
     }
-    const bool forwards = end && end.get() == to;
+    const bool forwards = end != nullptr && end == to;
     animation = forwards ? forward : backward;
     reverse = forwards ? backward : forward;
     return forwards;

@@ -44,6 +44,9 @@ public:
     // the node is the end. A found way asks it of every step.
     bool GetStepAnimations(const CGraphNode* to, EGraphCharacterAnimation::Type& animation,
                            EGraphCharacterAnimation::Type& reverse) const;
+    // GetDistance and GetStepAnimations of one step, both from one look-up of the ends.
+    bool GetStep(const CGraphNode* to, uint32_t& distance, EGraphCharacterAnimation::Type& animation,
+                 EGraphCharacterAnimation::Type& reverse) const;
 
     void OnCreate(bool loading) override;
     void Update(float frameTime) override;
@@ -51,6 +54,11 @@ public:
     void NotifyGraph();
 
 private:
+    uint32_t DistanceBetween(CGraphNode* start, CGraphNode* end) const;
+    bool StepAnimationsBetween(CGraphNode* start, CGraphNode* end, const CGraphNode* to,
+                               EGraphCharacterAnimation::Type& animation,
+                               EGraphCharacterAnimation::Type& reverse) const;
+
     reference_ptr<CGraphNode> m_StartNode;
     reference_ptr<CGraphNode> m_EndNode;
     bool m_Active = true;
