@@ -12,12 +12,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/Source/Base/NiloRandom.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HO/CHOInventory.h"
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/Mahjong/CMahjongMinigame.h"
 #include "core/Source/Minigames/Mahjong/CMahjongPieceType.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -27,16 +30,14 @@
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/Base/NiloRandom.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -332,6 +333,173 @@ TEST(Mahjong, TheFreeRulesSeeEveryChangeOfAPiecesMarksWithoutARefresh)
         // piece is a candidate.
         EXPECT_EQ(game.m_Board->CountAvailableMoves(), row.moves) << row.what;
     }
+}
+
+// A refresh leaves alone a piece whose look would not change; whatever changed a look since the last one
+// (the piece's colour or overlay by other code, its selection, the board's look fields) must still be
+// given again. "XXX": the ends free, the middle blocked; each case refreshes, disturbs, refreshes again.
+TEST(Mahjong, ARefreshGivesAgainEveryLookChangedSinceTheLastOne)
+{
+    const color white{1.0f, 1.0f, 1.0f, 1.0f};
+    const color pink{1.0f, 0.9f, 0.9f, 1.0f};
+    const color red{1.0f, 0.0f, 0.0f, 1.0f};
+    using Step = void (*)(SMahjong & game, CMahjongPiece & free, CMahjongPiece & blocked);
+    using Check = void (*)(SMahjong & game, CMahjongPiece & free, CMahjongPiece & blocked, const char* what);
+    struct SCase
+    {
+        const char* what;
+        Step disturb;
+        Check check;
+    };
+    static color s_White, s_Pink, s_Red;
+    s_White = white;
+    s_Pink = pink;
+    s_Red = red;
+    const SCase cases[] = {
+        {"the blocked piece whitened by a call",
+         [](SMahjong&, CMahjongPiece&, CMahjongPiece& blocked) { blocked.SetColor(s_White); },
+         [](SMahjong&, CMahjongPiece&, CMahjongPiece& blocked, const char* what)
+         { EXPECT_EQ(blocked.GetColor(), s_Pink) << what; }},
+        {"the free piece's colour edited as a field",
+         [](SMahjong&, CMahjongPiece& free, CMahjongPiece&)
+         { EditFieldText(free, "Graphics.Color", "1:0:0:1"); },
+         [](SMahjong&, CMahjongPiece& free, CMahjongPiece&, const char* what)
+         { EXPECT_EQ(free.GetColor(), s_White) << what; }},
+        {"the free piece faded by a step",
+         [](SMahjong&, CMahjongPiece& free, CMahjongPiece&) { free.SetAlpha(0.5f); },
+         [](SMahjong&, CMahjongPiece& free, CMahjongPiece&, const char* what)
+         { EXPECT_EQ(free.GetColor(), s_White) << what; }},
+        {"the free piece selected",
+         [](SMahjong&, CMahjongPiece& free, CMahjongPiece&) { free.SetSelected(true); },
+         [](SMahjong& game, CMahjongPiece& free, CMahjongPiece&, const char* what)
+         { EXPECT_EQ(free.GetColor(), game.m_Board->GetSelectionColor()) << what; }},
+        {"the board's blocked colour edited",
+         [](SMahjong& game, CMahjongPiece&, CMahjongPiece&)
+         { EditFieldText(*game.m_Board, "Not collectable color", "1:0:0:1"); },
+         [](SMahjong&, CMahjongPiece&, CMahjongPiece& blocked, const char* what)
+         { EXPECT_EQ(blocked.GetColor(), s_Red) << what; }},
+        {"a hover that the blocked piece was given by a call",
+         [](SMahjong&, CMahjongPiece&, CMahjongPiece& blocked) { blocked.StartHover(); },
+         [](SMahjong&, CMahjongPiece&, CMahjongPiece& blocked, const char* what)
+         {
+             EXPECT_FALSE(blocked.IsHovered()) << what;
+             EXPECT_EQ(blocked.GetColor(), s_Pink) << what;
+         }},
+    };
+    for (const SCase& row : cases)
+    {
+        SMahjong game;
+        game.Type("Cup", {"cup.png"});
+        EditFieldText(*game.m_Board, "Use additive selection", "0");
+        game.Build({"XXX X"});
+        CMahjongPiece* free = game.m_Board->PieceAt(0, 0, 0);
+        CMahjongPiece* blocked = game.m_Board->PieceAt(0, 0, 1);
+        ASSERT_TRUE(free && blocked);
+        game.m_Board->RefreshBoard();
+        ASSERT_EQ(blocked->GetColor(), pink) << row.what;
+        ASSERT_EQ(free->GetColor(), white) << row.what;
+        row.disturb(game, *free, *blocked);
+        game.m_Board->RefreshBoard();
+        row.check(game, *free, *blocked, row.what);
+    }
+    // The additive overlay: made again once dropped, lit under a hover through a refresh, and put out again
+    // after the pointer leaves.
+    SMahjong game;
+    game.Type("Cup", {"cup.png"});
+    game.Build({"XXX X"});
+    CMahjongPiece* free = game.m_Board->PieceAt(0, 0, 0);
+    game.m_Board->RefreshBoard();
+    ASSERT_NE(free->GetOverlay(), nullptr);
+    free->DropOverlay();
+    game.m_Board->RefreshBoard();
+    ASSERT_NE(free->GetOverlay(), nullptr) << "a dropped overlay is made again";
+    free->StartHover();
+    game.m_Board->RefreshBoard();
+    ASSERT_NE(free->GetOverlay(), nullptr);
+    EXPECT_GT(free->GetOverlay()->GetColor().a, 0.0f) << "the hover's light stays through a refresh";
+    free->FireMouseLeave(nullptr, vec2{});
+    game.m_Board->RefreshBoard();
+    EXPECT_EQ(free->GetOverlay()->GetColor().a, 0.0f);
+}
+
+// The counter keeps each cell's match number; a piece that takes another picture (by a call or as its
+// field) is counted by its new one, and a piece gone from sight by other code leaves the grid at a refresh.
+TEST(Mahjong, TheCounterFollowsAPiecesNewPictureAndARefreshDropsAPieceHiddenWhileItVanished)
+{
+    SMahjong game;
+    game.Type("Cup", {"cup.png"});
+    game.Type("Leaf", {"leaf.png"});
+    game.Build({"X X X X"});
+    std::vector<CMahjongPiece*> pieces;
+    for (int c = 0; c < 7; c += 2)
+        pieces.push_back(game.m_Board->PieceAt(0, 0, c));
+    ASSERT_EQ(pieces.size(), 4u);
+    for (CMahjongPiece* piece : pieces)
+        ASSERT_NE(piece, nullptr);
+    const auto setPictures = [&](const Texts& pictures)
+    {
+        for (size_t i = 0; i < pieces.size(); ++i)
+            pieces[i]->SetTexture(pictures[i]);
+    };
+    setPictures({"cup.png", "leaf.png", "cup.png", "leaf.png"});
+    EXPECT_EQ(game.m_Board->CountAvailableMoves(), 2);
+    pieces[2]->SetTexture("leaf.png");
+    EXPECT_EQ(game.m_Board->CountAvailableMoves(), 1) << "three leaves and a cup";
+    EditFieldText(*pieces[0], "Texture Name", "leaf.png");
+    EXPECT_EQ(game.m_Board->CountAvailableMoves(), 2) << "four leaves, the picture set as a field";
+    EditFieldText(*pieces[0], "Texture Name", "stone.png");
+    EXPECT_EQ(game.m_Board->CountAvailableMoves(), 1) << "a picture of no type matches none but its own";
+
+    // Seen in sight while it vanished, then hidden by a call: the next refresh lets the cell go.
+    pieces[1]->Collect(nullptr, nullptr);
+    game.m_Board->RefreshBoard();
+    EXPECT_EQ(game.m_Board->PieceAt(0, 0, 2), pieces[1]) << "still fading";
+    pieces[1]->SetVisible(false);
+    game.m_Board->RefreshBoard();
+    EXPECT_EQ(game.m_Board->PieceAt(0, 0, 2), nullptr);
+}
+
+// A piece links the board whose grid holds it; a board that goes unlinks the pieces that outlive it, and a
+// piece entered in a second board's grid leaves the first one's.
+TEST(Mahjong, APieceOutlivingItsBoardOrEnteredInAnotherKeepsNoLinkToTheOldOne)
+{
+    std::shared_ptr<CMahjongPiece> kept;
+    {
+        SMahjong game;
+        game.Type("Cup", {"cup.png"});
+        game.Build({"XX"});
+        kept = game.Piece(0);
+        ASSERT_EQ(kept->GetLinkedBoard(), game.m_Board.get());
+    }
+    EXPECT_EQ(kept->GetLinkedBoard(), nullptr);
+    EXPECT_EQ(kept->GetLinkedCell(), -1);
+    kept.reset();
+
+    // A second board in the same scene, whose left cell is emptied (its piece collected and gone), takes the
+    // first board's left piece there at its restore.
+    SMahjong game;
+    game.Type("Cup", {"cup.png"});
+    game.Build({"XX"});
+    auto other = game.h.Make<CMahjongMinigame>("Other");
+    auto otherPieces = game.h.Make<CWidget>("OtherPieces", other);
+    auto otherType = game.h.Make<CMahjongPieceType>("Cup", other);
+    otherType->SetTextures({"cup.png"});
+    other->SetLevelDescription({"XX"});
+    EditFieldText(*other, "Piece parent", GuidToString(otherPieces->GetGuid()));
+    other->OnLoad();
+    CMahjongPiece* gone = other->PieceAt(0, 0, 0);
+    ASSERT_NE(gone, nullptr);
+    gone->Collect(nullptr, nullptr);
+    gone->FastForward();
+    ASSERT_EQ(other->PieceAt(0, 0, 0), nullptr);
+    CMahjongPiece* moved = game.m_Board->PieceAt(0, 0, 0);
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(moved->Rename("moved"));
+    ASSERT_TRUE(moved->MoveTo(otherPieces, false));
+    other->RestoreGrid();
+    EXPECT_EQ(other->PieceAt(0, 0, 0), moved);
+    EXPECT_EQ(moved->GetLinkedBoard(), other.get());
+    EXPECT_EQ(game.m_Board->PieceAt(0, 0, 0), nullptr) << "the first board lets the cell go";
 }
 
 TEST(Mahjong, OrdinaryTexturesOfATypeMatchHiddenObjectOnesOnlyByEqualPicturesAndNoneItself)

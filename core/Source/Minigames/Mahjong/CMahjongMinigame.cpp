@@ -127,8 +127,8 @@ CMahjongPiece::CMahjongPiece()
 CMahjongPiece::~CMahjongPiece()
 {
     // A piece that goes without Destroy still leaves its cell: the grid never keeps a piece that is gone.
-    if (std::shared_ptr<CMahjongMinigame> board = m_LinkedBoard.lock())
-        board->ForgetPiece(this);
+    if (m_LinkedBoard != nullptr)
+        m_LinkedBoard->ForgetPiece(this);
 }
 
 // The idle animation is a look that the frames' times drive: it draws from a sequence of its own, so that
@@ -158,6 +158,14 @@ void CMahjongPiece::SetNewPlace(int32_t layer, int32_t column, int32_t row)
     m_NewRow = row;
 }
 
+void CMahjongPiece::SetSelected(bool selected)
+{
+    if (m_Selected == selected)
+        return;
+    m_Selected = selected;
+    ForgetLook();
+}
+
 void CMahjongPiece::SetAssigned(bool assigned)
 {
     if (m_Assigned == assigned)
@@ -173,6 +181,8 @@ uint8_t CMahjongPiece::GetCellFlags() const
         flags |= CMahjongMinigame::kCellOccupied;
     if (m_State == kIdle && !m_Locked)
         flags |= CMahjongMinigame::kCellPlayable;
+    if (m_State == kMoving)
+        flags |= CMahjongMinigame::kCellMoving;
     if (m_State != kVanishing && !m_Locked)
         flags |= CMahjongMinigame::kCellCountable;
     if (m_Assigned)
@@ -180,18 +190,22 @@ uint8_t CMahjongPiece::GetCellFlags() const
     return flags;
 }
 
-void CMahjongPiece::LinkCell(const std::weak_ptr<CMahjongMinigame>& board, int32_t cell)
+void CMahjongPiece::LinkCell(CMahjongMinigame* board, int32_t cell)
 {
-    m_LinkedBoard = board;
-    m_LinkedCell = cell;
+    m_LinkedBoard = cell >= 0 ? board : nullptr;
+    m_LinkedCell = m_LinkedBoard != nullptr ? cell : -1;
 }
 
 void CMahjongPiece::NoteCellState()
 {
-    if (m_LinkedCell < 0)
-        return;
-    if (std::shared_ptr<CMahjongMinigame> board = m_LinkedBoard.lock())
-        board->NoteCellState(*this, m_LinkedCell);
+    if (m_LinkedBoard != nullptr)
+        m_LinkedBoard->NoteCellState(*this, m_LinkedCell);
+}
+
+void CMahjongPiece::ForgetLook()
+{
+    if (m_LinkedBoard != nullptr)
+        m_LinkedBoard->ForgetLook(m_LinkedCell);
 }
 
 std::shared_ptr<CPanel> CMahjongPiece::GetLockPanel() const
@@ -305,6 +319,7 @@ IGfxImage2D* CMahjongPiece::EnsureOverlay()
     m_OverlayColor = color{0.0f, 0.0f, 0.0f, 0.0f};
     m_OverlayImage->SetColor(m_OverlayColor);
     m_OverlayImage->SetVisible(true);
+    ForgetLook();
     return m_OverlayImage;
 }
 
@@ -314,6 +329,7 @@ void CMahjongPiece::DropOverlay()
         RemoveGfx(m_Overlay);
     m_Overlay.reset();
     m_OverlayImage = nullptr;
+    ForgetLook();
 }
 
 void CMahjongPiece::SetOverlayColor(const color& value)
@@ -323,6 +339,7 @@ void CMahjongPiece::SetOverlayColor(const color& value)
         return;
     overlay->SetColor(value);
     m_OverlayColor = value;
+    ForgetLook();
 }
 
 void CMahjongPiece::ShowSelected()
@@ -360,6 +377,7 @@ void CMahjongPiece::StartHover()
         }
     }
     m_Hovered = true;
+    ForgetLook();
 }
 
 void CMahjongPiece::EndHover()
@@ -372,6 +390,7 @@ void CMahjongPiece::EndHover()
             SetColor(kWhite);
     }
     m_Hovered = false;
+    ForgetLook();
 }
 
 void CMahjongPiece::RefreshLook()
@@ -427,6 +446,8 @@ void CMahjongPiece::SetTexture(const std::string& name)
 {
     CPanel::SetTexture(name);
     m_MatchTexture = -1;
+    if (m_LinkedBoard != nullptr)
+        m_LinkedBoard->ForgetTexture(m_LinkedCell);
     if (m_OverlayImage != nullptr)
         m_OverlayImage->SetTexture(GetTextureName());
 }
@@ -547,11 +568,21 @@ void CMahjongPiece::OnLoad()
 void CMahjongPiece::OnPropertyChange(const CClassField* field)
 {
     CPanel::OnPropertyChange(field);
-    m_MatchTexture = -1;
-    if (field == nullptr || m_OverlayImage == nullptr)
+    if (field == nullptr || field->GetName() == "Texture Name")
+    {
+        m_MatchTexture = -1;
+        if (m_LinkedBoard != nullptr)
+            m_LinkedBoard->ForgetTexture(m_LinkedCell);
+        if (field == nullptr)
+            ForgetLook();
         return;
+    }
+    // Every move and every colour step comes here: only the picture drops the match number, only the
+    // colours the given look.
     const std::string_view name = field->GetName();
-    if (name == "Width" || name == "Height")
+    if (name == "Color" || name == "Force Color" || name == "Visible")
+        ForgetLook();
+    else if (m_OverlayImage != nullptr && (name == "Width" || name == "Height"))
         m_OverlayImage->SetSize(GetWidth(), GetHeight());
 }
 
@@ -651,7 +682,15 @@ bool CMahjongMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
 }
 
 CMahjongMinigame::CMahjongMinigame() = default;
-CMahjongMinigame::~CMahjongMinigame() = default;
+CMahjongMinigame::~CMahjongMinigame()
+{
+    // The pieces still in the grid are alive (a piece leaves its cell as it goes): none keeps the board.
+    for (CMahjongPiece* piece : m_Grid)
+    {
+        if (piece != nullptr)
+            piece->LinkCell(nullptr, -1);
+    }
+}
 
 float CMahjongMinigame::RandomUnit()
 {
@@ -748,11 +787,13 @@ void CMahjongMinigame::ResizeGrid()
     for (CMahjongPiece* piece : m_Grid)
     {
         if (piece != nullptr)
-            piece->LinkCell(std::weak_ptr<CMahjongMinigame>(), -1);
+            piece->LinkCell(nullptr, -1);
     }
     const size_t cells = static_cast<size_t>(m_Layers) * static_cast<size_t>(m_Rows) * static_cast<size_t>(m_Columns);
     m_Grid.assign(cells, nullptr);
     m_CellState.assign(cells, 0);
+    m_CellLook.assign(cells, 0);
+    m_CellTexture.assign(cells, -1);
 }
 
 void CMahjongMinigame::SetCell(size_t index, CMahjongPiece* piece)
@@ -761,24 +802,40 @@ void CMahjongMinigame::SetCell(size_t index, CMahjongPiece* piece)
     if (old == piece)
     {
         m_CellState[index] = piece != nullptr ? piece->GetCellFlags() : 0;
+        m_CellLook[index] = 0;
+        m_CellTexture[index] = -1;
         return;
     }
     if (old != nullptr && old->GetLinkedCell() == static_cast<int32_t>(index))
-        old->LinkCell(std::weak_ptr<CMahjongMinigame>(), -1);
+        old->LinkCell(nullptr, -1);
     m_Grid[index] = piece;
     m_CellState[index] = piece != nullptr ? piece->GetCellFlags() : 0;
+    m_CellLook[index] = 0;
+    m_CellTexture[index] = -1;
     if (piece == nullptr)
         return;
-    if (m_LinkSelf.expired())
-        m_LinkSelf = GetSelfAs<CMahjongMinigame>();
-    piece->LinkCell(m_LinkSelf, static_cast<int32_t>(index));
+    // A piece entered here from another cell (of this board or another) leaves that one: a grid never keeps
+    // a piece whose going it would not hear of.
+    CMahjongMinigame* before = piece->GetLinkedBoard();
+    const int32_t beforeCell = piece->GetLinkedCell();
+    if (before != nullptr && (before != this || beforeCell != static_cast<int32_t>(index)) &&
+        static_cast<size_t>(beforeCell) < before->m_Grid.size() &&
+        before->m_Grid[static_cast<size_t>(beforeCell)] == piece)
+        before->SetCell(static_cast<size_t>(beforeCell), nullptr);
+    piece->LinkCell(this, static_cast<int32_t>(index));
 }
 
 void CMahjongMinigame::NoteCellState(const CMahjongPiece& piece, int32_t cell)
 {
     const auto index = static_cast<size_t>(cell);
-    if (cell >= 0 && index < m_Grid.size() && m_Grid[index] == &piece)
-        m_CellState[index] = piece.GetCellFlags();
+    if (cell < 0 || index >= m_Grid.size() || m_Grid[index] != &piece)
+        return;
+    const uint8_t state = piece.GetCellFlags();
+    if (state != m_CellState[index])
+    {
+        m_CellState[index] = state;
+        m_CellLook[index] = 0;
+    }
 }
 
 void CMahjongMinigame::ForgetPiece(const CMahjongPiece* piece)
@@ -878,19 +935,49 @@ void CMahjongMinigame::RestoreGrid()
 
 void CMahjongMinigame::RefreshBoard()
 {
+    // A given look stands while the look fields it was given with do.
+    const SLookFields fields{m_SelectionColor, m_HighlightColor, m_NotCollectableColor, m_AdditiveIntensity,
+                             m_UseAdditiveSelection};
+    if (!(fields == m_GivenLookFields))
+    {
+        std::fill(m_CellLook.begin(), m_CellLook.end(), uint8_t{0});
+        m_GivenLookFields = fields;
+    }
     // One pass: only a vanishing piece goes from sight on its own (RestoreGrid enters no piece that is gone
-    // already), and a vanishing piece frees its neighbours already, so taking it out changes no look.
-    for (int32_t l = 0; l < m_Layers; ++l)
-        for (int32_t c = 0; c < m_Columns; ++c)
-            for (int32_t r = 0; r < m_Rows; ++r)
+    // already), and a vanishing piece frees its neighbours already, so taking it out changes no look. A
+    // piece is asked only when the look it would get differs from the one it was given, or that one no
+    // longer stands (the piece forgets it as its colour, overlay, hover, selection or visibility changes);
+    // a vanishing one seen still in sight is asked again only after such a change.
+    const int32_t layers = m_Layers;
+    const int32_t rows = m_Rows;
+    const int32_t columns = m_Columns;
+    const uint8_t* states = m_CellState.data();
+    uint8_t* looks = m_CellLook.data();
+    for (int32_t l = 0; l < layers; ++l)
+        for (int32_t c = 0; c < columns; ++c)
+            for (int32_t r = 0; r < rows; ++r)
             {
-                const auto index = static_cast<size_t>(CellIndex(l, r, c));
-                const uint8_t state = m_CellState[index];
-                CMahjongPiece* piece = m_Grid[index];
+                const auto index = static_cast<size_t>((l * rows + r) * columns + c);
+                const uint8_t state = states[index];
                 if ((state & kCellOccupied) != 0)
-                    piece->RefreshLook(*this, (state & kCellPlayable) != 0 && AreSidesOpen(index, l, c, kFreeForPlay));
-                else if (piece != nullptr && piece->IsGone())
-                    SetCell(index, nullptr);
+                {
+                    const bool free = (state & kCellPlayable) != 0 &&
+                                      SidesOpenIn(states + index, l, c, layers, rows * columns, columns, 0);
+                    const uint8_t look =
+                        (state & kCellMoving) == 0 && !free ? kLookGiven | kLookBlocked : kLookGiven;
+                    if (looks[index] == look)
+                        continue;
+                    m_Grid[index]->RefreshLook(*this, free);
+                    looks[index] = look;
+                }
+                else if (looks[index] != kLookInSight)
+                {
+                    CMahjongPiece* piece = m_Grid[index];
+                    if (piece != nullptr && piece->IsGone())
+                        SetCell(index, nullptr);
+                    else
+                        looks[index] = kLookInSight;
+                }
             }
 }
 
@@ -943,13 +1030,8 @@ bool CMahjongMinigame::IsFreeAt(const CMahjongPiece& piece, int32_t l, int32_t r
 
 bool CMahjongMinigame::AreSidesOpen(size_t index, int32_t l, int32_t c, EFreeRule rule) const
 {
-    // A vanishing piece covers nothing; the deal backwards also passes over the pieces it has dealt.
-    const uint8_t ignored = rule == kFreeForDealing ? kCellAssigned : 0;
-    const auto counts = [ignored](uint8_t state) { return (state & kCellOccupied) != 0 && (state & ignored) == 0; };
-    const uint8_t* cell = &m_CellState[index];
-    if (l + 1 < m_Layers && counts(cell[static_cast<ptrdiff_t>(m_Rows) * m_Columns]))
-        return false;
-    return c == 0 || !counts(cell[-1]) || c == m_Columns - 1 || !counts(cell[1]);
+    return SidesOpenIn(m_CellState.data() + index, l, c, m_Layers, m_Rows * m_Columns, m_Columns,
+                       rule == kFreeForDealing ? kCellAssigned : 0);
 }
 
 int32_t CMahjongMinigame::InternTexture(const std::string& name)
@@ -995,6 +1077,7 @@ void CMahjongMinigame::PreparePieceTypes()
     // The pictures as numbers, with the first ordinary type of each; the pieces' numbers of an earlier table
     // no longer hold.
     ++m_TextureStamp;
+    std::fill(m_CellTexture.begin(), m_CellTexture.end(), -1);
     m_TextureNames.clear();
     m_FirstTypeOfTexture.clear();
     m_TypeTextures.assign(m_OrdinaryTypes.size(), {});
@@ -1009,12 +1092,13 @@ void CMahjongMinigame::PreparePieceTypes()
         }
     }
     m_TypeSharesTextures.assign(m_OrdinaryTypes.size(), false);
+    m_AnyTypeSharesTextures = false;
     for (size_t t = 0; t < m_OrdinaryTypes.size(); ++t)
     {
         for (const int32_t id : m_TypeTextures[t])
         {
             if (m_FirstTypeOfTexture[static_cast<size_t>(id)] != static_cast<int32_t>(t))
-                m_TypeSharesTextures[t] = true;
+                m_TypeSharesTextures[t] = m_AnyTypeSharesTextures = true;
         }
     }
 }
@@ -1040,16 +1124,56 @@ bool CMahjongMinigame::PiecesMatch(CMahjongPiece& a, CMahjongPiece& b)
 
 const std::vector<CMahjongMinigame::SPair>& CMahjongMinigame::GroupPairs(const std::vector<CMahjongPiece*>& pieces)
 {
-    // PiecesMatch on the pictures' numbers, each piece's read once: the open candidates keep their first's
-    // number, a closed one none.
+    m_GroupTextures.clear();
+    for (CMahjongPiece* piece : pieces)
+        m_GroupTextures.push_back(MatchTextureOf(*piece));
+    return GroupPairsOf(pieces, m_GroupTextures);
+}
+
+const std::vector<CMahjongMinigame::SPair>&
+CMahjongMinigame::GroupPairsOf(const std::vector<CMahjongPiece*>& pieces,
+                               const std::vector<int32_t>& textures)
+{
+    // PiecesMatch on the pictures' numbers: the open candidates keep their first's number, a closed one none.
     constexpr int32_t kClosed = -2;
     m_Pairs.clear();
     m_PairTextures.clear();
-    for (CMahjongPiece* piece : pieces)
+    const int32_t typeCount = static_cast<int32_t>(m_OrdinaryTypes.size());
+    const bool anyShares = m_AnyTypeSharesTextures;
+    for (size_t k = 0; k < pieces.size(); ++k)
     {
-        const int32_t texture = MatchTextureOf(*piece);
+        CMahjongPiece* piece = pieces[k];
+        const int32_t texture = textures[k];
         const int32_t type = m_FirstTypeOfTexture[static_cast<size_t>(texture)];
         bool taken = false;
+        if (!anyShares)
+        {
+            // With no picture in two types, two pictures match exactly when they are one or of one type: the
+            // candidates keep that class (the type, or past the types the picture of none), and the first
+            // open one of the piece's class is its partner.
+            const int32_t kind = type >= 0 ? type : typeCount + texture;
+            const int32_t* open = m_PairTextures.data();
+            const size_t count = m_PairTextures.size();
+            for (size_t i = 0; i < count; ++i)
+            {
+                if (open[i] != kind)
+                    continue;
+                CMahjongPiece* first = m_Pairs[i].first;
+                if (first != piece && !(first->GetGuid() == piece->GetGuid()))
+                {
+                    m_Pairs[i].second = piece;
+                    m_PairTextures[i] = kClosed;
+                    taken = true;
+                    break;
+                }
+            }
+            if (!taken)
+            {
+                m_Pairs.push_back(SPair{piece, nullptr});
+                m_PairTextures.push_back(kind);
+            }
+            continue;
+        }
         for (size_t i = 0; i < m_Pairs.size(); ++i)
         {
             const int32_t open = m_PairTextures[i];
@@ -1065,8 +1189,8 @@ const std::vector<CMahjongMinigame::SPair>& CMahjongMinigame::GroupPairs(const s
                     match = true;
                 else if (openType >= 0 && m_TypeSharesTextures[static_cast<size_t>(openType)])
                 {
-                    const std::vector<int32_t>& textures = m_TypeTextures[static_cast<size_t>(openType)];
-                    match = std::find(textures.begin(), textures.end(), texture) != textures.end();
+                    const std::vector<int32_t>& pictures = m_TypeTextures[static_cast<size_t>(openType)];
+                    match = std::find(pictures.begin(), pictures.end(), texture) != pictures.end();
                 }
             }
             CMahjongPiece* first = m_Pairs[i].first;
@@ -1090,17 +1214,36 @@ const std::vector<CMahjongMinigame::SPair>& CMahjongMinigame::GroupPairs(const s
 int32_t CMahjongMinigame::CountAvailableMoves()
 {
     m_ScratchFree.clear();
-    for (int32_t l = 0; l < m_Layers; ++l)
-        for (int32_t c = 0; c < m_Columns; ++c)
-            for (int32_t r = 0; r < m_Rows; ++r)
+    m_ScratchTextures.clear();
+    // The grid's sizes and arrays read once: the lists' writes could otherwise be taken for writes to them.
+    const int32_t layers = m_Layers;
+    const int32_t rows = m_Rows;
+    const int32_t columns = m_Columns;
+    const uint8_t* states = m_CellState.data();
+    int32_t* textures = m_CellTexture.data();
+    CMahjongPiece* const* grid = m_Grid.data();
+    for (int32_t l = 0; l < layers; ++l)
+        for (int32_t c = 0; c < columns; ++c)
+            for (int32_t r = 0; r < rows; ++r)
             {
-                const auto index = static_cast<size_t>(CellIndex(l, r, c));
-                if ((m_CellState[index] & kCellCountable) != 0 && AreSidesOpen(index, l, c, kFreeForCount))
-                    m_ScratchFree.push_back(m_Grid[index]);
+                const auto index = static_cast<size_t>((l * rows + r) * columns + c);
+                if ((states[index] & kCellCountable) == 0 ||
+                    !SidesOpenIn(states + index, l, c, layers, rows * columns, columns, 0))
+                    continue;
+                CMahjongPiece* piece = grid[index];
+                int32_t texture = textures[index];
+                if (texture < 0)
+                {
+                    texture = MatchTextureOf(*piece);
+                    m_CellTexture[index] = texture;
+                }
+                m_ScratchFree.push_back(piece);
+                m_ScratchTextures.push_back(texture);
             }
+    // A countable piece is not locked: every candidate with a second is a move.
     int32_t moves = 0;
-    for (const SPair& pair : GroupPairs(m_ScratchFree))
-        moves += pair.second != nullptr && !pair.second->IsLocked() ? 1 : 0;
+    for (const SPair& pair : GroupPairsOf(m_ScratchFree, m_ScratchTextures))
+        moves += pair.second != nullptr ? 1 : 0;
     return moves;
 }
 

@@ -64,15 +64,17 @@ public:
     bool IsLocked() const { return m_Locked; }
     std::shared_ptr<CPanel> GetLockPanel() const;
     bool IsSelected() const { return m_Selected; }
-    void SetSelected(bool selected) { m_Selected = selected; }
+    void SetSelected(bool selected);
     bool IsHovered() const { return m_Hovered; }
     bool IsAssigned() const { return m_Assigned; }
     void SetAssigned(bool assigned);
     // The piece's marks as the board's cell states hold them (CMahjongMinigame::ECellFlag).
     uint8_t GetCellFlags() const;
-    // The board whose grid holds the piece, and the cell (-1: none); the board links and unlinks it.
-    void LinkCell(const std::weak_ptr<CMahjongMinigame>& board, int32_t cell);
+    // The board whose grid holds the piece, and the cell (-1: none); the board links and unlinks it (the
+    // link lasts while the piece is in that cell, so neither outlives the other's knowledge of it).
+    void LinkCell(CMahjongMinigame* board, int32_t cell);
     int32_t GetLinkedCell() const { return m_LinkedCell; }
+    CMahjongMinigame* GetLinkedBoard() const { return m_LinkedBoard; }
     float GetMotionDuration() const { return m_MotionDuration; }
     // The board's number of the picture (its match key) in the board's table of that stamp; -1 until the
     // board asks, after a change of picture, or for another table.
@@ -125,6 +127,9 @@ private:
     void SetOverlayColor(const color& value);
     // Tells the board that holds the piece its marks changed.
     void NoteCellState();
+    // Tells the board that holds the piece that the look it last gave it no longer stands (a colour, the
+    // overlay, the hover or the selection changed).
+    void ForgetLook();
     bool UsesAdditiveSelection() const;
     float AdditiveIntensity() const;
     static float RandomUnit();
@@ -158,7 +163,7 @@ private:
     float m_IdleTimer = 0.0f;
     int32_t m_MatchTexture = -1;
     uint32_t m_MatchStamp = 0;
-    std::weak_ptr<CMahjongMinigame> m_LinkedBoard;
+    CMahjongMinigame* m_LinkedBoard = nullptr;
     int32_t m_LinkedCell = -1;
 };
 
@@ -186,6 +191,8 @@ public:
         kCellCountable = 4,
         // Dealt already: the deal backwards no longer counts it.
         kCellAssigned = 8,
+        // Gliding: it keeps the look of a free piece whatever its sides.
+        kCellMoving = 16,
     };
     struct SPair
     {
@@ -220,6 +227,18 @@ public:
     void ForgetPiece(const CMahjongPiece* piece);
     // The piece's marks at its cell changed (the piece calls it).
     void NoteCellState(const CMahjongPiece& piece, int32_t cell);
+    // The piece at that cell changed its picture: its match number is asked again.
+    void ForgetTexture(int32_t cell)
+    {
+        if (cell >= 0 && static_cast<size_t>(cell) < m_CellTexture.size())
+            m_CellTexture[static_cast<size_t>(cell)] = -1;
+    }
+    // The look the refresh gave the piece at that cell no longer stands: the next refresh gives it again.
+    void ForgetLook(int32_t cell)
+    {
+        if (cell >= 0 && static_cast<size_t>(cell) < m_CellLook.size())
+            m_CellLook[static_cast<size_t>(cell)] = 0;
+    }
     uint8_t GetCellState(int32_t layer, int32_t row, int32_t column) const
     {
         return IsInGrid(layer, row, column) ? m_CellState[static_cast<size_t>(CellIndex(layer, row, column))] : 0;
@@ -285,6 +304,20 @@ private:
     void SetCell(size_t index, CMahjongPiece* piece);
     // The rules' three cells around the cell at that column, from the cell states.
     bool AreSidesOpen(size_t index, int32_t layer, int32_t column, EFreeRule rule) const;
+    // The same over a cell's state in a grid of those sizes: a vanishing piece covers nothing, and a state
+    // with an ignored flag counts as none.
+    static bool SidesOpenIn(const uint8_t* cell, int32_t layer, int32_t column, int32_t layers,
+                            int32_t layerCells, int32_t columns, uint8_t ignored)
+    {
+        const auto counts = [ignored](uint8_t state)
+        { return (state & kCellOccupied) != 0 && (state & ignored) == 0; };
+        if (layer + 1 < layers && counts(cell[layerCells]))
+            return false;
+        return column == 0 || !counts(cell[-1]) || column == columns - 1 || !counts(cell[1]);
+    }
+    // GroupPairs over the pieces with their pictures' numbers.
+    const std::vector<SPair>& GroupPairsOf(const std::vector<CMahjongPiece*>& pieces,
+                                           const std::vector<int32_t>& textures);
     // The free test of the piece entered at that cell (the rules' three cells around it).
     bool IsFreeAt(const CMahjongPiece& piece, int32_t layer, int32_t row, int32_t column, EFreeRule rule) const;
     void ResizeGrid();
@@ -334,8 +367,29 @@ private:
     int32_t m_PieceCount = 0;
     std::vector<CMahjongPiece*> m_Grid;
     std::vector<uint8_t> m_CellState;
-    // The board as its pieces hold it, taken once.
-    std::weak_ptr<CMahjongMinigame> m_LinkSelf;
+    // The look the refresh last gave the piece of each cell (kLookGiven, with kLookBlocked for the blocked
+    // one), or for a cell of a vanishing piece (or none) that it was seen still in sight (kLookInSight); 0:
+    // nothing that still stands. A refresh leaves alone the pieces whose look would not change.
+    enum ELookFlag : uint8_t
+    {
+        kLookGiven = 1,
+        kLookBlocked = 2,
+        kLookInSight = 4,
+    };
+    std::vector<uint8_t> m_CellLook;
+    // The match number of each cell's piece (-1: not asked yet), so that the counter reads no piece for it.
+    std::vector<int32_t> m_CellTexture;
+    // The board's look fields as the given looks took them.
+    struct SLookFields
+    {
+        color m_Selection;
+        color m_Highlight;
+        color m_NotCollectable;
+        float m_Intensity = 0.0f;
+        bool m_Additive = false;
+        bool operator==(const SLookFields&) const = default;
+    };
+    SLookFields m_GivenLookFields;
     std::vector<std::shared_ptr<CMahjongPieceType>> m_OrdinaryTypes;
     std::vector<std::shared_ptr<CMahjongPieceType>> m_HOTypes;
     std::shared_ptr<CMahjongPieceType> m_FinalType;
@@ -350,11 +404,14 @@ private:
     std::vector<std::vector<int32_t>> m_TypeTextures;
     // A type with a picture that an earlier type holds too (its pictures' own first type is not it).
     std::vector<bool> m_TypeSharesTextures;
+    bool m_AnyTypeSharesTextures = false;
     uint32_t m_TextureStamp = 1;
 
     // Scratch lists, kept so that the counter and the refresh allocate nothing once grown.
     std::vector<CMahjongPiece*> m_Scratch;
     std::vector<CMahjongPiece*> m_ScratchFree;
+    std::vector<int32_t> m_ScratchTextures;
+    std::vector<int32_t> m_GroupTextures;
     std::vector<SPair> m_Pairs;
     std::vector<int32_t> m_PairTextures;
 };
