@@ -1,9 +1,10 @@
 """Grandfather's walled garden behind the courtyard, searched as a hidden-object scene or played as its
 match-many bed: the garden at dusk with its watering can and rake hidden among the beds, the door into it from
 the courtyard, the flower bed's board (its soil cells, four kinds of flowers, frost over a cell, the old stones,
-the clipped box hedges that wall a buried find in, the buried find itself), the bar that fills towards the
-next find, the seed-packet sign and the rake that switch to the bed and rake it over, and the trowel the garden
-gives. Called by make-demo-art.py by one line."""
+the clipped box hedges that wall a buried find in, the buried find itself, the mole hill), the bar that fills
+towards the next find, the leaf basket that fills with the hedges' clippings, the bird feeder hung on its spring
+beside the bed, the seed-packet sign and the rake that switch to the bed and rake it over, and the trowel the
+garden gives. Called by make-demo-art.py by one line."""
 
 import math
 import os
@@ -250,6 +251,74 @@ def bar_front():
     return image
 
 
+def mole_hill():
+    """The bed's explosive piece: a heap of dark crumbly earth, the mole's pink snout and paws poking out."""
+    image, draw = rgba(CELL, CELL)
+    earth = (92, 62, 40)
+    draw.pieslice((2, 14, 58, 86), 180, 360, fill=scaled(earth, 0.7), outline=OUTLINE, width=2)
+    draw.pieslice((6, 18, 50, 78), 190, 330, fill=earth)
+    for k in range(8):
+        x, y = 10 + (k * 13) % 40, 26 + (k * 7) % 18
+        draw.ellipse((x, y, x + 5, y + 4), fill=scaled(earth, 1.4))
+    shaded_ball(draw, (22, 16, 38, 30), (60, 56, 60), OUTLINE)
+    draw.ellipse((27, 25, 33, 31), fill=(236, 150, 160), outline=OUTLINE)
+    for x in (18, 36):
+        draw.ellipse((x, 28, x + 7, 34), fill=(230, 160, 160), outline=OUTLINE)
+    return image
+
+
+def single_leaf():
+    """A clipped hedge's leaf, 24 x 20, flying from the bed into the basket."""
+    image, draw = rgba(24, 20)
+    leaf_shape(draw, (1, 1, 22, 18), (70, 150, 60))
+    return image
+
+
+def basket_back():
+    """The leaf basket's empty wicker, 100 x 64: the power-up's back."""
+    image, draw = rgba(100, 64)
+    wicker = (176, 130, 70)
+    draw.arc((18, 0, 82, 44), 180, 360, fill=OUTLINE, width=6)
+    draw.arc((18, 0, 82, 44), 180, 360, fill=scaled(wicker, 1.2), width=3)
+    shaded_box(draw, (6, 20, 94, 62), scaled(wicker, 0.6), OUTLINE, radius=10)
+    return image
+
+
+def basket_leaves():
+    """The basket's fill: green and russet leaves heaped inside it, shown from the left as it fills."""
+    image, draw = rgba(100, 64)
+    for k in range(15):
+        x, y = 14 + (k % 5) * 17 + (k // 5 % 2) * 8, 26 + (k // 5) * 12
+        colour = (70, 150, 60) if k % 3 else (180, 110, 50)
+        leaf_shape(draw, (x - 8, y - 5, x + 8, y + 6), colour)
+    return image
+
+
+def basket_front():
+    """The basket's woven front over the leaves: bands of wicker, the middle left open to show the fill."""
+    image, draw = rgba(100, 64)
+    wicker = (176, 130, 70)
+    for y in (20, 54):
+        shaded_box(draw, (4, y, 96, y + 9), wicker, OUTLINE, radius=4, bevel=2)
+    for x in (6, 88):
+        shaded_box(draw, (x, 20, x + 7, 62), wicker, OUTLINE, radius=3, bevel=2)
+    return image
+
+
+def bird_feeder():
+    """The bird feeder hung beside the bed, 48 x 84, which the mole's and the basket's jolts set swinging."""
+    image, draw = rgba(48, 84)
+    wood = (150, 104, 60)
+    draw.line([(24, 0), (24, 14)], fill=OUTLINE, width=2)
+    draw.polygon([(2, 28), (24, 12), (46, 28)], fill=(120, 60, 44), outline=OUTLINE)
+    shaded_box(draw, (8, 28, 40, 70), (220, 230, 240), OUTLINE, radius=3)
+    for k in range(10):
+        x, y = 12 + (k * 7) % 24, 40 + (k * 5) % 26
+        draw.ellipse((x, y, x + 3, y + 3), fill=(200, 160, 80))
+    shaded_box(draw, (2, 70, 46, 80), wood, OUTLINE, radius=2, bevel=2)
+    return image
+
+
 def write_art(folder):
     pictures = {
         "garden_background.png": garden_background(),
@@ -261,10 +330,15 @@ def write_art(folder):
         "courtyard_tiles_frozen.png": frozen_tiles(),
         "garden_board.png": board(),
         "garden_frost.png": frost(),
-        "garden_stone_0.png": stone(0),
         "garden_stone_1.png": stone(2),
         "garden_hedge.png": hedge(),
         "garden_find.png": buried_find(),
+        "garden_molehill.png": mole_hill(),
+        "garden_basket_back.png": basket_back(),
+        "garden_basket_leaves.png": basket_leaves(),
+        "garden_basket_front.png": basket_front(),
+        "garden_bird_feeder.png": bird_feeder(),
+        "garden_leaf.png": single_leaf(),
         "garden_seed_sign.png": seed_sign(),
         "garden_shuffle_rake.png": rake(46, 110).rotate(-30, expand=True),
         "garden_bar_back.png": bar_back(),
