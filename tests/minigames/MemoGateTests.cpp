@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -407,5 +411,59 @@ TEST(MemoGate, WithoutAReferenceGemPlainGemsAreMadeAndEachGenerationListsTheSlot
     gate.m_Game->EnterLocation();
     EXPECT_EQ(gate.m_Game->GetGems().size(), 2u) << "an active gate deals again on entering";
     EXPECT_EQ(gate.m_Game->GetSlotCount(), 4u) << "the slots not appended a second time";
+}
+
+TEST(MemoGate, AFixedSeedDealsAndPushesTheGemsTheSameWhateverTheRoomDrewBefore)
+{
+    // A room draws from the shared sequence while the player looks (an idle glimmer every few seconds): with
+    // a fixed seed, neither the deal nor the release's pushes may hang on how many such draws came first, and
+    // the draws after them go on as if the gate had drawn nothing.
+    struct SDeal
+    {
+        std::vector<std::string> m_Homes;
+        std::vector<std::string> m_Faces;
+        std::vector<vec2> m_Pushes;
+        int32_t m_NextDraw = 0;
+        int32_t m_ExpectedNextDraw = 0;
+    };
+    const auto deal = [](int drawsBefore)
+    {
+        SDeal dealt;
+        SMemoGate gate(4);
+        SetFixedRandomSeed(11u);
+        NiloSrand(5);
+        for (int i = 0; i < drawsBefore; ++i)
+            NiloRand();
+        gate.m_Game->LaunchGame();
+        gate.Frames(1);
+        for (int i = 0; i < drawsBefore; ++i)
+            NiloRand();
+        gate.m_Game->ReceiveCustomValue("release");
+        dealt.m_NextDraw = NiloRand();
+        SetFixedRandomSeed(std::nullopt);
+        NiloSrand(5);
+        for (int i = 0; i < 2 * drawsBefore; ++i)
+            NiloRand();
+        dealt.m_ExpectedNextDraw = NiloRand();
+        for (const auto& gem : gate.m_Game->GetGems())
+        {
+            dealt.m_Homes.push_back(gem->GetHomeSlot()->GetName());
+            dealt.m_Faces.push_back(gem->GetTextureName());
+            dealt.m_Pushes.push_back(gem->GetVelocity());
+        }
+        return dealt;
+    };
+    const SDeal first = deal(0);
+    ASSERT_EQ(first.m_Homes.size(), 4u);
+    EXPECT_EQ(first.m_NextDraw, first.m_ExpectedNextDraw) << "the gate's draws leave the shared sequence alone";
+    for (const int drawsBefore : {1, 3, 40})
+    {
+        const SDeal later = deal(drawsBefore);
+        EXPECT_EQ(later.m_Homes, first.m_Homes) << drawsBefore;
+        EXPECT_EQ(later.m_Faces, first.m_Faces) << drawsBefore;
+        EXPECT_EQ(later.m_Pushes, first.m_Pushes) << drawsBefore;
+        EXPECT_EQ(later.m_NextDraw, later.m_ExpectedNextDraw) << drawsBefore;
+    }
+    EXPECT_FALSE(first.m_Pushes[0] == first.m_Pushes[1]) << "each gem has a push of its own";
 }
 } // namespace Tovra::Test

@@ -469,6 +469,10 @@ void CMemoGateMinigame::ShuffleGems()
 
 void CMemoGateMinigame::StartGame()
 {
+    // A deterministic run deals the gems from its seed and the gate's place alone: what the room drew before
+    // (an idle glimmer every few seconds, a hover's highlight) would otherwise change the deal with the
+    // player's pace. Without a fixed seed this changes nothing.
+    const CPlaceLoadRandomScope dealScope(GetPath());
     if (!GenerateGems())
         return;
     ShuffleGems();
@@ -548,7 +552,10 @@ void CMemoGateMinigame::RunCommand(const SCommand& command)
         SetGemsVisible(false);
     }
     else if (name == "reset")
+    {
+        const CPlaceLoadRandomScope dealScope(GetPath());
         ShuffleGems();
+    }
     else if (name == "hide")
         SetGemsVisible(false);
     else if (name == "show")
@@ -618,6 +625,8 @@ void CMemoGateMinigame::ReceiveCustomValue(const std::string& value)
         return;
     if (value == "release")
     {
+        // The pushes too, so that where the gems come to rest does not hang on when the player let them go.
+        const CPlaceLoadRandomScope pushScope(GetPath() + "/release");
         for (const std::shared_ptr<CMemoGem>& gem : GetGems())
         {
             gem->SetNoInput(false);
