@@ -466,4 +466,40 @@ TEST(MemoGate, AFixedSeedDealsAndPushesTheGemsTheSameWhateverTheRoomDrewBefore)
     }
     EXPECT_FALSE(first.m_Pushes[0] == first.m_Pushes[1]) << "each gem has a push of its own";
 }
+
+TEST(MemoGate, GemsASaveBringsBackUnderTheRootAreTheGemsAgainNotStrangersBesideNewOnes)
+{
+    // A saved game restores the gems the gate made as children of its objects root, but not the gate's list
+    // of them: the start that follows the load takes them into the list (dealt again, owned, in a slot each)
+    // and makes only the gems still missing. The reference gem, were it under the root, is never one of them.
+    SMemoGate gate(3);
+    auto reference = gate.h.Make<CMemoGem>("Reference", gate.m_Root);
+    gate.m_Game->SetReferenceGem(reference);
+    auto first = gate.h.Make<CMemoGem>("Saved 0", gate.m_Root);
+    auto second = gate.h.Make<CMemoGem>("Saved 1", gate.m_Root);
+    gate.Start();
+    const auto gems = gate.m_Game->GetGems();
+    ASSERT_EQ(gems.size(), 3u);
+    EXPECT_EQ(gems[0], first);
+    EXPECT_EQ(gems[1], second);
+    EXPECT_NE(gems[2], reference) << "the third is a new copy";
+    int underRoot = 0;
+    for (uint32_t i = 0; i < gate.m_Root->GetChildCount(); ++i)
+        underRoot += DynamicCast<CMemoGem>(gate.m_Root->GetChild(i)) ? 1 : 0;
+    EXPECT_EQ(underRoot, 4) << "three gems and the reference, no strangers";
+    std::set<std::shared_ptr<CWidget>> homes;
+    for (const auto& gem : gems)
+    {
+        ASSERT_TRUE(gem->GetHomeSlot());
+        homes.insert(gem->GetHomeSlot());
+        EXPECT_EQ(gem->GetPositionAbsolute(), gem->GetHomeSlot()->GetPositionAbsolute());
+    }
+    EXPECT_EQ(homes.size(), 3u);
+    // Owned again: the saved gem dropped home counts for the gate.
+    gate.m_Game->ReceiveCustomValue("release");
+    for (const auto& gem : gems)
+        gate.DropOn(gem, gem->GetHomeSlot());
+    gate.Frames(2);
+    EXPECT_TRUE(gate.m_Game->IsFinished());
+}
 } // namespace Tovra::Test

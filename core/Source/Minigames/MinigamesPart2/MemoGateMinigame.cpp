@@ -417,13 +417,22 @@ bool CMemoGateMinigame::GenerateGems()
     const std::vector<std::shared_ptr<CWidget>> shuffled = RandomOrder(slots);
     CHierarchy* hierarchy = GetHierarchyPtr();
     const std::shared_ptr<CMemoGem> reference = m_ReferenceGem.lock();
+    // Gems made before a save come back with the saved game as the root's children, the list that knew them
+    // gone: they are the gems again, not strangers lying among new ones, unowned and out of the game.
+    std::vector<std::shared_ptr<CMemoGem>> saved;
+    for (uint32_t i = 0; i < root->GetChildCount() && saved.size() < n; ++i)
+    {
+        std::shared_ptr<CMemoGem> gem = DynamicCast<CMemoGem>(root->GetChild(i));
+        if (gem && gem != reference)
+            saved.push_back(std::move(gem));
+    }
     for (size_t i = 0; i < n; ++i)
     {
         const std::shared_ptr<CWidget>& slot = shuffled[i];
-        std::shared_ptr<CMemoGem> gem;
-        if (hierarchy != nullptr && reference)
+        std::shared_ptr<CMemoGem> gem = i < saved.size() ? saved[i] : nullptr;
+        if (!gem && hierarchy != nullptr && reference)
             gem = DynamicCast<CMemoGem>(hierarchy->CloneObject(reference, root));
-        else if (hierarchy != nullptr)
+        else if (!gem && hierarchy != nullptr)
             gem = DynamicCast<CMemoGem>(
                 hierarchy->CreateObject("Gem " + std::to_string(i), CMemoGem::GetStaticTypeInfo(), root));
         if (!gem)
