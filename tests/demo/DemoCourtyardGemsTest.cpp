@@ -144,8 +144,8 @@ TEST(DemoCourtyardGems, TheHandleDropsTheGemsAWrongSocketKeepsTheLockAndEachHome
                                         "GemLock GemsReady", "Playing sound 'lever.snd'",
                                         "Playing mechanics sound Gem_Knock", "Playing mechanics sound Gem_Pick",
                                         "Playing mechanics sound Gem_Set", "Playing sound 'locked.snd'",
-                                        "Playing mechanics sound Gem_Set", "Playing mechanics sound Gem_Good",
-                                        "Playing mechanics sound Gem_Fade", "GemLock OnFinished",
+                                        "Playing mechanics sound Gem_Set", "Playing sound 'gem.snd'",
+                                        "Playing mechanics sound Gem_Good", "GemLock OnFinished",
                                         "Playing sound 'door.snd'", "Start Minigame from \"Statue\""}),
               "");
     EXPECT_EQ(CountOf(out, "Playing mechanics sound Gem_Set"), 5u) << "the wrong socket, then each gem's own";

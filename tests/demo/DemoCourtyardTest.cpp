@@ -169,9 +169,9 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 9u)
-        << "the well, the dial, the gate's bolt, the statue, the map, the garden's bed and its scene, the "
-           "garden's tiles and the chart";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 10u)
+        << "the well, the dial, the gate's bolt, its gem lock, the statue, the map, the garden's bed and its "
+           "scene, the garden's tiles and the chart";
     EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "GateBolt OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "GemLock OnFinished"), 1u);
