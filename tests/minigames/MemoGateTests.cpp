@@ -417,9 +417,11 @@ TEST(MemoGate, AFixedSeedDealsAndPushesTheGemsTheSameWhateverTheRoomDrewBefore)
 {
     // A room draws from the shared sequence while the player looks (an idle glimmer every few seconds): with
     // a fixed seed, neither the deal nor the release's pushes may hang on how many such draws came first, and
-    // the draws after them go on as if the gate had drawn nothing.
+    // the draws after them go on as if the gate had drawn nothing. A gate dealt again with its gems made (entered
+    // again, or loaded from a save) deals as it first did.
     struct SDeal
     {
+        std::vector<std::string> m_FirstHomes;
         std::vector<std::string> m_Homes;
         std::vector<std::string> m_Faces;
         std::vector<vec2> m_Pushes;
@@ -436,13 +438,20 @@ TEST(MemoGate, AFixedSeedDealsAndPushesTheGemsTheSameWhateverTheRoomDrewBefore)
             NiloRand();
         gate.m_Game->LaunchGame();
         gate.Frames(1);
+        for (const auto& gem : gate.m_Game->GetGems())
+            dealt.m_FirstHomes.push_back(gem->GetHomeSlot()->GetName());
+        // Entered again (or loaded from a save), the gate with its gems made deals again.
+        for (int i = 0; i < drawsBefore; ++i)
+            NiloRand();
+        gate.m_Game->EnterLocation();
+        gate.Frames(1);
         for (int i = 0; i < drawsBefore; ++i)
             NiloRand();
         gate.m_Game->ReceiveCustomValue("release");
         dealt.m_NextDraw = NiloRand();
         SetFixedRandomSeed(std::nullopt);
         NiloSrand(5);
-        for (int i = 0; i < 2 * drawsBefore; ++i)
+        for (int i = 0; i < 3 * drawsBefore; ++i)
             NiloRand();
         dealt.m_ExpectedNextDraw = NiloRand();
         for (const auto& gem : gate.m_Game->GetGems())
@@ -456,6 +465,7 @@ TEST(MemoGate, AFixedSeedDealsAndPushesTheGemsTheSameWhateverTheRoomDrewBefore)
     const SDeal first = deal(0);
     ASSERT_EQ(first.m_Homes.size(), 4u);
     EXPECT_EQ(first.m_NextDraw, first.m_ExpectedNextDraw) << "the gate's draws leave the shared sequence alone";
+    EXPECT_EQ(first.m_Homes, first.m_FirstHomes) << "dealt again as it was first dealt";
     for (const int drawsBefore : {1, 3, 40})
     {
         const SDeal later = deal(drawsBefore);

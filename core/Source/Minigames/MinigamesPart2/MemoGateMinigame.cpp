@@ -480,10 +480,14 @@ void CMemoGateMinigame::StartGame()
 {
     // A deterministic run deals the gems from its seed and the gate's place alone: what the room drew before
     // (an idle glimmer every few seconds, a hover's highlight) would otherwise change the deal with the
-    // player's pace. Without a fixed seed this changes nothing.
+    // player's pace. Making the gems draws apart, so that a gate dealt again (entered again, or loaded from a
+    // save, with its gems made already) deals as it first did. Without a fixed seed this changes nothing.
+    {
+        const CPlaceLoadRandomScope makeScope(GetPath() + "/make");
+        if (!GenerateGems())
+            return;
+    }
     const CPlaceLoadRandomScope dealScope(GetPath());
-    if (!GenerateGems())
-        return;
     ShuffleGems();
     for (const char* command : {"appeareffect", "appeareffect2", "show", "OnGemsReady"})
         AddCommand(command, 0.0f);
