@@ -2,8 +2,9 @@
 // well's lid of two stones is solved by two drags, and the crank from the cottage's cupboard on its roller
 // brings up the brass gear; the gear fitted to the sundial's
 // hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
-// flagstone with the gate's key under it; the key turns in the gate's lock, and the bolt's weight slid along its
-// groove, turned on its turntable and slid onto its socket opens the gate and wakes the headless saint, whose head
+// flagstone with the gate's key under it; the key turns in the gate's lock, the bolt's weight slid along its
+// groove, turned on its turntable and slid onto its socket lifts the bolt, and the gem lock's four gems, dropped
+// from their sockets by its handle and set back each in its own, open the gate and wake the headless saint, whose head
 // dragged from the wall's shelf onto his shoulders opens his hand on the old map; the map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
 // boathouse once the grille over them is open: the last of grandfather's garden tiles, jumbled in the cobbles by
