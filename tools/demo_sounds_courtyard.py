@@ -1,7 +1,7 @@
 """The courtyard's and the boathouse's sounds (make-demo-sounds.py adds them to its effects with `extend`): a
 stone sliding along the well lid's groove and settling in its socket, the sundial's ring turning a notch, the
 fair's cork gun and a tin cowboy knocked over, the ladle in the grog groove, a starfish turning, a matched
-pool and the tide running out."""
+pool and the tide running out; a gem of the gate's lock knocking in its trough and set in its socket."""
 
 
 def extend(effects, scripts, sequence, tone, knock):
@@ -30,6 +30,13 @@ def extend(effects, scripts, sequence, tone, knock):
     # The tide running out: a long falling hiss of water.
     effects["fx_tide.wav"] = lambda: tone([(130.0, 0.3), (98.0, 0.2)], 1.6, 1.8, attack=0.3, noise_level=0.5,
                                           seed=109)
+    # A gem of the gate's lock knocking on the stone of its trough: a small hard tick with a glassy ring.
+    effects["fx_gem_knock.wav"] = lambda: sequence([knock(880.0, 0.05, 111), tone([(2093.0, 0.25)], 0.12, 28.0)],
+                                                   0.01)
+    # A gem pressed into an iron socket: a metal click and a clear ring.
+    effects["fx_gem_set.wav"] = lambda: sequence([knock(1200.0, 0.04, 113),
+                                                  tone([(1760.0, 0.4), (2637.0, 0.2)], 0.35, 12.0)], 0.02)
+    scripts.update({"gem_knock.snd": "fx_gem_knock.wav", "gem_set.snd": "fx_gem_set.wav"})
     scripts.update({"token_slide.snd": "fx_token_slide.wav", "token_set.snd": "fx_token_set.wav",
                     "ring_turn.snd": "fx_ring_turn.wav", "shot.snd": "fx_shot.wav", "tin.snd": "fx_tin.wav",
                     "grog.snd": "fx_grog.wav", "splash.snd": "fx_splash.wav", "gem.snd": "fx_gem.wav",

@@ -2,8 +2,9 @@
 // well's lid of two stones is solved by two drags, and the crank from the cottage's cupboard on its roller
 // brings up the brass gear; the gear fitted to the sundial's
 // hub lets its two rings turn, the knobs set the moon hands and then the sun hands, and the shadow shows the
-// flagstone with the gate's key under it; the key turns in the gate's lock, and the bolt's weight slid along its
-// groove, turned on its turntable and slid onto its socket opens the gate and wakes the headless saint, whose head
+// flagstone with the gate's key under it; the key turns in the gate's lock, the bolt's weight slid along its
+// groove, turned on its turntable and slid onto its socket lifts the bolt, and the gem lock's four gems, dropped
+// from their sockets by its handle and set back each in its own, open the gate and wake the headless saint, whose head
 // dragged from the wall's shelf onto his shoulders opens his hand on the old map; the map's hidden route, traced by
 // one drag from the gate drawn on it past the cairn to the boathouse steps, shows the steps down to the
 // boathouse once the grille over them is open: the last of grandfather's garden tiles, jumbled in the cobbles by
@@ -134,8 +135,12 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         // turned and slid onto its socket.
                                         "Start Minigame from \"GateBolt\"", "Playing sound 'block.snd'",
                                         "Playing sound 'gear_turn.snd'", "Playing sound 'block_drop.snd'",
-                                        "GateBolt OnFinished", "Playing sound 'door.snd'",
-                                        "Start Minigame from \"Statue\"",
+                                        "GateBolt OnFinished", "Playing sound 'block_lift.snd'",
+                                        // The bolt lifted, the gem lock holds: its gems shine in their
+                                        // sockets, the handle drops them, and set back home they open it.
+                                        "Start Minigame from \"GemLock\"", "GemLock GemsReady",
+                                        "Playing sound 'lever.snd'", "GemLock OnFinished",
+                                        "Playing sound 'door.snd'", "Start Minigame from \"Statue\"",
                                         // The head's last right insert finishes the statue before its
                                         // slot's own knock is heard.
                                         "Statue OnFinished", "Playing sound 'paper.snd'",
@@ -165,11 +170,12 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 9u)
-        << "the well, the dial, the gate's bolt, the statue, the map, the garden's bed and its scene, the "
-           "garden's tiles and the chart";
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 10u)
+        << "the well, the dial, the gate's bolt, its gem lock, the statue, the map, the garden's bed and its "
+           "scene, the garden's tiles and the chart";
     EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "GateBolt OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out, "GemLock OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'tile.snd'"), 4u) << "the playthrough's four swaps, each heard once";
     EXPECT_EQ(CountOf(out, "TilePath OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Statue OnFinished"), 1u);
@@ -354,13 +360,14 @@ std::string Own(const std::string& reference)
 }
 } // namespace
 
-TEST(DemoCourtyard, TheBoltsWeightStopsAtTheTurntableUntilTurnedAndTheSkipStillOpensTheGate)
+TEST(DemoCourtyard, TheBoltsWeightStopsAtTheTurntableUntilTurnedAndTheSkipStillLiftsTheBolt)
 {
     // The playthrough up to the gate's key: the key turns, but the bolt holds, and its board comes up. The
     // weight dragged straight at the socket follows the groove only towards the turntable, whose top side is
     // shut while it rests towards the wall, and let go on its way it settles back: the bolt stays down. The
     // hint names the turntable. The HUD's skip (once its bar has filled) and the question's OK set the weight
-    // on its socket, and the gate opens as on a solved bolt: the grille shows and the saint wakes.
+    // on its socket, and the bolt lifts as on a solved board: the gate's gem lock comes up, the gate itself
+    // still shut, the grille not yet in sight and the saint asleep.
     const std::string courtyard = PlaythroughBetween("Courtyard", "Boathouse");
     const size_t bolt = courtyard.find("@+20 mouse_move 332 470");
     ASSERT_NE(bolt, std::string::npos) << "the playthrough does not drag the bolt's weight";
@@ -382,7 +389,7 @@ TEST(DemoCourtyard, TheBoltsWeightStopsAtTheTurntableUntilTurnedAndTheSkipStillO
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_cy_gate_bolted", "demo_cy_hint_bolt"}));
     EXPECT_NE(out.find("Found Hint On Minigame: GateBolt"), std::string::npos);
-    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Unlocked", "Open"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Unlocked", "Lifted"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
     const std::vector<std::string> points = GetpValues(out, "Current pathpoint");
     ASSERT_EQ(points.size(), 2u) << out;
@@ -390,12 +397,14 @@ TEST(DemoCourtyard, TheBoltsWeightStopsAtTheTurntableUntilTurnedAndTheSkipStillO
         << "let go on its way to the turntable, the weight settles back in the groove, short of the socket";
     EXPECT_EQ(Own(points[1]), "400:0:0:0:0:0:0:0:3:16") << "the skip sets it on its socket";
     EXPECT_EQ(GetpValues(out, "Rotator Angle"), (std::vector<std::string>{"270", "270"}));
-    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0"}));
     EXPECT_NE(out.find("Skipping MG GateBolt"), std::string::npos) << out;
     EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG GateBolt", "Playing sound 'block_drop.snd'",
-                                        "GateBolt OnFinished", "Playing sound 'door.snd'",
-                                        "Start Minigame from \"Statue\""}),
+                                        "GateBolt OnFinished", "Playing sound 'block_lift.snd'",
+                                        "Start Minigame from \"GemLock\"", "GemLock GemsReady"}),
               "");
+    EXPECT_EQ(out.find("Playing sound 'door.snd'"), std::string::npos) << "the gem lock still holds the gate";
+    EXPECT_EQ(out.find("Start Minigame from \"Statue\""), std::string::npos);
     EXPECT_EQ(CountOf(out, "Playing sound 'block_drop.snd'"), 1u)
         << "heard once, as the skip sets the weight";
     EXPECT_EQ(FirstErrorLine(out), "");

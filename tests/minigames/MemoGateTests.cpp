@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
@@ -407,5 +411,105 @@ TEST(MemoGate, WithoutAReferenceGemPlainGemsAreMadeAndEachGenerationListsTheSlot
     gate.m_Game->EnterLocation();
     EXPECT_EQ(gate.m_Game->GetGems().size(), 2u) << "an active gate deals again on entering";
     EXPECT_EQ(gate.m_Game->GetSlotCount(), 4u) << "the slots not appended a second time";
+}
+
+TEST(MemoGate, AFixedSeedDealsAndPushesTheGemsTheSameWhateverTheRoomDrewBefore)
+{
+    // A room draws from the shared sequence while the player looks (an idle glimmer every few seconds): with
+    // a fixed seed, neither the deal nor the release's pushes may hang on how many such draws came first, and
+    // the draws after them go on as if the gate had drawn nothing. A gate dealt again with its gems made (entered
+    // again, or loaded from a save) deals as it first did.
+    struct SDeal
+    {
+        std::vector<std::string> m_FirstHomes;
+        std::vector<std::string> m_Homes;
+        std::vector<std::string> m_Faces;
+        std::vector<vec2> m_Pushes;
+        int32_t m_NextDraw = 0;
+        int32_t m_ExpectedNextDraw = 0;
+    };
+    const auto deal = [](int drawsBefore)
+    {
+        SDeal dealt;
+        SMemoGate gate(4);
+        SetFixedRandomSeed(11u);
+        NiloSrand(5);
+        for (int i = 0; i < drawsBefore; ++i)
+            NiloRand();
+        gate.m_Game->LaunchGame();
+        gate.Frames(1);
+        for (const auto& gem : gate.m_Game->GetGems())
+            dealt.m_FirstHomes.push_back(gem->GetHomeSlot()->GetName());
+        // Entered again (or loaded from a save), the gate with its gems made deals again.
+        for (int i = 0; i < drawsBefore; ++i)
+            NiloRand();
+        gate.m_Game->EnterLocation();
+        gate.Frames(1);
+        for (int i = 0; i < drawsBefore; ++i)
+            NiloRand();
+        gate.m_Game->ReceiveCustomValue("release");
+        dealt.m_NextDraw = NiloRand();
+        SetFixedRandomSeed(std::nullopt);
+        NiloSrand(5);
+        for (int i = 0; i < 3 * drawsBefore; ++i)
+            NiloRand();
+        dealt.m_ExpectedNextDraw = NiloRand();
+        for (const auto& gem : gate.m_Game->GetGems())
+        {
+            dealt.m_Homes.push_back(gem->GetHomeSlot()->GetName());
+            dealt.m_Faces.push_back(gem->GetTextureName());
+            dealt.m_Pushes.push_back(gem->GetVelocity());
+        }
+        return dealt;
+    };
+    const SDeal first = deal(0);
+    ASSERT_EQ(first.m_Homes.size(), 4u);
+    EXPECT_EQ(first.m_NextDraw, first.m_ExpectedNextDraw) << "the gate's draws leave the shared sequence alone";
+    EXPECT_EQ(first.m_Homes, first.m_FirstHomes) << "dealt again as it was first dealt";
+    for (const int drawsBefore : {1, 3, 40})
+    {
+        const SDeal later = deal(drawsBefore);
+        EXPECT_EQ(later.m_Homes, first.m_Homes) << drawsBefore;
+        EXPECT_EQ(later.m_Faces, first.m_Faces) << drawsBefore;
+        EXPECT_EQ(later.m_Pushes, first.m_Pushes) << drawsBefore;
+        EXPECT_EQ(later.m_NextDraw, later.m_ExpectedNextDraw) << drawsBefore;
+    }
+    EXPECT_FALSE(first.m_Pushes[0] == first.m_Pushes[1]) << "each gem has a push of its own";
+}
+
+TEST(MemoGate, GemsASaveBringsBackUnderTheRootAreTheGemsAgainNotStrangersBesideNewOnes)
+{
+    // A saved game restores the gems the gate made as children of its objects root, but not the gate's list
+    // of them: the start that follows the load takes them into the list (dealt again, owned, in a slot each)
+    // and makes only the gems still missing. The reference gem, were it under the root, is never one of them.
+    SMemoGate gate(3);
+    auto reference = gate.h.Make<CMemoGem>("Reference", gate.m_Root);
+    gate.m_Game->SetReferenceGem(reference);
+    auto first = gate.h.Make<CMemoGem>("Saved 0", gate.m_Root);
+    auto second = gate.h.Make<CMemoGem>("Saved 1", gate.m_Root);
+    gate.Start();
+    const auto gems = gate.m_Game->GetGems();
+    ASSERT_EQ(gems.size(), 3u);
+    EXPECT_EQ(gems[0], first);
+    EXPECT_EQ(gems[1], second);
+    EXPECT_NE(gems[2], reference) << "the third is a new copy";
+    int underRoot = 0;
+    for (uint32_t i = 0; i < gate.m_Root->GetChildCount(); ++i)
+        underRoot += DynamicCast<CMemoGem>(gate.m_Root->GetChild(i)) ? 1 : 0;
+    EXPECT_EQ(underRoot, 4) << "three gems and the reference, no strangers";
+    std::set<std::shared_ptr<CWidget>> homes;
+    for (const auto& gem : gems)
+    {
+        ASSERT_TRUE(gem->GetHomeSlot());
+        homes.insert(gem->GetHomeSlot());
+        EXPECT_EQ(gem->GetPositionAbsolute(), gem->GetHomeSlot()->GetPositionAbsolute());
+    }
+    EXPECT_EQ(homes.size(), 3u);
+    // Owned again: the saved gem dropped home counts for the gate.
+    gate.m_Game->ReceiveCustomValue("release");
+    for (const auto& gem : gems)
+        gate.DropOn(gem, gem->GetHomeSlot());
+    gate.Frames(2);
+    EXPECT_TRUE(gate.m_Game->IsFinished());
 }
 } // namespace Tovra::Test

@@ -417,13 +417,22 @@ bool CMemoGateMinigame::GenerateGems()
     const std::vector<std::shared_ptr<CWidget>> shuffled = RandomOrder(slots);
     CHierarchy* hierarchy = GetHierarchyPtr();
     const std::shared_ptr<CMemoGem> reference = m_ReferenceGem.lock();
+    // Gems made before a save come back with the saved game as the root's children, the list that knew them
+    // gone: they are the gems again, not strangers lying among new ones, unowned and out of the game.
+    std::vector<std::shared_ptr<CMemoGem>> saved;
+    for (uint32_t i = 0; i < root->GetChildCount() && saved.size() < n; ++i)
+    {
+        std::shared_ptr<CMemoGem> gem = DynamicCast<CMemoGem>(root->GetChild(i));
+        if (gem && gem != reference)
+            saved.push_back(std::move(gem));
+    }
     for (size_t i = 0; i < n; ++i)
     {
         const std::shared_ptr<CWidget>& slot = shuffled[i];
-        std::shared_ptr<CMemoGem> gem;
-        if (hierarchy != nullptr && reference)
+        std::shared_ptr<CMemoGem> gem = i < saved.size() ? saved[i] : nullptr;
+        if (!gem && hierarchy != nullptr && reference)
             gem = DynamicCast<CMemoGem>(hierarchy->CloneObject(reference, root));
-        else if (hierarchy != nullptr)
+        else if (!gem && hierarchy != nullptr)
             gem = DynamicCast<CMemoGem>(
                 hierarchy->CreateObject("Gem " + std::to_string(i), CMemoGem::GetStaticTypeInfo(), root));
         if (!gem)
@@ -469,8 +478,16 @@ void CMemoGateMinigame::ShuffleGems()
 
 void CMemoGateMinigame::StartGame()
 {
-    if (!GenerateGems())
-        return;
+    // A deterministic run deals the gems from its seed and the gate's place alone: what the room drew before
+    // (an idle glimmer every few seconds, a hover's highlight) would otherwise change the deal with the
+    // player's pace. Making the gems draws apart, so that a gate dealt again (entered again, or loaded from a
+    // save, with its gems made already) deals as it first did. Without a fixed seed this changes nothing.
+    {
+        const CPlaceLoadRandomScope makeScope(GetPath() + "/make");
+        if (!GenerateGems())
+            return;
+    }
+    const CPlaceLoadRandomScope dealScope(GetPath());
     ShuffleGems();
     for (const char* command : {"appeareffect", "appeareffect2", "show", "OnGemsReady"})
         AddCommand(command, 0.0f);
@@ -548,7 +565,10 @@ void CMemoGateMinigame::RunCommand(const SCommand& command)
         SetGemsVisible(false);
     }
     else if (name == "reset")
+    {
+        const CPlaceLoadRandomScope dealScope(GetPath());
         ShuffleGems();
+    }
     else if (name == "hide")
         SetGemsVisible(false);
     else if (name == "show")
@@ -618,6 +638,8 @@ void CMemoGateMinigame::ReceiveCustomValue(const std::string& value)
         return;
     if (value == "release")
     {
+        // The pushes too, so that where the gems come to rest does not hang on when the player let them go.
+        const CPlaceLoadRandomScope pushScope(GetPath() + "/release");
         for (const std::shared_ptr<CMemoGem>& gem : GetGems())
         {
             gem->SetNoInput(false);
