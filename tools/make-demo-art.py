@@ -153,6 +153,7 @@ def main():
     __import__("demo_art_hall_safe").write_art(folder)
     __import__("demo_art_hall_cipher").write_art(folder)
     __import__("demo_art_hall_chest").write_art(folder)
+    __import__("demo_art_hall_clock").write_art(folder)
     __import__("demo_art_attic_sewing").write_art(folder)
     __import__("demo_art_workshop_bench").write_art(folder)
     __import__("demo_art_workshop_locks").write_art(folder)
@@ -1533,35 +1534,6 @@ def library_stone(width, height, colour, seed):
     return image
 
 
-def hall_clock(midnight=False):
-    """120 x 200: the hall's wall clock, a wooden case lit from the top left with a brass-rimmed dial, its
-    hands at ten o'clock (or, once the player has set it, both at twelve) and a pendulum behind a glass
-    door."""
-    import math
-    from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (120, 200), (0, 0, 0, 0))
-    draw = ImageDraw.Draw(image)
-    draw.polygon([(10, 40), (60, 4), (110, 40)], fill=(110, 66, 30), outline=(40, 22, 8))
-    scene_shaded_box(draw, (8, 36, 112, 196), (120, 74, 36), (40, 22, 8), radius=4, bevel=5)
-    draw.ellipse((18, 44, 102, 128), fill=(200, 160, 60), outline=(90, 62, 15), width=2)
-    draw.ellipse((24, 50, 96, 122), fill=(245, 238, 215), outline=(120, 90, 30), width=1)
-    for hour in range(12):
-        angle = hour * math.pi / 6
-        inner, outer = (28, 34) if hour % 3 else (24, 34)
-        draw.line([(60 + inner * math.sin(angle), 86 - inner * math.cos(angle)),
-                   (60 + outer * math.sin(angle), 86 - outer * math.cos(angle))], fill=(40, 30, 20), width=2)
-    hour = 0.0 if midnight else -math.pi / 3
-    draw.line([(60, 86), (60 + 18 * math.sin(hour), 86 - 18 * math.cos(hour))], fill=(30, 20, 10), width=4)
-    draw.line([(60, 86), (60, 58)], fill=(30, 20, 10), width=3)
-    draw.ellipse((56, 82, 64, 90), fill=(200, 160, 60), outline=(60, 40, 10))
-    scene_shaded_box(draw, (30, 136, 90, 188), (70, 44, 22), (30, 18, 6), radius=3, bevel=3)
-    draw.rectangle((34, 140, 86, 184), fill=(90, 110, 120))
-    draw.line([(60, 140), (60, 170)], fill=(180, 140, 50), width=2)
-    draw.ellipse((52, 166, 68, 182), fill=(215, 175, 70), outline=(90, 62, 15), width=2)
-    draw.line([(38, 144), (46, 176)], fill=(200, 220, 230), width=2)
-    return image
-
-
 def library_cabinet():
     """300 x 420: grandfather's puzzle cabinet, a walnut case lit from the top left with a round dark recess
     for the two rings above and a framed window for the three picture strips below."""
@@ -1705,8 +1677,6 @@ SCENE_PICTURES = {
     "library_book_lower2_leaning.png": lambda: library_book((120, 60, 120), True),
     "library_book_lower3.png": lambda: library_book((40, 110, 120), False),
     "library_book_lower3_leaning.png": lambda: library_book((40, 110, 120), True),
-    "hall_clock.png": hall_clock,
-    "hall_clock_midnight.png": lambda: hall_clock(midnight=True),
 }
 
 

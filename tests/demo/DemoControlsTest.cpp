@@ -1,7 +1,7 @@
 // The demo's input controls end to end: the main menu's "Play" is a button that plays its mechanics sounds
 // on hover and click and switches to location A from its "OnClick" actions; location A's three-state slider
-// (the rod of the hall clock's hands) glides to the state of the zone clicked and sets the clock at the
-// last; the workshop's progress bar fills as the lamp's modifier dims the lamp's glow, in the workshop the
+// (the rod of the hall clock's hands) glides to the state of the zone clicked and steps the clock's hands
+// a notch each time it settles; the workshop's progress bar fills as the lamp's modifier dims the lamp's glow, in the workshop the
 // player walks to.
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@ namespace
 constexpr const char* kSlider = "cd \"3735928559:4:0:0:0:0:0:0:0:0:111\"\n";
 constexpr const char* kKnob = "cd \"3735928559:4:0:0:0:0:0:0:0:0:112\"\n";
 constexpr const char* kMidnightFace = "cd \"3735928559:4:0:0:0:0:0:0:0:62:8\"\n";
+constexpr const char* kMinuteHand = "cd \"3735928559:620:0:0:0:0:0:0:0:1:1\"\n";
+constexpr const char* kHourHand = "cd \"3735928559:620:0:0:0:0:0:0:0:1:2\"\n";
 constexpr const char* kLampBar = "cd \"3735928559:33:0:0:0:0:0:0:0:0:60\"\n";
 constexpr const char* kLampGlow = "cd \"3735928559:33:0:0:0:0:0:0:0:0:11\"\n";
 
@@ -93,32 +95,43 @@ TEST(DemoControls, PointerBesidePlayHearsNothing)
 }
 
 // The slider is the rod of the hall clock's hands: a click glides the knob to the notch of the third clicked,
-// and only the last notch, midnight, sets the clock (its minigame is won and "Well done" comes up).
-TEST(DemoControls, SliderClickGlidesTheKnobToTheNotchClickedAndMidnightSetsTheClock)
+// and each time the knob settles both hands step a notch on (the minute hand from twenty to, the hour hand
+// from ten). A click on the rod alone, even on midnight's notch, never sets the clock: the hands are dragged
+// there.
+TEST(DemoControls, SliderClickGlidesTheKnobToTheNotchClickedAndStepsTheClocksHandsOnce)
 {
     const struct
     {
         const char* m_Where;
-        float m_Y;
+        std::vector<float> m_Ys;
         const char* m_State;
         const char* m_Knob;
-        bool m_Sets;
+        const char* m_Minute;
+        const char* m_Hour;
     } cases[] = {
-        // The slider lies at (700, 236), 200 high. Set, the clock's face shows midnight, both hands up.
-        {"the middle third", 336.0f, "1", "0:100", false},
-        {"the last third", 406.0f, "2", "0:200", true},
+        // The slider lies at (700, 236), 200 high.
+        {"the middle third", {336.0f}, "1", "0:100", "9", "11"},
+        {"the last third at once", {406.0f}, "2", "0:200", "9", "11"},
+        {"notch by notch to the last", {336.0f, 406.0f}, "2", "0:200", "10", "0"},
     };
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.m_Where);
-        const std::string input = StartNewGameLines() + ClickLines(724.0f, row.m_Y, 40 + kNewGameFrames);
-        const std::string script =
-            Blank(52 + kNewGameFrames) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n" +
-            kMidnightFace + "getp \"|General|Graphics\" Visible\n";
+        std::string input = StartNewGameLines();
+        int frame = 40 + kNewGameFrames;
+        for (const float y : row.m_Ys)
+        {
+            input += ClickLines(724.0f, y, frame);
+            frame += 30;
+        }
+        const std::string script = Blank(frame) + kSlider + "getp \"Current state\"\n" + kKnob +
+                                   "getp Transformation Position\n" + kMidnightFace +
+                                   "getp \"|General|Graphics\" Visible\n" + kMinuteHand +
+                                   "getp \"Current position\"\n" + kHourHand + "getp \"Current position\"\n";
         const std::string file = "controls-slider.console";
         std::ofstream(file) << script;
         const SDriverRun run =
-            RunDemoDriver("--frames " + std::to_string(60 + kNewGameFrames) + " --console " + file +
+            RunDemoDriver("--frames " + std::to_string(frame + 12) + " --console " + file +
                               InputScriptArguments("controls-slider.txt", input),
                           std::string(), "controls-slider");
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -130,14 +143,17 @@ TEST(DemoControls, SliderClickGlidesTheKnobToTheNotchClickedAndMidnightSetsTheCl
         EXPECT_NE(run.m_Output.find(std::string("getp: value of 'Transformation.Position'= '") + row.m_Knob + "'"),
                   std::string::npos)
             << run.m_Output;
-        EXPECT_NE(run.m_Output.find("hall clock hands moved"), std::string::npos) << run.m_Output;
-        EXPECT_EQ(run.m_Output.find("MG1 OnFinished: the hall clock is set") != std::string::npos, row.m_Sets)
-            << run.m_Output;
-        EXPECT_EQ(run.m_Output.find("ShowDialog: WellDoneDialog") != std::string::npos, row.m_Sets) << run.m_Output;
-        EXPECT_NE(run.m_Output.find(std::string("getp: value of '|General|Graphics.Visible'= '") +
-                                    (row.m_Sets ? "1" : "0") + "'"),
-                  std::string::npos)
-            << "the face at midnight shows once the clock is set\n"
+        EXPECT_EQ(CountOf(run.m_Output, "hall clock hands moved"), row.m_Ys.size()) << run.m_Output;
+        const std::regex position("getp: value of 'Current position'= '([^']*)'");
+        std::vector<std::string> hands;
+        for (auto it = std::sregex_iterator(run.m_Output.begin(), run.m_Output.end(), position);
+             it != std::sregex_iterator(); ++it)
+            hands.push_back((*it)[1]);
+        EXPECT_EQ(hands, (std::vector<std::string>{row.m_Minute, row.m_Hour})) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("MG1 OnFinished: the hall clock is set"), std::string::npos) << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("ShowDialog: WellDoneDialog"), std::string::npos) << run.m_Output;
+        EXPECT_NE(run.m_Output.find("getp: value of '|General|Graphics.Visible'= '0'"), std::string::npos)
+            << "the face at midnight stays hidden\n"
             << run.m_Output;
         EXPECT_EQ(run.m_Output.find("Skipping MG"), std::string::npos) << run.m_Output;
     }

@@ -2,10 +2,12 @@
 // door (an active element going from "Closed" to "Open") and, after a delay, fires a once-only custom action
 // that tints the lever, logs "door opened" and counts a step of the game's progress. A second click on the
 // lever opens nothing new and logs nothing more. The sea chest by the door: its notched dial, held and turned
-// by drag arcs, opens it on the card of the wall safe's turns.
+// by drag arcs, opens it on the card of the wall safe's turns. The hall clock: its hands dragged round to
+// twelve set it, its rod steps both a notch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -67,6 +69,50 @@ std::string PlaythroughToTheChest()
     const std::string script = PlaythroughScript();
     const size_t from = script.find("# On the floor by the big door stands grandfather's sea chest");
     return from == std::string::npos ? std::string() : script.substr(0, from);
+}
+
+// The hall clock's hub on the screen (locationa.xml: the clock at 430, 270, its hands' hub at 60, 84 in it).
+constexpr float kClockHubX = 490.0f, kClockHubY = 354.0f;
+constexpr const char* kMinuteHand = "3735928559:620:0:0:0:0:0:0:0:1:1";
+constexpr const char* kHourHand = "3735928559:620:0:0:0:0:0:0:0:1:2";
+
+// A press at the angle (degrees clockwise from twelve) and distance from the hub, `after` frames after the
+// step before, a drag round the hub to the second angle and distance in steps two frames apart, and the
+// release there.
+std::string DragRoundTheHub(float fromDegrees, float fromRadius, float toDegrees, float toRadius, int after)
+{
+    const auto at = [](float degrees, float radius)
+    {
+        const float a = degrees * 3.1415927f / 180.0f;
+        return std::to_string(static_cast<int>(std::lround(kClockHubX + radius * std::sin(a)))) + " " +
+               std::to_string(static_cast<int>(std::lround(kClockHubY - radius * std::cos(a))));
+    };
+    constexpr int kSteps = 10;
+    std::string lines = "@+" + std::to_string(after) + " mouse_move " + at(fromDegrees, fromRadius) +
+                        "\nmouse_down " + at(fromDegrees, fromRadius) + " left\n";
+    for (int step = 1; step <= kSteps; ++step)
+    {
+        const float t = static_cast<float>(step) / kSteps;
+        lines += "@+2 mouse_move " + at(fromDegrees + (toDegrees - fromDegrees) * t,
+                                        fromRadius + (toRadius - fromRadius) * t) +
+                 "\n";
+    }
+    return lines + "@+2 mouse_up " + at(toDegrees, toRadius) + " left\n";
+}
+
+// The playthrough up to the clock's steps, and the hall clock read: its hands' positions and whether the face
+// at midnight shows.
+std::string PlaythroughToTheClock()
+{
+    const std::string script = PlaythroughScript();
+    const size_t from = script.find("# The clock stands stopped at twenty to ten");
+    return from == std::string::npos ? std::string() : script.substr(0, from);
+}
+
+std::vector<std::string> ClockReads()
+{
+    return {Cd(kMinuteHand), "getp \"Current position\"", Cd(kHourHand), "getp \"Current position\"",
+            Cd("3735928559:4:0:0:0:0:0:0:0:62:8"), "getp \"|General|Graphics\" Visible"};
 }
 
 SDriverRun WalkTheHall(const std::string& walk, const std::string& name)
@@ -220,6 +266,90 @@ TEST(DemoHall, TheSeaChestsDialSlipsBackOnAWrongTurnAndIgnoresAPointerGoingBack)
     EXPECT_EQ(CountOf(out, "Playing sound 'chest_dial.snd'"), 4u) << out;
     EXPECT_EQ(CountOf(out, "ChestLock OnSequenceCompleted"), 0u) << out;
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "0", "0"})) << "the chest stays shut";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+// The hall clock stopped at twenty to ten: each hand is pressed on its blade and dragged round the hub, and
+// let go it snaps to its nearest notch (a drag short of half a notch springs back), a tick as it turns; a click
+// turns it a notch on. Only
+// both hands at twelve set the clock: it strikes, "Well done" comes up and the face shows midnight.
+TEST(DemoHall, TheClocksHandsDraggedRoundToTwelveSetItAndNothingLessDoes)
+{
+    const struct
+    {
+        const char* m_Name;
+        std::string m_Drags;
+        std::vector<std::string> m_Reads;
+        bool m_Sets;
+    } cases[] = {
+        // The hour hand pressed near the hub, the minute hand out on its blade, beyond the hour hand's reach.
+        {"both hands round to twelve",
+         DragRoundTheHub(300.0f, 16.0f, 360.0f, 40.0f, 20) + DragRoundTheHub(240.0f, 40.0f, 360.0f, 40.0f, 20),
+         {"0", "0", "1"}, true},
+        {"the minute hand alone", DragRoundTheHub(240.0f, 40.0f, 360.0f, 40.0f, 20), {"0", "10", "0"}, false},
+        // Out along the blade while it turns, so that the short turn is still a drag, not a click.
+        {"a drag short of half a notch", DragRoundTheHub(240.0f, 40.0f, 252.0f, 70.0f, 20), {"8", "10", "0"},
+         false},
+        // A press and a release with no drag is a click: a notch on.
+        {"a click on the minute hand", DragRoundTheHub(240.0f, 40.0f, 240.0f, 40.0f, 20), {"9", "10", "0"},
+         false},
+        {"the minute hand back past nine", DragRoundTheHub(240.0f, 40.0f, 170.0f, 40.0f, 20), {"6", "10", "0"},
+         false},
+    };
+    const std::string to = PlaythroughToTheClock();
+    ASSERT_FALSE(to.empty());
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        const std::string walk = to + ConsoleAfter({"sound.logsounds 1"}, 5) + ConsoleAfter(ClockReads(), 5) +
+                                 row.m_Drags + ConsoleAfter(ClockReads(), 60);
+        const SDriverRun run = WalkTheHall(walk, "hall-clock");
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const std::string& out = run.m_Output;
+        std::vector<std::string> expected = {"8", "10"};
+        expected.insert(expected.end(), row.m_Reads.begin(), row.m_Reads.begin() + 2);
+        EXPECT_EQ(GetpValues(out, "Current position"), expected) << out;
+        EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", row.m_Reads[2]})) << out;
+        EXPECT_GE(CountOf(out, "Playing sound 'pendulum.snd'"), 1u) << "the hands tick as they turn\n" << out;
+        EXPECT_EQ(out.find("MG1 OnFinished: the hall clock is set") != std::string::npos, row.m_Sets) << out;
+        EXPECT_EQ(out.find("ShowDialog: WellDoneDialog") != std::string::npos, row.m_Sets) << out;
+        EXPECT_EQ(out.find("Playing sound 'clock_strike.snd'") != std::string::npos, row.m_Sets) << out;
+        EXPECT_EQ(out.find("Skipping MG"), std::string::npos) << out;
+        EXPECT_EQ(FirstErrorLine(out), "");
+    }
+}
+
+// The playthrough's way at the clock: the rod pulled a notch steps both hands on and says so (its slide and
+// the hands' tick), then the two drags set it; the rod after the clock is set moves no hand and says nothing.
+TEST(DemoHall, TheClocksRodStepsBothHandsANotchAndThePlaythroughsDragsSetIt)
+{
+    const std::string script = PlaythroughScript();
+    const size_t from = script.find("# The clock stands stopped at twenty to ten");
+    const size_t to = script.find("# On the table lies a note");
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const std::string steps = script.substr(from, to - from);
+    const size_t drags = steps.find("@+20 mouse_move");
+    ASSERT_NE(drags, std::string::npos);
+    // After the rod's notch, the HUD's comment and the hands; at the end the rod clicked once more.
+    const std::string walk = PlaythroughToTheClock() + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             steps.substr(0, drags) +
+                             ConsoleAfter({"cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"", "getp Caption"}) +
+                             ConsoleAfter(ClockReads()) + steps.substr(drags) + ConsoleAfter(ClockReads(), 10) +
+                             ClickAfter(724.0f, 256.0f, 10) + ConsoleAfter(ClockReads(), 40);
+    const SDriverRun run = WalkTheHall(walk, "hall-clock-rod");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_hall_clock_rod"}) << out;
+    EXPECT_EQ(GetpValues(out, "Current position"), (std::vector<std::string>{"9", "11", "0", "0", "0", "0"}))
+        << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "1"})) << out;
+    EXPECT_EQ(CountOf(out, "hall clock hands moved"), 2u) << out;
+    EXPECT_EQ(CountOf(out, "MG1 OnFinished: the hall clock is set"), 1u) << out;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'strip_slide.snd'", "Playing sound 'pendulum.snd'",
+                                        "Playing sound 'clock_strike.snd'", "ShowDialog: WellDoneDialog",
+                                        "HideDialog: WellDoneDialog", "Playing sound 'strip_slide.snd'"}),
+              "")
+        << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test

@@ -58,7 +58,7 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     // presents it), and once the button has recharged a way on is the hint.
     const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
                              "@+1 console getp Transformation Rotation\n" + hint + "@+1 console " +
-                             kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 200) +
+                             kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 620) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) +
                              "@+60\n" + hint + OpenHallSafeAfter(30) + ClickAfter(kLeverX, kLeverY, 1) +
                              ClickAfter(kDeskX, kDeskY, 100) + OpenDeskDrawerAfter(60) + ClickAfter(kKeyX, kKeyY, 60) +

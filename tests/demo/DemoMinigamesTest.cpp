@@ -1,5 +1,6 @@
 // The demo's minigames end to end: the hall clock ("MG1") starts as the player enters the hall and holds the
-// HUD's minigame mode with its skip time, after which the HUD's skip button asks and OK skips it; the
+// HUD's minigame mode with its skip time, after which the HUD's skip button asks and OK skips it (before, the
+// button takes no click; the library's bookcase likewise); the
 // library's two-stage bookcase starts its first stage on entry; the library's puzzle cabinet turns its rings
 // as the player drags them and solves itself when its skip is set; the hall's wall safe, the workshop's bench
 // labyrinth and the attic's sewing tray are solved by the player's clicks and drags and give the lever, the
@@ -21,6 +22,8 @@ namespace
 // question at 272, 264).
 constexpr float kSkipX = 950.0f, kSkipY = 42.0f;
 constexpr float kSkipOKX = 432.0f, kSkipOKY = 458.0f;
+// "Well done"'s OK.
+constexpr float kWellDoneX = 512.0f, kWellDoneY = 458.0f;
 // The cabinet's rings turn about (890, 351) (locationb.xml: the cabinet at 800, 285 at 0.6 of its size, the
 // rings at 150, 110 in it); the outer ring reaches 60 from there, the inner one 36. The outer ring shows once
 // the rose window is solved, by a tap on its left circle's band (the window at 623, 75 at 0.62 of its size,
@@ -99,20 +102,74 @@ SDriverRun Walk(const std::string& walk, const std::string& name, int extra)
 }
 } // namespace
 
-TEST(DemoMinigames, TheHallClocksSkipButtonAsksAndOKSkipsIt)
+// The hall clock and the library's bookcase hold their skip while the HUD's bar fills over the difficulty's
+// time (ten seconds on "Casual"): five seconds in, the bar half full, the skip button takes no click and none
+// asks; once the bar is full the button asks and OK skips, which gives what solving gives: the clock at
+// midnight with its "Well done", the bookcase's books all standing.
+TEST(DemoMinigames, TheHallClockAndTheBookcaseHoldTheirSkipUntilTheBarHasFilled)
 {
-    // The player comes into the hall as the playthrough does and waits out the clock's skip time.
-    const std::string walk =
-        PlaythroughTo("Hall") + ClickAfter(kSkipX, kSkipY, 200) + ClickAfter(kSkipOKX, kSkipOKY, 30);
-    const SDriverRun run = Walk(walk, "minigames-skip", 60);
-    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    const std::string& out = run.m_Output;
-    const size_t skipped = out.find("Skipping MG MG1");
-    ASSERT_NE(skipped, std::string::npos) << out;
-    EXPECT_NE(out.find("MG1 OnFinished", skipped), std::string::npos) << out;
-    // The finish asks for a save, which the game makes at the next switch or, here, as the run ends.
-    EXPECT_NE(out.find("SAVE GAME", skipped), std::string::npos) << out;
-    EXPECT_NE(out.find("WellDoneDialog", skipped), std::string::npos) << "the clock's finish says well done\n" << out;
+    const struct
+    {
+        const char* m_Place;
+        const char* m_Minigame;
+        const char* m_Finished;
+        std::vector<std::string> m_SolvedReads;
+    } cases[] = {
+        {"Hall", "MG1", "MG1 OnFinished: the hall clock is set",
+         {"cd \"3735928559:4:0:0:0:0:0:0:0:62:8\"", "getp \"|General|Graphics\" Visible",
+          "cd \"3735928559:620:0:0:0:0:0:0:0:1:1\"", "getp \"Current position\"",
+          "cd \"3735928559:620:0:0:0:0:0:0:0:1:2\"", "getp \"Current position\""}},
+        {"Library", "Bookcase", "Bookcase OnFinished: the books stand upright", {}},
+    };
+    // The bar's fill (120 wide when full) and the skip button's input, read together.
+    const std::vector<std::string> bar = {"cd \"3735928559:6:0:0:0:0:0:0:0:62:1\"", "getp \"|General|Graphics\" Width",
+                                          "cd \"3735928559:6:0:0:0:0:0:0:0:8:3\"", "getp \"No Input\""};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Place);
+        const bool library = std::string(row.m_Place) == "Library";
+        const std::string early = ConsoleAfter(bar, 300) + ClickAfter(kSkipX, kSkipY, 1) + "@+30\n";
+        // In the hall "Well done" comes up, and its OK lets the hands finish their turn home.
+        const std::string full = ConsoleAfter(bar, 330) + ClickAfter(kSkipX, kSkipY, 1) +
+                                 ClickAfter(kSkipOKX, kSkipOKY, 30) +
+                                 (library ? BookStateReads(200)
+                                          : ClickAfter(kWellDoneX, kWellDoneY, 60) + "@+60\n" +
+                                                ConsoleAfter(row.m_SolvedReads));
+        const SDriverRun run = Walk(PlaythroughTo(row.m_Place) + early + full, "minigames-skip", 20);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const std::string& out = run.m_Output;
+        const std::vector<float> widths = PropertyReadings(out, "Graphics.Width");
+        ASSERT_EQ(widths.size(), 2u) << out;
+        EXPECT_GT(widths[0], 40.0f) << "half way";
+        EXPECT_LT(widths[0], 100.0f) << "half way";
+        EXPECT_EQ(widths[1], 120.0f) << "full";
+        EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"1", "0"})) << out;
+        // The early click asked nothing: the only question is the one after the bar filled.
+        EXPECT_EQ(CountOf(out, "ShowDialog: SkipDialog"), 1u) << out;
+        const size_t asked = out.find("ShowDialog: SkipDialog");
+        const size_t fullAt = out.find("getp: value of 'No Input'= '0'");
+        ASSERT_NE(fullAt, std::string::npos) << out;
+        EXPECT_GT(asked, fullAt) << out;
+        const size_t skipped = out.find(std::string("Skipping MG ") + row.m_Minigame);
+        ASSERT_NE(skipped, std::string::npos) << out;
+        EXPECT_GT(skipped, fullAt) << out;
+        EXPECT_NE(out.find(row.m_Finished, skipped), std::string::npos) << out;
+        if (library)
+        {
+            EXPECT_EQ(BookStates(out), "UUUUUU") << out;
+        }
+        else
+        {
+            // The finish asks for a save, which the game makes at the next switch or, here, as the run ends.
+            EXPECT_NE(out.find("SAVE GAME", skipped), std::string::npos) << out;
+            EXPECT_NE(out.find("WellDoneDialog", skipped), std::string::npos) << out;
+            EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << "the face at midnight";
+            EXPECT_EQ(GetpValues(out, "Current position"), (std::vector<std::string>{"0", "0"}))
+                << "both hands turned on to twelve\n"
+                << out;
+        }
+        EXPECT_EQ(FirstErrorLine(out), std::string());
+    }
 }
 
 TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
@@ -120,7 +177,7 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
     const SDriverRun hall = Walk(PlaythroughTo("Hall"), "minigames-hall", 60);
     ASSERT_EQ(hall.m_ExitCode, 0) << hall.m_Output;
     EXPECT_NE(hall.m_Output.find("CStartMGAction::DoFireAction - MG1"), std::string::npos) << hall.m_Output;
-    EXPECT_NE(hall.m_Output.find("Starting 'CBaseMinigame' minigame on hierarchy"), std::string::npos)
+    EXPECT_NE(hall.m_Output.find("Starting 'CLanternMinigame' minigame on hierarchy"), std::string::npos)
         << hall.m_Output;
 
     const std::string walk = PlaythroughTo("Library") +
@@ -202,7 +259,7 @@ TEST(DemoMinigames, TheCabinetsOuterRingTurnsAQuarterWithTheInnerOneAndItsSkipGi
 TEST(DemoMinigames, TheBookcasesSkipEndsItsRunningShelfAndTheBookcaseAndStandsEveryBookUp)
 {
     // After the skip a click on a book of each shelf: the shelves stay tidy.
-    const std::string walk = PlaythroughTo("Library") + ClickAfter(kSkipX, kSkipY, 260) +
+    const std::string walk = PlaythroughTo("Library") + ClickAfter(kSkipX, kSkipY, 660) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kBookX[1], kUpperBookY, 40) +
                              ClickAfter(kBookX[0], kLowerBookY, 20) + BookStateReads(20);
     const SDriverRun run = Walk(walk, "minigames-bookcase-skip", 20);

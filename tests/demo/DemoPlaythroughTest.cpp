@@ -204,9 +204,11 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     expected.insert(expected.begin(), "Entering map demo.MainMenu");
     EXPECT_TRUE(InOrder(run.m_Output, expected)) << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Console command: map"), std::string::npos);
-    // In the hall the player asks for a hint: it points at the running clock, which the rod of its hands,
-    // pulled down to midnight, then sets (the minigame is won, not skipped), before the lever.
+    // In the hall the player asks for a hint: it points at the running clock, whose rod steps its hands a
+    // notch and whose hands, dragged round to twelve, then set it (the minigame is won, not skipped), before
+    // the lever.
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Found Hint On Minigame: MG1",
+                                       "hall clock hands moved",
                                        "MG1 OnFinished: the hall clock is set", "ShowDialog: WellDoneDialog",
                                        "HideDialog: WellDoneDialog", "lever pulled"}))
         << run.m_Output;
@@ -419,9 +421,10 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     // The HUD's skip button (120 x 44 at 890, 20), the skip question's OK, "Well done"'s OK and the hint
     // button (68 x 68 at 946, 626).
     const std::string hint = ClickAfter(980.0f, 660.0f, 20);
-    const std::string hall = ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) +
+    // The hall clock and the bookcase hold the skip until their bars have filled, ten seconds on "Casual".
+    const std::string hall = ClickAfter(950.0f, 42.0f, 620) + ClickAfter(432.0f, 458.0f, 30) +
                              ClickAfter(512.0f, 458.0f, 60) + "@+30\n";
-    const std::string library = ClickAfter(950.0f, 42.0f, 240) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
+    const std::string library = ClickAfter(950.0f, 42.0f, 660) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n";
     // Two thirds of a second on: the button's input, and where the hint's sparkle (a copy of the HUD's
     // template, under the HUD) stands.
     const std::string desk =
@@ -443,6 +446,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                         "# The last of them, the fountain pen", desk),
         "@+225\n# screenshot ferry", ending);
     script = WithStepsBefore(script, "# The big door is shut, and the lever", hint + "@+30\n");
+    // The clock skipped, the player's rod and drags on its hands are left out.
+    script = WithStepsReplacing(script, "# The clock stands stopped at twenty to ten",
+                                "# On the table lies a note", "\n");
     script =
         WithStepsReplacing(script, "@+10 mouse_move 280 470", "# The player pulls the lever in the open safe",
                            skipped(280.0f, 470.0f, 60) + "\n");

@@ -1,6 +1,7 @@
 // The lantern: the shuffle away from home, the click turn at its speed (the position moving last), drags
 // that snap to the nearest step (and back, and below zero), the rotation sound's spacing, a solve by clicks,
-// the skip that turns the pieces home after the finish, a saved shuffle, and damaged counts and speeds.
+// the skip that turns the pieces home after the finish, a saved shuffle, damaged counts and speeds, and the
+// step that content turns a part by, through its reflected function.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Input/GestureEventInfo.h"
+#include "Include/RTTI/Function.h"
 #include "core/Source/Minigames/Lantern/CLanternMinigame.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 
@@ -209,6 +211,46 @@ TEST(Lantern, TheRotationSoundStartsAtMostOncePerSoundLength)
         part->DragUpdate(moved);
     }
     EXPECT_EQ(JournalLines("play Lantern_Turn").size(), 3u) << "at the start, after 1 s and after 2 s";
+}
+
+// Content turns a part from elsewhere (the hall clock's rod steps its hands) through the reflected function,
+// as a click does but with the same refusals: not before the minigame runs, not while a turn or a drag's snap
+// is on its way, not once it has finished.
+TEST(Lantern, TheReflectedStepTurnsAPartAsAClickDoesAndIsRefusedWhereAClickIs)
+{
+    const auto step = [](const std::shared_ptr<CLanternPart>& part)
+    {
+        Function<void()> callable;
+        part->BindFunction("TurnOneStep", callable);
+        ASSERT_TRUE(callable.IsValid());
+        callable.Call(std::shared_ptr<CRttiClass>());
+    };
+    SLantern idle;
+    idle.m_Game->OnLoad();
+    step(idle.m_Parts[0]);
+    EXPECT_FALSE(idle.m_Parts[0]->GetCurrentRotate() > 0.0f) << "the minigame has not started";
+
+    SLantern lantern;
+    lantern.Launch({4, 5, 0});
+    auto& part = lantern.m_Parts[0];
+    step(part);
+    step(part);
+    EXPECT_NEAR(part->GetCurrentRotate(), 60.0f * kDegree, 1e-5f) << "a step while turning adds none";
+    lantern.Frames(4);
+    EXPECT_EQ(part->GetCurrentPosition(), 5);
+    lantern.Drag(part, 31.0f);
+    ASSERT_TRUE(part->IsSnapping());
+    step(part);
+    EXPECT_FALSE(part->GetCurrentRotate() > 0.0f) << "no step while the snap runs";
+    lantern.Frames(6);
+    ASSERT_EQ(part->GetCurrentPosition(), 0);
+    // The second part's last step home finishes the game; a step after that is refused.
+    step(lantern.m_Parts[1]);
+    lantern.Frames(4);
+    ASSERT_TRUE(lantern.m_Game->IsFinished());
+    EXPECT_FALSE(lantern.m_Game->WasSkipped());
+    step(part);
+    EXPECT_FALSE(part->GetCurrentRotate() > 0.0f) << "the minigame has finished";
 }
 
 TEST(Lantern, ClicksThatBringEveryPartHomeFinishTheGameOnce)

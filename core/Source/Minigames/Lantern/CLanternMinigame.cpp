@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -34,6 +35,7 @@ bool CLanternPart::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Current rotate", &C::m_CurrentRotate)) | FieldFlags(kFieldReadOnly);
     type->AddField(CreateField("", "Initial Pos", &C::m_InitialPos)) | FieldFlags(kFieldReadOnly);
     type->AddField(CreateField("", "Over cursor", &C::m_OverCursor));
+    type->AddFunction(CreateFunction("TurnOneStep", &C::TurnOneStep));
     return true;
 }
 
@@ -122,11 +124,25 @@ void CLanternPart::FireClickEvents(int32_t kind, const vec2& position)
         m_HighlightTimer = minigame->GetClickHighlightTime();
         MoveDownToLast();
     }
+    StartStepTurn(*minigame);
+}
+
+bool CLanternPart::StartStepTurn(CLanternMinigame& minigame)
+{
     if (m_CurrentRotate > 0.0f)
-        return;
+        return false;
     m_CurrentRotate = kTwoPi / static_cast<float>(GetStatesCount());
-    if (minigame->PlaysSoundOnClick())
-        minigame->PlayRotationSound();
+    if (minigame.PlaysSoundOnClick())
+        minigame.PlayRotationSound();
+    return true;
+}
+
+void CLanternPart::TurnOneStep()
+{
+    const std::shared_ptr<CLanternMinigame> minigame = PlayableMinigame();
+    if (!minigame || IsSnapping())
+        return;
+    StartStepTurn(*minigame);
 }
 
 float CLanternPart::DragAngle(const vec2& pointer)

@@ -42,6 +42,10 @@ public:
     float GetInitialPos() const { return m_InitialPos; }
     void SetOverCursorType(int32_t type) { m_OverCursor = type; }
     bool IsSnapping() const;
+    // One step on at the part's speed, as a click turns it, for content that turns the part from elsewhere
+    // (a lever or a rod beside it); refused, as a click is, while the minigame does not run, while a drag's
+    // snap runs and while a turn is still on its way.
+    void TurnOneStep();
 
     void Update(float frameTime) override;
     void DragStart(SDragGestureEventInfo& gesture) override;
@@ -58,6 +62,8 @@ private:
     std::shared_ptr<CLanternMinigame> PlayableMinigame();
     // One state on, back to 0 past the last.
     void StepPosition();
+    // Starts a click's turn of one step; false when a turn is still on its way.
+    bool StartStepTurn(CLanternMinigame& minigame);
     float DragAngle(const vec2& pointer);
 
     int32_t m_StatesCount = 6;
