@@ -40,6 +40,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Shelf", "demo.Standard.StudyDesk"},         {"Study from the shelf", "demo.Standard.Study"},
     {"Main menu again", "demo.MainMenu"},
     {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
+    {"Attic heap", "demo.Standard.AtticHeap"},    {"Attic from the heap", "demo.Standard.Attic"},
     {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
     {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
     // The bonus chapter's way in and first rooms.
@@ -942,6 +943,9 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
+        // The heap's search: the floor before the blue trunk, the wall left of the portrait and the floor by the
+        // dress form, clear of the things to find, their covers and the list.
+        {"attic-heap", "atticheap_background.png", 0, 0, {{720, 380}, {600, 150}, {60, 440}}},
         // The sewing box's rim and its emptied side compartment, clear of the blocks in the tray and of the
         // cloth, taken.
         {"sewing-box", "attic_sewing_box.png", 20, 500, {{30, 600}, {170, 560}, {140, 690}}},
