@@ -313,9 +313,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
     // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
-    // study, the tea chest's for the way back to the cottage, the garden scene's for the way back to the
-    // courtyard, and the attic search's final key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 7u) << run.m_Output;
+    // study, the attic heap's for the way back to the attic, the tea chest's for the way back to the cottage,
+    // the garden scene's for the way back to the courtyard, and the attic search's final key while it flies.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 8u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
