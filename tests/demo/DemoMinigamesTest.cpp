@@ -474,10 +474,12 @@ TEST(DemoMinigames, TheSewingTrayWantsEachBlockInItsPlaceAndItsClothCleansTheGla
     const size_t glass = script.find("# The lantern's glass lies in the open chest");
     ASSERT_NE(search, std::string::npos);
     ASSERT_NE(glass, std::string::npos);
+    // The box stands uncovered once the heap over it is searched: the playthrough's glass click and heap.
+    const size_t box = script.find("# Grandfather's sewing box stands open", glass);
+    ASSERT_NE(box, std::string::npos);
     const std::vector<std::string> longBlock = {"cd \"3735928559:38:0:0:0:0:0:0:0:122:14\"",
                                                 "getp \"Block board coordinates\""};
-    std::string walk =
-        script.substr(0, glass) + ClickAfter(730.0f, 464.0f, 10) + ClickAfter(80.0f, 510.0f, 30);
+    std::string walk = script.substr(0, box) + ClickAfter(80.0f, 510.0f, 30);
     // The long block along the tray's bottom row: it fits there, but its place is the top.
     walk += DragAfter(200.0f, 540.0f, 80.0f, 640.0f, 30) + ConsoleAfter(longBlock, 30) +
             DragAfter(80.0f, 640.0f, 80.0f, 576.0f, 10) + ConsoleAfter(longBlock, 30) +

@@ -39,6 +39,7 @@ const std::map<std::string, std::string> kPlaceNodes = {
     {"Shelf", "demo.Standard.StudyDesk"},         {"Study from the shelf", "demo.Standard.Study"},
     {"Main menu again", "demo.MainMenu"},
     {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
+    {"Attic heap", "demo.Standard.AtticHeap"},    {"Attic from the heap", "demo.Standard.Attic"},
     {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
     {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
     // The bonus chapter's way in and first rooms.
@@ -313,9 +314,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
     // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
-    // study, the tea chest's for the way back to the cottage, the garden scene's for the way back to the
-    // courtyard, and the attic search's final key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 7u) << run.m_Output;
+    // study, the attic heap's for the way back to the attic, the tea chest's for the way back to the cottage,
+    // the garden scene's for the way back to the courtyard, and the attic search's final key while it flies.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 8u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -946,6 +947,9 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
+        // The heap's search: the floor before the blue trunk, the wall left of the portrait and the floor by the
+        // dress form, clear of the things to find, their covers and the list.
+        {"attic-heap", "atticheap_background.png", 0, 0, {{720, 380}, {600, 150}, {60, 440}}},
         // The sewing box's rim and its emptied side compartment, clear of the blocks in the tray and of the
         // cloth, taken.
         {"sewing-box", "attic_sewing_box.png", 20, 500, {{30, 600}, {170, 560}, {140, 690}}},

@@ -193,6 +193,32 @@ TEST(HOFrog, ACompletionFadesOverOneAndAHalfSecondsThenBooksTheFind)
     EXPECT_FALSE(world.inventory->GetHoInstance()) << "the scene finished";
 }
 
+// A list of one-piece pictures (a list of silhouettes) books each find once: a picture completed earlier is
+// faded in again by every later find's layout, and that must not book its find again. The second find comes
+// while the first picture still fades in, the third once it has; the scene ends with the third, not before.
+TEST(HOFrog, APictureCompletedEarlierBooksItsFindOnlyOnce)
+{
+    SFrogWorld world(false);
+    EditFieldText(*world.shelf, "HO Required Items count", "3");
+    SFrogPicture& jar = world.AddPicture("Jar", 1);
+    SFrogPicture& cup = world.AddPicture("Cup", 1);
+    SFrogPicture& key = world.AddPicture("Key", 1);
+    world.shelf->StartHoGame();
+    jar.m_Pieces[0]->PickItem();
+    world.RunFrames(20);
+    ASSERT_TRUE(jar.m_Completed->IsFading());
+    cup.m_Pieces[0]->PickItem();
+    EXPECT_EQ(world.shelf->GetFoundItems(), 1) << "the jar's fade, cut short by the cup's layout, booked it";
+    world.RunFrames(100);
+    EXPECT_EQ(world.shelf->GetFoundItems(), 2);
+    key.m_Pieces[0]->PickItem();
+    EXPECT_EQ(world.shelf->GetFoundItems(), 2) << "the jar and the cup are not booked again";
+    EXPECT_TRUE(world.inventory->GetHoInstance()) << "the scene waits for the key's completion";
+    world.RunFrames(100);
+    EXPECT_EQ(world.shelf->GetFoundItems(), 3);
+    EXPECT_FALSE(world.inventory->GetHoInstance()) << "the scene finished with its third find";
+}
+
 // The finale's sine flights: amplitudes scale with each element's distance from the final image against the
 // greatest, so equal distances fly with the full amplitude; within 0.1 of it every element flies straight.
 // The final image's fade-in ends the scene.

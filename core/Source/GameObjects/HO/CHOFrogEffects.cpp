@@ -22,6 +22,9 @@ float Nearest(float value)
     return std::floor(value + 0.5f);
 }
 
+// The inventory's function that books a find when the effects for it are over.
+constexpr const char* kBookFindFunction = "InventoryEffectsOnItemFoundFinished";
+
 bool HasName(const char* name)
 {
     return name != nullptr && name[0] != '\0';
@@ -227,6 +230,15 @@ bool CHOFrogEffects::CompleteFrogElement(const std::shared_ptr<CFrogElement>& el
 
     if (!image)
         return false;
+    // The fade that books a completion stays connected to its picture: every later layout fades the picture
+    // in again, and each would book that find once more, ending a list of one-piece pictures long before
+    // its last find. A fade still running is ended first, which books the completion it was started for.
+    if (fastForward)
+    {
+        if (image->IsFading())
+            image->StopFade();
+        image->DisconnectTriggerFrom("OnFadeInFinished", inventory.get(), kBookFindFunction);
+    }
     bool pending = HasName(name);
     std::shared_ptr<CHOInstance> instance = RunningFrogSceneOf(*inventory);
     if (instance && instance->IsReplacementMinigameVisible())
