@@ -92,12 +92,6 @@ std::string Caption(int after = 10)
     return ConsoleAfter({kCommentLabel, "getp Caption"}, after);
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 TEST(DemoBoathouseClaw, TheStickSteersTheClawOverTheTokenAndTheButtonGrabsAndDropsItDownTheChute)

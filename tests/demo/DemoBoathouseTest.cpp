@@ -52,13 +52,6 @@ constexpr float kHookX = 656.0f, kHookY = 150.0f, kDarkX = 850.0f, kDarkY = 500.
 // The HUD's hint button.
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 std::vector<std::string> ReadRange()
 {
     std::vector<std::string> reads = {kRange, "getp Logic Finished", "getp \"Bullets left\"", "getp \"Cowboys left\""};

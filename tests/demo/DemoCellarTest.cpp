@@ -72,13 +72,6 @@ std::string SolveFuseRack()
            FuseInto(3, 2, 1) + FuseInto(4, 2, 0) + "@+120\n";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 // A drag round the hub: down 45 from it at the pointer angle `from` (degrees, 0 to the right, growing
 // clockwise on the screen), out to 55 at the same angle, where the drag begins, then round in 15 degree steps
 // to `to`, and let go.

@@ -51,12 +51,6 @@ std::string StudyToHarbour()
            ClickAfter(910.0f, 475.0f, 30) + "@+150\n";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 TEST(DemoChain, AStraightRunToTheHarbourHasNoFlameAndTheLanternNamesWhatItWants)

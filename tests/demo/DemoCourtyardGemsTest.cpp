@@ -31,13 +31,6 @@ constexpr float kLighthouseCardX = 642.0f, kLighthouseCardY = 409.0f;
 // The HUD's hint button.
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 std::string DragAfter(float x0, float y0, float x1, float y1, int after)
 {
     std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(int(x0)) + " " +

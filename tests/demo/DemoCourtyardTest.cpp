@@ -46,13 +46,6 @@ constexpr float kHubX = 700.0f, kHubY = 350.0f, kGateX = 920.0f, kGateY = 460.0f
 // The HUD's hint button.
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 // A stone dragged from one point to another in four moves, as a hand does.
 std::string DragAfter(float x0, float y0, float x1, float y1, int after)
 {

@@ -38,13 +38,6 @@ constexpr float kBasketX = 684.0f, kBasketY = 112.0f;
 constexpr float CellX(int column) { return 332.0f + 60.0f * static_cast<float>(column); }
 constexpr float CellY(int row) { return 200.0f + 60.0f * static_cast<float>(row); }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 // The basket is taken up by a click, carried over the bed and set down by a second click.
 std::string CarryBasketTo(float x, float y)
 {

@@ -46,13 +46,6 @@ constexpr SPoint kCells[] = {{44, 496}, {264, 494}, {384, 624}, {652, 620}};
 constexpr SPoint kClipLeft1Point{160, 123}, kClipLeft2Point{198, 123}, kClipRight1Point{294, 123},
     kClipRight2Point{332, 123};
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 std::string Room()
 {
     return PlaythroughBetween("Lamp room", "Outer gallery");

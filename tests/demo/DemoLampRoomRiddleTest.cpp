@@ -43,13 +43,6 @@ std::string TileCommand(int tile)
     return "cd \"3735928559:510:0:0:0:0:0:0:0:1:" + std::to_string(31 + tile) + "\"";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 // The playthrough up to the lamp room's door: every step of the room before it.
 const char* const kDoorSteps = "# The lamp turning, the lamp room's glazed iron door";
 std::string WalkToTheDoor()

@@ -31,13 +31,6 @@ constexpr float kDoorX = 485.0f, kDoorY = 420.0f;
 constexpr float kHoleX = 512.0f, kHoleY = 330.0f;
 constexpr float kPi = 3.1415927f;
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 // A ring dragged round the porthole's middle: down at `pressRadius` at the pointer angle `from` (degrees, 0 to
 // the right, growing clockwise on the screen), out to `radius`, then round in 15 degree steps to `to`, and
 // let go.

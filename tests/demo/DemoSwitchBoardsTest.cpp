@@ -50,13 +50,6 @@ std::string PlaythroughUpTo(const std::string& place, const std::string& comment
     return cut == std::string::npos ? std::string() : walk.substr(0, cut);
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
-
 std::string ReadLights()
 {
     std::vector<std::string> reads;

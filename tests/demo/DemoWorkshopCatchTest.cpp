@@ -25,12 +25,6 @@ const std::string kCellarDoor = "cd \"3735928559:91:0:0:0:0:0:0:0:0:19\"";
 constexpr float kLeverX = 278.0f, kLeverY = 425.0f, kHintX = 980.0f, kHintY = 660.0f;
 constexpr float kBallX = 448.0f, kArrowX = 512.0f, kCupX = 576.0f, kRowY = 370.0f;
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 20) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // The first pull rattles the catch and shows the tray, the door shut; the hint then explains the tray. A click on the cup's cell before the ball
@@ -52,7 +46,7 @@ TEST(DemoWorkshopCatch, TheBallRolledRightIntoTheCupLetsTheLeverGo)
         ClickAfter(kCupX, kRowY, 10) + ConsoleAfter(tray, 10) + ClickAfter(kBallX, kRowY, 10) +
         ConsoleAfter(tray, 10) + ClickAfter(kArrowX, kRowY, 10) + ConsoleAfter({kBall, "getp Transformation Position"}, 5) +
         ConsoleAfter(tray, 60) + ConsoleAfter(lever, 1) + ClickAfter(kLeverX, kLeverY, 10) + ConsoleAfter(lever, 120);
-    const SDriverRun run = RunWalk("workshop-catch", walk);
+    const SDriverRun run = RunWalk("workshop-catch", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Entering map demo.Standard.Workshop"), std::string::npos) << out;

@@ -24,12 +24,6 @@ constexpr float kSymbolX = 970.0f, kFishY = 196.0f, kStarY = 244.0f, kAnchorY = 
 constexpr float kWickX = 970.0f, kWickY = 272.0f;
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 20) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // The fish pressed first is out of turn: the carvings sink back with a word. Then the anchor, the fish and the
@@ -43,7 +37,7 @@ TEST(DemoWorkshopCupboard, TheCarvingsPressedByTheirNotchesOpenTheCupboardOnTheW
                              ClickAfter(kSymbolX, kFishY, 20) + ClickAfter(kSymbolX, kStarY, 20) +
                              ConsoleAfter(reads, 30) + ClickAfter(kSymbolX, kStarY, 10) + "@+20\n" +
                              ClickAfter(kWickX, kWickY, 30) + ConsoleAfter({kWick, "getp \"Object state\""}, 60);
-    const SDriverRun run = RunWalk("cupboard-open", walk);
+    const SDriverRun run = RunWalk("cupboard-open", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_workshop_cupboard_reset"}) << out;
@@ -70,7 +64,7 @@ TEST(DemoWorkshopCupboard, TheHintShowsTheNextCarving)
     const std::string walk = script.substr(0, cupboard) + ConsoleAfter(reads, 5) +
                              ClickAfter(kSymbolX, kAnchorY, 10) + ConsoleAfter(reads, 10) +
                              ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60);
-    const SDriverRun run = RunWalk("cupboard-hint", walk);
+    const SDriverRun run = RunWalk("cupboard-hint", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "Position"), (std::vector<std::string>{"948:270", "948:174"}))

@@ -51,12 +51,6 @@ std::string DragAfter(float fromX, float fromY, float toX, float toY, int after)
     return lines + "@+10 mouse_up " + std::to_string(int(toX)) + " " + std::to_string(int(toY)) + " left\n";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 20) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // The spool dragged onto the shut lid slides back off it, in twentieths of its way, to the first place clear of
@@ -73,7 +67,7 @@ TEST(DemoWorkshopJunk, APieceDroppedOnTheLidSlidesBackAndTheCoveredCoinTakesNoCl
                              ConsoleAfter({kRag, "getp Transformation Position", kJunkGame, "getp Logic Finished",
                                            kPocketSlot, "getp \"Item Instance\""},
                                           20);
-    const SDriverRun run = RunWalk("junk-lid", walk);
+    const SDriverRun run = RunWalk("junk-lid", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Starting 'CCollectMoneyMinigame' minigame"), std::string::npos) << out;
@@ -104,7 +98,7 @@ TEST(DemoWorkshopJunk, TheRagAndTheTinLidMovedAsideShowTheCoinThatGoesIntoThePoc
                                           10) +
                              "@+200\n" + ClickAfter(kDrawerX, kDrawerY, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 10);
-    const SDriverRun run = RunWalk("junk-coin", walk);
+    const SDriverRun run = RunWalk("junk-coin", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(CountOf(out, "JunkPile OnFinished: the coin goes into the coat pocket"), 1u) << out;

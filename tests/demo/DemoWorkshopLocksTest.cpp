@@ -67,12 +67,6 @@ std::string IntoTheWorkshopAgain()
     return PlaythroughTo("Library again") + ClickAfter(277.0f, 388.0f, 20) + "@+60\n";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra = 20)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extra) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // Without its key the chest only rattles; the key frees the dial and shows the padlock's close-up, three
@@ -99,7 +93,7 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
         ConsoleAfter({kStrongbox, "getp \"|General|Graphics\" Visible", kStoreKey,
                       "getp \"|General|Graphics\" Visible"}) +
         "@+60\n";
-    const SDriverRun run = RunWalk("workshop-padlock", walk);
+    const SDriverRun run = RunWalk("workshop-padlock", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Entering map demo.Standard.Workshop"), std::string::npos) << out;
@@ -146,7 +140,7 @@ TEST(DemoWorkshopLocks, OnePressOfTheSwitchPanelsButtonLightsTheCellarLamp)
         ClickAfter(kButtonX, kButtonY, 10) + ConsoleAfter(star, 70) + FreeTheLeverAfter(10) +
         ClickAfter(kLeverX, kLeverY, 10) + ClickAfter(kStoreX, kStoreY, 120) +
         ConsoleAfter({kCommentLabel, "getp Caption", kDark, "getp \"|General|Graphics\" Visible"}, 10);
-    const SDriverRun run = RunWalk("workshop-icons", walk);
+    const SDriverRun run = RunWalk("workshop-icons", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(CountOf(out, "Starting 'CRotatingIconsMinigame' minigame"), 1u) << out;
@@ -190,7 +184,7 @@ TEST(DemoWorkshopLocks, TheStoreKeyBringsUpTheValveGaugeAndOnePlusPressOpensTheS
                              room.substr(0, plusAt) + ConsoleAfter(gauge, 40) + ConsoleAfter(store, 1) +
                              ClickAfter(kPlusX, kPlusY, 10) + ConsoleAfter(gauge, 30) + ConsoleAfter(store, 1) +
                              ConsoleAfter(gauge, 40) + ConsoleAfter(store, 1);
-    const SDriverRun run = RunWalk("workshop-gauge", walk);
+    const SDriverRun run = RunWalk("workshop-gauge", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(CountOf(out, "Starting 'CMeterMinigame' minigame"), 1u) << out;
@@ -252,7 +246,7 @@ TEST(DemoWorkshopLocks, TheInnerDoorsDialSlidToItsLastNotchAndTriedOpensTheDoor)
                              KnobDragAfter(350, 370, 10) + ConsoleAfter(dial, 200) +
                              KnobDragAfter(350, 470, 10) + ClickAfter(kStudX, kStudY, 30) + ConsoleAfter(dial, 60) +
                              ConsoleAfter(door, 1);
-    const SDriverRun run = RunWalk("workshop-dial", walk);
+    const SDriverRun run = RunWalk("workshop-dial", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(CountOf(out, "Starting 'CPositionsMinigame' minigame"), 1u) << out;

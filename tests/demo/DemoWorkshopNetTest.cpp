@@ -35,12 +35,6 @@ std::string DragAfter(int fromX, int fromY, int toX, int toY, int after)
     return lines + "@+10 mouse_up " + std::to_string(toX) + " " + std::to_string(toY) + " left\n";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra = 20)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5 + extra) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // Tangled, the net holds the hose: a drag of the nozzle to the tap leaves it on its hook and the fountain
@@ -59,7 +53,7 @@ TEST(DemoWorkshopNet, OneKnotDraggedClearOfTheOtherCordFreesTheHoseForTheTap)
         ConsoleAfter(net, 30) + DragAfter(592, 560, 562, 530, 10) + ConsoleAfter(net, 20) +
         DragAfter(562, 530, 432, 480, 10) + ConsoleAfter(net, 20) + DragAfter(kNozzleX, kNozzleY, kTapX, kTapY, 30) +
         ConsoleAfter(hose, 60);
-    const SDriverRun run = RunWalk("workshop-net", walk);
+    const SDriverRun run = RunWalk("workshop-net", walk, 25);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     const std::vector<std::string> at = GetpValues(out, "Transformation.Position");

@@ -32,12 +32,6 @@ std::string HoldRightOfTheMiddle(int offset, int hold)
            std::to_string(hold) + " mouse_up " + to + " 390 left\n";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra = 20)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extra) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // The view comes up with the spyglass's click, the sea strip's left edge on the window's. Held 20 from the
@@ -55,7 +49,7 @@ TEST(DemoWorkshopSpyglass, HeldRightOfTheMiddleTheViewBringsTheFerryInAndNamesHe
                              ConsoleAfter(view, 5) + ConsoleAfter(view, 30) + HoldRightOfTheMiddle(120, 120) +
                              ConsoleAfter(view, 30) + ClickAfter(kSpyglassX, kSpyglassY, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 10);
-    const SDriverRun run = RunWalk("workshop-spyglass", walk);
+    const SDriverRun run = RunWalk("workshop-spyglass", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(CountOf(out, "Starting 'CTelescopeMinigame2' minigame"), 1u) << out;
@@ -111,7 +105,8 @@ TEST(DemoWorkshopSpyglass, TheHarbourSlateWantsTheFerrysNameBeforeTheMoorings)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        const SDriverRun run = RunWalk(std::string("workshop-slate-") + (c.known ? "known" : "unknown"), c.walk);
+        const SDriverRun run =
+            RunWalk(std::string("workshop-slate-") + (c.known ? "known" : "unknown"), c.walk, 20);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         const std::string& out = run.m_Output;
         const size_t entered = out.rfind("Entering map demo.Standard.Harbour");

@@ -35,12 +35,6 @@ std::string DragFromBarAfter(int slot, float x, float y, int after)
            ty + "\n@+4 mouse_up " + tx + " " + ty + " left\n";
 }
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 20) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // The padlock opened (its key from the bar's second slot, one press of its right knob), the chest shows the
@@ -65,7 +59,7 @@ TEST(DemoWorkshopStrongbox, HookLockAndLockAgainOpenTheStrongboxOnTheStoreKey)
         ClickAfter(kHookX, kHookY, 10) + ConsoleAfter(game, 10) + ClickAfter(kLockX, kLockY, 10) +
         ConsoleAfter(game, 40) + ClickAfter(kLockX, kLockY + 5.0f, 10) + ConsoleAfter(game, 30) +
         ConsoleAfter(box, 1) + ClickAfter(kBoxX, kBoxY, 30) + "@+60\n";
-    const SDriverRun run = RunWalk("workshop-strongbox", walk);
+    const SDriverRun run = RunWalk("workshop-strongbox", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Entering map demo.Standard.Workshop"), std::string::npos) << out;

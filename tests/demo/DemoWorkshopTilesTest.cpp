@@ -19,12 +19,6 @@ const std::string kFrame = "cd \"3735928559:380:0:0:0:0:0:0:0:2:1\"";
 const std::string kRelief = "cd \"3735928559:380:0:0:0:0:0:0:0:2:10\"";
 constexpr float kFrameX = 672.0f, kTileY = 494.0f, kLeftX = 644.0f, kRightX = 700.0f;
 
-SDriverRun RunWalk(const std::string& name, const std::string& walk, int extra = 20)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extra) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name + "-run");
-}
 } // namespace
 
 // The tiles hang swapped, dealt as the room was first loaded, and no move has been saved yet. A tap on the
@@ -42,7 +36,7 @@ TEST(DemoWorkshopTiles, TwoTapsSwapTheTilesHomeAndTheTileTurnsOverOnTheValvesSet
                              ConsoleAfter(relief, 30) + ClickAfter(kLeftX, kTileY, 10) +
                              ClickAfter(kRightX, kTileY, 10) + ConsoleAfter(relief, 1) + ConsoleAfter(relief, 90) +
                              ClickAfter(kFrameX, kTileY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 10);
-    const SDriverRun run = RunWalk("workshop-tiles", walk);
+    const SDriverRun run = RunWalk("workshop-tiles", walk, 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(CountOf(out, "Starting 'CReliefMinigame' minigame"), 1u) << out;

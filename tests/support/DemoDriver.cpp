@@ -449,6 +449,13 @@ std::string ConsoleAfter(const std::vector<std::string>& commands, int after)
     return lines;
 }
 
+SDriverRun RunWalk(const std::string& name, const std::string& walk, int extraFrames)
+{
+    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + extraFrames) +
+                             InputScriptArguments(name + ".input", walk),
+                         std::string(), name + "-run");
+}
+
 size_t CountOf(const std::string& output, const std::string& text)
 {
     size_t count = 0;

@@ -188,6 +188,10 @@ struct SScriptFrames
     std::vector<std::pair<std::string, int>> m_Screenshots;
 };
 SScriptFrames FramesOf(const std::string& script);
+
+// A fresh run of a walk: its script's frames and `extraFrames` more, the script kept as `name`.input and its
+// user data in `name`-run.
+SDriverRun RunWalk(const std::string& name, const std::string& walk, int extraFrames = 5);
 // The script with the player staying `frames` longer at each place it marks.
 std::string StayingAtEachPlace(const std::string& script, int frames);
 // Input-script lines that click the point `after` frames after the step before, as the playthrough does.
