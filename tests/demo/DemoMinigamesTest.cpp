@@ -103,9 +103,9 @@ SDriverRun Walk(const std::string& walk, const std::string& name, int extra)
 } // namespace
 
 // The hall clock and the library's bookcase hold their skip while the HUD's bar fills over the difficulty's
-// time (ten seconds on "Casual"): five seconds in, the bar half full, the skip button takes no click and none
-// asks; once the bar is full the button asks and OK skips, which gives what solving gives: the clock at
-// midnight with its "Well done", the bookcase's books all standing.
+// time (ten seconds on "Casual"): five seconds in, the bar half full, the skip button is not shown, takes no
+// click and none asks; once the bar is full the button shows, asks and OK skips, which gives what solving
+// gives: the clock at midnight with its "Well done", the bookcase's books all standing.
 TEST(DemoMinigames, TheHallClockAndTheBookcaseHoldTheirSkipUntilTheBarHasFilled)
 {
     const struct
@@ -121,9 +121,10 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseHoldTheirSkipUntilTheBarHasFilled)
           "cd \"3735928559:620:0:0:0:0:0:0:0:1:2\"", "getp \"Current position\""}},
         {"Library", "Bookcase", "Bookcase OnFinished: the books stand upright", {}},
     };
-    // The bar's fill (120 wide when full) and the skip button's input, read together.
+    // The bar's fill (120 wide when full) and the skip button's input and showing, read together.
     const std::vector<std::string> bar = {"cd \"3735928559:6:0:0:0:0:0:0:0:62:1\"", "getp \"|General|Graphics\" Width",
-                                          "cd \"3735928559:6:0:0:0:0:0:0:0:8:3\"", "getp \"No Input\""};
+                                          "cd \"3735928559:6:0:0:0:0:0:0:0:8:3\"", "getp \"No Input\"",
+                                          "getp \"|General|Graphics\" Visible"};
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.m_Place);
@@ -144,6 +145,11 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseHoldTheirSkipUntilTheBarHasFilled)
         EXPECT_LT(widths[0], 100.0f) << "half way";
         EXPECT_EQ(widths[1], 120.0f) << "full";
         EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"1", "0"})) << out;
+        const std::vector<std::string> visible = GetpValues(out, "Visible");
+        ASSERT_GE(visible.size(), 2u) << out;
+        const std::vector<std::string> shown(visible.begin(), visible.begin() + 2);
+        EXPECT_EQ(shown, (std::vector<std::string>{"0", "1"})) << "the skip button shows once the bar is full\n"
+                                                               << out;
         // The early click asked nothing: the only question is the one after the bar filled.
         EXPECT_EQ(CountOf(out, "ShowDialog: SkipDialog"), 1u) << out;
         const size_t asked = out.find("ShowDialog: SkipDialog");
@@ -163,7 +169,8 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseHoldTheirSkipUntilTheBarHasFilled)
             // The finish asks for a save, which the game makes at the next switch or, here, as the run ends.
             EXPECT_NE(out.find("SAVE GAME", skipped), std::string::npos) << out;
             EXPECT_NE(out.find("WellDoneDialog", skipped), std::string::npos) << out;
-            EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << "the face at midnight";
+            EXPECT_EQ(std::vector<std::string>(visible.begin() + 2, visible.end()), std::vector<std::string>{"1"})
+                << "the face at midnight";
             EXPECT_EQ(GetpValues(out, "Current position"), (std::vector<std::string>{"0", "0"}))
                 << "both hands turned on to twelve\n"
                 << out;
