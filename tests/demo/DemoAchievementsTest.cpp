@@ -15,7 +15,7 @@ namespace Tovra::Test
 TEST(DemoAchievements, ThreeLocationsAndTheLeverCompleteTheirAchievementsAndArePresented)
 {
     // The player walks as the playthrough does; the listing comes after both notices have played.
-    const std::string walk = PlaythroughTo("Workshop") + "@+200 console achievlog\n";
+    const std::string walk = PlaythroughToInOneRun("Workshop") + "@+200 console achievlog\n";
     const SDriverRun run =
         RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 10) +
                           InputScriptArguments("achievements-walk.input", walk),

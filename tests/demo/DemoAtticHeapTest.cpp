@@ -88,15 +88,14 @@ TEST(DemoAtticHeap, TwelveFindsFillTheirSilhouettesAndUncoverTheSewingBox)
 {
     const std::vector<std::string> finds = HeapFinds();
     ASSERT_EQ(finds.size(), 12u) << "the playthrough's heap has one click per thing";
-    const std::string read = ConsoleAfter({kHeap, "getp \"HO Required Items count\"", "getp \"FROG Instance\"",
-                                           "getp FoundItems", kFirstShape, kVisible, kFirstFound, kVisible,
-                                           kLastFound, kVisible});
-    const std::string walk = PlaythroughTo("Attic heap") + ConsoleAfter({"sound.logsounds 1"}, 5) + read +
-                             Joined(finds, 1) + "@+160\n" + read + Joined(std::vector<std::string>(finds.begin() + 1,
-                                                                                                     finds.end()),
-                                                                                11) +
-                             "@+180\n" +
-                             ConsoleAfter({kHeap, "getp FoundItems", kHeapSearch, kVisible, kSewingBox, kVisible});
+    const std::string read =
+        ConsoleAfter({kHeap, "getp \"HO Required Items count\"", "getp \"FROG Instance\"", "getp FoundItems",
+                      kFirstShape, kVisible, kFirstFound, kVisible, kLastFound, kVisible});
+    const std::string walk =
+        PlaythroughToInOneRun("Attic heap") + ConsoleAfter({"sound.logsounds 1"}, 5) + read +
+        Joined(finds, 1) + "@+160\n" + read +
+        Joined(std::vector<std::string>(finds.begin() + 1, finds.end()), 11) + "@+180\n" +
+        ConsoleAfter({kHeap, "getp FoundItems", kHeapSearch, kVisible, kSewingBox, kVisible});
     const SDriverRun run = RunHeapWalk("attic-heap", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;

@@ -92,7 +92,7 @@ TEST(DemoAttic, TheSearchListsTwoItemsRefillsAUsedCardAndItsKeyOpensTheChest)
     ASSERT_FALSE(attic.empty()) << "the playthrough has no attic step";
     // F1 ends a search for the cheat player alone: here it only brings up the help, whose OK closes it, and
     // the search runs on.
-    const std::string walk = PlaythroughTo("Attic") + "@+5 key_down F1\n@+2 key_up F1\n" + ReadState() +
+    const std::string walk = PlaythroughToEntering("Attic") + "@+5 key_down F1\n@+2 key_up F1\n" + ReadState() +
                              ClickAfter(512.0f, 488.0f, 20) + "@+20\n" + attic + ReadState();
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("attic-walk.input", walk),

@@ -287,7 +287,7 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
 // empty pin, meshes the motor with the hands: they turn, the clock strikes and the stair gate opens.
 TEST(DemoClockRoom, TheBallReachesTheStarAndTheLooseGearTurnsTheHands)
 {
-    std::string walk = PlaythroughTo("Lamp room");
+    std::string walk = PlaythroughToGoingOnFrom("Lamp room", "Clock room");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("clockroom-gears.input", walk),

@@ -1,5 +1,6 @@
 // How the demo tests read a run's output: the first error line, with the lines they leave out, and the values
-// the console's "getp" printed, by the end of a property's name or by the whole name.
+// the console's "getp" printed, by the end of a property's name or by the whole name; and the saved games
+// that walks begin from.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +28,8 @@ TEST(DemoDriverOutput, TheFirstErrorLineIsFoundByWhatFollowsItsLastErrorMark)
         {"the first real one", timing + "\n" + failed + "\n" + failed + " again\n", failed},
         {"the last line, unended", "[ 1:0.0]:I:0: started\n" + failed, failed},
         // A line that quotes a timing figure before its own error mark is still an error.
-        {"a figure before the mark", "copied time = 3 [ 4:0.1]:E:0: bad\n", "copied time = 3 [ 4:0.1]:E:0: bad"},
+        {"a figure before the mark", "copied time = 3 [ 4:0.1]:E:0: bad\n",
+         "copied time = 3 [ 4:0.1]:E:0: bad"},
         {"a figure after the last mark", "[ 4:0.1]:E:0: bad [ 4:0.1]:E:0: time = 3\n", ""},
         {"an empty output", "", ""},
     };
@@ -51,5 +53,13 @@ TEST(DemoDriverOutput, GetpValuesAreReadByTheEndOfTheNameOrTheWholeName)
     EXPECT_EQ(GetpValuesNamed(output, "|General|Graphics.Visible"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(GetpValues(output), (std::vector<std::string>{"1", "0", "Two words", "7", ""}));
     EXPECT_TRUE(GetpValuesNamed(output, "Visible").empty());
+}
+
+// Each point of the playthrough where a walk's run may begin is played and saved cleanly: the game saved and
+// quit from the main menu at each place (the house finished at its end), each point going on from the save of
+// the one before. A point that could not be made would only slow the walks past it, so it fails here.
+TEST(DemoDriverResume, EveryResumePointIsPlayedAndSavedCleanly)
+{
+    EXPECT_EQ(ResumePointFailures(), std::vector<std::string>{});
 }
 } // namespace Tovra::Test

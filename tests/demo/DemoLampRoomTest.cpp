@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <map>
@@ -148,6 +149,23 @@ std::vector<std::pair<int, int>> SwapsThatSolve(const std::vector<int>& slotOfSl
         swaps.emplace_back(cameFrom[at].second, (cameFrom[at].second + 1) % n);
     std::reverse(swaps.begin(), swaps.end());
     return swaps;
+}
+
+// The one colour the console read is the glass's red, (1, 0.2, 0.15, 1), to a saved game's precision: a walk
+// that goes on from a game saved on the way has its colours back at eight bits a channel.
+::testing::AssertionResult IsTheRedGlass(const std::vector<std::string>& read)
+{
+    const std::array<float, 4> red = {1.0f, 0.2f, 0.15f, 1.0f};
+    if (read.size() != 1)
+        return ::testing::AssertionFailure() << read.size() << " colours read";
+    std::istringstream channels(read[0]);
+    std::string channel;
+    for (const float wanted : red)
+    {
+        if (!std::getline(channels, channel, ':') || std::abs(std::stof(channel) - wanted) > 0.5f / 255.0f)
+            return ::testing::AssertionFailure() << "read " << read[0];
+    }
+    return ::testing::AssertionSuccess();
 }
 
 std::string ClickSlot(int slot, int after)
@@ -430,7 +448,7 @@ TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
               (std::vector<std::string>{"0.785398", "0.785398", "1.5708", "0.785398", "2.35619", "0.785398",
                                         "2.35619", "1.5708", "2.35619", "2.35619"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "0", "0", "1"}));
-    EXPECT_EQ(GetpValues(out, "Graphics.Color"), std::vector<std::string>{"1:0.2:0.15:1"}) << "the glass turned red";
+    EXPECT_TRUE(IsTheRedGlass(GetpValues(out, "Graphics.Color"))) << "the glass turned red";
     EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << "the great lamp burns";
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_lamp_beams_burning"});
     EXPECT_EQ(FirstMissingInOrder(out, {"LampWiring OnFinished", "Start Minigame from \"LampBeams\"",
@@ -465,7 +483,7 @@ TEST(DemoLampRoom, ASkippedAimingBoardStillLightsTheGreatLamp)
         << out;
     EXPECT_EQ(GetpValues(out, "Transformation.Rotation"), (std::vector<std::string>{"2.35619", "2.35619"}));
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
-    EXPECT_EQ(GetpValues(out, "Graphics.Color"), std::vector<std::string>{"1:0.2:0.15:1"});
+    EXPECT_TRUE(IsTheRedGlass(GetpValues(out, "Graphics.Color")));
     EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"});
     EXPECT_EQ(FirstErrorLine(out), "");
 }

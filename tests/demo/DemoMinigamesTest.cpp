@@ -187,7 +187,7 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
     EXPECT_NE(hall.m_Output.find("Starting 'CLanternMinigame' minigame on hierarchy"), std::string::npos)
         << hall.m_Output;
 
-    const std::string walk = PlaythroughTo("Library") +
+    const std::string walk = PlaythroughToEntering("Library") +
                              ConsoleAfter({"cd \"3735928559:5:0:0:0:0:0:0:0:62:1\"", "getp Logic Active",
                                            "cd \"3735928559:5:0:0:0:0:0:0:0:62:2\"", "getp Logic Active"},
                                           40);
@@ -207,7 +207,7 @@ TEST(DemoMinigames, TheHallClockAndTheBookcaseStartAsTheirLocationsAreEntered)
 // poems' left and right ones), and the rose window that wakes then solved by its one tap.
 std::string LibraryLitByTheRoseWindow()
 {
-    return PlaythroughTo("Library") + ClickAfter(kBookX[1], kUpperBookY, 30) + ClickAfter(kBookX[2], kUpperBookY, 20) +
+    return PlaythroughToEntering("Library") + ClickAfter(kBookX[1], kUpperBookY, 30) + ClickAfter(kBookX[2], kUpperBookY, 20) +
            ClickAfter(kBookX[0], kLowerBookY, 20) + ClickAfter(kBookX[2], kLowerBookY, 20) +
            ClickAfter(kRoseTapX, kRoseTapY, 50);
 }
@@ -218,7 +218,7 @@ TEST(DemoMinigames, TheRoseWindowWakesWithTheBooksStoodUpAndOneTapLightsTheCabin
                                             "cd \"3735928559:5:0:0:0:0:0:0:0:63:2\"",
                                             "getp \"|General|Graphics\" Visible"};
     const std::string walk = PlaythroughTo("Library") + ConsoleAfter(reads, 20) + ClickAfter(kRoseTapX, kRoseTapY, 5) +
-                             LibraryLitByTheRoseWindow().substr(PlaythroughTo("Library").size()) +
+                             LibraryLitByTheRoseWindow().substr(PlaythroughToEntering("Library").size()) +
                              ConsoleAfter(reads, 40);
     const SDriverRun run = Walk(walk, "minigames-rose-window", 5);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -324,7 +324,7 @@ TEST(DemoMinigames, TheBookcasesBooksKnockTheirNeighboursAndTheShelvesStoodUpInT
 // player leaves the library.
 TEST(DemoMinigames, ThePlaythroughSolvesTheBookcaseInTheLibrary)
 {
-    const SDriverRun run = Walk(PlaythroughTo("Workshop"), "minigames-bookcase-playthrough", 5);
+    const SDriverRun run = Walk(PlaythroughToEntering("Workshop"), "minigames-bookcase-playthrough", 5);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.LocationB", "Finish Minigame from \"UpperShelves\"",

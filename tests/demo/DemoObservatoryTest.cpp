@@ -225,7 +225,7 @@ std::string SolveMirrors()
 
 TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
 {
-    std::string walk = PlaythroughTo("Observatory");
+    std::string walk = PlaythroughToEntering("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
     // Under the shut dome the eye, a lamp of the dark map, the mirror board's plate and the lens stand's:
     // none does anything. Then the rack.
@@ -408,7 +408,7 @@ TEST(DemoObservatory, TheMirrorDraggedIntoItsSocketLightsThePipeAndFinishesTheBo
 // and the shutter is wiped away in two seconds.
 TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
 {
-    std::string walk = PlaythroughTo("Observatory");
+    std::string walk = PlaythroughToEntering("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
     const std::vector<std::string> readRack = {
         Cd("5:11"), "getp \"Current Row\"", Cd("5:21"), "getp \"Current Shift\"",
@@ -444,7 +444,7 @@ TEST(DemoObservatory, OneArrowClickDropsTheRacksBallAndWipesTheDomeOpen)
 // rack done, the square with its one swap made and still to be played, which the second swap then finishes.
 TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
 {
-    std::string walk = PlaythroughTo("Observatory");
+    std::string walk = PlaythroughToEntering("Observatory");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the observatory";
     walk += OpenDome() + SolveTypeMachine() + ClickAfter(kUpperLock[0], kUpperLock[1], 10) +
             ClickAfter(kUpperLock[0], kUpperLock[1], 70) + ClickAfter(kLowerLock[0], kLowerLock[1], 70) +

@@ -29,38 +29,6 @@ namespace Tovra::Test
 {
 namespace
 {
-// The project node each place of the script is, as "Entering map ..." names it.
-const std::map<std::string, std::string> kPlaceNodes = {
-    {"Hall", "demo.Standard.LocationA"},          {"Library", "demo.Standard.LocationB"},
-    {"Workshop", "demo.Standard.Workshop"},       {"Harbour", "demo.Standard.Harbour"},
-    {"Study", "demo.Standard.Study"},             {"Main menu", "demo.MainMenu"},
-    {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
-    {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
-    {"Shelf", "demo.Standard.StudyDesk"},         {"Study from the shelf", "demo.Standard.Study"},
-    {"Main menu again", "demo.MainMenu"},
-    {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
-    {"Attic heap", "demo.Standard.AtticHeap"},    {"Attic from the heap", "demo.Standard.Attic"},
-    {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
-    {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
-    // The bonus chapter's way in and first rooms.
-    {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
-    {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
-    {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
-    {"Foot, both doors open", "demo.Standard.Lighthouse"},
-    {"Cottage for the courtyard", "demo.Standard.Cottage"},
-    {"Courtyard", "demo.Standard.Courtyard"},     {"Garden", "demo.Standard.Garden"},
-    {"Courtyard from the garden", "demo.Standard.Courtyard"}, {"Boathouse", "demo.Standard.Boathouse"},
-    {"Foot from the boathouse", "demo.Standard.Lighthouse"},
-    {"Main menu from the lighthouse", "demo.MainMenu"},
-    // The tower above the foot.
-    {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
-    {"Clock room from the observatory", "demo.Standard.ClockRoom"}, {"Lamp room", "demo.Standard.LampRoom"},
-    // Out on the gallery, and down through the tower to the foot's cellar.
-    {"Outer gallery", "demo.Standard.OuterGallery"}, {"Lamp room from the gallery", "demo.Standard.LampRoom"},
-    {"Clock room from the lamp room", "demo.Standard.ClockRoom"}, {"Foot from the tower", "demo.Standard.Lighthouse"},
-    {"Cellar", "demo.Standard.LighthouseCellar"},  {"Foot from the cellar", "demo.Standard.Lighthouse"},
-};
-
 // Each expected text must appear after the one before it; the message names the first missing one.
 ::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts)
 {
@@ -165,8 +133,8 @@ std::vector<std::string> EnteringLines(const std::string& script)
     std::vector<std::string> lines;
     for (const auto& [place, frame] : FramesOf(script).m_Places)
     {
-        const auto node = kPlaceNodes.find(place);
-        if (node != kPlaceNodes.end())
+        const auto node = PlaceNodes().find(place);
+        if (node != PlaceNodes().end())
             lines.push_back("Entering map " + node->second);
         else
             ADD_FAILURE() << "the script marks a place this test does not know: " << place;

@@ -34,7 +34,7 @@ TEST(DemoPocket, TheCoinFromTheWorkshopRestsInTheFirstSlotAndPaysTheChest)
 {
     const std::string drag = CoinStep();
     ASSERT_NE(drag.find("mouse_up"), std::string::npos) << "the playthrough's coin step has no drag";
-    const std::string walk = PlaythroughTo("Study") + "@+2 console " + kFirstSlot +
+    const std::string walk = PlaythroughToInOneRun("Study") + "@+2 console " + kFirstSlot +
                              "@+1 console getp \"Item Instance\"\n" + drag + "@+1 console " + kChest +
                              "@+1 console getp Logic m_CurState\n@+1 console " + kFirstSlot +
                              "@+1 console getp \"Item Instance\"\n";

@@ -178,7 +178,7 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
     // The player walks as the playthrough does: through the hall, the lever and its door into B, and stays
     // there 4.6 seconds (the wind fades out over two of them), the run ending on a whole tenth of a second
     // (five blocks below).
-    const std::string walk = Tovra::Test::PlaythroughTo("Library");
+    const std::string walk = Tovra::Test::PlaythroughToInOneRun("Library");
     const int frames = (Tovra::Test::FramesOf(walk).m_LastFrame + 276 + 5) / 6 * 6;
     const std::string common = "--frames " + std::to_string(frames) +
                                Tovra::Test::InputScriptArguments("to-the-library.input", walk) + " --audio '";
@@ -237,7 +237,7 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
 // in the hall, and comes back when the player returns to the menu, while the game's playlist never plays it.
 TEST(DemoSound, TheMainMenuPlaysItsOwnSongAndTheGameItsOwn)
 {
-    const std::string walk = Tovra::Test::PlaythroughTo("Main menu");
+    const std::string walk = Tovra::Test::PlaythroughToInOneRun("Main menu");
     const Tovra::Test::SDriverRun run =
         RunDemoDriver("--frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 60) +
                           Tovra::Test::InputScriptArguments("menu-song.input", walk),
@@ -265,7 +265,7 @@ TEST(DemoSound, TheMainMenuPlaysItsOwnSongAndTheGameItsOwn)
 // time and a quick run not at all.
 TEST(DemoSound, TheSongHandsOverAtItsEndInTheDriversGameTime)
 {
-    const std::string walk = Tovra::Test::PlaythroughTo("Library");
+    const std::string walk = Tovra::Test::PlaythroughToInOneRun("Library");
     const Tovra::Test::SDriverRun run =
         RunDemoDriver("--frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 40) +
                           Tovra::Test::InputScriptArguments("song-end.input", walk),

@@ -98,7 +98,7 @@ TEST(DemoStrategyGuide, TheLibraryChapterOpensOnceTheDoorIsOpenAndTheGuideKeepsI
 {
     const std::vector<std::string> widgets = {kGuideNextWidget, kGuideVisible, kGuideContentsWidget,
                                               kGuideVisible};
-    const std::string walk = PlaythroughTo("Library") + ClickAfter(kGuideButtonX, kGuideButtonY, 10) +
+    const std::string walk = PlaythroughToInOneRun("Library") + ClickAfter(kGuideButtonX, kGuideButtonY, 10) +
                              ClickAfter(kGuideLibraryX, kGuideLibraryY, 40) + ConsoleAfter(widgets, 30) +
                              ClickAfter(kGuideCloseX, kGuideCloseY, 27) +
                              ClickAfter(kGuideButtonX, kGuideButtonY, 40) + ConsoleAfter(widgets, 30);

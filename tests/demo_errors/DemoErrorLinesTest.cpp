@@ -51,7 +51,7 @@ std::string Joined(const std::vector<std::string>& lines)
 // The walk takes what the playthrough takes to the library; the run stays there five seconds more.
 int RunFrames()
 {
-    return Tovra::Test::FramesOf(Tovra::Test::PlaythroughTo("Library")).m_LastFrame + 300;
+    return Tovra::Test::FramesOf(Tovra::Test::PlaythroughToInOneRun("Library")).m_LastFrame + 300;
 }
 
 void ExpectCleanRun(const SDriverRun& run)
@@ -70,7 +70,7 @@ void ExpectCleanRun(const SDriverRun& run)
 // The player walks into the library as the demo's playthrough does and stays there.
 std::string WalkIntoTheLibrary(const std::string& name)
 {
-    return Tovra::Test::InputScriptArguments(name + ".input", Tovra::Test::PlaythroughTo("Library"));
+    return Tovra::Test::InputScriptArguments(name + ".input", Tovra::Test::PlaythroughToInOneRun("Library"));
 }
 } // namespace
 

@@ -40,7 +40,7 @@ constexpr const char* kMovieLooped = "Renderer: Animation demo_movie.webm looped
 // The walk into the library, and the frame its mark names (the player has just come in).
 std::string WalkIn()
 {
-    return Tovra::Test::PlaythroughTo("Library");
+    return Tovra::Test::PlaythroughToInOneRun("Library");
 }
 
 int InTheLibrary()

@@ -4,17 +4,21 @@
 #include "tests/support/TestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <mutex>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace Tovra::Test
 {
@@ -111,7 +115,7 @@ SDriverRun RunDriverAsGiven(const std::string& arguments, const std::string& pre
     return RunShellCommand(command);
 }
 
-std::optional<SDriverRun> RunFromTheFinishedHouse(const std::string& arguments, const std::string& userData);
+std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, const std::string& userData);
 } // namespace
 
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,
@@ -119,7 +123,7 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
 {
     if (prefix.empty() && fresh && withPlayer && !userData.empty())
     {
-        if (std::optional<SDriverRun> run = RunFromTheFinishedHouse(arguments, userData))
+        if (std::optional<SDriverRun> run = RunFromAResumePoint(arguments, userData))
             return *std::move(run);
     }
     return RunDriverAsGiven(arguments, prefix, userData, fresh, withPlayer);
@@ -222,6 +226,15 @@ constexpr const char* kStopMark = "# ---- Stop";
 constexpr const char* kHouseFinishedPlace = "Main menu again";
 constexpr const char* kHouseFinishedMark = "# ---- The house is finished: a run may start here from a player who did.";
 
+// The places of the playthrough where a walk's run may begin from the game a player saved on coming in there
+// (RunDemoDriver): the places most walks go to, in the script's order. A walk to a place beyond one would
+// otherwise play the whole way there again. A walk carries the mark after each one it passes.
+constexpr std::array kResumePlaces = {"Library",     "Workshop",  "Harbour",       "Study",
+                                      "Desk",        "Attic",     "Attic heap",    "Library again",
+                                      "Courtyard",   "Garden",    "Boathouse",     "Clock room",
+                                      "Observatory", "Lamp room", "Outer gallery", "Cellar"};
+constexpr const char* kResumeMark = "# ---- A run may start here from a player who saved on coming in.";
+
 // The mark of a place is its whole line: "Library" is not "Library again".
 std::pair<size_t, size_t> FindPlace(const std::string& script, const std::string& place)
 {
@@ -229,12 +242,85 @@ std::pair<size_t, size_t> FindPlace(const std::string& script, const std::string
 }
 } // namespace
 
+const std::map<std::string, std::string>& PlaceNodes()
+{
+    static const std::map<std::string, std::string> nodes = {
+    {"Hall", "demo.Standard.LocationA"},          {"Library", "demo.Standard.LocationB"},
+    {"Workshop", "demo.Standard.Workshop"},       {"Harbour", "demo.Standard.Harbour"},
+    {"Study", "demo.Standard.Study"},             {"Main menu", "demo.MainMenu"},
+    {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
+    {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
+    {"Shelf", "demo.Standard.StudyDesk"},         {"Study from the shelf", "demo.Standard.Study"},
+    {"Main menu again", "demo.MainMenu"},
+    {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
+    {"Attic heap", "demo.Standard.AtticHeap"},    {"Attic from the heap", "demo.Standard.Attic"},
+    {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
+    {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
+    // The bonus chapter's way in and first rooms.
+    {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
+    {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
+    {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
+    {"Foot, both doors open", "demo.Standard.Lighthouse"},
+    {"Cottage for the courtyard", "demo.Standard.Cottage"},
+    {"Courtyard", "demo.Standard.Courtyard"},     {"Garden", "demo.Standard.Garden"},
+    {"Courtyard from the garden", "demo.Standard.Courtyard"}, {"Boathouse", "demo.Standard.Boathouse"},
+    {"Foot from the boathouse", "demo.Standard.Lighthouse"},
+    {"Main menu from the lighthouse", "demo.MainMenu"},
+    // The tower above the foot.
+    {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
+    {"Clock room from the observatory", "demo.Standard.ClockRoom"}, {"Lamp room", "demo.Standard.LampRoom"},
+    // Out on the gallery, and down through the tower to the foot's cellar.
+    {"Outer gallery", "demo.Standard.OuterGallery"}, {"Lamp room from the gallery", "demo.Standard.LampRoom"},
+    {"Clock room from the lamp room", "demo.Standard.ClockRoom"}, {"Foot from the tower", "demo.Standard.Lighthouse"},
+    {"Cellar", "demo.Standard.LighthouseCellar"},  {"Foot from the cellar", "demo.Standard.Lighthouse"},
+    };
+    return nodes;
+}
+
+std::vector<std::string> EnteredMaps(const std::string& output)
+{
+    std::vector<std::string> maps;
+    const std::string entering = "Entering map ";
+    for (size_t at = output.find(entering); at != std::string::npos; at = output.find(entering, at + 1))
+    {
+        const size_t from = at + entering.size();
+        maps.push_back(output.substr(from, output.find_first_of("\r\n", from) - from));
+    }
+    return maps;
+}
+
 std::string PlaythroughTo(const std::string& place)
 {
     std::string walk = PlaythroughToInOneRun(place);
     const std::string house = PlaythroughToInOneRun(kHouseFinishedPlace);
     if (!house.empty() && walk.size() > house.size())
         walk.insert(house.size(), std::string(kHouseFinishedMark) + "\n");
+    for (const char* resume : kResumePlaces)
+    {
+        const std::pair<size_t, size_t> line = FindPlace(walk, resume);
+        if (line.first != std::string::npos)
+            walk.insert(line.second, std::string(kResumeMark) + "\n");
+    }
+    return walk;
+}
+
+std::string PlaythroughToEntering(const std::string& place)
+{
+    std::string walk = PlaythroughTo(place);
+    const std::string mark = std::string(kResumeMark) + "\n";
+    if (walk.size() >= mark.size() && walk.compare(walk.size() - mark.size(), mark.size(), mark) == 0)
+        walk.erase(walk.size() - mark.size());
+    return walk;
+}
+
+std::string PlaythroughToGoingOnFrom(const std::string& place, const std::string& resumePlace)
+{
+    std::string walk = PlaythroughTo(place);
+    const std::string mark = std::string(kResumeMark) + "\n";
+    const std::pair<size_t, size_t> from = FindPlace(walk, resumePlace);
+    for (size_t at = walk.find(mark, from.first == std::string::npos ? 0 : from.second + mark.size());
+         at != std::string::npos; at = walk.find(mark, at))
+        walk.erase(at, mark.size());
     return walk;
 }
 
@@ -523,7 +609,8 @@ std::string FirstErrorLine(const std::string& output, std::initializer_list<std:
         {
             const std::string_view rest = line.substr(mark + kError.size());
             if (std::none_of(leftOut.begin(), leftOut.end(),
-                             [rest](std::string_view left) { return rest.find(left) != std::string_view::npos; }))
+                             [rest](std::string_view left)
+                             { return rest.find(left) != std::string_view::npos; }))
                 return std::string(line);
         }
         start = end + 1;
@@ -546,32 +633,64 @@ std::string FirstMissingInOrder(const std::string& output, const std::vector<std
 
 namespace
 {
-// The chapter question's lighthouse card (dialogs.xml: the 520 x 300 question at 252, 234, the card at 290, 100,
-// 200 x 150).
+// The chapter question's lighthouse card (dialogs.xml: the 520 x 300 question at 252, 234, the card at 290,
+// 100, 200 x 150).
 constexpr float kLighthouseCardX = 642.0f;
 constexpr float kLighthouseCardY = 409.0f;
 
-// A user-data folder whose player has finished the house and seen the main menu's notice of the new chapter:
-// the playthrough up to there, played once by this program, the game closed as its frames run out. Empty when
-// that run failed.
-std::optional<std::filesystem::path> FinishedHouseFolder()
+// A point of the playthrough where a run may begin from a player's folder: the folder of a player who played
+// the script as far as `m_Prefix` and then saved and quit (or, at the house's end, finished the house).
+struct SResumePoint
 {
-    static std::once_flag once;
-    static std::optional<std::filesystem::path> folder;
-    std::call_once(once,
-                   []
-                   {
-                       const std::string script = PlaythroughToInOneRun(kHouseFinishedPlace) + "@+30\n";
-                       const std::string name = "the-finished-house";
-                       const SDriverRun run =
-                           RunDriverAsGiven("--frames " + std::to_string(FramesOf(script).m_LastFrame + 5) +
-                                                InputScriptArguments(name + ".input", script),
-                                            std::string(), name + "-run", true, true);
-                       if (run.m_ExitCode == 0 && FirstErrorLine(run.m_Output).empty() &&
-                           run.m_Output.find("GameContent: GameFinished") != std::string::npos)
-                           folder = std::filesystem::absolute(name + "-run");
-                   });
-    return folder;
+    std::string m_Name;
+    std::string m_Place;
+    std::string m_Prefix;
+    bool m_HouseFinished = false;
+    // Whether the point lies in the bonus chapter, whose saved game Play's lighthouse card goes on with.
+    bool InBonusChapter() const { return m_Prefix.find(kHouseFinishedMark) != std::string::npos; }
+};
+
+std::string Slug(const std::string& place)
+{
+    std::string slug;
+    for (const char c : place)
+        slug += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::tolower(c)) : '-';
+    return slug;
+}
+
+// In the script's order; a place the script has no mark for is left out.
+const std::vector<SResumePoint>& ResumePoints()
+{
+    static const std::vector<SResumePoint> points = []
+    {
+        std::vector<SResumePoint> found;
+        const std::string house = PlaythroughToInOneRun(kHouseFinishedPlace);
+        const std::string houseWalk = PlaythroughTo(kHouseFinishedPlace);
+        bool houseAdded = house.empty();
+        const auto addHouse = [&]
+        {
+            found.push_back(
+                {"house-finished", kHouseFinishedPlace, houseWalk + kHouseFinishedMark + "\n", true});
+            houseAdded = true;
+        };
+        for (const char* place : kResumePlaces)
+        {
+            std::string prefix = PlaythroughTo(place);
+            if (prefix.empty())
+                continue;
+            if (!houseAdded && prefix.size() > houseWalk.size())
+                addHouse();
+            if (!found.empty() &&
+                (prefix.size() <= found.back().m_Prefix.size() ||
+                 prefix.compare(0, found.back().m_Prefix.size(), found.back().m_Prefix) != 0))
+                continue;
+            found.push_back({Slug(place), place, std::move(prefix)});
+        }
+        if (!houseAdded)
+            addHouse();
+        return found;
+    }();
+    return points;
 }
 
 // The script without its first step (the line of its first event and the events that follow it in the same
@@ -600,8 +719,244 @@ std::string WithoutFirstStep(const std::string& script)
     return out;
 }
 
-std::optional<SDriverRun> RunFromTheFinishedHouse(const std::string& arguments, const std::string& userData)
+// How a player goes on from the point with the rest of a walk: the one who finished the house comes back
+// later and takes the chapter from Play's question (its lighthouse card, the difficulty accepted) instead of
+// the notice, which showed once; any other continues the saved game with Play.
+std::string GoingOnFrom(const SResumePoint* point, const std::string& rest)
 {
+    if (!point)
+        return rest;
+    if (point->m_HouseFinished)
+        return "# The player who finished the house plays the lighthouse from Play's question.\n" +
+               ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
+               ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) + "@+12 key_down Return\nkey_up Return\n" +
+               WithoutFirstStep(rest);
+    if (point->InBonusChapter())
+        return "# The player continues the lighthouse saved here from Play's question.\n@+30\n" +
+               ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
+               ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) +
+               "@+12 key_down Return\nkey_up Return\n@+60\n" + rest;
+    return "# The player continues the game saved here.\n" + ContinueLines() + rest;
+}
+
+// What a run that goes on from the point shows first: the main menu, a loading screen and the point's place;
+// empty when it does. Without it the rest of a walk would be played somewhere else, or on the main menu.
+std::string WentOnFrom(const SResumePoint& point, const std::string& output)
+{
+    const std::vector<std::string> entered = EnteredMaps(output);
+    const std::map<std::string, std::string>& nodes = PlaceNodes();
+    const auto node = nodes.find(point.m_Place);
+    const std::string wanted = point.m_HouseFinished || node == nodes.end() ? std::string() : node->second;
+    if (entered.size() < 3 || entered[0] != "demo.MainMenu" ||
+        entered[1].find("Loading") == std::string::npos || (!wanted.empty() && entered[2] != wanted))
+    {
+        std::string seen;
+        for (size_t index = 0; index < entered.size() && index < 4; ++index)
+            seen += (index ? ", " : "") + entered[index];
+        return "going on from " + point.m_Name + " entered " + (seen.empty() ? "nothing" : seen) +
+               (wanted.empty() ? std::string() : " instead of the main menu, a loading screen and " + wanted);
+    }
+    return std::string();
+}
+
+// Whether a line of the script names its frame counted from the start ("@N"), which would mean another frame
+// in a run that begins later.
+bool HasAbsoluteFrame(const std::string& script)
+{
+    for (size_t at = 0; at < script.size();)
+    {
+        if (script[at] == '@' && at + 1 < script.size() &&
+            std::isdigit(static_cast<unsigned char>(script[at + 1])))
+            return true;
+        const size_t end = script.find('\n', at);
+        at = end == std::string::npos ? script.size() : end + 1;
+    }
+    return false;
+}
+
+uint64_t Fnv(uint64_t hash, const std::string& text)
+{
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// What a saved player depends on besides the scripts: the driver, the packed game and the player it starts
+// with. A build that changes any of them plays the points again.
+uint64_t BuildStamp()
+{
+    uint64_t hash = 14695981039346656037ull;
+    const std::filesystem::path build = BuildFolder();
+    std::vector<std::filesystem::path> files = {build / "tools" / "tovra-run",
+                                                TestDataFolder() / "demo_player" / "Profile_01.prf"};
+    for (const char* folder : {"host", "host/Game", "host/movie"})
+    {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(build / folder, error))
+            if (entry.is_regular_file())
+                files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const std::filesystem::path& file : files)
+    {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(file, error);
+        const auto time = std::filesystem::last_write_time(file, error).time_since_epoch().count();
+        hash = Fnv(hash, file.string() + ":" + std::to_string(size) + ":" + std::to_string(time) + "\n");
+    }
+    return hash;
+}
+
+// Holds an exclusive lock on a file while it lives: the programs of the suite that run side by side play
+// each point once between them.
+class CFileLock
+{
+public:
+    explicit CFileLock(const std::filesystem::path& file) : m_File(open(file.c_str(), O_CREAT | O_RDWR, 0644))
+    {
+        if (m_File >= 0)
+            flock(m_File, LOCK_EX);
+    }
+    ~CFileLock()
+    {
+        if (m_File >= 0)
+            close(m_File);
+    }
+    CFileLock(const CFileLock&) = delete;
+    CFileLock& operator=(const CFileLock&) = delete;
+
+private:
+    int m_File;
+};
+
+// Whether a file of the points' folder is a play of the point, made by any build: "<name>-<16 hex digits>"
+// and its endings (".playing", ".failed"). "library-..." is not "library-again-...".
+bool IsPlayOfPoint(const std::string& file, const std::string& point)
+{
+    const size_t keyAt = point.size() + 1;
+    if (file.size() < keyAt + 16 || file.compare(0, point.size(), point) != 0 || file[point.size()] != '-')
+        return false;
+    for (size_t at = keyAt; at < keyAt + 16; ++at)
+        if (!std::isxdigit(static_cast<unsigned char>(file[at])))
+            return false;
+    return file.size() == keyAt + 16 || file[keyAt + 16] == '.';
+}
+
+struct SPlayedPoint
+{
+    std::optional<std::filesystem::path> m_Folder;
+    std::string m_Failure;
+};
+
+// The folder of the player at the point, played on first use by whichever program asks first (each point
+// from the one before it, as a player who saves and goes on); what went wrong when it could not be made.
+SPlayedPoint PlayedPoint(size_t index)
+{
+    const std::vector<SResumePoint>& points = ResumePoints();
+    const SResumePoint& point = points[index];
+    // From the nearest point before it that could be made, else from the start.
+    const SResumePoint* before = nullptr;
+    std::optional<std::filesystem::path> start;
+    for (size_t earlier = index; earlier-- > 0 && !start;)
+    {
+        before = &points[earlier];
+        start = PlayedPoint(earlier).m_Folder;
+    }
+    if (!start)
+        before = nullptr;
+    const std::string between = point.m_Prefix.substr(before ? before->m_Prefix.size() : 0);
+    const std::string script =
+        GoingOnFrom(before, between) + (point.m_HouseFinished ? std::string("@+30\n") : SaveAndQuitLines());
+
+    static const uint64_t stamp = BuildStamp();
+    char key[17];
+    std::snprintf(key, sizeof(key), "%016llx",
+                  static_cast<unsigned long long>(Fnv(Fnv(stamp, point.m_Prefix), script)));
+    const std::filesystem::path root = BuildFolder() / "tests" / "work" / "demo-resume";
+    std::filesystem::create_directories(root);
+    const std::filesystem::path folder = root / (point.m_Name + "-" + key);
+    const std::filesystem::path failed = root / (point.m_Name + "-" + key + ".failed");
+    CFileLock lock(root / (point.m_Name + ".lock"));
+    if (std::filesystem::exists(folder / ".played"))
+        return {folder, std::string()};
+    if (std::filesystem::exists(failed))
+    {
+        std::ifstream in(failed, std::ios::binary);
+        return {std::nullopt,
+                std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+    }
+    // A build that changed leaves its points behind: only this build's are kept.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(root, error))
+    {
+        const std::string name = entry.path().filename().string();
+        if (IsPlayOfPoint(name, point.m_Name) && entry.path() != folder)
+            std::filesystem::remove_all(entry.path(), error);
+    }
+
+    const std::filesystem::path user = root / (point.m_Name + "-" + key + ".playing");
+    std::filesystem::remove_all(user);
+    if (start)
+        std::filesystem::copy(*start, user, std::filesystem::copy_options::recursive);
+    const int last = FramesOf(script).m_LastFrame;
+    const SDriverRun run =
+        RunDriverAsGiven("--frames " + std::to_string(last + 5) +
+                             InputScriptArguments((root / (point.m_Name + ".input")).string(), script),
+                         std::string(), user.string(), !start, true);
+    std::string failure;
+    if (run.m_ExitCode != 0)
+        failure = "the run ended with " + std::to_string(run.m_ExitCode);
+    else if (const std::string line = FirstErrorLine(run.m_Output); !line.empty())
+        failure = "the run logged an error: " + line;
+    else if (before && !before->m_HouseFinished)
+        failure = WentOnFrom(*before, run.m_Output);
+    if (failure.empty())
+    {
+        // The places the way there marks were entered in their order, and the last one is the point's.
+        std::vector<std::string> places;
+        for (const auto& [place, frame] : FramesOf(between).m_Places)
+            if (const auto node = PlaceNodes().find(place); node != PlaceNodes().end())
+                places.push_back("Entering map " + node->second);
+        if (const std::string missing = FirstMissingInOrder(run.m_Output, places); !missing.empty())
+            failure = "the way there did not enter " + missing.substr(std::string("Entering map ").size());
+    }
+    if (failure.empty() && point.m_HouseFinished &&
+        run.m_Output.find("GameContent: GameFinished") == std::string::npos)
+        failure = "the house was not finished";
+    if (failure.empty() && !point.m_HouseFinished)
+    {
+        const std::vector<std::string> entered = EnteredMaps(run.m_Output);
+        const auto node = PlaceNodes().find(point.m_Place);
+        if (node == PlaceNodes().end())
+            failure = "its place has no node";
+        else if (entered.size() < 2 || entered.back() != "demo.MainMenu" ||
+                 entered[entered.size() - 2] != node->second)
+            failure = "the game was not saved in " + node->second;
+        else if (run.m_Output.find("SAVE GAME") == std::string::npos ||
+                 run.m_Output.find("Run ended after frame " + std::to_string(last)) == std::string::npos)
+            failure = "the game was not saved and quit from the main menu";
+    }
+    if (!failure.empty())
+    {
+        std::ofstream(failed, std::ios::binary) << point.m_Name << ": " << failure << "\n" << run.m_Output;
+        std::filesystem::remove_all(user);
+        return {std::nullopt, point.m_Name + ": " + failure};
+    }
+    std::filesystem::rename(user, folder);
+    std::ofstream(folder / ".played") << point.m_Name << "\n";
+    return {folder, std::string()};
+}
+
+bool ResumingAllowed()
+{
+    const char* fromStart = std::getenv("TOVRA_DEMO_FROM_START");
+    return !fromStart || std::string(fromStart).empty() || std::string(fromStart) == "0";
+}
+
+std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, const std::string& userData)
+{
+    if (!ResumingAllowed())
+        return std::nullopt;
     // Only the plain walk of a test: the frames and the script, nothing else that the earlier run lacked.
     static const std::regex walk(R"(\s*--frames ([0-9]+) --input '([^']+)'\s*)");
     std::smatch parts;
@@ -610,37 +965,57 @@ std::optional<SDriverRun> RunFromTheFinishedHouse(const std::string& arguments, 
     const std::filesystem::path scriptFile = parts[2].str();
     std::ifstream in(scriptFile, std::ios::binary);
     const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string house = PlaythroughToInOneRun(kHouseFinishedPlace);
-    const std::string mark = std::string(kHouseFinishedMark) + "\n";
-    if (house.empty() || script.compare(0, house.size(), house) != 0 ||
-        script.compare(house.size(), mark.size(), mark) != 0)
-        return std::nullopt;
-    const std::string rest = script.substr(house.size() + mark.size());
-    // A frame counted from the start would mean another frame in a shorter run.
-    if (std::regex_search(rest, std::regex("(^|\n)@[0-9]")))
-        return std::nullopt;
-    const std::optional<std::filesystem::path> start = FinishedHouseFolder();
-    if (!start)
-        return std::nullopt;
-
-    const std::filesystem::path user = std::filesystem::absolute(userData);
-    std::filesystem::remove_all(user);
-    std::filesystem::copy(*start, user, std::filesystem::copy_options::recursive);
-    // The player comes back to the game later and takes the chapter from Play's question (its lighthouse card,
-    // the difficulty accepted) instead of the notice, which showed once.
-    const std::string continued = "# The player who finished the house plays the lighthouse from Play's question.\n" +
-                                  ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
-                                  ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) +
-                                  "@+12 key_down Return\nkey_up Return\n" + WithoutFirstStep(rest);
-    const int margin = std::stoi(parts[1].str()) - FramesOf(script).m_LastFrame;
-    SDriverRun run = RunDriverAsGiven(
-        "--frames " + std::to_string(FramesOf(continued).m_LastFrame + margin) +
-            InputScriptArguments(scriptFile.string() + ".from-the-finished-house", continued),
-        std::string(), userData, false, true);
-    run.m_Output = "[the house's chapter was played once by an earlier run; this one starts from its end]\n" +
-                   run.m_Output;
-    return run;
+    const std::vector<SResumePoint>& points = ResumePoints();
+    for (size_t index = points.size(); index-- > 0;)
+    {
+        const SResumePoint& point = points[index];
+        if (script.size() < point.m_Prefix.size() ||
+            script.compare(0, point.m_Prefix.size(), point.m_Prefix) != 0)
+            continue;
+        const std::string rest = script.substr(point.m_Prefix.size());
+        if (HasAbsoluteFrame(rest))
+            continue;
+        const SPlayedPoint played = PlayedPoint(index);
+        if (!played.m_Folder)
+            return std::nullopt;
+        const std::filesystem::path user = std::filesystem::absolute(userData);
+        std::filesystem::remove_all(user);
+        std::filesystem::copy(*played.m_Folder, user, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(user / ".played");
+        const std::string continued = GoingOnFrom(&point, rest);
+        const int margin = std::stoi(parts[1].str()) - FramesOf(script).m_LastFrame;
+        SDriverRun run = RunDriverAsGiven(
+            "--frames " + std::to_string(FramesOf(continued).m_LastFrame + margin) +
+                InputScriptArguments(scriptFile.string() + ".from-" + point.m_Name, continued),
+            std::string(), userData, false, true);
+        if (const std::string wrong = WentOnFrom(point, run.m_Output); !wrong.empty())
+        {
+            // The rest of the walk was played somewhere else: whatever the test looks for, this is no run of
+            // it.
+            run.m_ExitCode = -2;
+            run.m_Output = "[" + wrong + "]\n" + run.m_Output;
+            return run;
+        }
+        run.m_Output = "[the playthrough up to " + point.m_Name +
+                       " was played once by an earlier run; this one goes on from there]\n" + run.m_Output;
+        return run;
+    }
+    return std::nullopt;
 }
 } // namespace
+
+std::vector<std::string> ResumePointFailures()
+{
+    std::vector<std::string> failures;
+    if (!ResumingAllowed())
+        return failures;
+    for (size_t index = 0; index < ResumePoints().size(); ++index)
+    {
+        const SPlayedPoint played = PlayedPoint(index);
+        if (!played.m_Folder)
+            failures.push_back(played.m_Failure.substr(0, played.m_Failure.find('\n')));
+    }
+    return failures;
+}
 
 } // namespace Tovra::Test

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,13 +43,19 @@ SDriverRun RunShellCommand(const std::string& command);
 // The headless driver on the packed demo, with the demo's own settings (content/demo/tovra.nilo, which the
 // driver does not read: the project, and the aspect option); the arguments come after them and may set them
 // otherwise. A fresh run starts from an empty user-data folder.
-// A fresh run of a walk into the bonus chapter (the frames and a script of PlaythroughTo's, nothing else, into
-// a folder of its own) starts as a player who finished the house starts it later: the house's chapter is
-// played once by the program (up to the main menu's notice of the new chapter, which shows once), and the run
-// begins with that player's folder, taking the chapter from Play's question instead of the notice. A fixed
-// seed deals the chapter the same either way; the playthrough itself plays the whole game in one run.
+// A fresh run of a walk (the frames and a script that begins as PlaythroughTo's does, nothing else, into a
+// folder of its own) that goes past one of the playthrough's resume points starts as a player who saved the
+// game there continues it: the playthrough is played once up to each point, by whichever program of the suite
+// asks first, each point going on from the saved game of the one before, and the run begins with the latest
+// point's folder and Play. At the house's end the player takes the bonus chapter from Play's question
+// instead of the notice, which shows once. A fixed seed deals each room the same either way; the playthrough
+// tests play the whole game in one run. TOVRA_DEMO_FROM_START=1 plays every walk from the start.
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true, bool withPlayer = true);
+
+// What went wrong with each resume point that could not be played and saved (empty when all were): a walk
+// past such a point plays from the start, which only takes longer.
+std::vector<std::string> ResumePointFailures();
 
 // The demo's profile folder in a user-data folder, where its players' files lie.
 std::filesystem::path DemoProfileFolder(const std::filesystem::path& userData);
@@ -155,13 +162,26 @@ std::string StartNewGameArguments(int frame = kPlayClickFrame);
 // the game saved. Tests that need the player somewhere walk there with it: no test jumps by a cheat where a
 // player would click.
 std::string PlaythroughScript();
+// The project node each place of the playthrough is, as "Entering map ..." names it ("Library":
+// "demo.Standard.LocationB").
+const std::map<std::string, std::string>& PlaceNodes();
+// The maps a run entered, in order, as its "Entering map ..." lines name them.
+std::vector<std::string> EnteredMaps(const std::string& output);
 // The script from its start up to the mark of the place, with the mark: a run of it ends with the player
-// just come in there, and steps appended (relative frames, console lines) run there. A place of the bonus
-// chapter carries a mark where the house's chapter ends, where RunDemoDriver may begin the run.
+// just come in there, and steps appended (relative frames, console lines) run there. The walk carries a
+// mark after each resume point it passes (the places where a player's saved game is kept) and, in the bonus
+// chapter, one where the house's chapter ends: RunDemoDriver may begin the run at the latest of them.
 std::string PlaythroughTo(const std::string& place);
 // The same without that mark: the run plays the house's chapter too, for the tests of the way from its ending
 // into the bonus chapter.
 std::string PlaythroughToInOneRun(const std::string& place);
+// PlaythroughTo's walk, but a run of it enters the place as the player does, coming from the place before it, even where
+// a run may begin at the place itself (from a game saved there, which the load enters instead): for the
+// tests of what entering the place does, or of what its first visit logs.
+std::string PlaythroughToEntering(const std::string& place);
+// PlaythroughTo's walk whose run begins no later than at the resume point of `resumePlace` (from the start
+// when there is none there): for the tests of what the way from there to the place logs.
+std::string PlaythroughToGoingOnFrom(const std::string& place, const std::string& resumePlace);
 // The same up to the player's last step before the place (the click that goes there), without the wait
 // after it: steps appended count their frames from that click.
 std::string PlaythroughToTheStepInto(const std::string& place);
