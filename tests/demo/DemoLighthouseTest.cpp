@@ -90,7 +90,7 @@ TEST(DemoLighthouse, TheEndingsNoticeLeadsToTheFootOnceAndItsStairDoorIsLocked)
     const std::string walk = PlaythroughToInOneRun("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              ClickAfter(kStairDoorX, kStairDoorY, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption", kStairDoor, "getp Logic m_CurState"}, 20) +
-                             PlaythroughBetween("Foot", "Main menu from the lighthouse") + "@+60\n";
+                             PlaythroughBetween("Foot", "Cottage") + SaveAndQuitLines();
     const SDriverRun run = Walk("lighthouse-way-in", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     // The ending opened the chapter; the menu's notice came up and its OK went through the chapter's
@@ -104,7 +104,8 @@ TEST(DemoLighthouse, TheEndingsNoticeLeadsToTheFootOnceAndItsStairDoorIsLocked)
         << run.m_Output;
     EXPECT_EQ(ProfileValue("lighthouse-way-in", "CE_Contetnt_Enabled"), "1");
     EXPECT_EQ(ProfileValue("lighthouse-way-in", "CE_Content_Notify_Shown"), "1");
-    // Back on the main menu from the lighthouse, the notice does not come again.
+    // Back on the main menu from the lighthouse (the point's path and the cottage walked), the notice does not
+    // come again.
     EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: BonusChapterUnlockedDialog"), 1u) << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Entering map demo.MainMenu"), 4u) << run.m_Output;
     // The locked stair door says why and rattles; it stays shut.

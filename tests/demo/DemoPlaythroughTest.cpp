@@ -142,6 +142,21 @@ std::vector<std::string> EnteringLines(const std::string& script)
     return lines;
 }
 
+// The driver's clock (seconds) on the line of the first logged `text`, -1 when there is none: a line begins
+// "[  m:ss.cc]".
+double LoggedAt(const std::string& output, const std::string& text)
+{
+    const size_t at = output.find(text);
+    if (at == std::string::npos)
+        return -1.0;
+    const size_t line = output.rfind('\n', at);
+    const size_t open = output.find('[', line == std::string::npos ? 0 : line);
+    const size_t colon = output.find(':', open);
+    if (open == std::string::npos || colon == std::string::npos || colon > at)
+        return -1.0;
+    return std::stod(output.substr(open + 1, colon - open - 1)) * 60.0 + std::stod(output.substr(colon + 1));
+}
+
 // A run of the script on the null renderer, with frames enough past its end that a game which did not quit
 // would show it.
 SDriverRun Play(const std::string& name, const std::string& script, const std::string& userData, bool fresh)
@@ -494,7 +509,8 @@ TEST(DemoPlaythrough, TheMatchboxLightsTheLanternAndIsUsedUp)
     // The wick (at 312, 250 while the lantern hangs still) clicked with an empty hand, beside.
     std::future<SDriverRun> coldRun = PlayBeside(
         "lantern-cold", PlaythroughTo("Harbour") + ClickAfter(332.0f, 280.0f, 10) + reads, "playthrough-lantern-cold", true);
-    const SDriverRun lit = Play("lantern-lit", script.substr(0, end) + reads, "playthrough-lantern", true);
+    const SDriverRun lit =
+        Play("lantern-lit", PlaythroughUpToLine("# screenshot the-end") + reads, "playthrough-lantern", true);
     ASSERT_EQ(lit.m_ExitCode, 0) << lit.m_Output;
     EXPECT_NE(lit.m_Output.find("getp: value of 'Item'= '0:0:0:0:0:0:0:0:0:0:0'"), std::string::npos) << lit.m_Output;
     EXPECT_NE(lit.m_Output.find("getp: value of 'Logic.m_CurState'= 'Lit'"), std::string::npos) << lit.m_Output;
@@ -521,7 +537,8 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHoldsTheSceneUntilItsSkipButtonEndsIt)
                                             "cd \"3735928559:6:0:0:0:0:0:0:0:99:1\"", "getp \"|General|Graphics\" Visible"});
     const std::string steps = reads + ClickAfter(512.0f, 668.0f, 10) + "@+30 console cd ..\n" +
                               ClickAfter(950.0f, 30.0f, 1) + "@+30\n" + reads + "@+30\n";
-    const SDriverRun run = Play("ferry-skip", script.substr(0, ferry) + steps, "playthrough-ferry", true);
+    const SDriverRun run =
+        Play("ferry-skip", PlaythroughUpToLine("# screenshot ferry") + steps, "playthrough-ferry", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "1", "0", "0"})) << out;
@@ -568,7 +585,8 @@ TEST(DemoPlaythrough, TheFerrysCutSceneHidesTheHudsControlsUntilItEnds)
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const SDriverRun run = Play(std::string("ferry-hud-") + c.folder, script.substr(0, ferry) + reads + c.end + reads,
+        const SDriverRun run = Play(std::string("ferry-hud-") + c.folder,
+                                    PlaythroughUpToLine("# screenshot ferry") + reads + c.end + reads,
                                     std::string("playthrough-ferry-hud-") + c.folder, true);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         EXPECT_EQ(GetpValues(run.m_Output, "Visible"),
@@ -592,8 +610,10 @@ TEST(DemoPlaythrough, TheInGameMenuOverTheFerrysCutSceneTakesItsClicks)
     const std::string resume = menu + ClickAfter(512.0f, 241.0f, 20) + "@+400\n";
     const std::string quit = menu + ClickAfter(512.0f, 561.0f, 20) + ClickAfter(432.0f, 458.0f, 20);
     std::future<SDriverRun> resumed =
-        PlayBeside("ferry-menu-resume", script.substr(0, ferry) + resume, "playthrough-ferry-resume", true);
-    const SDriverRun quitRun = Play("ferry-menu-quit", script.substr(0, ferry) + quit, "playthrough-ferry-quit", true);
+        PlayBeside("ferry-menu-resume", PlaythroughUpToLine("# screenshot ferry") + resume,
+                   "playthrough-ferry-resume", true);
+    const SDriverRun quitRun =
+        Play("ferry-menu-quit", PlaythroughUpToLine("# screenshot ferry") + quit, "playthrough-ferry-quit", true);
     {
         SCOPED_TRACE("Resume");
         const SDriverRun run = resumed.get();
@@ -614,12 +634,16 @@ TEST(DemoPlaythrough, TheInGameMenuOverTheFerrysCutSceneTakesItsClicks)
     const std::string& out = quitRun.m_Output;
     const size_t pressed = out.find("Console command: cd ..");
     ASSERT_NE(pressed, std::string::npos) << out;
-    EXPECT_TRUE(InOrder(out.substr(pressed), {"ShowDialog: InGameMenu", "ShowDialog: QuitDialog", "HideDialog: QuitDialog",
-                                              "Run ended after frame", "SAVE GAME"}))
+    EXPECT_TRUE(
+        InOrder(out.substr(pressed), {"ShowDialog: InGameMenu", "ShowDialog: QuitDialog",
+                                      "HideDialog: QuitDialog", "Run ended after frame", "SAVE GAME"}))
         << out;
-    const int lastFrame = FramesOf(script.substr(0, ferry) + quit).m_LastFrame;
-    EXPECT_EQ(out.find("Run ended after frame " + std::to_string(lastFrame + 300)), std::string::npos)
-        << "the OK closes the game, not the run's last frame\n" << out;
+    // The OK closes the game at once, not the run's frames running out 300 frames (5 s of the driver's clock)
+    // later.
+    const double asked = LoggedAt(out, "HideDialog: QuitDialog");
+    const double ended = LoggedAt(out, "Run ended after frame");
+    ASSERT_GE(asked, 0.0) << out;
+    EXPECT_LT(ended - asked, 1.0) << "the OK closes the game, not the run's last frame\n" << out;
     // The game closing with the cut-scene running plays it to its end on the way, as a quit there always has.
     EXPECT_GT(out.find("ShowDialog: EndDialog"), out.find("Run ended after frame")) << out;
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
@@ -661,7 +685,7 @@ TEST(DemoPlaythrough, AGameQuitAtItsEndingContinuesToTheEndNotice)
         const SCase& c = cases[index];
         const size_t mark = script.find(c.mark);
         ASSERT_NE(mark, std::string::npos);
-        const std::string upTo = script.substr(0, mark) + "@+" + std::to_string(c.after) + " console cd ..\n";
+        const std::string upTo = PlaythroughUpToLine(c.mark) + "@+" + std::to_string(c.after) + " console cd ..\n";
         runs[index] = std::async(
             std::launch::async,
             [upTo, finish, userData = userDataOf(c), name = std::string(c.endShown ? "end" : "ferry")]

@@ -224,15 +224,16 @@ constexpr const char* kStopMark = "# ---- Stop";
 // Where the house's chapter has ended and the player is back on the main menu, its notice of the new chapter
 // showing; a walk further on carries the mark after it, so that its run may begin there (RunDemoDriver).
 constexpr const char* kHouseFinishedPlace = "Main menu again";
-constexpr const char* kHouseFinishedMark = "# ---- The house is finished: a run may start here from a player who did.";
+constexpr const char* kHouseFinishedMark =
+    "# ---- The house is finished: a run may start here from a player who did.";
 
 // The places of the playthrough where a walk's run may begin from the game a player saved on coming in there
 // (RunDemoDriver): the places most walks go to, in the script's order. A walk to a place beyond one would
 // otherwise play the whole way there again. A walk carries the mark after each one it passes.
-constexpr std::array kResumePlaces = {"Library",     "Workshop",  "Harbour",       "Study",
-                                      "Desk",        "Attic",     "Attic heap",    "Library again",
-                                      "Courtyard",   "Garden",    "Boathouse",     "Clock room",
-                                      "Observatory", "Lamp room", "Outer gallery", "Cellar"};
+constexpr std::array kResumePlaces = {
+    "Library",    "Workshop",      "Harbour",       "Study",         "Desk",   "Attic",
+    "Attic heap", "Library again", "Harbour again", "Courtyard",     "Garden", "Boathouse",
+    "Clock room", "Observatory",   "Lamp room",     "Outer gallery", "Cellar"};
 constexpr const char* kResumeMark = "# ---- A run may start here from a player who saved on coming in.";
 
 // The mark of a place is its whole line: "Library" is not "Library again".
@@ -322,6 +323,29 @@ std::string PlaythroughToGoingOnFrom(const std::string& place, const std::string
          at != std::string::npos; at = walk.find(mark, at))
         walk.erase(at, mark.size());
     return walk;
+}
+
+std::string PlaythroughUpToLine(const std::string& line)
+{
+    const std::string script = PlaythroughScript();
+    const std::pair<size_t, size_t> at = FindLine(script, line);
+    if (at.first == std::string::npos)
+        return std::string();
+    // The last place the player came into before the line, and the steps after its mark.
+    size_t place = std::string::npos;
+    for (size_t from = 0;;)
+    {
+        const size_t found = script.find(std::string("\n") + kPlaceMark, from);
+        if (found == std::string::npos || found + 1 >= at.first)
+            break;
+        place = found + 1;
+        from = found + 1;
+    }
+    if (place == std::string::npos)
+        return script.substr(0, at.first);
+    const size_t end = script.find('\n', place);
+    const std::string name = script.substr(place + std::string(kPlaceMark).size(), end - place - std::string(kPlaceMark).size());
+    return PlaythroughTo(name) + script.substr(end + 1, at.first - end - 1);
 }
 
 std::string PlaythroughToInOneRun(const std::string& place)

@@ -175,6 +175,9 @@ std::string PlaythroughTo(const std::string& place);
 // The same without that mark: the run plays the house's chapter too, for the tests of the way from its ending
 // into the bonus chapter.
 std::string PlaythroughToInOneRun(const std::string& place);
+// The playthrough up to the first line that begins with `line` (without it): PlaythroughTo's walk to the last
+// place before it, and the steps after that place's mark.
+std::string PlaythroughUpToLine(const std::string& line);
 // PlaythroughTo's walk, but a run of it enters the place as the player does, coming from the place before it, even where
 // a run may begin at the place itself (from a game saved there, which the load enters instead): for the
 // tests of what entering the place does, or of what its first visit logs.
