@@ -105,9 +105,14 @@ float CInteractiveLinkedSlider::GetProgress() const
     return length > 0.0f ? RailVectorLength(GetPosition() - m_TopPosition) / length : 0.0f;
 }
 
-bool CInteractiveLinkedSlider::IsInCorrectPosition() const
+[[gnu::always_inline]] inline bool CInteractiveLinkedSlider::AtCorrectPoint() const
 {
     return RailVectorLength(GetPosition() - PointAt(m_CorrectProgress)) <= m_Tolerance;
+}
+
+bool CInteractiveLinkedSlider::IsInCorrectPosition() const
+{
+    return AtCorrectPoint();
 }
 
 void CInteractiveLinkedSlider::MoveToStartPosition()
@@ -167,9 +172,9 @@ void CInteractiveLinkedSlider::AddLinkedSlider(const std::shared_ptr<CInteractiv
     (reverse ? m_ReverseLinkedSliders : m_LinkedSliders).emplace_back(slider);
 }
 
-void CInteractiveLinkedSlider::CheckPositionAndFireEvents()
+[[gnu::always_inline]] inline void CInteractiveLinkedSlider::CheckPlace()
 {
-    const bool inPlace = IsInCorrectPosition();
+    const bool inPlace = AtCorrectPoint();
     // A linked slider is moved without a reference of its own: while content's actions run (they may take
     // the slider away), one is held until the test is done.
     std::shared_ptr<CHierarchyObject> keep;
@@ -190,6 +195,11 @@ void CInteractiveLinkedSlider::CheckPositionAndFireEvents()
         m_ContainerRaw->CheckSolution();
 }
 
+void CInteractiveLinkedSlider::CheckPositionAndFireEvents()
+{
+    CheckPlace();
+}
+
 vec2 CInteractiveLinkedSlider::ProjectOnRail(const vec2& point)
 {
     // A rail of no length has no ends to show or hide.
@@ -205,7 +215,32 @@ vec2 CInteractiveLinkedSlider::ProjectOnRail(const vec2& point)
     return ClosestPointOnSegment(point, m_TopPosition, m_BottomPosition);
 }
 
-CInteractiveLinkedSlider* CInteractiveLinkedSlider::LinkedSliderAt(size_t index)
+[[gnu::always_inline]] inline void CInteractiveLinkedSlider::MoveAlongRail(float distance, bool towardsTop)
+{
+    const float length = GetRailLength();
+    if (length > 0.0f)
+    {
+        // GetProgress, with the rail's length taken once.
+        float progress = RailVectorLength(GetPosition() - m_TopPosition) / length;
+        if (towardsTop)
+        {
+            progress -= distance / length;
+            // A move past Top comes back in from Bottom.
+            if (progress < 0.0f)
+                progress += std::ceil(-progress);
+        }
+        else
+        {
+            progress += distance / length;
+            if (progress > 1.0f)
+                progress -= std::floor(progress);
+        }
+        SetPosition(PointAt(progress));
+    }
+    CheckPlace();
+}
+
+[[gnu::always_inline]] inline CInteractiveLinkedSlider* CInteractiveLinkedSlider::LinkedSliderAt(size_t index)
 {
     const size_t same = m_LinkedSliders.size();
     if (index >= m_Linked.size() || index >= same + m_ReverseLinkedSliders.size())
@@ -247,31 +282,6 @@ void CInteractiveLinkedSlider::MoveTowardsTop(float distance)
 void CInteractiveLinkedSlider::MoveTowardsBottom(float distance)
 {
     MoveAlongRail(distance, false);
-}
-
-void CInteractiveLinkedSlider::MoveAlongRail(float distance, bool towardsTop)
-{
-    const float length = GetRailLength();
-    if (length > 0.0f)
-    {
-        // GetProgress, with the rail's length taken once.
-        float progress = RailVectorLength(GetPosition() - m_TopPosition) / length;
-        if (towardsTop)
-        {
-            progress -= distance / length;
-            // A move past Top comes back in from Bottom.
-            if (progress < 0.0f)
-                progress += std::ceil(-progress);
-        }
-        else
-        {
-            progress += distance / length;
-            if (progress > 1.0f)
-                progress -= std::floor(progress);
-        }
-        SetPosition(PointAt(progress));
-    }
-    CheckPositionAndFireEvents();
 }
 
 void CInteractiveLinkedSlider::DragStart(SDragGestureEventInfo& gesture)

@@ -97,6 +97,9 @@ private:
     bool IsPlayable(bool evenFinished);
     void ShowTexturePanels(bool visible, bool top, bool bottom);
     void MoveAlongRail(float distance, bool towardsTop);
+    // IsInCorrectPosition and CheckPositionAndFireEvents, for the moves in this file to take in.
+    bool AtCorrectPoint() const;
+    void CheckPlace();
 
     std::vector<reference_ptr<CInteractiveLinkedSlider>> m_LinkedSliders;
     std::vector<reference_ptr<CInteractiveLinkedSlider>> m_ReverseLinkedSliders;
