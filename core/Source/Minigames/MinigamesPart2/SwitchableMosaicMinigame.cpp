@@ -50,7 +50,7 @@ void CMosaicMGPiece::SetGridY(int32_t y)
     m_GridY = y;
 }
 
-void CMosaicMGPiece::PutAt(const vec2& point)
+[[gnu::always_inline]] inline void CMosaicMGPiece::PutAt(const vec2& point)
 {
     m_Target = point;
     SetPosition(point);
@@ -58,7 +58,7 @@ void CMosaicMGPiece::PutAt(const vec2& point)
     m_Moving = false;
 }
 
-void CMosaicMGPiece::Travel(const vec2& offset, float speed)
+[[gnu::always_inline]] inline void CMosaicMGPiece::Travel(const vec2& offset, float speed)
 {
     m_Target = m_Target + offset;
     m_Speed = speed;
@@ -71,13 +71,13 @@ void CMosaicMGPiece::Travel(const vec2& offset, float speed)
         ClearFrameIdle();
 }
 
-void CMosaicMGPiece::LandIfThere()
+[[gnu::always_inline]] inline void CMosaicMGPiece::LandIfThere()
 {
     if (m_Moving && m_Target == GetPosition())
         Land();
 }
 
-void CMosaicMGPiece::Land()
+[[gnu::always_inline]] inline void CMosaicMGPiece::Land()
 {
     if (!m_Moving)
         return;
@@ -547,7 +547,8 @@ void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece)
     Settle(piece, CellPlacesCurrent());
 }
 
-void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece, bool placesCurrent)
+[[gnu::always_inline]] inline void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece,
+                                                                     bool placesCurrent)
 {
     piece.PutAt(PlaceOfCell(piece.GetGridX(), piece.GetGridY(), placesCurrent));
     const bool big = IsInMainPart(piece.GetGridX(), piece.GetGridY());
