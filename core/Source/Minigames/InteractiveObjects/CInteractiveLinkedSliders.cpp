@@ -212,7 +212,12 @@ vec2 CInteractiveLinkedSlider::ProjectOnRail(const vec2& point)
         ShowTexturePanels(false, false, true);
     else
         ShowTexturePanels(true, true, true);
-    return ClosestPointOnSegment(point, m_TopPosition, m_BottomPosition);
+    // ClosestPointOnSegment, from the parameter already found.
+    if (t <= 0.0f)
+        return m_TopPosition;
+    if (t >= 1.0f)
+        return m_BottomPosition;
+    return m_TopPosition + (m_BottomPosition - m_TopPosition) * t;
 }
 
 [[gnu::always_inline]] inline void CInteractiveLinkedSlider::MoveAlongRail(float distance, bool towardsTop)

@@ -271,7 +271,8 @@ vec2 CSwitchableMosaicMinigame::GetCellPosition(int32_t x, int32_t y) const
     return PlaceOfCell(x, y, CellPlacesCurrent());
 }
 
-vec2 CSwitchableMosaicMinigame::PlaceOfCell(int32_t x, int32_t y, bool placesCurrent) const
+[[gnu::always_inline]] inline vec2 CSwitchableMosaicMinigame::PlaceOfCell(int32_t x, int32_t y,
+                                                                          bool placesCurrent) const
 {
     if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return vec2{0.0f, 0.0f};
@@ -391,7 +392,8 @@ int32_t CSwitchableMosaicMinigame::TypeFromTexture(const std::string& name, int3
     return saved;
 }
 
-const std::string& CSwitchableMosaicMinigame::GetPieceTexture(int32_t type, bool big) const
+[[gnu::always_inline]] inline const std::string& CSwitchableMosaicMinigame::GetPieceTexture(int32_t type,
+                                                                                            bool big) const
 {
     const uint32_t index = static_cast<uint32_t>(type);
     if (!big && index < m_SmallTextures.size())
