@@ -291,6 +291,34 @@ TEST_F(GraphTest, AConnectionMadeLaterRefreshesItsOwnEdges)
     Graph()->RefreshConnection(Connection(0));
     EXPECT_EQ(Way("B", "A"), (std::vector<std::string>{"B", "A"}));
 }
+// The same graph asked again after its nodes and connections were switched, or a node taken away: each search
+// reads what is open as it is then, whatever the search before it found.
+TEST_F(GraphTest, EachSearchAsksWhatIsOpenAsItIsThen)
+{
+    LoadGraph(kSquare, {{"A", "B"}, {"B", "T"}, {"A", "C"}, {"C", "T"}});
+    const std::vector<std::string> byB = {"A", "B", "T"};
+    const std::vector<std::string> byC = {"A", "C", "T"};
+    EXPECT_EQ(Way("A", "T"), byB);
+    EXPECT_TRUE(Node("B")->ChangeActive(false));
+    EXPECT_EQ(Way("A", "T"), byC);
+    Connection(3)->SetActive(false);
+    EXPECT_EQ(Way("A", "T"), std::vector<std::string>{});
+    Node("B")->SetActive(true);
+    EXPECT_EQ(Way("A", "T"), byB);
+    EXPECT_TRUE(Connection(1)->ChangeActive(false));
+    Connection(3)->SetActive(true);
+    EXPECT_EQ(Way("A", "T"), byC);
+    Connection(1)->SetActive(true);
+    EXPECT_EQ(Way("A", "T"), byB);
+    // B gone for good: its place in the graph is never walked again.
+    std::shared_ptr<CGraphNode> b = Node("B");
+    b->GetHierarchy()->DestroyObject(b);
+    b.reset();
+    EXPECT_EQ(Way("A", "T"), byC);
+    Node("T")->SetActive(false);
+    EXPECT_EQ(Way("A", "T"), std::vector<std::string>{});
+}
+
 // A way is added behind what the caller's list holds, first step first, each step from the node the one before
 // it reached; a search that finds no way leaves the list as it was.
 TEST_F(GraphTest, AWayIsAddedBehindTheListAndNoWayLeavesItAsItWas)

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Minigames/InteractiveObjects/CInteractiveLinkedSliders.h"
@@ -239,6 +240,58 @@ TEST(LinkedSliders, LinksFollowTheSlidersTheyNameAtEachMove)
     world.Drag(a, {-20.0f});
     ExpectAt(c, 40.0f, 50.0f);
     ExpectAt(d, 60.0f, 30.0f);
+}
+
+// Content that takes its own slider away when the slider comes into place.
+class CTakeSliderAwayAction : public CActionLogic
+{
+    TV_RTTI_CLASS(CTakeSliderAwayAction, CActionLogic)
+
+protected:
+    bool DoFireAction() override
+    {
+        MinigameJournal().push_back("take away " + GetCurrentFiringEvent());
+        std::shared_ptr<CHierarchyObject> slider = GetParent();
+        if (slider)
+            slider->GetHierarchy()->DestroyObject(slider);
+        return true;
+    }
+};
+TV_RTTI_IMPLEMENT(CTakeSliderAwayAction, 0)
+bool CTakeSliderAwayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// A linked slider whose place event takes it away in the middle of a move: the move goes on to the sliders
+// after it, the one taken away is never moved again, and a drag that moves no slider at all still plays.
+TEST(LinkedSliders, ALinkedSliderTakenAwayByItsOwnEventIsPassedOverFromThen)
+{
+    SSliders world;
+    auto a = world.Add("A", 0.0f, 0.5f, 1.0f);
+    auto b = world.Add("B", 20.0f, 0.5f, 0.6f);
+    auto c = world.Add("C", 40.0f, 0.5f, 1.0f);
+    world.h.Make<CTakeSliderAwayAction>("OnCorrectPosition_TakeAway", b);
+    a->AddLinkedSlider(b, false);
+    a->AddLinkedSlider(c, false);
+    world.m_Container->SetCheckSolutionEveryFrame(true);
+    world.Launch();
+    std::weak_ptr<CInteractiveLinkedSlider> gone = b;
+    b.reset();
+    {
+        CCapturedLog quiet;
+        world.Drag(a, {10.0f, 10.0f});
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(JournalLines("take away"), (std::vector<std::string>{"take away OnCorrectPosition"}));
+    ExpectAt(c, 40.0f, 70.0f);
+    ExpectAt(a, 0.0f, 70.0f);
+    {
+        CCapturedLog quiet;
+        world.Drag(a, {-30.0f});
+    }
+    ExpectAt(c, 40.0f, 40.0f);
+    EXPECT_FALSE(world.m_Container->IsFinished());
 }
 
 TEST(LinkedSliders, ThePlaceEventsComeOncePerChange)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -682,6 +683,18 @@ TEST(GridLinePieces, AScriptedCommandReadsItsFirstThreeTrimmedFields)
         {"H:4:1", true, false, false, 0, 0.0f},
         {"v:1:nan", false, false, false, 0, 0.0f},
         {"v:1:1e39", false, false, false, 0, 0.0f},
+        // Amounts that may have parts: whole ones, signed, long and short, and what only looks like one.
+        {"h:2:-1", false, true, false, 2, -1.0f},
+        {"h:2:+3", false, true, false, 2, 3.0f},
+        {"h:2:0000012", false, true, false, 2, 12.0f},
+        {"h:2:1234567", false, true, false, 2, 1234567.0f},
+        {"h:2:-16777217", false, true, false, 2, -16777216.0f},
+        {"h:2:1.", false, true, false, 2, 1.0f},
+        {"h:2:2e1", false, true, false, 2, 20.0f},
+        {"h:2:1x", false, false, false, 0, 0.0f},
+        {"h:2:-", false, false, false, 0, 0.0f},
+        {"h:2:+", false, false, false, 0, 0.0f},
+        {"h:2:--1", false, false, false, 0, 0.0f},
     };
     for (const SRow& row : rows)
     {
@@ -695,6 +708,11 @@ TEST(GridLinePieces, AScriptedCommandReadsItsFirstThreeTrimmedFields)
         EXPECT_FLOAT_EQ(queue[0].amount, row.amount) << row.text;
         EXPECT_EQ(queue[1].column, !row.column) << "then the crossing line: " << row.text;
     }
+    // A negative zero stays one, as the float parser reads it.
+    std::vector<SScriptedMove> zero;
+    QueueScriptedMove("h:2:-0", false, false, zero);
+    ASSERT_EQ(zero.size(), 1u);
+    EXPECT_TRUE(std::signbit(zero[0].amount));
     // An amount longer than any real one still reads whole.
     std::vector<SScriptedMove> queue;
     QueueScriptedMove("h:3:" + std::string(80, '0') + "1", false, false, queue);

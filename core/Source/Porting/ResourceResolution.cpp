@@ -24,8 +24,13 @@ bool Contains(const std::string& text, const char* part)
 // Whether any of the parts, each starting with a ".", stands in the text: one walk over its dots for all.
 bool ContainsDotted(const std::string& text, std::initializer_list<std::string_view> parts)
 {
-    for (size_t dot = text.find('.'); dot != std::string::npos; dot = text.find('.', dot + 1))
+    // A plain walk: the names asked are short, where a library search for each dot costs more than the
+    // letters it passes.
+    const size_t size = text.size();
+    for (size_t dot = 0; dot < size; ++dot)
     {
+        if (text[dot] != '.')
+            continue;
         const std::string_view rest = std::string_view(text).substr(dot);
         for (const std::string_view part : parts)
         {

@@ -160,6 +160,20 @@ void CGfxAnimatedElement::UnloadResources()
 
 std::shared_ptr<CGfxAnimatedElement> CreateAnimatedElement(const std::string& name)
 {
+    // Every picture a drawable is given comes here, most of them still pictures: a name in which no dot is
+    // followed by the first letter of an animation's extension (".niloimage", ".webm", ".ogv", ".mp4",
+    // ".bink", in any case) is answered by one walk over its letters, not by a search for each kind.
+    bool mayAnimate = false;
+    const size_t size = name.size();
+    for (size_t i = 0; i + 1 < size && !mayAnimate; ++i)
+    {
+        if (name[i] != '.')
+            continue;
+        const char next = static_cast<char>(name[i + 1] | 0x20);
+        mayAnimate = next == 'n' || next == 'w' || next == 'o' || next == 'm' || next == 'b';
+    }
+    if (!mayAnimate)
+        return nullptr;
     if (std::shared_ptr<CGfxAnimatedElement> element = CreateStopMotionPanel(name))
         return element;
     return CreateMoviePanel(name);

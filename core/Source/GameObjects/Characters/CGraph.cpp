@@ -156,29 +156,23 @@ void CGraph::FlattenEdges()
     m_FlatDirty = false;
 }
 
-[[gnu::always_inline]] inline bool CGraph::IsNodeOpen(uint32_t index)
+void CGraph::AskWhatIsOpen()
 {
-    if (m_NodeSeen[index] != m_Search)
+    // One pass over every node and connection before the search: the questions do not wait for each other,
+    // so the processor has many objects on the way at once, where asking each as the search first reaches
+    // it waits for one object after another.
+    const size_t nodes = m_Nodes.size();
+    for (size_t i = 0; i < nodes; ++i)
     {
-        const CGraphNode* node = LiveNode(index);
-        m_NodeSeen[index] = m_Search;
-        m_NodeOpen[index] = node != nullptr && node->IsActive() ? 1 : 0;
+        const SNodeEntry& entry = m_Nodes[i];
+        m_NodeOpen[i] = !entry.m_Node.expired() && entry.m_Raw != nullptr && entry.m_Raw->IsActive() ? 1 : 0;
     }
-    return m_NodeOpen[index] != 0;
-}
-
-[[gnu::always_inline]] inline bool CGraph::IsConnectionOpen(int32_t index)
-{
-    const auto at = static_cast<size_t>(index);
-    if (index < 0 || at >= m_ConnectionSeen.size())
-        return false;
-    if (m_ConnectionSeen[at] != m_Search)
+    const size_t connections = m_Connections.size();
+    for (size_t i = 0; i < connections; ++i)
     {
-        const CGraphConnection* connection = LiveConnection(index);
-        m_ConnectionSeen[at] = m_Search;
-        m_ConnectionOpen[at] = connection != nullptr && connection->IsActive() ? 1 : 0;
+        const CGraphConnection* connection = m_RawConnections[i];
+        m_ConnectionOpen[i] = !m_Connections[i].expired() && connection->IsActive() ? 1 : 0;
     }
-    return m_ConnectionOpen[at] != 0;
 }
 
 bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::shared_ptr<CGraphNode>& target,
@@ -198,20 +192,16 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
         m_Previous.resize(m_Nodes.size());
         m_Via.resize(m_Nodes.size());
         m_Stamp.resize(m_Nodes.size(), 0);
-        m_NodeSeen.resize(m_Nodes.size(), 0);
         m_NodeOpen.resize(m_Nodes.size(), 0);
     }
-    if (m_ConnectionSeen.size() < m_Connections.size())
-    {
-        m_ConnectionSeen.resize(m_Connections.size(), 0);
+    if (m_ConnectionOpen.size() < m_Connections.size())
         m_ConnectionOpen.resize(m_Connections.size(), 0);
-    }
     if (++m_Search == 0)
     {
-        for (std::vector<uint32_t>* stamps : {&m_Stamp, &m_NodeSeen, &m_ConnectionSeen})
-            std::fill(stamps->begin(), stamps->end(), 0);
+        std::fill(m_Stamp.begin(), m_Stamp.end(), 0);
         m_Search = 1;
     }
+    AskWhatIsOpen();
     // A heap ordered by cost, then by when an entry was queued: the same order as a list kept sorted with
     // each new entry after those of equal cost. An entry overtaken by a cheaper way is left in and skipped.
     const auto later = [](const SOpen& a, const SOpen& b) { return a.m_Key > b.m_Key; };
@@ -242,7 +232,9 @@ bool CGraph::FindPath(const std::shared_ptr<CGraphNode>& start, const std::share
             const uint32_t next = edge.m_Neighbour;
             if (m_Stamp[next] == m_Search && m_Cost[next] <= cost)
                 continue;
-            if (!IsNodeOpen(next) || !IsConnectionOpen(edge.m_Connection))
+            const auto via = static_cast<size_t>(edge.m_Connection);
+            if (m_NodeOpen[next] == 0 || edge.m_Connection < 0 || via >= m_Connections.size() ||
+                m_ConnectionOpen[via] == 0)
                 continue;
             m_Stamp[next] = m_Search;
             m_Cost[next] = cost;

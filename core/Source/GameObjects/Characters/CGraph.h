@@ -97,9 +97,8 @@ private:
     // The edges of every node in one array, node after node, made from the lists when they changed: the
     // search reads them in order instead of from a thousand places.
     void FlattenEdges();
-    // Whether the node, or the connection, may be walked in this search: asked of the object once a search.
-    bool IsNodeOpen(uint32_t index);
-    bool IsConnectionOpen(int32_t index);
+    // Whether each node and each connection may be walked in this search, asked of the objects.
+    void AskWhatIsOpen();
 
     std::vector<SGraphEdge> m_FlatEdges;
     std::vector<uint32_t> m_FlatStart;
@@ -109,10 +108,8 @@ private:
     std::vector<uint32_t> m_Previous;
     std::vector<int32_t> m_Via;
     std::vector<uint32_t> m_Stamp;
-    // What this search found of the objects: a stamp of the search and whether it may be walked.
-    std::vector<uint32_t> m_NodeSeen;
+    // What this search found of the objects: whether each may be walked.
     std::vector<uint8_t> m_NodeOpen;
-    std::vector<uint32_t> m_ConnectionSeen;
     std::vector<uint8_t> m_ConnectionOpen;
     uint32_t m_Search = 0;
     std::vector<SOpen> m_Open;

@@ -81,6 +81,7 @@ std::shared_ptr<CInteractiveLinkedSlidersContainer> CInteractiveLinkedSlider::Ge
             std::shared_ptr<CInteractiveLinkedSlidersContainer> found =
                 container->GetSelfAs<CInteractiveLinkedSlidersContainer>();
             m_Container = found;
+            m_ContainerRaw = container;
             return found;
         }
     }
@@ -104,9 +105,14 @@ float CInteractiveLinkedSlider::GetProgress() const
     return length > 0.0f ? RailVectorLength(GetPosition() - m_TopPosition) / length : 0.0f;
 }
 
-bool CInteractiveLinkedSlider::IsInCorrectPosition() const
+[[gnu::always_inline]] inline bool CInteractiveLinkedSlider::AtCorrectPoint() const
 {
     return RailVectorLength(GetPosition() - PointAt(m_CorrectProgress)) <= m_Tolerance;
+}
+
+bool CInteractiveLinkedSlider::IsInCorrectPosition() const
+{
+    return AtCorrectPoint();
 }
 
 void CInteractiveLinkedSlider::MoveToStartPosition()
@@ -123,8 +129,11 @@ void CInteractiveLinkedSlider::MoveToCorrectPosition()
 
 void CInteractiveLinkedSlider::SetTexturePanelsVisible(bool visible, const std::string& which)
 {
-    const bool top = which == "top" || which == "both";
-    const bool bottom = which == "bottom" || which == "both";
+    ShowTexturePanels(visible, which == "top" || which == "both", which == "bottom" || which == "both");
+}
+
+void CInteractiveLinkedSlider::ShowTexturePanels(bool visible, bool top, bool bottom)
+{
     if (top)
     {
         if (std::shared_ptr<CPanel> panel = m_TopTexturePanel.lock())
@@ -163,23 +172,32 @@ void CInteractiveLinkedSlider::AddLinkedSlider(const std::shared_ptr<CInteractiv
     (reverse ? m_ReverseLinkedSliders : m_LinkedSliders).emplace_back(slider);
 }
 
-void CInteractiveLinkedSlider::CheckPositionAndFireEvents()
+[[gnu::always_inline]] inline void CInteractiveLinkedSlider::CheckPlace()
 {
-    const bool inPlace = IsInCorrectPosition();
+    const bool inPlace = AtCorrectPoint();
+    // A linked slider is moved without a reference of its own: while content's actions run (they may take
+    // the slider away), one is held until the test is done.
+    std::shared_ptr<CHierarchyObject> keep;
     if (m_InPlace && !inPlace)
     {
+        keep = GetSelfAs<CHierarchyObject>();
         TV_LOG_INFO(1, "OnIncorrectPosition");
         FireActions("OnIncorrectPosition");
     }
     else if (!m_InPlace && inPlace)
     {
+        keep = GetSelfAs<CHierarchyObject>();
         TV_LOG_INFO(1, "OnCorrectPosition");
         FireActions("OnCorrectPosition");
     }
     m_InPlace = inPlace;
-    std::shared_ptr<CInteractiveLinkedSlidersContainer> container = m_Container.lock();
-    if (container && container->GetCheckSolutionEveryFrame())
-        container->CheckSolution();
+    if (!m_Container.expired() && m_ContainerRaw->GetCheckSolutionEveryFrame())
+        m_ContainerRaw->CheckSolution();
+}
+
+void CInteractiveLinkedSlider::CheckPositionAndFireEvents()
+{
+    CheckPlace();
 }
 
 vec2 CInteractiveLinkedSlider::ProjectOnRail(const vec2& point)
@@ -189,53 +207,86 @@ vec2 CInteractiveLinkedSlider::ProjectOnRail(const vec2& point)
         return m_TopPosition;
     const float t = SegmentParameter(point, m_TopPosition, m_BottomPosition);
     if (t < 0.0f)
-        SetTexturePanelsVisible(false, "top");
+        ShowTexturePanels(false, true, false);
     else if (t > 1.0f)
-        SetTexturePanelsVisible(false, "bottom");
+        ShowTexturePanels(false, false, true);
     else
-        SetTexturePanelsVisible(true, "both");
-    return ClosestPointOnSegment(point, m_TopPosition, m_BottomPosition);
+        ShowTexturePanels(true, true, true);
+    // ClosestPointOnSegment, from the parameter already found.
+    if (t <= 0.0f)
+        return m_TopPosition;
+    if (t >= 1.0f)
+        return m_BottomPosition;
+    return m_TopPosition + (m_BottomPosition - m_TopPosition) * t;
+}
+
+[[gnu::always_inline]] inline void CInteractiveLinkedSlider::MoveAlongRail(float distance, bool towardsTop)
+{
+    const float length = GetRailLength();
+    if (length > 0.0f)
+    {
+        // GetProgress, with the rail's length taken once.
+        float progress = RailVectorLength(GetPosition() - m_TopPosition) / length;
+        if (towardsTop)
+        {
+            progress -= distance / length;
+            // A move past Top comes back in from Bottom.
+            if (progress < 0.0f)
+                progress += std::ceil(-progress);
+        }
+        else
+        {
+            progress += distance / length;
+            if (progress > 1.0f)
+                progress -= std::floor(progress);
+        }
+        SetPosition(PointAt(progress));
+    }
+    CheckPlace();
+}
+
+[[gnu::always_inline]] inline CInteractiveLinkedSlider* CInteractiveLinkedSlider::LinkedSliderAt(size_t index)
+{
+    const size_t same = m_LinkedSliders.size();
+    if (index >= m_Linked.size() || index >= same + m_ReverseLinkedSliders.size())
+        return nullptr;
+    const reference_ptr<CInteractiveLinkedSlider>& reference =
+        index < same ? m_LinkedSliders[index] : m_ReverseLinkedSliders[index - same];
+    SLinkedEntry& entry = m_Linked[index];
+    // A slider that went away, or lives on destroyed, and a reference given another identifier are looked
+    // up again: the reference's own lock then does what it does for them (and logs what it logs).
+    if (entry.m_Raw != nullptr && entry.m_Id == reference.GetId() && !entry.m_Slider.expired() &&
+        entry.m_Raw->TestFlag1())
+        return entry.m_Raw;
+    const std::shared_ptr<CInteractiveLinkedSlider> found = reference.lock();
+    entry.m_Id = reference.GetId();
+    entry.m_Slider = found;
+    entry.m_Raw = found.get();
+    return entry.m_Raw;
 }
 
 void CInteractiveLinkedSlider::MoveLinkedSliders(float distance, bool towardsTop)
 {
-    for (const reference_ptr<CInteractiveLinkedSlider>& entry : m_LinkedSliders)
+    const size_t count = m_LinkedSliders.size() + m_ReverseLinkedSliders.size();
+    if (m_Linked.size() != count)
+        m_Linked.assign(count, SLinkedEntry{});
+    // By place, each time against the lists as they are: content's actions, run by a slider's place test,
+    // may change them meanwhile.
+    for (size_t i = 0; i < m_Linked.size(); ++i)
     {
-        if (std::shared_ptr<CInteractiveLinkedSlider> linked = entry.lock())
-            towardsTop ? linked->MoveTowardsTop(distance) : linked->MoveTowardsBottom(distance);
-    }
-    for (const reference_ptr<CInteractiveLinkedSlider>& entry : m_ReverseLinkedSliders)
-    {
-        if (std::shared_ptr<CInteractiveLinkedSlider> linked = entry.lock())
-            towardsTop ? linked->MoveTowardsBottom(distance) : linked->MoveTowardsTop(distance);
+        if (CInteractiveLinkedSlider* linked = LinkedSliderAt(i))
+            linked->MoveAlongRail(distance, (i >= m_LinkedSliders.size()) != towardsTop);
     }
 }
 
 void CInteractiveLinkedSlider::MoveTowardsTop(float distance)
 {
-    const float length = GetRailLength();
-    if (length > 0.0f)
-    {
-        float progress = GetProgress() - distance / length;
-        // A move past Top comes back in from Bottom.
-        if (progress < 0.0f)
-            progress += std::ceil(-progress);
-        SetPosition(PointAt(progress));
-    }
-    CheckPositionAndFireEvents();
+    MoveAlongRail(distance, true);
 }
 
 void CInteractiveLinkedSlider::MoveTowardsBottom(float distance)
 {
-    const float length = GetRailLength();
-    if (length > 0.0f)
-    {
-        float progress = GetProgress() + distance / length;
-        if (progress > 1.0f)
-            progress -= std::floor(progress);
-        SetPosition(PointAt(progress));
-    }
-    CheckPositionAndFireEvents();
+    MoveAlongRail(distance, false);
 }
 
 void CInteractiveLinkedSlider::DragStart(SDragGestureEventInfo& gesture)
@@ -250,7 +301,7 @@ void CInteractiveLinkedSlider::DragStart(SDragGestureEventInfo& gesture)
     m_Anchor = gesture.position;
     TV_LOG_INFO(1, "OnSliderPickedUp");
     FireActions("OnSliderPickedUp");
-    SetTexturePanelsVisible(true, "both");
+    ShowTexturePanels(true, true, true);
     if (container->GetUseWidgetHighlighter())
         SetTexturePanelsHighlight(true);
 }
@@ -300,7 +351,7 @@ void CInteractiveLinkedSlider::DragEnd(SDragGestureEventInfo& /*gesture*/)
     container->CheckSolution();
     TV_LOG_INFO(1, "OnSliderDropped");
     FireActions("OnSliderDropped");
-    SetTexturePanelsVisible(false, "both");
+    ShowTexturePanels(false, true, true);
     if (container->GetUseWidgetHighlighter())
         SetTexturePanelsHighlight(false);
 }
@@ -321,7 +372,7 @@ void CInteractiveLinkedSlider::ClickAt(const vec2& point)
     else if (point.y > m_BottomPosition.y)
         target = m_BottomPosition;
     SetPosition(ProjectOnRail(target));
-    SetTexturePanelsVisible(false, "both");
+    ShowTexturePanels(false, true, true);
     const bool towardsTop = RailDistanceSquared(m_TopPosition, old) > RailDistanceSquared(m_TopPosition, target);
     m_SolutionProgress += towardsTop ? step : -step;
     MoveLinkedSliders(moved, towardsTop);
@@ -486,6 +537,9 @@ void CInteractiveLinkedSlidersContainer::InitializePuzzle()
         return;
     m_Sliders.clear();
     CollectSliders(m_Sliders);
+    m_SliderRaw.clear();
+    for (const std::weak_ptr<CInteractiveLinkedSlider>& entry : m_Sliders)
+        m_SliderRaw.push_back(entry.lock().get());
     if (m_LoadedFromSave)
         return;
     for (const std::weak_ptr<CInteractiveLinkedSlider>& entry : m_Sliders)
@@ -500,12 +554,15 @@ void CInteractiveLinkedSlidersContainer::CheckSolution()
 {
     if (m_Sliders.empty())
         return;
-    for (const std::weak_ptr<CInteractiveLinkedSlider>& entry : m_Sliders)
+    // Run after every move with "Check Solution State Every Frame": the sliders are asked whether they live,
+    // and the test asks nothing that could take one away.
+    for (size_t i = 0; i < m_Sliders.size() && i < m_SliderRaw.size(); ++i)
     {
-        std::shared_ptr<CInteractiveLinkedSlider> slider = entry.lock();
-        if (slider && !slider->IsInCorrectPosition())
+        if (!m_Sliders[i].expired() && !m_SliderRaw[i]->IsInCorrectPosition())
             return;
     }
+    // Finishing runs content's actions, which may take the puzzle away.
+    const std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
     for (const std::weak_ptr<CInteractiveLinkedSlider>& entry : m_Sliders)
     {
         std::shared_ptr<CInteractiveLinkedSlider> slider = entry.lock();
@@ -564,6 +621,7 @@ void CInteractiveLinkedSlidersContainer::SkipToSolution()
 void CInteractiveLinkedSlidersContainer::Destroy()
 {
     m_Sliders.clear();
+    m_SliderRaw.clear();
     CBaseInteractiveObject::Destroy();
 }
 } // namespace Tovra

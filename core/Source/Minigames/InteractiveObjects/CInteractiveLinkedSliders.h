@@ -91,7 +91,15 @@ private:
     // Releases the hold: the container is free again, whatever else stops the drop.
     bool ReleaseHold();
     void MoveLinkedSliders(float distance, bool towardsTop);
+    // The linked slider of that place (the "Linked Sliders" first, then the reverse ones) while it lives, as
+    // its reference resolves; null when it does not.
+    CInteractiveLinkedSlider* LinkedSliderAt(size_t index);
     bool IsPlayable(bool evenFinished);
+    void ShowTexturePanels(bool visible, bool top, bool bottom);
+    void MoveAlongRail(float distance, bool towardsTop);
+    // IsInCorrectPosition and CheckPositionAndFireEvents, for the moves in this file to take in.
+    bool AtCorrectPoint() const;
+    void CheckPlace();
 
     std::vector<reference_ptr<CInteractiveLinkedSlider>> m_LinkedSliders;
     std::vector<reference_ptr<CInteractiveLinkedSlider>> m_ReverseLinkedSliders;
@@ -113,6 +121,20 @@ private:
     bool m_InPlace = false;
     bool m_HoverCursorShown = false;
     std::weak_ptr<CInteractiveLinkedSlidersContainer> m_Container;
+    // Held beside the weak reference: a frame's place test asks whether it still lives, not for a
+    // reference of its own.
+    CInteractiveLinkedSlidersContainer* m_ContainerRaw = nullptr;
+
+    // What the linked sliders' references last resolved to. A drag moves every linked slider each frame: an
+    // entry whose identifier is still its reference's and whose slider still lives is used as it is, and
+    // only the others are looked up again through their references.
+    struct SLinkedEntry
+    {
+        NILO_GUID m_Id;
+        std::weak_ptr<CInteractiveLinkedSlider> m_Slider;
+        CInteractiveLinkedSlider* m_Raw = nullptr;
+    };
+    std::vector<SLinkedEntry> m_Linked;
 };
 
 // A click area that hands its clicks to one slider.
@@ -161,6 +183,9 @@ private:
     bool m_CheckSolutionEveryFrame = false;
 
     std::vector<std::weak_ptr<CInteractiveLinkedSlider>> m_Sliders;
+    // The same sliders, asked through their weak references whether they live: the solution test of every
+    // frame takes no reference per slider.
+    std::vector<CInteractiveLinkedSlider*> m_SliderRaw;
     bool m_Free = true;
 };
 } // namespace Tovra

@@ -28,6 +28,23 @@ bool ReadAmount(std::string_view text, float& value)
 {
     if (text.empty())
         return false;
+    // Scripts move lines by whole cells: a sign and up to seven digits are read here, to the float strtof
+    // gives them (exact below 2^24, and "-0" negative zero), without its locale and its other forms.
+    const bool negative = text[0] == '-';
+    const size_t digits = negative || text[0] == '+' ? 1 : 0;
+    if (text.size() > digits && text.size() - digits <= 7)
+    {
+        int32_t whole = 0;
+        size_t at = digits;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            whole = whole * 10 + (text[at++] - '0');
+        if (at == text.size())
+        {
+            const float read = static_cast<float>(whole);
+            value = negative ? -read : read;
+            return true;
+        }
+    }
     // strtof wants its text ended: a short one is copied to the stack, a long one (never a real amount) to
     // a string.
     char shortCopy[64];
@@ -51,12 +68,22 @@ bool ReadAmount(std::string_view text, float& value)
     return true;
 }
 
+bool IsTrimCharacter(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// The text without the characters of kTrimCharacters at its ends. A plain walk: the fields are a few letters,
+// fewer than a search for a set of characters costs to start.
 std::string_view Trimmed(std::string_view text)
 {
-    const size_t first = text.find_first_not_of(kTrimCharacters);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kTrimCharacters) - first + 1);
+    size_t first = 0;
+    size_t last = text.size();
+    while (first < last && IsTrimCharacter(text[first]))
+        ++first;
+    while (last > first && IsTrimCharacter(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
 }
 
 // The first three fields of a text cut at its colons, each trimmed, as SplitString gives them; false when

@@ -50,7 +50,7 @@ void CMosaicMGPiece::SetGridY(int32_t y)
     m_GridY = y;
 }
 
-void CMosaicMGPiece::PutAt(const vec2& point)
+[[gnu::always_inline]] inline void CMosaicMGPiece::PutAt(const vec2& point)
 {
     m_Target = point;
     SetPosition(point);
@@ -58,7 +58,7 @@ void CMosaicMGPiece::PutAt(const vec2& point)
     m_Moving = false;
 }
 
-void CMosaicMGPiece::Travel(const vec2& offset, float speed)
+[[gnu::always_inline]] inline void CMosaicMGPiece::Travel(const vec2& offset, float speed)
 {
     m_Target = m_Target + offset;
     m_Speed = speed;
@@ -71,13 +71,13 @@ void CMosaicMGPiece::Travel(const vec2& offset, float speed)
         ClearFrameIdle();
 }
 
-void CMosaicMGPiece::LandIfThere()
+[[gnu::always_inline]] inline void CMosaicMGPiece::LandIfThere()
 {
     if (m_Moving && m_Target == GetPosition())
         Land();
 }
 
-void CMosaicMGPiece::Land()
+[[gnu::always_inline]] inline void CMosaicMGPiece::Land()
 {
     if (!m_Moving)
         return;
@@ -271,7 +271,8 @@ vec2 CSwitchableMosaicMinigame::GetCellPosition(int32_t x, int32_t y) const
     return PlaceOfCell(x, y, CellPlacesCurrent());
 }
 
-vec2 CSwitchableMosaicMinigame::PlaceOfCell(int32_t x, int32_t y, bool placesCurrent) const
+[[gnu::always_inline]] inline vec2 CSwitchableMosaicMinigame::PlaceOfCell(int32_t x, int32_t y,
+                                                                          bool placesCurrent) const
 {
     if (m_PiecesInRow < 1 || m_PiecesInColumn < 1)
         return vec2{0.0f, 0.0f};
@@ -391,7 +392,8 @@ int32_t CSwitchableMosaicMinigame::TypeFromTexture(const std::string& name, int3
     return saved;
 }
 
-const std::string& CSwitchableMosaicMinigame::GetPieceTexture(int32_t type, bool big) const
+[[gnu::always_inline]] inline const std::string& CSwitchableMosaicMinigame::GetPieceTexture(int32_t type,
+                                                                                            bool big) const
 {
     const uint32_t index = static_cast<uint32_t>(type);
     if (!big && index < m_SmallTextures.size())
@@ -547,7 +549,8 @@ void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece)
     Settle(piece, CellPlacesCurrent());
 }
 
-void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece, bool placesCurrent)
+[[gnu::always_inline]] inline void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece,
+                                                                     bool placesCurrent)
 {
     piece.PutAt(PlaceOfCell(piece.GetGridX(), piece.GetGridY(), placesCurrent));
     const bool big = IsInMainPart(piece.GetGridX(), piece.GetGridY());
