@@ -432,9 +432,9 @@ TEST(DemoMinigames, ClicksOpenTheDeskDrawersCipherAndDragArcsEnterTheSafesCombin
 
 // The workshop's bench drawer: its brass labyrinth's handle, dragged along the lower track, turns the big
 // gear a quarter with its progress over the track's second stretch (and the small gear through its scenario
-// the other way), then runs through the gear's groove, now across, to the star: the drawer opens on the
-// funnel, which a click takes into the bar.
-TEST(DemoMinigames, TheBenchLabyrinthsHandleTurnsTheGearOnItsWayAndOpensTheDrawerOnTheFunnel)
+// the other way), then runs through the gear's groove, now across, to the star: the drawer opens on a jumble
+// of bench things, whose click leads into the bench's search.
+TEST(DemoMinigames, TheBenchLabyrinthsHandleTurnsTheGearOnItsWayAndOpensTheDrawerOnTheBenchsJumble)
 {
     const std::vector<std::string> gears = {
         "cd \"3735928559:33:0:0:0:0:0:0:0:120:30\"", "getp Transformation Rotation",
@@ -449,8 +449,10 @@ TEST(DemoMinigames, TheBenchLabyrinthsHandleTurnsTheGearOnItsWayAndOpensTheDrawe
         ConsoleAfter(gears, 30) +
         "@+3 mouse_move 429 366\n@+30 mouse_move 479 366\n@+30 mouse_move 479 340\n@+3 mouse_move 479 322\n"
         "@+30 mouse_move 504 322\n@+40 mouse_up 504 322 left\n" +
-        ConsoleAfter({"cd \"3735928559:33:0:0:0:0:0:0:0:120:1\"", "getp Logic m_CurState"}, 30) +
-        ClickAfter(407.0f, 408.0f, 20) + "@+60\n";
+        ConsoleAfter({"cd \"3735928559:33:0:0:0:0:0:0:0:120:1\"", "getp Logic m_CurState",
+                      "cd \"3735928559:640:0:0:0:0:0:0:0:1:1\"", "getp \"|General|Graphics.Visible\""},
+                     30) +
+        ClickAfter(367.0f, 364.0f, 20) + "@+60\n";
     const SDriverRun run = Walk(walk, "minigames-labyrinth", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -465,7 +467,8 @@ TEST(DemoMinigames, TheBenchLabyrinthsHandleTurnsTheGearOnItsWayAndOpensTheDrawe
     EXPECT_NEAR(turns[5], -2.7489f, 1e-3f);
     EXPECT_EQ(CountOf(out, "BenchLabyrinth OnFinished: the bench drawer opens"), 1u) << out;
     EXPECT_EQ(GetpValues(out, "m_CurState"), (std::vector<std::string>{"Open"})) << out;
-    EXPECT_NE(out.find("Collect Item from \"Funnel\"", out.find("BenchLabyrinth OnFinished")),
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"1"})) << out;
+    EXPECT_NE(out.find("Entering map demo.Standard.WorkshopBench", out.find("BenchLabyrinth OnFinished")),
               std::string::npos)
         << out;
     EXPECT_EQ(FirstErrorLine(out), "");

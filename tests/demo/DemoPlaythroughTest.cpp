@@ -297,9 +297,10 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
     // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
-    // study, the attic heap's for the way back to the attic, the tea chest's for the way back to the cottage,
-    // the garden scene's for the way back to the courtyard, and the attic search's final key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 8u) << run.m_Output;
+    // study, the attic heap's for the way back to the attic, the workshop bench's for the way back to the
+    // workshop, the tea chest's for the way back to the cottage, the garden scene's for the way back to the
+    // courtyard, and the attic search's final key while it flies.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 9u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -949,8 +950,11 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // The strategy-guide offer over the menu: its frame, a page of its book and the parchment between its
         // words and its button.
         {"guide-offer", "dialog_guide_offer.png", 272, 234, {{280, 384}, {332, 374}, {572, 424}}},
-        // The drawer's open front and its dark inside, either side of the funnel lying in it.
-        {"bench-drawer", "workshop_bench_drawer_open.png", 289, 296, {{309, 315}, {489, 430}, {319, 380}}},
+        // The drawer's open front and its dark inside, either side of the jumble of bench things heaped in it.
+        {"bench-drawer", "workshop_bench_drawer_open.png", 289, 296, {{309, 315}, {489, 430}, {320, 425}}},
+        // The bench's search: the shelf's underside, the planks above the spring and those right of the loupe,
+        // clear of the things to find, their covers and the list.
+        {"bench", "workshopbench_background.png", 0, 0, {{600, 245}, {420, 300}, {990, 480}}},
         // The padlock's close-up over the room: the chest's boards either side of the padlock and below it.
         {"chest-padlock", "workshop_padlock_frame.png", 400, 292, {{420, 392}, {604, 392}, {512, 502}}},
         // The strongbox's close-up, its picklock seated: the iron front left of the lock, the lid's boards under

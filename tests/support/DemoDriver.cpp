@@ -255,6 +255,7 @@ const std::map<std::string, std::string>& PlaceNodes()
     {"Main menu again", "demo.MainMenu"},
     {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
     {"Attic heap", "demo.Standard.AtticHeap"},    {"Attic from the heap", "demo.Standard.Attic"},
+    {"Bench", "demo.Standard.WorkshopBench"},     {"Workshop from the bench", "demo.Standard.Workshop"},
     {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
     {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
     // The bonus chapter's way in and first rooms.
