@@ -3773,7 +3773,28 @@ INVENTORY_PICTURES.update({
     "ferry_ticket_icon.png": lambda: ferry_ticket(88, 48),
     "harbour_fare_box.png": lambda: harbour_fare_box(False),
     "harbour_fare_box_paid.png": lambda: harbour_fare_box(True),
+    "lantern_glass_belt.png": lambda: lantern_glass_belt(),
+    "ferry_ticket_pocket.png": lambda: ferry_ticket_pocket(),
 })
+
+
+def ferry_ticket_pocket():
+    """The ferry ticket as the coat pocket's round place shows it (60 x 60): the card across its middle."""
+    from PIL import Image
+    image = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    ticket = ferry_ticket(48, 26)
+    image.paste(ticket, (6, 17), ticket)
+    return image
+
+
+def lantern_glass_belt():
+    """The lantern glass as the tool belt's slot shows it (60 x 60): the glass drawn smaller, upright in the
+    middle, so that it sits inside the slot's brass ring."""
+    from PIL import Image
+    image = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    glass = chain_glass(30, 42)
+    image.paste(glass, (15, 9), glass)
+    return image
 
 
 # ---- The gallery: a long room on a scroller, the butler who walks it, his bell and the chat panel's parchment.
