@@ -3713,6 +3713,91 @@ INVENTORY_PICTURES = {
 }
 
 
+def ferry_ticket(width, height):
+    """Grandfather's ferry ticket: a cream card with a torn, perforated stub at its left, a red band along its
+    top, a little black ferry on the waves and two printed lines; shaded at its lower edge, outlined dark."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    sx, sy = width / 44.0, height / 24.0
+    card, shade, ink, red = (238, 226, 190, 255), (196, 178, 132, 255), (50, 36, 24, 255), (170, 40, 30, 255)
+    draw.rectangle((2 * sx, 3 * sy, 44 * sx - 1, 24 * sy - 1), fill=(0, 0, 0, 60))
+    draw.rectangle((0, 0, 42 * sx, 21 * sy), fill=card, outline=ink, width=max(1, int(sx)))
+    draw.rectangle((1 * sx, 17 * sy, 41 * sx, 20 * sy), fill=shade)
+    draw.rectangle((1 * sx, 1 * sy, 41 * sx, 5 * sy), fill=red)
+    stub = 10 * sx
+    for y in range(int(3 * sy), int(20 * sy), max(2, int(3 * sy))):
+        draw.ellipse((stub - sx, y - 0.7 * sy, stub + sx, y + 0.7 * sy), fill=shade, outline=ink)
+    # The ferry: a hull, a cabin and a funnel over two waves.
+    draw.polygon([(16 * sx, 12 * sy), (30 * sx, 12 * sy), (28 * sx, 15 * sy), (18 * sx, 15 * sy)], fill=ink)
+    draw.rectangle((20 * sx, 9 * sy, 26 * sx, 12 * sy), fill=ink)
+    draw.rectangle((22 * sx, 7 * sy, 24 * sx, 9 * sy), fill=red)
+    draw.arc((15 * sx, 15 * sy, 23 * sx, 18 * sy), 200, 340, fill=(60, 90, 150, 255), width=max(1, int(sx)))
+    draw.arc((23 * sx, 15 * sy, 31 * sx, 18 * sy), 200, 340, fill=(60, 90, 150, 255), width=max(1, int(sx)))
+    for y in (8, 12):
+        draw.line([(33 * sx, y * sy), (39 * sx, y * sy)], fill=ink, width=max(1, int(sy)))
+    return image
+
+
+def harbour_fare_box(paid):
+    """The ferry's fare box by the berth (52 x 96): a green-painted iron box with a brass ticket slot and a
+    domed lid on a short iron post with a foot; paid, a ticket's red-banded corner shows in the slot and a brass
+    flag stands up beside the lid."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (52, 96), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    iron, dark, green, light = (60, 62, 66, 255), (22, 24, 28, 255), (46, 96, 64, 255), (96, 150, 110, 255)
+    brass, brass_dark = (214, 172, 70, 255), (110, 76, 20, 255)
+    draw.ellipse((8, 86, 46, 95), fill=(0, 0, 0, 80))
+    draw.rectangle((22, 44, 30, 90), fill=iron, outline=dark)
+    draw.line([(24, 46), (24, 88)], fill=(110, 112, 118, 255))
+    draw.rectangle((14, 84, 38, 91), fill=iron, outline=dark)
+    draw.rectangle((6, 18, 46, 48), fill=green, outline=dark, width=2)
+    draw.line([(9, 21), (9, 45)], fill=light, width=2)
+    draw.line([(43, 21), (43, 45)], fill=(28, 60, 40, 255), width=2)
+    draw.chord((5, 8, 47, 28), 180, 360, fill=green, outline=dark, width=2)
+    draw.arc((10, 11, 40, 25), 200, 260, fill=light, width=2)
+    draw.rectangle((13, 26, 39, 31), fill=brass, outline=brass_dark)
+    draw.rectangle((16, 27, 36, 30), fill=dark)
+    draw.rectangle((20, 36, 32, 44), fill=brass, outline=brass_dark)
+    draw.line([(22, 40), (30, 40)], fill=brass_dark, width=2)
+    if paid:
+        draw.polygon([(18, 27), (30, 27), (29, 22), (19, 23)], fill=(238, 226, 190, 255), outline=dark)
+        draw.line([(19, 24), (29, 23)], fill=(170, 40, 30, 255), width=2)
+        draw.line([(45, 30), (45, 2)], fill=brass_dark, width=2)
+        draw.polygon([(45, 2), (51, 5), (45, 9)], fill=brass, outline=brass_dark)
+    return image
+
+
+INVENTORY_PICTURES.update({
+    "ferry_ticket.png": lambda: ferry_ticket(44, 24),
+    "ferry_ticket_icon.png": lambda: ferry_ticket(88, 48),
+    "harbour_fare_box.png": lambda: harbour_fare_box(False),
+    "harbour_fare_box_paid.png": lambda: harbour_fare_box(True),
+    "lantern_glass_belt.png": lambda: lantern_glass_belt(),
+    "ferry_ticket_pocket.png": lambda: ferry_ticket_pocket(),
+})
+
+
+def ferry_ticket_pocket():
+    """The ferry ticket as the coat pocket's round place shows it (60 x 60): the card across its middle."""
+    from PIL import Image
+    image = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    ticket = ferry_ticket(48, 26)
+    image.paste(ticket, (6, 17), ticket)
+    return image
+
+
+def lantern_glass_belt():
+    """The lantern glass as the tool belt's slot shows it (60 x 60): the glass drawn smaller, upright in the
+    middle, so that it sits inside the slot's brass ring."""
+    from PIL import Image
+    image = Image.new("RGBA", (60, 60), (0, 0, 0, 0))
+    glass = chain_glass(30, 42)
+    image.paste(glass, (15, 9), glass)
+    return image
+
+
 # ---- The gallery: a long room on a scroller, the butler who walks it, his bell and the chat panel's parchment.
 
 def gallery_background():

@@ -628,6 +628,35 @@ TEST(AchievementRecord, ANewParentMovesARegisteredAchievementAndAMovedAncestorAn
     EXPECT_EQ(other->GetAllAchievements().front(), quiet);
 }
 
+// A group of registered achievements moved from one container to another takes them along: the old container
+// lets them go, although by the time they hear of the move the container above them is the new one, and an
+// event reaches each once, in its new container only. A group moved within its container keeps them counted.
+TEST(AchievementRecord, AGroupMovedToAnotherContainerTakesItsAchievementsAlong)
+{
+    SAchievementWorld world;
+    auto other = world.Make<CAchievementContainer>("Other", world.m_Root);
+    auto secret = world.Make<CHierarchyObject>("Secret");
+    auto revealed = world.Make<CHierarchyObject>("Revealed");
+    auto hidden = world.Make<CChangingAchievement>("Hidden", secret);
+    ASSERT_EQ(world.m_Container->GetAllAchievements(), (std::vector<std::shared_ptr<CAchievement>>{hidden}));
+
+    ASSERT_TRUE(world.m_Hierarchy->MoveObject(secret, revealed, false));
+    EXPECT_EQ(world.m_Container->GetAllAchievements(), (std::vector<std::shared_ptr<CAchievement>>{hidden}))
+        << "moved within its container it stays counted, once";
+    world.Deliver(EAchievementEvent::Use, EAchievementCategory::Item);
+    EXPECT_EQ(hidden->m_Heard, 1);
+
+    ASSERT_TRUE(world.m_Hierarchy->MoveObject(revealed, other, false));
+    EXPECT_TRUE(world.m_Container->GetAllAchievements().empty());
+    EXPECT_TRUE(world.m_Container->GetActiveAchievements().empty());
+    EXPECT_EQ(other->GetAllAchievements(), (std::vector<std::shared_ptr<CAchievement>>{hidden}));
+    world.Deliver(EAchievementEvent::Use, EAchievementCategory::Item);
+    EXPECT_EQ(hidden->m_Heard, 1) << "the old container no longer hands it events";
+
+    world.m_Hierarchy->DestroyObject(hidden->GetGuid());
+    EXPECT_TRUE(other->GetAllAchievements().empty());
+}
+
 // The container hands an event only to the achievements filed under its kind and category and those others
 // may reach. Whatever changes an achievement outside an event (an edit, a load, a restore, a reset, a state
 // brought back, a reported state, a new parent, a container switched off meanwhile, a completion or a mended

@@ -148,16 +148,17 @@ TEST(DemoChain, TheStoreKeyWantsTheCellarLit)
     const std::vector<std::string> reads = {kOilStore, "getp Logic m_CurState", kStoreKey, "getp \"Object state\""};
     // Into the workshop again: the padlock's key from the bar's second slot onto the chest, its right knob, the
     // strongbox in the chest opened with its picklock (the hook, the lock, the lock again), the store key out of
-    // it (third in the bar, after the matchbox and the glass); the lever freed of its catch and pulled, the key
+    // it (second in the bar, after the matchbox: the glass is in the tool belt); the lever freed of its catch and
+    // pulled, the key
     // dragged into the dark doorway; then the panel and its button, and the key dragged there again.
     const std::string walk = PlaythroughTo("Library again") + ClickAfter(277.0f, 388.0f, 20) + "@+60\n" +
                              DragFromBarAfter(1, 226.0f, 630.0f, 10) + ClickAfter(594.0f, 476.0f, 40) +
                              ClickAfter(226.0f, 614.0f, 120) + ClickAfter(420.0f, 362.0f, 30) +
                              ClickAfter(564.0f, 375.0f, 20) + ClickAfter(564.0f, 380.0f, 40) +
                              ClickAfter(226.0f, 614.0f, 60) + FreeTheCellarLever() + ClickAfter(278.0f, 425.0f, 60) +
-                             ConsoleAfter({"sound.logsounds 1"}, 100) + DragFromBarAfter(2, 182.0f, 510.0f, 10) +
+                             ConsoleAfter({"sound.logsounds 1"}, 100) + DragFromBarAfter(1, 182.0f, 510.0f, 10) +
                              ConsoleAfter(reads, 30) + ClickAfter(310.0f, 480.0f, 10) +
-                             ClickAfter(352.0f, 521.0f, 30) + DragFromBarAfter(2, 182.0f, 510.0f, 90) +
+                             ClickAfter(352.0f, 521.0f, 30) + DragFromBarAfter(1, 182.0f, 510.0f, 90) +
                              ConsoleAfter(reads, 30) + "@+30\n";
     const SDriverRun run = RunWalk("chain-dark-cellar", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -187,10 +188,11 @@ TEST(DemoChain, TheOilWantsTheFunnelInTheBurnersMouthFirst)
                                             "getp Logic m_CurState",
                                             kCommentLabel,
                                             "getp Caption"};
-    // At the harbour the bar holds the matchbox, the glass, the funnel and the oil can.
-    const std::string walk = PlaythroughTo("Harbour again") + DragFromBarAfter(3, kWickX, kWickY, 10) +
-                             ConsoleAfter(reads, 30) + DragFromBarAfter(2, kWickX, kWickY, 30) +
-                             DragFromBarAfter(2, kWickX, kWickY, 60) + ConsoleAfter(reads, 30);
+    // At the harbour the bar holds the matchbox, the funnel, the oil can and the wick (the glass is in the tool
+    // belt).
+    const std::string walk = PlaythroughTo("Harbour again") + DragFromBarAfter(2, kWickX, kWickY, 10) +
+                             ConsoleAfter(reads, 30) + DragFromBarAfter(1, kWickX, kWickY, 30) +
+                             DragFromBarAfter(1, kWickX, kWickY, 60) + ConsoleAfter(reads, 30);
     const SDriverRun run = RunWalk("chain-funnel", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;

@@ -31,21 +31,32 @@ std::string DragFromBarAfter(int slot, int after)
            sx + " 713 left\n@+4 mouse_move 400 600\n@+4 mouse_move " + tx + " " + ty + "\n@+4 mouse_up " + tx + " " +
            ty + " left\n";
 }
+
+// Input lines that drag from the point onto another, as the playthrough drags from the tool belt and the pocket.
+std::string DragAfter(int fromX, int fromY, int toX, int toY, int after)
+{
+    const std::string from = std::to_string(fromX) + " " + std::to_string(fromY);
+    const std::string to = std::to_string(toX) + " " + std::to_string(toY);
+    return "@+" + std::to_string(after) + " mouse_move " + from + "\n@+5 mouse_down " + from + " left\n@+3 mouse_move " +
+           to + "\n@+3 mouse_up " + to + " left\n";
+}
 } // namespace
 
 TEST(DemoHarbourWick, TheMatchboxLightsOnlyABurnerWithItsWick)
 {
     const std::vector<std::string> reads = {kBurner, "getp Logic m_CurState", kWickPart, "getp Logic m_CurState",
                                             kMatchbox, "getp \"Object state\"", kWick, "getp \"Object state\""};
-    // At the harbour the bar holds the matchbox, the glass, the funnel, the oil can and the wick: the glass, the
-    // funnel and the oil each from the second slot, then the matchbox from the first (refused), the wick from the
-    // second, the matchbox again.
+    // At the harbour the tool belt's lantern slot (top left) holds the glass and the bar the matchbox, the
+    // funnel, the oil can and the wick: the glass from the belt, the funnel and the oil each from the second
+    // slot, then the matchbox from the first (refused), the wick from the second, the ferry ticket from the
+    // coat pocket onto the fare box, the matchbox again.
     const std::string walk = PlaythroughTo("Harbour again") + ConsoleAfter({"sound.logsounds 1"}, 5) +
-                             DragFromBarAfter(1, 10) + DragFromBarAfter(1, 60) + DragFromBarAfter(1, 60) +
+                             DragAfter(162, 32, 332, 282, 10) + DragFromBarAfter(1, 60) + DragFromBarAfter(1, 60) +
                              DragFromBarAfter(0, 60) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) +
                              ConsoleAfter(reads, 1) + DragFromBarAfter(1, 200) +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + ConsoleAfter(reads, 1) +
-                             DragFromBarAfter(0, 200) + ConsoleAfter(reads, 20) + "@+30\n";
+                             DragAfter(990, 388, 326, 560, 200) + DragFromBarAfter(0, 60) + ConsoleAfter(reads, 20) +
+                             "@+30\n";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 20) +
                                              InputScriptArguments("harbour-wick.input", walk),
                                          std::string(), "harbour-wick-run");

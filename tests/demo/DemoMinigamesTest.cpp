@@ -508,7 +508,7 @@ TEST(DemoMinigames, TheSewingTrayWantsEachBlockInItsPlaceAndItsClothCleansTheGla
     const size_t cloth = out.find("Collect Item from \"Cloth\"", solved);
     const size_t cleaned = out.find("Good Use \"Cloth\" Item", cloth);
     ASSERT_NE(cleaned, std::string::npos) << out;
-    const size_t taken = out.find("Collect Item from \"LanternGlass\"");
+    const size_t taken = out.find("transfered from 'GlassInChest' , to 'LanternSlot'");
     EXPECT_NE(taken, std::string::npos) << out;
     EXPECT_GT(taken, cleaned) << "the sooty glass stays in the chest until the cloth has cleaned it";
     EXPECT_EQ(FirstErrorLine(out), "");

@@ -466,7 +466,7 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "Bookshelf OnFinished: the key book opens the diary's fourth page",
                       "FuseBoard OnFinished: the attic lamp lights", "Skipping MG MapWalk", "MapWalk OnFinished",
                       "Skipping MG SewingTray", "SewingTray OnFinished", "Collect Item from \"Cloth\"",
-                      "Collect Item from \"LanternGlass\"", "Skipping MG BenchLabyrinth",
+                      "transfered from 'GlassInChest' , to 'LanternSlot'", "Skipping MG BenchLabyrinth",
                       "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
                       "IconPanel OnFinished", "Good Use \"StoreKey\"", "Good Use \"Funnel\""}))

@@ -576,7 +576,7 @@ TEST(ItemV2AppearanceCopy, TheDemosItemsAreCopiedAsTheDocumentCopiesThem)
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 20u) << "five definitions (the attic's three search finds, the HUD's coin and its tool), four "
-                                "states each";
+    EXPECT_EQ(compared, 24u) << "six definitions (the attic's three search finds, the HUD's coin, its ferry ticket and "
+                                "its tool), four states each";
 }
 } // namespace Tovra::Test

@@ -138,6 +138,53 @@ TEST(ToolInventory, ItsLayoutHandsOutTheToolSlotsAndAToolLandsOnlyInItsOwn)
     EXPECT_EQ(lantern->GetDefinition(), t.hammer);
 }
 
+// A tool lying in the scene, picked up beside an item inventory, goes into its own slot of the tool belt
+// and not into the item inventory's first free slot; there it can be dragged or grabbed out again but takes
+// no click. A second pick-up of the same tool finds the slot taken and keeps its tool; the tool used up, the
+// slot is free and stands for nothing.
+TEST(ToolInventory, APickedUpToolGoesIntoItsOwnSlotAndNotIntoTheItemInventory)
+{
+    SItemsScene items;
+    STools t;
+    ASSERT_EQ(CItemV2Inventory::GetInventory(0), items.inventory);
+    auto chest = t.h.Make<CItemV2Pickup>("GlassInChest");
+    EditFieldText(*chest, "Definition", GuidOf(*t.lantern));
+    EditFieldText(*chest, "Show Item", "1");
+    chest->SpawnItemInstance();
+    std::shared_ptr<CItemV2Instance> lantern = chest->GetItemInstance();
+    ASSERT_NE(lantern, nullptr);
+
+    CCapturedLog log;
+    ASSERT_TRUE(chest->Collect(false));
+    EXPECT_TRUE(
+        log.HasLine("Item '" + lantern->GetName() + "' transfered from 'GlassInChest' , to 'LanternSlot'"));
+    EXPECT_EQ(t.lanternSlot->GetItemInstance(), lantern);
+    EXPECT_EQ(t.hammerSlot->GetItemInstance(), nullptr);
+    for (const std::shared_ptr<CItemV2InvSlot>& slot : items.slots)
+        EXPECT_EQ(slot->GetItemInstance(), nullptr) << slot->GetName();
+    EXPECT_EQ(chest->GetItemInstance(), nullptr) << "the chest had one to give";
+    std::shared_ptr<CItemV2Widget> widget = t.lanternSlot->GetItemWidget();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->AllowsDrag());
+    EXPECT_TRUE(widget->AllowsGrab());
+    EXPECT_FALSE(widget->AllowsClick());
+    EXPECT_TRUE(widget->IsAppearanceVisible()) << "the slot shows its tool";
+
+    auto spare = t.h.Make<CItemV2Pickup>("Spare");
+    EditFieldText(*spare, "Definition", GuidOf(*t.lantern));
+    spare->SpawnItemInstance();
+    std::shared_ptr<CItemV2Instance> second = spare->GetItemInstance();
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(spare->Collect(false));
+    EXPECT_EQ(spare->GetItemInstance(), second) << "refused, it stays where it lies";
+    EXPECT_EQ(t.lanternSlot->GetItemInstance(), lantern);
+    EXPECT_EQ(items.slots[0]->GetItemInstance(), nullptr) << "a refused tool does not fall into the item bag";
+
+    CItemV2Instance::DestroyInstance(lantern);
+    EXPECT_EQ(t.lanternSlot->GetItemInstance(), nullptr);
+    EXPECT_EQ(t.lanternSlot->GetDefinition(), nullptr);
+}
+
 TEST(ToolItemSlot, HideIfNotPickedHidesTheToolOnceItHasLandedAndAPickShowsIt)
 {
     STools t;

@@ -195,13 +195,21 @@ void CAchievement::NotifyCountedKindsChanged()
 
 void CAchievement::RegisterInContainer()
 {
-    if (std::shared_ptr<CAchievementContainer> container = FindContainer())
+    std::shared_ptr<CAchievementContainer> container = FindContainer();
+    m_JoinedContainer = container;
+    if (container)
         container->AddAchievement(GetSelfAs<CAchievement>());
 }
 
 void CAchievement::UnregisterFromContainer()
 {
-    if (std::shared_ptr<CAchievementContainer> container = FindContainer())
+    // An ancestor's move has already taken the achievement to its new place when it hears of it: the
+    // container it joined is no longer the one above it, and must not keep counting it.
+    std::shared_ptr<CAchievementContainer> joined = m_JoinedContainer.lock();
+    m_JoinedContainer.reset();
+    if (joined)
+        joined->RemoveAchievement(this);
+    if (std::shared_ptr<CAchievementContainer> container = FindContainer(); container && container != joined)
         container->RemoveAchievement(this);
 }
 

@@ -143,6 +143,8 @@ private:
     std::vector<int32_t> m_ProgressStorage;
 
     bool m_Active = false;
+    // Where RegisterInContainer filed it, which a move of an ancestor leaves behind.
+    std::weak_ptr<CAchievementContainer> m_JoinedContainer;
     int32_t m_ReportedState = kPendingState;
 
 protected:
