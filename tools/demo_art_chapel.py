@@ -132,10 +132,32 @@ def background():
     return image
 
 
-def head(kind):
+class ScaledDraw:
+    """Draws on `draw` with every coordinate and line width multiplied by `factor`: one drawing at two sizes."""
+
+    def __init__(self, draw, factor):
+        self.draw, self.factor = draw, factor
+
+    def _scale(self, value):
+        if isinstance(value, (list, tuple)):
+            return type(value)(self._scale(v) for v in value)
+        return value * self.factor
+
+    def __getattr__(self, name):
+        method = getattr(self.draw, name)
+
+        def call(xy, *arguments, **options):
+            if "width" in options:
+                options["width"] = max(1, int(round(options["width"] * self.factor)))
+            return method(self._scale(xy), *arguments, **options)
+        return call
+
+
+def head(kind, factor=1):
     """A saint's painted stone head: the crowned king, the tonsured monk with his hood, the pilgrim in his
-    broad hat with a scallop shell."""
-    image, draw = rgba(64, 64)
+    broad hat with a scallop shell; drawn at `factor` times its 64 pixels."""
+    image, plain = rgba(64 * factor, 64 * factor)
+    draw = ScaledDraw(plain, factor)
     if kind == "monk":
         draw.pieslice((4, 10, 60, 70), 180, 360, fill=(110, 80, 50), outline=OUTLINE, width=2)
     shaded_ball(draw, (14, 14, 50, 56), STATUE, OUTLINE)
@@ -155,6 +177,14 @@ def head(kind):
     return image
 
 
+def presented(picture):
+    """The picture the HUD's panel presents an item by: 96 x 88, the item drawn large in its middle."""
+    image, _ = rgba(96, 88)
+    picture = picture.resize((88, 88), Image.LANCZOS)
+    image.alpha_composite(picture, (4, 0))
+    return image
+
+
 def bell_rope(length):
     """The bell's rope: a twisted hemp rope with its woollen grip, hanging."""
     image, draw = rgba(24, length)
@@ -167,11 +197,13 @@ def bell_rope(length):
     return image
 
 
-def rope_icon():
-    image, draw = rgba(48, 48)
+def rope_icon(factor=1):
+    """The bell rope coiled up, its red woollen grip on top; drawn at `factor` times its 48 pixels."""
+    image, plain = rgba(48 * factor, 48 * factor)
+    draw = ScaledDraw(plain, factor)
     for r in (18, 13, 8):
         draw.ellipse((24 - r, 24 - r, 24 + r, 24 + r), outline=(150, 120, 76), width=5)
-    draw.rounded_rectangle((30, 30, 44, 46), radius=5, fill=(170, 40, 40), outline=OUTLINE, width=2)
+    draw.rounded_rectangle((30, 30, 44, 46), radius=5 * factor, fill=(170, 40, 40), outline=OUTLINE, width=2)
     return image
 
 
@@ -202,6 +234,9 @@ CHAPEL_PICTURES = {
     "chapel_head_pilgrim.png": lambda: head("pilgrim"),
     "chapel_bell_rope.png": lambda: bell_rope(170),
     "chapel_bell_rope_icon.png": rope_icon,
+    "chapel_head_monk_large.png": lambda: presented(head("monk", 2)),
+    "chapel_head_monk_icon.png": lambda: head("monk", 2).resize((48, 48), Image.LANCZOS),
+    "chapel_bell_rope_large.png": lambda: presented(rope_icon(2)),
 }
 
 

@@ -38,6 +38,8 @@ constexpr float kPondX = 820.0f, kPondY = 650.0f;
 constexpr float kRingX = 992.0f, kRingY = 440.0f;
 // The HUD's hint button, the skip button once its bar has filled and the question's OK.
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
+// The frames after the pond's hint by which the button has surely recharged (20 seconds on "Casual").
+constexpr int kHintRecharge = 900;
 constexpr float kSkipX = 950.0f, kSkipY = 42.0f, kSkipOkX = 432.0f, kSkipOkY = 458.0f;
 
 std::vector<std::string> ReadBlocks()
@@ -160,8 +162,8 @@ TEST(DemoCourtyardPond, TheStonesMovedByClicksChangeBanksAndLeadAcrossToTheChape
     for (size_t block = 5; block < 10; ++block)
         EXPECT_EQ(places[block], std::to_string(84 * std::stoi(columns[block])) + ":0")
             << "a block stands on the stone of its column";
-    EXPECT_EQ(CountOf(out, "Playing sound 'pond_frog.snd'"), 11u)
-        << "the pond's click, the wrong move's croak and the nine hops";
+    EXPECT_EQ(CountOf(out, "Playing sound 'pond_frog.snd'"), 10u)
+        << "the pond's click and the nine on the stones, the far toad's among them, which stays";
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"StonesGame\"", "Playing sound 'pond_frog.snd'",
                                         "StonesGame OnFinished", "Playing sound 'solved.snd'",
                                         "Start Minigame from \"Saints\""}),
@@ -209,7 +211,8 @@ TEST(DemoCourtyardPond, TheMonksHeadAndTheSwappedHeadsGiveTheBellRopeThatLetsThe
                                         "Playing sound 'chapel_head.snd'", "Saints OnFinished",
                                         "Playing sound 'chapel_bell.snd'", "Playing sound 'rope_tie.snd'",
                                         "Start Minigame from \"BoathouseDoor\""}),
-              "");
+              "")
+        << out;
     EXPECT_EQ(out.find("Skipping MG Saints"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
@@ -222,15 +225,14 @@ TEST(DemoCourtyardPond, TheHintsNameTheRulesAndTheSkipsGiveWhatSolvingGives)
     const SPond pond = CourtyardAtThePond();
     const SChapel chapel = ChapelAtTheSaints();
     ASSERT_FALSE(pond.m_ToThePond.empty() || chapel.m_ToTheSaints.empty());
-    const std::string toTheHead =
-        PlaythroughBetween("Chapel", "Chapel with the head").substr(std::string("# == Chapel\n").size());
+    const std::string toTheHead = PlaythroughBetween("Chapel", "Chapel with the head");
     const std::string walk =
         PlaythroughTo("Courtyard") + pond.m_ToThePond + pond.m_PondClick + ClickAfter(kHintX, kHintY, 30) +
         ConsoleAfter({kCommentLabel, "getp Caption"}, 60) + ClickAfter(kSkipX, kSkipY, 200) +
         ClickAfter(kSkipOkX, kSkipOkY, 30) + "@+120\n" +
         ConsoleAfter({kStonesGame, "getp Logic Finished", kToChapel, "getp \"|General|Graphics.Visible\""}) +
         ClickAfter(kPondX, kPondY, 10) + "@+90\n" + toTheHead + chapel.m_ToTheSaints +
-        ClickAfter(kHintX, kHintY, 30) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
+        ClickAfter(kHintX, kHintY, kHintRecharge) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60) +
         ClickAfter(kSkipX, kSkipY, 200) + ClickAfter(kSkipOkX, kSkipOkY, 30) + "@+120\n" +
         ConsoleAfter(ReadHeads()) +
         ConsoleAfter({kSaints, "getp Logic Finished", kRopeHanging, "getp \"|General|Graphics.Visible\""});
