@@ -183,6 +183,7 @@ def main():
     __import__("demo_art_courtyard_bolt").write_art(folder)
     __import__("demo_art_courtyard_chart").write_art(folder)
     __import__("demo_art_courtyard_gems").write_art(folder)
+    __import__("demo_art_chapel").write_art(folder)
     __import__("demo_art_boathouse").write_boathouse_art(folder)
     __import__("demo_art_boathouse_drinks").write(folder)
     __import__("demo_art_boathouse_nets").write(folder)

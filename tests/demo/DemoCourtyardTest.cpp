@@ -154,18 +154,19 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
                                         "Good Use \"GrilleKey\" Item", "Entering map demo.Standard.Boathouse"}),
               "");
     EXPECT_EQ(CountOf(out, "RouteMap OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "Start pathpoint"), 2u)
-        << "the route's points gathered on entering, and again on coming back from the garden";
-    EXPECT_EQ(CountOf(out, "End pathpoint"), 2u);
+    EXPECT_EQ(CountOf(out, "Start pathpoint"), 5u)
+        << "the route's points gathered on entering, and again on coming back from the garden, from the chapel "
+           "twice and from the cottage";
+    EXPECT_EQ(CountOf(out, "End pathpoint"), 5u);
     EXPECT_EQ(CountOf(out, "Playing sound 'find.snd'"), 3u)
         << "the one checkpoint, the cairn, and the garden's two things dug out of its bed";
     EXPECT_EQ(CountOf(out, "Playing sound 'wrong.snd'"), 1u) << "the empty hub's; the drag never left the route, the boat never ran aground";
     EXPECT_EQ(CountOf(out, "WellLid OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Sundial OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Playing sound 'ring_turn.snd'"), 3u) << "one turn of the inner ring, two of the outer";
-    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 10u)
+    EXPECT_EQ(CountOf(out, "Playing sound 'solved.snd'"), 12u)
         << "the well, the dial, the gate's bolt, its gem lock, the statue, the map, the garden's bed and its "
-           "scene, the garden's tiles and the chart";
+           "scene, the garden's tiles, the chart, the pond's stones and the chapel's saints";
     EXPECT_EQ(CountOf(out, "ChartMaze OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "GateBolt OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "GemLock OnFinished"), 1u);

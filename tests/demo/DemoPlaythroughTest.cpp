@@ -983,6 +983,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
         // Grandfather's garden: the lawn right of the blue bed, below the bench and left of the beds.
         {"garden", "garden_background.png", 0, 0, {{950, 420}, {620, 420}, {20, 580}}},
+        // The chapel: its wall left of the king's niche, right of the pilgrim's, and its floor before them.
+        // The pond's stones close up: the near bank, the far bank and the water below the stones.
+        {"pond", "courtyard_pond_board.png", 272, 234, {{300, 354}, {724, 354}, {512, 434}}},
+        {"chapel", "chapel_background.png", 0, 0, {{100, 400}, {930, 400}, {200, 650}}},
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
         // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
         // its floor between the puzzle box and the pendulum; the observatory's dome left of the star pictures,

@@ -265,6 +265,7 @@ const std::map<std::string, std::string>& PlaceNodes()
     {"Foot, both doors open", "demo.Standard.Lighthouse"},
     {"Cottage for the courtyard", "demo.Standard.Cottage"},
     {"Courtyard", "demo.Standard.Courtyard"},     {"Garden", "demo.Standard.Garden"},
+    {"Chapel", "demo.Standard.Chapel"},           {"Chapel with the head", "demo.Standard.Chapel"},
     {"Courtyard from the garden", "demo.Standard.Courtyard"}, {"Boathouse", "demo.Standard.Boathouse"},
     {"Foot from the boathouse", "demo.Standard.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
