@@ -12,6 +12,7 @@
 #include "core/Source/Cursor/ICursorImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/GameEnvironment.h"
@@ -270,6 +271,83 @@ TEST(Cursor, AFailedCreationFallsBackAndIsNotRetried)
     EXPECT_EQ(rig.m_System->m_Frames.size(), 1u);
     // A file name ending in upper-case PNG is not decoded.
     EXPECT_FALSE(rig.m_Cursor->SetCursor(6, "arrow32.PNG"));
+}
+
+// A hover asks again and again for pictures the platform refused: the refusals it remembers answer only for
+// their own picture and hot spot, however many refused pictures take turns.
+TEST(Cursor, RefusalsAskedAgainAnswerOnlyForTheirOwnPictureAndHotSpot)
+{
+    SCursorRig rig;
+    CCapturedLog log;
+    rig.m_System->m_FailCreation = true;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const char* name : {"arrow32.png", "frame.png", "quarter.niloimage"})
+            EXPECT_FALSE(rig.m_Cursor->SetCursor(3, name, vec2{1, 1}, vec2{0, 0}, 0.0f)) << name;
+    }
+    EXPECT_EQ(rig.m_System->m_Frames.size(), 3u) << "each refused picture was tried once";
+
+    rig.m_System->m_FailCreation = false;
+    struct SCase
+    {
+        const char* m_Name;
+        vec2 m_HotSpot;
+        bool m_Built;
+    };
+    const SCase cases[] = {
+        {"arrow32.png", vec2{0, 0}, false}, {"arrow32.png", vec2{4, 4}, true},
+        {"arrow32.png", vec2{4, 0}, true},  {"frame.png", vec2{0, 0}, false},
+        {"frame.png", vec2{0, 2}, true},    {"quarter.niloimage", vec2{0, 0}, false},
+    };
+    for (const SCase& row : cases)
+    {
+        const size_t before = rig.m_System->m_Frames.size();
+        const bool shown = rig.m_Cursor->SetCursor(3, row.m_Name, vec2{1, 1}, row.m_HotSpot, 0.0f);
+        EXPECT_EQ(shown, row.m_Built) << row.m_Name << " at " << row.m_HotSpot.x << "," << row.m_HotSpot.y;
+        if (row.m_Built)
+            EXPECT_EQ(rig.m_System->m_Frames.size(), before + 1) << row.m_Name;
+    }
+}
+
+// A hover swaps the cursor object's picture for another and back: the picture shown is the only one visible,
+// whether it changes or is asked for again.
+TEST(Cursor, TheObjectShowsOnlyThePictureOfTheCurrentRequest)
+{
+    SCursorRig rig;
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    auto object = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+    ASSERT_TRUE(object);
+    rig.m_Cursor->SetCursorObject(object);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "big64.png"));
+    const std::shared_ptr<IGfxImage2D> below = object->GetImage();
+    ASSERT_TRUE(below);
+    ASSERT_TRUE(object->IsCursorVisible());
+    std::shared_ptr<IGfxImage2D> hovered;
+    for (int round = 0; round < 3; ++round)
+    {
+        ASSERT_TRUE(rig.m_Cursor->SetCursor(8, "wide33.png"));
+        hovered = object->GetImage();
+        ASSERT_TRUE(hovered);
+        EXPECT_NE(hovered, below);
+        EXPECT_TRUE(hovered->IsVisible()) << "round " << round;
+        EXPECT_FALSE(below->IsVisible()) << "round " << round;
+        // The same request again keeps its picture shown.
+        ASSERT_TRUE(rig.m_Cursor->SetCursor(8, "wide33.png"));
+        EXPECT_EQ(object->GetImage(), hovered);
+        EXPECT_TRUE(hovered->IsVisible()) << "round " << round;
+        EXPECT_TRUE(rig.m_Cursor->SetCursor(8, ""));
+        EXPECT_EQ(object->GetImage(), below);
+        EXPECT_TRUE(below->IsVisible()) << "round " << round;
+        EXPECT_FALSE(hovered->IsVisible()) << "round " << round;
+    }
+    // A picture that cannot be loaded leaves none shown.
+    CCapturedLog log;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(8, "missing.png", vec2{2.0f, 2.0f}));
+    EXPECT_EQ(log.Count("Failed to load cursor image: missing.png"), 1);
+    EXPECT_FALSE(object->GetImage());
+    EXPECT_FALSE(below->IsVisible());
+    EXPECT_FALSE(hovered->IsVisible());
+    hierarchy->Finalize();
 }
 
 TEST(Cursor, ThreeFramesOfATenthOfASecondAnimateAtTenFramesASecond)

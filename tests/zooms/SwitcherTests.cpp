@@ -168,6 +168,48 @@ TEST(ZoomSwitcher, ConditionsGateTheSwitcher)
     EXPECT_TRUE(log.HasLine("Failed to get Conditions list: " + listless->GetPath()));
 }
 
+// The list is asked at every hover: a condition added, renamed into or out of the list, moved into its
+// container or destroyed after an answer counts at the next question, in every switcher that holds it.
+TEST(ZoomSwitcher, ConditionsChangedAfterAnAnswerCountAtTheNext)
+{
+    SZoomRig rig;
+    auto desk = rig.AddContent("Desk");
+    rig.scene->CollectContents();
+    auto switcher = rig.AddSwitcher("DeskSwitcher", desk);
+    auto other = rig.AddSwitcher("OtherSwitcher", desk);
+    EXPECT_TRUE(switcher->CheckConditions());
+    EXPECT_TRUE(other->CheckConditions());
+
+    auto lock = rig.h.Make<CZoomsCondition>("Lock", switcher);
+    lock->m_Answer = false;
+    EXPECT_TRUE(switcher->CheckConditions()) << "not named after the list";
+    lock->SetName("Conditions_Lock");
+    EXPECT_FALSE(switcher->CheckConditions());
+    EXPECT_TRUE(other->CheckConditions()) << "the other switcher's list is its own";
+    // The answer itself is asked anew each time.
+    lock->m_Answer = true;
+    EXPECT_TRUE(switcher->CheckConditions());
+    lock->m_Answer = false;
+    EXPECT_FALSE(switcher->CheckConditions());
+    lock->SetName("Unlisted");
+    EXPECT_TRUE(switcher->CheckConditions());
+
+    auto container = rig.h.Make<CHierarchyObject>("Conditions", other);
+    auto bolt = rig.h.Make<CZoomsCondition>("Bolt", container);
+    bolt->m_Answer = false;
+    EXPECT_FALSE(other->CheckConditions()) << "a member of the list's own child";
+    rig.h->DestroyObject(bolt);
+    bolt.reset();
+    EXPECT_TRUE(other->CheckConditions());
+    auto latch = rig.h.Make<CZoomsCondition>("Conditions_Latch", other);
+    latch->m_Answer = false;
+    EXPECT_FALSE(other->CheckConditions());
+    rig.h->DestroyObject(latch);
+    latch.reset();
+    EXPECT_TRUE(other->CheckConditions());
+    EXPECT_TRUE(other->IsInteractive());
+}
+
 // With a zoom open only the switchers inside it open anything, by click and by item.
 TEST(ZoomSwitcher, WithAZoomOpenOnlySwitchersInsideItOpen)
 {

@@ -1,9 +1,11 @@
 // Two questions the game asks of zooms all the time. "Is a zoom open?" over 32 loaded zoom scenes, the last
 // one showing a content, beside a loop over 32 flags that finds the first set one and asks its content's
 // flag: what the engine adds is the list's weak references and the visibility walk. And 200 zoom switchers
-// hovered, updated, left and updated again every round, with a game's cursor set-up (a preset of pictures
-// and the cursor scene's object), beside plain code doing the same looks' work on 200 plain records: the
-// cursor's levels, the conditions asked, the glow faded and applied.
+// hovered, updated, left and updated again every round, set up as a game's: a preset of cursor pictures and
+// the cursor scene's object that draws them, the glow settings with the switchers' glow on, and two
+// conditions on each switcher (a flag and a state). Beside it, plain code doing the same looks' work on 200
+// plain records: the cursor's levels and the picture of the top one shown at the pointer, the two conditions
+// asked, the glow faded and applied.
 
 #include <benchmark/benchmark.h>
 #include <png.h>
@@ -20,13 +22,19 @@
 #include "core/Source/Cursor/CCursorObject.h"
 #include "core/Source/Cursor/CCursorPreset.h"
 #include "core/Source/Cursor/ICursor.h"
+#include "core/Source/GameObjects/CActiveElement.h"
+#include "core/Source/GameObjects/CObjectHighlightSettings.h"
+#include "core/Source/GameObjects/Conditions/IsAEInStateCondition.h"
+#include "core/Source/GameObjects/Conditions/IsToggledCondition.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/IProperty.h"
+#include "core/Source/Widgets/CToggleButton.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
+#include "platform/Source/Platform/Logger.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
 
@@ -115,6 +123,21 @@ void WriteCursorPicture(const std::filesystem::path& path)
     png_image_write_to_file(&image, path.string().c_str(), 0, pixels.data(), 0, nullptr);
 }
 
+// The warnings and errors logged while it is attached: a hover that logs is not what a game times.
+class CLogWatch final : public ILogCustomOutput
+{
+public:
+    void Output(char letter, const char*, int32_t, const char*, int32_t, const char* message) override
+    {
+        if ((letter == 'e' || letter == 'w') && m_First.empty())
+            m_First = message != nullptr ? message : "";
+        if (letter == 'e' || letter == 'w')
+            ++m_Count;
+    }
+    int m_Count = 0;
+    std::string m_First;
+};
+
 template <class TWidget>
 void HoverSwitchers(benchmark::State& state)
 {
@@ -145,19 +168,34 @@ void HoverSwitchers(benchmark::State& state)
         cursor->SetCustomCursorPreset(preset);
         cursor->SetCursorObject(cursorObject);
     }
+    // The game's glow settings, with the switchers' glow on: the glow is what the pointer is meant to show.
+    auto highlights = hierarchy->CreateObject<CObjectHighlightSettings>("HighlightSettings", nullptr);
+    if (std::shared_ptr<IProperty> property = highlights->GetPropertyByName("ZoomSwitcher.Enabled"))
+        property->SetValueFromText("1");
     auto content = hierarchy->CreateObject<CZoomContent>("Desk", nullptr);
     content->SetVisible(false);
+    // What the switchers wait for, as a game's do: a flag (a toggled button) and a state.
+    auto flag = hierarchy->CreateObject<CToggleButton>("Lamp", nullptr);
+    flag->SetToggled(true);
+    auto drawer = hierarchy->CreateObject<CActiveElement>("Drawer", nullptr);
+    drawer->SetCurrentState("Open");
     std::vector<std::shared_ptr<TWidget>> widgets;
     for (int i = 0; i < kHoveredSwitchers; ++i)
     {
         auto widget = hierarchy->CreateObject<TWidget>("Spot" + std::to_string(i), nullptr);
         widget->SetTexture("desk.png");
         if constexpr (std::is_same_v<TWidget, CZoomSwitcher>)
+        {
             widget->SetTarget(content);
+            hierarchy->CreateObject<CIsToggledCondition>("Conditions_Lamp", widget)->SetToggleButton(flag);
+            auto inState = hierarchy->CreateObject<CIsAEInStateCondition>("Conditions_Drawer", widget);
+            inState->SetActiveElement(drawer);
+            inState->SetStateName("Open");
+        }
         widgets.push_back(widget);
     }
     const vec2 inside{5.0f, 5.0f};
-    for (auto _ : state)
+    const auto hoverAll = [&widgets, &inside]
     {
         for (const std::shared_ptr<TWidget>& widget : widgets)
         {
@@ -166,7 +204,27 @@ void HoverSwitchers(benchmark::State& state)
             widget->FireMouseLeave(nullptr, inside);
             widget->Update(kSwitcherFrameTime);
         }
-    }
+    };
+    // One round watched before the timed ones: the first hover loads the pictures, and every round after
+    // it must show them without a complaint in the log.
+    hoverAll();
+    const auto watch = std::make_shared<CLogWatch>();
+    std::shared_ptr<LoggerImpl> logger = GetLogger();
+    if (logger)
+        logger->AddCustomOutput(watch);
+    hoverAll();
+    if (logger)
+        logger->RemoveCustomOutput(watch);
+    // A skipped case runs no timed round, and the set-up is still taken down below.
+    const bool glowing = std::all_of(widgets.begin(), widgets.end(),
+                                     [](const std::shared_ptr<TWidget>& widget)
+                                     { return widget->GetGlow().m_Drawable != nullptr; });
+    if (watch->m_Count != 0)
+        state.SkipWithError(("a hover logged: " + watch->m_First).c_str());
+    else if (!glowing)
+        state.SkipWithError("a hover made no glow");
+    for (auto _ : state)
+        hoverAll();
     state.SetItemsProcessed(state.iterations() * kHoveredSwitchers);
     widgets.clear();
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
@@ -183,18 +241,29 @@ void HoveredSwitchersEngine(benchmark::State& state)
 }
 
 // What a switcher's looks do, in plain code: the cursor's levels (the hovered one set to the close-up
-// cursor and the top level's picture chosen again at each change), the switcher's conditions asked, and the
-// glow started, faded and its colour applied each frame.
+// cursor, the top level's picture chosen again at each change and shown in the old one's place at the
+// pointer, as the cursor scene's object shows a picture the platform cannot), the switcher's conditions asked
+// (a flag's holder and a state's holder reached through weak references), and the glow started, faded and
+// its colour applied each frame.
+struct SPlainCursorPicture
+{
+    std::string m_Name;
+    std::shared_ptr<IGfxObject2D> m_Picture;
+};
+
 struct SPlainCursor
 {
-    std::array<const std::string*, 16> m_Levels{};
-    const std::string* m_Shown = nullptr;
+    std::array<const SPlainCursorPicture*, 16> m_Levels{};
+    const SPlainCursorPicture* m_Default = nullptr;
+    const SPlainCursorPicture* m_Shown = nullptr;
+    // Where the pointer is: the picture shown stands there.
+    matrix4 m_AtPointer = matrix4::TranslationFromVec3(vec3{5.0f, 5.0f, 0.0f});
     int m_Changes = 0;
 
-    void Set(size_t level, const std::string* name)
+    void Set(size_t level, const SPlainCursorPicture* picture)
     {
-        m_Levels[level] = name;
-        const std::string* top = &m_DefaultName;
+        m_Levels[level] = picture;
+        const SPlainCursorPicture* top = m_Default;
         for (size_t i = m_Levels.size(); i-- > 0;)
         {
             if (m_Levels[i] != nullptr)
@@ -203,19 +272,33 @@ struct SPlainCursor
                 break;
             }
         }
-        if (top != m_Shown)
-        {
-            m_Shown = top;
-            ++m_Changes;
-        }
+        if (top == m_Shown)
+            return;
+        if (m_Shown != nullptr)
+            m_Shown->m_Picture->SetVisible(false);
+        m_Shown = top;
+        m_Shown->m_Picture->SetVisible(true);
+        m_Shown->m_Picture->SetTransform(m_AtPointer);
+        ++m_Changes;
     }
-    std::string m_DefaultName = "cursor_default.png";
+};
+
+struct SPlainFlag
+{
+    bool m_Set = true;
+};
+
+struct SPlainStateHolder
+{
+    std::string m_State = "Open";
 };
 
 struct SPlainSwitcher
 {
     // Two conditions, as a switcher waits for a flag and a state.
-    std::array<const bool*, 2> m_Conditions{};
+    std::weak_ptr<SPlainFlag> m_Flag;
+    std::weak_ptr<SPlainStateHolder> m_StateHolder;
+    const std::string* m_WantedState = nullptr;
     float m_Glow = 0.0f;
     float m_GlowTarget = 0.0f;
     // The switcher's picture, made by the same renderer: the glow's colour goes to it each frame.
@@ -226,12 +309,11 @@ struct SPlainSwitcher
     {
         if (!m_Enabled)
             return false;
-        for (const bool* condition : m_Conditions)
-        {
-            if (condition != nullptr && !*condition)
-                return false;
-        }
-        return true;
+        const std::shared_ptr<SPlainFlag> flag = m_Flag.lock();
+        if (!flag || !flag->m_Set)
+            return false;
+        const std::shared_ptr<SPlainStateHolder> holder = m_StateHolder.lock();
+        return holder && holder->m_State == *m_WantedState;
     }
     void Update(float frameTime)
     {
@@ -246,17 +328,28 @@ struct SPlainSwitcher
 void HoveredSwitchersBare(benchmark::State& state)
 {
     constexpr size_t kHoverLevel = 5;
-    const std::string closeUp = "cursor_closeup.png";
-    const bool flag = true;
+    const std::string wantedState = "Open";
+    const auto flag = std::make_shared<SPlainFlag>();
+    const auto stateHolder = std::make_shared<SPlainStateHolder>();
     CBenchNullRenderer renderer;
     std::shared_ptr<IGfx2DRenderer> drawables = SceneServices().m_Gfx2DRenderer;
+    if (!drawables)
+    {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    SPlainCursorPicture defaultPicture{"cursor_default.png", drawables->CreateImage2D()};
+    SPlainCursorPicture closeUp{"cursor_closeup.png", drawables->CreateImage2D()};
     SPlainCursor cursor;
+    cursor.m_Default = &defaultPicture;
     std::vector<SPlainSwitcher> switchers(kHoveredSwitchers);
     for (SPlainSwitcher& switcher : switchers)
     {
-        switcher.m_Conditions = {&flag, &flag};
-        switcher.m_Picture = drawables ? drawables->CreateImage2D() : nullptr;
-        if (!switcher.m_Picture)
+        switcher.m_Flag = flag;
+        switcher.m_StateHolder = stateHolder;
+        switcher.m_WantedState = &wantedState;
+        switcher.m_Picture = drawables->CreateImage2D();
+        if (!switcher.m_Picture || !defaultPicture.m_Picture || !closeUp.m_Picture)
         {
             state.SkipWithError("the renderer made no pictures");
             return;

@@ -42,7 +42,8 @@ std::shared_ptr<ICursorImpl> CreateImplementation()
 // where there is no pointer: it would otherwise stand in the scene wherever the pointer last was.
 bool IsPointerInWindow()
 {
-    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    // Not held: the input service outlives the scenes, and this is asked at every change of the cursor.
+    IInput* input = SceneServices().m_Input.get();
     return !input || !input->GetLowLevelSource() || input->IsCursorInWindow();
 }
 
@@ -62,9 +63,15 @@ const std::string& CursorTypeToString(int32_t type)
 
 int32_t StringToCursorType(const std::string& name)
 {
+    // Every change of a request asks this; the length and the last letter set most names apart ("Custom 1"
+    // to "Custom 9", "Close Up" and "Nav Back" share a length) before any comparison of the whole.
+    if (name.empty())
+        return kUnknownCursorType;
+    const char last = name.back();
     for (int32_t type = 0; type < kCursorTypeCount; ++type)
     {
-        if (kCursorTypeNames[static_cast<size_t>(type)] == name)
+        const std::string& candidate = kCursorTypeNames[static_cast<size_t>(type)];
+        if (candidate.size() == name.size() && candidate.back() == last && candidate == name)
             return type;
     }
     return kUnknownCursorType;
@@ -272,12 +279,12 @@ bool CCursor::DoSetCursor()
         RefreshAllRequests();
     }
     SCursorInfo& current = CurrentCursor();
-    if (current.name.empty() || current.name == "system")
+    if (current.name.empty() || std::string_view(current.name) == std::string_view("system"))
     {
         m_Impl->MarkSystemCursor();
         m_Impl->RestoreSystemCursor();
         current.displayKind = CURSOR_DISPLAY_SYSTEM;
-        UpdateVisibility();
+        UpdateVisibility(object.get());
         return true;
     }
     bool result = false;
@@ -302,7 +309,7 @@ bool CCursor::DoSetCursor()
         else if (!IsAwaitingObject())
             TV_LOG_WARNING(3, "Failed to set cursor, cursor object is empty");
     }
-    UpdateVisibility();
+    UpdateVisibility(object.get());
     return result;
 }
 
@@ -319,6 +326,14 @@ void CCursor::UpdateVisibility()
 {
     if (!m_Impl)
         return;
+    std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
+    UpdateVisibility(object.get());
+}
+
+void CCursor::UpdateVisibility(CCursorObject* object)
+{
+    if (!m_Impl)
+        return;
     SCursorInfo& current = CurrentCursor();
     // The name is matched against the types only where the answer matters: every cursor change comes here.
     const bool objectAllowed = !m_Streaming || [&current]
@@ -326,7 +341,6 @@ void CCursor::UpdateVisibility()
         const int32_t type = StringToCursorType(current);
         return type != 0 && type != 1;
     }();
-    std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
     if (current.displayKind == CURSOR_DISPLAY_OBJECT)
     {
         m_Impl->Hide();

@@ -65,6 +65,8 @@ public:
 private:
     bool DoSetCursor();
     void UpdateVisibility();
+    // With the object the caller holds (null when there is none): the caller's change locked it already.
+    void UpdateVisibility(CCursorObject* object);
     void RefreshRequest(SCursorInfo& request);
     void RefreshAllRequests();
     std::shared_ptr<CCursorPreset> ActivePreset() const;

@@ -85,19 +85,23 @@ CCursorObject::SCachedImage* CCursorObject::LoadImage(const std::string& name)
 bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
                                     const color& tint)
 {
-    std::shared_ptr<IGfxRenderer> renderer = CursorRenderer();
+    // The renderer outlives every scene object; the cursor changes at every hover, so it is not held here.
+    IGfxRenderer* renderer = SceneServices().m_Renderer.get();
     if (name.empty())
     {
         if (renderer)
             renderer->SetScreenSpaceImage(nullptr);
         return false;
     }
-    if (m_Image)
+    SCachedImage* shown = LoadImage(name);
+    IGfxImage2D* next = shown != nullptr ? shown->image.get() : nullptr;
+    if (m_Image && m_Image.get() != next)
         m_Image->SetVisible(false);
-    m_Image.reset();
-    m_Shown = LoadImage(name);
-    if (m_Shown != nullptr)
-        m_Image = m_Shown->image;
+    m_Shown = shown;
+    if (shown == nullptr)
+        m_Image.reset();
+    else if (m_Image != shown->image)
+        m_Image = shown->image;
     if (renderer)
         renderer->SetScreenSpaceImage(m_Image);
     if (!m_Image)
@@ -135,7 +139,8 @@ void CCursorObject::FitImage()
 
 void CCursorObject::MoveToPointer()
 {
-    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    // Not held: the input service outlives the scene, and the object follows the pointer at every change.
+    IInput* input = SceneServices().m_Input.get();
     if (!input)
         return;
     IInputPositionsTransformer* transformer = input->GetPositionsTransformer();

@@ -161,6 +161,8 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
         return false;
     const SLookupView view{name, TruncateCursorValue(request.hotSpot.x + 0.5f),
                            TruncateCursorValue(request.hotSpot.y + 0.5f)};
+    if (IsRecentRefusal(view))
+        return false;
     auto cached = m_Cache.find(view);
     if (cached != m_Cache.end())
     {
@@ -170,7 +172,10 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
         return true;
     }
     if (m_Attempted.find(view) != m_Attempted.end())
+    {
+        NoteRefusal(view);
         return false;
+    }
     const SLookup lookup{name, view.hotSpotX, view.hotSpotY};
     m_Attempted.insert(lookup);
 
@@ -230,6 +235,26 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
     const SEntry& stored = m_Cache[lookup] = entry;
     ApplyEntry(stored);
     return true;
+}
+
+bool ICursorImpl::IsRecentRefusal(const SLookupView& view) const
+{
+    for (const SLookup& refused : m_RecentRefusals)
+    {
+        if (refused.hotSpotX == view.hotSpotX && refused.hotSpotY == view.hotSpotY &&
+            !refused.image.empty() && std::string_view(refused.image) == view.image)
+            return true;
+    }
+    return false;
+}
+
+void ICursorImpl::NoteRefusal(const SLookupView& view)
+{
+    SLookup& slot = m_RecentRefusals[m_NextRefusal];
+    m_NextRefusal = (m_NextRefusal + 1) % m_RecentRefusals.size();
+    slot.image.assign(view.image);
+    slot.hotSpotX = view.hotSpotX;
+    slot.hotSpotY = view.hotSpotY;
 }
 
 void ICursorImpl::ApplyEntry(const SEntry& entry)

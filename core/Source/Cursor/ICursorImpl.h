@@ -5,6 +5,7 @@
 // and what failed is not tried again. A request the platform cannot show (too large, scaled, a missing
 // file) is drawn by the cursor object instead.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -108,9 +109,15 @@ protected:
     };
 
     void ApplyEntry(const SEntry& entry);
+    bool IsRecentRefusal(const SLookupView& view) const;
+    void NoteRefusal(const SLookupView& view);
 
     std::map<SLookup, SEntry, SLookupOrder> m_Cache;
     std::set<SLookup, SLookupOrder> m_Attempted;
+    // The last refusals asked again: a hover asks for its picture and, when it ends, for the one under it,
+    // and a picture drawn by the cursor object is refused each time. Refusals are for good.
+    std::array<SLookup, 2> m_RecentRefusals;
+    size_t m_NextRefusal = 0;
     bool m_UsingSystemCursor = true;
     int32_t m_FrameCount = 0;
     vec2 m_Size;

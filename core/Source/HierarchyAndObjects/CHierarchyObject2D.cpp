@@ -1100,9 +1100,11 @@ void CHierarchyObject2D::Update(float frameTime)
         CalculateTransformation();
     if (m_ColorDirty)
         CalculateColorAbsolute();
+    // Not held for the call: a drawable's update only advances its own animation and never reaches back into
+    // the scene, and a hold was two locked operations for every drawable of every object each frame.
     for (size_t i = 0; i < m_Drawables.size(); ++i)
     {
-        if (std::shared_ptr<IGfxObject2D> drawable = m_Drawables[i])
+        if (IGfxObject2D* drawable = m_Drawables[i].get())
             drawable->Update(frameTime);
     }
     CVisibleObject::Update(frameTime);

@@ -11,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/ConditionListCache.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IObjectLists.h"
 #include "core/Source/Objects/CTimer.h"
@@ -335,6 +336,48 @@ bool CHierarchyObject::CheckConditionsOfListField(const std::string& listName, b
         CHierarchyObject* child = GetChildPtr(i);
         if (child != nullptr && HasListPrefix(child->GetName(), listName) && walk.Ask(child))
             return walk.m_Answer;
+    }
+    if (!walk.m_HasEntries)
+        return true;
+    return requireAll;
+}
+
+bool CConditionListCache::Check(CHierarchyObject& owner, const std::string& listName, bool requireAll)
+{
+    if (m_Stamp == 0 || m_Stamp != GetChildListStamp() || m_Owner != &owner)
+    {
+        m_Members.clear();
+        // The stamp is read before the lists: a change while they are read leaves it behind.
+        m_Stamp = GetChildListStamp();
+        m_Owner = &owner;
+        if (CHierarchyObject* container = owner.FindChildPtr(listName))
+        {
+            for (uint32_t i = 0; i < container->GetChildCount(); ++i)
+            {
+                if (CHierarchyObject* member = container->GetChildPtr(i))
+                    m_Members.push_back(member);
+            }
+        }
+        for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
+        {
+            CHierarchyObject* child = owner.GetChildPtr(i);
+            if (child != nullptr && HasListPrefix(child->GetName(), listName))
+                m_Members.push_back(child);
+        }
+    }
+    SConditionWalk walk;
+    walk.m_RequireAll = requireAll;
+    for (CHierarchyObject* member : m_Members)
+    {
+        if (walk.Ask(member))
+            return walk.m_Answer;
+        // A condition that changed a list (none should) may have ended a member further on: the lists are
+        // walked as they are now.
+        if (m_Stamp != GetChildListStamp())
+        {
+            Clear();
+            return owner.CheckConditionsOfListField(listName, requireAll);
+        }
     }
     if (!walk.m_HasEntries)
         return true;

@@ -28,12 +28,28 @@ TV_RTTI_IMPLEMENT(CSGPopupSwitcher, 0)
 namespace
 {
 constexpr const char* kZoomSwitcherConditions = "Conditions";
+// The list's name as the walk takes it, made once: the conditions are asked at every hover.
+const std::string& ConditionsListName()
+{
+    static const std::string s_Name = kZoomSwitcherConditions;
+    return s_Name;
+}
 constexpr const char* kZoomSwitcherOnCloseUp = "OnCloseUp";
 constexpr const char* kZoomSwitcherDragEvent = "DraggedOverEvent";
 constexpr const char* kPopUpThumbSuffix = "_thumb";
 // Without a screen to ask, a desktop's dots per inch.
 constexpr float kZoomSwitcherDefaultDpi = 96.0f;
 constexpr float kZoomSwitcherDragCentimetres = 0.4f;
+} // namespace
+
+namespace
+{
+// The name that withdraws a request, made once.
+const std::string& EmptyCursorName()
+{
+    static const std::string s_Empty;
+    return s_Empty;
+}
 } // namespace
 
 // ---- CZoomSwitcher -------------------------------------------------------------------------------------
@@ -82,7 +98,7 @@ bool CZoomSwitcher::CheckConditions()
         TV_LOG_ERROR(2, "Failed to get Conditions list: %s", GetPath().c_str());
         return false;
     }
-    return CheckConditionsOfListField(kZoomSwitcherConditions, true);
+    return m_Conditions.Check(*this, ConditionsListName(), true);
 }
 
 bool CZoomSwitcher::IsInteractive() const
@@ -244,9 +260,10 @@ void CZoomSwitcher::GrabbedObjectDrop(const std::shared_ptr<CWidget>& /*grabbed*
 void CZoomSwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
     CGameObject::FireMouseEnter(from, position);
+    // The cursor service outlives the scenes: it is not held for the call.
     if (IsInteractive())
     {
-        if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+        if (ICursor* cursor = SceneServices().m_Cursor.get())
             cursor->SetCursor(kHoverCursorLevel, CursorTypeToString(GetCursorType()));
     }
     std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance();
@@ -257,8 +274,8 @@ void CZoomSwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, const v
 void CZoomSwitcher::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     CGameObject::FireMouseLeave(to, position);
-    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
-        cursor->SetCursor(kHoverCursorLevel, std::string());
+    if (ICursor* cursor = SceneServices().m_Cursor.get())
+        cursor->SetCursor(kHoverCursorLevel, EmptyCursorName());
     m_Glow.Leave();
 }
 

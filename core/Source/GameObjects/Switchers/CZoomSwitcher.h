@@ -12,6 +12,7 @@
 #include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/GameObjects/CLogicObject.h"
+#include "core/Source/HierarchyAndObjects/ConditionListCache.h"
 
 namespace Tovra
 {
@@ -112,6 +113,7 @@ private:
     SItemRest m_ItemRest;
     const CClassTypeInfo* m_ConditionsOf = nullptr;
     bool m_HasConditionsList = false;
+    CConditionListCache m_Conditions;
 };
 
 class CPopupSwitcher : public CZoomSwitcher

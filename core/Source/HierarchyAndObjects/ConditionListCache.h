@@ -1,0 +1,41 @@
+#pragma once
+// The members of an owner's condition list, collected once and asked again while no child list changes
+// anywhere and no object is renamed: an owner that asks its list at every hover then walks no children and
+// compares no names. The answer is the one CHierarchyObject::CheckConditionsOfListField gives.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tovra
+{
+class CHierarchyObject;
+
+class CConditionListCache
+{
+public:
+    CConditionListCache() = default;
+    // A copy goes with another owner, whose members it collects for itself.
+    CConditionListCache(const CConditionListCache&) {}
+    CConditionListCache& operator=(const CConditionListCache&)
+    {
+        Clear();
+        return *this;
+    }
+
+    // The owner's list of the name (the same name at every call): every condition holds (requireAll) or
+    // one does; an empty list holds.
+    bool Check(CHierarchyObject& owner, const std::string& listName, bool requireAll);
+    void Clear()
+    {
+        m_Stamp = 0;
+        m_Owner = nullptr;
+        m_Members.clear();
+    }
+
+private:
+    uint32_t m_Stamp = 0;
+    const CHierarchyObject* m_Owner = nullptr;
+    std::vector<CHierarchyObject*> m_Members;
+};
+} // namespace Tovra
