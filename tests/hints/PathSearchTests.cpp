@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/GameObjects/Actions/CMinigameActions.h"
+#include "core/Source/GameObjects/Conditions/IsAEInStateCondition.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
 #include "core/Source/GameObjects/HUD/HintRandom.h"
 #include "core/Source/GameObjects/Items/CIHOSInstance.h"
@@ -11,6 +13,7 @@
 #include "core/Source/GameObjects/Switchers/CHOSwitcher.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomContent.h"
+#include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "tests/hints/HintsTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -174,5 +177,110 @@ TEST(HintPathSearch, AnInteractiveSearchBehindADoorIsAHintAndUnloadedTargetsAreP
     EXPECT_EQ(found[0]->m_Switcher, door);
     search->FinishInstance();
     EXPECT_TRUE(SearchFrom(w, false).empty());
+}
+
+// A click that only starts a puzzle makes no progress of its own, yet it is the move while the puzzle is
+// unplayed: the search offers it once the place's own moves and its close-ups hold nothing, before its doors.
+// Played or running, the puzzle is no reason to click its door again.
+TEST(HintPathSearch, AClickThatStartsAPuzzleComesAfterTheCloseUpsAndBeforeTheDoors)
+{
+    enum class EPuzzle
+    {
+        kUnplayed,
+        kRunning,
+        kFinished,
+    };
+    struct SCase
+    {
+        const char* name;
+        EPuzzle puzzle;
+        bool deskHoldsAMove;
+        bool launchMakesProgress;
+        // The first hint's kind and what it points at; a switcher hint follows only for a close-up or a door.
+        int32_t kind;
+        const char* focus;
+    };
+    const SCase cases[] = {
+        {"the close-up first", EPuzzle::kUnplayed, true, false, kHintUse, "Drawer"},
+        {"then the puzzle's door", EPuzzle::kUnplayed, false, false, kHintUse, "SafeDoor"},
+        {"a launch that makes progress is a plain click", EPuzzle::kUnplayed, true, true, kHintUse,
+         "SafeDoor"},
+        {"a running puzzle is its own hint", EPuzzle::kRunning, false, false, kHintMinigame, "Buttons"},
+        {"a finished one leads on", EPuzzle::kFinished, false, false, kHintUse, "Book"},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SHintsWorld w;
+        SHintsWorld::SLocation library = w.MakeLocation("Library");
+        auto door = w.MakeSwitcher<CLocationSwitcher>("ToLibrary", library.m_Node);
+        w.AddProgress(library.Make<CActiveElement>("Book"), "OnUse");
+        auto desk = ClosedZoom(w, "DeskZoom");
+        if (c.deskHoldsAMove)
+            w.MakeClickable("Drawer", desk);
+        else
+            w.Make<CActiveElement>("EmptyDrawer", desk);
+        auto zoom = w.Make<CZoomSwitcher>("DeskSwitcher");
+        zoom->SetTarget(desk);
+        auto buttons = w.Make<CBaseMinigame>("Buttons");
+        auto safe = w.Make<CActiveElement>("SafeDoor");
+        auto start = w.Make<CStartMGAction>("OnUse_Start", safe);
+        EditField(*start, "Minigame", RefOf(*buttons));
+        if (c.launchMakesProgress)
+            w.AddProgress(safe, "OnUse");
+        if (c.puzzle != EPuzzle::kUnplayed)
+            buttons->LaunchGame();
+        if (c.puzzle == EPuzzle::kFinished)
+            buttons->FinishGame();
+
+        const HintList found = SearchFrom(w, true);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found[0]->m_Kind, c.kind);
+        ASSERT_NE(found[0]->m_Focus, nullptr);
+        EXPECT_EQ(found[0]->m_Focus->GetName(), c.focus);
+        const bool behindASwitcher = std::string(c.focus) == "Drawer" || std::string(c.focus) == "Book";
+        ASSERT_EQ(found.size(), behindASwitcher ? 2u : 1u);
+        if (std::string(c.focus) == "Drawer")
+            EXPECT_EQ(found[1]->m_ZoomSwitcher, zoom);
+        if (std::string(c.focus) == "Book")
+            EXPECT_EQ(found[1]->m_Switcher, door);
+        // The dry run started nothing.
+        EXPECT_EQ(buttons->IsActive(), c.puzzle == EPuzzle::kRunning);
+    }
+}
+
+// Behind a door, a puzzle to start there is a reason to go: the door's hint follows the click inside. A
+// start refused by its conditions, or naming no minigame, is none.
+TEST(HintPathSearch, APuzzleToStartBehindADoorLeadsThereAndARefusedStartDoesNot)
+{
+    for (bool refused : {false, true})
+    {
+        SCOPED_TRACE(refused ? "refused" : "allowed");
+        SHintsWorld w;
+        SHintsWorld::SLocation library = w.MakeLocation("Library");
+        auto door = w.MakeSwitcher<CLocationSwitcher>("ToLibrary", library.m_Node);
+        auto bookcase = library.Make<CBaseMinigame>("Bookcase");
+        auto shelf = library.Make<CActiveElement>("Shelf");
+        auto start = library.Make<CStartMGAction>("OnUse_Start", shelf);
+        EditField(*start, "Minigame", RefOf(*bookcase));
+        // A start with nothing to start never counts.
+        library.Make<CStartMGAction>("OnUse_Nothing", library.Make<CActiveElement>("Lamp"));
+        if (refused)
+        {
+            auto state = library.Make<CIsAEInStateCondition>("Conditions_Open", start);
+            EditField(*state, "Active Element", RefOf(*shelf));
+            EditField(*state, "State name", "Open");
+        }
+        const HintList found = SearchFrom(w, false);
+        if (refused)
+        {
+            EXPECT_TRUE(found.empty());
+            continue;
+        }
+        ASSERT_EQ(found.size(), 2u);
+        EXPECT_EQ(found[0]->m_Kind, kHintUse);
+        EXPECT_EQ(found[0]->m_Target, shelf);
+        EXPECT_EQ(found[1]->m_Switcher, door);
+    }
 }
 } // namespace Tovra::Test

@@ -23,6 +23,7 @@ const char* const kActionConditionsField = "Conditions";
 
 bool g_FakeFireMode = false;
 bool g_GameProgressionActionFired = false;
+bool g_MinigameLaunchFired = false;
 // Dry runs of each delay since the last reset, by the delay's identity.
 std::map<std::weak_ptr<CDelayAction>, int32_t, std::owner_less<std::weak_ptr<CDelayAction>>> g_DelayDryRuns;
 int32_t g_ActionNesting = 0;
@@ -196,9 +197,20 @@ bool CActionLogic::WasGameProgressionActionFired()
     return g_GameProgressionActionFired;
 }
 
+void CActionLogic::MarkMinigameLaunchFired()
+{
+    g_MinigameLaunchFired = true;
+}
+
+bool CActionLogic::WasMinigameLaunchFired()
+{
+    return g_MinigameLaunchFired;
+}
+
 void CActionLogic::ResetFakeFireState()
 {
     g_GameProgressionActionFired = false;
+    g_MinigameLaunchFired = false;
     g_DelayDryRuns.clear();
 }
 

@@ -74,6 +74,10 @@ public:
     static bool IsFakeFireMode();
     static bool WasGameProgressionActionFired();
     static void ResetFakeFireState();
+    // A dry run that would start a minigame not yet played: the hint search counts such a click as a move
+    // of its own, below the game-progression ones. Cleared with the rest of the dry run's state.
+    static void MarkMinigameLaunchFired();
+    static bool WasMinigameLaunchFired();
     // Counts one dry run of the delay since the last reset; false once it ran more than kMaxDelayDryRuns.
     static bool CountDelayDryRun(const std::shared_ptr<CDelayAction>& delay);
 

@@ -34,6 +34,14 @@ bool CStartMGAction::DoFireAction()
     return true;
 }
 
+bool CStartMGAction::DoFakeFireAction()
+{
+    std::shared_ptr<CBaseMinigame> minigame = m_Minigame.lock();
+    if (minigame && !minigame->IsActive() && !minigame->IsFinished())
+        MarkMinigameLaunchFired();
+    return true;
+}
+
 bool CResetMGAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Minigame", &CResetMGAction::m_Minigame));

@@ -16,6 +16,10 @@ class CStartMGAction : public CActionLogic
 {
     TV_RTTI_CLASS(CStartMGAction, CActionLogic)
 
+public:
+    // Marks the dry run when the launch would start a minigame that is neither running nor finished.
+    bool DoFakeFireAction() override;
+
 protected:
     bool DoFireAction() override;
 

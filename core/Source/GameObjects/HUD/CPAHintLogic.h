@@ -91,13 +91,17 @@ public:
     bool SearchFor_MinigameHint(bool stopAtFirst);
     bool SearchFor_CollectObject(bool stopAtFirst);
     bool SearchHintOnCloseZoom();
+    // A click that would start a minigame not yet played: a move once the root holds no other, ranked
+    // after its close-ups and before its doors by the switcher path search.
+    bool SearchFor_LaunchHint(const std::shared_ptr<CHierarchyObject>& root);
 
     // ---- The switcher path search
     bool SearchHintOnLocationSwitchers(const std::shared_ptr<CHierarchyObject>& root,
                                        bool skipDiaryMapSwitchers,
                                        const std::shared_ptr<CHierarchyObject>& excludedRoot);
-    void CollectSwitchers(const std::shared_ptr<CHierarchyObject>& root, SwitcherList& out,
-                          bool skipDiaryMapSwitchers);
+    // Returns how many of the switchers put into out lead into a scene or a close-up (they come first).
+    size_t CollectSwitchers(const std::shared_ptr<CHierarchyObject>& root, SwitcherList& out,
+                            bool skipDiaryMapSwitchers);
     static bool IsRootVisited(const CHierarchyObject* root, const std::vector<SRootInfo>& queue);
     static bool HasActiveIHOSIn(const std::shared_ptr<CHierarchyObject>& root);
 

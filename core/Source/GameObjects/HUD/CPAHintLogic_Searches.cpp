@@ -9,6 +9,7 @@
 #include "core/Source/GameObjects/HO/CHOItemBase.h"
 #include "core/Source/GameObjects/HUD/CHintLogicObjectHook.h"
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
+#include "core/Source/GameObjects/HUD/HintSearchScopes.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Inventory/CItem.h"
 #include "core/Source/GameObjects/Inventory/CItemObject.h"
@@ -343,6 +344,37 @@ bool CPAHintLogic::SearchFor_CollectObject(bool stopAtFirst)
             return true;
     }
     return recorded;
+}
+
+bool CPAHintLogic::SearchFor_LaunchHint(const std::shared_ptr<CHierarchyObject>& root)
+{
+    if (!root)
+        return false;
+    CAssumeShownScope shown(root);
+    // In the order met: the pass draws nothing from the hint's random sequence, so a seeded search's later
+    // shuffles stay what they were.
+    const bool shuffle = m_Shuffle;
+    m_Shuffle = false;
+    CollectCandidates(root);
+    m_Shuffle = shuffle;
+    for (const std::shared_ptr<CGameObject>& target : m_Targets)
+    {
+        CActionLogic::ResetFakeFireState();
+        target->FakeUse();
+        // A click that also makes progress was the click search's to find; this one only starts a puzzle.
+        if (!CActionLogic::WasMinigameLaunchFired())
+            continue;
+        CActionLogic::ResetFakeFireState();
+        std::shared_ptr<SHintData> hint = MakeHintRecord(kHintUse);
+        hint->m_Target = target;
+        hint->m_Focus = target;
+        AddHint(hint);
+        if (m_LogFound)
+            TV_LOG_INFO(1, kFoundUseObject, target->GetName().c_str());
+        return true;
+    }
+    CActionLogic::ResetFakeFireState();
+    return false;
 }
 
 bool CPAHintLogic::SearchHintOnCloseZoom()

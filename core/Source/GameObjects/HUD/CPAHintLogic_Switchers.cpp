@@ -1,7 +1,8 @@
 // The switcher path search: when nothing is left to do where the player is, the hint points at the door the
 // player has to take. It walks breadth first through the switchers reachable from the search root, runs the
 // location search in each zoom, scene or location reached, and at the first that holds a hint records a hint
-// on the switcher of the starting root that begins the path.
+// on the switcher of the starting root that begins the path. A click that only starts a puzzle is a move of
+// each root reached, tried after its close-ups and before its doors.
 
 #include "core/Source/GameObjects/HUD/CPAHintLogic.h"
 
@@ -63,12 +64,13 @@ bool CPAHintLogic::HasActiveIHOSIn(const std::shared_ptr<CHierarchyObject>& root
     return false;
 }
 
-void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& root, SwitcherList& out,
-                                    bool skipDiaryMapSwitchers)
+size_t CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& root, SwitcherList& out,
+                                      bool skipDiaryMapSwitchers)
 {
     std::shared_ptr<const GameObjects> objects = GetGameObjectsUnder(root);
     if (objects->empty())
-        return;
+        return 0;
+    const size_t before = out.size();
     size_t start = out.size();
     {
         CAssumeShownScope shown(root);
@@ -106,6 +108,7 @@ void CPAHintLogic::CollectSwitchers(const std::shared_ptr<CHierarchyObject>& roo
     }
     if (m_Shuffle && start < out.size())
         ShuffleHintList(out, start);
+    return start - before;
 }
 
 bool CPAHintLogic::SearchHintOnLocationSwitchers(const std::shared_ptr<CHierarchyObject>& root,
@@ -114,16 +117,37 @@ bool CPAHintLogic::SearchHintOnLocationSwitchers(const std::shared_ptr<CHierarch
 {
     std::vector<SRootInfo> queue{SRootInfo{root, nullptr}};
     std::shared_ptr<CSwitcherHolder> found;
-    for (size_t i = 0; i < queue.size() && !found; ++i)
+    bool launchedHere = false;
+    for (size_t i = 0; i < queue.size() && !found && !launchedHere; ++i)
     {
         // A copy: the queue grows while this node's switchers are tried.
         const SRootInfo node = queue[i];
         SwitcherList switchers;
-        CollectSwitchers(node.m_Root, switchers, skipDiaryMapSwitchers);
-        for (const std::shared_ptr<CSwitcherHolder>& holder : switchers)
+        const size_t closeUps = CollectSwitchers(node.m_Root, switchers, skipDiaryMapSwitchers);
+        // A puzzle to start where the player stands is nearer than any door, but its close-ups may still
+        // hold what the puzzle wants: it is tried between the two.
+        auto tryLaunch = [&]
+        {
+            if (!SearchFor_LaunchHint(node.m_Root))
+                return false;
+            if (node.m_Via)
+                found = node.m_Via;
+            else
+                launchedHere = true;
+            return true;
+        };
+        bool launchTried = false;
+        for (size_t k = 0; k < switchers.size(); ++k)
         {
             if (found)
                 break;
+            if (k == closeUps && !launchTried)
+            {
+                launchTried = true;
+                if (tryLaunch())
+                    break;
+            }
+            const std::shared_ptr<CSwitcherHolder>& holder = switchers[k];
             std::shared_ptr<CHierarchyObject> target = holder->GetTargetRoot();
             if (!target || IsRootVisited(target.get(), queue) || target == excludedRoot)
                 continue;
@@ -133,7 +157,12 @@ bool CPAHintLogic::SearchHintOnLocationSwitchers(const std::shared_ptr<CHierarch
             else
                 queue.push_back(SRootInfo{target, via});
         }
+        if (!found && !launchTried && tryLaunch())
+            break;
     }
+    // Started where the player stands, the move needs no switcher.
+    if (launchedHere)
+        return true;
     if (!found)
         return false;
     RecordSwitcherHint(*found);
