@@ -105,6 +105,39 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_NEAR(std::stof(turns[3]), archway ? -1.3f : -0.1f, 0.3f) << (archway ? "toward the archway" : "toward the door");
     EXPECT_EQ(ErrorLine(out), "");
 }
+// The desk's key taken, the lever still locked in the wall safe: the hint points at the safe's outer door,
+// whose click wakes its buttons (it once led on to the archway, a click that starts a puzzle counting as no
+// move), and once they are awake at the buttons themselves, with their comment.
+TEST(DemoHint, WhileTheLeverIsLockedInTheSafeTheHintPointsAtTheSafesButtons)
+{
+    using namespace DemoHint;
+    const std::string hint = ClickAfter(kHintX, kHintY, 10) + "@+60\n";
+    const std::string walk =
+        PlaythroughTo("Hall") + ClickAfter(kSkipX, kSkipY, 620) + ClickAfter(kSkipOKX, kSkipOKY, 30) +
+        ClickAfter(kWellDoneX, kWellDoneY, 40) + ClickAfter(kDeskX, kDeskY, 60) + OpenDeskDrawerAfter(60) +
+        ClickAfter(kKeyX, kKeyY, 60) + ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) + "@+60\n" + hint +
+        ClickAfter(kHallSafeDoorX, kHallSafeDoorY, 1220) + "@+60\n" + hint + "@+1 console " + kCommentLabel +
+        "@+1 console getp Caption\n" + ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
+        ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+" + std::to_string(kHallSafeFrames) + "\n";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("hint-safe.input", walk),
+                                         std::string(), "hint-safe-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t taken = out.find("desk key taken");
+    ASSERT_NE(taken, std::string::npos) << out;
+    const std::string afterKey = out.substr(taken);
+    EXPECT_EQ(FirstMissingInOrder(afterKey, {"Found Hint Use Object: SafeDoor", "Use Hint from \"HintSystem\"",
+                                             "Start Minigame from \"SafeButtons\"",
+                                             "Found Hint On Minigame: SafeButtons", "SafeButtons OnFinished"}),
+              "")
+        << out;
+    EXPECT_EQ(afterKey.find("Found Hint on"), std::string::npos) << "no close-up and no door before the safe\n"
+                                                                << out;
+    EXPECT_EQ(Values(out, "Caption"), (std::vector<std::string>{"demo_hint_safe"})) << out;
+    EXPECT_EQ(ErrorLine(out), "");
+}
+
 // In the library the bookcase's puzzle runs: a hint there says in a comment how its books behave, where a
 // minigame's hint would otherwise show nothing.
 TEST(DemoHint, TheButtonExplainsTheBookcasesBooksInTheLibrary)
