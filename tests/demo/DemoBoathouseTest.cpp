@@ -434,6 +434,36 @@ TEST(DemoBoathouse, AStrokeOutOfOrderIsWipedAndTheTideOutBeforeTheRopeOpensThePa
               "");
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// The anchor's strokes lie in a groove of masks: the ladle drawn from the ring out into the groove and on
+// into the shank keeps the attempt (it was once thrown away as the shank was entered), and the groove left
+// for the bare door throws it away; then the playthrough's stroke traces the anchor.
+TEST(DemoBoathouse, TheGrooveKeepsAStrokeEnteredFromItAndTheBareDoorThrowsTheAttemptAway)
+{
+    const SBoathouseParts parts = SplitBoathouse();
+    ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
+    // The ring, the groove left of the shank's top, the shank; then the groove beside the shank and the bare
+    // door right of the ring.
+    const std::string groove =
+        ClickAfter(120.0f, 560.0f, 10) + "@+30\n@+10 mouse_move 268 628\n" +
+        "@+2 mouse_down 268 628 left\n@+4 mouse_move 200 560\n@+4 mouse_move 120 536\n" +
+        "@+4 mouse_move 106 556\n@+4 mouse_move 120 587\n" + ConsoleAfter(ReadGrogPieces()) +
+        "@+4 mouse_move 104 600\n@+4 mouse_move 190 540\n" + ConsoleAfter(ReadGrogPieces()) +
+        "@+4 mouse_up 190 540 left\n@+60\n";
+    const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             parts.m_UpToTheDoor + parts.m_Rope + parts.m_Claw + groove + parts.m_Grog +
+                             ConsoleAfter(ReadCabinAndGauge());
+    const SDriverRun run = RunWalk("boathouse-cabin-groove", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "active"),
+              (std::vector<std::string>{"1", "1", "0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(GetpValues(out, "state"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished").front(), "1") << "the playthrough's stroke traces it";
+    EXPECT_EQ(CountOf(out, "Playing sound 'grog.snd'"), 2u) << "the ring, in each attempt";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoBoathouse
 
 namespace Tovra::Test::DemoBoathouse

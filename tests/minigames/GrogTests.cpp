@@ -172,7 +172,7 @@ TEST(Grog, PiecesDoNotReactBetweenSymbols)
     EXPECT_EQ(JournalLines("actions OnFirstSymbolSet").size(), 1u) << "no entry while it waits";
 }
 
-TEST(Grog, CursorModeEntersBeforeItLeavesAndResetsOffThePieces)
+TEST(Grog, CursorModeLeavesBeforeItEntersAndResetsOffThePieces)
 {
     SGrog grog;
     grog.Start();
@@ -182,8 +182,10 @@ TEST(Grog, CursorModeEntersBeforeItLeavesAndResetsOffThePieces)
     const auto& p = grog.Active();
     grog.m_Game->SetFocusTarget(grog.m_Masks[0]);
     grog.m_Game->SetFocusTarget(p[0]);
-    EXPECT_EQ(JournalLines("actions OnFirstSymbolSet").size(), 1u) << "piece 0 was entered first";
-    EXPECT_FALSE(p[0]->IsVisited()) << "then the mask's leave threw the attempt away";
+    EXPECT_EQ(JournalLines("actions OnFirstSymbolSet").size(), 1u);
+    EXPECT_TRUE(p[0]->IsVisited()) << "the mask left for its own piece keeps the attempt";
+    grog.m_Game->SetFocusTarget(p[2]);
+    EXPECT_FALSE(p[0]->IsVisited()) << "out of order";
     grog.m_Game->SetFocusTarget(p[1]);
     grog.m_Game->SetFocusTarget(p[0]);
     grog.m_Game->SetFocusTarget(p[0]);
@@ -196,6 +198,71 @@ TEST(Grog, CursorModeEntersBeforeItLeavesAndResetsOffThePieces)
     SDragGestureEventInfo drag;
     grog.m_Game->DragEnd(drag);
     EXPECT_FALSE(p[0]->IsVisited()) << "the drag's end";
+}
+
+// The masks are the groove round the strokes: the pointer that leaves a mask for the next stroke is still in
+// it, so the stroke's entry is judged on the attempt as it stands (it once came first, and the mask's leave
+// after it threw the attempt away), and the groove left for anything else throws it away. Alike for the drag
+// and for the ladle, whose leave of a mask for the bare board throws the attempt away even where the ladle
+// forgives leaving a stroke so.
+TEST(Grog, AStrokeEnteredFromItsGrooveCountsAndTheGrooveLeftThrowsTheAttemptAway)
+{
+    enum class EPointer
+    {
+        kDrag,
+        kLadle,
+    };
+    for (EPointer pointer : {EPointer::kDrag, EPointer::kLadle})
+    {
+        SCOPED_TRACE(pointer == EPointer::kDrag ? "drag" : "ladle");
+        SGrog grog(2);
+        std::shared_ptr<CGrogLadleObject> ladle;
+        if (pointer == EPointer::kLadle)
+        {
+            ladle = grog.h.Make<CGrogLadleObject>("Ladle", grog.m_Game);
+            grog.m_Game->SetLadle(ladle);
+            ladle->SetModes(true, true, false);
+        }
+        grog.Start();
+        auto moveTo = [&](const std::shared_ptr<CWidget>& widget)
+        {
+            if (ladle)
+                ladle->SetFocusTarget(widget);
+            else
+                grog.m_Game->SetFocusTarget(widget);
+        };
+        const size_t active = static_cast<size_t>(grog.m_Game->GetActiveSymbol());
+        const auto& p = grog.Active();
+        const std::shared_ptr<CGrogFocusObject> groove = grog.m_Masks[active];
+        const std::shared_ptr<CGrogFocusObject> otherGroove = grog.m_Masks[1 - active];
+        auto bare = grog.h.Make<CPanel>("Board", grog.m_Game);
+
+        moveTo(p[0]);
+        moveTo(groove);
+        moveTo(p[1]);
+        EXPECT_TRUE(p[1]->IsVisited()) << "the second stroke, entered from the groove";
+        moveTo(groove);
+        moveTo(bare);
+        EXPECT_FALSE(p[0]->IsVisited()) << "the groove left for the bare board";
+        EXPECT_FALSE(p[1]->IsVisited());
+
+        moveTo(p[0]);
+        moveTo(groove);
+        moveTo(otherGroove);
+        EXPECT_FALSE(p[0]->IsVisited()) << "another symbol's groove is no part of this one";
+
+        moveTo(p[0]);
+        moveTo(bare);
+        EXPECT_EQ(p[0]->IsVisited(), pointer == EPointer::kLadle)
+            << "a stroke left for the bare board: the drag resets, the ladle here forgives";
+
+        moveTo(p[0]);
+        moveTo(groove);
+        moveTo(p[1]);
+        moveTo(groove);
+        moveTo(p[2]);
+        EXPECT_EQ(grog.m_Game->GetState(), 1) << "drawn through its groove";
+    }
 }
 
 TEST(Grog, AFastForwardFinishesSolvedAndASkipAsSkipped)
@@ -404,7 +471,7 @@ TEST(GrogLadle, DraggedThroughTheInputItTracesThePiecesUnderItsPivot)
         p[i]->SetHeight(40.0f);
         p[i]->SetNoInput(false);
     }
-    // The mask stays clear of the path: leaving it for a piece would throw the attempt away.
+    // The mask lies clear of the path: the pivot is over a piece at every step.
     grog.m_Masks.front()->SetPosition(vec2{0.0f, 400.0f});
     SGestureRig rig(grog.h);
     grog.Start();

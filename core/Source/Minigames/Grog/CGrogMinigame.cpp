@@ -184,7 +184,7 @@ void CGrogMinigame::StartGame()
     // A game in progress (a saved one, or one relaunched after a pause) keeps its symbol.
     if (m_ActiveSymbol < 0 || !ActiveSymbol())
         NextSymbol();
-    OnMaskLeave();
+    ResetAttempt();
 }
 
 void CGrogMinigame::NextSymbol()
@@ -198,7 +198,7 @@ void CGrogMinigame::NextSymbol()
         while (index == m_ActiveSymbol);
     }
     SetActiveSymbol(index);
-    OnMaskLeave();
+    ResetAttempt();
 }
 
 void CGrogMinigame::SetActiveSymbol(int32_t index)
@@ -246,6 +246,37 @@ void CGrogMinigame::SetActiveSymbol(int32_t index)
 }
 
 void CGrogMinigame::OnMaskLeave()
+{
+    // Still in the groove: the stroke it moves onto judges the attempt.
+    if (m_LeavingOntoSymbol)
+        return;
+    ResetAttempt();
+}
+
+bool CGrogMinigame::IsInActiveSymbol(const CGrogFocusObject& piece) const
+{
+    const SSymbol* symbol = ActiveSymbol();
+    if (!symbol)
+        return false;
+    return std::any_of(symbol->begin(), symbol->end(),
+                       [&piece](const std::weak_ptr<CGrogFocusObject>& entry)
+                       { return entry.lock().get() == &piece; });
+}
+
+void CGrogMinigame::MoveFocus(const std::shared_ptr<CGrogFocusObject>& from,
+                              const std::shared_ptr<CGrogFocusObject>& to)
+{
+    if (from)
+    {
+        m_LeavingOntoSymbol = to && IsInActiveSymbol(*to);
+        from->FireFocusLeave();
+        m_LeavingOntoSymbol = false;
+    }
+    if (to)
+        to->FireFocusEnter();
+}
+
+void CGrogMinigame::ResetAttempt()
 {
     const SSymbol* symbol = ActiveSymbol();
     if (!symbol || m_State == 1 || m_State == 2)
@@ -309,7 +340,7 @@ void CGrogMinigame::OnPieceEnter(const SEventCallInfo& info)
     if (order == 0)
     {
         if (piece->IsVisited())
-            OnMaskLeave();
+            ResetAttempt();
         reveal();
         FireActions(kFirstSymbolSetEvent);
         HighlightPiece(FindPieceByOrder(1));
@@ -319,7 +350,7 @@ void CGrogMinigame::OnPieceEnter(const SEventCallInfo& info)
     std::shared_ptr<CGrogFocusObject> previous = FindPieceByOrder(order - 1);
     if (!previous || !previous->IsVisited() || piece->IsVisited())
     {
-        OnMaskLeave();
+        ResetAttempt();
         return;
     }
     reveal();
@@ -398,13 +429,20 @@ void CGrogMinigame::DragUpdate(SDragGestureEventInfo& gesture)
 void CGrogMinigame::DragEnd(SDragGestureEventInfo& /*gesture*/)
 {
     if (!m_Ladle.lock())
-        OnMaskLeave();
+        EndPointerDrag();
 }
 
 void CGrogMinigame::DragCancel(SDragGestureEventInfo& /*gesture*/)
 {
     if (!m_Ladle.lock())
-        OnMaskLeave();
+        EndPointerDrag();
+}
+
+void CGrogMinigame::EndPointerDrag()
+{
+    // The next drag starts over a piece afresh.
+    m_CurrentFocus.reset();
+    ResetAttempt();
 }
 
 void CGrogMinigame::SetFocusTarget(const std::shared_ptr<CWidget>& widget)
@@ -412,18 +450,17 @@ void CGrogMinigame::SetFocusTarget(const std::shared_ptr<CWidget>& widget)
     std::shared_ptr<CGrogFocusObject> piece = DynamicCast<CGrogFocusObject>(widget);
     if (!piece)
     {
-        if (std::shared_ptr<CGrogFocusObject> old = std::move(m_CurrentFocus))
-            old->FireFocusLeave();
+        std::shared_ptr<CGrogFocusObject> old = std::move(m_CurrentFocus);
         m_CurrentFocus.reset();
-        OnMaskLeave();
+        MoveFocus(old, nullptr);
+        ResetAttempt();
         return;
     }
     if (piece == m_CurrentFocus)
         return;
-    piece->FireFocusEnter();
-    if (std::shared_ptr<CGrogFocusObject> old = std::move(m_CurrentFocus))
-        old->FireFocusLeave();
+    std::shared_ptr<CGrogFocusObject> old = std::move(m_CurrentFocus);
     m_CurrentFocus = piece;
+    MoveFocus(old, piece);
 }
 
 void CGrogMinigame::FinishGame()

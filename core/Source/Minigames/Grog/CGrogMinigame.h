@@ -1,8 +1,9 @@
 #pragma once
 // The grog: the player traces symbols with a pointer, the ladle or the drag itself. Each symbol is a set of
-// pieces, numbered in drawing order, and masks around them; entering the pieces in order reveals them, a piece
-// out of order or a mask left throws the attempt away. A drawn symbol fades out and another, never the same
-// twice in a row, fades in, until enough have been drawn.
+// pieces, numbered in drawing order, and masks around them, the groove the pointer keeps to; entering the
+// pieces in order reveals them, a piece out of order or a mask left for anything but the symbol's own pieces
+// and masks throws the attempt away. A drawn symbol fades out and another, never the same twice in a row,
+// fades in, until enough have been drawn.
 
 #include <cstdint>
 #include <memory>
@@ -61,8 +62,15 @@ public:
     void BuildSymbols();
     void NextSymbol();
     void SetActiveSymbol(int32_t index);
-    // Throws the attempt away: every piece of the active symbol hidden again, the highlight back on piece 0.
+    // A mask's leave: throws the attempt away, unless the pointer is moving onto the active symbol itself.
     void OnMaskLeave();
+    // Throws the attempt away: every piece of the active symbol hidden again, the highlight back on piece 0.
+    void ResetAttempt();
+    // The pointer (the ladle or the drag) moves from one piece or mask to another, either of them none: the
+    // old one is left before the new one is entered, so that a stroke entered from its groove counts.
+    void MoveFocus(const std::shared_ptr<CGrogFocusObject>& from,
+                   const std::shared_ptr<CGrogFocusObject>& to);
+    bool IsInActiveSymbol(const CGrogFocusObject& piece) const;
     void OnPieceEnter(const SEventCallInfo& info);
     std::shared_ptr<CGrogFocusObject> FindPieceByOrder(int32_t order) const;
     void HighlightPiece(const std::shared_ptr<CGrogFocusObject>& piece);
@@ -100,6 +108,7 @@ public:
 private:
     void SanitizeFields();
     const SSymbol* ActiveSymbol() const;
+    void EndPointerDrag();
 
     reference_ptr<CHierarchyObject> m_SymbolsParent;
     int32_t m_SymbolsToGenerate = 1;
@@ -114,5 +123,7 @@ private:
     std::vector<SSymbol> m_Symbols;
     float m_PhaseTimer = 0.0f;
     std::shared_ptr<CGrogFocusObject> m_CurrentFocus;
+    // Set while the pointer leaves a mask for a piece or mask of the active symbol.
+    bool m_LeavingOntoSymbol = false;
 };
 } // namespace Tovra

@@ -106,26 +106,39 @@ void CGrogLadleObject::CancelAttempt(bool cancel)
         TV_LOG_ERROR(0, "%s", "CGrogLadleObject::CancelAttempt() - Can't find a reference to Minigame Object!");
         return;
     }
-    minigame->OnMaskLeave();
+    minigame->ResetAttempt();
 }
 
 void CGrogLadleObject::SetFocusTarget(const std::shared_ptr<CWidget>& widget)
 {
     std::shared_ptr<CGrogFocusObject> piece = DynamicCast<CGrogFocusObject>(widget);
+    std::shared_ptr<CGrogMinigame> minigame = GetMinigame();
+    auto move = [&minigame](const std::shared_ptr<CGrogFocusObject>& from,
+                            const std::shared_ptr<CGrogFocusObject>& to)
+    {
+        if (minigame)
+        {
+            minigame->MoveFocus(from, to);
+            return;
+        }
+        if (from)
+            from->FireFocusLeave();
+        if (to)
+            to->FireFocusEnter();
+    };
     if (!piece)
     {
-        if (std::shared_ptr<CGrogFocusObject> old = std::move(m_Focus))
-            old->FireFocusLeave();
+        std::shared_ptr<CGrogFocusObject> old = std::move(m_Focus);
         m_Focus.reset();
+        move(old, nullptr);
         CancelAttempt(m_CancelOutOfBounds);
         return;
     }
     if (piece == m_Focus)
         return;
-    piece->FireFocusEnter();
-    if (std::shared_ptr<CGrogFocusObject> old = std::move(m_Focus))
-        old->FireFocusLeave();
+    std::shared_ptr<CGrogFocusObject> old = std::move(m_Focus);
     m_Focus = piece;
+    move(old, piece);
 }
 
 void CGrogLadleObject::FlyHome()
@@ -239,7 +252,7 @@ void CGrogLadleObject::PutDown()
         minigame->SetCarriedCursorImage(std::string());
     ApplyGestureModes();
     if (minigame)
-        minigame->OnMaskLeave();
+        minigame->ResetAttempt();
     FireActions(kLadlePutDownEvent);
 }
 
