@@ -207,7 +207,7 @@ TEST(DemoCellar, TheTrapDoorIsPadlockedUntilTheGallerysKeyOpensIt)
                                         "Start Minigame from \"TrapDoorGame\""}),
               "")
         << out;
-    EXPECT_EQ(CountOf(out, "Start Minigame from \"TrapDoorGame\""), 1u);
+    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - TrapDoorGame"), 1u) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 

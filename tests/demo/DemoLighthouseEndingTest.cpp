@@ -44,6 +44,19 @@ std::string ReadEnding()
                          EndingPiece(4), kVisible});
 }
 
+// The hint the HUD's button gave: the search's last find before the hint's sound (the travel map's and the
+// glimmering's searches log theirs too, but give none).
+std::string HintGiven(const std::string& output)
+{
+    const size_t given = output.find("Playing mechanics sound Hint_Invoking");
+    if (given == std::string::npos)
+        return std::string();
+    const size_t found = output.rfind("Found Hint", given);
+    if (found == std::string::npos)
+        return std::string();
+    return output.substr(found, output.find('\n', found) - found);
+}
+
 // The script with `lines` put in right before `mark`.
 std::string WithLinesBefore(std::string script, const std::string& mark, const std::string& lines)
 {
@@ -148,5 +161,30 @@ TEST(DemoLighthouseEnding, TheLampLitPlaysTheChaptersEndingAndItsNoticeFinishesT
     EXPECT_EQ(out.find("lighthouse ending: skipped"), std::string::npos);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A player asking for hints on the way is led along it: at the foot with the gallery's key to the trap door's
+// padlock, in the lamp room before the cellar not back to the door or the case already done but down the
+// stair, and back at the lamp with the oil and the log to its lens.
+TEST(DemoLighthouseEnding, TheHintLeadsToThePadlockDownTheStairAndThenToTheLens)
+{
+    const std::string hint = ClickAfter(980.0f, 660.0f, 30) + "@+60\n";
+    struct SCase
+    {
+        const char* m_Place;
+        const char* m_Hint;
+    };
+    for (const SCase& c : {SCase{"Foot from the tower", "Found Hint Item on Object: TrapKey(The trap door's key) on TrapPadlock"},
+                           SCase{"Lamp room from the gallery", "Found Hint on Location switcher: ToClockRoom"},
+                           SCase{"Lamp room for the lamp", "Found Hint Use Object: LampLens"}})
+    {
+        SCOPED_TRACE(c.m_Place);
+        const std::string walk = PlaythroughTo(c.m_Place);
+        ASSERT_FALSE(walk.empty());
+        const SDriverRun run = RunWalk("lighthouse-ending-hint", walk + hint);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        EXPECT_EQ(HintGiven(run.m_Output).substr(0, std::string(c.m_Hint).size()), c.m_Hint) << run.m_Output;
+        EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+    }
 }
 } // namespace Tovra::Test::DemoLighthouseEnding

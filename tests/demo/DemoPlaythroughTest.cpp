@@ -364,10 +364,11 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_EQ(run.m_Output.find("lighthouse ending: skipped"), std::string::npos);
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
-    // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
-    // study, the attic heap's for the way back to the attic, the tea chest's for the way back to the cottage,
-    // the garden scene's for the way back to the courtyard, and the attic search's final key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 8u) << run.m_Output;
+    // the ending and the lighthouse's ending; the desk scene's and the shelf scene's last finds make the HUD
+    // inert for the way back to the study, the attic heap's for the way back to the attic, the tea chest's for
+    // the way back to the cottage, the garden scene's for the way back to the courtyard, the attic search's
+    // final key while it flies, and the lighthouse's ending while it plays.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 9u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -565,10 +566,10 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     // Both endings: the lighthouse's too, its cut-scene skipped, its notice's OK finishing the chapter.
     EXPECT_TRUE(InOrder(out, {"GameContent: GameFinished", "LampBeams OnFinished",
                               "lighthouse ending: the great lamp's light goes out over the bay",
-                              "lighthouse ending: skipped", "ShowDialog: LighthouseEndDialog",
-                              "HideDialog: LighthouseEndDialog", "GameContent: GameFinished",
-                              "Entering map demo.MainMenu"}))
+                              "ShowDialog: LighthouseEndDialog", "HideDialog: LighthouseEndDialog",
+                              "GameContent: GameFinished", "Entering map demo.MainMenu"}))
         << out;
+    EXPECT_EQ(CountOf(out, "lighthouse ending: skipped"), 1u) << out;
     EXPECT_NE(out.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)), std::string::npos)
         << out;
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
