@@ -187,4 +187,48 @@ TEST(DemoLighthouseEnding, TheHintLeadsToThePadlockDownTheStairAndThenToTheLens)
         EXPECT_EQ(FirstErrorLine(run.m_Output), "");
     }
 }
+
+// A player who closes the game while the chapter's notice shows has it saved with the lamp lit; continued,
+// the lamp room shows the notice again at once, without the ending played over, and its OK finishes the
+// lighthouse and leaves no game to continue.
+TEST(DemoLighthouseEnding, AGameClosedAtTheChaptersNoticeComesBackToIt)
+{
+    const std::string script = PlaythroughScript();
+    const size_t mark = script.find("# screenshot lighthouse-end\n");
+    ASSERT_NE(mark, std::string::npos);
+    const std::string upTo = script.substr(0, mark) + "@+30 console cd ..\n";
+    const std::string userData = "lighthouse-ending-quit";
+    // The frames run out right there: the game closes as when its window is closed.
+    const SDriverRun quit =
+        RunDemoDriver("--frames " + std::to_string(FramesOf(upTo).m_LastFrame) +
+                          InputScriptArguments("lighthouse-ending-quit.input", upTo),
+                      std::string(), userData, true);
+    ASSERT_EQ(quit.m_ExitCode, 0) << quit.m_Output;
+    const size_t closing = quit.m_Output.find("Run ended after frame");
+    ASSERT_NE(closing, std::string::npos) << quit.m_Output;
+    EXPECT_LT(quit.m_Output.find("ShowDialog: LighthouseEndDialog"), closing);
+    EXPECT_EQ(quit.m_Output.find("HideDialog: LighthouseEndDialog"), std::string::npos);
+    EXPECT_EQ(ProfileValue(userData, "GameStarted_SE"), "1") << "the lighthouse's game saved as it closed";
+
+    // Play asks the chapter, and the house's card takes the saved game on; no key is pressed, which the notice
+    // would take for its OK.
+    const std::string again = "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
+                              ClickAfter(kHouseChapterX, kHouseChapterY, kChapterClickDelay) + "@+120\n" +
+                              ClickAfter(512.0f, 492.0f, 30) + "@+60\n";
+    const SDriverRun on = RunDemoDriver("--frames " + std::to_string(FramesOf(again).m_LastFrame + 60) +
+                                            InputScriptArguments("lighthouse-ending-again.input", again),
+                                        std::string(), userData, false);
+    ASSERT_EQ(on.m_ExitCode, 0) << on.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(on.m_Output, {"Entering map demo.SavedGameLoading",
+                                                "Entering map demo.Standard.LampRoom",
+                                                "ShowDialog: LighthouseEndDialog", "HideDialog: LighthouseEndDialog",
+                                                "GameContent: GameFinished", "Game completed, skip save game",
+                                                "Entering map demo.MainMenu"}),
+              "")
+        << on.m_Output;
+    EXPECT_EQ(on.m_Output.find("lighthouse ending: the great lamp's light goes out"), std::string::npos)
+        << "not played again";
+    EXPECT_EQ(ProfileValue(userData, "GameStarted_SE"), "0") << "no game to continue";
+    EXPECT_EQ(FirstErrorLine(on.m_Output), "");
+}
 } // namespace Tovra::Test::DemoLighthouseEnding
