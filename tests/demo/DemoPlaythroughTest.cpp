@@ -401,9 +401,9 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
 }
 
 // A player who saves and quits at each of the script's four stops and continues each time with Play reaches
-// the same ending as one who plays straight through, and leaves the same files: the same profile (the
-// extras and the bonus chapter open), the same achievements, and the bonus chapter's saved game (whose
-// bytes hold the time it was played, so only its being there is compared).
+// the same endings as one who plays straight through, and leaves the same files: the same profile (the
+// extras and the bonus chapter open), the same achievements, and no saved game of either chapter (a saved
+// game's bytes hold the time it was played, so only its being there would be compared).
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
@@ -434,7 +434,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
             << run.m_Output;
         EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
         if (last)
-            EXPECT_NE(run.m_Output.find("GameContent: GameFinished"), std::string::npos) << run.m_Output;
+            EXPECT_EQ(CountOf(run.m_Output, "GameContent: GameFinished"), 2u) << "the house and the lighthouse\n"
+                                                                             << run.m_Output;
         if (index == 2)
         {
             // Continued in the gallery before the bell: the bell sends the butler to the door, where he talks
@@ -455,8 +456,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
     {
         const auto other = stopped.find(name);
         ASSERT_NE(other, stopped.end()) << name;
-        if (name.find("Save_") == std::string::npos)
-            EXPECT_EQ(other->second, text) << name;
+        EXPECT_EQ(other->second, text) << name;
+        EXPECT_EQ(name.find("Save_"), std::string::npos) << "both chapters finished, their saves gone: " << name;
     }
     EXPECT_EQ(stopped.size(), expected.size());
 }
