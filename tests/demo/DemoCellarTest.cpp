@@ -104,6 +104,14 @@ std::vector<float> Numbers(const std::vector<std::string>& values)
     return numbers;
 }
 
+// The playthrough's way from the tower's foot to the trap door's lid: the gallery's key dragged from the bar
+// onto the lid's padlock.
+std::string UnlockTheTrapDoor()
+{
+    const std::string foot = PlaythroughBetween("Foot from the tower", "Cellar");
+    return foot.substr(0, foot.find("# In the foot's floor, the cellar's trap door: a click"));
+}
+
 std::string ReadCellar()
 {
     std::vector<std::string> reads = {kCellarDark, kVisible, kBulbLit, kVisible, kCircuit, "getp Logic Finished"};
@@ -124,13 +132,14 @@ TEST(DemoCellar, TheSicklesDraggedFreeOpenTheTrapDoorOnTheStepsDown)
     // 45 degrees of its 90 and let go, it swings back. Then both are dragged free, the left clockwise and the
     // right anticlockwise, and the opened trap door takes the player down.
     const std::string play =
-        walk + ConsoleAfter({"sound.logsounds 1"}, 5) +
+        walk + UnlockTheTrapDoor() + ConsoleAfter({"sound.logsounds 1"}, 5) +
         ConsoleAfter({kTrapDoor, "getp Logic m_CurState", kToCellar, kVisible, kTrapDoorGame, kVisible}) +
         ClickAfter(kTrapDoorX, kTrapDoorY, 20) + "@+30\n" + ConsoleAfter({kTrapDoorGame, kVisible}) +
-        DragRound(kLeftHubX, kHubY, 0, -60) + ReadBlades() + DragRound(kLeftHubX, kHubY, 0, 45) + ReadBlades() +
-        DragRound(kLeftHubX, kHubY, 0, 100) + DragRound(kRightHubX, kHubY, 180, 80) + "@+60\n" + ReadBlades() +
-        ConsoleAfter({kTrapDoorGame, "getp Logic Finished", kVisible, kTrapDoor, "getp Logic m_CurState", kToCellar,
-                      kVisible, kCommentLabel, "getp Caption"}) +
+        DragRound(kLeftHubX, kHubY, 0, -60) + ReadBlades() + DragRound(kLeftHubX, kHubY, 0, 45) +
+        ReadBlades() + DragRound(kLeftHubX, kHubY, 0, 100) + DragRound(kRightHubX, kHubY, 180, 80) +
+        "@+60\n" + ReadBlades() +
+        ConsoleAfter({kTrapDoorGame, "getp Logic Finished", kVisible, kTrapDoor, "getp Logic m_CurState",
+                      kToCellar, kVisible, kCommentLabel, "getp Caption"}) +
         ClickAfter(kTrapDoorX, kTrapDoorY, 30) + "@+60\n";
     const SDriverRun run = RunWalk("cellar-trapdoor", play);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -163,6 +172,42 @@ TEST(DemoCellar, TheSicklesDraggedFreeOpenTheTrapDoorOnTheStepsDown)
                                         "Entering map demo.Standard.LighthouseCellar"}),
               "");
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// Until the key from the gallery's invitation case comes, the lid is padlocked: a click on it or on the
+// padlock says so with the rattle and brings no close-up. The key dragged onto the padlock opens it (it drops
+// from the hasp, the key used up), and the lid's click then brings the sickles.
+TEST(DemoCellar, TheTrapDoorIsPadlockedUntilTheGallerysKeyOpensIt)
+{
+    const std::string walk = PlaythroughTo("Foot from the tower");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come back down to the foot";
+    const std::string padlock = "cd \"3735928559:640:0:0:0:0:0:0:0:2:1\"";
+    const std::string reads = "@+30\n" + ConsoleAfter({kCommentLabel, "getp Caption", kTrapDoorGame, kVisible,
+                                                       padlock, "getp Logic m_CurState", kVisible});
+    const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             ClickAfter(kTrapDoorX, kTrapDoorY, 20) + reads + ClickAfter(398.0f, 616.0f, 20) +
+                             reads + UnlockTheTrapDoor() + reads + ClickAfter(kTrapDoorX, kTrapDoorY, 20) +
+                             "@+30\n" + ConsoleAfter({kTrapDoorGame, kVisible});
+    const SDriverRun run = RunWalk("cellar-padlock", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "Caption"),
+              (std::vector<std::string>{"demo_foot_trap_locked", "demo_foot_trap_locked",
+                                        "demo_foot_trap_unlocked"}));
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Default", "Default", "Open"}));
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
+              (std::vector<std::string>{"0", "1", "0", "1", "0", "0", "1"}))
+        << "the close-up shut and the padlock on the hasp until the key; then the padlock gone and the "
+           "sickles up";
+    EXPECT_EQ(CountOf(out, "Playing sound 'locked.snd'"), 2u);
+    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "Playing sound 'locked.snd'",
+                                        "Playing sound 'safe_open.snd'",
+                                        "foot: the gallery's key opens the trap door's padlock",
+                                        "Start Minigame from \"TrapDoorGame\""}),
+              "")
+        << out;
+    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - TrapDoorGame"), 1u) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 

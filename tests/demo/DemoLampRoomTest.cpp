@@ -1,13 +1,13 @@
 // The lamp room end to end: the player climbs the clock room's stair as the playthrough does. The round
 // stained pane comes shuffled by the run's fixed seed; a first run reads how, a second solves it by clicks,
 // slice and neighbour, after a click on a slice too far away has let the chosen one go. The whole pane gives
-// the great lamp its red sector. Then the floor's two lanterns, carried from their shelf, light every tile and
-// show the burner's place, and the burner plate, turned by drags round its hub, brings its ball down through
-// the grooves into the socket: the burner turns up under the lens. Then the paint table's four pours, after a
-// pot dropped on the jar is sent home with a remark: both pots into the bowl make purple, the bowl fills the
-// jug and the jug the jar, and the lamp takes its purple glass. Last, the lamp turning, its lens opens the
-// aiming board: two clicks on each mirror bring the lamp's light onto the red glass and the great lamp burns;
-// a stuck player's skip lights it all the same.
+// the great lamp its red sector. Then the floor's two lanterns, carried from their shelf, light every tile
+// and show the burner's place, and the burner plate, turned by drags round its hub, brings its ball down
+// through the grooves into the socket: the burner turns up under the lens. Then the paint table's four pours,
+// after a pot dropped on the jar is sent home with a remark: both pots into the bowl make purple, the bowl
+// fills the jug and the jug the jar, and the lamp takes its purple glass. Last, the lamp turning and the
+// cellar's oil risen to it, its lens opens the aiming board: two clicks on each mirror bring the lamp's light
+// onto the red glass and the great lamp burns; a stuck player's skip lights it all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -425,20 +425,15 @@ std::string BeamsReads()
 
 TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
 {
-    std::string walk = PlaythroughTo("Lamp room");
-    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
-    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
-    const size_t beams = room.find("# The lamp turning, its lens opens");
-    const size_t door = room.find("# The lamp turning, the lamp room's glazed iron door");
-    ASSERT_NE(beams, std::string::npos);
-    ASSERT_NE(door, std::string::npos);
-    walk += ConsoleAfter({"sound.logsounds 1"}, 5) + room.substr(0, beams);
+    // The lamp's last step, once the cellar's oil has risen and grandfather's log is read.
+    std::string walk = PlaythroughTo("Lamp room for the lamp");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come back up to the lamp";
+    walk += ConsoleAfter({"sound.logsounds 1"}, 5);
     walk += ClickAfter(680.0f, 260.0f, 20) + "@+60\n" + BeamsReads();
     for (const float y : {260.0f, 260.0f, 440.0f, 440.0f})
         walk += ClickAfter(512.0f, y, 20) + BeamsReads();
-    walk += "@+60\n" + ConsoleAfter({kCdRedGlass, "getp Graphics Color", kCdLampLit, "getp \"|General|Graphics\" Visible"});
-    // Clicked again, the burning lamp only says so.
-    walk += ClickAfter(680.0f, 260.0f, 30) + "@+30\n" + ConsoleAfter({kCdCommentLabel, "getp Caption"});
+    walk += "@+60\n" + ConsoleAfter({kCdRedGlass, "getp Graphics Color", kCdLampLit,
+                                     "getp \"|General|Graphics\" Visible"});
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("lamproom-beams.input", walk),
                                          std::string(), "lamproom-beams");
@@ -450,11 +445,11 @@ TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "0", "0", "1"}));
     EXPECT_TRUE(IsTheRedGlass(GetpValues(out, "Graphics.Color"))) << "the glass turned red";
     EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"1"}) << "the great lamp burns";
-    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_lamp_beams_burning"});
-    EXPECT_EQ(FirstMissingInOrder(out, {"LampWiring OnFinished", "Start Minigame from \"LampBeams\"",
+    EXPECT_EQ(FirstMissingInOrder(out, {"PipeTank OnFinished", "Start Minigame from \"LampBeams\"",
                                         "Playing sound 'click.snd'", "Playing sound 'glass_swap.snd'",
                                         "Finish Minigame from \"LampBeams\"",
-                                        "LampBeams OnFinished: the great lamp burns", "Playing sound 'lamp_on.snd'"}),
+                                        "LampBeams OnFinished: the great lamp burns",
+                                        "Playing sound 'lamp_on.snd'"}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "LampBeams OnFinished"), 1u);
@@ -466,14 +461,12 @@ TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
 // glass and the great lamp burns all the same.
 TEST(DemoLampRoom, ASkippedAimingBoardStillLightsTheGreatLamp)
 {
-    std::string walk = PlaythroughTo("Lamp room");
-    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room";
-    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
-    const size_t beams = room.find("# The lamp turning, its lens opens");
-    ASSERT_NE(beams, std::string::npos);
-    walk += room.substr(0, beams) + ClickAfter(680.0f, 260.0f, 20) + ClickAfter(950.0f, 42.0f, 220) +
-            ClickAfter(432.0f, 458.0f, 30) + "@+60\n" + BeamsReads() +
-            ConsoleAfter({kCdRedGlass, "getp Graphics Color", kCdLampLit, "getp \"|General|Graphics\" Visible"});
+    std::string walk = PlaythroughTo("Lamp room for the lamp");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come back up to the lamp";
+    walk +=
+        ClickAfter(680.0f, 260.0f, 20) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
+        "@+60\n" + BeamsReads() +
+        ConsoleAfter({kCdRedGlass, "getp Graphics Color", kCdLampLit, "getp \"|General|Graphics\" Visible"});
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("lamproom-skip-beams.input", walk),
                                          std::string(), "lamproom-skip-beams");

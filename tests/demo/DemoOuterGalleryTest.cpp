@@ -416,6 +416,35 @@ TEST(DemoOuterGallery, TheLanternShowsTheRailGateWhoseTilesOpenItOnGrandfathersI
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
+// Under the invitation card hung grandfather's key of the cellar's trap door: it shows on the ledge as the
+// card opens, the card laid back says so, and a click takes it into the bar (the foot's padlock wants it).
+TEST(DemoOuterGallery, TheOpenedCardLeavesTheTrapDoorsKeyOnTheLedgeForTheBar)
+{
+    const std::string walk = PlaythroughTo("Outer gallery");
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come out on the gallery";
+    const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
+    const char* const keySteps = "# Under the card hung a small iron key";
+    ASSERT_NE(gallery.find(keySteps), std::string::npos);
+    const std::string key = "cd \"3735928559:640:0:0:0:0:0:0:0:1:2\"";
+    const std::string beforeCard = gallery.substr(0, gallery.find(kCardSteps));
+    const std::string card = GalleryBetween(gallery, kCardSteps, keySteps);
+    const std::string take = GalleryBetween(gallery, keySteps, kBackSteps);
+    const std::string play = walk + beforeCard + ConsoleAfter({key, kVisible}) + card +
+                             ConsoleAfter({key, kVisible, kCommentLabel, "getp Caption"}) + take +
+                             ConsoleAfter({key, kVisible});
+    const SDriverRun run = RunWalk("outergallery-trap-key", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1", "0"}))
+        << "hidden under the card, on the ledge once it opens, gone once taken";
+    EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_trap_key_found"});
+    EXPECT_EQ(FirstMissingInOrder(
+                  out, {"InvitationCard OnFinished", "Invitation OnUse", "Collect Item from \"TrapKey\""}),
+              "")
+        << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
 TEST(DemoOuterGallery, ABarGoesDarkWhenItsSumGoesWrongAndTheSkipsTurnTheTilesAndFlyTheGearsHome)
 {
     const std::string walk = PlaythroughTo("Outer gallery");

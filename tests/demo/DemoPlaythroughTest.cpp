@@ -197,9 +197,9 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "HideDialog: WellDoneDialog", "lever pulled"}))
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("Skipping MG MG1"), std::string::npos) << run.m_Output;
-    // The in-game menu came up three times (Escape, the Menu button in the house and at the lighthouse); going
-    // to the main menu saved the game, and Play then took the saved game on without asking again.
-    EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 3u) << run.m_Output;
+    // The in-game menu came up twice (Escape and the Menu button in the house); going to the main menu saved
+    // the game, and Play then took the saved game on without asking again.
+    EXPECT_EQ(CountOf(run.m_Output, ":I:1: ShowInGameMenu"), 2u) << run.m_Output;
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Standard.Study", "SAVE GAME", "Entering map demo.MainMenu",
                                        "Entering map demo.SavedGameLoading", "Entering map demo.Standard.LocationB"}))
         << run.m_Output;
@@ -259,24 +259,48 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                          "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
                          "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
         << run.m_Output;
-    // Then the paint table's four pours give the lamp its purple glass, the four cells found in the room light the
-    // battery shelf's links, whose spark wakes the lamp's wiring, the wiring turns the lamp and its door opens on
-    // its grille, whose riddle answered lets the player out onto the outer gallery, whose porthole's rings are
-    // turned by drags, whose telescope swung out to sea finds the ferry, and whose storm lantern's dials, lit for
-    // her, turn by clicks; down in the foot the trap door's sickles are
-    // turned by drags, and in the cellar below three clicked fuses light the bulb, five fuses dragged into the
-    // pump's rack drain the water, two pressed buttons light the wall lamps, and two turns of the gear bring the
-    // drum to the keeper's name.
-    EXPECT_TRUE(InOrder(run.m_Output,
-                        {"BurnerPlate OnFinished", "PaintTable StageFinished", "PaintTable OnFinished",
-                         "BatteryShelf OnFinished", "LampWiring OnFinished", "GalleryDoor opened",
-                         "DoorRiddle OnFinished", "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
-                         "TelescopeView OnFinished", "StormLantern OnFinished", "Entering map demo.Standard.Lighthouse",
-                         "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
-                         "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",
-                         "FuseCircuit OnFinished", "FuseRackGame OnFinished", "LightBoard OnFinished",
-                         "DrumGears OnFinished",
-                         "Entering map demo.Standard.Lighthouse"}))
+    // Then the paint table's four pours give the lamp its purple glass, the four cells found in the room
+    // light the battery shelf's links, whose spark wakes the lamp's wiring, the wiring turns the lamp and its
+    // door opens on its grille, whose riddle answered lets the player out onto the outer gallery, whose
+    // porthole's rings are turned by drags, whose telescope swung out to sea finds the ferry, and whose storm
+    // lantern's dials, lit for her, turn by clicks; down in the foot the trap door's sickles are turned by
+    // drags once the key from the gallery's invitation case has opened its padlock, and in the cellar below
+    // three clicked fuses light the bulb, five fuses dragged into the pump's rack drain the water, the
+    // strongbox's log is read, two pressed buttons light the wall lamps, two turns of the gear bring the drum
+    // to the keeper's name and the pipes send the oil up to the lamp; back up the tower, the lamp's aiming
+    // board lights it, and the chapter's ending plays.
+    EXPECT_TRUE(InOrder(run.m_Output, {"BurnerPlate OnFinished",
+                                       "PaintTable StageFinished",
+                                       "PaintTable OnFinished",
+                                       "BatteryShelf OnFinished",
+                                       "LampWiring OnFinished",
+                                       "GalleryDoor opened",
+                                       "DoorRiddle OnFinished",
+                                       "Entering map demo.Standard.OuterGallery",
+                                       "Porthole OnFinished",
+                                       "TelescopeView OnFinished",
+                                       "StormLantern OnFinished",
+                                       "InvitationCard OnFinished",
+                                       "Entering map demo.Standard.Lighthouse",
+                                       "foot: the gallery's key opens the trap door's padlock",
+                                       "TrapDoorGame OnSickleInserted",
+                                       "TrapDoorGame OnSickleInserted",
+                                       "TrapDoorGame OnFinished",
+                                       "Entering map demo.Standard.LighthouseCellar",
+                                       "LampCable OnPowerTurnedOn",
+                                       "FuseCircuit OnFinished",
+                                       "FuseRackGame OnFinished",
+                                       "LogBook OnUse",
+                                       "LightBoard OnFinished",
+                                       "DrumGears OnFinished",
+                                       "PipeTank OnFinished",
+                                       "Entering map demo.Standard.Lighthouse",
+                                       "Entering map demo.Standard.LampRoom",
+                                       "LampBeams OnFinished",
+                                       "lighthouse ending: the light shines out",
+                                       "lighthouse ending: the ferry is home",
+                                       "ShowDialog: LighthouseEndDialog",
+                                       "lighthouse ending: grandfather's invitation is read"}))
         << run.m_Output;
     for (const char* skipped :
          {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TelescopeView",
@@ -288,19 +312,24 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
     EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
-    // The finished game's saves went with the ending; the game to continue is the bonus chapter's, begun at
-    // the lighthouse and saved on the way back to the main menu.
-    EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "1") << "the lighthouse's game to continue";
-    EXPECT_TRUE(InOrder(run.m_Output, {"Game completed, skip save game", "Entering map demo.Standard.Lighthouse",
-                                       "SAVE GAME", "Entering map demo.MainMenu"}))
+    // The finished game's saves went with the ending, and the lighthouse's with the chapter's end: its
+    // notice's OK finished it as the house's did and went back to the main menu.
+    EXPECT_TRUE(
+        InOrder(run.m_Output, {"Game completed, skip save game", "Entering map demo.Standard.Lighthouse",
+                               "ShowDialog: LighthouseEndDialog", "HideDialog: LighthouseEndDialog",
+                               "GameContent: GameFinished", "Game completed, skip save game",
+                               "Entering map demo.MainMenu"}))
         << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "GameContent: GameFinished"), 2u) << "the house and the lighthouse";
+    EXPECT_EQ(run.m_Output.find("lighthouse ending: skipped"), std::string::npos);
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
     // place shows them (the workshop's bell once left them on screen for seconds) but the ferry's coming in at
-    // the ending; the desk scene's and the shelf scene's last finds make the HUD inert for the way back to the
-    // study, the attic heap's for the way back to the attic, the workshop bench's for the way back to the
-    // workshop, the tea chest's for the way back to the cottage, the garden scene's for the way back to the
-    // courtyard, and the attic search's final key while it flies.
-    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 9u) << run.m_Output;
+    // the ending and the lighthouse's ending; the desk scene's and the shelf scene's last finds make the HUD
+    // inert for the way back to the study, the attic heap's for the way back to the attic, the workshop bench's
+    // for the way back to the workshop, the tea chest's for the way back to the cottage, the garden scene's for
+    // the way back to the courtyard, the attic search's final key while it flies, and the lighthouse's ending
+    // while it plays.
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 10u) << run.m_Output;
     // None of the warnings a run of the whole game used to give: a cursor without its object at each start
     // and switch, a dialog closed at each switch with none open.
     for (const char* warning : {"Failed to set cursor, cursor object is empty", "No dialog to close", "suize"})
@@ -333,9 +362,9 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
 }
 
 // A player who saves and quits at each of the script's four stops and continues each time with Play reaches
-// the same ending as one who plays straight through, and leaves the same files: the same profile (the
-// extras and the bonus chapter open), the same achievements, and the bonus chapter's saved game (whose
-// bytes hold the time it was played, so only its being there is compared).
+// the same endings as one who plays straight through, and leaves the same files: the same profile (the
+// extras and the bonus chapter open), the same achievements, and no saved game of either chapter (a saved
+// game's bytes hold the time it was played, so only its being there would be compared).
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
@@ -366,7 +395,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
             << run.m_Output;
         EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
         if (last)
-            EXPECT_NE(run.m_Output.find("GameContent: GameFinished"), std::string::npos) << run.m_Output;
+            EXPECT_EQ(CountOf(run.m_Output, "GameContent: GameFinished"), 2u) << "the house and the lighthouse\n"
+                                                                             << run.m_Output;
         if (index == 2)
         {
             // Continued in the gallery before the bell: the bell sends the butler to the door, where he talks
@@ -387,8 +417,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
     {
         const auto other = stopped.find(name);
         ASSERT_NE(other, stopped.end()) << name;
-        if (name.find("Save_") == std::string::npos)
-            EXPECT_EQ(other->second, text) << name;
+        EXPECT_EQ(other->second, text) << name;
+        EXPECT_EQ(name.find("Save_"), std::string::npos) << "both chapters finished, their saves gone: " << name;
     }
     EXPECT_EQ(stopped.size(), expected.size());
 }
@@ -396,11 +426,12 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 // A stuck player uses what the game offers one: the HUD's skip on the minigames, the hall clock once its skip
 // time has filled the bar (yes to the question, then OK to "Well done"), the hall's wall safe, the library's
 // bookcase, the study's bookshelf (its diary page closed again with a click), the attic's treasure map and
-// sewing tray, the workshop's bench labyrinth, chest padlock and lamp switch, and the hint button. In the hall the hint
-// (the clock skipped) points at the desk's close-up and the button recharges, so that a click on it a few
-// seconds on, once the desk's drawer is open, does nothing; in the desk's scene, stuck on its last find, the
-// recharged button points at the fountain pen and recharges again. The rest of the way is the same; at the
-// ending the player skips the ferry's cut-scene with the HUD's skip button.
+// sewing tray, the workshop's bench labyrinth, chest padlock and lamp switch, and the hint button. In the
+// hall the hint (the clock skipped) points at the desk's close-up and the button recharges, so that a click
+// on it a few seconds on, once the desk's drawer is open, does nothing; in the desk's scene, stuck on its
+// last find, the recharged button points at the fountain pen and recharges again. The rest of the way is the
+// same; at the ending the player skips the ferry's cut-scene with the HUD's skip button, and the lighthouse's
+// at its end.
 TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
 {
     // The HUD's skip button (120 x 44 at 890, 20), the skip question's OK, "Well done"'s OK and the hint
@@ -454,6 +485,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                                 ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n");
     script = WithStepsReplacing(script, "@+10 mouse_move 310 480", "# The player pulls the cellar door's lever",
                                 skipped(310.0f, 480.0f, 90) + "\n");
+    // At the lighthouse's end the player skips its cut-scene the same way, a second into the light's shining
+    // out.
+    script = WithStepsBefore(script, "@+240\n# screenshot lighthouse-ending", ending);
     const SDriverRun run = Play("stuck", script, "playthrough-stuck", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -491,6 +525,13 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     EXPECT_TRUE(InOrder(out, {"ending: the ferry comes in", "ShowDialog: EndDialog", "ending: skipped",
                               "GameContent: GameFinished"}))
         << out;
+    // Both endings: the lighthouse's too, its cut-scene skipped, its notice's OK finishing the chapter.
+    EXPECT_TRUE(InOrder(out, {"GameContent: GameFinished", "LampBeams OnFinished",
+                              "lighthouse ending: the great lamp's light goes out over the bay",
+                              "ShowDialog: LighthouseEndDialog", "HideDialog: LighthouseEndDialog",
+                              "GameContent: GameFinished", "Entering map demo.MainMenu"}))
+        << out;
+    EXPECT_EQ(CountOf(out, "lighthouse ending: skipped"), 1u) << out;
     EXPECT_NE(out.find("Run ended after frame " + std::to_string(FramesOf(script).m_LastFrame)), std::string::npos)
         << out;
     EXPECT_EQ(ErrorLines(out), std::vector<std::string>{});
@@ -926,12 +967,20 @@ const std::vector<SExpectedArt>& ExpectedArt()
     static const std::vector<SExpectedArt> art = {
         {"menu", "menu_background.png", 0, 0, {{60, 700}, {512, 250}, {300, 250}}},
         // The wall right of the window, where nothing hangs, and the floor before the door.
-        {"hall", "locationa_background.png", 0, 0, {{60, 600}, {700, 40}, {600, 680}, {660, 180}, {800, 500}}},
+        {"hall",
+         "locationa_background.png",
+         0,
+         0,
+         {{60, 600}, {700, 40}, {600, 680}, {660, 180}, {800, 500}}},
         {"hall-door-open", "hall_door_open.png", 820, 180, {{905, 420}, {880, 300}}},
         {"gallery", "gallery_background.png", 0, 0, {{100, 620}, {950, 300}, {300, 460}}},
         // Beside the HUD's pieces, nothing of the room: the books between two shelf plates, the floor left of
         // the compass and the wall between the room's title and the Skip button.
-        {"library", "locationb_background.png", 0, 0, {{100, 250}, {1000, 300}, {250, 690}, {840, 590}, {878, 45}}},
+        {"library",
+         "locationb_background.png",
+         0,
+         0,
+         {{100, 250}, {1000, 300}, {250, 690}, {840, 590}, {878, 45}}},
         {"workshop", "workshop_background.png", 0, 0, {{560, 520}, {300, 690}, {60, 480}}},
         // The sky right of the map button, clear of the firefly count, which stands right of the HUD's icons;
         // the quay between the lantern's post and the chest; the sky right of the notice board.
@@ -940,8 +989,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"study", "study_background.png", 0, 0, {{60, 600}, {700, 420}, {640, 200}}},
         {"desk", "deskho_background.png", 0, 0, {{60, 300}, {700, 420}, {512, 590}}},
         {"attic", "attic_background.png", 0, 0, {{60, 300}, {960, 300}, {512, 600}}},
-        // The heap's search: the floor before the blue trunk, the wall left of the portrait and the floor by the
-        // dress form, clear of the things to find, their covers and the list.
+        // The heap's search: the floor before the blue trunk, the wall left of the portrait and the floor by
+        // the dress form, clear of the things to find, their covers and the list.
         {"attic-heap", "atticheap_background.png", 0, 0, {{720, 380}, {600, 150}, {60, 440}}},
         // The sewing box's rim and its emptied side compartment, clear of the blocks in the tray and of the
         // cloth, taken.
@@ -957,8 +1006,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"bench", "workshopbench_background.png", 0, 0, {{600, 245}, {420, 300}, {990, 480}}},
         // The padlock's close-up over the room: the chest's boards either side of the padlock and below it.
         {"chest-padlock", "workshop_padlock_frame.png", 400, 292, {{420, 392}, {604, 392}, {512, 502}}},
-        // The strongbox's close-up, its picklock seated: the iron front left of the lock, the lid's boards under
-        // the hook and the front's bottom band.
+        // The strongbox's close-up, its picklock seated: the iron front left of the lock, the lid's boards
+        // under the hook and the front's bottom band.
         {"strongbox", "workshop_strongbox_closeup.png", 384, 270, {{499, 370}, {444, 450}, {554, 456}}},
         // The lever catch's tray, its ball chosen: the oak box either side of the brass rim and below it.
         {"catch-tray", "workshop_tray_frame.png", 384, 290, {{398, 370}, {624, 370}, {512, 424}}},
@@ -969,17 +1018,18 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // flagstones left of the compass.
         {"foot", "lighthouse_background.png", 0, 0, {{300, 200}, {650, 250}, {700, 650}}},
         // The keeper's cottage: its plaster left of the fireplace, the chimney's stones, the floor before the
-        // table; the wall right of the portrait and the floor below the back door, under the floor's rose (the
-        // supper's table stands on the floor by the hearth) while the hearth's half is presented; the open stair
-        // door's steps and its lamp, clear of the hover text.
+        // table; the wall right of the portrait and the floor below the back door, under the floor's rose
+        // (the supper's table stands on the floor by the hearth) while the hearth's half is presented; the
+        // open stair door's steps and its lamp, clear of the hover text.
         {"cottage", "cottage_background.png", 0, 0, {{100, 150}, {450, 200}, {760, 560}}},
         {"hearth", "cottage_background.png", 0, 0, {{100, 150}, {900, 300}, {60, 690}}},
         {"stair-open", "lighthouse_stair_door_open.png", 760, 212, {{880, 240}, {820, 500}, {900, 300}}},
         // The cottage's back door open on the courtyard: its sky, its tree and its flagstones.
         {"back-door-open", "cottage_back_door_open.png", 40, 220, {{70, 300}, {80, 400}, {120, 480}}},
-        // The courtyard's wall between the well's roof and the sundial, the cobbles right of the dial's pedestal
-        // and left of the flagstone; the boathouse's wall between the stall and the dark corner and below the stall
-    // beside the ladle, and its floor left of the boat's cabin.
+        // The courtyard's wall between the well's roof and the sundial, the cobbles right of the dial's
+        // pedestal and left of the flagstone; the boathouse's wall between the stall and the dark corner and
+        // below the stall
+        // beside the ladle, and its floor left of the boat's cabin.
         {"courtyard", "courtyard_background.png", 0, 0, {{470, 250}, {790, 640}, {60, 650}}},
         // Grandfather's garden: the lawn right of the blue bed, below the bench and left of the beds.
         {"garden", "garden_background.png", 0, 0, {{950, 420}, {620, 420}, {20, 580}}},
@@ -988,10 +1038,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"pond", "courtyard_pond_board.png", 272, 234, {{300, 354}, {724, 354}, {512, 434}}},
         {"chapel", "chapel_background.png", 0, 0, {{100, 400}, {930, 400}, {200, 650}}},
         {"boathouse", "boathouse_background.png", 0, 0, {{660, 400}, {400, 540}, {10, 640}}},
-        // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder, and
-        // its floor between the puzzle box and the pendulum; the observatory's dome left of the star pictures,
-        // right of the map and its floor; the lamp room's floor and sky and the lamp's pedestal, clear of the pane,
-        // the lamp, the gallery door, the floor of lamps and the burner plate.
+        // The tower: the clock room's wall left of the clock's case, between the stair gate and the ladder,
+        // and its floor between the puzzle box and the pendulum; the observatory's dome left of the star
+        // pictures, right of the map and its floor; the lamp room's floor and sky and the lamp's pedestal,
+        // clear of the pane, the lamp, the gallery door, the floor of lamps and the burner plate.
         {"clockroom", "clockroom_background.png", 0, 0, {{20, 300}, {866, 450}, {240, 600}}},
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
         {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {570, 520}}},
@@ -999,6 +1049,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // cellar's wall above the barrels, twice, and its floor before the steps.
         {"outergallery", "outergallery_background.png", 0, 0, {{100, 150}, {900, 300}, {150, 650}}},
         {"cellar", "cellar_background.png", 0, 0, {{640, 200}, {160, 660}, {660, 280}}},
+        // The lighthouse's ending: the bay's rocks, its sea left of the ferry's way and its sky under the
+        // tower's gallery, clear of the beam; then the chapter's notice over it, its parchment and its frame.
+        {"lighthouse-ending", "lighthouse_end_bay.png", 0, 0, {{200, 600}, {500, 620}, {60, 380}}},
+        {"lighthouse-end", "dialog_lighthouse_end.png", 272, 234, {{312, 494}, {712, 494}, {512, 242}}},
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},

@@ -276,6 +276,9 @@ const std::map<std::string, std::string>& PlaceNodes()
     {"Outer gallery", "demo.Standard.OuterGallery"}, {"Lamp room from the gallery", "demo.Standard.LampRoom"},
     {"Clock room from the lamp room", "demo.Standard.ClockRoom"}, {"Foot from the tower", "demo.Standard.Lighthouse"},
     {"Cellar", "demo.Standard.LighthouseCellar"},  {"Foot from the cellar", "demo.Standard.Lighthouse"},
+    // Back up the tower to the lamp's last step, which ends the chapter.
+    {"Clock room from the foot", "demo.Standard.ClockRoom"},
+    {"Lamp room for the lamp", "demo.Standard.LampRoom"},
     };
     return nodes;
 }
