@@ -31,34 +31,54 @@ namespace
 {
 // The project node each place of the script is, as "Entering map ..." names it.
 const std::map<std::string, std::string> kPlaceNodes = {
-    {"Hall", "demo.Standard.LocationA"},          {"Library", "demo.Standard.LocationB"},
-    {"Workshop", "demo.Standard.Workshop"},       {"Harbour", "demo.Standard.Harbour"},
-    {"Study", "demo.Standard.Study"},             {"Main menu", "demo.MainMenu"},
-    {"Library again", "demo.Standard.LocationB"}, {"Harbour again", "demo.Standard.Harbour"},
-    {"Desk", "demo.Standard.StudyDesk"},          {"Study from the desk", "demo.Standard.Study"},
-    {"Shelf", "demo.Standard.StudyDesk"},         {"Study from the shelf", "demo.Standard.Study"},
+    {"Hall", "demo.Standard.LocationA"},
+    {"Library", "demo.Standard.LocationB"},
+    {"Workshop", "demo.Standard.Workshop"},
+    {"Harbour", "demo.Standard.Harbour"},
+    {"Study", "demo.Standard.Study"},
+    {"Main menu", "demo.MainMenu"},
+    {"Library again", "demo.Standard.LocationB"},
+    {"Harbour again", "demo.Standard.Harbour"},
+    {"Desk", "demo.Standard.StudyDesk"},
+    {"Study from the desk", "demo.Standard.Study"},
+    {"Shelf", "demo.Standard.StudyDesk"},
+    {"Study from the shelf", "demo.Standard.Study"},
     {"Main menu again", "demo.MainMenu"},
-    {"Attic", "demo.Standard.Attic"},             {"Study from the attic", "demo.Standard.Study"},
-    {"Attic heap", "demo.Standard.AtticHeap"},    {"Attic from the heap", "demo.Standard.Attic"},
-    {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
-    {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
+    {"Attic", "demo.Standard.Attic"},
+    {"Study from the attic", "demo.Standard.Study"},
+    {"Attic heap", "demo.Standard.AtticHeap"},
+    {"Attic from the heap", "demo.Standard.Attic"},
+    {"Hall by the map", "demo.Standard.LocationA"},
+    {"Library by the map", "demo.Standard.LocationB"},
+    {"Gallery", "demo.Standard.Gallery"},
+    {"Hall from the gallery", "demo.Standard.LocationA"},
     // The bonus chapter's way in and first rooms.
-    {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
-    {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
-    {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
-    {"Foot, both doors open", "demo.Standard.Lighthouse"},
-    {"Cottage for the courtyard", "demo.Standard.Cottage"},
-    {"Courtyard", "demo.Standard.Courtyard"},     {"Garden", "demo.Standard.Garden"},
-    {"Courtyard from the garden", "demo.Standard.Courtyard"}, {"Boathouse", "demo.Standard.Boathouse"},
-    {"Foot from the boathouse", "demo.Standard.Lighthouse"},
+    {"Foot", "demo.Bonus.Lighthouse"},
+    {"Harbour by the point", "demo.Bonus.Harbour"},
+    {"Foot by the point", "demo.Bonus.Lighthouse"},
+    {"Cottage", "demo.Bonus.Cottage"},
+    {"Foot from the cottage", "demo.Bonus.Lighthouse"},
+    {"Cottage again", "demo.Bonus.Cottage"},
+    {"Foot, both doors open", "demo.Bonus.Lighthouse"},
+    {"Cottage for the courtyard", "demo.Bonus.Cottage"},
+    {"Courtyard", "demo.Bonus.Courtyard"},
+    {"Garden", "demo.Bonus.Garden"},
+    {"Courtyard from the garden", "demo.Bonus.Courtyard"},
+    {"Boathouse", "demo.Bonus.Boathouse"},
+    {"Foot from the boathouse", "demo.Bonus.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
     // The tower above the foot.
-    {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
-    {"Clock room from the observatory", "demo.Standard.ClockRoom"}, {"Lamp room", "demo.Standard.LampRoom"},
+    {"Clock room", "demo.Bonus.ClockRoom"},
+    {"Observatory", "demo.Bonus.Observatory"},
+    {"Clock room from the observatory", "demo.Bonus.ClockRoom"},
+    {"Lamp room", "demo.Bonus.LampRoom"},
     // Out on the gallery, and down through the tower to the foot's cellar.
-    {"Outer gallery", "demo.Standard.OuterGallery"}, {"Lamp room from the gallery", "demo.Standard.LampRoom"},
-    {"Clock room from the lamp room", "demo.Standard.ClockRoom"}, {"Foot from the tower", "demo.Standard.Lighthouse"},
-    {"Cellar", "demo.Standard.LighthouseCellar"},  {"Foot from the cellar", "demo.Standard.Lighthouse"},
+    {"Outer gallery", "demo.Bonus.OuterGallery"},
+    {"Lamp room from the gallery", "demo.Bonus.LampRoom"},
+    {"Clock room from the lamp room", "demo.Bonus.ClockRoom"},
+    {"Foot from the tower", "demo.Bonus.Lighthouse"},
+    {"Cellar", "demo.Bonus.LighthouseCellar"},
+    {"Foot from the cellar", "demo.Bonus.Lighthouse"},
 };
 
 // Each expected text must appear after the one before it; the message names the first missing one.
@@ -266,15 +286,28 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // pictures, mirror board, magic square, lens, map strips, map and the little door's portal, the clock room's
     // dial and the hands' gear train, and at the top the lamp room's pane (its clicks follow its deal, which
     // DemoLampRoomTest reads), its floor of lamps and the burner plate.
-    EXPECT_TRUE(InOrder(run.m_Output,
-                        {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
-                         "WeightTrack OnFinished", "Entering map demo.Standard.Observatory", "BallRack OnFinished",
-                         "TypeMachineGame OnFinished", "StarPictures OnFinished",
-                         "MirrorBoard OnFinished", "LensSquare OnFinished", "LensJigsaw OnFinished",
-                         "StarStrips OnFinished", "StarMap OnFinished", "PortalGame OnFinished",
-                         "Entering map demo.Standard.ClockRoom", "Dial OnFinished", "HandsTrain OnFinished",
-                         "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
-                         "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Bonus.ClockRoom",
+                                       "BackPlate OnFinished",
+                                       "Chime OnFinished",
+                                       "WeightTrack OnFinished",
+                                       "Entering map demo.Bonus.Observatory",
+                                       "BallRack OnFinished",
+                                       "TypeMachineGame OnFinished",
+                                       "StarPictures OnFinished",
+                                       "MirrorBoard OnFinished",
+                                       "LensSquare OnFinished",
+                                       "LensJigsaw OnFinished",
+                                       "StarStrips OnFinished",
+                                       "StarMap OnFinished",
+                                       "PortalGame OnFinished",
+                                       "Entering map demo.Bonus.ClockRoom",
+                                       "Dial OnFinished",
+                                       "HandsTrain OnFinished",
+                                       "Entering map demo.Bonus.LampRoom",
+                                       "StainedPane OnFinished",
+                                       "FloorLamps OnFinished",
+                                       "BurnerBall OnEndReached",
+                                       "BurnerPlate OnFinished"}))
         << run.m_Output;
     // Then the paint table's four pours give the lamp its purple glass, the four cells found in the room light the
     // battery shelf's links, whose spark wakes the lamp's wiring, the wiring turns the lamp and its door opens on
@@ -284,16 +317,18 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // turned by drags, and in the cellar below three clicked fuses light the bulb, five fuses dragged into the
     // pump's rack drain the water, two pressed buttons light the wall lamps, and two turns of the gear bring the
     // drum to the keeper's name.
-    EXPECT_TRUE(InOrder(run.m_Output,
-                        {"BurnerPlate OnFinished", "PaintTable StageFinished", "PaintTable OnFinished",
-                         "BatteryShelf OnFinished", "LampWiring OnFinished", "GalleryDoor opened",
-                         "DoorRiddle OnFinished", "Entering map demo.Standard.OuterGallery", "Porthole OnFinished",
-                         "TelescopeView OnFinished", "StormLantern OnFinished", "Entering map demo.Standard.Lighthouse",
-                         "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted", "TrapDoorGame OnFinished",
-                         "Entering map demo.Standard.LighthouseCellar", "LampCable OnPowerTurnedOn",
-                         "FuseCircuit OnFinished", "FuseRackGame OnFinished", "LightBoard OnFinished",
-                         "DrumGears OnFinished",
-                         "Entering map demo.Standard.Lighthouse"}))
+    EXPECT_TRUE(
+        InOrder(run.m_Output, {"BurnerPlate OnFinished",        "PaintTable StageFinished",
+                               "PaintTable OnFinished",         "BatteryShelf OnFinished",
+                               "LampWiring OnFinished",         "GalleryDoor opened",
+                               "DoorRiddle OnFinished",         "Entering map demo.Bonus.OuterGallery",
+                               "Porthole OnFinished",           "TelescopeView OnFinished",
+                               "StormLantern OnFinished",       "Entering map demo.Bonus.Lighthouse",
+                               "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted",
+                               "TrapDoorGame OnFinished",       "Entering map demo.Bonus.LighthouseCellar",
+                               "LampCable OnPowerTurnedOn",     "FuseCircuit OnFinished",
+                               "FuseRackGame OnFinished",       "LightBoard OnFinished",
+                               "DrumGears OnFinished",          "Entering map demo.Bonus.Lighthouse"}))
         << run.m_Output;
     for (const char* skipped :
          {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TelescopeView",
@@ -306,9 +341,13 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
     EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
     // The finished game's saves went with the ending; the game to continue is the bonus chapter's, begun at
-    // the lighthouse and saved on the way back to the main menu.
-    EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "1") << "the lighthouse's game to continue";
-    EXPECT_TRUE(InOrder(run.m_Output, {"Game completed, skip save game", "Entering map demo.Standard.Lighthouse",
+    // the lighthouse and saved on the way back to the main menu in files of its own.
+    EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_SE"), "0") << "the house's game was finished";
+    EXPECT_EQ(ProfileValue("playthrough-new", "GameStarted_CE"), "1") << "the lighthouse's game to continue";
+    const std::map<std::string, std::string> files = PlayerFiles("playthrough-new");
+    EXPECT_EQ(files.count("CE/profile/SaveCE_01.nlo"), 1u);
+    EXPECT_EQ(files.count("CE/profile/Save_01.nlo"), 0u) << "the lighthouse saved over the house's save";
+    EXPECT_TRUE(InOrder(run.m_Output, {"Game completed, skip save game", "Entering map demo.Bonus.Lighthouse",
                                        "SAVE GAME", "Entering map demo.MainMenu"}))
         << run.m_Output;
     // The library's storm intro plays between the cinema's black bars on the first visit alone, and no other
@@ -357,19 +396,24 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
     const std::vector<std::string> pieces = PlaythroughPieces();
     ASSERT_EQ(pieces.size(), 5u) << "four stops";
     std::future<SDriverRun> straightRun = PlayBeside("straight", PlaythroughScript(), "playthrough-straight", true);
+    std::string played;
     for (size_t index = 0; index < pieces.size(); ++index)
     {
         SCOPED_TRACE("piece " + std::to_string(index));
         const bool last = index + 1 == pieces.size();
-        const std::string script =
-            (index == 0 ? std::string() : ContinueLines()) + pieces[index] + (last ? std::string() : SaveAndQuitLines());
+        const EChapter chapter = ChapterAtEndOf(played);
+        played += pieces[index];
+        const std::string script = (index == 0 ? std::string() : ContinueLines(chapter)) + pieces[index] +
+                                   (last ? std::string() : SaveAndQuitLines());
         const SDriverRun run = Play("piece-" + std::to_string(index), script, "playthrough-stops", index == 0);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         std::vector<std::string> expected = EnteringLines(script);
         if (index > 0)
         {
-            // Play went on from the save, where it was made, asking nothing.
-            expected.insert(expected.begin(), "Entering map demo.SavedGameLoading");
+            // Play went on from the save of the chapter it stopped in, where it was made, asking nothing.
+            expected.insert(expected.begin(), chapter == EChapter::Lighthouse
+                                                  ? "Entering map demo.BonusChapterLoading"
+                                                  : "Entering map demo.SavedGameLoading");
             EXPECT_EQ(run.m_Output.find("Difficulty "), std::string::npos);
             EXPECT_EQ(run.m_Output.find("Entering map demo.NewGameLoading"), std::string::npos);
         }
@@ -403,7 +447,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
     {
         const auto other = stopped.find(name);
         ASSERT_NE(other, stopped.end()) << name;
-        if (name.find("Save_") == std::string::npos)
+        if (name.find("/Save") == std::string::npos)
             EXPECT_EQ(other->second, text) << name;
     }
     EXPECT_EQ(stopped.size(), expected.size());

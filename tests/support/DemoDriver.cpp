@@ -216,6 +216,7 @@ constexpr const char* kPlaceMark = "# == ";
 constexpr const char* kHalfWayMark = "# ==== Half way";
 constexpr const char* kScreenshotMark = "# screenshot ";
 constexpr const char* kStopMark = "# ---- Stop";
+constexpr const char* kBonusChapterMark = "# ==== The bonus chapter";
 
 // Where the house's chapter has ended and the player is back on the main menu, its notice of the new chapter
 // showing; a walk further on carries the mark after it, so that its run may begin there (RunDemoDriver).
@@ -314,9 +315,18 @@ std::string SaveAndQuitLines()
            ClickAfter(230.0f, 560.0f, 90) + "@+30\n";
 }
 
-std::string ContinueLines()
+std::string ContinueLines(EChapter chapter)
 {
+    if (chapter == EChapter::Lighthouse)
+        return "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
+               ClickAfter(kLighthouseChapterX, kLighthouseChapterY, kChapterClickDelay) + "@+90\n";
     return "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+10 key_down Return\nkey_up Return\n@+60\n";
+}
+
+EChapter ChapterAtEndOf(const std::string& script)
+{
+    // The bonus chapter begins at its mark; the main menu the player ends it in is the lighthouse's too.
+    return script.find(kBonusChapterMark) == std::string::npos ? EChapter::House : EChapter::Lighthouse;
 }
 
 SScriptFrames FramesOf(const std::string& script)
