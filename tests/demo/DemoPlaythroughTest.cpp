@@ -387,14 +387,15 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
     EXPECT_EQ(ErrorLines(after.m_Output), std::vector<std::string>{});
 }
 
-// A player who saves and quits at each of the script's four stops and continues each time with Play reaches
+// A player who saves and quits at each of the script's five stops (four in the house, one in the lighthouse,
+// which Play's chapter question continues by the lighthouse's card) and continues each time with Play reaches
 // the same ending as one who plays straight through, and leaves the same files: the same profile (the
 // extras and the bonus chapter open), the same achievements, and the bonus chapter's saved game (whose
 // bytes hold the time it was played, so only its being there is compared).
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
-    ASSERT_EQ(pieces.size(), 5u) << "four stops";
+    ASSERT_EQ(pieces.size(), 6u) << "four stops in the house and one in the lighthouse";
     std::future<SDriverRun> straightRun = PlayBeside("straight", PlaythroughScript(), "playthrough-straight", true);
     std::string played;
     for (size_t index = 0; index < pieces.size(); ++index)
@@ -425,7 +426,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
             << "the main menu's Quit closed the game at its click\n"
             << run.m_Output;
         EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
-        if (last)
+        if (pieces[index].find("# == Main menu again\n") != std::string::npos)
             EXPECT_NE(run.m_Output.find("GameContent: GameFinished"), std::string::npos) << run.m_Output;
         if (index == 2)
         {
