@@ -202,12 +202,13 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
     const SDriverRun closed = Walk("cottage-block-closed", taken);
     ASSERT_EQ(closed.m_ExitCode, 0) << closed.m_Output;
     ASSERT_NE(closed.m_Output.find("Grabbing item LetterD"), std::string::npos) << closed.m_Output;
-    // Play goes on from the save: after the ending it asks the chapter, and the house's card continues it.
+    // Play goes on from the save: after the ending it asks the chapter, and the lighthouse's card continues
+    // the lighthouse's own saved game.
     const std::string cottage = PlaythroughBetween("Cottage again", "Foot, both doors open");
     const size_t blocks = cottage.find("@+20 mouse_move 712 448");
     ASSERT_NE(blocks, std::string::npos) << cottage;
     const std::string goOn = ClickAfter(kPlayButtonX, kPlayButtonY, 30) +
-                             ClickAfter(kHouseChapterX, kHouseChapterY, kChapterClickDelay) + "@+120\n" +
+                             ClickAfter(kLighthouseChapterX, kLighthouseChapterY, kChapterClickDelay) + "@+120\n" +
                              ConsoleAfter({kFirstSlot, "getp \"Inserted item\""}) + cottage.substr(blocks);
     const SDriverRun continued = RunDemoDriver("--frames " + std::to_string(FramesOf(goOn).m_LastFrame + 30) +
                                                    InputScriptArguments("cottage-block-continued.input", goOn),

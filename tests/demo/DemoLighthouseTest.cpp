@@ -174,7 +174,8 @@ TEST(DemoLighthouse, TheChapterStaysShutBeforeTheEnding)
 // Each chapter keeps a saved game of its own. A player who finished the house saves and quits in the
 // lighthouse's cottage: the save is the lighthouse's alone. A new game of the house from Play's question
 // (no difficulty asked: the player has a game begun) saves beside it and leaves it as it was; then the
-// lighthouse's card goes on in the cottage and the house's card in the hall, each from its own save.
+// lighthouse's card goes on in the cottage and the house's card in the hall, each from its own save; a
+// damaged lighthouse save falls back to the lighthouse's own backup.
 TEST(DemoLighthouse, EachChapterGoesOnFromASaveOfItsOwn)
 {
     const std::string user = "lighthouse-saves";
@@ -235,6 +236,21 @@ TEST(DemoLighthouse, EachChapterGoesOnFromASaveOfItsOwn)
     EXPECT_EQ(lighthouse.m_Output.find("Difficulty "), std::string::npos) << lighthouse.m_Output;
     EXPECT_EQ(bytesOf(folder / "Save_01.nlo"), houseSave) << "the lighthouse touched the house's save";
     EXPECT_TRUE(NoErrorLine(lighthouse.m_Output));
+
+    // The lighthouse's save damaged (cut short on the disk): its card goes on from the lighthouse's backup,
+    // the save before, still in the cottage; the house's save is not the one it falls back to.
+    std::filesystem::resize_file(folder / "SaveCE_01.nlo",
+                                 std::filesystem::file_size(folder / "SaveCE_01.nlo") / 2);
+    const SDriverRun damaged = again("lighthouse-saves-damaged", ContinueLines(EChapter::Lighthouse));
+    ASSERT_EQ(damaged.m_ExitCode, 0) << damaged.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(damaged.m_Output, {"Selected CE", "Package is corrupted", "SaveCE_01",
+                                                     "Entering map demo.Bonus.Cottage"}),
+              "")
+        << damaged.m_Output;
+    EXPECT_EQ(damaged.m_Output.find("Entering map demo.Bonus.Lighthouse"), std::string::npos)
+        << damaged.m_Output;
+    EXPECT_EQ(FirstErrorLine(damaged.m_Output, {"time = ", "Direct Sound", "Package is corrupted"}), "");
+    EXPECT_EQ(bytesOf(folder / "Save_01.nlo"), houseSave);
 
     const SDriverRun hall = again("lighthouse-saves-house", houseCard);
     ASSERT_EQ(hall.m_ExitCode, 0) << hall.m_Output;
