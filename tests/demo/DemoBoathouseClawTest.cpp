@@ -116,7 +116,7 @@ TEST(DemoBoathouseClaw, TheStickSteersTheClawOverTheTokenAndTheButtonGrabsAndDro
     const SDriverRun run = RunWalk("boathouse-claw", script);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
 
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_bh_too_dark", "demo_bh_hint_claw", "demo_bh_claw_grab",

@@ -129,7 +129,7 @@ TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
     const SDriverRun run = RunWalk("boathouse", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_bh_hint_range", "demo_bh_hook_empty", "demo_bh_too_dark"}))
         << out;
@@ -143,7 +143,7 @@ TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
                                         "Finish Minigame from \"TackleBox\"", "TackleBox OnFinished",
                                         "Collect Item from \"Rope\"", "Good Use \"Rope\" Item",
                                         "Playing sound 'door.snd'", "Leave \"Boathouse\" Level",
-                                        "Entering map demo.Standard.Lighthouse"}),
+                                        "Entering map demo.Bonus.Lighthouse"}),
               "");
     // Three shots of three: nine tin cowboys, a bullet to spare; the rows moved two, one and two steps.
     EXPECT_EQ(CountOf(out, "Playing sound 'tin.snd'"), 9u);
@@ -268,7 +268,7 @@ TEST(DemoBoathouse, ARowShotOutOfTheFrameLosesACowboyTheCordStandsThemUpAndTheSk
     const SDriverRun run = RunWalk("boathouse-range", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Bullets left"), (std::vector<std::string>{"3", "0", "4"}));
     EXPECT_EQ(GetpValues(out, "Cowboys left"), (std::vector<std::string>{"7", "7", "9"}));
     // The shot row stays where it stood: its lever moves nothing.
@@ -363,7 +363,7 @@ TEST(DemoBoathouse, TheLadleTracesTheAnchorAndTheStarfishLetTheTideOut)
     const SDriverRun run = RunWalk("boathouse-cabin", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_bh_tide_in", "demo_bh_cabin_open", "demo_bh_tide_out"}))
         << out;
@@ -373,7 +373,7 @@ TEST(DemoBoathouse, TheLadleTracesTheAnchorAndTheStarfishLetTheTideOut)
                                         "Start Minigame from \"Starfish\"", "Playing sound 'splash.snd'",
                                         "Playing sound 'gem.snd'", "Finish Minigame from \"Starfish\"",
                                         "Starfish OnFinished", "Playing sound 'tide.snd'",
-                                        "Leave \"Boathouse\" Level", "Entering map demo.Standard.Lighthouse"}),
+                                        "Leave \"Boathouse\" Level", "Entering map demo.Bonus.Lighthouse"}),
               "");
     // Traced at the first stroke; two turns of the right star, the first matching the upper pool's pair and the
     // second the other two.
@@ -414,7 +414,7 @@ TEST(DemoBoathouse, AStrokeOutOfOrderIsWipedAndTheTideOutBeforeTheRopeOpensThePa
     const SDriverRun run = RunWalk("boathouse-cabin-order", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     // The ring lit, then all dark again; the grog still waits for its first stroke.
     EXPECT_EQ(GetpValues(out, "active"),
               (std::vector<std::string>{"1", "0", "0", "0", "0", "0", "0", "0", "0", "0"}));
@@ -430,7 +430,7 @@ TEST(DemoBoathouse, AStrokeOutOfOrderIsWipedAndTheTideOutBeforeTheRopeOpensThePa
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"),
               (std::vector<std::string>{"0", "0", "0", "0", "1", "0", "0", "0", "1", "0", "0", "1"}));
     EXPECT_EQ(FirstMissingInOrder(out, {"Finish Minigame from \"Starfish\"", "Good Use \"Rope\" Item",
-                                        "Leave \"Boathouse\" Level", "Entering map demo.Standard.Lighthouse"}),
+                                        "Leave \"Boathouse\" Level", "Entering map demo.Bonus.Lighthouse"}),
               "");
     EXPECT_EQ(FirstErrorLine(out), "");
 }
@@ -456,7 +456,7 @@ TEST(DemoBoathouse, TheGrooveKeepsAStrokeEnteredFromItAndTheBareDoorThrowsTheAtt
     const SDriverRun run = RunWalk("boathouse-cabin-groove", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "active"),
               (std::vector<std::string>{"1", "1", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "state"), (std::vector<std::string>{"0", "0"}));
@@ -522,7 +522,7 @@ TEST(DemoBoathouse, TheDrinksMachinesShelvesPullEachOtherAndItsTokenPaysForTheRa
     const SDriverRun run = RunWalk("boathouse-drinks", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_bh_range_wants_token", "demo_bh_hint_drinks", "demo_bh_drinks_empty"}))
         << out;
@@ -610,7 +610,7 @@ TEST(DemoBoathouse, TheNetsComeApartOnTheBottleWhoseNoteLightsTheDrinksMachine)
     const SDriverRun run = RunWalk("boathouse-nets", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_drinks_dark", "demo_bh_drinks_bottle"}))
         << out;
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"NetsGame\"", "Playing sound 'net.snd'",
@@ -691,7 +691,7 @@ TEST(DemoBoathouse, TheOarsHalvesSwapOnlyWithAKindredNeighbourAndTheBlueOarHooks
     const SDriverRun run = RunWalk("boathouse-oars", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_bh_nets_far"})) << out;
     // The halves' places per read: as dealt, after the refused pair, put together.
     const std::vector<std::string> dealt = {"0:0", "80:140", "160:0", "80:0", "0:140", "160:140"};

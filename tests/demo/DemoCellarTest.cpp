@@ -164,13 +164,14 @@ TEST(DemoCellar, TheSicklesDraggedFreeOpenTheTrapDoorOnTheStepsDown)
     EXPECT_EQ(CountOf(out, "Playing sound 'miss.snd'"), 2u) << "twice the left sickle was let go before it was free";
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_trapdoor_open"});
-    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"TrapDoorGame\"", "Playing sound 'lever.snd'",
-                                        "Playing mechanics sound TrapDoor_SickleTurn", "Playing sound 'miss.snd'",
-                                        "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted",
-                                        "Finish Minigame from \"TrapDoorGame\"", "TrapDoorGame OnFinished",
-                                        "Playing sound 'door.snd'", "Playing sound 'steps.snd'",
-                                        "Entering map demo.Standard.LighthouseCellar"}),
-              "");
+    EXPECT_EQ(
+        FirstMissingInOrder(out, {"Start Minigame from \"TrapDoorGame\"", "Playing sound 'lever.snd'",
+                                  "Playing mechanics sound TrapDoor_SickleTurn", "Playing sound 'miss.snd'",
+                                  "TrapDoorGame OnSickleInserted", "TrapDoorGame OnSickleInserted",
+                                  "Finish Minigame from \"TrapDoorGame\"", "TrapDoorGame OnFinished",
+                                  "Playing sound 'door.snd'", "Playing sound 'steps.snd'",
+                                  "Entering map demo.Bonus.LighthouseCellar"}),
+        "");
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }

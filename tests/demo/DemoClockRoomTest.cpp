@@ -117,12 +117,14 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
                                          std::string(), "clockroom-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    const size_t entered = out.find("Entering map demo.Bonus.ClockRoom");
     ASSERT_NE(entered, std::string::npos) << out;
-    EXPECT_EQ(out.find("Entering map demo.Standard.Observatory"),
-              out.rfind("Entering map demo.Standard.Observatory")) << "the hatch let the player up before the chime";
-    EXPECT_EQ(out.find("Entering map demo.Standard.LampRoom"), std::string::npos) << "the stair gate let the player up";
-    EXPECT_NE(out.find("Entering map demo.Standard.Observatory", entered), std::string::npos)
+    EXPECT_EQ(out.find("Entering map demo.Bonus.Observatory"),
+              out.rfind("Entering map demo.Bonus.Observatory"))
+        << "the hatch let the player up before the chime";
+    EXPECT_EQ(out.find("Entering map demo.Bonus.LampRoom"), std::string::npos)
+        << "the stair gate let the player up";
+    EXPECT_NE(out.find("Entering map demo.Bonus.Observatory", entered), std::string::npos)
         << "the open hatch leads to the observatory";
 
     // The gear turns a quarter, right, in half a second of the fixed clock while the knob flies over it.
@@ -253,7 +255,7 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
                                          std::string(), "clockroom-skips");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    const size_t entered = out.find("Entering map demo.Bonus.ClockRoom");
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
                                   {"Skipping MG BackPlate", "BackPlate OnFinished", "Skipping MG Chime",
@@ -294,15 +296,16 @@ TEST(DemoClockRoom, TheBallReachesTheStarAndTheLooseGearTurnsTheHands)
                                          std::string(), "clockroom-gears");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    const size_t entered = out.find("Entering map demo.Bonus.ClockRoom");
     ASSERT_NE(entered, std::string::npos) << out;
-    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
-                                  {"ClockKey OnUse: the key winds the clock", "Starting 'CGearsMinigame' minigame",
-                                   "TrackGear On solved: the groove lies along the track",
-                                   "WeightTrack OnFinished: the weight drops",
-                                   "Starting 'CCheckConditionsMinigame' minigame", "Dial OnFinished: the hours are set",
-                                   "Starting 'CGears2Minigame' minigame", "PinMiddle OnGearAttached: the gear meshes",
-                                   "HandsTrain OnFinished: the hands turn", "Entering map demo.Standard.LampRoom"}),
+    EXPECT_EQ(FirstMissingInOrder(
+                  out.substr(entered),
+                  {"ClockKey OnUse: the key winds the clock", "Starting 'CGearsMinigame' minigame",
+                   "TrackGear On solved: the groove lies along the track",
+                   "WeightTrack OnFinished: the weight drops", "Starting 'CCheckConditionsMinigame' minigame",
+                   "Dial OnFinished: the hours are set", "Starting 'CGears2Minigame' minigame",
+                   "PinMiddle OnGearAttached: the gear meshes", "HandsTrain OnFinished: the hands turn",
+                   "Entering map demo.Bonus.LampRoom"}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "WeightTrack OnFinished"), 1u);
@@ -332,7 +335,7 @@ TEST(DemoClockRoom, TheGateHoldsTheBallUntilTheGearTurnsAndBothSkipsStillOpenThe
                                          std::string(), "clockroom-gate");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    const size_t entered = out.find("Entering map demo.Bonus.ClockRoom");
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_clock_hands_too_soon"})
         << "the gearwork waits for the hours";
@@ -389,7 +392,7 @@ TEST(DemoClockRoom, TheFacePictureFilledInFreesTheHandsGearwork)
                                          std::string(), "clockroom-picture");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.ClockRoom");
+    const size_t entered = out.find("Entering map demo.Bonus.ClockRoom");
     ASSERT_NE(entered, std::string::npos) << out;
     // The remarks, then the clues: the middle row 2 2, the first column 1 (its upper line empty).
     EXPECT_EQ(GetpValues(out, "Caption"),

@@ -85,15 +85,15 @@ TEST(DemoCottage, TheHearthAndThePortraitGiveTheStairKeyThatOpensTheStairDoor)
     EXPECT_EQ(GetpValues(run.m_Output, "IsSelected"), (std::vector<std::string>{"1", "0", "1"})) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1", "1"}))
         << run.m_Output;
-    EXPECT_EQ(FirstMissingInOrder(run.m_Output,
-                                  {"Starting 'CKnightMinigame' minigame on hierarchy 'cottage'",
-                                   "Playing mechanics sound Knight_Move", "Playing mechanics sound Knight_Tile",
-                                   "Finish Minigame from \"HearthTour\"", "cottage: the knight's tour is done",
-                                   "Collect Item from \"StairKey\"",
-                                   "Starting 'CSwitchTrianglesMinigame' minigame on hierarchy 'cottage'",
-                                   "Playing mechanics sound Portrait_Turn", "Finish Minigame from \"Portrait\"",
-                                   "cottage: the portrait is whole", "Collect Item from \"StairKey\"",
-                                   "Entering map demo.Standard.Lighthouse", "Good Use \"StairKey\" Item"}),
+    EXPECT_EQ(FirstMissingInOrder(
+                  run.m_Output, {"Starting 'CKnightMinigame' minigame on hierarchy 'cottage'",
+                                 "Playing mechanics sound Knight_Move", "Playing mechanics sound Knight_Tile",
+                                 "Finish Minigame from \"HearthTour\"", "cottage: the knight's tour is done",
+                                 "Collect Item from \"StairKey\"",
+                                 "Starting 'CSwitchTrianglesMinigame' minigame on hierarchy 'cottage'",
+                                 "Playing mechanics sound Portrait_Turn", "Finish Minigame from \"Portrait\"",
+                                 "cottage: the portrait is whole", "Collect Item from \"StairKey\"",
+                                 "Entering map demo.Bonus.Lighthouse", "Good Use \"StairKey\" Item"}),
               "")
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound Knight_Move"), 11u) << "a hop a click";
@@ -119,7 +119,7 @@ TEST(DemoCottage, HalfAKeyDoesNotTurnTheStairDoor)
                      20);
     const SDriverRun run = Walk("cottage-half-key", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Lighthouse"), std::string::npos) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Bonus.Lighthouse"), std::string::npos) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Default"}) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_foot_stair_half_key"})
         << run.m_Output;
@@ -202,18 +202,20 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
     const SDriverRun closed = Walk("cottage-block-closed", taken);
     ASSERT_EQ(closed.m_ExitCode, 0) << closed.m_Output;
     ASSERT_NE(closed.m_Output.find("Grabbing item LetterD"), std::string::npos) << closed.m_Output;
-    // Play goes on from the save: after the ending it asks the chapter, and the house's card continues it.
+    // Play goes on from the save: after the ending it asks the chapter, and the lighthouse's card continues
+    // the lighthouse's own saved game.
     const std::string cottage = PlaythroughBetween("Cottage again", "Foot, both doors open");
     const size_t blocks = cottage.find("@+20 mouse_move 712 448");
     ASSERT_NE(blocks, std::string::npos) << cottage;
     const std::string goOn = ClickAfter(kPlayButtonX, kPlayButtonY, 30) +
-                             ClickAfter(kHouseChapterX, kHouseChapterY, kChapterClickDelay) + "@+120\n" +
+                             ClickAfter(kLighthouseChapterX, kLighthouseChapterY, kChapterClickDelay) + "@+120\n" +
                              ConsoleAfter({kFirstSlot, "getp \"Inserted item\""}) + cottage.substr(blocks);
     const SDriverRun continued = RunDemoDriver("--frames " + std::to_string(FramesOf(goOn).m_LastFrame + 30) +
                                                    InputScriptArguments("cottage-block-continued.input", goOn),
                                                std::string(), "cottage-block-closed", false);
     ASSERT_EQ(continued.m_ExitCode, 0) << continued.m_Output;
-    EXPECT_NE(continued.m_Output.find("Entering map demo.Standard.Cottage"), std::string::npos) << continued.m_Output;
+    EXPECT_NE(continued.m_Output.find("Entering map demo.Bonus.Cottage"), std::string::npos)
+        << continued.m_Output;
     const std::vector<std::string> first = GetpValues(continued.m_Output, "Inserted item");
     ASSERT_EQ(first.size(), 1u) << continued.m_Output;
     EXPECT_TRUE(first[0].ends_with(":201:0:0:0:0:0:0:0:4:23")) << "the D in the first slot again: " << first[0];
@@ -472,9 +474,9 @@ TEST(DemoCottage, AGlobeLeftHalfSwitchedIsFoundAsItWasAndFinishes)
     EXPECT_EQ(GetpValues(out, "Texture Name"), both) << out;
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << out;
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
-    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Lighthouse", "Entering map demo.Standard.Cottage",
-                                        "Finish Minigame from \"SnowGlobeGame\"",
-                                        "cottage: the snow globe's base opens"}),
+    EXPECT_EQ(FirstMissingInOrder(
+                  out, {"Entering map demo.Bonus.Lighthouse", "Entering map demo.Bonus.Cottage",
+                        "Finish Minigame from \"SnowGlobeGame\"", "cottage: the snow globe's base opens"}),
               "")
         << out;
     EXPECT_EQ(FirstErrorLine(out), "");
@@ -651,9 +653,9 @@ TEST(DemoCottageRose, ARoseLeftHalfDoneIsFoundAsItWasAndFinishes)
     EXPECT_EQ(GetpValues(out, "Grid Y"), (std::vector<std::string>{"1", "1"})) << out;
     EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << out;
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"}) << out;
-    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.Lighthouse", "Entering map demo.Standard.Cottage",
-                                        "Finish Minigame from \"FloorMosaic\"",
-                                        "cottage: the floor mosaic's niche opens"}),
+    EXPECT_EQ(FirstMissingInOrder(
+                  out, {"Entering map demo.Bonus.Lighthouse", "Entering map demo.Bonus.Cottage",
+                        "Finish Minigame from \"FloorMosaic\"", "cottage: the floor mosaic's niche opens"}),
               "")
         << out;
     EXPECT_EQ(FirstErrorLine(out), "");

@@ -104,7 +104,7 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     const SDriverRun run = RunWalk("courtyard", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Boathouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Boathouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_cy_hint_well", "demo_cy_sundial_empty", "demo_cy_gate_locked"}))
         << out;
@@ -114,45 +114,42 @@ TEST(DemoCourtyard, TheWellsStonesTheSundialsRingsAndTheGateKeyOpenTheWayDown)
     // The well first, each stone heard as it leaves and as it settles, the cottage's crank on its roller, the
     // gear from the bucket it brings up onto the hub,
     // then the dial: the moon hands lock before the sun hands meet, and the key opens the gate.
-    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"TilePath\"", "Start Minigame from \"WellLid\"",
-                                        "Playing sound 'token_slide.snd'",
-                                        "WellLid OnGoodTokenPlaced", "Playing sound 'token_set.snd'",
-                                        "Playing sound 'token_slide.snd'", "WellLid OnGoodTokenPlaced",
-                                        "Finish Minigame from \"WellLid\"", "WellLid OnFinished",
-                                        "Good Use \"Crank\" Item", "WellCrank OnUseItem: the bucket comes up",
-                                        "Collect Item from \"Gear\"", "Good Use \"Gear\" Item",
-                                        "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
-                                        "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
-                                        "Collect Item from \"GateKey\"", "Good Use \"GateKey\" Item",
-                                        // The key turns, but the bolt holds until its weight is slid,
-                                        // turned and slid onto its socket.
-                                        "Start Minigame from \"GateBolt\"", "Playing sound 'block.snd'",
-                                        "Playing sound 'gear_turn.snd'", "Playing sound 'block_drop.snd'",
-                                        "GateBolt OnFinished", "Playing sound 'block_lift.snd'",
-                                        // The bolt lifted, the gem lock holds: its gems shine in their
-                                        // sockets, the handle drops them, and set back home they open it.
-                                        "Start Minigame from \"GemLock\"", "GemLock GemsReady",
-                                        "Playing sound 'lever.snd'", "GemLock OnFinished",
-                                        "Playing sound 'door.snd'", "Start Minigame from \"Statue\"",
-                                        // The head's last right insert finishes the statue before its
-                                        // slot's own knock is heard.
-                                        "Statue OnFinished", "Playing sound 'paper.snd'",
-                                        "Playing sound 'token_set.snd'", "Start Minigame from \"RouteMap\"",
-                                        "DragStart", "Playing sound 'find.snd'",
-                                        "Finish minigame", "RouteMap OnFinished", "DragEnd",
-                                        // The garden's tiles, dealt on entering, put whole by four swaps, a
-                                        // tile picked with a knock and swapped with a scrape; their key opens
-                                        // the grille over the steps.
-                                        "Playing sound 'token_set.snd'", "Playing sound 'tile.snd'",
-                                        "TilePath OnFinished", "Collect Item from \"CaseKey\"",
-                                        "Good Use \"CaseKey\" Item",
-                                        // The chart from the case: two arrows inked, the bell rung, the boat
-                                        // over the key to the steps; the key it leaves opens the grille.
-                                        "Start Minigame from \"ChartMaze\"", "Playing sound 'token_set.snd'",
-                                        "Playing sound 'bell_ring.snd'", "Playing sound 'pickup.snd'",
-                                        "ChartMaze OnFinished", "Collect Item from \"GrilleKey\"",
-                                        "Good Use \"GrilleKey\" Item", "Entering map demo.Standard.Boathouse"}),
-              "");
+    EXPECT_EQ(
+        FirstMissingInOrder(
+            out,
+            {"Start Minigame from \"TilePath\"", "Start Minigame from \"WellLid\"",
+             "Playing sound 'token_slide.snd'", "WellLid OnGoodTokenPlaced", "Playing sound 'token_set.snd'",
+             "Playing sound 'token_slide.snd'", "WellLid OnGoodTokenPlaced",
+             "Finish Minigame from \"WellLid\"", "WellLid OnFinished", "Good Use \"Crank\" Item",
+             "WellCrank OnUseItem: the bucket comes up", "Collect Item from \"Gear\"",
+             "Good Use \"Gear\" Item", "Start Minigame from \"Sundial\"", "Playing sound 'ring_turn.snd'",
+             "Sundial OnBlueSolved", "Sundial OnYellowSolved", "Sundial OnFinished",
+             "Collect Item from \"GateKey\"", "Good Use \"GateKey\" Item",
+             // The key turns, but the bolt holds until its weight is slid,
+             // turned and slid onto its socket.
+             "Start Minigame from \"GateBolt\"", "Playing sound 'block.snd'", "Playing sound 'gear_turn.snd'",
+             "Playing sound 'block_drop.snd'", "GateBolt OnFinished", "Playing sound 'block_lift.snd'",
+             // The bolt lifted, the gem lock holds: its gems shine in their
+             // sockets, the handle drops them, and set back home they open it.
+             "Start Minigame from \"GemLock\"", "GemLock GemsReady", "Playing sound 'lever.snd'",
+             "GemLock OnFinished", "Playing sound 'door.snd'", "Start Minigame from \"Statue\"",
+             // The head's last right insert finishes the statue before its
+             // slot's own knock is heard.
+             "Statue OnFinished", "Playing sound 'paper.snd'", "Playing sound 'token_set.snd'",
+             "Start Minigame from \"RouteMap\"", "DragStart", "Playing sound 'find.snd'", "Finish minigame",
+             "RouteMap OnFinished", "DragEnd",
+             // The garden's tiles, dealt on entering, put whole by four swaps, a
+             // tile picked with a knock and swapped with a scrape; their key opens
+             // the grille over the steps.
+             "Playing sound 'token_set.snd'", "Playing sound 'tile.snd'", "TilePath OnFinished",
+             "Collect Item from \"CaseKey\"", "Good Use \"CaseKey\" Item",
+             // The chart from the case: two arrows inked, the bell rung, the boat
+             // over the key to the steps; the key it leaves opens the grille.
+             "Start Minigame from \"ChartMaze\"", "Playing sound 'token_set.snd'",
+             "Playing sound 'bell_ring.snd'", "Playing sound 'pickup.snd'", "ChartMaze OnFinished",
+             "Collect Item from \"GrilleKey\"", "Good Use \"GrilleKey\" Item",
+             "Entering map demo.Bonus.Boathouse"}),
+        "");
     EXPECT_EQ(CountOf(out, "RouteMap OnFinished"), 1u);
     EXPECT_EQ(CountOf(out, "Start pathpoint"), 5u)
         << "the route's points gathered on entering, and again on coming back from the garden, from the chapel "
@@ -208,7 +205,7 @@ TEST(DemoCourtyard, AStoneLetGoShortSlidesBackTheWrongOrderMissesAndTheSkipStill
     const SDriverRun run = RunWalk("courtyard-well", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Courtyard"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Courtyard"), std::string::npos) << out;
     const std::vector<std::string> stones = Stones(GetpValues(out, "Current Token"));
     ASSERT_EQ(stones.size(), 8u) << out;
     // Let go short: nothing moved, the red stone still on the upper left, and only its leaving was heard.
@@ -237,7 +234,7 @@ TEST(DemoCourtyard, TheSaintsHeadStaysOnItsShelfUntilTheGateIsOpenAndTheMapWithI
     const SDriverRun run = RunWalk("courtyard-statue", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Courtyard"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Courtyard"), std::string::npos) << out;
     const std::vector<std::string> neck = GetpValues(out, "Cur Object");
     ASSERT_EQ(neck.size(), 1u) << out;
     EXPECT_EQ(neck[0].substr(neck[0].find(':')), ":0:0:0:0:0:0:0:0:0:0") << "the neck holds no head";

@@ -63,7 +63,7 @@ TEST(DemoFootLocker, TheClawMachinesTokenOpensTheKeepersLockerOnTheCordTheLadder
                                          std::string(), "foot-locker-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Lighthouse"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Lighthouse"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_foot_ladder_no_cord", "demo_foot_locker_shut",
                                         "demo_foot_locker_opened"}))

@@ -98,7 +98,7 @@ TEST(DemoGarden, TheBasketAndTheMoleDigOutBothTinsAtOnceAndWinTheTrowel)
     const SDriverRun run = RunWalk("garden", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    ASSERT_NE(out.find("Entering map demo.Standard.Garden"), std::string::npos) << out;
+    ASSERT_NE(out.find("Entering map demo.Bonus.Garden"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "is_paused"), (std::vector<std::string>{"1", "0", "1"}))
         << "waiting behind the scene, shown by the sign and hidden by it again";
     EXPECT_EQ(GetpValues(out, "Caption"),

@@ -199,12 +199,12 @@ TEST(DemoLampRoomRiddle, TheGrillesWordLockTurnedToTheAnswerOpensTheWayOutToTheG
     EXPECT_EQ(GetpValues(out, "Caption"), (std::vector<std::string>{"demo_hint_door_riddle", "demo_riddle_gallery"}))
         << "the hint's comment; the riddle under the lock's cartouche";
     EXPECT_NE(out.find("Found Hint On Minigame: DoorRiddle"), std::string::npos);
-    EXPECT_EQ(FirstMissingInOrder(out, {"LampWiring OnFinished", "Playing sound 'door.snd'", "GalleryDoor opened",
-                                        "Playing sound 'riddle_plate.snd'", "Start Minigame from \"DoorRiddle\"",
-                                        "Playing sound 'riddle_letter.snd'", "Finish Minigame from \"DoorRiddle\"",
-                                        "DoorRiddle OnFinished: the grille swings aside",
-                                        "Playing sound 'safe_open.snd'", "Playing sound 'steps.snd'",
-                                        "Entering map demo.Standard.OuterGallery"}),
+    EXPECT_EQ(FirstMissingInOrder(
+                  out, {"LampWiring OnFinished", "Playing sound 'door.snd'", "GalleryDoor opened",
+                        "Playing sound 'riddle_plate.snd'", "Start Minigame from \"DoorRiddle\"",
+                        "Playing sound 'riddle_letter.snd'", "Finish Minigame from \"DoorRiddle\"",
+                        "DoorRiddle OnFinished: the grille swings aside", "Playing sound 'safe_open.snd'",
+                        "Playing sound 'steps.snd'", "Entering map demo.Bonus.OuterGallery"}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "DoorRiddle OnFinished"), 1u);

@@ -285,7 +285,7 @@ TEST(DemoLampRoom, SkippedThePaneStillGivesTheLampItsRedSector)
                                          std::string(), "lamproom-skip");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.LampRoom", "Skipping MG StainedPane",
+    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Bonus.LampRoom", "Skipping MG StainedPane",
                                         "StainedPane OnFinished: the lamp's red sector"}),
               "")
         << out;

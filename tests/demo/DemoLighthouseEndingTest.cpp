@@ -86,7 +86,7 @@ TEST(DemoLighthouseEnding, TheLampRefusesItsLastStepWithoutTheCellarsOilAndThenW
     EXPECT_EQ(GetpValues(before.m_Output, "Visible"), std::vector<std::string>{"0"});
     EXPECT_EQ(GetpValues(before.m_Output, "Logic.Finished"), std::vector<std::string>{"0"});
     EXPECT_EQ(
-        FirstMissingInOrder(before.m_Output, {"LampWiring OnFinished", "Entering map demo.Standard.LampRoom",
+        FirstMissingInOrder(before.m_Output, {"LampWiring OnFinished", "Entering map demo.Bonus.LampRoom",
                                               "Playing sound 'locked.snd'"}),
         "");
     EXPECT_EQ(before.m_Output.find("Start Minigame from \"LampBeams\""), std::string::npos);
@@ -111,7 +111,7 @@ TEST(DemoLighthouseEnding, TheLampRefusesItsLastStepWithoutTheCellarsOilAndThenW
     EXPECT_EQ(after.m_Output.find("LogBook OnUse"), std::string::npos);
     EXPECT_EQ(after.m_Output.find("Start Minigame from \"LampBeams\""), std::string::npos);
     EXPECT_EQ(
-        FirstMissingInOrder(after.m_Output, {"PipeTank OnFinished", "Entering map demo.Standard.LampRoom",
+        FirstMissingInOrder(after.m_Output, {"PipeTank OnFinished", "Entering map demo.Bonus.LampRoom",
                                              "Playing sound 'locked.snd'"}),
         "");
     EXPECT_EQ(FirstErrorLine(after.m_Output), "");
@@ -220,7 +220,7 @@ TEST(DemoLighthouseEnding, AGameClosedAtTheChaptersNoticeComesBackToIt)
                                         std::string(), userData, false);
     ASSERT_EQ(on.m_ExitCode, 0) << on.m_Output;
     EXPECT_EQ(FirstMissingInOrder(on.m_Output, {"Entering map demo.SavedGameLoading",
-                                                "Entering map demo.Standard.LampRoom",
+                                                "Entering map demo.Bonus.LampRoom",
                                                 "ShowDialog: LighthouseEndDialog", "HideDialog: LighthouseEndDialog",
                                                 "GameContent: GameFinished", "Game completed, skip save game",
                                                 "Entering map demo.MainMenu"}),

@@ -7,6 +7,9 @@
 // fallen in: the keeper's ladder, mended in its close-up by the HUD's skip, is the way up to the clock room.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@ namespace
 constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 constexpr const char* kStairDoor = "cd \"3735928559:200:0:0:0:0:0:0:0:0:30\"";
 constexpr const char* kPointPath = "cd \"3735928559:37:0:0:0:0:0:0:0:200:1\"";
+constexpr const char* kQuayDoor = "cd \"3735928559:37:0:0:0:0:0:0:0:2:1\"";
 constexpr const char* kLighthouseCard = "cd \"3735928559:72:0:0:0:0:0:0:0:200:13\"";
 constexpr const char* kLockedCard = "cd \"3735928559:72:0:0:0:0:0:0:0:200:14\"";
 constexpr const char* kVisible = "getp \"|General|Graphics\" Visible";
@@ -96,10 +100,10 @@ TEST(DemoLighthouse, TheEndingsNoticeLeadsToTheFootOnceAndItsStairDoorIsLocked)
     // The ending opened the chapter; the menu's notice came up and its OK went through the chapter's
     // loading screen to the foot.
     EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"GameContent: GameFinished", "Entering map demo.MainMenu",
-                                                  "ShowDialog: BonusChapterUnlockedDialog",
-                                                  "HideDialog: BonusChapterUnlockedDialog",
-                                                  "Entering map demo.BonusChapterLoading",
-                                                  "Entering map demo.Standard.Lighthouse"}),
+                                                 "ShowDialog: BonusChapterUnlockedDialog",
+                                                 "HideDialog: BonusChapterUnlockedDialog",
+                                                 "Entering map demo.BonusChapterLoading",
+                                                 "Entering map demo.Bonus.Lighthouse"}),
               "")
         << run.m_Output;
     EXPECT_EQ(ProfileValue("lighthouse-way-in", "CE_Contetnt_Enabled"), "1");
@@ -128,11 +132,12 @@ TEST(DemoLighthouse, ANoticeTurnedDownLeavesTheChapterBehindPlaysLighthouseCard)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     // Cancel went nowhere; Play asked the chapter, the lighthouse's card open and its lock gone; the lighthouse
     // and the difficulty went through the chapter's loading screen to the foot.
-    EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"HideDialog: BonusChapterUnlockedDialog", "ShowDialog: ChapterDialog",
-                                                  "Selected CE", "Difficulty Accepted",
-                                                  "Entering map demo.BonusChapterLoading",
-                                                  "Entering map demo.Standard.Lighthouse"}),
-              "")
+    EXPECT_EQ(
+        FirstMissingInOrder(run.m_Output,
+                            {"HideDialog: BonusChapterUnlockedDialog", "ShowDialog: ChapterDialog",
+                             "Selected CE", "Difficulty Accepted", "Entering map demo.BonusChapterLoading",
+                             "Entering map demo.Bonus.Lighthouse"}),
+        "")
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Entering map demo.BonusChapterLoading"), 1u) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"1", "0"})) << run.m_Output;
@@ -151,12 +156,111 @@ TEST(DemoLighthouse, TheChapterStaysShutBeforeTheEnding)
     EXPECT_EQ(GetpValues(question.m_Output, "Visible"), (std::vector<std::string>{"0", "1"}))
         << question.m_Output;
 
-    const std::string harbour = PlaythroughTo("Harbour") + ConsoleAfter({kPointPath, kVisible}, 5) +
+    // The lighthouse's harbour is its chapter's own: the quay door back into the house's workshop is not
+    // there, as the house's game is not.
+    const std::string harbour = PlaythroughTo("Harbour") +
+                                ConsoleAfter({kPointPath, kVisible, kQuayDoor, kVisible}, 5) +
                                 PlaythroughBetween("Harbour", "Harbour by the point") +
-                                ConsoleAfter({kPointPath, kVisible}, 5);
+                                ConsoleAfter({kPointPath, kVisible, kQuayDoor, kVisible}, 5);
     const SDriverRun run = Walk("lighthouse-shut-harbour", harbour);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1"})) << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1", "1", "0"}))
+        << run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output,
+                                  {"Entering map demo.Standard.Harbour", "Entering map demo.Bonus.Harbour"}),
+              "")
+        << run.m_Output;
+}
+
+// Each chapter keeps a saved game of its own. A player who finished the house saves and quits in the
+// lighthouse's cottage: the save is the lighthouse's alone. A new game of the house from Play's question
+// (no difficulty asked: the player has a game begun) saves beside it and leaves it as it was; then the
+// lighthouse's card goes on in the cottage and the house's card in the hall, each from its own save; a
+// damaged lighthouse save falls back to the lighthouse's own backup.
+TEST(DemoLighthouse, EachChapterGoesOnFromASaveOfItsOwn)
+{
+    const std::string user = "lighthouse-saves";
+    const std::filesystem::path folder = DemoProfileFolder(std::filesystem::absolute(user));
+    const auto bytesOf = [](const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto again = [&user](const std::string& name, const std::string& walk)
+    {
+        return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 150) +
+                                 InputScriptArguments(name + ".input", walk),
+                             std::string(), user, false);
+    };
+
+    const SDriverRun cottage = Walk(user, PlaythroughTo("Cottage") + SaveAndQuitLines());
+    ASSERT_EQ(cottage.m_ExitCode, 0) << cottage.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(cottage.m_Output, {"Entering map demo.Bonus.Cottage", "SAVE GAME",
+                                                     "Entering map demo.MainMenu"}),
+              "")
+        << cottage.m_Output;
+    ASSERT_TRUE(std::filesystem::exists(folder / "SaveCE_01.nlo")) << cottage.m_Output;
+    EXPECT_FALSE(std::filesystem::exists(folder / "Save_01.nlo")) << "the lighthouse saved as the house";
+    EXPECT_TRUE(NoErrorLine(cottage.m_Output));
+    const std::string lighthouseSave = bytesOf(folder / "SaveCE_01.nlo");
+
+    // Play and the house's card, the game loaded and the hall taking clicks.
+    const std::string houseCard = "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
+                                  ClickAfter(kHouseChapterX, kHouseChapterY, kChapterClickDelay) + "@+120\n";
+    const SDriverRun newHouse = again("lighthouse-saves-new-house", houseCard + SaveAndQuitLines());
+    ASSERT_EQ(newHouse.m_ExitCode, 0) << newHouse.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(newHouse.m_Output,
+                                  {"ShowDialog: ChapterDialog", "Selected SE",
+                                   "Entering map demo.NewGameLoading", "Entering map demo.Standard.LocationA",
+                                   "SAVE GAME", "Entering map demo.MainMenu"}),
+              "")
+        << newHouse.m_Output;
+    EXPECT_EQ(newHouse.m_Output.find("Difficulty "), std::string::npos) << newHouse.m_Output;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Save_01.nlo")) << newHouse.m_Output;
+    EXPECT_EQ(bytesOf(folder / "SaveCE_01.nlo"), lighthouseSave)
+        << "the house's new game touched the lighthouse's";
+    EXPECT_TRUE(NoErrorLine(newHouse.m_Output));
+    const std::string houseSave = bytesOf(folder / "Save_01.nlo");
+
+    const SDriverRun lighthouse =
+        again("lighthouse-saves-continued", ContinueLines(EChapter::Lighthouse) + SaveAndQuitLines());
+    ASSERT_EQ(lighthouse.m_ExitCode, 0) << lighthouse.m_Output;
+    EXPECT_EQ(
+        FirstMissingInOrder(lighthouse.m_Output,
+                            {"Selected CE", "Entering map demo.BonusChapterLoading", "Load saves",
+                             "Entering map demo.Bonus.Cottage", "SAVE GAME", "Entering map demo.MainMenu"}),
+        "")
+        << lighthouse.m_Output;
+    EXPECT_EQ(lighthouse.m_Output.find("Entering map demo.Bonus.Lighthouse"), std::string::npos)
+        << "the lighthouse began again at its foot\n"
+        << lighthouse.m_Output;
+    EXPECT_EQ(lighthouse.m_Output.find("Difficulty "), std::string::npos) << lighthouse.m_Output;
+    EXPECT_EQ(bytesOf(folder / "Save_01.nlo"), houseSave) << "the lighthouse touched the house's save";
+    EXPECT_TRUE(NoErrorLine(lighthouse.m_Output));
+
+    // The lighthouse's save damaged (cut short on the disk): its card goes on from the lighthouse's backup,
+    // the save before, still in the cottage; the house's save is not the one it falls back to.
+    std::filesystem::resize_file(folder / "SaveCE_01.nlo",
+                                 std::filesystem::file_size(folder / "SaveCE_01.nlo") / 2);
+    const SDriverRun damaged = again("lighthouse-saves-damaged", ContinueLines(EChapter::Lighthouse));
+    ASSERT_EQ(damaged.m_ExitCode, 0) << damaged.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(damaged.m_Output, {"Selected CE", "Package is corrupted", "SaveCE_01",
+                                                     "Entering map demo.Bonus.Cottage"}),
+              "")
+        << damaged.m_Output;
+    EXPECT_EQ(damaged.m_Output.find("Entering map demo.Bonus.Lighthouse"), std::string::npos)
+        << damaged.m_Output;
+    EXPECT_EQ(FirstErrorLine(damaged.m_Output, {"time = ", "Direct Sound", "Package is corrupted"}), "");
+    EXPECT_EQ(bytesOf(folder / "Save_01.nlo"), houseSave);
+
+    const SDriverRun hall = again("lighthouse-saves-house", houseCard);
+    ASSERT_EQ(hall.m_ExitCode, 0) << hall.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(hall.m_Output, {"Selected SE", "Entering map demo.SavedGameLoading",
+                                                  "Entering map demo.Standard.LocationA"}),
+              "")
+        << hall.m_Output;
+    EXPECT_EQ(hall.m_Output.find("Entering map demo.Bonus."), std::string::npos) << hall.m_Output;
+    EXPECT_TRUE(NoErrorLine(hall.m_Output));
 }
 
 // The crates piled before the stair door: the whole stair key will not open it while they stand there. A
@@ -232,12 +336,13 @@ TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
     const std::string& out = run.m_Output;
     const size_t started = out.find("Start Minigame from \"LadderGame\"");
     ASSERT_NE(started, std::string::npos) << out;
-    EXPECT_EQ(out.rfind("Entering map demo.Standard.ClockRoom", started), std::string::npos)
+    EXPECT_EQ(out.rfind("Entering map demo.Bonus.ClockRoom", started), std::string::npos)
         << "the open doorway led up before the ladder stood";
-    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"LadderGame\"", "Playing sound 'block_lift.snd'",
-                                        "Skipping MG LadderGame", "LadderGame OnFinished: the ladder stands",
-                                        "Playing sound 'block_drop.snd'", "Entering map demo.Standard.ClockRoom"}),
-              "")
+    EXPECT_EQ(
+        FirstMissingInOrder(out, {"Start Minigame from \"LadderGame\"", "Playing sound 'block_lift.snd'",
+                                  "Skipping MG LadderGame", "LadderGame OnFinished: the ladder stands",
+                                  "Playing sound 'block_drop.snd'", "Entering map demo.Bonus.ClockRoom"}),
+        "")
         << out;
     EXPECT_EQ(CountOf(out, "LadderGame OnFinished"), 1u) << out;
     // Running and shown after the clicks on its rung and its picture; finished and hidden after the skip,

@@ -267,27 +267,32 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
                                          std::string(), "observatory-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.Observatory");
+    const size_t entered = out.find("Entering map demo.Bonus.Observatory");
     ASSERT_NE(entered, std::string::npos) << out;
-    EXPECT_EQ(
-        FirstMissingInOrder(
-            out.substr(entered),
-            {"Starting 'CBallDropMinigame' minigame", "BallRack OnFinished: the dome opens on the night sky",
-             "Starting 'CSymbolsMinigame' minigame", "TypeMachineGame OnFinished",
-             "Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution: the cap stays on",
-             "StarPictures OnFinished: the telescope's cap comes off",
-             "Starting 'CMoveMirrorsMinigame' minigame", "OnCorrectLaserEnter",
-             "MirrorBoard OnFinished: the dome's light reaches the lens stand",
-             "Starting 'CMagicSquareMinigame' minigame",
-             "LensSquare OnFinished: the box opens on the lens's quarters",
-             "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished: the lens goes into the telescope",
-             "Starting 'CMatchScrollablePartsMinigame' minigame",
-             "StarStrips OnFinished: the map's lines join on his last log",
-             "Starting 'CVisitOnceMinigame' minigame", "StarMap OnReset: the lamps go dark",
-             "StarMap OnFinished: the inner door's stones wake", "Starting 'CPortalMinigame' minigame",
-             "PortalGame OnFinished: the inner door opens on the chart of the point",
-             "Entering map demo.Standard.ClockRoom"}),
-        "");
+    EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
+                                  {"Starting 'CBallDropMinigame' minigame",
+                                   "BallRack OnFinished: the dome opens on the night sky",
+                                   "Starting 'CSymbolsMinigame' minigame",
+                                   "TypeMachineGame OnFinished",
+                                   "Starting 'CRotatingFieldsMinigame' minigame",
+                                   "StarPictures OnWrongSolution: the cap stays on",
+                                   "StarPictures OnFinished: the telescope's cap comes off",
+                                   "Starting 'CMoveMirrorsMinigame' minigame",
+                                   "OnCorrectLaserEnter",
+                                   "MirrorBoard OnFinished: the dome's light reaches the lens stand",
+                                   "Starting 'CMagicSquareMinigame' minigame",
+                                   "LensSquare OnFinished: the box opens on the lens's quarters",
+                                   "Starting 'CJigsawMinigame' minigame",
+                                   "LensJigsaw OnFinished: the lens goes into the telescope",
+                                   "Starting 'CMatchScrollablePartsMinigame' minigame",
+                                   "StarStrips OnFinished: the map's lines join on his last log",
+                                   "Starting 'CVisitOnceMinigame' minigame",
+                                   "StarMap OnReset: the lamps go dark",
+                                   "StarMap OnFinished: the inner door's stones wake",
+                                   "Starting 'CPortalMinigame' minigame",
+                                   "PortalGame OnFinished: the inner door opens on the chart of the point",
+                                   "Entering map demo.Bonus.ClockRoom"}),
+              "");
     for (const char* once : {"Starting 'CRotatingFieldsMinigame' minigame", "StarPictures OnWrongSolution",
                              "StarPictures OnFinished", "StarMap OnReset", "StarMap OnFinished",
                              "Starting 'CMoveMirrorsMinigame' minigame", "MirrorBoard OnFinished",
@@ -462,13 +467,13 @@ TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
                                          std::string(), "observatory-back");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    EXPECT_EQ(CountOf(out, "Entering map demo.Standard.Observatory"), 2u) << out;
+    EXPECT_EQ(CountOf(out, "Entering map demo.Bonus.Observatory"), 2u) << out;
     EXPECT_EQ(CountOf(out, "BallRack OnFinished"), 1u) << "the rack stayed done";
-    EXPECT_EQ(FirstMissingInOrder(out, {"Entering map demo.Standard.ClockRoom",
-                                        "Entering map demo.Standard.Observatory",
-                                        "Entering map demo.Standard.ClockRoom",
-                                        "Entering map demo.Standard.Observatory", "LensSquare OnFinished"}),
-              "");
+    EXPECT_EQ(
+        FirstMissingInOrder(out, {"Entering map demo.Bonus.ClockRoom", "Entering map demo.Bonus.Observatory",
+                                  "Entering map demo.Bonus.ClockRoom", "Entering map demo.Bonus.Observatory",
+                                  "LensSquare OnFinished"}),
+        "");
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(GetpValues(out, "Current state "),
               (std::vector<std::string>{"2|3|6|9|5|1|4|7|8", "2|7|6|9|5|1|4|3|8"}));
@@ -502,7 +507,7 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
                                          std::string(), "observatory-skips");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.Observatory");
+    const size_t entered = out.find("Entering map demo.Bonus.Observatory");
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(
         FirstMissingInOrder(out.substr(entered),
@@ -565,7 +570,7 @@ TEST(DemoObservatory, TheCodeMachinePrintsPolestarWithTheRoomsTwoTypeKeysAndGive
                                          std::string(), "observatory-machine");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    const size_t entered = out.find("Entering map demo.Standard.Observatory");
+    const size_t entered = out.find("Entering map demo.Bonus.Observatory");
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
                                   {"BallRack OnFinished", "Starting 'CSymbolsMinigame' minigame",

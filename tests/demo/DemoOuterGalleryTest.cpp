@@ -120,12 +120,12 @@ TEST(DemoOuterGallery, TheDoorWaitsForTheBurnerAndThePortholesRingsOpenOnTheBay)
     EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Default"});
     EXPECT_EQ(GetpValues(out, "Caption"),
               (std::vector<std::string>{"demo_gallery_door_latched", "demo_porthole_open"}));
-    EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'locked.snd'", "BurnerPlate OnFinished",
-                                        "Playing sound 'door.snd'", "GalleryDoor opened", "Playing sound 'steps.snd'",
-                                        "Entering map demo.Standard.OuterGallery",
-                                        "Start Minigame from \"Porthole\"", "Playing mechanics sound Porthole_RingTurn",
-                                        "Finish Minigame from \"Porthole\"", "Porthole OnFinished",
-                                        "Playing sound 'safe_open.snd'"}),
+    EXPECT_EQ(FirstMissingInOrder(
+                  out, {"Playing sound 'locked.snd'", "BurnerPlate OnFinished", "Playing sound 'door.snd'",
+                        "GalleryDoor opened", "Playing sound 'steps.snd'",
+                        "Entering map demo.Bonus.OuterGallery", "Start Minigame from \"Porthole\"",
+                        "Playing mechanics sound Porthole_RingTurn", "Finish Minigame from \"Porthole\"",
+                        "Porthole OnFinished", "Playing sound 'safe_open.snd'"}),
               "");
     EXPECT_EQ(CountOf(out, "GalleryDoor opened"), 1u);
     // The rings as the file deals them, then home: both marks up, the porthole open on the bay.

@@ -249,15 +249,28 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     // pictures, mirror board, magic square, lens, map strips, map and the little door's portal, the clock room's
     // dial and the hands' gear train, and at the top the lamp room's pane (its clicks follow its deal, which
     // DemoLampRoomTest reads), its floor of lamps and the burner plate.
-    EXPECT_TRUE(InOrder(run.m_Output,
-                        {"Entering map demo.Standard.ClockRoom", "BackPlate OnFinished", "Chime OnFinished",
-                         "WeightTrack OnFinished", "Entering map demo.Standard.Observatory", "BallRack OnFinished",
-                         "TypeMachineGame OnFinished", "StarPictures OnFinished",
-                         "MirrorBoard OnFinished", "LensSquare OnFinished", "LensJigsaw OnFinished",
-                         "StarStrips OnFinished", "StarMap OnFinished", "PortalGame OnFinished",
-                         "Entering map demo.Standard.ClockRoom", "Dial OnFinished", "HandsTrain OnFinished",
-                         "Entering map demo.Standard.LampRoom", "StainedPane OnFinished", "FloorLamps OnFinished",
-                         "BurnerBall OnEndReached", "BurnerPlate OnFinished"}))
+    EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Bonus.ClockRoom",
+                                       "BackPlate OnFinished",
+                                       "Chime OnFinished",
+                                       "WeightTrack OnFinished",
+                                       "Entering map demo.Bonus.Observatory",
+                                       "BallRack OnFinished",
+                                       "TypeMachineGame OnFinished",
+                                       "StarPictures OnFinished",
+                                       "MirrorBoard OnFinished",
+                                       "LensSquare OnFinished",
+                                       "LensJigsaw OnFinished",
+                                       "StarStrips OnFinished",
+                                       "StarMap OnFinished",
+                                       "PortalGame OnFinished",
+                                       "Entering map demo.Bonus.ClockRoom",
+                                       "Dial OnFinished",
+                                       "HandsTrain OnFinished",
+                                       "Entering map demo.Bonus.LampRoom",
+                                       "StainedPane OnFinished",
+                                       "FloorLamps OnFinished",
+                                       "BurnerBall OnEndReached",
+                                       "BurnerPlate OnFinished"}))
         << run.m_Output;
     // Then the paint table's four pours give the lamp its purple glass, the four cells found in the room
     // light the battery shelf's links, whose spark wakes the lamp's wiring, the wiring turns the lamp and its
@@ -276,17 +289,17 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "LampWiring OnFinished",
                                        "GalleryDoor opened",
                                        "DoorRiddle OnFinished",
-                                       "Entering map demo.Standard.OuterGallery",
+                                       "Entering map demo.Bonus.OuterGallery",
                                        "Porthole OnFinished",
                                        "TelescopeView OnFinished",
                                        "StormLantern OnFinished",
                                        "InvitationCard OnFinished",
-                                       "Entering map demo.Standard.Lighthouse",
+                                       "Entering map demo.Bonus.Lighthouse",
                                        "foot: the gallery's key opens the trap door's padlock",
                                        "TrapDoorGame OnSickleInserted",
                                        "TrapDoorGame OnSickleInserted",
                                        "TrapDoorGame OnFinished",
-                                       "Entering map demo.Standard.LighthouseCellar",
+                                       "Entering map demo.Bonus.LighthouseCellar",
                                        "LampCable OnPowerTurnedOn",
                                        "FuseCircuit OnFinished",
                                        "FuseRackGame OnFinished",
@@ -294,8 +307,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "LightBoard OnFinished",
                                        "DrumGears OnFinished",
                                        "PipeTank OnFinished",
-                                       "Entering map demo.Standard.Lighthouse",
-                                       "Entering map demo.Standard.LampRoom",
+                                       "Entering map demo.Bonus.Lighthouse",
+                                       "Entering map demo.Bonus.LampRoom",
                                        "LampBeams OnFinished",
                                        "lighthouse ending: the light shines out",
                                        "lighthouse ending: the ferry is home",
@@ -312,10 +325,10 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
     EXPECT_EQ(ProfileValue("playthrough-new", "Progress_SE"), "1");
-    // The finished game's saves went with the ending, and the lighthouse's with the chapter's end: its
-    // notice's OK finished it as the house's did and went back to the main menu.
+    // The finished game's saves went with the ending, and the lighthouse's, in files of its own, with the
+    // chapter's end: its notice's OK finished it as the house's did and went back to the main menu.
     EXPECT_TRUE(
-        InOrder(run.m_Output, {"Game completed, skip save game", "Entering map demo.Standard.Lighthouse",
+        InOrder(run.m_Output, {"Game completed, skip save game", "Entering map demo.Bonus.Lighthouse",
                                "ShowDialog: LighthouseEndDialog", "HideDialog: LighthouseEndDialog",
                                "GameContent: GameFinished", "Game completed, skip save game",
                                "Entering map demo.MainMenu"}))
@@ -361,28 +374,34 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
     EXPECT_EQ(ErrorLines(after.m_Output), std::vector<std::string>{});
 }
 
-// A player who saves and quits at each of the script's four stops and continues each time with Play reaches
+// A player who saves and quits at each of the script's five stops (four in the house, one in the lighthouse,
+// which Play's chapter question continues by the lighthouse's card) and continues each time with Play reaches
 // the same endings as one who plays straight through, and leaves the same files: the same profile (the
 // extras and the bonus chapter open), the same achievements, and no saved game of either chapter (a saved
 // game's bytes hold the time it was played, so only its being there would be compared).
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
-    ASSERT_EQ(pieces.size(), 5u) << "four stops";
+    ASSERT_EQ(pieces.size(), 6u) << "four stops in the house and one in the lighthouse";
     std::future<SDriverRun> straightRun = PlayBeside("straight", PlaythroughScript(), "playthrough-straight", true);
+    std::string played;
     for (size_t index = 0; index < pieces.size(); ++index)
     {
         SCOPED_TRACE("piece " + std::to_string(index));
         const bool last = index + 1 == pieces.size();
-        const std::string script =
-            (index == 0 ? std::string() : ContinueLines()) + pieces[index] + (last ? std::string() : SaveAndQuitLines());
+        const EChapter chapter = ChapterAtEndOf(played);
+        played += pieces[index];
+        const std::string script = (index == 0 ? std::string() : ContinueLines(chapter)) + pieces[index] +
+                                   (last ? std::string() : SaveAndQuitLines());
         const SDriverRun run = Play("piece-" + std::to_string(index), script, "playthrough-stops", index == 0);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         std::vector<std::string> expected = EnteringLines(script);
         if (index > 0)
         {
-            // Play went on from the save, where it was made, asking nothing.
-            expected.insert(expected.begin(), "Entering map demo.SavedGameLoading");
+            // Play went on from the save of the chapter it stopped in, where it was made, asking nothing.
+            expected.insert(expected.begin(), chapter == EChapter::Lighthouse
+                                                  ? "Entering map demo.BonusChapterLoading"
+                                                  : "Entering map demo.SavedGameLoading");
             EXPECT_EQ(run.m_Output.find("Difficulty "), std::string::npos);
             EXPECT_EQ(run.m_Output.find("Entering map demo.NewGameLoading"), std::string::npos);
         }
@@ -394,9 +413,11 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
             << "the main menu's Quit closed the game at its click\n"
             << run.m_Output;
         EXPECT_EQ(ErrorLines(run.m_Output), std::vector<std::string>{});
+        if (pieces[index].find("# == Main menu again\n") != std::string::npos)
+            EXPECT_NE(run.m_Output.find("GameContent: GameFinished"), std::string::npos) << run.m_Output;
         if (last)
-            EXPECT_EQ(CountOf(run.m_Output, "GameContent: GameFinished"), 2u) << "the house and the lighthouse\n"
-                                                                             << run.m_Output;
+            EXPECT_NE(run.m_Output.find("GameContent: GameFinished"), std::string::npos) << "the lighthouse's ending\n"
+                                                                                         << run.m_Output;
         if (index == 2)
         {
             // Continued in the gallery before the bell: the bell sends the butler to the door, where he talks
@@ -418,7 +439,7 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
         const auto other = stopped.find(name);
         ASSERT_NE(other, stopped.end()) << name;
         EXPECT_EQ(other->second, text) << name;
-        EXPECT_EQ(name.find("Save_"), std::string::npos) << "both chapters finished, their saves gone: " << name;
+        EXPECT_EQ(name.find("/Save"), std::string::npos) << "both chapters finished, their saves gone: " << name;
     }
     EXPECT_EQ(stopped.size(), expected.size());
 }

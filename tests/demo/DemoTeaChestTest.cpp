@@ -236,15 +236,16 @@ TEST(DemoTeaChest, ClicksFoundFromTheListingOfTheTilesClearTheBoardAndWinTheScen
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "FoundItems"), (std::vector<std::string>{"0", "2"})) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), std::vector<std::string>{"1"}) << "the ring round the first tile";
-    EXPECT_EQ(FirstMissingInOrder(run.m_Output,
-                                  {"Entering map demo.Standard.TeaChest", "Starting Ho Instance: teachest.SceneTea.TeaChestSearch",
-                                   "Starting 'CMahjongMinigame' minigame on hierarchy 'teachest'",
-                                   "Playing mechanics sound Mahjong_Piece_Selection", "Playing sound 'tile.snd'",
-                                   "Playing mechanics sound HO_Finding", "Playing sound 'chime.snd'",
-                                   "Finish \"TeaChestSearch\" HiddenObject from \"TeaList\"",
-                                   "teachest: the tea chest is searched", "Playing sound 'solved.snd'",
-                                   "Entering map demo.Standard.Cottage"}),
-              "")
+    EXPECT_EQ(
+        FirstMissingInOrder(
+            run.m_Output,
+            {"Entering map demo.Bonus.TeaChest", "Starting Ho Instance: teachest.SceneTea.TeaChestSearch",
+             "Starting 'CMahjongMinigame' minigame on hierarchy 'teachest'",
+             "Playing mechanics sound Mahjong_Piece_Selection", "Playing sound 'tile.snd'",
+             "Playing mechanics sound HO_Finding", "Playing sound 'chime.snd'",
+             "Finish \"TeaChestSearch\" HiddenObject from \"TeaList\"", "teachest: the tea chest is searched",
+             "Playing sound 'solved.snd'", "Entering map demo.Bonus.Cottage"}),
+        "")
         << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound HO_Finding"), 2u) << "an item a hidden-object pair";
     EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_teachest_searched"});
@@ -260,10 +261,9 @@ TEST(DemoTeaChest, ThePlaythroughsStepsClearTheTilesAndGoOnToTheCourtyard)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "FoundItems"), std::vector<std::string>{"2"}) << run.m_Output;
     // The won scene goes back to the cottage by itself, whose back door then leads on.
-    EXPECT_EQ(FirstMissingInOrder(run.m_Output, {"Entering map demo.Standard.TeaChest",
-                                                  "teachest: the tea chest is searched",
-                                                  "Entering map demo.Standard.Cottage",
-                                                  "Entering map demo.Standard.Courtyard"}),
+    EXPECT_EQ(FirstMissingInOrder(run.m_Output,
+                                  {"Entering map demo.Bonus.TeaChest", "teachest: the tea chest is searched",
+                                   "Entering map demo.Bonus.Cottage", "Entering map demo.Bonus.Courtyard"}),
               "")
         << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");

@@ -29,6 +29,7 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/GameObjects/Conditions/SaveExistsCondition.h"
 #include "core/Source/GameObjects/Zoom/CZoomContent.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
@@ -550,6 +551,100 @@ TEST_F(SaveGame, DamagedMainSaveFallsBackToTheBackup)
         EXPECT_EQ(LoadedStep(), 1) << row.m_What;
         EXPECT_FALSE(m_Content->IsSaveBlocked()) << row.m_What;
     }
+}
+
+// The bonus chapter is a content of its own beside the standard game: each keeps its save in its own files,
+// so playing, saving or starting one never touches what the player has in the other, and a damaged bonus
+// save falls back to its own backup, never to the standard game's.
+TEST_F(SaveGame, TheBonusContentKeepsASaveOfItsOwnBesideTheStandardGames)
+{
+    WriteMap("cape1.nilomap");
+    WriteMap("cape2.nilomap", HudSceneXml());
+    Files()->Refresh(nullptr);
+    auto bonus = m_Hierarchy->CreateObject<CProject_GameContent>("Bonus", m_Project);
+    ASSERT_TRUE(bonus);
+    bonus->SetContentType(1);
+    std::vector<std::shared_ptr<CProject_Location>> capes;
+    for (const char* name : {"cape1", "cape2"})
+    {
+        capes.push_back(m_Hierarchy->CreateObject<CProject_Location>(name, bonus));
+        capes.back()->SetFileName(std::string(name) + ".nilomap");
+    }
+    m_Project->RegisterGameContents();
+    ASSERT_EQ(m_Project->GetGameContent(1), bonus);
+    const fs::path bonusMain = Folder() / "SaveCE_01.nlo";
+    const fs::path bonusBackup = Folder() / "SaveCE_01_bak.nlo";
+    const auto capeMark = [&](int map)
+    {
+        std::shared_ptr<CHierarchy> hierarchy = bonus->GetHierarchyOfNode(capes[map].get());
+        std::shared_ptr<CSaveMark> mark =
+            hierarchy ? DynamicCast<CSaveMark>(hierarchy->FindObjectByPath("Mark")) : nullptr;
+        return mark;
+    };
+    // Plays the bonus content from its save (or anew), sets its progress to step and saves it, as the
+    // switch out of the content does; the standard game is not current meanwhile.
+    const auto playBonus = [&](int32_t step)
+    {
+        m_Content->UnloadGame();
+        m_Project->SetCurrentGameContent(bonus);
+        bonus->UnloadGame();
+        std::shared_ptr<CProject_Hierarchy> at = bonus->LoadGame(true);
+        for (int map = 0; map < 2; ++map)
+        {
+            if (!capeMark(map))
+                return std::shared_ptr<CProject_Hierarchy>();
+            capeMark(map)->m_Step = step;
+        }
+        const bool saved = bonus->SaveGame(false);
+        bonus->UnloadGame();
+        m_Project->SetCurrentGameContent(m_Content);
+        return saved ? at : std::shared_ptr<CProject_Hierarchy>();
+    };
+    const auto bonusStep = [&]()
+    {
+        m_Project->SetCurrentGameContent(bonus);
+        bonus->UnloadGame();
+        bonus->LoadGame(true);
+        std::shared_ptr<CSaveMark> mark = capeMark(0);
+        const int32_t step = mark ? mark->m_Step : -1;
+        bonus->UnloadGame();
+        m_Project->SetCurrentGameContent(m_Content);
+        return step;
+    };
+
+    // A first bonus game with no standard save: it writes only its own files.
+    EXPECT_FALSE(CSaveExistsCondition::SaveExists(1));
+    ASSERT_TRUE(playBonus(7));
+    EXPECT_TRUE(fs::exists(bonusMain));
+    EXPECT_TRUE(fs::exists(bonusBackup));
+    EXPECT_FALSE(fs::exists(Main())) << "the bonus chapter wrote the standard game's save";
+    EXPECT_TRUE(CSaveExistsCondition::SaveExists(1));
+    EXPECT_FALSE(CSaveExistsCondition::SaveExists(0));
+
+    // A new standard game then begins from its own maps, not from the bonus save, and saving it leaves the
+    // bonus save as it was.
+    const std::string bonusBytes = ReadAll(bonusMain);
+    m_Content->UnloadGame();
+    EXPECT_FALSE(m_Content->LoadGame(true) == nullptr) << "the standard game starts where its HUD scene is";
+    ASSERT_TRUE(Mark(0));
+    EXPECT_EQ(Mark(0)->m_Step, 0);
+    ASSERT_TRUE(PlayAndSave(3));
+    EXPECT_EQ(ReadAll(bonusMain), bonusBytes);
+    EXPECT_TRUE(CSaveExistsCondition::SaveExists(0));
+
+    // Each continues from its own save, in its own place.
+    EXPECT_EQ(LoadedStep(), 3);
+    EXPECT_EQ(bonusStep(), 7);
+    EXPECT_EQ(playBonus(8), capes[1]) << "the bonus game goes on where its HUD scene was saved";
+    EXPECT_EQ(bonusStep(), 8);
+    EXPECT_EQ(LoadedStep(), 3);
+
+    // A damaged bonus save gives the bonus game its backup (the save before), and the standard game keeps its
+    // own progress.
+    fs::resize_file(bonusMain, fs::file_size(bonusMain) / 2);
+    EXPECT_EQ(bonusStep(), 7);
+    EXPECT_FALSE(bonus->IsSaveBlocked());
+    EXPECT_EQ(LoadedStep(), 3);
 }
 
 TEST_F(SaveGame, UnreadableSaveAndBackupAreNeverSavedOver)

@@ -220,6 +220,7 @@ constexpr const char* kPlaceMark = "# == ";
 constexpr const char* kHalfWayMark = "# ==== Half way";
 constexpr const char* kScreenshotMark = "# screenshot ";
 constexpr const char* kStopMark = "# ---- Stop";
+constexpr const char* kBonusChapterMark = "# ==== The bonus chapter";
 
 // Where the house's chapter has ended and the player is back on the main menu, its notice of the new chapter
 // showing; a walk further on carries the mark after it, so that its run may begin there (RunDemoDriver).
@@ -259,26 +260,26 @@ const std::map<std::string, std::string>& PlaceNodes()
     {"Hall by the map", "demo.Standard.LocationA"}, {"Library by the map", "demo.Standard.LocationB"},
     {"Gallery", "demo.Standard.Gallery"},         {"Hall from the gallery", "demo.Standard.LocationA"},
     // The bonus chapter's way in and first rooms.
-    {"Foot", "demo.Standard.Lighthouse"},         {"Harbour by the point", "demo.Standard.Harbour"},
-    {"Foot by the point", "demo.Standard.Lighthouse"}, {"Cottage", "demo.Standard.Cottage"},
-    {"Foot from the cottage", "demo.Standard.Lighthouse"}, {"Cottage again", "demo.Standard.Cottage"},
-    {"Foot, both doors open", "demo.Standard.Lighthouse"},
-    {"Cottage for the courtyard", "demo.Standard.Cottage"},
-    {"Courtyard", "demo.Standard.Courtyard"},     {"Garden", "demo.Standard.Garden"},
-    {"Chapel", "demo.Standard.Chapel"},           {"Chapel with the head", "demo.Standard.Chapel"},
-    {"Courtyard from the garden", "demo.Standard.Courtyard"}, {"Boathouse", "demo.Standard.Boathouse"},
-    {"Foot from the boathouse", "demo.Standard.Lighthouse"},
+    {"Foot", "demo.Bonus.Lighthouse"},         {"Harbour by the point", "demo.Bonus.Harbour"},
+    {"Foot by the point", "demo.Bonus.Lighthouse"}, {"Cottage", "demo.Bonus.Cottage"},
+    {"Foot from the cottage", "demo.Bonus.Lighthouse"}, {"Cottage again", "demo.Bonus.Cottage"},
+    {"Foot, both doors open", "demo.Bonus.Lighthouse"},
+    {"Cottage for the courtyard", "demo.Bonus.Cottage"},
+    {"Courtyard", "demo.Bonus.Courtyard"},     {"Garden", "demo.Bonus.Garden"},
+    {"Chapel", "demo.Bonus.Chapel"},           {"Chapel with the head", "demo.Bonus.Chapel"},
+    {"Courtyard from the garden", "demo.Bonus.Courtyard"}, {"Boathouse", "demo.Bonus.Boathouse"},
+    {"Foot from the boathouse", "demo.Bonus.Lighthouse"},
     {"Main menu from the lighthouse", "demo.MainMenu"},
     // The tower above the foot.
-    {"Clock room", "demo.Standard.ClockRoom"},    {"Observatory", "demo.Standard.Observatory"},
-    {"Clock room from the observatory", "demo.Standard.ClockRoom"}, {"Lamp room", "demo.Standard.LampRoom"},
+    {"Clock room", "demo.Bonus.ClockRoom"},    {"Observatory", "demo.Bonus.Observatory"},
+    {"Clock room from the observatory", "demo.Bonus.ClockRoom"}, {"Lamp room", "demo.Bonus.LampRoom"},
     // Out on the gallery, and down through the tower to the foot's cellar.
-    {"Outer gallery", "demo.Standard.OuterGallery"}, {"Lamp room from the gallery", "demo.Standard.LampRoom"},
-    {"Clock room from the lamp room", "demo.Standard.ClockRoom"}, {"Foot from the tower", "demo.Standard.Lighthouse"},
-    {"Cellar", "demo.Standard.LighthouseCellar"},  {"Foot from the cellar", "demo.Standard.Lighthouse"},
+    {"Outer gallery", "demo.Bonus.OuterGallery"}, {"Lamp room from the gallery", "demo.Bonus.LampRoom"},
+    {"Clock room from the lamp room", "demo.Bonus.ClockRoom"}, {"Foot from the tower", "demo.Bonus.Lighthouse"},
+    {"Cellar", "demo.Bonus.LighthouseCellar"},  {"Foot from the cellar", "demo.Bonus.Lighthouse"},
     // Back up the tower to the lamp's last step, which ends the chapter.
-    {"Clock room from the foot", "demo.Standard.ClockRoom"},
-    {"Lamp room for the lamp", "demo.Standard.LampRoom"},
+    {"Clock room from the foot", "demo.Bonus.ClockRoom"},
+    {"Lamp room for the lamp", "demo.Bonus.LampRoom"},
     };
     return nodes;
 }
@@ -429,9 +430,18 @@ std::string SaveAndQuitLines()
            ClickAfter(230.0f, 560.0f, 90) + "@+30\n";
 }
 
-std::string ContinueLines()
+std::string ContinueLines(EChapter chapter)
 {
+    if (chapter == EChapter::Lighthouse)
+        return "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
+               ClickAfter(kLighthouseChapterX, kLighthouseChapterY, kChapterClickDelay) + "@+90\n";
     return "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) + "@+10 key_down Return\nkey_up Return\n@+60\n";
+}
+
+EChapter ChapterAtEndOf(const std::string& script)
+{
+    // The bonus chapter begins at its mark; the main menu the player ends it in is the lighthouse's too.
+    return script.find(kBonusChapterMark) == std::string::npos ? EChapter::House : EChapter::Lighthouse;
 }
 
 SScriptFrames FramesOf(const std::string& script)
@@ -662,11 +672,6 @@ std::string FirstMissingInOrder(const std::string& output, const std::vector<std
 
 namespace
 {
-// The chapter question's lighthouse card (dialogs.xml: the 520 x 300 question at 252, 234, the card at 290,
-// 100, 200 x 150).
-constexpr float kLighthouseCardX = 642.0f;
-constexpr float kLighthouseCardY = 409.0f;
-
 // A point of the playthrough where a run may begin from a player's folder: the folder of a player who played
 // the script as far as `m_Prefix` and then saved and quit (or, at the house's end, finished the house).
 struct SResumePoint
@@ -758,13 +763,11 @@ std::string GoingOnFrom(const SResumePoint* point, const std::string& rest)
     if (point->m_HouseFinished)
         return "# The player who finished the house plays the lighthouse from Play's question.\n" +
                ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
-               ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) + "@+12 key_down Return\nkey_up Return\n" +
+               ClickAfter(kLighthouseChapterX, kLighthouseChapterY, 12) + "@+12 key_down Return\nkey_up Return\n" +
                WithoutFirstStep(rest);
     if (point->InBonusChapter())
-        return "# The player continues the lighthouse saved here from Play's question.\n@+30\n" +
-               ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
-               ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) +
-               "@+12 key_down Return\nkey_up Return\n@+60\n" + rest;
+        return "# The player continues the lighthouse saved here from Play's question.\n" +
+               ContinueLines(EChapter::Lighthouse) + rest;
     return "# The player continues the game saved here.\n" + ContinueLines() + rest;
 }
 

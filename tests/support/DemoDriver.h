@@ -93,6 +93,8 @@ inline constexpr int kPlayClickFrame = 32;
 // the house's card ten frames after "Play", once the question has faded in.
 inline constexpr float kHouseChapterX = 382.0f;
 inline constexpr float kHouseChapterY = 409.0f;
+inline constexpr float kLighthouseChapterX = 642.0f;
+inline constexpr float kLighthouseChapterY = 409.0f;
 inline constexpr int kChapterClickDelay = 10;
 // Then the difficulty, which opens as the chapter question closes: the player accepts it with Enter twenty
 // frames after "Play", once it has faded in (a dialog takes no key while it fades).
@@ -200,9 +202,19 @@ std::vector<float> PropertyReadings(const std::string& output, const std::string
 // each piece after the first goes on from where the one before it stopped.
 std::vector<std::string> PlaythroughPieces();
 // What a player does at a stop: the Menu button, Main menu and yes (the game is saved), then Quit on the main
-// menu; and what a player does to continue: Play (the saved game asks no difficulty), then the load.
+// menu; and what a player does to continue: Play (the saved game asks no difficulty), then the load. Once
+// the ending has opened the lighthouse, Play asks the chapter: a game stopped in the lighthouse goes on by
+// its card, each chapter having a saved game of its own.
+enum class EChapter
+{
+    House,
+    Lighthouse
+};
 std::string SaveAndQuitLines();
-std::string ContinueLines();
+std::string ContinueLines(EChapter chapter = EChapter::House);
+// The chapter a stopped run is in at the end of the script played so far: the lighthouse once the script has
+// gone into the bonus chapter.
+EChapter ChapterAtEndOf(const std::string& script);
 // The frames a script names: its last event's frame, and the frame at each mark, in order.
 struct SScriptFrames
 {

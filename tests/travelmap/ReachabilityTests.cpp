@@ -211,6 +211,33 @@ TEST(MapReachability, APlaceWhoseSceneIsNotLoadedYetConnectsAtALaterEntry)
     EXPECT_TRUE(world.Place("C")->IsVisited());
 }
 
+// Two contents may carry the same HUD file and so the same map: a place of the content that is not being
+// played has no scene in this game and never will, so it stays unvisited without an error line; a place of
+// the content being played whose scene is missing still says so.
+TEST(MapReachability, APlaceOfAnotherContentStaysUnvisitedWithoutAnError)
+{
+    SThreePlaces world;
+    auto other = world.m_ProjectHierarchy->CreateObject<CProject_GameContent>("Other", world.m_Project);
+    auto elsewhere = world.m_ProjectHierarchy->CreateObject<CProject_Location>("Elsewhere", other);
+    auto here = world.m_ProjectHierarchy->CreateObject<CProject_Location>("Here", world.m_Content);
+    const struct
+    {
+        std::shared_ptr<CProject_Location> m_Node;
+        bool m_Error;
+    } cases[] = {{elsewhere, false}, {here, true}};
+    for (const auto& row : cases)
+    {
+        auto place = world.h.Make<CGameMapLocation>("Place" + row.m_Node->GetName(), world.m_Map);
+        EditFieldText(*place, "Location Reference", RefOf(*row.m_Node));
+        place->OnLoad();
+        CCapturedLog log;
+        place->EnterLocation();
+        EXPECT_EQ(log.HasLine("Can't aquire hierarchy pointer"), row.m_Error) << row.m_Node->GetName();
+        EXPECT_TRUE(place->IsFirstEnter()) << row.m_Node->GetName();
+        EXPECT_FALSE(place->IsVisited()) << row.m_Node->GetName();
+    }
+}
+
 // With "Map Click Action Type" 2 a click on a reachable, visited place travels there through the main
 // switcher; on the place the player is in it hides the map instead and asks for that twice.
 TEST(MapReachability, AClickTravelsThroughTheMainSwitcherOrHidesTheMapAtHome)

@@ -841,6 +841,15 @@ void CGameMapLocation::EnterLocation()
     std::shared_ptr<CProject_Location> node = GetLocationReference();
     std::shared_ptr<CProject> project = CProject::GetInstance();
     std::shared_ptr<CHierarchy> scene = project && node ? project->FindProjectNodeFor(node.get()) : nullptr;
+    if (!scene && project && node)
+    {
+        // Two contents may share one HUD file: a place of the content not being played is no place of this
+        // game, and stays unvisited without a word.
+        std::shared_ptr<CProject_GameContent> owner = CProject::FindOwningGameContent(node.get());
+        std::shared_ptr<CProject_GameContent> current = project->GetCurrentGameContent();
+        if (owner && current && owner != current)
+            return;
+    }
     if (!scene)
     {
         // A scene the project has not loaded yet is connected at a later entry: clearing the flag now would
