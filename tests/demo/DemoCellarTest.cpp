@@ -183,7 +183,7 @@ TEST(DemoCellar, TheTrapDoorIsPadlockedUntilTheGallerysKeyOpensIt)
 {
     const std::string walk = PlaythroughTo("Foot from the tower");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come back down to the foot";
-    const std::string padlock = "cd \"3735928559:640:0:0:0:0:0:0:0:2:1\"";
+    const std::string padlock = "cd \"3735928559:650:0:0:0:0:0:0:0:2:1\"";
     const std::string reads = "@+30\n" + ConsoleAfter({kCommentLabel, "getp Caption", kTrapDoorGame, kVisible,
                                                        padlock, "getp Logic m_CurState", kVisible});
     const std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) +

@@ -22,7 +22,7 @@ const std::string kVisible = "getp \"|General|Graphics\" Visible";
 
 std::string EndingPiece(int piece)
 {
-    return "cd \"3735928559:640:0:0:0:0:0:0:0:4:" + std::to_string(piece) + "\"";
+    return "cd \"3735928559:650:0:0:0:0:0:0:0:4:" + std::to_string(piece) + "\"";
 }
 
 // lamproom.xml: the great lamp's lens, and the arrow down the stair (the outer gallery's arrow back stands
@@ -75,7 +75,7 @@ std::string WithLinesBefore(std::string script, const std::string& mark, const s
 // the log instead.
 TEST(DemoLighthouseEnding, TheLampRefusesItsLastStepWithoutTheCellarsOilAndThenWithoutTheLog)
 {
-    const std::string toGallery = PlaythroughTo("Outer gallery");
+    const std::string toGallery = PlaythroughToGoingOnFrom("Outer gallery", "Lamp room");
     ASSERT_FALSE(toGallery.empty()) << "the playthrough does not come out on the gallery";
     const std::string dry = toGallery + ConsoleAfter({"sound.logsounds 1"}, 5) +
                             ClickAfter(kArrowX, kArrowY, 30) + "@+60\n" + ClickTheLens() +
@@ -196,6 +196,8 @@ TEST(DemoLighthouseEnding, AGameClosedAtTheChaptersNoticeComesBackToIt)
     const std::string script = PlaythroughScript();
     const size_t mark = script.find("# screenshot lighthouse-end\n");
     ASSERT_NE(mark, std::string::npos);
+    // The whole way in one run: its frames end right at the notice, which a walk begun at a resume point
+    // reaches a little later.
     const std::string upTo = script.substr(0, mark) + "@+30 console cd ..\n";
     const std::string userData = "lighthouse-ending-quit";
     // The frames run out right there: the game closes as when its window is closed.
@@ -208,18 +210,18 @@ TEST(DemoLighthouseEnding, AGameClosedAtTheChaptersNoticeComesBackToIt)
     ASSERT_NE(closing, std::string::npos) << quit.m_Output;
     EXPECT_LT(quit.m_Output.find("ShowDialog: LighthouseEndDialog"), closing);
     EXPECT_EQ(quit.m_Output.find("HideDialog: LighthouseEndDialog"), std::string::npos);
-    EXPECT_EQ(ProfileValue(userData, "GameStarted_SE"), "1") << "the lighthouse's game saved as it closed";
+    EXPECT_EQ(ProfileValue(userData, "GameStarted_CE"), "1") << "the lighthouse's game saved as it closed";
 
-    // Play asks the chapter, and the house's card takes the saved game on; no key is pressed, which the notice
-    // would take for its OK.
+    // Play asks the chapter, and the lighthouse's card takes its saved game on; no key is pressed, which the
+    // notice would take for its OK.
     const std::string again = "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
-                              ClickAfter(kHouseChapterX, kHouseChapterY, kChapterClickDelay) + "@+120\n" +
+                              ClickAfter(kLighthouseChapterX, kLighthouseChapterY, kChapterClickDelay) + "@+120\n" +
                               ClickAfter(512.0f, 492.0f, 30) + "@+60\n";
     const SDriverRun on = RunDemoDriver("--frames " + std::to_string(FramesOf(again).m_LastFrame + 60) +
                                             InputScriptArguments("lighthouse-ending-again.input", again),
                                         std::string(), userData, false);
     ASSERT_EQ(on.m_ExitCode, 0) << on.m_Output;
-    EXPECT_EQ(FirstMissingInOrder(on.m_Output, {"Entering map demo.SavedGameLoading",
+    EXPECT_EQ(FirstMissingInOrder(on.m_Output, {"Entering map demo.BonusChapterLoading",
                                                 "Entering map demo.Bonus.LampRoom",
                                                 "ShowDialog: LighthouseEndDialog", "HideDialog: LighthouseEndDialog",
                                                 "GameContent: GameFinished", "Game completed, skip save game",
@@ -228,7 +230,7 @@ TEST(DemoLighthouseEnding, AGameClosedAtTheChaptersNoticeComesBackToIt)
         << on.m_Output;
     EXPECT_EQ(on.m_Output.find("lighthouse ending: the great lamp's light goes out"), std::string::npos)
         << "not played again";
-    EXPECT_EQ(ProfileValue(userData, "GameStarted_SE"), "0") << "no game to continue";
+    EXPECT_EQ(ProfileValue(userData, "GameStarted_CE"), "0") << "no game to continue";
     EXPECT_EQ(FirstErrorLine(on.m_Output), "");
 }
 } // namespace Tovra::Test::DemoLighthouseEnding

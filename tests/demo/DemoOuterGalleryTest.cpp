@@ -425,7 +425,7 @@ TEST(DemoOuterGallery, TheOpenedCardLeavesTheTrapDoorsKeyOnTheLedgeForTheBar)
     const std::string gallery = PlaythroughBetween("Outer gallery", "Lamp room from the gallery");
     const char* const keySteps = "# Under the card hung a small iron key";
     ASSERT_NE(gallery.find(keySteps), std::string::npos);
-    const std::string key = "cd \"3735928559:640:0:0:0:0:0:0:0:1:2\"";
+    const std::string key = "cd \"3735928559:650:0:0:0:0:0:0:0:1:2\"";
     const std::string beforeCard = gallery.substr(0, gallery.find(kCardSteps));
     const std::string card = GalleryBetween(gallery, kCardSteps, keySteps);
     const std::string take = GalleryBetween(gallery, keySteps, kBackSteps);

@@ -99,7 +99,7 @@ TEST(DemoWorkshopBench, TwelveWordsFindTheirThingsAndTheLastGivesTheFunnel)
                       kList, "getp \"Frog Inventory\"", kFirstThing, "getp \"HO Item name\"", kVisible,
                       kLastThing, kVisible, kFunnel, "getp \"Object state\""});
     // Read before the way in too: the drawer open on the jumble, the funnel nowhere yet.
-    const std::string script = PlaythroughTo("Bench");
+    const std::string script = PlaythroughToInOneRun("Bench");
     const size_t into = script.find("# A click on the jumble in the drawer");
     ASSERT_NE(into, std::string::npos);
     const std::string walk =
