@@ -1023,8 +1023,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // The drawer's open front and its dark inside, either side of the jumble of bench things heaped in it.
         {"bench-drawer", "workshop_bench_drawer_open.png", 289, 296, {{309, 315}, {489, 430}, {320, 425}}},
         // The bench's search: the shelf's underside, the planks above the spring and those right of the loupe,
-        // clear of the things to find, their covers and the list.
-        {"bench", "workshopbench_background.png", 0, 0, {{600, 245}, {420, 300}, {990, 480}}},
+        // clear of the things to find, their covers, the list and the coat pocket at the right edge.
+        {"bench", "workshopbench_background.png", 0, 0, {{600, 245}, {420, 300}, {900, 480}}},
         // The padlock's close-up over the room: the chest's boards either side of the padlock and below it.
         {"chest-padlock", "workshop_padlock_frame.png", 400, 292, {{420, 392}, {604, 392}, {512, 502}}},
         // The strongbox's close-up, its picklock seated: the iron front left of the lock, the lid's boards
