@@ -45,40 +45,6 @@ std::string Joined(const std::vector<std::string>& steps, size_t count)
         out += steps[i];
     return out;
 }
-
-// The playthrough into the heap with "Advanced" chosen on the difficulty question (its check box once the
-// question has faded in, then Enter).
-std::string IntoTheHeapAtAdvanced()
-{
-    std::string walk = PlaythroughTo("Attic heap");
-    const std::string enter = "@+10 key_down Return\n";
-    const size_t at = walk.find(enter);
-    if (at == std::string::npos)
-        return {};
-    walk.replace(at, enter.size(), ClickAfter(336.0f, 387.0f, 10) + "@+5 key_down Return\n");
-    return walk;
-}
-
-// How many game events of that text the game handled (each is logged once as raised, once as handled).
-size_t HandledEvents(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find("### Handling Game event"); at != std::string::npos;
-         at = output.find("### Handling Game event", at + 1))
-    {
-        const size_t end = output.find('\n', at);
-        count += output.substr(at, end == std::string::npos ? std::string::npos : end - at).find(text) !=
-                 std::string::npos;
-    }
-    return count;
-}
-
-SDriverRun RunHeapWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name);
-}
 } // namespace
 
 // The scene waits for its place and starts on entering; its list is of silhouettes (a frog list of one shape
@@ -96,7 +62,7 @@ TEST(DemoAtticHeap, TwelveFindsFillTheirSilhouettesAndUncoverTheSewingBox)
         Joined(finds, 1) + "@+160\n" + read +
         Joined(std::vector<std::string>(finds.begin() + 1, finds.end()), 11) + "@+180\n" +
         ConsoleAfter({kHeap, "getp FoundItems", kHeapSearch, kVisible, kSewingBox, kVisible});
-    const SDriverRun run = RunHeapWalk("attic-heap", walk);
+    const SDriverRun run = RunWalk("attic-heap", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Ho Instance ready to start: atticheap.SceneH.Heap",
@@ -125,7 +91,7 @@ TEST(DemoAtticHeap, TwelveFindsFillTheirSilhouettesAndUncoverTheSewingBox)
 // not found (the click is one more wrong one, and punishes anew); once that is over, the same click finds it.
 TEST(DemoAtticHeap, AtAdvancedTheThirdQuickWrongClickPunishes)
 {
-    const std::string walk = IntoTheHeapAtAdvanced();
+    const std::string walk = PlaythroughToAtAdvanced("Attic heap");
     ASSERT_FALSE(walk.empty());
     const std::vector<std::string> finds = HeapFinds();
     ASSERT_FALSE(finds.empty());
@@ -147,7 +113,7 @@ TEST(DemoAtticHeap, AtAdvancedTheThirdQuickWrongClickPunishes)
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.m_Name);
-        const SDriverRun run = RunHeapWalk("attic-heap-advanced", walk + row.m_Clicks);
+        const SDriverRun run = RunWalk("attic-heap-advanced", walk + row.m_Clicks);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         ASSERT_NE(run.m_Output.find("Starting Ho Instance: atticheap.SceneH.Heap"), std::string::npos) << run.m_Output;
         EXPECT_EQ(run.m_Output.find("Player is punished!") != std::string::npos, row.m_Punished) << run.m_Output;
@@ -169,7 +135,7 @@ TEST(DemoAtticHeap, TheHintSparklesOnTheThingStillToFind)
                              ConsoleAfter({"cd \"3735928559:80:0:0:0:0:0:0:0:0:1\"", "cd ..", "cd HintTempObjectsParent",
                                            "cd HintSparkleScenario", "cd HintSparkle", "getp Transformation Position",
                                            "getp \"|General|Graphics.Visible\""});
-    const SDriverRun run = RunHeapWalk("attic-heap-hint", walk);
+    const SDriverRun run = RunWalk("attic-heap-hint", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_NE(out.find("Found hint on Ho Item: Boot"), std::string::npos) << out;

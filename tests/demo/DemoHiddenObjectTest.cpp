@@ -39,19 +39,6 @@ std::string FieldPattern(const std::string& field)
     return "getp: value of '" + pattern + "'= '([^']*)'";
 }
 
-// The playthrough into the desk scene, with "Advanced" chosen on the difficulty question (its check box
-// once the question has faded in, then Enter), where the desk punishes random clicking.
-std::string WalkIntoTheDeskAtAdvanced()
-{
-    std::string walk = PlaythroughTo("Desk");
-    const std::string enter = "@+10 key_down Return\n";
-    const size_t at = walk.find(enter);
-    if (at == std::string::npos)
-        return {};
-    walk.replace(at, enter.size(), ClickAfter(336.0f, 387.0f, 10) + "@+5 key_down Return\n");
-    return walk;
-}
-
 // Every value "getp" printed for the field, in order.
 std::vector<std::string> PrintedValues(const std::string& output, const std::string& field)
 {
@@ -124,7 +111,7 @@ TEST(DemoHiddenObject, TenClicksFinishTheDeskSceneAndLeadBackToTheStudy)
 // during it is not found; the pointer resting on a name shows that item's sonar picture.
 TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsPicture)
 {
-    const std::string walk = WalkIntoTheDeskAtAdvanced();
+    const std::string walk = PlaythroughToAtAdvanced("Desk");
     ASSERT_FALSE(walk.empty());
     const std::string list = std::string("@+1 console ") + kListArea;
     const std::string script =
@@ -154,7 +141,7 @@ TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsP
 // The same three clicks on the blotter punish (the test above).
 TEST(DemoHiddenObject, ClicksOnTheRechargingHintButtonAreNoMisses)
 {
-    const std::string walk = WalkIntoTheDeskAtAdvanced();
+    const std::string walk = PlaythroughToAtAdvanced("Desk");
     ASSERT_FALSE(walk.empty());
     const std::string script = walk + ClickAfter(980.0f, 660.0f, 10) + ClickAfter(980.0f, 660.0f, 30) +
                                ClickAfter(980.0f, 660.0f, 5) + ClickAfter(980.0f, 660.0f, 5) +

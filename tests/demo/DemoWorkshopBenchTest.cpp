@@ -48,40 +48,6 @@ std::string Joined(const std::vector<std::string>& steps, size_t from, size_t co
         out += steps[i];
     return out;
 }
-
-// The playthrough into the bench's search with "Advanced" chosen on the difficulty question (its check box
-// once the question has faded in, then Enter).
-std::string IntoTheBenchAtAdvanced()
-{
-    std::string walk = PlaythroughTo("Bench");
-    const std::string enter = "@+10 key_down Return\n";
-    const size_t at = walk.find(enter);
-    if (at == std::string::npos)
-        return {};
-    walk.replace(at, enter.size(), ClickAfter(336.0f, 387.0f, 10) + "@+5 key_down Return\n");
-    return walk;
-}
-
-// How many game events of that text the game handled (each is logged once as raised, once as handled).
-size_t HandledEvents(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find("### Handling Game event"); at != std::string::npos;
-         at = output.find("### Handling Game event", at + 1))
-    {
-        const size_t end = output.find('\n', at);
-        count += output.substr(at, end == std::string::npos ? std::string::npos : end - at).find(text) !=
-                 std::string::npos;
-    }
-    return count;
-}
-
-SDriverRun RunBenchWalk(const std::string& name, const std::string& walk)
-{
-    return RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
-                             InputScriptArguments(name + ".input", walk),
-                         std::string(), name);
-}
 } // namespace
 
 // The drawer opened by its labyrinth shows the jumble, and the funnel is nowhere yet. The scene starts on
@@ -109,7 +75,7 @@ TEST(DemoWorkshopBench, TwelveWordsFindTheirThingsAndTheLastGivesTheFunnel)
         ConsoleAfter({kBench, "getp FoundItems", kJumble, kVisible, kFunnel, "getp \"Object state\""}) +
         ConsoleAfter({kCommentLabel, "getp Caption"}) + ClickAfter(496.0f, 344.0f, 10) + "@+60\n" +
         ConsoleAfter({kFunnel, "getp \"Object state\""});
-    const SDriverRun run = RunBenchWalk("workshop-bench", walk);
+    const SDriverRun run = RunWalk("workshop-bench", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"Ho Instance ready to start: workshopbench.SceneB.Bench",
@@ -149,7 +115,7 @@ TEST(DemoWorkshopBench, TwelveWordsFindTheirThingsAndTheLastGivesTheFunnel)
 // not found (the click is one more wrong one, and punishes anew); once that is over, the same click finds it.
 TEST(DemoWorkshopBench, AtAdvancedTheThirdQuickWrongClickPunishes)
 {
-    const std::string walk = IntoTheBenchAtAdvanced();
+    const std::string walk = PlaythroughToAtAdvanced("Bench");
     ASSERT_FALSE(walk.empty());
     const std::vector<std::string> finds = BenchFinds();
     ASSERT_FALSE(finds.empty());
@@ -174,7 +140,7 @@ TEST(DemoWorkshopBench, AtAdvancedTheThirdQuickWrongClickPunishes)
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.m_Name);
-        const SDriverRun run = RunBenchWalk("workshop-bench-advanced", walk + row.m_Clicks);
+        const SDriverRun run = RunWalk("workshop-bench-advanced", walk + row.m_Clicks);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         ASSERT_NE(run.m_Output.find("Starting Ho Instance: workshopbench.SceneB.Bench"), std::string::npos)
             << run.m_Output;
@@ -200,7 +166,7 @@ TEST(DemoWorkshopBench, TheHintSparklesOnAThingStillToFind)
                       "getp \"|General|Graphics.Visible\""});
     const std::string walk = PlaythroughTo("Bench") + Joined(finds, 0, 11) + "@+60\n" +
                              ClickAfter(980.0f, 660.0f, 20) + "@+40\n" + sparkle;
-    const SDriverRun run = RunBenchWalk("workshop-bench-hint", walk);
+    const SDriverRun run = RunWalk("workshop-bench-hint", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_NE(out.find("Found hint on Ho Item: TapeMeasure"), std::string::npos) << out;

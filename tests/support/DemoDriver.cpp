@@ -354,6 +354,31 @@ std::string PlaythroughUpToLine(const std::string& line)
     return PlaythroughTo(name) + script.substr(end + 1, at.first - end - 1);
 }
 
+std::string PlaythroughToAtAdvanced(const std::string& place)
+{
+    std::string walk = PlaythroughTo(place);
+    const std::string enter = "@+10 key_down Return\n";
+    const size_t at = walk.find(enter);
+    if (at == std::string::npos)
+        return {};
+    // The question's "Advanced" check box, once the question has faded in, then Enter.
+    walk.replace(at, enter.size(), ClickAfter(336.0f, 387.0f, 10) + "@+5 key_down Return\n");
+    return walk;
+}
+
+size_t HandledEvents(const std::string& output, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = output.find("### Handling Game event"); at != std::string::npos;
+         at = output.find("### Handling Game event", at + 1))
+    {
+        const size_t end = output.find('\n', at);
+        count += output.substr(at, end == std::string::npos ? std::string::npos : end - at).find(text) !=
+                 std::string::npos;
+    }
+    return count;
+}
+
 std::string PlaythroughToInOneRun(const std::string& place)
 {
     const std::string script = PlaythroughScript();

@@ -177,6 +177,9 @@ std::string PlaythroughTo(const std::string& place);
 // The same without that mark: the run plays the house's chapter too, for the tests of the way from its ending
 // into the bonus chapter.
 std::string PlaythroughToInOneRun(const std::string& place);
+// PlaythroughTo's walk with "Advanced" chosen on the new game's difficulty question, where the hidden-object
+// scenes punish random clicking; empty when the walk answers no such question. Its runs play from the start.
+std::string PlaythroughToAtAdvanced(const std::string& place);
 // The playthrough up to the first line that begins with `line` (without it): PlaythroughTo's walk to the last
 // place before it, and the steps after that place's mark.
 std::string PlaythroughUpToLine(const std::string& line);
@@ -215,6 +218,8 @@ std::string ContinueLines(EChapter chapter = EChapter::House);
 // The chapter a stopped run is in at the end of the script played so far: the lighthouse once the script has
 // gone into the bonus chapter.
 EChapter ChapterAtEndOf(const std::string& script);
+// How many game events with that text the game handled (each is logged once as raised, once as handled).
+size_t HandledEvents(const std::string& output, const std::string& text);
 // The frames a script names: its last event's frame, and the frame at each mark, in order.
 struct SScriptFrames
 {
