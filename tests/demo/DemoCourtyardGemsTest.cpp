@@ -31,17 +31,6 @@ constexpr float kLighthouseCardX = 642.0f, kLighthouseCardY = 409.0f;
 // The HUD's hint button.
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
-std::string DragAfter(float x0, float y0, float x1, float y1, int after)
-{
-    std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(int(x0)) + " " +
-                        std::to_string(int(y0)) + "\n@+2 mouse_down " + std::to_string(int(x0)) + " " +
-                        std::to_string(int(y0)) + " left\n";
-    for (int step = 1; step <= 4; ++step)
-        lines += "@+4 mouse_move " + std::to_string(int(x0 + (x1 - x0) * step / 4)) + " " +
-                 std::to_string(int(y0 + (y1 - y0) * step / 4)) + "\n";
-    return lines + "@+4 mouse_up " + std::to_string(int(x1)) + " " + std::to_string(int(y1)) + " left\n";
-}
-
 // Each gem's face and place on the plate, in the order they are made.
 std::vector<std::string> ReadGems()
 {

@@ -46,18 +46,6 @@ constexpr float kHubX = 700.0f, kHubY = 350.0f, kGateX = 920.0f, kGateY = 460.0f
 // The HUD's hint button.
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
-// A stone dragged from one point to another in four moves, as a hand does.
-std::string DragAfter(float x0, float y0, float x1, float y1, int after)
-{
-    std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(int(x0)) + " " +
-                        std::to_string(int(y0)) + "\n@+2 mouse_down " + std::to_string(int(x0)) + " " +
-                        std::to_string(int(y0)) + " left\n";
-    for (int step = 1; step <= 4; ++step)
-        lines += "@+4 mouse_move " + std::to_string(int(x0 + (x1 - x0) * step / 4)) + " " +
-                 std::to_string(int(y0 + (y1 - y0) * step / 4)) + "\n";
-    return lines + "@+4 mouse_up " + std::to_string(int(x1)) + " " + std::to_string(int(y1)) + " left\n";
-}
-
 // Which stone the sockets the console read hold, in order: "red", "blue" or "none".
 std::vector<std::string> Stones(const std::vector<std::string>& references)
 {

@@ -13,8 +13,12 @@ namespace Tovra::Test::HarbourWick
 {
 namespace
 {
-// harbour.xml: the lantern's burner (the matchbox's target, 40 x 60 at 12, 30 in the lantern at 300, 220) and its
-// wick part; the matchbox and the wick (hud.xml).
+// A drag from the tool belt or the pocket as the playthrough drags: pressed five frames after the move onto
+// the item, one move onto the point, let go three frames on.
+constexpr SDragPace kBeltDrag = {5, 1, 3, 3};
+
+// harbour.xml: the lantern's burner (the matchbox's target, 40 x 60 at 12, 30 in the lantern at 300, 220) and
+// its wick part; the matchbox and the wick (hud.xml).
 const std::string kBurner = "cd \"3735928559:37:0:0:0:0:0:0:0:97:1\"";
 const std::string kWickPart = "cd \"3735928559:560:0:0:0:0:0:0:0:3:1\"";
 const std::string kMatchbox = "cd \"3735928559:6:0:0:0:0:0:0:0:40:30\"";
@@ -32,14 +36,6 @@ std::string DragFromBarAfter(int slot, int after)
            ty + " left\n";
 }
 
-// Input lines that drag from the point onto another, as the playthrough drags from the tool belt and the pocket.
-std::string DragAfter(int fromX, int fromY, int toX, int toY, int after)
-{
-    const std::string from = std::to_string(fromX) + " " + std::to_string(fromY);
-    const std::string to = std::to_string(toX) + " " + std::to_string(toY);
-    return "@+" + std::to_string(after) + " mouse_move " + from + "\n@+5 mouse_down " + from + " left\n@+3 mouse_move " +
-           to + "\n@+3 mouse_up " + to + " left\n";
-}
 } // namespace
 
 TEST(DemoHarbourWick, TheMatchboxLightsOnlyABurnerWithItsWick)
@@ -51,12 +47,12 @@ TEST(DemoHarbourWick, TheMatchboxLightsOnlyABurnerWithItsWick)
     // slot, then the matchbox from the first (refused), the wick from the second, the ferry ticket from the
     // coat pocket onto the fare box, the matchbox again.
     const std::string walk = PlaythroughTo("Harbour again") + ConsoleAfter({"sound.logsounds 1"}, 5) +
-                             DragAfter(162, 32, 332, 282, 10) + DragFromBarAfter(1, 60) + DragFromBarAfter(1, 60) +
-                             DragFromBarAfter(0, 60) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) +
-                             ConsoleAfter(reads, 1) + DragFromBarAfter(1, 200) +
+                             DragAfter(162, 32, 332, 282, 10, kBeltDrag) + DragFromBarAfter(1, 60) +
+                             DragFromBarAfter(1, 60) + DragFromBarAfter(0, 60) +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + ConsoleAfter(reads, 1) +
-                             DragAfter(990, 388, 326, 560, 200) + DragFromBarAfter(0, 60) + ConsoleAfter(reads, 20) +
-                             "@+30\n";
+                             DragFromBarAfter(1, 200) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) +
+                             ConsoleAfter(reads, 1) + DragAfter(990, 388, 326, 560, 200, kBeltDrag) +
+                             DragFromBarAfter(0, 60) + ConsoleAfter(reads, 20) + "@+30\n";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 20) +
                                              InputScriptArguments("harbour-wick.input", walk),
                                          std::string(), "harbour-wick-run");

@@ -14,6 +14,10 @@ namespace Tovra::Test::WorkshopJunk
 {
 namespace
 {
+// A drag of a piece by the pointer: pressed ten frames after the move onto it, four moves, let go ten
+// frames on.
+constexpr SDragPace kJunkDrag = {10, 4, 3, 10};
+
 // workshop.xml: the drawer (84 x 70 at 750, 350), its close-up (440 x 280 at 292, 330), the spool of twine
 // (56 x 56 at 200, 30 in it), the rag (100 x 56 at 64, 120), the lid's closed area (128 x 256 at 300, 12 in it) and the coin (40 x 40 at 96,
 // 112 in it, under the tin lid and the rag); the coat pocket's first slot (hud.xml).
@@ -39,18 +43,6 @@ std::string JunkStep()
     return script.substr(begin, script.find("\n\n", begin) + 1 - begin);
 }
 
-// A drag of a piece by the pointer, in four moves from one point to the other.
-std::string DragAfter(float fromX, float fromY, float toX, float toY, int after)
-{
-    std::string lines = "@+" + std::to_string(after) + " mouse_move " + std::to_string(int(fromX)) + " " +
-                        std::to_string(int(fromY)) + "\n@+10 mouse_down " + std::to_string(int(fromX)) + " " +
-                        std::to_string(int(fromY)) + " left\n";
-    for (int k = 1; k <= 4; ++k)
-        lines += "@+3 mouse_move " + std::to_string(int(fromX + (toX - fromX) * k / 4)) + " " +
-                 std::to_string(int(fromY + (toY - fromY) * k / 4)) + "\n";
-    return lines + "@+10 mouse_up " + std::to_string(int(toX)) + " " + std::to_string(int(toY)) + " left\n";
-}
-
 } // namespace
 
 // The spool dragged onto the shut lid slides back off it, in twentieths of its way, to the first place clear of
@@ -61,7 +53,7 @@ TEST(DemoWorkshopJunk, APieceDroppedOnTheLidSlidesBackAndTheCoveredCoinTakesNoCl
 {
     const std::string walk = PlaythroughTo("Workshop") + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              ClickAfter(kDrawerX, kDrawerY, 10) +
-                             DragAfter(kSpoolX, kSpoolY, kSpoolX + 120.0f, kSpoolY, 30) +
+                             DragAfter(kSpoolX, kSpoolY, kSpoolX + 120.0f, kSpoolY, 30, kJunkDrag) +
                              ConsoleAfter({kSpool, "getp Transformation Position"}, 20) +
                              ClickAfter(kCoinX, kCoinY, 20) + ClickAfter(kCoinX + 100.0f, kCoinY + 110.0f, 20) +
                              ConsoleAfter({kRag, "getp Transformation Position", kJunkGame, "getp Logic Finished",

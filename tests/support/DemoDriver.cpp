@@ -530,6 +530,19 @@ std::string ProfileValue(const std::filesystem::path& userData, const std::strin
     return text.substr(start, text.find('<', start) - start);
 }
 
+std::string DragAfter(float fromX, float fromY, float toX, float toY, int after, const SDragPace& pace)
+{
+    const auto at = [](float x, float y) { return std::to_string(int(x)) + " " + std::to_string(int(y)); };
+    std::string lines = "@+" + std::to_string(after) + " mouse_move " + at(fromX, fromY) + "\n@+" +
+                        std::to_string(pace.m_Press) + " mouse_down " + at(fromX, fromY) + " left\n";
+    for (int step = 1; step <= pace.m_Steps; ++step)
+        lines +=
+            "@+" + std::to_string(pace.m_StepFrames) + " mouse_move " +
+            at(fromX + (toX - fromX) * step / pace.m_Steps, fromY + (toY - fromY) * step / pace.m_Steps) +
+            "\n";
+    return lines + "@+" + std::to_string(pace.m_Release) + " mouse_up " + at(toX, toY) + " left\n";
+}
+
 std::string ClickAfter(float x, float y, int after)
 {
     return ClickAt("@+" + std::to_string(after), x, y);

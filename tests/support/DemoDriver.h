@@ -236,6 +236,18 @@ SDriverRun RunWalk(const std::string& name, const std::string& walk, int extraFr
 std::string StayingAtEachPlace(const std::string& script, int frames);
 // Input-script lines that click the point `after` frames after the step before, as the playthrough does.
 std::string ClickAfter(float x, float y, int after);
+// How a hand drags: the frames from the move onto the start to the press, the moves on the way (the last on
+// the end point, each that many frames after the one before) and the frames from the last move to the
+// release.
+struct SDragPace
+{
+    int m_Press = 2;
+    int m_Steps = 4;
+    int m_StepFrames = 4;
+    int m_Release = 4;
+};
+// Input-script lines of a left-button drag from one point to another, `after` frames after the step before.
+std::string DragAfter(float fromX, float fromY, float toX, float toY, int after, const SDragPace& pace = {});
 // Input-script lines that run the console commands one a frame, the first `after` frames after the step
 // before.
 std::string ConsoleAfter(const std::vector<std::string>& commands, int after = 1);
