@@ -32,6 +32,9 @@ constexpr const char* kPortraitGlow = "cd \"3735928559:201:0:0:0:0:0:0:0:5:20\""
 // The back door's middle (cottage.xml puts the 140 x 316 door at 40, 220).
 constexpr float kBackDoorX = 110.0f;
 constexpr float kBackDoorY = 380.0f;
+// The chapter question's lighthouse card, which goes on with a saved bonus chapter.
+constexpr float kLighthouseCardX = 642.0f;
+constexpr float kLighthouseCardY = 409.0f;
 
 SDriverRun Walk(const std::string& name, const std::string& walk)
 {
@@ -63,7 +66,7 @@ TEST(DemoCottage, TheHearthAndThePortraitGiveTheStairKeyThatOpensTheStairDoor)
 {
     const std::string state = "getp Logic Finished";
     const std::string walk =
-        PlaythroughTo("Cottage") +
+        PlaythroughToEntering("Cottage") +
         ConsoleAfter({"sound.logsounds 1", kKnightTour, state, kFirstTile, "getp State IsSelected", kLastTile,
                       "getp State IsSelected", kPortrait, state},
                      5) +
@@ -221,6 +224,39 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
     EXPECT_TRUE(first[0].ends_with(":201:0:0:0:0:0:0:0:4:23")) << "the D in the first slot again: " << first[0];
     EXPECT_NE(continued.m_Output.find("cottage: the blocks spell YARD"), std::string::npos) << continued.m_Output;
     EXPECT_EQ(FirstErrorLine(continued.m_Output), "");
+}
+// A player who saves on coming back into the cottage, the tray running with its blocks as D, R, A, Y, and
+// continues the lighthouse from Play's question later swaps the blocks as one who played on: the
+// playthrough's six clicks spell YARD, the back door's lock turns, and the way goes on into the courtyard.
+// Each click on a full slot swaps: the block taken out is the next one in the hand. A swap refused after the
+// load would leave the tray unsolvable and the player stuck in the cottage.
+TEST(DemoCottage, BlocksSavedInTheirTrayAreSwappedIntoTheWordAfterTheGameGoesOn)
+{
+    const SDriverRun saved = Walk("cottage-again-saved", PlaythroughTo("Cottage again") + SaveAndQuitLines());
+    ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
+    ASSERT_NE(saved.m_Output.find("SAVE GAME"), std::string::npos) << saved.m_Output;
+    const std::string goOn =
+        "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
+        ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) + "@+12 key_down Return\nkey_up Return\n@+60\n" +
+        ConsoleAfter({"sound.logsounds 1", kLetterTray, "getp Logic Finished"}) +
+        PlaythroughBetween("Cottage again", "Courtyard") +
+        ConsoleAfter({kLetterTray, "getp Logic Finished", kBackDoor, "getp Logic m_CurState"});
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(goOn).m_LastFrame + 30) +
+                                             InputScriptArguments("cottage-again-continued.input", goOn),
+                                         std::string(), "cottage-again-saved", false);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(
+        FirstMissingInOrder(run.m_Output,
+                            {"Entering map demo.Standard.Cottage", "Grabbing item LetterD",
+                             "Grabbing item LetterY", "Playing sound 'block.snd'", "Grabbing item LetterR",
+                             "Grabbing item LetterA", "Finish Minigame from \"LetterTray\"",
+                             "cottage: the blocks spell YARD", "Entering map demo.Standard.Courtyard"}),
+        "")
+        << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "1"}))
+        << run.m_Output;
+    EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Open"}) << run.m_Output;
+    EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }
 } // namespace Tovra::Test::Cottage
 

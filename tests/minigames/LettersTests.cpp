@@ -1,12 +1,14 @@
 // The letters: no part solves while a letter is outside every box, the first part's event and the boxes'
 // input swapped, the second part's finish, the good-letter and insertion events in order, the pictures a
-// box gives its letter, the skip with surplus boxes and a used wanted letter, and a saved second part.
+// box gives its letter, the skip with surplus boxes and a used wanted letter, a saved second part, and
+// letters saved in each other's boxes that the loaded tray swaps home.
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/Minigames/Letters/CLettersMinigame.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 
@@ -164,5 +166,53 @@ TEST(Letters, ASavedGameResumesInTheSecondPart)
     EXPECT_EQ(loaded->GetBoxes().size(), 3u);
     (*world)->Update(0.1f);
     EXPECT_TRUE(loaded->IsFinished());
+}
+
+// A tray saved half-solved, each ordinary box holding the other's letter as the scene dealt them, is played
+// on after the load as before it: a letter taken into the hand and used on the other full box swaps the two,
+// the one taken out goes home into the emptied box, and the first part is solved.
+TEST(Letters, LettersSavedInEachOthersBoxesAreSwappedHomeAfterTheLoad)
+{
+    std::string saved;
+    {
+        SLetters game;
+        EditFieldText(*game.m_BoxA, "Default Item", GuidToString(game.m_B->GetGuid()));
+        EditFieldText(*game.m_BoxB, "Default Item", GuidToString(game.m_A->GetGuid()));
+        game.Start();
+        for (const auto& letter : {game.m_A, game.m_B, game.m_C})
+            letter->SetCollectable(false);
+        ASSERT_TRUE(game.m_BoxA->InsertItemToBox(game.m_B, false));
+        ASSERT_TRUE(game.m_BoxB->InsertItemToBox(game.m_A, false));
+        ASSERT_TRUE(game.m_BoxC->InsertItemToBox(game.m_C, false));
+        game.h->Update(0.1f);
+        ASSERT_FALSE(game.m_Game->IsFirstPartCompleted());
+        saved = SavedText(game.h);
+    }
+    auto world = LoadedWorld(saved);
+    auto inventory = world->Make<CInventory>("Inventory");
+    inventory->Initialize(world->m_Hierarchy);
+    ASSERT_EQ(CInventory::GetInstance(), inventory);
+    auto tray = FindObjectNamed<CLettersMinigame>(*world->m_Hierarchy, "Letters");
+    auto boxA = FindObjectNamed<CLetterItemBox>(*world->m_Hierarchy, "BoxA");
+    auto boxB = FindObjectNamed<CLetterItemBox>(*world->m_Hierarchy, "BoxB");
+    auto a = FindObjectNamed<CLetterItem>(*world->m_Hierarchy, "LetterA");
+    auto b = FindObjectNamed<CLetterItem>(*world->m_Hierarchy, "LetterB");
+    ASSERT_TRUE(tray && boxA && boxB && a && b);
+    tray->EnterLocation();
+    tray->LaunchGame();
+    ASSERT_EQ(boxA->GetItem(), b);
+    ASSERT_EQ(boxB->GetItem(), a);
+
+    boxA->UseObject(false);
+    ASSERT_EQ(inventory->GetSelectedItem(), b) << "the B taken from the first box";
+    boxB->UseOnObject(std::shared_ptr<CItem>(b));
+    EXPECT_EQ(boxB->GetItem(), b) << "swapped in";
+    ASSERT_EQ(inventory->GetSelectedItem(), a) << "the A taken out in its place";
+    EXPECT_EQ(a->GetOwnerSlot(), boxA) << "the A belongs where the B came from";
+    boxA->UseOnObject(std::shared_ptr<CItem>(a));
+    EXPECT_EQ(boxA->GetItem(), a);
+    EXPECT_EQ(inventory->GetSelectedItem(), nullptr);
+    (*world)->Update(0.1f);
+    EXPECT_TRUE(tray->IsFirstPartCompleted());
 }
 } // namespace Tovra::Test

@@ -233,8 +233,9 @@ constexpr const char* kHouseFinishedMark =
 // otherwise play the whole way there again. A walk carries the mark after each one it passes.
 constexpr std::array kResumePlaces = {
     "Library",    "Workshop",      "Harbour",       "Study",         "Desk",   "Attic",
-    "Attic heap", "Library again", "Harbour again", "Courtyard",     "Garden", "Boathouse",
-    "Clock room", "Observatory",   "Lamp room",     "Outer gallery", "Cellar"};
+    "Attic heap", "Library again", "Harbour again", "Cottage",       "Cottage again",
+    "Courtyard",  "Garden",        "Boathouse",     "Clock room",    "Observatory",
+    "Lamp room",  "Outer gallery", "Cellar"};
 constexpr const char* kResumeMark = "# ---- A run may start here from a player who saved on coming in.";
 
 // The mark of a place is its whole line: "Library" is not "Library again".
