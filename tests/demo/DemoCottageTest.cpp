@@ -225,6 +225,7 @@ TEST(DemoCottage, ABlockInTheHandWhenTheGameClosesIsBackInItsSlotLater)
     EXPECT_NE(continued.m_Output.find("cottage: the blocks spell YARD"), std::string::npos) << continued.m_Output;
     EXPECT_EQ(FirstErrorLine(continued.m_Output), "");
 }
+
 // A player who saves on coming back into the cottage, the tray running with its blocks as D, R, A, Y, and
 // continues the lighthouse from Play's question later swaps the blocks as one who played on: the
 // playthrough's six clicks spell YARD, the back door's lock turns, and the way goes on into the courtyard.
@@ -236,9 +237,7 @@ TEST(DemoCottage, BlocksSavedInTheirTrayAreSwappedIntoTheWordAfterTheGameGoesOn)
     ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     ASSERT_NE(saved.m_Output.find("SAVE GAME"), std::string::npos) << saved.m_Output;
     const std::string goOn =
-        "@+30\n" + ClickAfter(kPlayButtonX, kPlayButtonY, 1) +
-        ClickAfter(kLighthouseCardX, kLighthouseCardY, 12) + "@+12 key_down Return\nkey_up Return\n@+60\n" +
-        ConsoleAfter({"sound.logsounds 1", kLetterTray, "getp Logic Finished"}) +
+        ContinueLines(EChapter::Lighthouse) + ConsoleAfter({"sound.logsounds 1", kLetterTray, "getp Logic Finished"}) +
         PlaythroughBetween("Cottage again", "Courtyard") +
         ConsoleAfter({kLetterTray, "getp Logic Finished", kBackDoor, "getp Logic m_CurState"});
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(goOn).m_LastFrame + 30) +
@@ -247,10 +246,10 @@ TEST(DemoCottage, BlocksSavedInTheirTrayAreSwappedIntoTheWordAfterTheGameGoesOn)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     EXPECT_EQ(
         FirstMissingInOrder(run.m_Output,
-                            {"Entering map demo.Standard.Cottage", "Grabbing item LetterD",
+                            {"Entering map demo.Bonus.Cottage", "Grabbing item LetterD",
                              "Grabbing item LetterY", "Playing sound 'block.snd'", "Grabbing item LetterR",
                              "Grabbing item LetterA", "Finish Minigame from \"LetterTray\"",
-                             "cottage: the blocks spell YARD", "Entering map demo.Standard.Courtyard"}),
+                             "cottage: the blocks spell YARD", "Entering map demo.Bonus.Courtyard"}),
         "")
         << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Logic.Finished"), (std::vector<std::string>{"0", "1"}))
