@@ -41,7 +41,7 @@ TEST(DemoToolBelt, TheCleanGlassRidesInTheBeltsLanternSlotUntilTheLanternTakesIt
         << "the glass step starts at the belt's slot";
     const std::vector<std::string> reads = {kLanternSlot, "getp \"Item Instance\"", "getp Definition",
                                             kLanternGlass, "getp Logic m_CurState"};
-    const std::string walk = PlaythroughTo("Harbour again") + ConsoleAfter(reads, 2) + step +
+    const std::string walk = PlaythroughToGoingOnFrom("Harbour again", "Desk") + ConsoleAfter(reads, 2) + step +
                              ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + ConsoleAfter(reads, 1) +
                              "@+10\n";
     const SDriverRun run = RunWalk("toolbelt-glass", walk);
