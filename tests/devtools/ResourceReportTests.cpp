@@ -43,9 +43,12 @@ std::string ReadReport(const std::filesystem::path& path)
 }
 
 // Files of the content folder for one test, gone again after it, with the dictionary read again.
+// The content's files, by name, with their bytes.
+using SFiles = std::vector<std::pair<std::string, std::string>>;
+
 struct SContent
 {
-    explicit SContent(const std::vector<std::pair<std::string, std::string>>& files)
+    explicit SContent(const SFiles& files)
     {
         for (const auto& [name, bytes] : files)
         {
@@ -107,9 +110,9 @@ TEST(ResourceReport, UsageIsExactAndUsedTexturesAreKeptLowerCased)
     EXPECT_FALSE(manager.HoldsInformation());
     EXPECT_EQ(manager.GetUsage("door.png"), 2);
     SContent files(
-        {{"usedtextures.dump",
-          "<used_textures>\n\t<texture name=\"Door.PNG\"/>\n\t<texture name=\"clock.tovramovie\"/>\n"
-          "</used_textures>\n"}});
+        SFiles{{"usedtextures.dump",
+                "<used_textures>\n\t<texture name=\"Door.PNG\"/>\n\t<texture name=\"clock.tovramovie\"/>\n"
+                "</used_textures>\n"}});
     manager.LoadUsedTextures("no-resources.nilo");
     EXPECT_TRUE(manager.HoldsInformation());
     EXPECT_EQ(manager.GetUsage("door.png"), 0);
@@ -122,7 +125,7 @@ TEST(ResourceReport, UsageIsExactAndUsedTexturesAreKeptLowerCased)
 // would leave the images folder.
 TEST(ResourceReport, TheHiddenObjectReportListsEachItemOnceWithItsPicture)
 {
-    SContent files({{"ho_key.png", "KEYBYTES"}, {"ho_cup.png", "CUP"}});
+    SContent files(SFiles{{"ho_key.png", "KEYBYTES"}, {"ho_cup.png", "CUP"}});
     std::filesystem::remove_all(Dumps() / "images");
     CResourceInformationManager manager;
     CCapturedLog log;
@@ -152,9 +155,9 @@ TEST(ResourceReport, TheHiddenObjectReportListsEachItemOnceWithItsPicture)
 TEST(ResourceReport, TheUsedTextsSheetFollowsTheDictionary)
 {
     SContent files(
-        {{"text.xml", Dictionary(Row("GAME_TITLE", "Lantern") + Row("SECOND", "Tom &amp; &quot;Jerry&quot;") +
-                                 Row("UNUSED", "never") + Row("FIRST", "a &lt;b&gt; c") +
-                                 Row("CORRUPTED_DATA", "Broken"))}});
+        SFiles{{"text.xml", Dictionary(Row("GAME_TITLE", "Lantern") +
+                                       Row("SECOND", "Tom &amp; &quot;Jerry&quot;") + Row("UNUSED", "never") +
+                                       Row("FIRST", "a &lt;b&gt; c") + Row("CORRUPTED_DATA", "Broken"))}});
     CResourceInformationManager manager;
     manager.AddUsed("wind.snd");
     manager.AddUsed("music.ogg");
@@ -204,8 +207,7 @@ TEST(ResourceReport, WithoutADictionaryTheSheetIsNotWritten)
 TEST(ResourceReport, GatheringAProjectFillsTheUsedSetAndTheReports)
 {
     const std::string longKey(200, 'K');
-    SContent files(
-        {{"text.xml", Dictionary(Row("KNOWN", "Known") + Row("VOICE", "Hello") + Row("KEY_NAME", "Key") +
+    SContent files(SFiles{{"text.xml", Dictionary(Row("KNOWN", "Known") + Row("VOICE", "Hello") + Row("KEY_NAME", "Key") +
                                  Row("CUP_NAME", "Cup"))},
          {"VOICE.snd", "<sounds/>"},
          {longKey + ".snd", "<sounds/>"},

@@ -172,7 +172,7 @@ TEST(CrossedWires, OnlyStartedFadesCountAndASolvingClickWithNoFadeFinishesAtOnce
     EXPECT_EQ(unprepared.m_Game->GetPendingFades(), 0u);
 
     // A lamp with no pictures at all: the solving click starts no fade, so nothing would end one later.
-    SCrossedWires bare({});
+    SCrossedWires bare(std::vector<std::string>{});
     bare.Start();
     SCrossedWires::Click(*bare.m_First);
     EXPECT_TRUE(JournalLines("actions OnFinished").empty());

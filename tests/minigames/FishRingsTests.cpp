@@ -147,7 +147,7 @@ TEST(FishRings, ASkipTurnsEveryRingOnToAWholeTurnThenFinishesAsSkipped)
 
 TEST(FishRings, WithNoRingRotateCallsTurnNothingAndASkipFinishesAtOnce)
 {
-    SFish fish({});
+    SFish fish(std::vector<int32_t>{});
     fish.Launch();
     fish.m_Game->RotateOutmost();
     fish.m_Game->RotateInmost();
