@@ -32,9 +32,6 @@ constexpr const char* kPortraitGlow = "cd \"3735928559:201:0:0:0:0:0:0:0:5:20\""
 // The back door's middle (cottage.xml puts the 140 x 316 door at 40, 220).
 constexpr float kBackDoorX = 110.0f;
 constexpr float kBackDoorY = 380.0f;
-// The chapter question's lighthouse card, which goes on with a saved bonus chapter.
-constexpr float kLighthouseCardX = 642.0f;
-constexpr float kLighthouseCardY = 409.0f;
 
 SDriverRun Walk(const std::string& name, const std::string& walk)
 {

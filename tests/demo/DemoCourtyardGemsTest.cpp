@@ -26,8 +26,6 @@ const char* const kGems[] = {"GemTemplate", "GemTemplate_1", "GemTemplate_2", "G
 constexpr float kHandleX = 720.0f, kHandleY = 345.0f;
 constexpr float kTopX = 497.0f, kTopY = 240.0f, kLeftX = 417.0f, kLeftY = 320.0f;
 constexpr float kRubyX = 435.0f, kRestY = 516.0f;
-// The chapter question's lighthouse card (dialogs.xml), which a continued game of the bonus chapter asks for.
-constexpr float kLighthouseCardX = 642.0f, kLighthouseCardY = 409.0f;
 // The HUD's hint button.
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
@@ -179,7 +177,7 @@ TEST(DemoCourtyardGems, ASavedGameShowsTheGemsInTheirSocketsAgainWithTheHandleUp
     const std::string handle = "cd \"3735928559:610:0:0:0:0:0:0:0:1:40\"";
     const std::string before = PlaythroughTo("Courtyard") + courtyard.m_ToTheHandle + courtyard.m_Release +
                                firstDrag + ConsoleAfter({handle, "getp Logic m_CurState"}, 30) + SaveAndQuitLines();
-    const std::string after = ContinueLines() + ClickAfter(kLighthouseCardX, kLighthouseCardY, 10) + "@+240\n" + ConsoleAfter({kSockets, "ls", handle, "getp Logic m_CurState"}) +
+    const std::string after = ContinueLines() + ClickAfter(kLighthouseChapterX, kLighthouseChapterY, 10) + "@+240\n" + ConsoleAfter({kSockets, "ls", handle, "getp Logic m_CurState"}) +
                               ConsoleAfter(ReadGems()) + courtyard.m_Release + courtyard.m_Drags +
                               ConsoleAfter({kGate, "getp Logic m_CurState"});
     const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +

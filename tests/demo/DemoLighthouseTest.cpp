@@ -50,8 +50,6 @@ constexpr float kStairDoorY = 386.0f;
 // 200 x 150).
 constexpr float kNoticeCancelX = 632.0f;
 constexpr float kNoticeCancelY = 492.0f;
-constexpr float kLighthouseCardX = 642.0f;
-constexpr float kLighthouseCardY = 409.0f;
 
 SDriverRun Walk(const std::string& name, const std::string& walk)
 {
@@ -127,7 +125,7 @@ TEST(DemoLighthouse, ANoticeTurnedDownLeavesTheChapterBehindPlaysLighthouseCard)
     const std::string walk = PlaythroughTo("Main menu again") + ClickAfter(kNoticeCancelX, kNoticeCancelY, 10) +
                              ClickAfter(kPlayButtonX, kPlayButtonY, 30) +
                              ConsoleAfter({kLighthouseCard, kVisible, kLockedCard, kVisible}, 12) +
-                             ClickAfter(kLighthouseCardX, kLighthouseCardY, 2) + "@+12 key_down Return\nkey_up Return\n";
+                             ClickAfter(kLighthouseChapterX, kLighthouseChapterY, 2) + "@+12 key_down Return\nkey_up Return\n";
     const SDriverRun run = Walk("lighthouse-later", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     // Cancel went nowhere; Play asked the chapter, the lighthouse's card open and its lock gone; the lighthouse
