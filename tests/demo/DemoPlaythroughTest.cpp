@@ -178,7 +178,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
 {
     const std::string script = PlaythroughScript();
     ASSERT_FALSE(script.empty()) << "no playthrough script";
-    const SDriverRun run = Play("playthrough", script, "playthrough-new", true);
+    const SDriverRun run = PlayTheWholeGameOnce("playthrough-new");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
 
     // A new player is asked the difficulty once; every place comes in the script's order, each entered by a
@@ -357,7 +357,7 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
     const std::string second = PlaythroughSecondHalf();
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
-    const SDriverRun before = Play("first-half", first, "playthrough-halves", true);
+    const SDriverRun before = PlayOnceFromTheStart(first, std::string(), "playthrough-halves");
     ASSERT_EQ(before.m_ExitCode, 0) << before.m_Output;
     EXPECT_TRUE(InOrder(before.m_Output, EnteringLines(first))) << before.m_Output;
 
@@ -383,7 +383,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
     ASSERT_EQ(pieces.size(), 6u) << "four stops in the house and one in the lighthouse";
-    std::future<SDriverRun> straightRun = PlayBeside("straight", PlaythroughScript(), "playthrough-straight", true);
+    std::future<SDriverRun> straightRun =
+        std::async(std::launch::async, [] { return PlayTheWholeGameOnce("playthrough-straight"); });
     std::string played;
     for (size_t index = 0; index < pieces.size(); ++index)
     {
@@ -947,7 +948,8 @@ TEST(DemoPlaythrough, NineHundredFramesInEachPlaceLogNoError)
     ASSERT_FALSE(FramesOf(halves[0]).m_Places.empty()) << "no playthrough script";
     ASSERT_FALSE(FramesOf(halves[1]).m_Places.empty()) << "no second half";
     std::future<SDriverRun> first = PlayBeside("staying", halves[0], "playthrough-staying", true);
-    const SDriverRun saved = Play("staying-save", PlaythroughFirstHalf(), "playthrough-staying-second", true);
+    const SDriverRun saved =
+        PlayOnceFromTheStart(PlaythroughFirstHalf(), std::string(), "playthrough-staying-second");
     ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     const SDriverRun second = Play("staying-second", halves[1], "playthrough-staying-second", false);
     const SDriverRun runs[] = {first.get(), second};
@@ -1125,7 +1127,7 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
     };
     std::future<SDriverRun> runs[2];
     runs[0] = start(0);
-    const SDriverRun saved = Play("hardware-save", halves[0], userData[1], true);
+    const SDriverRun saved = PlayOnceFromTheStart(halves[0], std::string(), userData[1]);
     ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     runs[1] = start(1);
     for (int half = 0; half < 2; ++half)
