@@ -232,4 +232,32 @@ TEST(DemoCellarValves, ASavedGameKeepsTheHandlesWhereTheyStoodAndTheirRodsStillD
     EXPECT_EQ(FirstErrorLine(first.m_Output), "");
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// Asked in the room with the rest of the cellar done, the HUD's hint leads to the valve bank while the valves
+// are shut (the valve box would only say so), and to the valve box once they are open.
+TEST(DemoCellarValves, TheRoomsHintLeadsToTheValvesBeforeThePipes)
+{
+    const std::string walk = PlaythroughTo("Cellar");
+    ASSERT_FALSE(walk.empty());
+    const std::string cellar = PlaythroughBetween("Cellar", "Foot from the cellar");
+    struct SCase
+    {
+        const char* m_Upto;
+        const char* m_Hint;
+    };
+    for (const SCase& c : {SCase{kValveSteps, "Found Hint Use Object: TankValves"},
+                           SCase{kPipeSteps, "Found Hint Use Object: ValveBox"}})
+    {
+        SCOPED_TRACE(c.m_Hint);
+        const size_t upto = cellar.find(c.m_Upto);
+        ASSERT_NE(upto, std::string::npos);
+        const std::string play = walk + cellar.substr(0, upto) + ClickAfter(980.0f, 660.0f, 30) + "@+60\n";
+        const SDriverRun run = RunWalk("cellar-valves-hint", play);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const size_t found = run.m_Output.find("Found Hint");
+        ASSERT_NE(found, std::string::npos) << run.m_Output;
+        EXPECT_EQ(run.m_Output.substr(found, std::string(c.m_Hint).size()), c.m_Hint);
+        EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+    }
+}
 } // namespace Tovra::Test::DemoCellarValves
