@@ -200,6 +200,7 @@ def main():
     __import__("demo_art_cellar").write_cellar_art(folder)
     __import__("demo_art_cellar_fuserack").write(folder)
     __import__("demo_art_cellar_pipes").write_art(folder)
+    __import__("demo_art_cellar_valves").write(folder)
     __import__("demo_art_switches").write_switches_art(folder)
     __import__("demo_art_dialogs_guide").write_art(folder)
     __import__("demo_art_desk_share").write_art(folder)

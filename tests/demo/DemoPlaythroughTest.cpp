@@ -306,6 +306,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "LogBook OnUse",
                                        "LightBoard OnFinished",
                                        "DrumGears OnFinished",
+                                       "ValveBank OnFinished",
                                        "PipeTank OnFinished",
                                        "Entering map demo.Bonus.Lighthouse",
                                        "Entering map demo.Bonus.LampRoom",
@@ -319,7 +320,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
          {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TelescopeView",
           "Skipping MG StormLantern",
           "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG FuseRackGame",
-          "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG PortalGame", "Skipping MG WeightTrack",
+          "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG ValveBank", "Skipping MG PortalGame",
+          "Skipping MG WeightTrack",
           "Skipping MG HandsTrain"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
@@ -507,6 +509,10 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                                 ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n");
     script = WithStepsReplacing(script, "@+10 mouse_move 310 480", "# The player pulls the cellar door's lever",
                                 skipped(310.0f, 480.0f, 90) + "\n");
+    // In the lighthouse's cellar the oil tank's valve bank is skipped too: the valves open for the pipes as its
+    // handles would open them.
+    script = WithStepsReplacing(script, "# On the tank's face under the valve box",
+                                "# In the bulb's light the oil tank", skipped(660.0f, 496.0f, 90) + "\n");
     // At the lighthouse's end the player skips its cut-scene the same way, a second into the light's shining
     // out.
     script = WithStepsBefore(script, "@+240\n# screenshot lighthouse-ending", ending);
@@ -526,6 +532,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
                       "IconPanel OnFinished", "Good Use \"StoreKey\"", "Good Use \"Funnel\""}))
+        << out;
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Bonus.LighthouseCellar", "Skipping MG ValveBank",
+                              "ValveBank OnFinished", "PipeTank OnFinished"}))
         << out;
     // The click after the drawer came while the button recharged: no hint is given until the desk's scene,
     // where the one thing left is the pen. (The searches the travel map and the glimmering make meanwhile log
