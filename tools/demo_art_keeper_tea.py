@@ -1,6 +1,7 @@
 """The keeper's tea: his black iron kettle on its trivet in the cottage's fireplace beside his brown teapot
 (cold and shut, then open with the leaves in, then gone once the tea is made, the kettle steaming on alone),
-and the things the bar carries: his caddy spoon, his tea strainer and the pot of hot tea.
+and the things the bar carries: his caddy spoon, his tea strainer and the pot of hot tea; and the courtyard's
+garden tiles once the tea has thawed their ice, wet and steaming faintly in the cobbles.
 """
 import os
 
@@ -100,6 +101,20 @@ def tea():
     return picture
 
 
+def thawed_tiles():
+    """The garden tiles thawed (180 x 84, over the courtyard's cobbles where the frost lay): a wet sheen with a
+    tea-brown edge where the pot's water ran off, drops standing on the glaze and a wisp of steam."""
+    picture, draw = canvas(180, 84)
+    draw.rounded_rectangle((0, 0, 179, 83), radius=10, fill=(120, 140, 160, 70), outline=(150, 104, 60, 150), width=3)
+    for k in range(7):
+        x, y = 18 + (k * 37) % 150, 16 + (k * 19) % 52
+        draw.ellipse((x, y, x + 6, y + 4), fill=(220, 236, 250, 200), outline=(90, 110, 130, 160))
+    for x, y in ((40, 30), (120, 50)):
+        draw.line([(x, y), (x + 22, y - 6)], fill=(240, 248, 255, 150), width=2)
+    steam(draw, 150, 40, rise=14)
+    return picture
+
+
 TEA_PICTURES = {
     "cottage_kettle.png": lambda: kettle("cold"),
     "cottage_kettle_spooned.png": lambda: kettle("spooned"),
@@ -107,6 +122,7 @@ TEA_PICTURES = {
     "keeper_spoon.png": spoon,
     "keeper_strainer.png": strainer,
     "keeper_tea.png": tea,
+    "courtyard_tiles_thawed.png": thawed_tiles,
 }
 
 
