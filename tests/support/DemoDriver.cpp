@@ -266,6 +266,7 @@ const std::map<std::string, std::string>& PlaceNodes()
     {"Foot from the cottage", "demo.Bonus.Lighthouse"}, {"Cottage again", "demo.Bonus.Cottage"},
     {"Foot, both doors open", "demo.Bonus.Lighthouse"},
     {"Cottage for the courtyard", "demo.Bonus.Cottage"},
+    {"Cottage for the tea", "demo.Bonus.Cottage"},
     {"Courtyard", "demo.Bonus.Courtyard"},     {"Garden", "demo.Bonus.Garden"},
     {"Chapel", "demo.Bonus.Chapel"},           {"Chapel with the head", "demo.Bonus.Chapel"},
     {"Courtyard from the garden", "demo.Bonus.Courtyard"}, {"Boathouse", "demo.Bonus.Boathouse"},
