@@ -28,6 +28,9 @@
   voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
   only.
 
+The clock room music box's notes, music_box_north.snd to music_box_west.snd, and its music_box_wrong.snd
+come from tools/demo_sounds_musicbox.py.
+
 Run it only to change them; the build packs the committed files.
 """
 import math
@@ -345,6 +348,7 @@ __import__("demo_sounds_workshop").extend(EFFECTS, EFFECT_SCRIPTS, sequence, ton
 __import__("demo_sounds_lamproom").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_garden").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_chapel").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_musicbox").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 
