@@ -3,7 +3,8 @@
 // opens it over the room and it plays grandfather's tune on its four bells, the notes the keeper's cards name
 // in their order; a click during the tune is not judged; the hint names the tune; a wrong note sounds sour,
 // throws the player's notes away and plays the tune again; the tune struck back to its end opens the hatch,
-// and the ladder leads up. A stuck player's skip opens the hatch all the same.
+// and the ladder leads up. A stuck player's skip opens the hatch all the same; a player who leaves half way
+// comes back to the whole tune to strike again.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -223,6 +224,41 @@ TEST(DemoClockRoomMusicBox, SkippedTheTuneStillOpensTheHatch)
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     // The hatch open, the close-up gone.
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A player who leaves with half the tune struck and comes back finds it thrown away: leaving puts the struck
+// bells out (the tune the reset plays again is run through at once on the way out), and the box, still open
+// over the room, waits for the whole tune again, which the cards' words give.
+TEST(DemoClockRoomMusicBox, LeavingHalfWayThroughTheTuneThrowsItsNotesAway)
+{
+    std::string walk = PlaythroughUpToLine(kMusicBoxStep);
+    ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the music box";
+    walk += Mark(10) + ClickAfter(kBoxX, kBoxY, 1) + Strike(kEast, 240) + Strike(kSouth, 20) + "@+30\n" +
+            ReadBox();
+    // Down the arrow to the foot and up the ladder again.
+    walk += ClickAfter(512.0f, 668.0f, 10) + "@+100\n" + Mark(1) + ClickAfter(844.0f, 386.0f, 1) + "@+300\n" +
+            ReadBox() + ConsoleAfter({kGame, "getp \"|General|Graphics\" Visible"});
+    walk += Strike(kEast, 10) + Strike(kSouth, 20) + Strike(kWest, 20) + Strike(kNorth, 20) + "@+60\n" +
+            ReadBox();
+    const SDriverRun run = RunWalk("musicbox-leave", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t opens = out.find(kMark);
+    const size_t back = out.find(kMark, opens + 1);
+    ASSERT_NE(back, std::string::npos) << out;
+    EXPECT_EQ(FirstMissingInOrder(out.substr(opens),
+                                  {"Entering map demo.Bonus.Lighthouse", "Entering map demo.Bonus.ClockRoom",
+                                   "MusicBoxTune OnFinished"}),
+              "")
+        << out;
+    EXPECT_EQ(NotesHeard(out, back), (std::vector<std::string>{"east", "south", "west", "north"}))
+        << "nothing plays on coming back but the four notes struck";
+    // The two notes struck, then none kept on coming back, the box still open over the room; then the tune.
+    EXPECT_EQ(GetpValues(out, "Sequence Step"), (std::vector<std::string>{"2", "0", "4"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "0", "1", "1"}))
+        << "the hatch shut twice, the close-up shown, then the hatch open";
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoClockRoomMusicBox
