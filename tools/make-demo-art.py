@@ -192,6 +192,7 @@ def main():
     __import__("demo_art_clockroom").write_clockroom_art(folder)
     __import__("demo_art_clockroom_gears").write(folder)
     __import__("demo_art_clockroom_picross").write(folder)
+    __import__("demo_art_clockroom_musicbox").write(folder)
     __import__("demo_art_puzzlebox").write(folder)
     __import__("demo_art_observatory").write_observatory_art(folder)
     __import__("demo_art_observatory_portal").write(folder)

@@ -29,6 +29,9 @@
   voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
   only.
 
+The clock room music box's notes, music_box_north.snd to music_box_west.snd, and its music_box_wrong.snd
+come from tools/demo_sounds_musicbox.py.
+
 Run it only to change them; the build packs the committed files.
 """
 import math
@@ -348,6 +351,7 @@ __import__("demo_sounds_cellar").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone,
 __import__("demo_sounds_garden").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_chapel").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_keeper").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_musicbox").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

@@ -245,13 +245,14 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
     // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
-    // clock room's back plate, chime and weight's ball track, the observatory's ball rack, code machine, star
-    // pictures, mirror board, magic square, lens, map strips, map and the little door's portal, the clock room's
-    // dial and the hands' gear train, and at the top the lamp room's pane (its clicks follow its deal, which
-    // DemoLampRoomTest reads), its floor of lamps and the burner plate.
+    // clock room's back plate, chime, music box and weight's ball track, the observatory's ball rack, code
+    // machine, star pictures, mirror board, magic square, lens, map strips, map and the little door's portal,
+    // the clock room's dial and the hands' gear train, and at the top the lamp room's pane (its clicks follow
+    // its deal, which DemoLampRoomTest reads), its floor of lamps and the burner plate.
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Bonus.ClockRoom",
                                        "BackPlate OnFinished",
                                        "Chime OnFinished",
+                                       "MusicBoxTune OnFinished",
                                        "WeightTrack OnFinished",
                                        "Entering map demo.Bonus.Observatory",
                                        "BallRack OnFinished",
