@@ -5,10 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 #include "HierarchyTestSupport.h"
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "tests/support/AllocationCounter.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
@@ -45,6 +47,7 @@ public:
 
     std::vector<std::string> m_Heard;
     bool m_HandsOn = true;
+    float m_Level = 0.0f;
 };
 
 TV_RTTI_IMPLEMENT(CFieldListener, 0)
@@ -198,6 +201,58 @@ TEST(SceneTransform, EachSetterIsHeardOnceAndMarksTheSubtreeStale)
             parent->SetPosition(parent->GetPosition() + vec2{1.0f, 0.0f});
             ExpectNear(child->GetPositionAbsolute(), c.m_ChildAbsolute + vec2{1.0f, 0.0f});
         }
+    }
+}
+
+// A notice given through a handle reaches the object with the field the handle was last set to, and only
+// while that field lives: the notice skipped through a handle not yet set (or set to no field) leaves the
+// handle set afterwards heard at the next change, and a field gone with its class while the handle still
+// names it is no longer told of, nor read, until the handle is set again.
+TEST(SceneFieldNotice, AHandleTellsOfItsLiveFieldOnly)
+{
+    SHierarchyHolder hierarchy;
+    auto listener = Make<CFieldListener>(*hierarchy.m_Hierarchy, "Listener", nullptr);
+    listener->m_HandsOn = false;
+    // Fields of two classes of their own, one of them taken away below with its field.
+    auto kept = CreateClassTypeInfo("CNoticeKept", sizeof(CFieldListener), nullptr, nullptr, nullptr, 0);
+    auto taken = CreateClassTypeInfo("CNoticeTaken", sizeof(CFieldListener), nullptr, nullptr, nullptr, 0);
+    const std::shared_ptr<CClassField> level =
+        kept->AddField(CreateField("", "Level", &CFieldListener::m_Level));
+    // A field without a value, as the class's list of timers is, tells of no change.
+    const std::shared_ptr<CClassField> plain = kept->AddField(CreateField("", "Plain"));
+    std::weak_ptr<CClassField> gone = taken->AddField(CreateField("", "Gone", &CFieldListener::m_Level));
+    ASSERT_TRUE(level && plain && !gone.expired());
+    SFieldHandle handle;
+    struct SStep
+    {
+        const char* m_Name;
+        std::function<void()> m_Before;
+        const char* m_Heard; // null: nothing heard
+    };
+    const SStep steps[] = {
+        {"a handle never set", [] {}, nullptr},
+        {"set after the notice it skipped", [&] { handle.Set(level); }, "Level"},
+        {"set to another field", [&] { handle.Set(gone.lock()); }, "Gone"},
+        {"its field gone with its class",
+         [&] {
+             taken.reset();
+             EXPECT_TRUE(gone.expired()) << "the class kept its field";
+         },
+         nullptr},
+        {"set again after its field went", [&] { handle.Set(level); }, "Level"},
+        {"set to no field", [&] { handle.Set(nullptr); }, nullptr},
+        {"set to a field without a value", [&] { handle.Set(plain); }, nullptr},
+    };
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(step.m_Name);
+        listener->m_Heard.clear();
+        step.m_Before();
+        listener->NotifyFieldChanged(handle);
+        if (step.m_Heard == nullptr)
+            EXPECT_TRUE(listener->m_Heard.empty());
+        else
+            EXPECT_EQ(listener->m_Heard, (std::vector<std::string>{step.m_Heard}));
     }
 }
 

@@ -1520,8 +1520,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::HitTestChildren(const vec2& 
 
 void CHierarchyObject::NotifyFieldChanged(const SFieldHandle& handle)
 {
-    std::shared_ptr<CClassField> field = handle.m_Field.lock();
-    NotifyFieldChanged(field.get());
+    NotifyFieldChanged(handle.Get());
 }
 
 void CHierarchyObject::NotifyFieldChanged(const CClassField* field)

@@ -383,6 +383,7 @@ const std::string& GetDefaultFieldGroup()
 SFieldHandle& SFieldHandle::Set(const std::shared_ptr<CClassField>& field)
 {
     m_Field = field;
+    m_pField = field.get();
     m_UniqueNumber = field ? field->GetUniqueNumber() : 0;
     return *this;
 }

@@ -450,6 +450,10 @@ struct SFieldHandle
     uint32_t m_UniqueNumber = 0;
 
     SFieldHandle& Set(const std::shared_ptr<CClassField>& field);
+    // The field for a change notice, null once it is gone. Every setter of a reflected field asks this, so
+    // it reads the weak reference's count instead of locking it (two atomic writes a change): a field lives
+    // as long as its class, which the thread setting its objects' fields does not take away meanwhile.
+    const CClassField* Get() const { return m_Field.expired() ? nullptr : m_pField; }
     bool Is(const CClassField* field) const
     {
         return field != nullptr && field->GetUniqueNumber() == m_UniqueNumber;
@@ -463,6 +467,10 @@ struct SFieldHandle
         return field != nullptr ? field->GetUniqueNumber() : 0;
     }
     bool IsNumber(uint32_t number) const { return number != 0 && number == m_UniqueNumber; }
+
+private:
+    // What m_Field points at, kept beside it by Set.
+    const CClassField* m_pField = nullptr;
 };
 // The highest unique number handed out so far.
 uint32_t GetFieldNumberCount();

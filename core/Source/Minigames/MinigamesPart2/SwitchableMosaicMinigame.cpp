@@ -609,16 +609,22 @@ bool CSwitchableMosaicMinigame::CellIndexCurrent() const
 
 std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::FindPiece(int32_t x, int32_t y) const
 {
+    const std::shared_ptr<CMosaicMGPiece>* piece = PieceEntry(x, y);
+    return piece != nullptr ? *piece : nullptr;
+}
+
+const std::shared_ptr<CMosaicMGPiece>* CSwitchableMosaicMinigame::PieceEntry(int32_t x, int32_t y) const
+{
     if (x >= 0 && y >= 0 && x < m_PiecesInRow && y < m_PiecesInColumn && CellIndexCurrent())
     {
         const int32_t slot =
             m_CellIndex[static_cast<size_t>(y) * static_cast<size_t>(m_PiecesInRow) + static_cast<size_t>(x)];
-        return slot >= 0 ? m_Pieces[static_cast<size_t>(slot)] : nullptr;
+        return slot >= 0 ? &m_Pieces[static_cast<size_t>(slot)] : nullptr;
     }
     for (const std::shared_ptr<CMosaicMGPiece>& piece : m_Pieces)
     {
         if ((x == -1 || piece->GetGridX() == x) && (y == -1 || piece->GetGridY() == y))
-            return piece;
+            return &piece;
     }
     return nullptr;
 }
@@ -1037,15 +1043,17 @@ bool CSwitchableMosaicMinigame::CheckRequiredPositions()
     bool solved = true;
     for (const SRequiredPosition& required : m_Required)
     {
-        std::shared_ptr<CMosaicMGPiece> piece =
-            required.x < 0 || required.y < 0 ? nullptr : FindPiece(required.x, required.y);
-        if (!piece)
+        // Asked after every turn: the piece looked at where the board keeps it, without a count taken.
+        const std::shared_ptr<CMosaicMGPiece>* entry =
+            required.x < 0 || required.y < 0 ? nullptr : PieceEntry(required.x, required.y);
+        if (entry == nullptr || !*entry)
         {
             solved = false;
             continue;
         }
-        piece->SetSide(1);
-        if (piece->GetType() != required.type)
+        CMosaicMGPiece& piece = **entry;
+        piece.SetSide(1);
+        if (piece.GetType() != required.type)
             solved = false;
     }
     return solved;

@@ -222,6 +222,8 @@ private:
     // a piece off the grid or two on one cell has none: the scans over every piece decide for it.
     bool CellIndexCurrent() const;
     void ForgetCellIndex() { m_CellIndexValid = false; }
+    // FindPiece's answer as the board's own entry for it (null for none).
+    const std::shared_ptr<CMosaicMGPiece>* PieceEntry(int32_t x, int32_t y) const;
     vec2 LocalPoint(const SDragGestureEventInfo& gesture);
 
     vec2 m_BigSize{60.0f, 60.0f};
