@@ -345,6 +345,7 @@ __import__("demo_sounds_workshop").extend(EFFECTS, EFFECT_SCRIPTS, sequence, ton
 __import__("demo_sounds_lamproom").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_garden").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_chapel").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_attic").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

@@ -450,8 +450,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 // sewing tray, the workshop's bench labyrinth, chest padlock and lamp switch, and the hint button. In the
 // hall the hint (the clock skipped) points at the desk's close-up and the button recharges, so that a click
 // on it a few seconds on, once the desk's drawer is open, does nothing; in the desk's scene, stuck on its
-// last find, the recharged button points at the fountain pen and recharges again. The rest of the way is the
-// same; at the ending the player skips the ferry's cut-scene with the HUD's skip button, and the lighthouse's
+// last find, the recharged button points at the fountain pen and recharges again. The attic's heap it searches
+// by hand, not as tiles. The rest of the way is the same; at the ending the player skips the ferry's cut-scene with the HUD's skip button, and the lighthouse's
 // at its end.
 TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
 {
@@ -501,6 +501,13 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                                 skipped(80.0f, 510.0f, 90));
     script = WithStepsReplacing(script, "@+20 mouse_move 319 320", "@+30 mouse_move 600 250",
                                 skipped(319.0f, 320.0f, 60));
+    // The attic heap searched by hand rather than as its tiles: a click on each thing, the boot last.
+    std::string heap;
+    for (const auto& thing : {std::pair{157.0f, 399.0f}, {649.0f, 332.0f}, {477.0f, 483.0f}, {845.0f, 234.0f},
+                              {313.0f, 277.0f}, {751.0f, 511.0f}, {562.0f, 193.0f}, {934.0f, 456.0f},
+                              {396.0f, 442.0f}, {245.0f, 179.0f}, {696.0f, 436.0f}, {85.0f, 530.0f}})
+        heap += ClickAfter(thing.first, thing.second, 20);
+    script = WithStepsReplacing(script, "# In the heap's right corner", "# == Attic from the heap", heap + "@+180\n");
     // The chest's padlock, shown by its key, and the cellar lamp's switch panel are skipped the same way.
     script = WithStepsReplacing(script, "@+10 mouse_move 594 476", "@+120 mouse_move 226 614",
                                 ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n");
