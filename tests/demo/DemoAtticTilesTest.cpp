@@ -26,6 +26,7 @@ constexpr const char* kRing = "cd \"3735928559:710:0:0:0:0:0:0:0:3:30\"";
 constexpr const char* kGlow = "cd \"3735928559:710:0:0:0:0:0:0:0:3:40\"";
 constexpr const char* kHintCard = "cd \"3735928559:710:0:0:0:0:0:0:0:3:80\"";
 constexpr const char* kSewingBox = "cd \"3735928559:38:0:0:0:0:0:0:0:122:1\"";
+constexpr const char* kSkipControls = "cd \"3735928559:6:0:0:0:0:0:0:0:8:2\"";
 constexpr const char* kCommentLabel = "cd \"3735928559:6:0:0:0:0:0:0:0:0:107\"";
 constexpr const char* kVisible = "getp \"|General|Graphics\" Visible";
 constexpr const char* kPosition = "getp Transformation Position";
@@ -258,21 +259,25 @@ TEST(DemoAtticTiles, TheTilesBoxPlaysTheHeapAsTilesAndTheirLastPairEndsTheSearch
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// Back to the search and in again: the box's second click lifts the board away (hidden once it has risen),
+// Back to the search and in again, the way a player stuck on the board goes on (the HUD offers no skip over
+// it): the box's second click lifts the board away (hidden once it has risen),
 // with the box's remark, and a thing clicked in the heap is found by hand; a third click drops the board in
 // again, the same deal as before, not launched a second time.
 TEST(DemoAtticTiles, TheBoxSwitchesBackToTheSearchAndInAgain)
 {
     const std::string candlestick = ClickAfter(157.0f, 399.0f, 20);
     const std::string walk =
-        IntoTheTiles() + ConsoleAfter({kTiles, "cd piece0", kPosition}) + ClickAfter(kBoxX, kBoxY, 10) +
-        "@+40\n" + ConsoleAfter({kBoard, kVisible, kCommentLabel, "getp Caption"}) + candlestick + "@+160\n" +
+        IntoTheTiles() + ConsoleAfter({kTiles, "cd piece0", kPosition, kSkipControls, kVisible}) +
+        ClickAfter(kBoxX, kBoxY, 10) + "@+40\n" +
+        ConsoleAfter({kBoard, kVisible, kCommentLabel, "getp Caption"}) + candlestick + "@+160\n" +
         ConsoleAfter({kHeap, "getp FoundItems"}) + ClickAfter(kBoxX, kBoxY, 10) + "@+40\n" +
         ConsoleAfter({kBoard, kVisible, kTiles, "cd piece0", kPosition});
     const SDriverRun run = RunWalk("attic-tiles-switch", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1"})) << out;
+    // The HUD's skip is not offered over the board (the scene keeps the HUD, as for its search); the board
+    // risen away; the board back.
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "1"})) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_atticheap_tiles_closed"}) << out;
     EXPECT_EQ(GetpValues(out, "FoundItems"), std::vector<std::string>{"1"}) << out;
     const std::vector<std::string> first = GetpValues(out, "Transformation.Position");
