@@ -5,7 +5,8 @@ thing of the heap), a moth and a coat button (plain pairs), and the sewing box i
 padlock, the last pair. Beside the lid, the card the hint lays out; in the heap's corner, the tiles' box.
 
 atticheap.xml lays the scene 1024 x 768, the tiles 60 x 78 (the board's "Piece width" and "Piece height"),
-the ring 68 x 86, the lid 440 x 300, the hint card 230 x 300, the box 84 x 72.
+the ring 68 x 86, the lid 440 x 300, the hint card 230 x 300, the box 76 x 64; the veil is stretched over
+the scene above the strip.
 """
 
 import math
@@ -203,15 +204,21 @@ def hint_card():
 def tiles_box():
     """The tiles' box in the heap's corner: a small walnut box, its lid pushed back on a row of tiles."""
     from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (84, 72), (0, 0, 0, 0))
+    image = Image.new("RGBA", (76, 64), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.ellipse((4, 58, 80, 72), fill=(20, 12, 6, 110))
-    shaded_box(draw, (6, 30, 78, 64), WALNUT, outline=OUTLINE, radius=3, bevel=3)
+    draw.ellipse((4, 52, 72, 64), fill=(20, 12, 6, 110))
+    shaded_box(draw, (5, 27, 71, 57), WALNUT, outline=OUTLINE, radius=3, bevel=3)
     for index, picture in enumerate((tile_candle, tile_thimble, tile_watch)):
-        image.alpha_composite(picture().resize((20, 26)), (12 + index * 22, 12))
-    shaded_box(draw, (2, 26, 82, 36), shade(WALNUT, 1.2), outline=OUTLINE, radius=2, bevel=2)
-    draw.rectangle((36, 40, 48, 50), fill=BRASS, outline=OUTLINE)
+        image.alpha_composite(picture().resize((18, 24)), (11 + index * 19, 10))
+    shaded_box(draw, (2, 23, 74, 32), shade(WALNUT, 1.2), outline=OUTLINE, radius=2, bevel=2)
+    draw.rectangle((32, 36, 44, 46), fill=BRASS, outline=OUTLINE)
     return image
+
+
+def scene_shade():
+    """The dusk the lid drops into: a half-dark veil over the heap, so that the tiles stand out."""
+    from PIL import Image
+    return Image.new("RGBA", (16, 16), (12, 8, 4, 128))
 
 
 def dust_check(image):
@@ -236,6 +243,7 @@ PICTURES = {
     "atticheap_tiles_glow.png": glow,
     "atticheap_tiles_hint.png": hint_card,
     "atticheap_tiles_box.png": tiles_box,
+    "atticheap_tiles_shade.png": scene_shade,
 }
 
 

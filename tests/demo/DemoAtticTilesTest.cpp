@@ -35,7 +35,7 @@ constexpr int kTileCount = 24;
 constexpr float kTilesX = 540.0f;
 constexpr float kTilesY = 320.0f;
 // The tiles' box in the heap's corner, the HUD's hint button.
-constexpr float kBoxX = 942.0f, kBoxY = 584.0f;
+constexpr float kBoxX = 918.0f, kBoxY = 572.0f;
 constexpr float kHintX = 980.0f, kHintY = 660.0f;
 
 std::string IntoTheTiles()

@@ -1020,6 +1020,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // The heap's search: the floor before the blue trunk, the wall left of the portrait and the floor by
         // the dress form, clear of the things to find, their covers and the list.
         {"attic-heap", "atticheap_background.png", 0, 0, {{720, 380}, {600, 150}, {60, 440}}},
+        // The heap's sewing tiles: the lid's walnut rim either side of its tiles and below them.
+        {"attic-tiles", "atticheap_tiles_lid.png", 292, 134, {{300, 284}, {722, 284}, {512, 426}}},
         // The sewing box's rim and its emptied side compartment, clear of the blocks in the tray and of the
         // cloth, taken.
         {"sewing-box", "attic_sewing_box.png", 20, 500, {{30, 600}, {170, 560}, {140, 690}}},
