@@ -2,10 +2,10 @@
 attic heap's search. His old sewing-box lid, walnut lined with faded red velvet, holds bone tiles painted
 with his sewing things: a candle, a cotton reel, a thimble and a pocket watch (each pair of them turns up a
 thing of the heap), a moth and a coat button (plain pairs), and the sewing box itself under a little
-padlock, the last pair. Beside the lid, the card the hint lays out; in the heap's corner, the tiles' box.
+padlock, the last pair. Below the lid, the card the hint lays out; in the heap's corner, the tiles' box.
 
 atticheap.xml lays the scene 1024 x 768, the tiles 60 x 78 (the board's "Piece width" and "Piece height"),
-the ring 68 x 86, the lid 440 x 300, the hint card 230 x 300, the box 76 x 64; the veil is stretched over
+the ring 68 x 86, the lid 440 x 300, the hint card 560 x 156, the box 76 x 64; the veil is stretched over
 the scene above the strip.
 """
 
@@ -181,23 +181,25 @@ def glow():
 
 
 def hint_card():
-    """The hint's card beside the lid: a sheet of grandfather's notepaper pinned at its top, with two
-    matching reels joined by a gold line and, below, the padlocked box; its words lie over it."""
+    """The hint's card below the lid: a strip of grandfather's notepaper pinned at its corners, its words on
+    the left and, on the right, two matching reels joined by a gold line over the padlocked sewing box."""
     from PIL import Image, ImageDraw
-    image = Image.new("RGBA", (230, 300), (0, 0, 0, 0))
+    image = Image.new("RGBA", (560, 156), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
-    draw.polygon([(8, 8), (226, 4), (222, 296), (4, 292)], fill=(70, 50, 30, 90))
-    draw.polygon([(2, 4), (220, 0), (218, 290), (0, 286)], fill=(240, 228, 196), outline=(120, 94, 60))
-    for y in range(40, 280, 22):
-        draw.line([(12, y), (208, y - 1)], fill=(200, 188, 160), width=1)
-    draw.ellipse((104, 2, 116, 14), fill=(190, 40, 40), outline=OUTLINE)
+    draw.polygon([(8, 8), (558, 4), (556, 154), (4, 152)], fill=(70, 50, 30, 90))
+    draw.polygon([(2, 4), (552, 0), (550, 148), (0, 146)], fill=(240, 228, 196), outline=(120, 94, 60))
+    for y in range(30, 146, 22):
+        draw.line([(12, y), (540, y - 1)], fill=(200, 188, 160), width=1)
+    for x in (14, 528):
+        draw.ellipse((x, 4, x + 12, 16), fill=(190, 40, 40), outline=OUTLINE)
+    draw.line([(420, 10), (420, 140)], fill=(214, 170, 150), width=2)
     small = tile_reel().resize((36, 47))
-    image.alpha_composite(small, (38, 196))
-    image.alpha_composite(small, (100, 196))
-    draw.line([(74, 218), (100, 218)], fill=(220, 170, 40), width=3)
+    image.alpha_composite(small, (436, 18))
+    image.alpha_composite(small, (500, 18))
+    draw.line([(472, 40), (500, 40)], fill=(220, 170, 40), width=3)
     locked = tile_sewing_box()
     locked.alpha_composite(tile_padlock())
-    image.alpha_composite(locked.resize((36, 47)), (164, 196))
+    image.alpha_composite(locked.resize((36, 47)), (468, 88))
     return image
 
 

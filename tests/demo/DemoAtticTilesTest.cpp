@@ -290,7 +290,7 @@ TEST(DemoAtticTiles, TheBoxSwitchesBackToTheSearchAndInAgain)
 
 // A wrong move: two free tiles of different pictures do not come off (the ring goes over to the second, and
 // every tile stays); a padlocked tile takes no click. The HUD's hint over the board lays out the card of its
-// rules beside the lid, and the next hint, once the button has recharged, puts it away.
+// rules below the lid, and the next hint, once the button has recharged, puts it away.
 TEST(DemoAtticTiles, AWrongPairStaysAndTheHintLaysOutTheRulesCard)
 {
     std::string listed;
