@@ -502,11 +502,11 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     script = WithStepsReplacing(script, "@+20 mouse_move 319 320", "@+30 mouse_move 600 250",
                                 skipped(319.0f, 320.0f, 60));
     // The attic heap searched by hand rather than as its tiles: a click on each thing, the boot last.
+    constexpr float kHeapThings[][2] = {{157, 399}, {649, 332}, {477, 483}, {845, 234}, {313, 277}, {751, 511},
+                                        {562, 193}, {934, 456}, {396, 442}, {245, 179}, {696, 436}, {85, 530}};
     std::string heap;
-    for (const auto& thing : {std::pair{157.0f, 399.0f}, {649.0f, 332.0f}, {477.0f, 483.0f}, {845.0f, 234.0f},
-                              {313.0f, 277.0f}, {751.0f, 511.0f}, {562.0f, 193.0f}, {934.0f, 456.0f},
-                              {396.0f, 442.0f}, {245.0f, 179.0f}, {696.0f, 436.0f}, {85.0f, 530.0f}})
-        heap += ClickAfter(thing.first, thing.second, 20);
+    for (const auto& thing : kHeapThings)
+        heap += ClickAfter(thing[0], thing[1], 20);
     script = WithStepsReplacing(script, "# In the heap's right corner", "# == Attic from the heap", heap + "@+180\n");
     // The chest's padlock, shown by its key, and the cellar lamp's switch panel are skipped the same way.
     script = WithStepsReplacing(script, "@+10 mouse_move 594 476", "@+120 mouse_move 226 614",
