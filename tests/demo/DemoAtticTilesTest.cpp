@@ -1,11 +1,12 @@
 // The attic heap played as grandfather's sewing tiles, end to end: the heap's scene loads its tile board (a
 // custom map under the scene's target node) as it starts, and the tiles' box in its corner switches the
-// search to the board, which drops in over the heap as its list goes. Two free tiles of one picture come off
-// together; a pair of candles, reels, thimbles or watches finds a thing of the heap, and the sewing box's
-// pair, padlocked till it is all that is left, the last one: the lid glows, and the scene ends as the search
-// does, on the sewing box in the attic. The box switches back to the search (the board rises away, and finds
-// by hand count), and again to the board; the HUD's hint over the board lays out the
-// card of its rules, and a second hint puts it away; the playthrough's steps clear the board.
+// search to the board, which drops in over the darkened heap above its strip of shapes. Two free tiles of one
+// picture come off together; a pair of candles, reels, thimbles or watches finds a thing of the heap, and the
+// sewing box's pair, padlocked till it is all that is left, the last one: the lid glows, and the scene ends as
+// the search does, on the sewing box in the attic. The box switches back to the search (the board rises away,
+// and finds by hand count) and again to the board; the HUD's hint over the board lays out the card of its
+// rules, and a second hint puts it away; left with the board up, the heap comes back on it; the playthrough's
+// steps clear the board.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -352,5 +353,31 @@ TEST(DemoAtticTiles, ThePlaythroughsStepsClearTheTilesAndUncoverTheSewingBox)
               "")
         << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
+}
+
+// Left with the board up (the strip's arrow back to the attic), the board steps aside as the scene goes; back
+// in the heap the board comes up again by itself, as it was, with the thing its pair found still found.
+TEST(DemoAtticTiles, LeftWithTheBoardUpTheHeapComesBackOnTheBoard)
+{
+    std::string listed;
+    std::vector<STile> tiles = ListedTiles("attic-tiles-leave-listing", IntoTheTiles(), listed);
+    std::vector<std::pair<size_t, size_t>> order;
+    ASSERT_TRUE(Clear(tiles, order)) << listed;
+    const std::string walk = IntoTheTiles() + ClickOn(tiles[order[0].first], 10) +
+                             ClickOn(tiles[order[0].second], 15) + "@+30\n" + ClickAfter(68.0f, 654.0f, 10) +
+                             "@+80\n" + ClickAfter(150.0f, 600.0f, 10) + "@+90\n" +
+                             ConsoleAfter({kHeap, "getp FoundItems", kBoard, kVisible, kPosition});
+    const SDriverRun run = RunWalk("attic-tiles-leave", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(out, {"Heap: grandfather's sewing tiles come out",
+                                        "Entering map demo.Standard.Attic",
+                                        "Entering map demo.Standard.AtticHeap"}),
+              "")
+        << out;
+    EXPECT_EQ(GetpValues(out, "FoundItems"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << out;
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), std::vector<std::string>{"0:0"}) << out;
+    EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::AtticTiles
