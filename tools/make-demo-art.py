@@ -219,6 +219,7 @@ def main():
     __import__("demo_art_lamproom_beams").write_art(folder)
     __import__("demo_art_attic_window").write_art(folder)
     __import__("demo_art_attic_search").write_art(folder)
+    __import__("demo_art_attic_tiles").write(folder)
     __import__("demo_art_workshop_bench_search").write_art(folder)
     __import__("demo_art_lighthouse_ladder").write_art(folder)
     __import__("demo_art_lighthouse_locker").write(folder)

@@ -25,16 +25,18 @@ constexpr const char* kHeapSearch = "cd \"3735928559:630:0:0:0:0:0:0:0:1:1\"";
 constexpr const char* kSewingBox = "cd \"3735928559:38:0:0:0:0:0:0:0:122:1\"";
 constexpr const char* kVisible = "getp \"|General|Graphics\" Visible";
 
-// The playthrough's clicks in the heap, one per thing, in its order (the boot last).
+// A click on each thing, in the strip's order (the boot last): the candlestick by the broom, the sailboat on
+// the trunk behind the rocking horse, the horseshoe under the shawl's fringe, the hourglass by the blue trunk,
+// the tin soldier by the hat boxes, the top by the drum, the bell under the kite, the teapot under the hat
+// box's lid, the fan by the books, the anchor on the rafter, the pipe on the floor and the boot under the
+// blue book's corner. (The playthrough plays the heap as tiles instead.)
 std::vector<std::string> HeapFinds()
 {
-    const std::string heap = PlaythroughBetween("Attic heap", "Attic from the heap");
+    constexpr float kThings[][2] = {{157, 399}, {649, 332}, {477, 483}, {845, 234}, {313, 277}, {751, 511},
+                                    {562, 193}, {934, 456}, {396, 442}, {245, 179}, {696, 436}, {85, 530}};
     std::vector<std::string> finds;
-    for (size_t at = heap.find("@+20 mouse_move"); at != std::string::npos; at = heap.find("@+20 mouse_move", at + 1))
-    {
-        const size_t end = heap.find("mouse_up", at);
-        finds.push_back(heap.substr(at, heap.find('\n', end) + 1 - at));
-    }
+    for (const auto& thing : kThings)
+        finds.push_back(ClickAfter(thing[0], thing[1], 20));
     return finds;
 }
 
@@ -53,7 +55,6 @@ std::string Joined(const std::vector<std::string>& steps, size_t count)
 TEST(DemoAtticHeap, TwelveFindsFillTheirSilhouettesAndUncoverTheSewingBox)
 {
     const std::vector<std::string> finds = HeapFinds();
-    ASSERT_EQ(finds.size(), 12u) << "the playthrough's heap has one click per thing";
     const std::string read =
         ConsoleAfter({kHeap, "getp \"HO Required Items count\"", "getp \"FROG Instance\"", "getp FoundItems",
                       kFirstShape, kVisible, kFirstFound, kVisible, kLastFound, kVisible});

@@ -454,8 +454,8 @@ TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThr
 // sewing tray, the workshop's bench labyrinth, chest padlock and lamp switch, and the hint button. In the
 // hall the hint (the clock skipped) points at the desk's close-up and the button recharges, so that a click
 // on it a few seconds on, once the desk's drawer is open, does nothing; in the desk's scene, stuck on its
-// last find, the recharged button points at the fountain pen and recharges again. The rest of the way is the
-// same; at the ending the player skips the ferry's cut-scene with the HUD's skip button, and the lighthouse's
+// last find, the recharged button points at the fountain pen and recharges again. The attic's heap it searches
+// by hand, not as tiles. The rest of the way is the same; at the ending the player skips the ferry's cut-scene with the HUD's skip button, and the lighthouse's
 // at its end.
 TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTheEnding)
 {
@@ -505,6 +505,13 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                                 skipped(80.0f, 510.0f, 90));
     script = WithStepsReplacing(script, "@+20 mouse_move 319 320", "@+30 mouse_move 600 250",
                                 skipped(319.0f, 320.0f, 60));
+    // The attic heap searched by hand rather than as its tiles: a click on each thing, the boot last.
+    constexpr float kHeapThings[][2] = {{157, 399}, {649, 332}, {477, 483}, {845, 234}, {313, 277}, {751, 511},
+                                        {562, 193}, {934, 456}, {396, 442}, {245, 179}, {696, 436}, {85, 530}};
+    std::string heap;
+    for (const auto& thing : kHeapThings)
+        heap += ClickAfter(thing[0], thing[1], 20);
+    script = WithStepsReplacing(script, "# In the heap's right corner", "# == Attic from the heap", heap + "@+180\n");
     // The chest's padlock, shown by its key, and the cellar lamp's switch panel are skipped the same way.
     script = WithStepsReplacing(script, "@+10 mouse_move 594 476", "@+120 mouse_move 226 614",
                                 ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n");
@@ -1025,6 +1032,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
         // The heap's search: the floor before the blue trunk, the wall left of the portrait and the floor by
         // the dress form, clear of the things to find, their covers and the list.
         {"attic-heap", "atticheap_background.png", 0, 0, {{720, 380}, {600, 150}, {60, 440}}},
+        // The heap's sewing tiles: the lid's walnut rim either side of its tiles and below them.
+        {"attic-tiles", "atticheap_tiles_lid.png", 292, 134, {{300, 284}, {722, 284}, {512, 426}}},
         // The sewing box's rim and its emptied side compartment, clear of the blocks in the tray and of the
         // cloth, taken.
         {"sewing-box", "attic_sewing_box.png", 20, 500, {{30, 600}, {170, 560}, {140, 690}}},

@@ -8,7 +8,9 @@
 
 #include "core/Source/GameObjects/HO/CFrogItem.h"
 #include "core/Source/GameObjects/HO/CHOEffects.h"
+#include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Objects/CObject2DFlight.h"
+#include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -217,6 +219,36 @@ TEST(HOFrog, APictureCompletedEarlierBooksItsFindOnlyOnce)
     world.RunFrames(100);
     EXPECT_EQ(world.shelf->GetFoundItems(), 3);
     EXPECT_FALSE(world.inventory->GetHoInstance()) << "the scene finished with its third find";
+}
+
+// While a replacement game stands over the list nobody watches it: a find completes its picture at once and
+// is booked at once, and only once, so that the scene ends with its last find and not half way through.
+TEST(HOFrog, AFindUnderAReplacementGameIsBookedAtOnceAndOnce)
+{
+    SFrogWorld world(false);
+    EditFieldText(*world.shelf, "HO Required Items count", "3");
+    SFrogPicture& jar = world.AddPicture("Jar", 1);
+    SFrogPicture& cup = world.AddPicture("Cup", 1);
+    SFrogPicture& key = world.AddPicture("Key", 1);
+    world.shelf->StartHoGame();
+    auto target = world.Make<CWidget>("BoardNode", world.m_Root);
+    auto board = world.Make<CBaseMinigame>("Board", target);
+    auto map = world.m_ProjectHierarchy->CreateObject<CProject_CustomMap>("ShelfBoard", world.m_Project);
+    SetHOReference(*world.shelf, "Minigame hierarchy", *map);
+    SetHOReference(*world.shelf, "Minigame target node", *target);
+    board->DoLaunchGame();
+    ASSERT_TRUE(world.shelf->IsReplacementMinigameVisible());
+
+    jar.m_Pieces[0]->PickItem();
+    EXPECT_EQ(world.shelf->GetFoundItems(), 1);
+    EXPECT_TRUE(jar.m_Completed->IsVisible());
+    cup.m_Pieces[0]->PickItem();
+    world.RunFrames(100);
+    EXPECT_EQ(world.shelf->GetFoundItems(), 2) << "neither find booked twice";
+    EXPECT_TRUE(world.inventory->GetHoInstance()) << "the scene waits for the key";
+    key.m_Pieces[0]->PickItem();
+    EXPECT_EQ(world.shelf->GetFoundItems(), 3);
+    EXPECT_TRUE(world.shelf->IsFinished(false));
 }
 
 // The finale's sine flights: amplitudes scale with each element's distance from the final image against the

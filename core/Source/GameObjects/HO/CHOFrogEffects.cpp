@@ -243,8 +243,10 @@ bool CHOFrogEffects::CompleteFrogElement(const std::shared_ptr<CFrogElement>& el
     std::shared_ptr<CHOInstance> instance = RunningFrogSceneOf(*inventory);
     if (instance && instance->IsReplacementMinigameVisible())
     {
-        // Nobody watches the list while a replacement game stands over it: the find ends at once.
-        if (HasName(name) && CallReflected(inventory, name, nullptr))
+        // Nobody watches the list while a replacement game stands over it: the find ends at once. The layout
+        // that asked for the completion books it, seeing nothing pending; booking it here as well would count
+        // each find twice and end the scene half way through its list.
+        if (HasName(name))
             pending = false;
         else
             FadeWidget(image, true, duration, name);
