@@ -82,6 +82,7 @@ SCursorPicture* CCursorObject::LoadImage(const std::string& name)
         return nullptr;
     SCursorPicture& entry = m_ImageCache[name];
     entry.image = image;
+    entry.drawable = image;
     image->SetTexture(name);
     image->SetBlendMode(1);
     image->SetVisible(false);
@@ -117,7 +118,10 @@ bool CCursorObject::ShowPicture(SCursorPicture* picture, const vec2& hotSpot, co
     if (m_OnScreen != m_Image || m_OnScreenRenderer != renderer)
     {
         if (renderer)
-            renderer->SetScreenSpaceImage(GetImage());
+        {
+            static const std::shared_ptr<IGfxObject2D> s_None;
+            renderer->SetScreenSpaceImage(picture != nullptr ? picture->drawable : s_None);
+        }
         m_OnScreen = m_Image;
         m_OnScreenRenderer = renderer;
     }

@@ -13,12 +13,16 @@
 namespace Tovra
 {
 class IGfxImage2D;
+class IGfxObject2D;
 
 // A picture a cursor object has loaded. It stays for the object's life, so that a cursor request can keep it
 // and be shown again without its name being looked up.
 struct SCursorPicture
 {
     std::shared_ptr<IGfxImage2D> image;
+    // The same drawable as the renderer takes it for the screen's cursor, converted once: a conversion at
+    // each change was a reference taken and dropped.
+    std::shared_ptr<IGfxObject2D> drawable;
     // Measured once the texture has loaded; zero until then.
     vec2 size;
     // The size the drawable was last given.
