@@ -24,31 +24,39 @@ public:
     void SetId(const NILO_GUID& guid)
     {
         m_Id = guid;
-        m_Cache.reset();
+        DropCache();
     }
     void SetIdAndInstance(const NILO_GUID& guid, uint32_t instanceWord)
     {
         m_Id = guid;
         m_Id.Instance = instanceWord;
-        m_Cache.reset();
+        DropCache();
     }
     void SetInstanceWord(uint32_t instanceWord)
     {
         m_Id.Instance = instanceWord;
-        m_Cache.reset();
+        DropCache();
     }
     void Set(const std::shared_ptr<CRttiClass>& object);
     void Reset()
     {
         m_Id = kNullGuid;
-        m_Cache.reset();
+        DropCache();
     }
-    void DropCache() { m_Cache.reset(); }
+    void DropCache()
+    {
+        m_Cache.reset();
+        m_CachedObject = nullptr;
+    }
     bool IsEmpty() const { return m_Id.IsEmpty(); }
     bool HasCachedObject() const { return !m_Cache.expired(); }
 
     // The live target, or empty when the reference is empty or the target is gone.
     std::shared_ptr<CRttiClass> lock() const;
+    // The live target without a hold on it, or null: for questions asked at every frame or hover, where a
+    // hold was locked operations on the target's counts. Good only until the caller does anything that may
+    // end objects.
+    CRttiClass* peek() const;
 
     bool operator==(const base_reference_ptr& other) const { return m_Id == other.m_Id; }
     bool operator!=(const base_reference_ptr& other) const { return !(*this == other); }
@@ -56,6 +64,8 @@ public:
 protected:
     NILO_GUID m_Id;
     mutable std::weak_ptr<CRttiClass> m_Cache;
+    // The object m_Cache was given, read only while m_Cache has not expired.
+    mutable CRttiClass* m_CachedObject = nullptr;
 };
 
 template <class C>
@@ -86,6 +96,16 @@ public:
     std::shared_ptr<T> LockAs() const
     {
         return DynamicCast<T>(base_reference_ptr::lock());
+    }
+    // The target as C without a hold on it (see base_reference_ptr::peek); null when it is gone or of
+    // another class.
+    C* peek() const
+    {
+        CRttiClass* object = base_reference_ptr::peek();
+        return object != nullptr && C::GetStaticTypeInfoPtr() != nullptr &&
+                       object->IsKindOf(C::GetStaticTypeInfoPtr())
+                   ? static_cast<C*>(object)
+                   : nullptr;
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -45,6 +46,7 @@ const auto* const g_Environment = AddGameEnvironment(
          WritePicture(content / "big64.png", 64, 0xFF102030u);
          WritePicture(content / "frame.png", 16, 0x80FF0000u);
          WritePicture(content / "wide33.png", 33, 0xFF102030u);
+         WritePicture(content / "tall48.png", 48, 0xFF405060u);
          std::ofstream(content / "quarter.niloimage")
              << "<animatedimage fps=\"10\"><frame source=\"big64.png\" right=\"0.5\" bottom=\"0.5\"/></animatedimage>";
          std::ofstream(content / "three.niloimage")
@@ -348,6 +350,103 @@ TEST(Cursor, TheObjectShowsOnlyThePictureOfTheCurrentRequest)
     EXPECT_FALSE(below->IsVisible());
     EXPECT_FALSE(hovered->IsVisible());
     hierarchy->Finalize();
+}
+
+// A hover places its request and withdraws it at every pass, and the entry shows it again the way it was
+// shown last. That must follow a picture the preset gives the type anew, a picture small enough for the
+// platform and back, a cursor object replaced after the old one has gone, and the option that picks the
+// preset.
+TEST(Cursor, ARequestShownAgainFollowsItsPresetItsObjectAndTheOption)
+{
+    SCursorRig rig;
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CCursorObject> object = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+    ASSERT_TRUE(object);
+    rig.m_Cursor->SetCursorObject(object);
+    constexpr int32_t kCloseUp = 7;
+    auto preset = std::make_shared<CCursorPreset>();
+    preset->Entry(kCloseUp).image = "big64.png";
+    auto custom = std::make_shared<CCursorPreset>();
+    custom->SetCustomPreset(true);
+    custom->Entry(kCloseUp).image = "wide33.png";
+    rig.m_Cursor->SetCustomCursorEnabled(false);
+    rig.m_Cursor->SetCursorPreset(preset);
+    rig.m_Cursor->SetCustomCursorPreset(custom);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(1, "tall48.png"));
+
+    // One pass of the pointer: the size and the kind of the hover's cursor, and the object's picture then.
+    struct SShown
+    {
+        vec2 m_Size;
+        int32_t m_Kind = -1;
+        std::shared_ptr<IGfxImage2D> m_Image;
+    };
+    const auto hover = [&rig](const std::shared_ptr<CCursorObject>& drawer)
+    {
+        SShown shown;
+        EXPECT_TRUE(rig.m_Cursor->SetCursor(3, "Close Up"));
+        shown.m_Size = rig.m_Cursor->GetCursorSize();
+        shown.m_Kind = rig.m_Cursor->GetCurrentCursor().displayKind;
+        shown.m_Image = drawer->GetImage();
+        if (shown.m_Kind == CURSOR_DISPLAY_OBJECT)
+            EXPECT_TRUE(shown.m_Image && shown.m_Image->IsVisible());
+        EXPECT_TRUE(rig.m_Cursor->SetCursor(3, ""));
+        EXPECT_EQ(rig.m_Cursor->GetCursorSize(), (vec2{48.0f, 48.0f})) << "the picture below again";
+        return shown;
+    };
+    const SShown first = hover(object);
+    EXPECT_EQ(first.m_Size, (vec2{64.0f, 64.0f}));
+    EXPECT_EQ(hover(object).m_Image, first.m_Image) << "the same picture again";
+
+    preset->Entry(kCloseUp).image = "tall48.png";
+    const SShown renamed = hover(object);
+    EXPECT_EQ(renamed.m_Size, (vec2{48.0f, 48.0f}));
+    EXPECT_NE(renamed.m_Image, first.m_Image);
+    EXPECT_FALSE(first.m_Image->IsVisible());
+    preset->Entry(kCloseUp).image = "arrow32.png";
+    EXPECT_EQ(hover(object).m_Kind, CURSOR_DISPLAY_PLATFORM);
+    EXPECT_EQ(hover(object).m_Kind, CURSOR_DISPLAY_PLATFORM);
+    preset->Entry(kCloseUp).image = "big64.png";
+    const SShown back = hover(object);
+    EXPECT_EQ(back.m_Kind, CURSOR_DISPLAY_OBJECT);
+    EXPECT_EQ(back.m_Image, first.m_Image);
+
+    // The old object goes before the next one comes, as between two locations: the new one draws.
+    hierarchy->DestroyObject(object);
+    object.reset();
+    std::shared_ptr<CCursorObject> next = hierarchy->CreateObject<CCursorObject>("Cursor2", nullptr);
+    ASSERT_TRUE(next);
+    rig.m_Cursor->SetCursorObject(next);
+    const SShown drawnByNext = hover(next);
+    EXPECT_EQ(drawnByNext.m_Kind, CURSOR_DISPLAY_OBJECT);
+    EXPECT_EQ(drawnByNext.m_Size, (vec2{64.0f, 64.0f}));
+    EXPECT_TRUE(drawnByNext.m_Image);
+
+    rig.m_Cursor->SetCustomCursorEnabled(true);
+    EXPECT_EQ(hover(next).m_Size, (vec2{33.0f, 33.0f})) << "the custom preset's picture";
+    rig.m_Cursor->SetCustomCursorEnabled(false);
+    EXPECT_EQ(hover(next).m_Size, (vec2{64.0f, 64.0f}));
+    hierarchy->Finalize();
+}
+
+// A platform cursor placed and withdrawn again and again is built once and made current at every placing.
+TEST(Cursor, APlatformCursorShownAgainIsTheOneBuilt)
+{
+    SCursorRig rig;
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(1, "system"));
+    for (int round = 0; round < 3; ++round)
+    {
+        rig.m_System->Take();
+        ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "arrow32.png"));
+        const std::vector<std::string> calls = rig.m_System->Take();
+        EXPECT_NE(std::find(calls.begin(), calls.end(), "set 1"), calls.end()) << "round " << round;
+        EXPECT_EQ(rig.m_Cursor->GetCursorSize(), (vec2{32.0f, 32.0f}));
+        EXPECT_TRUE(rig.m_Cursor->SetCursor(3, ""));
+        const std::vector<std::string> below = rig.m_System->Take();
+        ASSERT_FALSE(below.empty());
+        EXPECT_EQ(below.front(), "set 0") << "the system arrow again, round " << round;
+    }
+    EXPECT_EQ(rig.m_System->m_Frames.size(), 1u);
 }
 
 TEST(Cursor, ThreeFramesOfATenthOfASecondAnimateAtTenFramesASecond)

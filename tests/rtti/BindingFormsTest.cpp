@@ -427,6 +427,31 @@ TEST(BindingForms, TypedReferencesLockOnlyObjectsOfTheirClass)
     EXPECT_TRUE(reference_ptr<CFormsTarget>(std::shared_ptr<CFormsTarget>()).IsEmpty());
 }
 
+// A peek answers what lock() would, without a hold: the cached target while it lives, then whatever the
+// identifier finds, never an object the reference was given before its identifier changed.
+TEST(BindingForms, PeeksAnswerAsLocksWithoutHoldingTheTarget)
+{
+    auto target = Make<CFormsTarget>("t");
+    auto other = Make<CFormsOther>("o");
+    reference_ptr<CFormsTarget> good(target);
+    const long held = target.use_count();
+    EXPECT_EQ(good.peek(), target.get());
+    EXPECT_EQ(target.use_count(), held);
+    EXPECT_EQ(reference_ptr<CFormsTarget>(other->GetGuid()).peek(), nullptr) << "another class";
+    EXPECT_EQ(reference_ptr<CFormsTarget>().peek(), nullptr);
+
+    auto second = Make<CFormsTarget>("t2");
+    good.SetId(second->GetGuid());
+    EXPECT_EQ(good.peek(), second.get()) << "the identifier's object, not the one cached before";
+    good.SetId(other->GetGuid());
+    EXPECT_EQ(good.peek(), nullptr);
+    good.SetId(second->GetGuid());
+    ASSERT_EQ(good.peek(), second.get());
+    second.reset();
+    EXPECT_EQ(good.peek(), nullptr) << "a target that is gone";
+    EXPECT_FALSE(good.lock());
+}
+
 TEST(BindingForms, CollectDescendantsWalksParentsBeforeChildren)
 {
     // root (label) -> A (plain) -> A1 (label); root -> B (label)

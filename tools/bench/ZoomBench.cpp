@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "core/Source/Cursor/CCursorObject.h"
@@ -37,6 +36,7 @@
 #include "platform/Source/Platform/Logger.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/BenchNullRenderer.h"
+#include "tools/bench/BenchPairing.h"
 
 namespace Tovra::Bench
 {
@@ -138,106 +138,127 @@ public:
     std::string m_First;
 };
 
-template <class TWidget>
-void HoverSwitchers(benchmark::State& state)
+// The engine side's set-up, built once and hovered round after round.
+class CHoveredSwitchersRig
 {
-    // A game's cursor set-up: a preset naming the switchers' cursor picture, which the content holds, and the
-    // cursor scene's object that shows it when the platform does not.
-    CBenchEngineScope engine("tovra_bench_zoom_switchers", [](const std::filesystem::path& folder)
-                             {
-                                 WriteCursorPicture(folder / "content" / "cursor_default.png");
-                                 WriteCursorPicture(folder / "content" / "cursor_closeup.png");
-                             });
-    CBenchNullRenderer renderer(true);
-    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
-    auto preset = hierarchy->CreateObject<CCursorPreset>("Cursors", nullptr);
-    // The default cursor, shown again when the pointer leaves, and the switchers' own.
-    for (const int32_t type : {0, static_cast<int32_t>(CZoomSwitcher::kCloseUpCursorType)})
+public:
+    CHoveredSwitchersRig()
+        // A game's cursor set-up: a preset naming the switchers' cursor picture, which the content holds, and
+        // the cursor scene's object that shows it when the platform does not.
+        : m_Engine("tovra_bench_zoom_switchers",
+                   [](const std::filesystem::path& folder)
+                   {
+                       WriteCursorPicture(folder / "content" / "cursor_default.png");
+                       WriteCursorPicture(folder / "content" / "cursor_closeup.png");
+                   }),
+          m_Renderer(true), m_Hierarchy(CHierarchy::Create(false, false))
     {
-        if (std::shared_ptr<IProperty> property = preset->GetPropertyByName(CursorTypeToString(type).c_str()))
-            property->SetValueFromText(type == 0 ? "cursor_default.png" : "cursor_closeup.png");
-    }
-    auto cursorObject = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
-    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
-    {
-        // Made, the preset took the system preset's place; the cursor draws from the custom one while the
-        // player's option of custom cursors is on, as it is in a new profile, so the content's preset is
-        // that one.
-        cursor->SetCursorPreset({});
-        preset->SetCustomPreset(true);
-        cursor->SetCustomCursorPreset(preset);
-        cursor->SetCursorObject(cursorObject);
-    }
-    // The game's glow settings, with the switchers' glow on: the glow is what the pointer is meant to show.
-    auto highlights = hierarchy->CreateObject<CObjectHighlightSettings>("HighlightSettings", nullptr);
-    if (std::shared_ptr<IProperty> property = highlights->GetPropertyByName("ZoomSwitcher.Enabled"))
-        property->SetValueFromText("1");
-    auto content = hierarchy->CreateObject<CZoomContent>("Desk", nullptr);
-    content->SetVisible(false);
-    // What the switchers wait for, as a game's do: a flag (a toggled button) and a state.
-    auto flag = hierarchy->CreateObject<CToggleButton>("Lamp", nullptr);
-    flag->SetToggled(true);
-    auto drawer = hierarchy->CreateObject<CActiveElement>("Drawer", nullptr);
-    drawer->SetCurrentState("Open");
-    std::vector<std::shared_ptr<TWidget>> widgets;
-    for (int i = 0; i < kHoveredSwitchers; ++i)
-    {
-        auto widget = hierarchy->CreateObject<TWidget>("Spot" + std::to_string(i), nullptr);
-        widget->SetTexture("desk.png");
-        if constexpr (std::is_same_v<TWidget, CZoomSwitcher>)
+        auto preset = m_Hierarchy->CreateObject<CCursorPreset>("Cursors", nullptr);
+        // The default cursor, shown again when the pointer leaves, and the switchers' own.
+        for (const int32_t type : {0, static_cast<int32_t>(CZoomSwitcher::kCloseUpCursorType)})
         {
+            if (std::shared_ptr<IProperty> property =
+                    preset->GetPropertyByName(CursorTypeToString(type).c_str()))
+                property->SetValueFromText(type == 0 ? "cursor_default.png" : "cursor_closeup.png");
+        }
+        auto cursorObject = m_Hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+        if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+        {
+            // Made, the preset took the system preset's place; the cursor draws from the custom one while the
+            // player's option of custom cursors is on, as it is in a new profile, so the content's preset is
+            // that one.
+            cursor->SetCursorPreset({});
+            preset->SetCustomPreset(true);
+            cursor->SetCustomCursorPreset(preset);
+            cursor->SetCursorObject(cursorObject);
+        }
+        // The game's glow settings, with the switchers' glow on: the glow is what the pointer is meant to
+        // show.
+        auto highlights = m_Hierarchy->CreateObject<CObjectHighlightSettings>("HighlightSettings", nullptr);
+        if (std::shared_ptr<IProperty> property = highlights->GetPropertyByName("ZoomSwitcher.Enabled"))
+            property->SetValueFromText("1");
+        auto content = m_Hierarchy->CreateObject<CZoomContent>("Desk", nullptr);
+        content->SetVisible(false);
+        // What the switchers wait for, as a game's do: a flag (a toggled button) and a state.
+        auto flag = m_Hierarchy->CreateObject<CToggleButton>("Lamp", nullptr);
+        flag->SetToggled(true);
+        auto drawer = m_Hierarchy->CreateObject<CActiveElement>("Drawer", nullptr);
+        drawer->SetCurrentState("Open");
+        for (int i = 0; i < kHoveredSwitchers; ++i)
+        {
+            auto widget = m_Hierarchy->CreateObject<CZoomSwitcher>("Spot" + std::to_string(i), nullptr);
+            widget->SetTexture("desk.png");
             widget->SetTarget(content);
-            hierarchy->CreateObject<CIsToggledCondition>("Conditions_Lamp", widget)->SetToggleButton(flag);
-            auto inState = hierarchy->CreateObject<CIsAEInStateCondition>("Conditions_Drawer", widget);
+            m_Hierarchy->CreateObject<CIsToggledCondition>("Conditions_Lamp", widget)->SetToggleButton(flag);
+            auto inState = m_Hierarchy->CreateObject<CIsAEInStateCondition>("Conditions_Drawer", widget);
             inState->SetActiveElement(drawer);
             inState->SetStateName("Open");
+            m_Widgets.push_back(widget);
         }
-        widgets.push_back(widget);
+        // One round watched before the timed ones: the first hover loads the pictures, and every round after
+        // it must show them without a complaint in the log.
+        Step();
+        const auto watch = std::make_shared<CLogWatch>();
+        std::shared_ptr<LoggerImpl> logger = GetLogger();
+        if (logger)
+            logger->AddCustomOutput(watch);
+        Step();
+        if (logger)
+            logger->RemoveCustomOutput(watch);
+        const bool glowing = std::all_of(m_Widgets.begin(), m_Widgets.end(),
+                                         [](const std::shared_ptr<CZoomSwitcher>& widget)
+                                         { return widget->GetGlow().m_Drawable != nullptr; });
+        if (watch->m_Count != 0)
+            m_Failure = "a hover logged: " + watch->m_First;
+        else if (!glowing)
+            m_Failure = "a hover made no glow";
     }
-    const vec2 inside{5.0f, 5.0f};
-    const auto hoverAll = [&widgets, &inside]
+    ~CHoveredSwitchersRig()
     {
-        for (const std::shared_ptr<TWidget>& widget : widgets)
+        m_Widgets.clear();
+        if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+        {
+            cursor->SetCursorObject({});
+            cursor->SetCustomCursorPreset({});
+        }
+        m_Hierarchy->Finalize();
+    }
+    CHoveredSwitchersRig(const CHoveredSwitchersRig&) = delete;
+    CHoveredSwitchersRig& operator=(const CHoveredSwitchersRig&) = delete;
+
+    // Empty when the set-up is what a game's is: a hover logs nothing and makes a glow.
+    const std::string& Failure() const { return m_Failure; }
+
+    bool Step()
+    {
+        const vec2 inside{5.0f, 5.0f};
+        for (const std::shared_ptr<CZoomSwitcher>& widget : m_Widgets)
         {
             widget->FireMouseEnter(nullptr, inside);
             widget->Update(kSwitcherFrameTime);
             widget->FireMouseLeave(nullptr, inside);
             widget->Update(kSwitcherFrameTime);
         }
-    };
-    // One round watched before the timed ones: the first hover loads the pictures, and every round after
-    // it must show them without a complaint in the log.
-    hoverAll();
-    const auto watch = std::make_shared<CLogWatch>();
-    std::shared_ptr<LoggerImpl> logger = GetLogger();
-    if (logger)
-        logger->AddCustomOutput(watch);
-    hoverAll();
-    if (logger)
-        logger->RemoveCustomOutput(watch);
-    // A skipped case runs no timed round, and the set-up is still taken down below.
-    const bool glowing = std::all_of(widgets.begin(), widgets.end(),
-                                     [](const std::shared_ptr<TWidget>& widget)
-                                     { return widget->GetGlow().m_Drawable != nullptr; });
-    if (watch->m_Count != 0)
-        state.SkipWithError(("a hover logged: " + watch->m_First).c_str());
-    else if (!glowing)
-        state.SkipWithError("a hover made no glow");
-    for (auto _ : state)
-        hoverAll();
-    state.SetItemsProcessed(state.iterations() * kHoveredSwitchers);
-    widgets.clear();
-    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
-    {
-        cursor->SetCursorObject({});
-        cursor->SetCustomCursorPreset({});
+        return true;
     }
-    hierarchy->Finalize();
-}
+
+private:
+    CBenchEngineScope m_Engine;
+    CBenchNullRenderer m_Renderer;
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::vector<std::shared_ptr<CZoomSwitcher>> m_Widgets;
+    std::string m_Failure;
+};
 
 void HoveredSwitchersEngine(benchmark::State& state)
 {
-    HoverSwitchers<CZoomSwitcher>(state);
+    CHoveredSwitchersRig rig;
+    // A skipped case runs no timed round, and the set-up is still taken down.
+    if (!rig.Failure().empty())
+        state.SkipWithError(rig.Failure().c_str());
+    for (auto _ : state)
+        rig.Step();
+    state.SetItemsProcessed(state.iterations() * kHoveredSwitchers);
 }
 
 // What a switcher's looks do, in plain code: the cursor's levels (the hovered one set to the close-up
@@ -319,58 +340,111 @@ struct SPlainSwitcher
     {
         constexpr float kFade = 0.25f;
         const float step = frameTime / kFade;
-        m_Glow = m_Glow < m_GlowTarget ? std::min(m_Glow + step, m_GlowTarget) : std::max(m_Glow - step, m_GlowTarget);
+        m_Glow = m_Glow < m_GlowTarget ? std::min(m_Glow + step, m_GlowTarget)
+                                       : std::max(m_Glow - step, m_GlowTarget);
         const float brightness = 1.0f + 0.5f * m_Glow;
         m_Picture->SetColor(color{brightness, brightness, brightness, 1.0f});
     }
 };
 
-void HoveredSwitchersBare(benchmark::State& state)
+// The plain side's records, their pictures made by the 2-D renderer in place (the engine side's own when the
+// two run paired).
+class CPlainSwitchersRig
 {
-    constexpr size_t kHoverLevel = 5;
-    const std::string wantedState = "Open";
-    const auto flag = std::make_shared<SPlainFlag>();
-    const auto stateHolder = std::make_shared<SPlainStateHolder>();
-    CBenchNullRenderer renderer;
-    std::shared_ptr<IGfx2DRenderer> drawables = SceneServices().m_Gfx2DRenderer;
-    if (!drawables)
+public:
+    CPlainSwitchersRig()
     {
-        state.SkipWithError("no renderer");
-        return;
-    }
-    SPlainCursorPicture defaultPicture{"cursor_default.png", drawables->CreateImage2D()};
-    SPlainCursorPicture closeUp{"cursor_closeup.png", drawables->CreateImage2D()};
-    SPlainCursor cursor;
-    cursor.m_Default = &defaultPicture;
-    std::vector<SPlainSwitcher> switchers(kHoveredSwitchers);
-    for (SPlainSwitcher& switcher : switchers)
-    {
-        switcher.m_Flag = flag;
-        switcher.m_StateHolder = stateHolder;
-        switcher.m_WantedState = &wantedState;
-        switcher.m_Picture = drawables->CreateImage2D();
-        if (!switcher.m_Picture || !defaultPicture.m_Picture || !closeUp.m_Picture)
+        std::shared_ptr<IGfx2DRenderer> drawables = SceneServices().m_Gfx2DRenderer;
+        if (!drawables)
         {
-            state.SkipWithError("the renderer made no pictures");
+            m_Failure = "no renderer";
             return;
         }
+        m_DefaultPicture = SPlainCursorPicture{"cursor_default.png", drawables->CreateImage2D()};
+        m_CloseUp = SPlainCursorPicture{"cursor_closeup.png", drawables->CreateImage2D()};
+        m_Cursor.m_Default = &m_DefaultPicture;
+        m_Switchers.resize(kHoveredSwitchers);
+        for (SPlainSwitcher& switcher : m_Switchers)
+        {
+            switcher.m_Flag = m_Flag;
+            switcher.m_StateHolder = m_StateHolder;
+            switcher.m_WantedState = &m_WantedState;
+            switcher.m_Picture = drawables->CreateImage2D();
+            if (!switcher.m_Picture || !m_DefaultPicture.m_Picture || !m_CloseUp.m_Picture)
+            {
+                m_Failure = "the renderer made no pictures";
+                return;
+            }
+        }
     }
-    for (auto _ : state)
+    CPlainSwitchersRig(const CPlainSwitchersRig&) = delete;
+    CPlainSwitchersRig& operator=(const CPlainSwitchersRig&) = delete;
+
+    const std::string& Failure() const { return m_Failure; }
+
+    bool Step()
     {
-        for (SPlainSwitcher& switcher : switchers)
+        constexpr size_t kHoverLevel = 5;
+        for (SPlainSwitcher& switcher : m_Switchers)
         {
             if (switcher.Interactive())
-                cursor.Set(kHoverLevel, &closeUp);
+                m_Cursor.Set(kHoverLevel, &m_CloseUp);
             switcher.m_GlowTarget = 1.0f;
             switcher.Update(kSwitcherFrameTime);
-            cursor.Set(kHoverLevel, nullptr);
+            m_Cursor.Set(kHoverLevel, nullptr);
             switcher.m_GlowTarget = 0.0f;
             switcher.Update(kSwitcherFrameTime);
         }
         benchmark::ClobberMemory();
+        return true;
     }
-    benchmark::DoNotOptimize(cursor.m_Changes);
+    int Changes() const { return m_Cursor.m_Changes; }
+
+private:
+    const std::string m_WantedState = "Open";
+    const std::shared_ptr<SPlainFlag> m_Flag = std::make_shared<SPlainFlag>();
+    const std::shared_ptr<SPlainStateHolder> m_StateHolder = std::make_shared<SPlainStateHolder>();
+    SPlainCursorPicture m_DefaultPicture;
+    SPlainCursorPicture m_CloseUp;
+    SPlainCursor m_Cursor;
+    std::vector<SPlainSwitcher> m_Switchers;
+    std::string m_Failure;
+};
+
+void HoveredSwitchersBare(benchmark::State& state)
+{
+    CBenchNullRenderer renderer;
+    CPlainSwitchersRig rig;
+    if (!rig.Failure().empty())
+    {
+        state.SkipWithError(rig.Failure().c_str());
+        return;
+    }
+    for (auto _ : state)
+        rig.Step();
+    benchmark::DoNotOptimize(rig.Changes());
     state.SetItemsProcessed(state.iterations() * kHoveredSwitchers);
+}
+
+// Both sides in the same rounds (BenchPairing.h), each round three hovers of all 200 a side; the plain
+// pictures are made by the engine side's renderer.
+void HoveredSwitchersPaired(benchmark::State& state)
+{
+    CHoveredSwitchersRig engine;
+    if (!engine.Failure().empty())
+    {
+        state.SkipWithError(engine.Failure().c_str());
+        return;
+    }
+    CPlainSwitchersRig bare;
+    if (!bare.Failure().empty())
+    {
+        state.SkipWithError(bare.Failure().c_str());
+        return;
+    }
+    MeasurePaired(
+        state, 3, [&] { return engine.Step(); }, [&] { return bare.Step(); }, "a hover failed");
+    benchmark::DoNotOptimize(bare.Changes());
 }
 } // namespace
 
@@ -378,4 +452,9 @@ BENCHMARK(ZoomOpenEngine)->Name("IsZoomOpen32/engine");
 BENCHMARK(ZoomOpenBare)->Name("IsZoomOpen32/bare");
 BENCHMARK(HoveredSwitchersEngine)->Name("HoveredSwitchers200/engine")->Unit(benchmark::kMicrosecond);
 BENCHMARK(HoveredSwitchersBare)->Name("HoveredSwitchers200/bare")->Unit(benchmark::kMicrosecond);
+// 41 rounds (40 counted) of three hovers of all 200 a side.
+BENCHMARK(HoveredSwitchersPaired)
+    ->Name("HoveredSwitchers200Paired")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(41);
 } // namespace Tovra::Bench

@@ -90,23 +90,29 @@ CCursor::CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming) : m_Impl(std
 {
 }
 
-SCursorInfo& CCursor::CurrentCursor()
+SStoredCursorRequest& CCursor::CurrentRequest()
 {
     if (m_Requests.empty())
     {
-        SCursorInfo& request = m_Requests[-1];
-        request = SCursorInfo{};
+        SStoredCursorRequest& request = m_Requests[-1];
+        request.info = SCursorInfo{};
+        request.nameType = -1;
         RefreshRequest(request);
         return request;
     }
     return m_Requests.rbegin()->second;
 }
 
+SCursorInfo& CCursor::CurrentCursor()
+{
+    return CurrentRequest().info;
+}
+
 void CCursor::SetCursorVisible(int32_t layer, bool visible)
 {
     if (!m_Impl)
         return;
-    SCursorInfo& request = m_Requests[layer];
+    SCursorInfo& request = m_Requests[layer].info;
     request.visible = visible;
     request.layer = layer;
     if (layer == CurrentCursor().layer)
@@ -122,7 +128,7 @@ void CCursor::SetShown(bool shown)
 bool CCursor::IsCursorVisible(int32_t layer)
 {
     auto found = m_Requests.find(layer);
-    return found == m_Requests.end() || found->second.visible;
+    return found == m_Requests.end() || found->second.info.visible;
 }
 
 void CCursor::RemoveCursor(int32_t layer)
@@ -137,7 +143,7 @@ void CCursor::RemoveCursor(int32_t layer)
 SCursorInfo CCursor::GetCursor(int32_t layer)
 {
     auto found = m_Requests.find(layer);
-    return found == m_Requests.end() ? SCursorInfo{} : found->second;
+    return found == m_Requests.end() ? SCursorInfo{} : found->second.info;
 }
 
 bool CCursor::SetCursor(const SCursorInfo& request)
@@ -160,11 +166,58 @@ bool CCursor::SetCursor(const SCursorInfo& request)
     }
     else if (entry == m_Requests.end())
     {
-        entry = m_Requests.emplace(request.layer, SCursorInfo{}).first;
+        entry = m_Requests.emplace(request.layer, SStoredCursorRequest{}).first;
     }
-    SCursorInfo& stored = entry->second = request;
-    RefreshRequest(stored);
+    entry->second.info = request;
+    entry->second.nameType = -1;
+    RefreshRequest(entry->second);
     if (request.layer == CurrentCursor().layer)
+        return DoSetCursor();
+    return true;
+}
+
+bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
+                           int32_t hotSpotType, float rotation)
+{
+    if (!m_Impl)
+    {
+        TV_LOG_WARNING(0, "Cursor not implemented for this platform!");
+        return false;
+    }
+    if (name.empty())
+    {
+        RemoveCursor(layer);
+        return true;
+    }
+    auto entry = m_Requests.find(layer);
+    if (entry == m_Requests.end() && m_SpareRequest)
+    {
+        m_SpareRequest.key() = layer;
+        entry = m_Requests.insert(std::move(m_SpareRequest)).position;
+    }
+    else if (entry == m_Requests.end())
+    {
+        entry = m_Requests.emplace(layer, SStoredCursorRequest{}).first;
+    }
+    // Field by field what a fresh request of the name holds: the texts keep their room.
+    SCursorInfo& stored = entry->second.info;
+    if (stored.name != name)
+    {
+        stored.name = name;
+        entry->second.nameType = -1;
+    }
+    stored.image.clear();
+    stored.hotSpot = hotSpot;
+    stored.hotSpotType = hotSpotType;
+    stored.hintContextOffset = vec2{};
+    stored.scale = scale;
+    stored.layer = layer;
+    stored.rotation = rotation;
+    stored.tint = color{1.0f, 1.0f, 1.0f, 1.0f};
+    stored.visible = true;
+    stored.displayKind = CURSOR_DISPLAY_SYSTEM;
+    RefreshRequest(entry->second);
+    if (layer == m_Requests.rbegin()->first)
         return DoSetCursor();
     return true;
 }
@@ -172,25 +225,12 @@ bool CCursor::SetCursor(const SCursorInfo& request)
 bool CCursor::SetCursor(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
                         float rotation)
 {
-    SCursorInfo request;
-    request.layer = layer;
-    request.name = name;
-    request.scale = scale;
-    request.hotSpot = hotSpot;
-    request.rotation = rotation;
-    request.hotSpotType = CURSOR_HOTSPOT_EXPLICIT;
-    return SetCursor(request);
+    return PlaceRequest(layer, name, scale, hotSpot, CURSOR_HOTSPOT_EXPLICIT, rotation);
 }
 
 bool CCursor::SetCursor(int32_t layer, const std::string& name, const vec2& scale)
 {
-    SCursorInfo request;
-    request.layer = layer;
-    request.name = name;
-    request.scale = scale;
-    request.hotSpot = vec2{};
-    request.hotSpotType = CURSOR_HOTSPOT_CENTRE;
-    return SetCursor(request);
+    return PlaceRequest(layer, name, scale, vec2{}, CURSOR_HOTSPOT_CENTRE, 0.0f);
 }
 
 bool CCursor::SetCursor(int32_t layer, const std::string& name)
@@ -203,16 +243,28 @@ bool CCursor::SetCursor(int32_t layer, int32_t cursorType)
     return SetCursor(layer, CursorTypeToString(cursorType));
 }
 
-std::shared_ptr<CCursorPreset> CCursor::ActivePreset() const
+const CCursorPreset* CCursor::ActivePreset() const
 {
-    return (m_CustomCursorEnabled ? m_CustomPreset : m_Preset).lock();
+    const std::weak_ptr<CCursorPreset>& field = m_CustomCursorEnabled ? m_CustomPreset : m_Preset;
+    return field.expired() ? nullptr : (m_CustomCursorEnabled ? m_CustomPresetPtr : m_PresetPtr);
 }
 
 void CCursor::RefreshRequest(SCursorInfo& request)
 {
-    if (std::shared_ptr<CCursorPreset> preset = ActivePreset())
+    if (const CCursorPreset* preset = ActivePreset())
         preset->ApplyToCursor(request);
     request.hotSpot = CalculateHotSpot(request);
+}
+
+void CCursor::RefreshRequest(SStoredCursorRequest& request)
+{
+    if (const CCursorPreset* preset = ActivePreset())
+    {
+        if (request.nameType < 0)
+            request.nameType = StringToCursorType(request.info);
+        preset->ApplyTypeToCursor(request.nameType, request.info);
+    }
+    request.info.hotSpot = CalculateHotSpot(request.info);
 }
 
 void CCursor::RefreshAllRequests()
@@ -268,39 +320,77 @@ bool CCursor::DoSetCursor()
 {
     if (!m_Impl)
         return false;
-    std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
     // A cursor scene torn down without handing its object back leaves one that no longer draws.
-    if (object && !object->TestFlag1())
+    if (CCursorObject* object = CursorObjectPtr(); object != nullptr && !object->TestFlag1())
     {
         TV_LOG_ERROR(1, "Emergency clear of reference to finalized object!");
         // What SetCursorObject with nothing does, but for the cursor's own application, which follows here.
-        object.reset();
         m_CursorObject.reset();
+        m_CursorObjectPtr = nullptr;
+        ++m_ShowStamp;
         RefreshAllRequests();
     }
-    SCursorInfo& current = CurrentCursor();
+    return ShowRequest(CurrentRequest());
+}
+
+bool CCursor::ShowRequest(SStoredCursorRequest& top)
+{
+    CCursorObject* object = CursorObjectPtr();
+    SCursorInfo& current = top.info;
     if (current.name.empty() || std::string_view(current.name) == std::string_view("system"))
     {
         m_Impl->MarkSystemCursor();
         m_Impl->RestoreSystemCursor();
         current.displayKind = CURSOR_DISPLAY_SYSTEM;
-        UpdateVisibility(object.get());
+        UpdateVisibility(object);
         return true;
     }
+    const std::string& image = current.image.empty() ? current.name : current.image;
+    SCursorShownAs& shown = top.shown;
+    if (shown.stamp == m_ShowStamp && shown.Matches(image, current))
+    {
+        if (shown.kind == CURSOR_DISPLAY_PLATFORM)
+        {
+            m_Impl->ApplyKnownEntry(shown.platformEntry);
+            current.displayKind = CURSOR_DISPLAY_PLATFORM;
+            UpdateVisibility(object);
+            return true;
+        }
+        if (object != nullptr && object == shown.object &&
+            object->ShowPicture(shown.picture, current.hotSpot, current.scale, current.rotation,
+                                current.tint))
+        {
+            current.displayKind = CURSOR_DISPLAY_OBJECT;
+            UpdateVisibility(object);
+            return true;
+        }
+    }
+    shown.stamp = 0;
     bool result = false;
     if (current.scale == vec2{1.0f, 1.0f} && current.rotation == 0.0f && m_Impl->SetCursor(current))
     {
         current.displayKind = CURSOR_DISPLAY_PLATFORM;
+        shown.kind = CURSOR_DISPLAY_PLATFORM;
+        shown.platformEntry = m_Impl->GetAppliedEntry();
+        shown.stamp = shown.platformEntry != nullptr ? m_ShowStamp : 0;
         result = true;
     }
-    else if (object && object->ShowCursorImage(current.image.empty() ? current.name : current.image,
-                                               current.hotSpot, current.scale, current.rotation, current.tint))
+    else if (SCursorPicture* picture = object != nullptr ? object->FindPicture(image) : nullptr;
+             picture != nullptr &&
+             object->ShowPicture(picture, current.hotSpot, current.scale, current.rotation, current.tint))
     {
         current.displayKind = CURSOR_DISPLAY_OBJECT;
+        shown.kind = CURSOR_DISPLAY_OBJECT;
+        shown.picture = picture;
+        shown.object = object;
+        shown.stamp = m_ShowStamp;
         result = true;
     }
     else
     {
+        // A picture that cannot be loaded leaves the object showing none.
+        if (object != nullptr)
+            object->ShowPicture(nullptr, current.hotSpot, current.scale, current.rotation, current.tint);
         m_Impl->MarkSystemCursor();
         m_Impl->RestoreSystemCursor();
         current.displayKind = CURSOR_DISPLAY_SYSTEM;
@@ -309,7 +399,15 @@ bool CCursor::DoSetCursor()
         else if (!IsAwaitingObject())
             TV_LOG_WARNING(3, "Failed to set cursor, cursor object is empty");
     }
-    UpdateVisibility(object.get());
+    if (shown.stamp != 0)
+    {
+        shown.image = image;
+        shown.hotSpot = current.hotSpot;
+        shown.scale = current.scale;
+        shown.rotation = current.rotation;
+        shown.tint = current.tint;
+    }
+    UpdateVisibility(object);
     return result;
 }
 
@@ -326,8 +424,7 @@ void CCursor::UpdateVisibility()
 {
     if (!m_Impl)
         return;
-    std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
-    UpdateVisibility(object.get());
+    UpdateVisibility(CursorObjectPtr());
 }
 
 void CCursor::UpdateVisibility(CCursorObject* object)
@@ -356,8 +453,8 @@ void CCursor::UpdateVisibility(CCursorObject* object)
         object->SetVisible(false);
 }
 
-void CCursor::RegisterPreset(std::weak_ptr<CCursorPreset>& field, const std::weak_ptr<CCursorPreset>& preset,
-                             bool custom)
+void CCursor::RegisterPreset(std::weak_ptr<CCursorPreset>& field, const CCursorPreset*& pointer,
+                             const std::weak_ptr<CCursorPreset>& preset, bool custom)
 {
     if (!m_Impl)
         return;
@@ -367,6 +464,8 @@ void CCursor::RegisterPreset(std::weak_ptr<CCursorPreset>& field, const std::wea
         return;
     }
     field = preset;
+    pointer = preset.lock().get();
+    ++m_ShowStamp;
     if (custom == m_CustomCursorEnabled)
     {
         RefreshAllRequests();
@@ -376,12 +475,12 @@ void CCursor::RegisterPreset(std::weak_ptr<CCursorPreset>& field, const std::wea
 
 void CCursor::SetCursorPreset(const std::weak_ptr<CCursorPreset>& preset)
 {
-    RegisterPreset(m_Preset, preset, false);
+    RegisterPreset(m_Preset, m_PresetPtr, preset, false);
 }
 
 void CCursor::SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>& preset)
 {
-    RegisterPreset(m_CustomPreset, preset, true);
+    RegisterPreset(m_CustomPreset, m_CustomPresetPtr, preset, true);
 }
 
 void CCursor::SetCursorObject(const std::weak_ptr<CCursorObject>& object)
@@ -389,7 +488,10 @@ void CCursor::SetCursorObject(const std::weak_ptr<CCursorObject>& object)
     if (!m_Impl)
         return;
     m_CursorObject = object;
+    m_CursorObjectPtr = object.lock().get();
     m_AwaitingObject = object.expired();
+    // Pictures a request kept were the old object's.
+    ++m_ShowStamp;
     RefreshAllRequests();
     DoSetCursor();
 }
@@ -410,8 +512,8 @@ vec2 CCursor::GetCursorSize()
         return vec2{};
     if (CurrentCursor().displayKind == CURSOR_DISPLAY_OBJECT)
     {
-        std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
-        return object ? object->GetImageSize() : vec2{};
+        const CCursorObject* object = CursorObjectPtr();
+        return object != nullptr ? object->GetImageSize() : vec2{};
     }
     if (m_Impl->IsUsingSystemCursor())
         return vec2{static_cast<float>(m_Impl->GetSystemCursorWidth()),
@@ -422,6 +524,7 @@ vec2 CCursor::GetCursorSize()
 void CCursor::SetCustomCursorEnabled(bool enabled)
 {
     m_CustomCursorEnabled = enabled;
+    ++m_ShowStamp;
     RefreshAllRequests();
     DoSetCursor();
 }
@@ -441,7 +544,7 @@ bool CCursor::IsPlatformCursorShown() const
 {
     if (m_Requests.empty())
         return true;
-    return m_Requests.rbegin()->second.displayKind != CURSOR_DISPLAY_OBJECT;
+    return m_Requests.rbegin()->second.info.displayKind != CURSOR_DISPLAY_OBJECT;
 }
 
 void CCursor::OnDisplayModeChanged()

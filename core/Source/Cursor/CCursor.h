@@ -12,6 +12,42 @@
 
 namespace Tovra
 {
+struct SCursorPicture;
+
+// How a request was last shown, with what it was worked out from: a hover places the same request and
+// withdraws it again at every pass, and its entry (kept for the next request) shows it again without its
+// picture being looked up by name. Good while the cursor's stamp is the one it was made under (another
+// cursor object, preset or option since) and the request still names the same picture the same way.
+struct SCursorShownAs
+{
+    uint32_t stamp = 0;
+    int32_t kind = CURSOR_DISPLAY_SYSTEM;
+    const void* platformEntry = nullptr;
+    SCursorPicture* picture = nullptr;
+    const CCursorObject* object = nullptr;
+    std::string image;
+    vec2 hotSpot;
+    vec2 scale;
+    float rotation = 0.0f;
+    color tint;
+
+    bool Matches(const std::string& shownImage, const SCursorInfo& request) const
+    {
+        return hotSpot == request.hotSpot && scale == request.scale && rotation == request.rotation &&
+               tint.r == request.tint.r && tint.g == request.tint.g && tint.b == request.tint.b &&
+               tint.a == request.tint.a && image == shownImage;
+    }
+};
+
+struct SStoredCursorRequest
+{
+    SCursorInfo info;
+    SCursorShownAs shown;
+    // StringToCursorType of the name, once asked; -1 until then. A hover places the same name again and
+    // again, and the types' names are not gone through for it each time.
+    int32_t nameType = -1;
+};
+
 class CCursor final : public ICursor, public IHierarchyCursor
 {
 public:
@@ -63,28 +99,43 @@ public:
     double GetAnimationTime() const { return m_AnimationTime; }
 
 private:
+    SStoredCursorRequest& CurrentRequest();
+    // Places the request of a name in its layer's entry in place: no request is made and copied for it.
+    bool PlaceRequest(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
+                      int32_t hotSpotType, float rotation);
+    bool ShowRequest(SStoredCursorRequest& top);
+    // The cursor object without a hold on it (null when there is none or it has gone): the cursor changes
+    // at every hover.
+    CCursorObject* CursorObjectPtr() const { return m_CursorObject.expired() ? nullptr : m_CursorObjectPtr; }
     bool DoSetCursor();
     void UpdateVisibility();
     // With the object the caller holds (null when there is none): the caller's change locked it already.
     void UpdateVisibility(CCursorObject* object);
     void RefreshRequest(SCursorInfo& request);
+    void RefreshRequest(SStoredCursorRequest& request);
     void RefreshAllRequests();
-    std::shared_ptr<CCursorPreset> ActivePreset() const;
-    void RegisterPreset(std::weak_ptr<CCursorPreset>& field, const std::weak_ptr<CCursorPreset>& preset,
-                        bool custom);
+    // The active preset without a hold on it (null when there is none or it has gone).
+    const CCursorPreset* ActivePreset() const;
+    void RegisterPreset(std::weak_ptr<CCursorPreset>& field, const CCursorPreset*& pointer,
+                        const std::weak_ptr<CCursorPreset>& preset, bool custom);
     // No object to draw a picture with, and none is missing: one was let go for the next location's, or the
     // one given has gone with its location (as at the game's close).
     bool IsAwaitingObject() const;
 
     std::shared_ptr<ICursorImpl> m_Impl;
     std::weak_ptr<CCursorObject> m_CursorObject;
+    CCursorObject* m_CursorObjectPtr = nullptr;
     // A location's object was let go and the next location's is yet to come: a picture waits for it.
     bool m_AwaitingObject = false;
     std::weak_ptr<CCursorPreset> m_Preset;
     std::weak_ptr<CCursorPreset> m_CustomPreset;
-    std::map<int32_t, SCursorInfo> m_Requests;
+    const CCursorPreset* m_PresetPtr = nullptr;
+    const CCursorPreset* m_CustomPresetPtr = nullptr;
+    std::map<int32_t, SStoredCursorRequest> m_Requests;
     // The entry of the request withdrawn last, reused by the next new one.
-    std::map<int32_t, SCursorInfo>::node_type m_SpareRequest;
+    std::map<int32_t, SStoredCursorRequest>::node_type m_SpareRequest;
+    // Changed whenever what a shown request was worked out from changes: see SCursorShownAs.
+    uint32_t m_ShowStamp = 1;
     bool m_CustomCursorEnabled = true;
     bool m_Shown = true;
     bool m_Streaming = false;

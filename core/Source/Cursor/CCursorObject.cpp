@@ -44,8 +44,8 @@ CCursorObject::CCursorObject()
 CCursorObject::~CCursorObject()
 {
     m_Shown = nullptr;
+    m_Image = nullptr;
     m_ImageCache.clear();
-    m_Image.reset();
 }
 
 void CCursorObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
@@ -57,7 +57,13 @@ void CCursorObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
         cursor->SetCursor(-1, "Default");
 }
 
-CCursorObject::SCachedImage* CCursorObject::LoadImage(const std::string& name)
+const std::shared_ptr<IGfxImage2D>& CCursorObject::GetImage() const
+{
+    static const std::shared_ptr<IGfxImage2D> s_None;
+    return m_Shown != nullptr ? m_Shown->image : s_None;
+}
+
+SCursorPicture* CCursorObject::LoadImage(const std::string& name)
 {
     if (name.empty())
         return nullptr;
@@ -74,8 +80,9 @@ CCursorObject::SCachedImage* CCursorObject::LoadImage(const std::string& name)
     auto image = std::dynamic_pointer_cast<IGfxImage2D>(AddImage2D());
     if (!image)
         return nullptr;
-    SCachedImage& entry = m_ImageCache[name];
+    SCursorPicture& entry = m_ImageCache[name];
     entry.image = image;
+    entry.drawable = image;
     image->SetTexture(name);
     image->SetBlendMode(1);
     image->SetVisible(false);
@@ -85,29 +92,42 @@ CCursorObject::SCachedImage* CCursorObject::LoadImage(const std::string& name)
 bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
                                     const color& tint)
 {
-    // The renderer outlives every scene object; the cursor changes at every hover, so it is not held here.
-    IGfxRenderer* renderer = SceneServices().m_Renderer.get();
     if (name.empty())
     {
+        // The renderer outlives every scene object; the cursor changes at every hover, so it is not held
+        // here.
+        IGfxRenderer* renderer = SceneServices().m_Renderer.get();
         if (renderer)
             renderer->SetScreenSpaceImage(nullptr);
+        m_OnScreen = nullptr;
+        m_OnScreenRenderer = renderer;
         return false;
     }
-    SCachedImage* shown = LoadImage(name);
-    IGfxImage2D* next = shown != nullptr ? shown->image.get() : nullptr;
-    if (m_Image && m_Image.get() != next)
+    return ShowPicture(LoadImage(name), hotSpot, scale, rotation, tint);
+}
+
+bool CCursorObject::ShowPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
+                                float rotation, const color& tint)
+{
+    IGfxImage2D* next = picture != nullptr ? picture->image.get() : nullptr;
+    if (m_Image != nullptr && m_Image != next)
         m_Image->SetVisible(false);
-    m_Shown = shown;
-    if (shown == nullptr)
-        m_Image.reset();
-    else if (m_Image != shown->image)
-        m_Image = shown->image;
-    if (renderer)
-        renderer->SetScreenSpaceImage(m_Image);
-    if (!m_Image)
+    m_Shown = picture;
+    m_Image = next;
+    IGfxRenderer* renderer = SceneServices().m_Renderer.get();
+    if (m_OnScreen != m_Image || m_OnScreenRenderer != renderer)
+    {
+        if (renderer)
+        {
+            static const std::shared_ptr<IGfxObject2D> s_None;
+            renderer->SetScreenSpaceImage(picture != nullptr ? picture->drawable : s_None);
+        }
+        m_OnScreen = m_Image;
+        m_OnScreenRenderer = renderer;
+    }
+    if (m_Image == nullptr)
         return false;
     m_HotSpot = hotSpot;
-    m_ImageSize = vec2{};
     FitImage();
     m_Image->SetVisible(m_Visible);
     if (m_Image->GetFrameCount() > 1)
@@ -129,10 +149,14 @@ void CCursorObject::FitImage()
         if (m_Shown != nullptr)
             m_Shown->size = size;
     }
-    if (size == m_ImageSize)
-        return;
+    // Each picture is a drawable of its own: once given its size it keeps it while another is shown.
+    if (m_Shown == nullptr || m_Shown->appliedSize != size)
+    {
+        m_Image->SetSize(size.x, size.y);
+        if (m_Shown != nullptr)
+            m_Shown->appliedSize = size;
+    }
     m_ImageSize = size;
-    m_Image->SetSize(size.x, size.y);
     SetPivot(vec2{static_cast<float>(CursorPivotComponent(m_HotSpot.x + size.x / 2.0f + 0.5f)),
                   static_cast<float>(CursorPivotComponent(m_HotSpot.y + size.y / 2.0f + 0.5f))});
 }
@@ -170,7 +194,11 @@ void CCursorObject::RefreshRenderState()
     if (!m_Visible)
         return;
     if (std::shared_ptr<IGfxRenderer> renderer = CursorRenderer())
-        renderer->SetScreenSpaceImage(m_Image);
+    {
+        renderer->SetScreenSpaceImage(GetImage());
+        m_OnScreen = m_Image;
+        m_OnScreenRenderer = renderer.get();
+    }
     MoveToPointer();
 }
 

@@ -13,6 +13,21 @@
 namespace Tovra
 {
 class IGfxImage2D;
+class IGfxObject2D;
+
+// A picture a cursor object has loaded. It stays for the object's life, so that a cursor request can keep it
+// and be shown again without its name being looked up.
+struct SCursorPicture
+{
+    std::shared_ptr<IGfxImage2D> image;
+    // The same drawable as the renderer takes it for the screen's cursor, converted once: a conversion at
+    // each change was a reference taken and dropped.
+    std::shared_ptr<IGfxObject2D> drawable;
+    // Measured once the texture has loaded; zero until then.
+    vec2 size;
+    // The size the drawable was last given.
+    vec2 appliedSize;
+};
 
 class CCursorObject : public CHierarchyObject2D
 {
@@ -30,26 +45,30 @@ public:
     // tint; false (and no image) when it cannot be loaded.
     virtual bool ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
                                  const color& tint);
+    // The picture of the name, loaded at the first ask; null (with an error line) when it cannot be.
+    SCursorPicture* FindPicture(const std::string& name) { return LoadImage(name); }
+    // ShowCursorImage of a picture FindPicture gave; false (and no image) for none.
+    bool ShowPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
+                     const color& tint);
 
     vec2 GetImageSize() const { return m_ImageSize; }
     bool IsCursorVisible() const { return m_Visible; }
-    const std::shared_ptr<IGfxImage2D>& GetImage() const { return m_Image; }
+    const std::shared_ptr<IGfxImage2D>& GetImage() const;
 
 private:
-    // A picture once loaded keeps its size: it is measured until it has one, then taken as known.
-    struct SCachedImage
-    {
-        std::shared_ptr<IGfxImage2D> image;
-        vec2 size;
-    };
-
-    SCachedImage* LoadImage(const std::string& name);
+    SCursorPicture* LoadImage(const std::string& name);
     void MoveToPointer();
     void FitImage();
 
-    std::shared_ptr<IGfxImage2D> m_Image;
-    SCachedImage* m_Shown = nullptr;
-    std::map<std::string, SCachedImage> m_ImageCache;
+    // The drawable of the picture shown (the picture holds it): the cursor changes at every hover, and a hold
+    // of its own was two locked operations at each change.
+    IGfxImage2D* m_Image = nullptr;
+    SCursorPicture* m_Shown = nullptr;
+    // The picture the renderer was last given as the screen's cursor (and that renderer): it is given again
+    // only when either changes.
+    const IGfxImage2D* m_OnScreen = nullptr;
+    const void* m_OnScreenRenderer = nullptr;
+    std::map<std::string, SCursorPicture> m_ImageCache;
     bool m_Visible = false;
     vec2 m_ImageSize;
     vec2 m_HotSpot;

@@ -78,8 +78,12 @@ bool CCursorPreset::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 bool CCursorPreset::ApplyToCursor(SCursorInfo& request) const
 {
-    const int32_t type = StringToCursorType(request);
-    if (type == kUnknownCursorType)
+    return ApplyTypeToCursor(StringToCursorType(request), request);
+}
+
+bool CCursorPreset::ApplyTypeToCursor(int32_t type, SCursorInfo& request) const
+{
+    if (type < 0 || type >= kCursorTypeCount)
         return false;
     const SCursorPresetEntry& entry = m_Entries[static_cast<size_t>(type)];
     request.image = entry.image;

@@ -31,6 +31,8 @@ public:
     // Fills the request's image, hot spot, hot-spot type and hint offset from the entry of its name; false
     // (and nothing changed) when the name is not a cursor type.
     bool ApplyToCursor(SCursorInfo& request) const;
+    // The same for the request's type, known already (StringToCursorType of its name).
+    bool ApplyTypeToCursor(int32_t type, SCursorInfo& request) const;
 
     bool IsCustomPreset() const { return m_CustomPreset; }
     void SetCustomPreset(bool custom) { m_CustomPreset = custom; }

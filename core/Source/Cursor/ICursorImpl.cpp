@@ -259,6 +259,7 @@ void ICursorImpl::NoteRefusal(const SLookupView& view)
 
 void ICursorImpl::ApplyEntry(const SEntry& entry)
 {
+    m_AppliedEntry = &entry;
     m_UsingSystemCursor = false;
     m_FrameCount = entry.frameCount;
     m_Size = entry.size;
@@ -379,6 +380,10 @@ void CSdlCursorImpl::Show()
 
 void CSdlCursorImpl::Hide()
 {
+    // The system is told only here and where a cursor is set, always the same state: a cursor drawn by the
+    // cursor object hides the system's at every change, and it is hidden already.
+    if (m_Hidden)
+        return;
     m_Hidden = true;
     if (m_System)
         m_System->ShowCursor(false);

@@ -62,6 +62,11 @@ public:
     virtual void SetCursorHandle(CursorHandle handle) = 0;
     virtual CursorHandle CreateCursorHandle(const SCursorFrame& frame) = 0;
 
+    // The cached cursor the last successful SetCursor made current (null when none did): entries are kept for
+    // the process's life, so a request that was shown with one can be shown with it again, without its
+    // image being looked up by name.
+    const void* GetAppliedEntry() const { return m_AppliedEntry; }
+    void ApplyKnownEntry(const void* entry) { ApplyEntry(*static_cast<const SEntry*>(entry)); }
     // Advances a multi-frame cursor by the frame time; a zero-length frame holds the animation.
     void Animate(float seconds);
     void MarkSystemCursor() { m_UsingSystemCursor = true; }
@@ -118,6 +123,7 @@ protected:
     // and a picture drawn by the cursor object is refused each time. Refusals are for good.
     std::array<SLookup, 2> m_RecentRefusals;
     size_t m_NextRefusal = 0;
+    const SEntry* m_AppliedEntry = nullptr;
     bool m_UsingSystemCursor = true;
     int32_t m_FrameCount = 0;
     vec2 m_Size;

@@ -8,6 +8,7 @@ namespace Tovra
 TV_RTTI_IMPLEMENT(CObjectHighlightSettings, 0)
 
 std::weak_ptr<CObjectHighlightSettings> CObjectHighlightSettings::s_Instance;
+const CObjectHighlightSettings* CObjectHighlightSettings::s_InstancePtr = nullptr;
 
 bool CObjectHighlightSettings::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -36,5 +37,6 @@ void CObjectHighlightSettings::Initialize(const std::shared_ptr<CHierarchy>& hie
     if (GetInstance())
         TV_LOG_ERROR(1, "%s", "Instance of ObjectHighlightSettings already exist");
     s_Instance = GetSelfAs<CObjectHighlightSettings>();
+    s_InstancePtr = s_Instance.expired() ? nullptr : this;
 }
 } // namespace Tovra

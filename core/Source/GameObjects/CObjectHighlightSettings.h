@@ -24,6 +24,11 @@ class CObjectHighlightSettings : public CHierarchyObject
 
 public:
     static std::shared_ptr<CObjectHighlightSettings> GetInstance() { return s_Instance.lock(); }
+    // The instance without a hold on it, or null: a glowing object asks at every hover and frame.
+    static const CObjectHighlightSettings* GetInstancePtr()
+    {
+        return s_Instance.expired() ? nullptr : s_InstancePtr;
+    }
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
 
     SHighlightGroup GetActiveElement() const { return {m_AEEnabled, m_AEIntensity, m_AEFadeIn, m_AEFadeOut}; }
@@ -33,6 +38,8 @@ public:
 
 private:
     static std::weak_ptr<CObjectHighlightSettings> s_Instance;
+    // The object s_Instance was given, read only while it has not expired.
+    static const CObjectHighlightSettings* s_InstancePtr;
 
     bool m_AEEnabled = false;
     float m_AEIntensity = 0.5f;

@@ -864,9 +864,26 @@ private:
 };
 } // namespace
 
+bool CHierarchyObject::PassIdleChildrenBy()
+{
+    SChildFrame* frame = ChildFrameInStep();
+    if (!m_ChildrenUpdateIdle || frame == nullptr || !frame->m_BusyKnown ||
+        frame->NextKeptBusy(SChildIdleBits::kUpdate, 0) < frame->m_BusyCount ||
+        !frame->m_Idle.AllIdle(SChildIdleBits::kUpdate, m_Children.size()))
+        return false;
+    // The walk's own ending, for a walk that visited nothing.
+    if (m_RenderClearedForCaches && frame->m_Idle.AllIdle(SChildIdleBits::kRender, m_Children.size()))
+        m_ChildrenRenderIdle = true;
+    if (m_ChildrenRenderIdle && frame->m_BusyCount != 0)
+        frame->CollectBusy(m_Children);
+    return true;
+}
+
 [[gnu::hot]] void CHierarchyObject::WalkChildren(ChildVisitor visit, void* context, bool skipIdle)
 {
     if (m_Children.empty() || m_pHierarchy == nullptr)
+        return;
+    if (skipIdle && PassIdleChildrenBy())
         return;
     // The record goes back to the pool it came from even when this object leaves its hierarchy meanwhile.
     CHierarchy* hierarchy = m_pHierarchy;

@@ -598,6 +598,10 @@ private:
     };
 
     void WalkChildren(ChildVisitor visit, void* context, bool skipIdle);
+    // Whether an update's walk would pass every child by, told from the record alone (every child left idle
+    // and none kept busy for the update); what that walk notes at its end is noted. A widget with a list of
+    // conditions below it walks them at every frame for nothing otherwise.
+    bool PassIdleChildrenBy();
     void RefreshChildrenRenderState();
     uint8_t GetWalkTraits();
     bool IsIdleForUpdate();

@@ -298,8 +298,16 @@ struct SConditionWalk
         IListCondition* condition = entry->AsListCondition();
         if (condition == nullptr)
             return false;
-        // Held while asked: a condition does not act, but its answer may come from anywhere in the game.
-        std::shared_ptr<CHierarchyObject> keep = entry->GetSelfAs<CHierarchyObject>();
+        return AskCondition(entry, condition, !condition->AnswersWithoutActing());
+    }
+    // Asks an entry's condition (known not null), held while it answers when hold is set.
+    bool AskCondition(CHierarchyObject* entry, IListCondition* condition, bool hold)
+    {
+        // Held while asked: a condition does not act, but its answer may come from anywhere in the game. A
+        // kind that only reads its targets is asked without the hold, two locked operations on its counts.
+        std::shared_ptr<CHierarchyObject> keep;
+        if (hold)
+            keep = entry->GetSelfAs<CHierarchyObject>();
         const bool fulfilled = condition->IsFulfilled();
         if (fulfilled != m_RequireAll)
         {
@@ -350,26 +358,33 @@ bool CConditionListCache::Check(CHierarchyObject& owner, const std::string& list
         // The stamp is read before the lists: a change while they are read leaves it behind.
         m_Stamp = GetChildListStamp();
         m_Owner = &owner;
+        const auto add = [this](CHierarchyObject* member)
+        {
+            IListCondition* condition = member->AsListCondition();
+            const bool hold = condition == nullptr || !condition->AnswersWithoutActing();
+            m_Members.push_back(SMember{member, condition, hold});
+        };
         if (CHierarchyObject* container = owner.FindChildPtr(listName))
         {
             for (uint32_t i = 0; i < container->GetChildCount(); ++i)
             {
                 if (CHierarchyObject* member = container->GetChildPtr(i))
-                    m_Members.push_back(member);
+                    add(member);
             }
         }
         for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
         {
             CHierarchyObject* child = owner.GetChildPtr(i);
             if (child != nullptr && HasListPrefix(child->GetName(), listName))
-                m_Members.push_back(child);
+                add(child);
         }
     }
     SConditionWalk walk;
     walk.m_RequireAll = requireAll;
-    for (CHierarchyObject* member : m_Members)
+    for (const SMember& member : m_Members)
     {
-        if (walk.Ask(member))
+        walk.m_HasEntries = true;
+        if (member.condition != nullptr && walk.AskCondition(member.object, member.condition, member.hold))
             return walk.m_Answer;
         // A condition that changed a list (none should) may have ended a member further on: the lists are
         // walked as they are now.

@@ -10,6 +10,7 @@
 namespace Tovra
 {
 class CHierarchyObject;
+class IListCondition;
 
 class CConditionListCache
 {
@@ -36,6 +37,15 @@ public:
 private:
     uint32_t m_Stamp = 0;
     const CHierarchyObject* m_Owner = nullptr;
-    std::vector<CHierarchyObject*> m_Members;
+    // Each member with its condition (null for a member that is none) and whether it is held while it
+    // answers, both asked once when the list is collected: a kind's answers do not change, and asking them
+    // again read every member's table at each hover.
+    struct SMember
+    {
+        CHierarchyObject* object = nullptr;
+        IListCondition* condition = nullptr;
+        bool hold = true;
+    };
+    std::vector<SMember> m_Members;
 };
 } // namespace Tovra

@@ -26,8 +26,9 @@ void CIsAEInStateCondition::SetActiveElement(const std::shared_ptr<CActiveElemen
 
 bool CIsAEInStateCondition::CheckCondition()
 {
-    std::shared_ptr<CActiveElement> element = m_ActiveElement.lock();
-    if (!element)
+    // Asked at every hover of its owner: the element is read without a hold on it.
+    const CActiveElement* element = m_ActiveElement.peek();
+    if (element == nullptr)
     {
         TV_LOG_ERROR(1, "%s: Condition target is empty!", GetPath().c_str());
         return IsReversed();

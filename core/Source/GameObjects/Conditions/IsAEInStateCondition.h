@@ -17,6 +17,7 @@ class CIsAEInStateCondition : public CCondition
 
 public:
     bool CheckCondition() override;
+    bool AnswersWithoutActing() const override { return true; }
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
 

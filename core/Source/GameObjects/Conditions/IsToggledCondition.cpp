@@ -21,7 +21,8 @@ void CIsToggledCondition::SetToggleButton(const std::shared_ptr<CToggleButton>& 
 
 bool CIsToggledCondition::CheckCondition()
 {
-    std::shared_ptr<CToggleButton> button = m_ToggleButton.lock();
-    return button && button->IsToggled();
+    // Asked at every hover of its owner: the button is read without a hold on it.
+    const CToggleButton* button = m_ToggleButton.peek();
+    return button != nullptr && button->IsToggled();
 }
 } // namespace Tovra

@@ -14,6 +14,7 @@ class CIsToggledCondition : public CCondition
 
 public:
     bool CheckCondition() override;
+    bool AnswersWithoutActing() const override { return true; }
 
     void SetToggleButton(const std::shared_ptr<CToggleButton>& target);
 

@@ -107,8 +107,9 @@ bool CZoomSwitcher::IsInteractive() const
         return false;
     if (!const_cast<CZoomSwitcher*>(this)->CheckConditions())
         return false;
-    std::shared_ptr<CZoomContent> target = m_Target.lock();
-    return target && !target->IsExpired();
+    // Asked at every hover: the target is read without a hold on it.
+    const CZoomContent* target = m_Target.peek();
+    return target != nullptr && !target->IsExpired();
 }
 
 bool CZoomSwitcher::MayOpenHere() const
@@ -266,8 +267,8 @@ void CZoomSwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, const v
         if (ICursor* cursor = SceneServices().m_Cursor.get())
             cursor->SetCursor(kHoverCursorLevel, CursorTypeToString(GetCursorType()));
     }
-    std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance();
-    if (settings && settings->GetZoomSwitcher().m_Enabled && !GetTextureName().empty())
+    const CObjectHighlightSettings* settings = CObjectHighlightSettings::GetInstancePtr();
+    if (settings != nullptr && settings->GetZoomSwitcher().m_Enabled && !GetTextureName().empty())
         m_Glow.Start(*this);
 }
 
@@ -284,10 +285,11 @@ void CZoomSwitcher::Update(float frameTime)
     CGameObject::Update(frameTime);
     // An expired zoom has nothing left to show: the switcher stops reacting. The target is asked first, so
     // that the conditions are walked only when it matters.
-    std::shared_ptr<CZoomContent> target = m_Target.lock();
-    if (target && target->IsExpired() && CGameObject::IsInteractive() && CheckConditions())
+    // Read without a hold on it, at every frame; nothing uses it after the conditions are asked.
+    const CZoomContent* target = m_Target.peek();
+    if (target != nullptr && target->IsExpired() && CGameObject::IsInteractive() && CheckConditions())
         DisableInput();
-    if (std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance())
+    if (const CObjectHighlightSettings* settings = CObjectHighlightSettings::GetInstancePtr())
     {
         const SHighlightGroup group = settings->GetZoomSwitcher();
         m_Glow.Advance(frameTime, group.m_FadeInTime, group.m_FadeOutTime);

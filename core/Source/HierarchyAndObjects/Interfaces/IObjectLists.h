@@ -22,5 +22,8 @@ class IListCondition
 public:
     virtual ~IListCondition() = default;
     virtual bool IsFulfilled() = 0;
+    // True for a kind whose answer only reads the objects it names and runs no game code: asking it cannot
+    // end it, and a list's walk need not hold it while it answers.
+    virtual bool AnswersWithoutActing() const { return false; }
 };
 } // namespace Tovra
