@@ -456,8 +456,9 @@ std::string AsContinued(const std::string& steps)
 {
     std::string out;
     std::istringstream lines(steps);
+    const std::string mark = kContinuedMark;
     for (std::string line; std::getline(lines, line);)
-        out += (line.rfind(kContinuedMark, 0) == 0 ? line.substr(std::string(kContinuedMark).size()) : line) + "\n";
+        out += (line.rfind(mark, 0) == 0 ? line.substr(mark.size()) : line) + "\n";
     return out;
 }
 
