@@ -1,9 +1,10 @@
 // A player who saves and quits in the middle of a minigame, a move or two made, and continues later from Play
-// finds the board as it was left and finishes it with the moves that were still to make: one board of each
-// kind, the keeper's cards, the floor rose's tiles, the switchboard's cables, the puzzle box's sliders and
-// the porthole's rings, each stopped where the playthrough stops in it. The console reads each board's pieces
-// before the first move, as the game is saved and as it comes back; the log shows the minigame going on from
-// its saved state, not dealt again, and won by the player's moves, not skipped.
+// finds the board as it was left and finishes it with the moves that were still to make: boards of each
+// kind, the keeper's cards and the portrait wall's faces, the floor rose's and the clock face's grids, the
+// switchboard's cables, the bookshelf's and the puzzle box's sliders and the porthole's rings, each stopped
+// where the playthrough stops in it. The console reads each board's pieces before the first move, as the
+// game is saved and as it comes back; the log shows the minigame going on from its saved state, not dealt
+// again, and won by the player's moves, not skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,7 +30,8 @@ struct SStopCase
     const char* m_End;
     // The console lines that read the board's state, whether they read it too before the first move (a board
     // dealt as it comes up has nothing to read then), and what they read as the game is saved and when it
-    // comes back: the state the moves before the stop left.
+    // comes back: the state the moves before the stop left (empty where the board is dealt at random: it
+    // comes back as it was saved).
     std::vector<std::string> m_Reads;
     bool m_ReadBeforeMoves;
     std::vector<std::string> m_Saved;
@@ -102,19 +104,24 @@ TEST_P(DemoMinigameStops, AHalfSolvedBoardSavedAndContinuedIsFinishedByTheMovesS
                                            std::string(), name);
     ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     ASSERT_NE(saved.m_Output.find("SAVE GAME"), std::string::npos) << saved.m_Output;
+    const auto reading = [](const std::string& line) { return line.rfind("getp ", 0) == 0; };
+    const size_t count =
+        static_cast<size_t>(std::count_if(stop.m_Reads.begin(), stop.m_Reads.end(), reading));
     std::vector<std::string> moved = ReadValues(saved.m_Output);
+    ASSERT_EQ(moved.size(), (stop.m_ReadBeforeMoves ? 2 : 1) * count) << saved.m_Output;
     if (stop.m_ReadBeforeMoves)
     {
-        ASSERT_EQ(moved.size(), 2 * stop.m_Saved.size()) << saved.m_Output;
-        const std::vector<std::string> unmoved(moved.begin(), moved.begin() + stop.m_Saved.size());
-        moved.erase(moved.begin(), moved.begin() + stop.m_Saved.size());
+        const std::vector<std::string> unmoved(moved.begin(),
+                                               moved.begin() + static_cast<std::ptrdiff_t>(count));
+        moved.erase(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(count));
         EXPECT_NE(unmoved, moved) << "the board as it came up";
     }
-    EXPECT_EQ(moved, stop.m_Saved) << "the moves before the stop: " << saved.m_Output;
+    if (!stop.m_Saved.empty())
+        EXPECT_EQ(moved, stop.m_Saved) << "the moves before the stop: " << saved.m_Output;
 
     // The mark is two lines of comment: the steps after it begin past both, and a player who continues plays
     // what leaving the place undid.
-    const std::string after = ContinueLines(EChapter::Lighthouse) + ConsoleAfter(stop.m_Reads, 30) +
+    const std::string after = ContinueLines(ChapterAtEndOf(before)) + ConsoleAfter(stop.m_Reads, 30) +
                               AsContinued(StepsBetween(stop.m_Stop, stop.m_End, true)) + "@+60\n";
     const SDriverRun continued =
         RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 30) +
@@ -122,8 +129,10 @@ TEST_P(DemoMinigameStops, AHalfSolvedBoardSavedAndContinuedIsFinishedByTheMovesS
                       std::string(), name, false);
     ASSERT_EQ(continued.m_ExitCode, 0) << continued.m_Output;
     const std::string& out = continued.m_Output;
-    EXPECT_EQ(ReadValues(out), stop.m_Saved) << "the board as it was saved: " << out;
-    std::vector<std::string> expected = {"Entering map demo.BonusChapterLoading"};
+    EXPECT_EQ(ReadValues(out), moved) << "the board as it was saved: " << out;
+    std::vector<std::string> expected = {ChapterAtEndOf(before) == EChapter::Lighthouse
+                                             ? "Entering map demo.BonusChapterLoading"
+                                             : "Entering map demo.SavedGameLoading"};
     expected.insert(expected.end(), stop.m_Finish.begin(), stop.m_Finish.end());
     EXPECT_EQ(FirstMissingInOrder(out, expected), "") << out;
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos) << out;
@@ -131,10 +140,12 @@ TEST_P(DemoMinigameStops, AHalfSolvedBoardSavedAndContinuedIsFinishedByTheMovesS
 }
 
 // The cards are dealt as they come close and their turn is given up as the player leaves the cottage: the
-// card turned before the stop lies face down again, the deal kept, and is turned anew. The floor rose's
-// middle row stands turned a tile east (its first tile on the second column, its last on the first), the
-// switchboard's red plug in the upper left jack, the puzzle box's upper bar lifted to the top row, and the
-// porthole's outer ring with its mark at the top, the inner one three eighths short of it.
+// card turned before the stop lies face down again, the deal kept, and is turned anew; the portrait wall's
+// open pair, the left twin marked, is kept, and the right twin closes it. The floor rose's middle row stands
+// turned a tile east (its first tile on the second column, its last on the first), the clock face's first
+// two cells of the gear filled in, the switchboard's red plug in the upper left jack, the bookshelf's books
+// where two slides left them (dealt at random on the first visit), the puzzle box's upper bar lifted to the
+// top row, and the porthole's outer ring with its mark at the top, the inner one three eighths short of it.
 const SStopCase kStops[] = {
     {"Cards",
      "# The globe's base open, the keeper's two cards",
@@ -146,6 +157,14 @@ const SStopCase kStops[] = {
      {"1", "Type 0", "Type 0"},
      {"Entering map demo.Bonus.Cottage", "Selected first : CardLeft", "Selected second : CardRight", "PAIR",
       "cottage: the keeper's cards make a pair"}},
+    {"PortraitWall",
+     "# The word turns the lock, but the latch holds",
+     "# ---- Stop: at the portrait wall",
+     "# The word has also set out the keeper's supper",
+     {Cd("201:0:0:0:0:0:0:0:5:1"), "getp Selected"},
+     true,
+     {":201:0:0:0:0:0:0:0:5:10"},
+     {"Entering map demo.Bonus.Cottage", "cottage: the twins side by side"}},
     {"FloorRose",
      "# As the tune goes, grandfather's compass rose",
      "# ---- Stop: in the floor rose",
@@ -154,6 +173,14 @@ const SStopCase kStops[] = {
      true,
      {"1", "0"},
      {"Entering map demo.Bonus.Cottage", "cottage: the floor mosaic's niche opens"}},
+    {"FacePicture",
+     "# The hours set, the little enamel square",
+     "# ---- Stop: in the clock face's picture",
+     "# The hours are set, but the hands stand still.",
+     {Cd("470:0:0:0:0:0:0:0:2:2"), "getp \"State 0\"", Cd("470:0:0:0:0:0:0:0:2:6"), "getp \"State 0\""},
+     true,
+     {"1", "1"},
+     {"Entering map demo.Bonus.ClockRoom", "FacePicture OnFinished: the picture shows a gear"}},
     {"Switchboard",
      "# Grandfather's telephone switchboard",
      "# ---- Stop: in the switchboard",
@@ -162,6 +189,20 @@ const SStopCase kStops[] = {
      true,
      {":210:0:0:0:0:0:0:0:130:5"},
      {"Entering map demo.Bonus.ClockRoom", "Links_0 OnLinkOk", "Switchboard OnFinished: a bell rings below"}},
+    {"Bookshelf",
+     "# Grandfather's bookshelf between the window and the door",
+     "# ---- Stop: at the bookshelf",
+     "# A gold coin from the workshop's junk drawer",
+     {Cd("34:0:0:0:0:0:0:0:131:11"), "getp Transformation Position", Cd("34:0:0:0:0:0:0:0:131:12"),
+      "getp Transformation Position", Cd("34:0:0:0:0:0:0:0:131:13"), "getp Transformation Position",
+      Cd("34:0:0:0:0:0:0:0:131:14"), "getp Transformation Position", Cd("34:0:0:0:0:0:0:0:131:15"),
+      "getp Transformation Position", Cd("34:0:0:0:0:0:0:0:131:16"), "getp Transformation Position",
+      Cd("34:0:0:0:0:0:0:0:131:17"), "getp Transformation Position", Cd("34:0:0:0:0:0:0:0:131:18"),
+      "getp Transformation Position"},
+     true,
+     {},
+     {"Entering map demo.Standard.Study",
+      "Bookshelf OnFinished: the key book opens the diary's fourth page"}},
     {"PuzzleBox",
      "# Grandfather's puzzle box lies on the floor",
      "# ---- Stop: in the puzzle box",
