@@ -1,10 +1,10 @@
 // A player who saves and quits in the middle of a minigame, a move or two made, and continues later from Play
 // finds the board as it was left and finishes it with the moves that were still to make: boards of each
 // kind, the keeper's cards and the portrait wall's faces, the floor rose's and the clock face's grids, the
-// switchboard's cables, the bookshelf's and the puzzle box's sliders and the porthole's rings, each stopped
-// where the playthrough stops in it. The console reads each board's pieces before the first move, as the
-// game is saved and as it comes back; the log shows the minigame going on from its saved state, not dealt
-// again, and won by the player's moves, not skipped.
+// fuse box's and the switchboard's cables, the bookshelf's and the puzzle box's sliders and the porthole's
+// rings, each stopped where the playthrough stops in it. The console reads each board's pieces before the
+// first move, as the game is saved and as it comes back; the log shows the minigame going on from its saved
+// state, not dealt again, and won by the player's moves, not skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -143,9 +143,12 @@ TEST_P(DemoMinigameStops, AHalfSolvedBoardSavedAndContinuedIsFinishedByTheMovesS
 // card turned before the stop lies face down again, the deal kept, and is turned anew; the portrait wall's
 // open pair, the left twin marked, is kept, and the right twin closes it. The floor rose's middle row stands
 // turned a tile east (its first tile on the second column, its last on the first), the clock face's first
-// two cells of the gear filled in, the switchboard's red plug in the upper left jack, the bookshelf's books
-// where two slides left them (dealt at random on the first visit), the puzzle box's upper bar lifted to the
-// top row, and the porthole's outer ring with its mark at the top, the inner one three eighths short of it.
+// two cells of the gear filled in, the fuse box's red plug on the sun and the plug that sat there on the
+// drop (the attic's search, begun as the attic was entered, goes on after the box: the rag's card, used,
+// takes the key, which the player finds), the switchboard's red plug in the upper left jack, the bookshelf's
+// books where two slides left them (dealt at random on the first visit), the puzzle box's upper bar lifted to
+// the top row, and the porthole's outer ring with its mark at the top, the inner one three eighths short of
+// it.
 const SStopCase kStops[] = {
     {"Cards",
      "# The globe's base open, the keeper's two cards",
@@ -181,6 +184,17 @@ const SStopCase kStops[] = {
      true,
      {"1", "1"},
      {"Entering map demo.Bonus.ClockRoom", "FacePicture OnFinished: the picture shows a gear"}},
+    {"FuseBox",
+     "# The attic is dark: a click on the old chest says so.",
+     "# ---- Stop: in the fuse box",
+     "# The lantern's glass lies in the open chest",
+     {Cd("38:0:0:0:0:0:0:0:128:14"), "getp \"Connector Y\"", Cd("38:0:0:0:0:0:0:0:128:10"),
+      "getp \"Connector Y\""},
+     true,
+     {"1", "0"},
+     {"Entering map demo.Standard.Attic", "FuseBoard OnFinished: the attic lamp lights",
+      "transfered from 'RagOnFloor'", "Found 1 active IHOS items", "transfered from 'FeatherOnFloor'",
+      "MouseBoard OnFinished", "transfered from 'KeyOnFloor'"}},
     {"Switchboard",
      "# Grandfather's telephone switchboard",
      "# ---- Stop: in the switchboard",
