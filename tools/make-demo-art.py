@@ -192,6 +192,7 @@ def main():
     __import__("demo_art_clockroom").write_clockroom_art(folder)
     __import__("demo_art_clockroom_gears").write(folder)
     __import__("demo_art_clockroom_picross").write(folder)
+    __import__("demo_art_clockroom_musicbox").write(folder)
     __import__("demo_art_puzzlebox").write(folder)
     __import__("demo_art_observatory").write_observatory_art(folder)
     __import__("demo_art_observatory_portal").write(folder)
@@ -200,6 +201,7 @@ def main():
     __import__("demo_art_cellar").write_cellar_art(folder)
     __import__("demo_art_cellar_fuserack").write(folder)
     __import__("demo_art_cellar_pipes").write_art(folder)
+    __import__("demo_art_cellar_valves").write(folder)
     __import__("demo_art_switches").write_switches_art(folder)
     __import__("demo_art_dialogs_guide").write_art(folder)
     __import__("demo_art_desk_share").write_art(folder)
@@ -222,6 +224,8 @@ def main():
     __import__("demo_art_lighthouse_locker").write(folder)
     __import__("demo_art_lamproom_riddle").write_art(folder)
     __import__("demo_art_lamproom_battery").write_art(folder)
+    __import__("demo_art_lamproom_letters").write_art(folder)
+    __import__("demo_art_keeper_tea").write_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

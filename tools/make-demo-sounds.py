@@ -24,9 +24,13 @@
   lighthouse tower's acts (gear_turn.snd, pendulum.snd, the chime's, the dial's, the ball rack's, the dome's,
   the stars', the map strips', the lamps' and the pane's; tools/demo_sounds_tower.py); the observatory's code
   machine's type_key.snd and type_print.snd (tools/demo_sounds_observatory.py); the lamp room's
-  riddle_letter.snd, riddle_plate.snd, battery_cell.snd and spark.snd (tools/demo_sounds_lamproom.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
+  riddle_letter.snd, riddle_plate.snd, battery_cell.snd and spark.snd (tools/demo_sounds_lamproom.py); the
+  lighthouse cellar's valve bank's valve_slide.snd, valve_set.snd and valve_open.snd (tools/demo_sounds_cellar.py). `--scripts` writes only the scripts; `--voice` writes the scripts, the
   voice and the thunder only; `--waves` the scripts and the surf only; `--effects` the scripts and the effects
   only.
+
+The clock room music box's notes, music_box_north.snd to music_box_west.snd, and its music_box_wrong.snd
+come from tools/demo_sounds_musicbox.py.
 
 Run it only to change them; the build packs the committed files.
 """
@@ -343,8 +347,11 @@ __import__("demo_sounds_boathouse").extend(EFFECTS, EFFECT_SCRIPTS, sequence, to
 __import__("demo_sounds_observatory").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_workshop").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_lamproom").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_cellar").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_garden").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_chapel").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_keeper").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_musicbox").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 for script, sample in EFFECT_SCRIPTS.items():
     SCRIPTS[script] = '<Sound><CSample><CSampleFile FileName="%s"/></CSample></Sound>\n' % sample
 

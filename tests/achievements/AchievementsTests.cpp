@@ -16,21 +16,26 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Config/IConfig.h"
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/GameObjects/Actions/CWidgetActions.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Objects/CTimer.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/GameEnvironment.h"
-#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "tests/support/HierarchyHolder.h"
 
 using namespace Tovra;
 namespace fs = std::filesystem;
@@ -47,6 +52,20 @@ const auto* const g_Environment = Tovra::Test::AddGameEnvironment(
                 "GUID=\"7:1:2:3:4:5:6:7:8:9:10\">\n"
                 " <OBJECT NAME=\"Container\" CLASSNAME=\"CScriptedContainer\" "
                 "GUID=\"7:1:2:3:4:5:6:7:8:9:11\"/>\n</OBJECT>\n</HIERARCHY>\n";
+         // Three achievements of the kinds a game lists, in the order a page shows them.
+         std::ofstream(content / "ordered.nilomap")
+             << "<HIERARCHY>\n<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\" "
+                "GUID=\"7:2:0:0:0:0:0:0:0:0:1\">\n"
+                "<OBJECT NAME=\"Container\" CLASSNAME=\"CAchievementContainer\" "
+                "GUID=\"7:2:0:0:0:0:0:0:0:0:2\">\n"
+                "<OBJECT NAME=\"Explorer\" CLASSNAME=\"CBasicAchievement\" GUID=\"7:2:0:0:0:0:0:0:0:0:10\">\n"
+                "<SCHEMA><PROPERTY NAME=\"Event.Type\">1</PROPERTY><PROPERTY "
+                "NAME=\"Context.Category\">8</PROPERTY>"
+                "<PROPERTY NAME=\"Repetition.Count\">3</PROPERTY></SCHEMA>\n</OBJECT>\n"
+                "<OBJECT NAME=\"Lever\" CLASSNAME=\"CEventAchievement\" GUID=\"7:2:0:0:0:0:0:0:0:0:11\"/>\n"
+                "<OBJECT NAME=\"Desk\" CLASSNAME=\"CFinishHiddenObjectAchievement\" "
+                "GUID=\"7:2:0:0:0:0:0:0:0:0:12\"/>\n"
+                "</OBJECT>\n</OBJECT>\n</HIERARCHY>\n";
      },
      .m_AfterStart = [] { SceneServices().m_Config->SetInt("USE_SAVE", 1); },
      .m_ScratchUserData = true});
@@ -431,4 +450,94 @@ TEST_F(Achievements, WithoutAPlayerNothingIsSavedAndAnEventWithoutContentGetsTim
     EXPECT_FALSE(
         fs::exists(Folder()) && !fs::is_empty(Folder()) &&
         fs::exists(Folder() / (BytesToHex(std::string(CProject_Achievements::kNoProfileId)) + ".ach")));
+}
+
+namespace
+{
+std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<CAchievement>>& achievements)
+{
+    std::vector<std::string> names;
+    for (const std::shared_ptr<CAchievement>& achievement : achievements)
+        names.push_back(achievement ? achievement->GetName() : "(gone)");
+    return names;
+}
+
+std::vector<std::string> ChildNamesOf(const CHierarchyObject& parent)
+{
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < parent.GetChildCount(); ++i)
+        names.push_back(parent.GetChild(i)->GetName());
+    return names;
+}
+} // namespace
+
+// A room's timer runs out and its action moves the achievement just earned among its container's children,
+// as a game moves the newest to the head of the list. Wherever it lands, the container counts it once and
+// keeps it active; it stays earned; and the player's state saved and loaded again (another player and back)
+// has the new order, which is then the order the achievements are counted in.
+TEST_F(Achievements, AnAchievementMovedByATimerStaysCountedOnceAndKeepsItsPlaceOverASave)
+{
+    const struct
+    {
+        const char* m_What;
+        int32_t m_Moves;
+        std::vector<std::string> m_Order;
+    } cases[] = {
+        {"to the head", -1, {"Lever", "Explorer", "Desk"}},
+        {"past the head", -5, {"Lever", "Explorer", "Desk"}},
+        {"to the end", 3, {"Explorer", "Desk", "Lever"}},
+        {"nowhere", 0, {"Explorer", "Lever", "Desk"}},
+    };
+    const std::vector<std::string> authored = {"Explorer", "Lever", "Desk"};
+    m_Node->SetFileName("ordered.nilomap");
+    int player = 0;
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_What);
+        const std::string name = "mover" + std::to_string(++player);
+        UsePlayer(name);
+        m_Node->ProcessQueue();
+        std::shared_ptr<CAchievementContainer> container = m_Node->GetContainer();
+        ASSERT_TRUE(container);
+        ASSERT_EQ(NamesOf(container->GetAllAchievements()), authored);
+        const size_t active = container->GetActiveAchievements().size();
+        std::shared_ptr<CAchievement> lever = DynamicCast<CAchievement>(container->FindChild("Lever"));
+        ASSERT_TRUE(lever);
+        lever->ForceComplete();
+        m_Node->ProcessQueue();
+        ASSERT_TRUE(lever->IsCompleted());
+
+        std::shared_ptr<CHierarchy> room = CHierarchy::Create(false, false);
+        room->SetProject(m_Project);
+        auto root = room->CreateObject<CHierarchyRoot>("room", nullptr);
+        auto timer = room->CreateObject<CTimer>("NewestFirst", root);
+        auto move = room->CreateObject<CMoveObjectAction>("OnTimer_ListFirst", timer);
+        ASSERT_TRUE(timer && move);
+        Tovra::Test::EditFieldText(*move, "Target", GuidToString(lever->GetGuid()));
+        Tovra::Test::EditFieldText(*move, "Moves Count", std::to_string(row.m_Moves));
+        timer->SetInterval(0.5f);
+        timer->StartTimer();
+        room->Update(0.3f);
+        EXPECT_EQ(ChildNamesOf(*container), authored) << "the timer has not run out";
+        room->Update(0.3f);
+        EXPECT_EQ(ChildNamesOf(*container), row.m_Order);
+        EXPECT_EQ(NamesOf(container->GetAllAchievements()), authored) << "counted once, where it registered";
+        EXPECT_EQ(container->GetActiveAchievements().size(), active);
+        EXPECT_TRUE(lever->IsCompleted());
+        room->Finalize();
+
+        UsePlayer("other");
+        m_Node->ProcessQueue();
+        UsePlayer(name);
+        m_Node->ProcessQueue();
+        container = m_Node->GetContainer();
+        ASSERT_TRUE(container);
+        EXPECT_EQ(ChildNamesOf(*container), row.m_Order);
+        EXPECT_EQ(NamesOf(container->GetAllAchievements()), row.m_Order);
+        EXPECT_EQ(container->GetActiveAchievements().size(), active);
+        lever = DynamicCast<CAchievement>(container->FindChild("Lever"));
+        ASSERT_TRUE(lever);
+        EXPECT_TRUE(lever->IsCompleted()) << "earned before the move, earned after the load";
+        EXPECT_FALSE(DynamicCast<CAchievement>(container->FindChild("Explorer"))->IsCompleted());
+    }
 }

@@ -2,7 +2,8 @@
 // the back plate's knob; the two ways up are shut and say so; the knob, dragged along the plate's groove,
 // passes the gear (a quarter turn in half a second, read from the gear while it turns) to the latch, which
 // frees the pendulum and starts the chime; the chime's blue hook refuses the red bell, and two drags hang the
-// bells so that each cord joins one colour: the chime rings and the hatch opens; grandfather's puzzle box,
+// bells so that each cord joins one colour: the chime rings and wakes the music box, whose tune struck back
+// opens the hatch; grandfather's puzzle box,
 // its upper bar lifted by a click on its arrow and its L dragged onto the brass outline, opens on the clock's
 // key, which winds the clock; its weight's ball, the gear behind it turned a quarter by its left knob, is led
 // by the pointer up the track to the star, and the weight drops and wakes the dial; the dial's sun window set
@@ -93,6 +94,10 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     walk += Drag({{530, 202}, {500, 280}, {470, 340}, {460, 366}}, 5) + "@+40\n" +
             ConsoleAfter({Cd("2:21"), "getp Transformation Position"}) + Drag({{460, 366}, {530, 366}, {600, 366}}, 5) +
             "@+40\n" + ReadRoom() + Drag({{600, 366}, {570, 290}, {530, 202}}, 5) + "@+60\n" + ReadRoom();
+    // The chime wakes the music box, whose tune struck back on its bells, east, south, west and north, opens
+    // the hatch.
+    walk += ClickAfter(844.0f, 62.0f, 10) + ClickAfter(616.0f, 384.0f, 200) + ClickAfter(512.0f, 488.0f, 20) +
+            ClickAfter(408.0f, 384.0f, 20) + ClickAfter(512.0f, 280.0f, 20) + "@+60\n";
     // The puzzle box: the upper bar's top arrow lifts it to the top row, one drag takes the L two cells right
     // onto its outline; the L's and the bar's cells are read, then the key winds the clock.
     walk += ClickAfter(145.0f, 615.0f, 10) + ClickAfter(632.0f, 330.0f, 40) +
@@ -142,6 +147,7 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
                                             "LAB: current AbovePoint", "LAB: current LatchPoint",
                                             "BackPlate OnFinished: the pendulum swings free",
                                             "Starting 'CSwapComplexSymbols' minigame", "Chime OnFinished: the chime rings",
+                                            "MusicBoxTune OnFinished: the tune lifts the hatch's catch",
                                             "Starting 'CSliderMinigame' minigame", "BoxBoard OnSolved: the L is home",
                                             "BoxGame OnFinished: the box opens on the clock's key",
                                             "ClockKey OnUse: the key winds the clock",
@@ -196,7 +202,7 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
         {"on entering", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
         {"the pendulum free", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
         {"after one drag", "0", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0"},
-        {"the chime rung: the dial waits for the key", "0", "1", "1", "0", "0", "0", "0", "1", "0", "0", "0", "0"},
+        {"the chime rung: the hatch waits for the tune", "0", "1", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0"},
         {"the box open on its key", "0", "1", "1", "0", "1", "0", "0", "1", "0", "0", "0", "1"},
         {"the clock wound, its weight caught", "0", "1", "1", "0", "0", "1", "0", "1", "0", "0", "0", "1"},
         {"the weight dropped: the dial wakes", "0", "1", "1", "0", "0", "1", "0", "1", "1", "0", "0", "1"},
@@ -223,19 +229,21 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// A stuck player skips each of the six with the HUD's skip and its question's OK, once its bar has filled:
+// A stuck player skips each of the seven with the HUD's skip and its question's OK, once its bar has filled:
 // the skips still open the ways up. The back plate puts its knob on the latch and its gear turned a quarter,
-// the chime hangs every bell on its own hook, the puzzle box, skipped, opens on its key all the same (its
-// pieces stay where they were: a slider's skip moves none), and the dial, woken by the key, which a skip
-// alone does not end, turns its two windows to their hours, whose right numerals then end it; the weight's
-// track puts its ball on the star, the face's picture fills in its gear, and the hands' train sets its loose
-// gear on the middle pin.
+// the chime hangs every bell on its own hook, the music box opens the hatch as its tune would, the puzzle
+// box, skipped, opens on its key all the same (its pieces stay where they were: a slider's skip moves none),
+// and the dial, woken by the key, which a skip alone does not end, turns its two windows to their hours, whose
+// right numerals then end it; the weight's track puts its ball on the star, the face's picture fills in its
+// gear, and the hands' train sets its loose gear on the middle pin.
 TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTheClock)
 {
     std::string walk = PlaythroughTo("Clock room");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the clock room";
     for (int i = 0; i < 2; ++i)
         walk += ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
+    // The music box the chime wakes, opened and skipped.
+    walk += ClickAfter(844.0f, 62.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30);
     // The box's puzzle opened by a click on the box and skipped, the key used, the dial skipped.
     walk += ClickAfter(145.0f, 615.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
             ClickAfter(145.0f, 611.0f, 60) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +
@@ -259,7 +267,8 @@ TEST(DemoClockRoom, SkippedThePuzzlesStillFreeThePendulumRingTheChimeAndStrikeTh
     ASSERT_NE(entered, std::string::npos) << out;
     EXPECT_EQ(FirstMissingInOrder(out.substr(entered),
                                   {"Skipping MG BackPlate", "BackPlate OnFinished", "Skipping MG Chime",
-                                   "Chime OnFinished", "Skipping MG BoxGame", "BoxGame OnFinished",
+                                   "Chime OnFinished", "Skipping MG MusicBoxTune", "MusicBoxTune OnFinished",
+                                   "Skipping MG BoxGame", "BoxGame OnFinished",
                                    "ClockKey OnUse", "Skipping MG WeightTrack", "WeightTrack OnFinished",
                                    "Skipping MG Dial", "Dial OnFinished", "Skipping MG FacePicture",
                                    "FacePicture OnFinished", "Skipping MG HandsTrain",

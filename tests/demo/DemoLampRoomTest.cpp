@@ -425,8 +425,9 @@ std::string BeamsReads()
 
 TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
 {
-    // The lamp's last step, once the cellar's oil has risen and grandfather's log is read.
-    std::string walk = PlaythroughTo("Lamp room for the lamp");
+    // The lamp's last step, once the cellar's oil has risen, grandfather's log is read and the keeper's name
+    // has lifted the lens's shutter.
+    std::string walk = PlaythroughUpToLine("# With the oil risen and the log read, the lens opens");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come back up to the lamp";
     walk += ConsoleAfter({"sound.logsounds 1"}, 5);
     walk += ClickAfter(680.0f, 260.0f, 20) + "@+60\n" + BeamsReads();
@@ -461,7 +462,7 @@ TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
 // glass and the great lamp burns all the same.
 TEST(DemoLampRoom, ASkippedAimingBoardStillLightsTheGreatLamp)
 {
-    std::string walk = PlaythroughTo("Lamp room for the lamp");
+    std::string walk = PlaythroughUpToLine("# With the oil risen and the log read, the lens opens");
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come back up to the lamp";
     walk +=
         ClickAfter(680.0f, 260.0f, 20) + ClickAfter(950.0f, 42.0f, 220) + ClickAfter(432.0f, 458.0f, 30) +

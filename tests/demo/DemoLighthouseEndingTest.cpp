@@ -193,18 +193,16 @@ TEST(DemoLighthouseEnding, TheHintLeadsToThePadlockDownTheStairAndThenToTheLens)
 // lighthouse and leaves no game to continue.
 TEST(DemoLighthouseEnding, AGameClosedAtTheChaptersNoticeComesBackToIt)
 {
-    const std::string script = PlaythroughScript();
-    const size_t mark = script.find("# screenshot lighthouse-end\n");
-    ASSERT_NE(mark, std::string::npos);
-    // The whole way in one run: its frames end right at the notice, which a walk begun at a resume point
-    // reaches a little later.
-    const std::string upTo = script.substr(0, mark) + "@+30 console cd ..\n";
+    const std::string way = PlaythroughUpToLine("# screenshot lighthouse-end");
+    ASSERT_FALSE(way.empty());
+    const std::string upTo = way + "@+30 console cd ..\n";
     const std::string userData = "lighthouse-ending-quit";
-    // The frames run out right there: the game closes as when its window is closed.
-    const SDriverRun quit =
-        RunDemoDriver("--frames " + std::to_string(FramesOf(upTo).m_LastFrame) +
-                          InputScriptArguments("lighthouse-ending-quit.input", upTo),
-                      std::string(), userData, true);
+    // The ending's pictures play on for some twelve seconds after the last step; the frames run out a few
+    // seconds after its notice has come up, while the notice waits for its OK: the game closes as when its
+    // window is closed.
+    const SDriverRun quit = RunDemoDriver("--frames " + std::to_string(FramesOf(upTo).m_LastFrame + 600) +
+                                              InputScriptArguments("lighthouse-ending-quit.input", upTo),
+                                          std::string(), userData, true);
     ASSERT_EQ(quit.m_ExitCode, 0) << quit.m_Output;
     const size_t closing = quit.m_Output.find("Run ended after frame");
     ASSERT_NE(closing, std::string::npos) << quit.m_Output;

@@ -178,7 +178,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
 {
     const std::string script = PlaythroughScript();
     ASSERT_FALSE(script.empty()) << "no playthrough script";
-    const SDriverRun run = Play("playthrough", script, "playthrough-new", true);
+    const SDriverRun run = PlayTheWholeGameOnce("playthrough-new");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
 
     // A new player is asked the difficulty once; every place comes in the script's order, each entered by a
@@ -245,13 +245,14 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         << run.m_Output;
     EXPECT_EQ(run.m_Output.find("tovra-run: would open"), std::string::npos) << run.m_Output;
     // Up the lighthouse's tower each puzzle is solved in its turn by the player's own drags and clicks: the
-    // clock room's back plate, chime and weight's ball track, the observatory's ball rack, code machine, star
-    // pictures, mirror board, magic square, lens, map strips, map and the little door's portal, the clock room's
-    // dial and the hands' gear train, and at the top the lamp room's pane (its clicks follow its deal, which
-    // DemoLampRoomTest reads), its floor of lamps and the burner plate.
+    // clock room's back plate, chime, music box and weight's ball track, the observatory's ball rack, code
+    // machine, star pictures, mirror board, magic square, lens, map strips, map and the little door's portal,
+    // the clock room's dial and the hands' gear train, and at the top the lamp room's pane (its clicks follow
+    // its deal, which DemoLampRoomTest reads), its floor of lamps and the burner plate.
     EXPECT_TRUE(InOrder(run.m_Output, {"Entering map demo.Bonus.ClockRoom",
                                        "BackPlate OnFinished",
                                        "Chime OnFinished",
+                                       "MusicBoxTune OnFinished",
                                        "WeightTrack OnFinished",
                                        "Entering map demo.Bonus.Observatory",
                                        "BallRack OnFinished",
@@ -306,6 +307,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "LogBook OnUse",
                                        "LightBoard OnFinished",
                                        "DrumGears OnFinished",
+                                       "ValveBank OnFinished",
                                        "PipeTank OnFinished",
                                        "Entering map demo.Bonus.Lighthouse",
                                        "Entering map demo.Bonus.LampRoom",
@@ -319,7 +321,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
          {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TelescopeView",
           "Skipping MG StormLantern",
           "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG FuseRackGame",
-          "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG PortalGame", "Skipping MG WeightTrack",
+          "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG ValveBank", "Skipping MG PortalGame",
+          "Skipping MG WeightTrack",
           "Skipping MG HandsTrain"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
@@ -357,7 +360,7 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
     const std::string second = PlaythroughSecondHalf();
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
-    const SDriverRun before = Play("first-half", first, "playthrough-halves", true);
+    const SDriverRun before = PlayOnceFromTheStart(first, std::string(), "playthrough-halves");
     ASSERT_EQ(before.m_ExitCode, 0) << before.m_Output;
     EXPECT_TRUE(InOrder(before.m_Output, EnteringLines(first))) << before.m_Output;
 
@@ -379,15 +382,17 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
 // half solved, boards of each kind: the keeper's cards and the portrait wall's faces, the floor rose's and the
 // clock face's grids, the fuse box's and the switchboard's cables, the bookshelf's and the puzzle box's
 // sliders and the porthole's rings; the fuse box's with the attic's search begun) and continues each time
-// with Play reaches the same endings as one who plays straight through, and leaves the same files: the same profile (the extras and the bonus chapter
-// open), the same achievements, and no saved game of either chapter (a saved game's bytes hold the time it
-// was played, so only its being there would be compared). A board dealt again, or left closed, by the load
-// would leave the moves after its stop unplayable and the lighthouse unfinished.
+// with Play reaches the same endings as one who plays straight through, and leaves the same files: the same
+// profile (the extras and the bonus chapter open), the same achievements, and no saved game of either
+// chapter (a saved game's bytes hold the time it was played, so only its being there would be compared). A
+// board dealt again, or left closed, by the load would leave the moves after its stop unplayable and the
+// lighthouse unfinished.
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
     ASSERT_EQ(pieces.size(), 15u) << "six stops in the house and eight in the lighthouse";
-    std::future<SDriverRun> straightRun = PlayBeside("straight", PlaythroughScript(), "playthrough-straight", true);
+    std::future<SDriverRun> straightRun =
+        std::async(std::launch::async, [] { return PlayTheWholeGameOnce("playthrough-straight"); });
     std::string played;
     for (size_t index = 0; index < pieces.size(); ++index)
     {
@@ -510,6 +515,10 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                                 ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n");
     script = WithStepsReplacing(script, "@+10 mouse_move 310 480", "# The player pulls the cellar door's lever",
                                 skipped(310.0f, 480.0f, 90) + "\n");
+    // In the lighthouse's cellar the oil tank's valve bank is skipped too: the valves open for the pipes as its
+    // handles would open them.
+    script = WithStepsReplacing(script, "# On the tank's face under the valve box",
+                                "# In the bulb's light the oil tank", skipped(660.0f, 496.0f, 90) + "\n");
     // At the lighthouse's end the player skips its cut-scene the same way, a second into the light's shining
     // out.
     script = WithStepsBefore(script, "@+240\n# screenshot lighthouse-ending", ending);
@@ -529,6 +538,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
                       "IconPanel OnFinished", "Good Use \"StoreKey\"", "Good Use \"Funnel\""}))
+        << out;
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Bonus.LighthouseCellar", "Skipping MG ValveBank",
+                              "ValveBank OnFinished", "PipeTank OnFinished"}))
         << out;
     // The click after the drawer came while the button recharged: no hint is given until the desk's scene,
     // where the one thing left is the pen. (The searches the travel map and the glimmering make meanwhile log
@@ -951,7 +963,8 @@ TEST(DemoPlaythrough, NineHundredFramesInEachPlaceLogNoError)
     ASSERT_FALSE(FramesOf(halves[0]).m_Places.empty()) << "no playthrough script";
     ASSERT_FALSE(FramesOf(halves[1]).m_Places.empty()) << "no second half";
     std::future<SDriverRun> first = PlayBeside("staying", halves[0], "playthrough-staying", true);
-    const SDriverRun saved = Play("staying-save", PlaythroughFirstHalf(), "playthrough-staying-second", true);
+    const SDriverRun saved =
+        PlayOnceFromTheStart(PlaythroughFirstHalf(), std::string(), "playthrough-staying-second");
     ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     const SDriverRun second = Play("staying-second", halves[1], "playthrough-staying-second", false);
     const SDriverRun runs[] = {first.get(), second};
@@ -1129,7 +1142,7 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
     };
     std::future<SDriverRun> runs[2];
     runs[0] = start(0);
-    const SDriverRun saved = Play("hardware-save", halves[0], userData[1], true);
+    const SDriverRun saved = PlayOnceFromTheStart(halves[0], std::string(), userData[1]);
     ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     runs[1] = start(1);
     for (int half = 0; half < 2; ++half)

@@ -361,12 +361,7 @@ TEST(DemoSound, CrowdedSoundScriptsLeaveTheGameQuickToEndOnSigterm)
 // sound starts in the place where the act happens (between the log's entries into that place and out of it).
 TEST(DemoSound, EveryActOfThePlaythroughPlaysItsSoundWhereItHappens)
 {
-    std::ofstream("acts.console") << "sound.logsounds 1\n";
-    const std::string walk = Tovra::Test::PlaythroughScript();
-    const Tovra::Test::SDriverRun run =
-        RunDemoDriver("--console acts.console --frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 5) +
-                          Tovra::Test::InputScriptArguments("acts.input", walk),
-                      std::string(), "userdata-acts");
+    const Tovra::Test::SDriverRun run = Tovra::Test::PlayTheWholeGameOnce("userdata-acts");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     struct SAct

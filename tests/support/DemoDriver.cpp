@@ -267,6 +267,7 @@ const std::map<std::string, std::string>& PlaceNodes()
     {"Foot from the cottage", "demo.Bonus.Lighthouse"}, {"Cottage again", "demo.Bonus.Cottage"},
     {"Foot, both doors open", "demo.Bonus.Lighthouse"},
     {"Cottage for the courtyard", "demo.Bonus.Cottage"},
+    {"Cottage for the tea", "demo.Bonus.Cottage"},
     {"Courtyard", "demo.Bonus.Courtyard"},     {"Garden", "demo.Bonus.Garden"},
     {"Chapel", "demo.Bonus.Chapel"},           {"Chapel with the head", "demo.Bonus.Chapel"},
     {"Courtyard from the garden", "demo.Bonus.Courtyard"}, {"Boathouse", "demo.Bonus.Boathouse"},
@@ -1087,6 +1088,68 @@ std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, cons
     return std::nullopt;
 }
 } // namespace
+
+SDriverRun PlayOnceFromTheStart(const std::string& script, const std::string& console,
+                                const std::string& userData)
+{
+    const std::filesystem::path user = std::filesystem::absolute(userData);
+    const std::string frames = "--frames " + std::to_string(FramesOf(script).m_LastFrame + 300);
+    const auto play = [&](const std::filesystem::path& into, const std::string& inputFile)
+    {
+        std::string arguments = frames;
+        if (!console.empty())
+        {
+            const std::filesystem::path lines = inputFile + ".console";
+            std::ofstream(lines, std::ios::binary) << console;
+            arguments = "--console '" + lines.string() + "' " + arguments;
+        }
+        return RunDriverAsGiven(arguments + InputScriptArguments(inputFile, script), std::string(),
+                                into.string(), true, true);
+    };
+    if (!ResumingAllowed())
+        return play(user, user.string() + ".input");
+
+    static const uint64_t stamp = BuildStamp();
+    char stampText[17];
+    std::snprintf(stampText, sizeof(stampText), "%016llx", static_cast<unsigned long long>(stamp));
+    char key[17];
+    std::snprintf(key, sizeof(key), "%016llx",
+                  static_cast<unsigned long long>(Fnv(Fnv(Fnv(stamp, console), "\n--\n"), script)));
+    const std::filesystem::path root = BuildFolder() / "tests" / "work" / "demo-once";
+    std::filesystem::create_directories(root);
+    const std::filesystem::path folder = root / (std::string(stampText) + "-" + key);
+    {
+        CFileLock lock(root / (std::string(key) + ".lock"));
+        if (!std::filesystem::exists(folder / ".played"))
+        {
+            // Runs of another build are left behind: only this build's are kept.
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(root, error))
+            {
+                const std::string name = entry.path().filename().string();
+                if (entry.is_directory() && name.compare(0, 16, stampText) != 0)
+                    std::filesystem::remove_all(entry.path(), error);
+            }
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            const SDriverRun run = play(folder / "user", (folder / "run.input").string());
+            std::ofstream(folder / "log", std::ios::binary) << run.m_Output;
+            std::ofstream(folder / ".played") << run.m_ExitCode << "\n";
+        }
+    }
+    SDriverRun run;
+    std::ifstream(folder / ".played") >> run.m_ExitCode;
+    std::ifstream log(folder / "log", std::ios::binary);
+    run.m_Output = std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(user);
+    std::filesystem::copy(folder / "user", user, std::filesystem::copy_options::recursive);
+    return run;
+}
+
+SDriverRun PlayTheWholeGameOnce(const std::string& userData)
+{
+    return PlayOnceFromTheStart(PlaythroughScript(), "sound.logsounds 1\n", userData);
+}
 
 std::vector<std::string> ResumePointFailures()
 {

@@ -57,6 +57,17 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
 // past such a point plays from the start, which only takes longer.
 std::vector<std::string> ResumePointFailures();
 
+// A new player's run of the whole `script` from the start, with the console lines `console` run first
+// (empty: none), that several tests look at alike: played once by whichever program of the suite asks first
+// (they run side by side) and kept, its log and the player's files it leaves, for the others; each caller
+// gets the log and a copy of the files in its own `userData` folder. The run has the script's frames and
+// 300 more. TOVRA_DEMO_FROM_START=1 plays it for each caller.
+SDriverRun PlayOnceFromTheStart(const std::string& script, const std::string& console,
+                                const std::string& userData);
+// The whole playthrough by a new player, with the sounds it plays logged ("Playing sound '...'"), played
+// once.
+SDriverRun PlayTheWholeGameOnce(const std::string& userData);
+
 // The demo's profile folder in a user-data folder, where its players' files lie.
 std::filesystem::path DemoProfileFolder(const std::filesystem::path& userData);
 // A value of the first player's saved profile there ("(none)" when it has none).
