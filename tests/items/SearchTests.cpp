@@ -297,6 +297,32 @@ TEST(IHOSInstance, AMinigamePlayedDuringTheSearchHandsTheListBack)
     EXPECT_FALSE(s.list->IsVisible());
 }
 
+// A game loaded in the middle of a minigame played over a search brings the minigame back before the
+// search: the minigame keeps the HUD, the list stays out of its way, and the search's mode and list come back
+// when the minigame is done (they were lost, and the list's cards gave nothing to drag).
+TEST(IHOSInstance, ASearchBackUnderARunningMinigameGetsItsListWhenTheMinigameEnds)
+{
+    SSearch s;
+    s.Pickup("LampOnShelf", s.Definition("Lamp"));
+    ASSERT_TRUE(s.search->TryStartInstance());
+    s.search->LeaveLocation();
+    s.hud->EnterMinigameMode(2.0f, nullptr, 0.0f);
+    s.list->EnterLocation();
+    s.search->EnterLocation();
+    EXPECT_TRUE(s.search->IsRunning());
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kMinigameMode) << "the minigame keeps the HUD";
+    EXPECT_FALSE(s.list->IsVisible());
+    s.hud->LeaveMinigameMode(true);
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kIHOSMode);
+    EXPECT_TRUE(s.list->IsVisible());
+
+    // Without a minigame the search takes its mode at once.
+    s.search->LeaveLocation();
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kInventoryMode);
+    s.search->EnterLocation();
+    EXPECT_EQ(s.hud->GetHUDMode(), CHUD::kIHOSMode);
+}
+
 TEST(IHOSInventory, TheListTakesListedUnassignedItemsInSearchOrderAndRefillsAFreedSlot)
 {
     SSearch s;

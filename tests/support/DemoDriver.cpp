@@ -220,6 +220,7 @@ constexpr const char* kPlaceMark = "# == ";
 constexpr const char* kHalfWayMark = "# ==== Half way";
 constexpr const char* kScreenshotMark = "# screenshot ";
 constexpr const char* kStopMark = "# ---- Stop";
+constexpr const char* kContinuedMark = "#+ ";
 constexpr const char* kBonusChapterMark = "# ==== The bonus chapter";
 
 // Where the house's chapter has ended and the player is back on the main menu, its notice of the new chapter
@@ -447,7 +448,19 @@ std::vector<std::string> PlaythroughPieces()
         else
             pieces.back() += line + "\n";
     }
+    for (size_t index = 1; index < pieces.size(); ++index)
+        pieces[index] = AsContinued(pieces[index]);
     return pieces;
+}
+
+std::string AsContinued(const std::string& steps)
+{
+    std::string out;
+    std::istringstream lines(steps);
+    const std::string mark = kContinuedMark;
+    for (std::string line; std::getline(lines, line);)
+        out += (line.rfind(mark, 0) == 0 ? line.substr(mark.size()) : line) + "\n";
+    return out;
 }
 
 std::string SaveAndQuitLines()

@@ -215,6 +215,10 @@ std::vector<float> PropertyReadings(const std::string& output, const std::string
 // The playthrough cut at its stops ("# ---- Stop"), where a player may save and quit and continue later:
 // each piece after the first goes on from where the one before it stopped.
 std::vector<std::string> PlaythroughPieces();
+// The steps as a player who stopped before them and continued plays them: the lines after a stop that begin
+// with "#+ " (what leaving the place undid, done again) played too. PlaythroughPieces gives its pieces after
+// the first so.
+std::string AsContinued(const std::string& steps);
 // What a player does at a stop: the Menu button, Main menu and yes (the game is saved), then Quit on the main
 // menu; and what a player does to continue: Play (the saved game asks no difficulty), then the load. Once
 // the ending has opened the lighthouse, Play asks the chapter: a game stopped in the lighthouse goes on by

@@ -493,6 +493,26 @@ void CHUD::LeaveMinigameMode(bool flag)
         search->Show();
 }
 
+void CHUD::SetModeUnderMinigame(int32_t mode)
+{
+    // A game loaded in the middle of a minigame played over an interactive search brings the minigame back
+    // before the search: the search's mode taken then would leave the minigame's with the inventory's to
+    // return to, and the search's cards would give nothing to drag once the minigame is done.
+    if (GetHUDMode() != kMinigameMode || mode < kInventoryMode || mode > kIHOSMode || mode == kMinigameMode)
+    {
+        SetHUDMode(mode, false);
+        return;
+    }
+    m_ModeBeforeMinigame = mode;
+    // The minigame's mode keeps the search's list out of its way, as when the minigame came over the search.
+    if (mode == kIHOSMode)
+    {
+        const std::shared_ptr<CIHOSInventory> search = DynamicCast<CIHOSInventory>(SearchInventoryOf(*this));
+        if (search)
+            search->Hide();
+    }
+}
+
 void CHUD::ShowMgButtons(bool show)
 {
     if (std::shared_ptr<CHierarchyObject2D> parent = m_SkipParent.lock())

@@ -77,6 +77,9 @@ public:
     // The minigame gives the HUD back: to the mode it left for the minigame (the inventory's when that was
     // none), the interactive search's list shown again when the search's mode was that one.
     void LeaveMinigameMode(bool flag);
+    // A mode asked for while a minigame holds the HUD: taken at once, or, while the minigame mode is on, kept
+    // for the minigame to give the HUD back to.
+    void SetModeUnderMinigame(int32_t mode);
     std::shared_ptr<CBaseMinigame> GetCurrentMinigame() const { return m_CurrentMinigame.lock(); }
     void SetCurrentMinigame(const std::shared_ptr<CBaseMinigame>& minigame) { m_CurrentMinigame = minigame; }
     void ShowMgButtons(bool show);

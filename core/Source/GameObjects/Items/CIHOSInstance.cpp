@@ -48,7 +48,7 @@ double GameTime()
 void SetHudMode(int32_t mode)
 {
     if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
-        hud->SetHUDMode(mode, false);
+        hud->SetModeUnderMinigame(mode);
 }
 
 bool IsDefinitionOf(const std::shared_ptr<CItemV2Instance>& instance, const std::shared_ptr<CIHOSItemDef>& definition)
