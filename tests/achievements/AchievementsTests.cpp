@@ -136,6 +136,8 @@ protected:
     {
         static int run = 0;
         m_Game = "Ach" + std::to_string(++run);
+        // A run of the program before this one left its players' files under the same names.
+        fs::remove_all(fs::absolute("userdata") / "Halvane" / m_Game);
         CScriptedContainer::Answers().clear();
         CScriptedContainer::Offered().clear();
         m_ProjectHierarchy = CHierarchy::Create(true, false);
