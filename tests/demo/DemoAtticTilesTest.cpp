@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/DemoMahjongTile.h"
 
 namespace Tovra::Test::AtticTiles
 {
@@ -44,80 +45,11 @@ std::string IntoTheTiles()
     return PlaythroughTo("Attic heap") + ClickAfter(kBoxX, kBoxY, 20) + "@+40\n";
 }
 
-std::vector<std::string> TileListing()
-{
-    std::vector<std::string> commands;
-    for (int i = 0; i < kTileCount; ++i)
-    {
-        commands.insert(commands.end(), {kTiles, "cd piece" + std::to_string(i), "getp \"Texture Name\"",
-                                         "getp mahjong_layer", "getp mahjong_row", "getp mahjong_column",
-                                         kPosition, "getp is_locked"});
-    }
-    return commands;
-}
-
-struct STile
-{
-    std::string picture;
-    int layer = 0;
-    int row = 0;
-    int column = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    bool locked = false;
-    bool gone = false;
-};
-
-std::vector<STile> ReadTiles(const std::string& output)
-{
-    const std::vector<std::string> pictures = GetpValues(output, "Texture Name");
-    const std::vector<std::string> layers = GetpValues(output, "mahjong_layer");
-    const std::vector<std::string> rows = GetpValues(output, "mahjong_row");
-    const std::vector<std::string> columns = GetpValues(output, "mahjong_column");
-    const std::vector<std::string> positions = GetpValues(output, "Transformation.Position");
-    const std::vector<std::string> locks = GetpValues(output, "is_locked");
-    std::vector<STile> tiles;
-    for (size_t i = 0; i < pictures.size() && i < positions.size() && i < locks.size() &&
-                       i < columns.size() && i < rows.size() && i < layers.size();
-         ++i)
-    {
-        STile tile;
-        tile.picture = pictures[i];
-        tile.layer = std::stoi(layers[i]);
-        tile.row = std::stoi(rows[i]);
-        tile.column = std::stoi(columns[i]);
-        char colon = 0;
-        std::istringstream(positions[i]) >> tile.x >> colon >> tile.y;
-        tile.locked = locks[i] == "1";
-        tiles.push_back(tile);
-    }
-    return tiles;
-}
-
-// The board's rule over the listing: nothing on top and one side open.
-bool Free(const std::vector<STile>& tiles, const STile& tile)
-{
-    if (tile.gone || tile.locked)
-        return false;
-    bool left = false;
-    bool right = false;
-    for (const STile& other : tiles)
-    {
-        if (other.gone || other.row != tile.row)
-            continue;
-        if (other.layer == tile.layer + 1 && other.column == tile.column)
-            return false;
-        left = left || (other.layer == tile.layer && other.column == tile.column - 1);
-        right = right || (other.layer == tile.layer && other.column == tile.column + 1);
-    }
-    return !left || !right;
-}
-
 // The pairs in an order that clears the board (a search with backtracking), as indices of the listing; the
 // padlocked pair last, which opens once it is all that is left, and where one stood on the other the upper
 // one slides off to the cell beside the lower (to its left, or its right at the left edge), a bottom-layer
 // cell whose place the listing gives.
-bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& order)
+bool Clear(std::vector<SMahjongTile>& tiles, std::vector<std::pair<size_t, size_t>>& order)
 {
     std::vector<size_t> left;
     for (size_t i = 0; i < tiles.size(); ++i)
@@ -129,13 +61,13 @@ bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& or
         return true;
     if (left.size() == 2 && tiles[left[0]].locked && tiles[left[1]].locked)
     {
-        STile& lower = tiles[left[0]].layer <= tiles[left[1]].layer ? tiles[left[0]] : tiles[left[1]];
-        STile& upper = &lower == &tiles[left[0]] ? tiles[left[1]] : tiles[left[0]];
+        SMahjongTile& lower = tiles[left[0]].layer <= tiles[left[1]].layer ? tiles[left[0]] : tiles[left[1]];
+        SMahjongTile& upper = &lower == &tiles[left[0]] ? tiles[left[1]] : tiles[left[0]];
         if (upper.layer > lower.layer && upper.column == lower.column && upper.row == lower.row)
         {
             upper.layer = 0;
             upper.column = lower.column >= 1 ? lower.column - 1 : lower.column + 1;
-            for (const STile& cell : tiles)
+            for (const SMahjongTile& cell : tiles)
             {
                 if (cell.layer == 0 && cell.column == upper.column)
                     upper.x = cell.x;
@@ -150,9 +82,10 @@ bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& or
     {
         for (size_t b = a + 1; b < left.size(); ++b)
         {
-            STile& first = tiles[left[a]];
-            STile& second = tiles[left[b]];
-            if (!Free(tiles, first) || !Free(tiles, second) || first.picture != second.picture)
+            SMahjongTile& first = tiles[left[a]];
+            SMahjongTile& second = tiles[left[b]];
+            if (!IsFreeMahjongTile(tiles, first) || !IsFreeMahjongTile(tiles, second) ||
+                first.picture != second.picture)
                 continue;
             first.gone = second.gone = true;
             order.emplace_back(left[a], left[b]);
@@ -165,12 +98,13 @@ bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& or
     return false;
 }
 
-std::string ClickOn(const STile& tile, int after)
+std::string ClickOn(const SMahjongTile& tile, int after)
 {
     return ClickAfter(kTilesX + tile.x, kTilesY + tile.y, after);
 }
 
-std::string ClicksOf(const std::vector<STile>& tiles, const std::vector<std::pair<size_t, size_t>>& order)
+std::string ClicksOf(const std::vector<SMahjongTile>& tiles,
+                     const std::vector<std::pair<size_t, size_t>>& order)
 {
     std::string clicks;
     for (size_t i = 0; i < order.size(); ++i)
@@ -183,12 +117,12 @@ std::string ClicksOf(const std::vector<STile>& tiles, const std::vector<std::pai
 }
 
 // One run lists the board as it is dealt; the clicks that clear it follow from that listing.
-std::vector<STile> ListedTiles(const std::string& name, const std::string& walk, std::string& output)
+std::vector<SMahjongTile> ListedTiles(const std::string& name, const std::string& walk, std::string& output)
 {
-    const SDriverRun listing = RunWalk(name, walk + ConsoleAfter(TileListing()));
+    const SDriverRun listing = RunWalk(name, walk + ConsoleAfter(MahjongTileListing(kTiles, kTileCount)));
     output = listing.m_Output;
     EXPECT_EQ(listing.m_ExitCode, 0) << listing.m_Output;
-    return ReadTiles(listing.m_Output);
+    return ReadMahjongTiles(listing.m_Output);
 }
 } // namespace
 
@@ -200,15 +134,18 @@ std::vector<STile> ListedTiles(const std::string& name, const std::string& walk,
 TEST(DemoAtticTiles, TheTilesBoxPlaysTheHeapAsTilesAndTheirLastPairEndsTheSearch)
 {
     std::string listed;
-    std::vector<STile> tiles = ListedTiles("attic-tiles-listing", IntoTheTiles(), listed);
+    std::vector<SMahjongTile> tiles = ListedTiles("attic-tiles-listing", IntoTheTiles(), listed);
     ASSERT_EQ(tiles.size(), static_cast<size_t>(kTileCount)) << listed;
-    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](const STile& tile) { return tile.layer == 1; }),
-              6);
-    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](const STile& tile) { return tile.locked; }), 2);
-    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(),
-                            [](const STile& tile) { return tile.picture == "atticheap_tile_box.png"; }),
+    EXPECT_EQ(
+        std::count_if(tiles.begin(), tiles.end(), [](const SMahjongTile& tile) { return tile.layer == 1; }),
+        6);
+    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](const SMahjongTile& tile) { return tile.locked; }),
               2);
-    const auto finder = [](const STile& tile)
+    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(),
+                            [](const SMahjongTile& tile)
+                            { return tile.picture == "atticheap_tile_box.png"; }),
+              2);
+    const auto finder = [](const SMahjongTile& tile)
     {
         return tile.picture != "atticheap_tile_box.png" && tile.picture != "atticheap_tile_moth.png" &&
                tile.picture != "atticheap_tile_button.png";
@@ -295,15 +232,16 @@ TEST(DemoAtticTiles, TheBoxSwitchesBackToTheSearchAndInAgain)
 TEST(DemoAtticTiles, AWrongPairStaysAndTheHintLaysOutTheRulesCard)
 {
     std::string listed;
-    std::vector<STile> tiles = ListedTiles("attic-tiles-wrong-listing", IntoTheTiles(), listed);
+    std::vector<SMahjongTile> tiles = ListedTiles("attic-tiles-wrong-listing", IntoTheTiles(), listed);
     ASSERT_EQ(tiles.size(), static_cast<size_t>(kTileCount)) << listed;
-    const STile* first = nullptr;
-    const STile* second = nullptr;
-    for (const STile& a : tiles)
+    const SMahjongTile* first = nullptr;
+    const SMahjongTile* second = nullptr;
+    for (const SMahjongTile& a : tiles)
     {
-        for (const STile& b : tiles)
+        for (const SMahjongTile& b : tiles)
         {
-            if (!first && &a != &b && Free(tiles, a) && Free(tiles, b) && a.picture != b.picture)
+            if (!first && &a != &b && IsFreeMahjongTile(tiles, a) && IsFreeMahjongTile(tiles, b) &&
+                a.picture != b.picture)
             {
                 first = &a;
                 second = &b;
@@ -312,7 +250,7 @@ TEST(DemoAtticTiles, AWrongPairStaysAndTheHintLaysOutTheRulesCard)
     }
     ASSERT_TRUE(first && second) << listed;
     const auto locked =
-        std::find_if(tiles.begin(), tiles.end(), [](const STile& tile) { return tile.locked; });
+        std::find_if(tiles.begin(), tiles.end(), [](const SMahjongTile& tile) { return tile.locked; });
     ASSERT_NE(locked, tiles.end());
     std::vector<std::string> readTiles;
     for (int i = 0; i < kTileCount; ++i)
@@ -360,7 +298,7 @@ TEST(DemoAtticTiles, ThePlaythroughsStepsClearTheTilesAndUncoverTheSewingBox)
 TEST(DemoAtticTiles, LeftWithTheBoardUpTheHeapComesBackOnTheBoard)
 {
     std::string listed;
-    std::vector<STile> tiles = ListedTiles("attic-tiles-leave-listing", IntoTheTiles(), listed);
+    std::vector<SMahjongTile> tiles = ListedTiles("attic-tiles-leave-listing", IntoTheTiles(), listed);
     std::vector<std::pair<size_t, size_t>> order;
     ASSERT_TRUE(Clear(tiles, order)) << listed;
     const std::string walk = IntoTheTiles() + ClickOn(tiles[order[0].first], 10) +

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/DemoMahjongTile.h"
 
 // A namespace of its own: the unity build puts the demo tests' helpers side by side.
 namespace Tovra::Test::TeaChest
@@ -66,83 +67,16 @@ std::string IntoTheTiles()
     return ClickAfter(kChestX, kChestY, 20) + "@+60\n" + ClickAfter(kPlayTilesX, kPlayTilesY, 20) + "@+40\n";
 }
 
-std::vector<std::string> TileListing()
+// A key matches any key, any other picture only itself.
+bool Match(const SMahjongTile& a, const SMahjongTile& b)
 {
-    std::vector<std::string> commands;
-    for (int i = 0; i < kTileCount; ++i)
-    {
-        commands.insert(commands.end(), {kTiles, "cd piece" + std::to_string(i), "getp \"Texture Name\"",
-                                         "getp mahjong_layer", "getp mahjong_row", "getp mahjong_column",
-                                         "getp Transformation Position", "getp is_locked"});
-    }
-    return commands;
-}
-
-struct STile
-{
-    std::string picture;
-    int layer = 0;
-    int row = 0;
-    int column = 0;
-    float x = 0.0f;
-    float y = 0.0f;
-    bool locked = false;
-    bool gone = false;
-};
-
-std::vector<STile> ReadTiles(const std::string& output)
-{
-    const std::vector<std::string> pictures = GetpValues(output, "Texture Name");
-    const std::vector<std::string> layers = GetpValues(output, "mahjong_layer");
-    const std::vector<std::string> rows = GetpValues(output, "mahjong_row");
-    const std::vector<std::string> columns = GetpValues(output, "mahjong_column");
-    const std::vector<std::string> positions = GetpValues(output, "Transformation.Position");
-    const std::vector<std::string> locks = GetpValues(output, "is_locked");
-    std::vector<STile> tiles;
-    for (size_t i = 0; i < pictures.size() && i < positions.size() && i < locks.size() && i < columns.size(); ++i)
-    {
-        STile tile;
-        tile.picture = pictures[i];
-        tile.layer = std::stoi(layers[i]);
-        tile.row = std::stoi(rows[i]);
-        tile.column = std::stoi(columns[i]);
-        char colon = 0;
-        std::istringstream(positions[i]) >> tile.x >> colon >> tile.y;
-        tile.locked = locks[i] == "1";
-        tiles.push_back(tile);
-    }
-    return tiles;
-}
-
-// The board's rules over the listing: one side open and nothing on top; a key matches any key, any other
-// picture only itself; the teapots open when they are all that is left.
-bool Free(const std::vector<STile>& tiles, const STile& tile)
-{
-    if (tile.gone || tile.locked)
-        return false;
-    bool left = false;
-    bool right = false;
-    for (const STile& other : tiles)
-    {
-        if (other.gone || other.row != tile.row)
-            continue;
-        if (other.layer == tile.layer + 1 && other.column == tile.column)
-            return false;
-        left = left || (other.layer == tile.layer && other.column == tile.column - 1);
-        right = right || (other.layer == tile.layer && other.column == tile.column + 1);
-    }
-    return !left || !right;
-}
-
-bool Match(const STile& a, const STile& b)
-{
-    const auto key = [](const STile& tile) { return tile.picture.starts_with("teachest_tile_key_"); };
+    const auto key = [](const SMahjongTile& tile) { return tile.picture.starts_with("teachest_tile_key_"); };
     return a.picture == b.picture || (key(a) && key(b));
 }
 
 // The pairs in an order that clears the board (a search with backtracking), as indices of the listing; the
 // teapots' pair last, with the upper one slid beside the lower where they stood on each other.
-bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& order)
+bool Clear(std::vector<SMahjongTile>& tiles, std::vector<std::pair<size_t, size_t>>& order)
 {
     std::vector<size_t> left;
     for (size_t i = 0; i < tiles.size(); ++i)
@@ -154,8 +88,8 @@ bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& or
         return true;
     if (left.size() == 2 && tiles[left[0]].locked && tiles[left[1]].locked)
     {
-        STile& lower = tiles[left[0]].layer <= tiles[left[1]].layer ? tiles[left[0]] : tiles[left[1]];
-        STile& upper = &lower == &tiles[left[0]] ? tiles[left[1]] : tiles[left[0]];
+        SMahjongTile& lower = tiles[left[0]].layer <= tiles[left[1]].layer ? tiles[left[0]] : tiles[left[1]];
+        SMahjongTile& upper = &lower == &tiles[left[0]] ? tiles[left[1]] : tiles[left[0]];
         if (upper.layer > lower.layer && upper.column == lower.column && upper.row == lower.row)
         {
             upper.layer = 0;
@@ -170,9 +104,10 @@ bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& or
     {
         for (size_t b = a + 1; b < left.size(); ++b)
         {
-            STile& first = tiles[left[a]];
-            STile& second = tiles[left[b]];
-            if (!Free(tiles, first) || !Free(tiles, second) || !Match(first, second))
+            SMahjongTile& first = tiles[left[a]];
+            SMahjongTile& second = tiles[left[b]];
+            if (!IsFreeMahjongTile(tiles, first) || !IsFreeMahjongTile(tiles, second) ||
+                !Match(first, second))
                 continue;
             first.gone = second.gone = true;
             order.emplace_back(left[a], left[b]);
@@ -185,13 +120,14 @@ bool Clear(std::vector<STile>& tiles, std::vector<std::pair<size_t, size_t>>& or
     return false;
 }
 
-std::string ClicksOf(const std::vector<STile>& tiles, const std::vector<std::pair<size_t, size_t>>& order)
+std::string ClicksOf(const std::vector<SMahjongTile>& tiles,
+                     const std::vector<std::pair<size_t, size_t>>& order)
 {
     std::string clicks;
     for (size_t i = 0; i < order.size(); ++i)
     {
-        const STile& a = tiles[order[i].first];
-        const STile& b = tiles[order[i].second];
+        const SMahjongTile& a = tiles[order[i].first];
+        const SMahjongTile& b = tiles[order[i].second];
         // The last pair waits for the padlocks and the slide.
         clicks += ClickAfter(kTilesX + a.x, kTilesY + a.y, i + 1 == order.size() ? 100 : 40);
         clicks += ClickAfter(kTilesX + b.x, kTilesY + b.y, 15);
@@ -205,19 +141,24 @@ TEST(DemoTeaChest, ClicksFoundFromTheListingOfTheTilesClearTheBoardAndWinTheScen
     const std::string start = WalkToTheChest() + IntoTheTiles();
     const SDriverRun listing =
         Walk("teachest-listing", start + ConsoleAfter({kBoard, "getp \"|General|Graphics\" Visible"}, 5) +
-                                     ConsoleAfter(TileListing()));
+                                     ConsoleAfter(MahjongTileListing(kTiles, kTileCount)));
     ASSERT_EQ(listing.m_ExitCode, 0) << listing.m_Output;
-    std::vector<STile> tiles = ReadTiles(listing.m_Output);
+    std::vector<SMahjongTile> tiles = ReadMahjongTiles(listing.m_Output);
     ASSERT_EQ(tiles.size(), static_cast<size_t>(kTileCount)) << listing.m_Output;
     // The board shows over the scene: twelve tiles on two layers, the teapots locked.
     EXPECT_EQ(GetpValues(listing.m_Output, "Visible"), std::vector<std::string>{"1"});
-    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](const STile& tile) { return tile.layer == 1; }), 4);
-    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](const STile& tile) { return tile.locked; }), 2);
-    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(),
-                            [](const STile& tile) { return tile.picture == "teachest_tile_teapot.png"; }),
+    EXPECT_EQ(
+        std::count_if(tiles.begin(), tiles.end(), [](const SMahjongTile& tile) { return tile.layer == 1; }),
+        4);
+    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(), [](const SMahjongTile& tile) { return tile.locked; }),
               2);
     EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(),
-                            [](const STile& tile) { return tile.picture == "teachest_tile_glass.png"; }),
+                            [](const SMahjongTile& tile)
+                            { return tile.picture == "teachest_tile_teapot.png"; }),
+              2);
+    EXPECT_EQ(std::count_if(tiles.begin(), tiles.end(),
+                            [](const SMahjongTile& tile)
+                            { return tile.picture == "teachest_tile_glass.png"; }),
               2)
         << "one pair of glasses for the first item, the teapots for the last";
     std::vector<std::pair<size_t, size_t>> order;
@@ -277,42 +218,43 @@ TEST(DemoTeaChest, TheHintLightsAFreePairAndTheShuffleButtonRecharges)
     const std::string position = "getp Transformation Position";
     const std::string input = "getp \"No Input\"";
     const SDriverRun run = Walk(
-        "teachest-hint", WalkToTheChest() + IntoTheTiles() + ConsoleAfter(TileListing()) +
-                             ClickAfter(kHintX, kHintY, 20) +
-                             ConsoleAfter({kSparkleFirst, "getp \"|General|Graphics\" Visible", position,
-                                           kSparkleSecond, position},
-                                          10) +
-                             ClickAfter(kShuffleX, kShuffleY, 20) +
-                             ConsoleAfter({kShuffle, input, kShuffleSpent, "getp \"|General|Graphics\" Visible"}, 10) +
-                             "@+960\n" + ConsoleAfter({kShuffle, input, kShuffleSpent, "getp \"|General|Graphics\" Visible"}));
+        "teachest-hint",
+        WalkToTheChest() + IntoTheTiles() + ConsoleAfter(MahjongTileListing(kTiles, kTileCount)) +
+            ClickAfter(kHintX, kHintY, 20) +
+            ConsoleAfter(
+                {kSparkleFirst, "getp \"|General|Graphics\" Visible", position, kSparkleSecond, position},
+                10) +
+            ClickAfter(kShuffleX, kShuffleY, 20) +
+            ConsoleAfter({kShuffle, input, kShuffleSpent, "getp \"|General|Graphics\" Visible"}, 10) +
+            "@+960\n" + ConsoleAfter({kShuffle, input, kShuffleSpent, "getp \"|General|Graphics\" Visible"}));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    const std::vector<STile> tiles = ReadTiles(run.m_Output);
+    const std::vector<SMahjongTile> tiles = ReadMahjongTiles(run.m_Output);
     ASSERT_EQ(tiles.size(), static_cast<size_t>(kTileCount)) << run.m_Output;
     // The sparkles stand on two free tiles of one picture (the effects' positions, read after the tiles', are
     // absolute).
     std::vector<std::string> sparkles = GetpValues(run.m_Output, "Transformation.Position");
     ASSERT_EQ(sparkles.size(), static_cast<size_t>(kTileCount) + 2u) << run.m_Output;
     sparkles.erase(sparkles.begin(), sparkles.begin() + kTileCount);
-    const auto tileAt = [&](const std::string& place) -> const STile*
+    const auto tileAt = [&](const std::string& place) -> const SMahjongTile*
     {
         float x = 0.0f;
         float y = 0.0f;
         char colon = 0;
         std::istringstream(place) >> x >> colon >> y;
-        for (const STile& tile : tiles)
+        for (const SMahjongTile& tile : tiles)
         {
             if (std::abs(kTilesX + tile.x - x) < 1.0f && std::abs(kTilesY + tile.y - y) < 1.0f)
                 return &tile;
         }
         return nullptr;
     };
-    const STile* first = tileAt(sparkles[0]);
-    const STile* second = tileAt(sparkles[1]);
+    const SMahjongTile* first = tileAt(sparkles[0]);
+    const SMahjongTile* second = tileAt(sparkles[1]);
     ASSERT_TRUE(first && second) << sparkles[0] << " " << sparkles[1] << run.m_Output;
     EXPECT_NE(first, second);
     EXPECT_TRUE(Match(*first, *second)) << first->picture << " " << second->picture << " at " << sparkles[0] << ", "
                                         << sparkles[1];
-    EXPECT_TRUE(Free(tiles, *first) && Free(tiles, *second));
+    EXPECT_TRUE(IsFreeMahjongTile(tiles, *first) && IsFreeMahjongTile(tiles, *second));
     EXPECT_EQ(GetpValues(run.m_Output, "No Input"), (std::vector<std::string>{"1", "0"})) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"1", "1", "0"})) << run.m_Output;
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
