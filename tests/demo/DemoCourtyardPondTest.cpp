@@ -255,3 +255,48 @@ TEST(DemoCourtyardPond, TheHintsNameTheRulesAndTheSkipsGiveWhatSolvingGives)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoCourtyardPond
+
+namespace Tovra::Test::DemoCourtyardPond
+{
+// A stuck player may skip the saints before the monk's head is found, or with it still in the bar: the skip
+// sets every head home from its pictures, so the head left over goes with it. Skipped on the first visit,
+// the keeper's doorstop is gone from the cottage when the player comes back there (a click where it stood
+// takes nothing); skipped with the head carried, the head leaves the bar.
+TEST(DemoCourtyardPond, TheChapelsSkipLeavesNoStoneHeadBehind)
+{
+    const std::string doorstop = "cd \"3735928559:7130:0:0:0:0:0:0:0:5:0\"";
+    const std::string head = "cd \"3735928559:7130:0:0:0:0:0:0:0:3:0\"";
+    const std::string skip =
+        ClickAfter(kSkipX, kSkipY, 600) + ClickAfter(kSkipOkX, kSkipOkY, 30) + "@+120\n" +
+        ConsoleAfter({kSaints, "getp Logic Finished", head, "getp \"Object state\""});
+    const struct
+    {
+        const char* m_When;
+        std::string m_Walk;
+        std::vector<std::string> m_States;
+    } cases[] = {
+        // Back by the arrow to the courtyard and again to the cottage, where the doorstop stood by the back
+        // door; its click there now lands on the door, out to the courtyard.
+        {"before the head is found",
+         PlaythroughTo("Chapel") + skip + ClickAfter(512.0f, 668.0f, 20) + "@+90\n" +
+             ClickAfter(512.0f, 668.0f, 20) + "@+90\n" +
+             ConsoleAfter({doorstop, "getp \"|General|Graphics.Visible\""}) + ClickAfter(154.0f, 500.0f, 20) +
+             "@+60\n" + ConsoleAfter({head, "getp \"Object state\""}),
+         {"0", "0"}},
+        {"with the head in the bar", PlaythroughTo("Chapel with the head") + skip, {"-1"}},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_When);
+        const SDriverRun run = RunWalk("courtyard-chapel-skip", row.m_Walk);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        const std::string& out = run.m_Output;
+        EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG Saints", "Saints OnFinished"}), "") << out;
+        EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+        EXPECT_EQ(GetpValues(out, "Object state"), row.m_States) << out;
+        if (row.m_States.size() > 1)
+            EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"0"}) << out;
+        EXPECT_EQ(FirstErrorLine(out), "");
+    }
+}
+} // namespace Tovra::Test::DemoCourtyardPond
