@@ -197,6 +197,7 @@ def main():
     __import__("demo_art_observatory").write_observatory_art(folder)
     __import__("demo_art_observatory_portal").write(folder)
     __import__("demo_art_observatory_typemachine").write(folder)
+    __import__("demo_art_observatory_bolt").write(folder)
     __import__("demo_art_lamproom").write_lamproom_art(folder)
     __import__("demo_art_cellar").write_cellar_art(folder)
     __import__("demo_art_cellar_fuserack").write(folder)

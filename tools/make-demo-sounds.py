@@ -345,6 +345,7 @@ __import__("demo_sounds_yard").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, k
 __import__("demo_sounds_cables").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_boathouse").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_observatory").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
+__import__("demo_sounds_observatory_bolt").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_workshop").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_lamproom").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)
 __import__("demo_sounds_cellar").extend(EFFECTS, EFFECT_SCRIPTS, sequence, tone, knock)

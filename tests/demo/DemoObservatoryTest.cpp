@@ -12,8 +12,9 @@
 // whose chart is cut into three linked strips out of line; slid into line they show the date of grandfather's
 // last log, which the diary keeps, and start the map, whose lamps took no click before. There a way into the
 // corner's dead end puts the map out again, and the lamps lit each once in their one order wake the little
-// door in the floor, whose portal of nine turning stones, its middle row's arrow clicked once (the row and
-// then the middle column turn home), opens the door on grandfather's chart of the point.
+// door in the floor, whose bolt's gearwork, its big loose gear set on the bare middle pin, draws the bolt
+// back; then its portal of nine turning stones, its middle row's arrow clicked once (the row and then the
+// middle column turn home), opens the door on grandfather's chart of the point.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -208,6 +209,13 @@ constexpr const char* kLastLogNote = "cd \"3735928559:89:0:0:0:0:0:0:0:212:1\"";
 constexpr float kInnerDoor[2] = {708, 690};
 constexpr float kMiddleRowArrow[2] = {652, 320};
 
+// The door's bolt gearwork, up once the map is lit: the big gear dragged from the tray onto the middle pin
+// (observatory.xml's "DoorTrain" at 312, 150) meshes the star's drive with the bolt's gear.
+std::string DrawTheBolt()
+{
+    return DragAfter(422.0f, 462.0f, 502.0f, 280.0f, 40, SDragPace{5, 5, 3, 5}) + "@+90\n";
+}
+
 // Whether a socket's "Mirror in box" reading names the board's mirror (an empty one reads all noughts).
 bool HoldsTheMirror(const std::string& reading)
 {
@@ -258,7 +266,8 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
     walk += "@+60\n";
     for (int lamp : {1, 2, 3, 4})
         walk += ClickAfter(kLamps[lamp][0], kLamps[lamp][1], 40);
-    walk += "@+60\n" + ReadRoom() + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) +
+    walk += "@+60\n" + ReadRoom() + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) + DrawTheBolt() +
+            ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) +
             ClickAfter(kMiddleRowArrow[0], kMiddleRowArrow[1], 40) + "@+150\n" + ReadRoom() +
             ConsoleAfter({Cd("2:14"), "getp \"Slot has been visited\""}) +
             ConsoleAfter({kLastLogNote, "getp unlocked"}) + ClickAfter(512.0f, 668.0f, 10) + "@+100\n";
@@ -288,7 +297,9 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
                                    "StarStrips OnFinished: the map's lines join on his last log",
                                    "Starting 'CVisitOnceMinigame' minigame",
                                    "StarMap OnReset: the lamps go dark",
-                                   "StarMap OnFinished: the inner door's stones wake",
+                                   "StarMap OnFinished: the inner door's bolt gearwork wakes",
+                                   "Starting 'CGears3Minigame' minigame",
+                                   "DoorTrain OnFinished: the bolt draws back from the little door",
                                    "Starting 'CPortalMinigame' minigame",
                                    "PortalGame OnFinished: the inner door opens on the chart of the point",
                                    "Entering map demo.Bonus.ClockRoom"}),
@@ -482,12 +493,12 @@ TEST(DemoObservatory, LeavingHalfWayKeepsTheOpenDomeAndTheHalfSwappedSquare)
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// A stuck player skips all nine with the HUD's skip and its question's OK once the bar has filled: the
+// A stuck player skips all ten with the HUD's skip and its question's OK once the bar has filled: the
 // rack's ball lies in the bottom row and the shutter goes; the code machine, its two type keys set in by
 // hand, finishes and gives the star chart; the pictures show the Plough and the Swan and the
 // cap comes off; the mirror stands in its socket and the pipe is lit; the square's tiles make fifteen every
-// way and the box opens; the strips stand in line; the map shows its one way lit; the little door's portal,
-// skipped too, opens the door on the chart.
+// way and the box opens; the strips stand in line; the map shows its one way lit; the little door's bolt
+// gearwork and its portal, skipped too, draw the bolt and open the door on the chart.
 TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheChart)
 {
     std::string walk = PlaythroughTo("Observatory");
@@ -496,7 +507,8 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
     walk += skip + "@+200\n" + FillTypeMachine() + skip + "@+200\n" + skip +
             ClickAfter(kMirrorPlate[0], kMirrorPlate[1], 60) + skip + "@+30\n" +
             skip + ClickAfter(kLensPlate[0], kLensPlate[1], 60) + skip + "@+30\n" + skip + "@+30\n" + skip +
-            "@+90\n" + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) + skip + "@+90\n" + ReadRoom() +
+            "@+90\n" + ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) + skip + "@+90\n" +
+            ClickAfter(kInnerDoor[0], kInnerDoor[1], 10) + skip + "@+90\n" + ReadRoom() +
             ConsoleAfter({Cd("2:10"), "getp \"Slot has been visited\"", Cd("2:14"),
                           "getp \"Slot has been visited\"", Cd("3:12"), "getp \"Mirror in box\"", Cd("6:0"),
                           "getp \"Current state \"", Cd("7:1"), "getp \"Start offset\"", Cd("7:2"),
@@ -516,7 +528,8 @@ TEST(DemoObservatory, SkippedTheRoomsPuzzlesStillOpenTheDomeTheTelescopeAndTheCh
                              "StarPictures OnFinished", "Skipping MG MirrorBoard", "MirrorBoard OnFinished",
                              "Skipping MG LensSquare", "LensSquare OnFinished", "Skipping MG LensJigsaw",
                              "LensJigsaw OnFinished", "Skipping MG StarStrips", "StarStrips OnFinished",
-                             "Skipping MG StarMap", "StarMap OnFinished", "Skipping MG PortalGame",
+                             "Skipping MG StarMap", "StarMap OnFinished", "Skipping MG DoorTrain",
+                             "DoorTrain OnFinished", "Skipping MG PortalGame",
                              "PortalGame OnFinished"}),
         "")
         << out;

@@ -263,6 +263,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "LensJigsaw OnFinished",
                                        "StarStrips OnFinished",
                                        "StarMap OnFinished",
+                                       "DoorTrain OnFinished",
                                        "PortalGame OnFinished",
                                        "Entering map demo.Bonus.ClockRoom",
                                        "Dial OnFinished",
@@ -323,7 +324,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
           "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG FuseRackGame",
           "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG ValveBank", "Skipping MG PortalGame",
           "Skipping MG WeightTrack",
-          "Skipping MG HandsTrain"})
+          "Skipping MG HandsTrain", "Skipping MG DoorTrain"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
