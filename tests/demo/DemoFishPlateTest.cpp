@@ -33,11 +33,11 @@ constexpr float kPi = 3.1415927f;
 // outergallery.xml: the plate on the ledge, its knobs under the close-up (outer, middle, eye).
 constexpr float kPlateX = 940.0f, kPlateY = 554.0f;
 constexpr float kKnobXs[] = {320.0f, 400.0f, 480.0f};
+constexpr float kKnobY = 518.0f;
 constexpr float kStudXs[] = {640.0f, 700.0f, 760.0f};
 constexpr float kStudY = 320.0f;
 // Where the start lays each ring, in notches from home its own way round.
 constexpr int kLaid[] = {3, 5, 1};
-constexpr float kKnobY = 518.0f;
 // Each ring's notch and its way round, outermost first.
 constexpr int kSteps[] = {8, 6, 4};
 constexpr float kWay[] = {1.0f, -1.0f, 1.0f};
