@@ -210,6 +210,7 @@ def main():
     __import__("demo_art_outergallery_lantern").write_art(folder)
     __import__("demo_art_outergallery_gate").write_art(folder)
     __import__("demo_art_outergallery_telescope").write_art(folder)
+    __import__("demo_art_outergallery_fish").write_art(folder)
     __import__("demo_art_lighthouse_end").write(folder)
     __import__("demo_art_prey_path").write_art(folder)
     __import__("demo_art_circles_books").write_art(folder)

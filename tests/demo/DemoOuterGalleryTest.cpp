@@ -416,8 +416,9 @@ TEST(DemoOuterGallery, TheLanternShowsTheRailGateWhoseTilesOpenItOnGrandfathersI
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
-// Under the invitation card hung grandfather's key of the cellar's trap door: it shows on the ledge as the
-// card opens, the card laid back says so, and a click takes it into the bar (the foot's padlock wants it).
+// Under the invitation card hung grandfather's key of the cellar's trap door, behind his fish plate: it shows
+// on the ledge as the plate swings aside, the card read again and laid back says so, and a click takes it
+// into the bar (the foot's padlock wants it).
 TEST(DemoOuterGallery, TheOpenedCardLeavesTheTrapDoorsKeyOnTheLedgeForTheBar)
 {
     const std::string walk = PlaythroughTo("Outer gallery");
@@ -427,20 +428,28 @@ TEST(DemoOuterGallery, TheOpenedCardLeavesTheTrapDoorsKeyOnTheLedgeForTheBar)
     ASSERT_NE(gallery.find(keySteps), std::string::npos);
     const std::string key = "cd \"3735928559:650:0:0:0:0:0:0:0:1:2\"";
     const std::string beforeCard = gallery.substr(0, gallery.find(kCardSteps));
-    const std::string card = GalleryBetween(gallery, kCardSteps, keySteps);
+    // The key hangs behind grandfather's fish plate, which the card shows: the plate's rings turned home, the
+    // key is on the ledge, and the invitation clicked again says so.
+    const char* const plateSteps = "# Under the card hangs grandfather's fish plate";
+    const std::string card = GalleryBetween(gallery, kCardSteps, plateSteps);
+    const std::string plate = GalleryBetween(gallery, plateSteps, keySteps);
     const std::string take = GalleryBetween(gallery, keySteps, kBackSteps);
     const std::string play = walk + beforeCard + ConsoleAfter({key, kVisible}) + card +
-                             ConsoleAfter({key, kVisible, kCommentLabel, "getp Caption"}) + take +
+                             ConsoleAfter({key, kVisible}) + plate + ConsoleAfter({key, kVisible}) +
+                             ClickAfter(kCaseX, kCaseY, 20) + "@+30\n" + ClickAfter(512.0f, 360.0f, 20) +
+                             "@+30\n" + ConsoleAfter({kCommentLabel, "getp Caption"}) + take +
                              ConsoleAfter({key, kVisible});
     const SDriverRun run = RunWalk("outergallery-trap-key", play);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
-    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "1", "0"}))
-        << "hidden under the card, on the ledge once it opens, gone once taken";
+    EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), (std::vector<std::string>{"0", "0", "1", "0"}))
+        << "hidden under the card, still behind the plate once it opens, on the ledge once the plate swings "
+           "aside, gone once taken";
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_trap_key_found"});
-    EXPECT_EQ(FirstMissingInOrder(
-                  out, {"InvitationCard OnFinished", "Invitation OnUse", "Collect Item from \"TrapKey\""}),
-              "")
+    EXPECT_EQ(
+        FirstMissingInOrder(out, {"InvitationCard OnFinished", "Invitation OnUse", "FishPlateLock OnFinished",
+                                  "Invitation OnUse", "Collect Item from \"TrapKey\""}),
+        "")
         << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }

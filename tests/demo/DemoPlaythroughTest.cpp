@@ -296,6 +296,8 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "TelescopeView OnFinished",
                                        "StormLantern OnFinished",
                                        "InvitationCard OnFinished",
+                                       "FishGame OnFinished",
+                                       "FishPlateLock OnFinished",
                                        "Entering map demo.Bonus.Lighthouse",
                                        "foot: the gallery's key opens the trap door's padlock",
                                        "TrapDoorGame OnSickleInserted",
@@ -319,12 +321,12 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "lighthouse ending: grandfather's invitation is read"}))
         << run.m_Output;
     for (const char* skipped :
-         {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole", "Skipping MG TelescopeView",
-          "Skipping MG StormLantern",
+         {"Skipping MG PaintTable", "Skipping MG LampWiring", "Skipping MG Porthole",
+          "Skipping MG TelescopeView", "Skipping MG StormLantern", "Skipping MG FishPlateLock",
           "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG FuseRackGame",
-          "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG ValveBank", "Skipping MG PortalGame",
-          "Skipping MG WeightTrack",
-          "Skipping MG HandsTrain", "Skipping MG DoorTrain"})
+          "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG ValveBank",
+          "Skipping MG PortalGame", "Skipping MG WeightTrack", "Skipping MG HandsTrain",
+          "Skipping MG DoorTrain"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
@@ -527,6 +529,11 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     // handles would open them.
     script = WithStepsReplacing(script, "# On the tank's face under the valve box",
                                 "# In the bulb's light the oil tank", skipped(660.0f, 496.0f, 90) + "\n");
+    // On the outer gallery grandfather's fish plate, clicked open by the playthrough, is skipped: its rings
+    // turn home and the plate swings aside on the trap door's key as the knobs would have it.
+    script = WithStepsReplacing(
+        script, "# The middle ring lies a sixth off", "# Under the card hung a small iron key",
+        ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+120\n\n");
     // At the lighthouse's end the player skips its cut-scene the same way, a second into the light's shining
     // out.
     script = WithStepsBefore(script, "@+240\n# screenshot lighthouse-ending", ending);
@@ -546,6 +553,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
                       "IconPanel OnFinished", "Good Use \"StoreKey\"", "Good Use \"Funnel\""}))
+        << out;
+    EXPECT_TRUE(InOrder(out, {"Entering map demo.Bonus.OuterGallery", "Skipping MG FishPlateLock",
+                              "FishPlateLock OnFinished", "Collect Item from \"TrapKey\""}))
         << out;
     EXPECT_TRUE(InOrder(out, {"Entering map demo.Bonus.LighthouseCellar", "Skipping MG ValveBank",
                               "ValveBank OnFinished", "PipeTank OnFinished"}))

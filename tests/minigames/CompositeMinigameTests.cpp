@@ -6,7 +6,9 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/Minigames/Core/CMultiMinigame.h"
 #include "core/Source/Minigames/Core/CStageMinigame.h"
+#include "core/Source/Minigames/Rings/CFishMinigame.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "tests/minigames/MinigamesTestSupport.h"
 
 namespace Tovra::Test
@@ -307,6 +309,32 @@ TEST(MultiMinigame, ASkipSkipsEveryMinigameAndEndsAsSkipped)
     EXPECT_FALSE(m.m_First->WasSkipped());
     EXPECT_TRUE(m.m_Multi->IsFinished());
     EXPECT_TRUE(m.m_Multi->WasSkipped());
+}
+
+// A minigame whose skip only turns it towards its solution (rings turning home) finishes frames after the
+// skip: the multi minigame waits for it rather than ending at once with it still running.
+TEST(MultiMinigame, ASkipWaitsForAMinigameWhoseSkipEndsWithItsAnimations)
+{
+    SMulti m;
+    auto fish = m.h.Make<CFishMinigame>("Plate", m.m_Multi);
+    auto ring = m.h.Make<CPanel>("Ring", fish);
+    fish->SetRing(0, ring, true, 8);
+    m.m_Multi->SetSlot(1, fish);
+    m.m_Multi->LaunchGame();
+    ASSERT_TRUE(fish->IsRunning());
+    m.m_Multi->InvokeSkip();
+    EXPECT_TRUE(m.m_First->IsFinished());
+    EXPECT_TRUE(m.m_Third->IsFinished());
+    EXPECT_FALSE(fish->IsFinished()) << "its ring turns home first";
+    EXPECT_FALSE(m.m_Multi->IsFinished()) << "so the plate is not done yet";
+    for (int frame = 0; frame < 80; ++frame)
+        m.h->Update(0.1f);
+    EXPECT_TRUE(fish->IsFinished());
+    EXPECT_TRUE(m.m_Multi->IsFinished());
+    EXPECT_TRUE(m.m_Multi->WasSkipped());
+    EXPECT_EQ(JournalLines("actions OnMG"),
+              (std::vector<std::string>{"actions OnMGFinished_1", "actions OnMGFinished_3",
+                                        "actions OnMGFinished_2"}));
 }
 
 TEST(MultiMinigame, ASkipWithNothingThatCanRunStillEndsIt)

@@ -121,6 +121,9 @@ void CMultiMinigame::StartGame()
 
 void CMultiMinigame::SkipGame()
 {
+    // Which minigames this skip skipped: one of them still running after its own skip returned keeps that
+    // skip until its animations end (a ring turning home), and its finish will come back here.
+    bool skippedHere[kSlots] = {};
     for (int32_t slot = 0; slot < kSlots; ++slot)
     {
         std::shared_ptr<CBaseMinigame> minigame = GetSlot(slot);
@@ -130,17 +133,23 @@ void CMultiMinigame::SkipGame()
         if (!minigame->IsInteractive())
             minigame->LaunchGame();
         minigame->InvokeSkip();
+        skippedHere[slot] = true;
     }
+    if (IsFinished())
+        return;
     // With no sub-minigame that could run (every slot empty, or each waiting for its location) nothing above
-    // finished this one: the skip still ends it, as skipped.
+    // finished this one: the skip still ends it, as skipped. One whose skip was under way before this one
+    // began (it led back here) does not count: it would wait for this one.
     bool anyRunning = false;
     for (int32_t slot = 0; slot < kSlots; ++slot)
     {
         std::shared_ptr<CBaseMinigame> minigame = GetSlot(slot);
-        anyRunning = anyRunning || (minigame && minigame.get() != this && !minigame->IsSkipping() &&
-                                    minigame->IsInteractive());
+        anyRunning = anyRunning || (minigame && minigame.get() != this && minigame->IsInteractive() &&
+                                    (skippedHere[slot] || !minigame->IsSkipping()));
     }
     if (!anyRunning)
         FinishGame();
+    else
+        KeepSkipUntilFinish(); // the last of them to finish ends this one as skipped
 }
 } // namespace Tovra
