@@ -471,7 +471,9 @@ TEST(ZoomActions, TheFullscreenCountExpiresOnceDisablesItsSwitcherAndGoesBack)
         logic->DecrementCounter();
         EXPECT_EQ(expired->m_Fired, 1) << "expired for good";
         if (withBack)
+        {
             EXPECT_EQ(first->m_Switches, 1);
+        }
     }
 }
 } // namespace Tovra::Test

@@ -81,13 +81,17 @@ inline std::string GearTrainSeed(const char* prefix, const char* minigame, const
                                {"240:100", "1e30", "nan", "1"}};
     int number = 0;
     for (const SSeedGear& g : gears)
-        children += xml.Object("Gear" + std::to_string(++number), gear,
+    {
+        // Numbered before the call: its arguments read the number too, in an order the language leaves open.
+        ++number;
+        children += xml.Object("Gear" + std::to_string(number), gear,
                                CXmlSeedWriter::Property("Position", g.position) +
                                    CXmlSeedWriter::Property("Radius", g.radius) +
                                    CXmlSeedWriter::Property("Rotation Speed", g.speed) +
                                    CXmlSeedWriter::Property("Gear Locked", g.locked) +
                                    CXmlSeedWriter::Property("Skip Attach Pin", xml.Id(number == 3 ? 2 : 9)) +
                                    CXmlSeedWriter::Property("Gear Bit Mask", number == 4 ? "0" : "1"));
+    }
     const std::string game = xml.Object(
         "Train", minigame, CXmlSeedWriter::Property("Finish Gears", xml.Id(7) + "|" + xml.Nowhere()), children);
     return xml.Document(xml.Object("Scene", "CNonWideScene2D", "", game));

@@ -293,7 +293,9 @@ TEST(Sokoban, BadObjectAndTrapLayoutsLogTheirLinesAndKeepOrEmptyTheShape)
         EXPECT_FALSE(parsed) << c.layout;
         EXPECT_EQ(log.CountLine(prefix + object->GetPath() + ". " + c.error), 1) << c.layout;
         if (!c.trapLayout)
+        {
             EXPECT_EQ(ShapeOf(shape), (std::vector<SCoords>{{5, 5}})) << "a failed parse leaves the shape";
+        }
     }
     // An edit that fails leaves no shape and no field.
     EditFieldText(*block, "Object Layout", "OO");
