@@ -229,6 +229,7 @@ def main():
     __import__("demo_art_lamproom_battery").write_art(folder)
     __import__("demo_art_lamproom_letters").write_art(folder)
     __import__("demo_art_keeper_tea").write_art(folder)
+    __import__("demo_art_lamproom_doorlock").write_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size

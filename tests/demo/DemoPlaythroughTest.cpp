@@ -289,6 +289,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
                                        "PaintTable OnFinished",
                                        "BatteryShelf OnFinished",
                                        "LampWiring OnFinished",
+                                       "DoorPuzzle OnFinished",
                                        "GalleryDoor opened",
                                        "DoorRiddle OnFinished",
                                        "Entering map demo.Bonus.OuterGallery",
@@ -326,7 +327,7 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
           "Skipping MG TrapDoorGame", "Skipping MG FuseCircuit", "Skipping MG FuseRackGame",
           "Skipping MG LightBoard", "Skipping MG DrumGears", "Skipping MG ValveBank",
           "Skipping MG PortalGame", "Skipping MG WeightTrack", "Skipping MG HandsTrain",
-          "Skipping MG DoorTrain"})
+          "Skipping MG DoorTrain", "Skipping MG DoorPuzzle"})
         EXPECT_EQ(run.m_Output.find(skipped), std::string::npos) << skipped;
     EXPECT_EQ(ProfileValue("playthrough-new", "Extras_Enabled"), "1") << "the ending opened the extras";
     EXPECT_EQ(ProfileValue("playthrough-new", "CE_Contetnt_Enabled"), "1") << "and the bonus chapter";
@@ -534,6 +535,11 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
     script = WithStepsReplacing(
         script, "# The middle ring lies a sixth off", "# Under the card hung a small iron key",
         ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+120\n\n");
+    // The lamp room's gallery door lock, brought up by a click on the door, is skipped: the bolt draws as the
+    // handle's three turns would draw it, and the door opens.
+    script = WithStepsReplacing(script, "# The lamp turning, the gallery door's latch is free",
+                                "# The lamp turning, the lamp room's glazed iron door",
+                                skipped(485.0f, 420.0f, 90) + "\n");
     // At the lighthouse's end the player skips its cut-scene the same way, a second into the light's shining
     // out.
     script = WithStepsBefore(script, "@+240\n# screenshot lighthouse-ending", ending);
@@ -553,6 +559,9 @@ TEST(DemoPlaythrough, AStuckPlayerSkipsTheMinigamesAsksForHintsAndStillReachesTh
                       "BenchLabyrinth OnFinished", "Collect Item from \"Funnel\"", "Skipping MG ChestPadlock",
                       "ChestPadlock OnFinished", "Collect Item from \"StoreKey\"", "Skipping MG IconPanelGame",
                       "IconPanel OnFinished", "Good Use \"StoreKey\"", "Good Use \"Funnel\""}))
+        << out;
+    EXPECT_TRUE(InOrder(out, {"Skipping MG DoorPuzzle", "DoorPuzzle OnFinished", "GalleryDoor opened",
+                              "Entering map demo.Bonus.OuterGallery"}))
         << out;
     EXPECT_TRUE(InOrder(out, {"Entering map demo.Bonus.OuterGallery", "Skipping MG FishPlateLock",
                               "FishPlateLock OnFinished", "Collect Item from \"TrapKey\""}))

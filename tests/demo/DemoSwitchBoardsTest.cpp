@@ -126,7 +126,8 @@ TEST(DemoSwitchBoards, AnOverloadedMotorThrowsTheSwitchesBackAndTheRightPairTurn
             ClickAfter(kSwitchX[0], kSwitchY, 20) + "@+60\n" + ClickAfter(kSwitchX[2], kSwitchY, 10) + "@+60\n" +
             ReadWiring() + ClickAfter(kSwitchX[1], kSwitchY, 10) + "@+10\n" + ReadWiring() + "@+80\n" +
             ReadWiring();
-    // The left and the middle one: full, the pilot lit, the lamp turns; the door opens.
+    // The left and the middle one: full, the pilot lit, the lamp turns; the door unlatched, its bolt lock comes
+    // up.
     play += ClickAfter(kSwitchX[0], kSwitchY, 20) + "@+60\n" + ClickAfter(kSwitchX[1], kSwitchY, 10) + "@+90\n" +
             ReadWiring() + ConsoleAfter({kWiring, "getp Logic Finished"}) + ClickAfter(kDoorX, kDoorY, 20) + "@+60\n";
     const SDriverRun run = RunWalk("switchboards-wiring", play);
@@ -141,7 +142,8 @@ TEST(DemoSwitchBoards, AnOverloadedMotorThrowsTheSwitchesBackAndTheRightPairTurn
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     EXPECT_EQ(FirstMissingInOrder(out, {"BurnerPlate OnFinished", "Start Minigame from \"LampWiring\"",
                                         "Playing sound 'lever.snd'", "Finish Minigame from \"LampWiring\"",
-                                        "LampWiring OnFinished: the lamp's motor turns", "GalleryDoor opened"}),
+                                        "LampWiring OnFinished: the lamp's motor turns",
+                                        "Start Minigame from \"DoorPuzzle\""}),
               "")
         << out;
     EXPECT_EQ(CountOf(out, "LampWiring OnFinished"), 1u);

@@ -248,6 +248,61 @@ TEST(DoorPuzzle, TheOpeningEndsWithTheRightPanelsInAndEachQuarterTurnCrossFadesT
     }
 }
 
+// A click while the handle is still turning reads where it stands then: half a second into a quarter turn
+// from pointing left the handle is short of the eighth past it and the same pair cross-fades again; a second
+// and a half in, it is past, and the next pair does. The new turn ends a quarter past where the click found
+// the handle (the first one's end, reached on the way, is let go), so the handle then stands between two
+// quarters and the panels no longer follow a count of the clicks: content that counts them would be misled,
+// one that asks the panels is not.
+TEST(DoorPuzzle, AClickDuringATurnReadsTheHandleWhereItStandsAndTurnsOnFromThere)
+{
+    struct SCase
+    {
+        int m_FramesIntoTurn;
+        // Where the click finds the handle, in eighths of a turn past pointing left.
+        float m_EighthsTurned;
+        std::vector<float> m_Alphas;
+    };
+    for (const SCase& c :
+         {SCase{5, 0.5f, {0.0f, 0.0f, 1.0f, 1.0f}}, SCase{15, 1.5f, {1.0f, 0.0f, 1.0f, 0.0f}}})
+    {
+        SCOPED_TRACE(c.m_FramesIntoTurn);
+        SDoorPuzzle door;
+        door.m_Game->LaunchGame();
+        door.Frames(16);
+        door.m_Game->HandleClicked();
+        door.Frames(c.m_FramesIntoTurn);
+        door.m_Game->HandleClicked();
+        door.Frames(45);
+        const float quarter = 3.1415927f / 2.0f;
+        EXPECT_NEAR(door.m_Handle->GetRotationAbsolute(),
+                    6.0f * quarter + c.m_EighthsTurned * quarter / 2.0f + quarter, 1e-3f);
+        EXPECT_EQ(door.Alphas(), c.m_Alphas);
+    }
+}
+
+// The puzzle has no win test of its own: however the panels stand, only a finish from outside (a skip here)
+// ends it, and a click is still taken after that, as nothing asks whether the game runs.
+TEST(DoorPuzzle, OnlyAFinishFromOutsideEndsItAndAClickStillTurnsTheHandleAfterwards)
+{
+    SDoorPuzzle door;
+    door.m_Game->LaunchGame();
+    door.Frames(16);
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        door.m_Game->HandleClicked();
+        door.Frames(21);
+        EXPECT_FALSE(door.m_Game->IsFinished()) << turn;
+    }
+    door.m_Game->SkipMinigame();
+    door.Frames(5);
+    ASSERT_TRUE(door.m_Game->IsFinished());
+    const float before = door.m_Handle->GetRotationAbsolute();
+    door.m_Game->HandleClicked();
+    door.Frames(21);
+    EXPECT_NEAR(door.m_Handle->GetRotationAbsolute() - before, 3.1415927f / 2.0f, 1e-3f);
+}
+
 TEST(DoorPuzzle, AMissingPartMakesNeitherTheOpeningNorAClickDoAnything)
 {
     SDoorPuzzle door;
