@@ -80,8 +80,10 @@ TEST(DemoDoorPuzzle, TheHandleTurnsTheLightRoundTheWindowAndTheBoltDrawsOnlyWith
 {
     const std::string walk = PlaythroughUpToLine(kLockSteps);
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the gallery door's lock";
+    // A click on the dark lower half of the window, over the door behind the lock, is the lock's own.
     std::string play = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kDoorX, kDoorY, 20) +
-                       kOpeningWait + ReadLock() + ConsoleAfter({kDoor, "getp Logic m_CurState"});
+                       kOpeningWait + ReadLock() + ConsoleAfter({kDoor, "getp Logic m_CurState"}) +
+                       ClickAfter(kDoorX, 440.0f, 20) + "@+20\n";
     play += ClickAfter(kBoltX, kBoltY, 20) + "@+30\n" + ConsoleAfter({kCommentLabel, "getp Caption"}) +
             ReadLock();
     play += Turn() + ReadLock() + Turn() + ReadLock();
@@ -111,6 +113,7 @@ TEST(DemoDoorPuzzle, TheHandleTurnsTheLightRoundTheWindowAndTheBoltDrawsOnlyWith
               "")
         << out;
     EXPECT_EQ(CountOf(out, "GalleryDoor opened"), 1u);
+    EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - DoorPuzzle"), 1u);
     EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
