@@ -654,6 +654,105 @@ TEST(SwitchableMosaic, TurnsAfterLongRestsLandOnTheNextFrameWithTheirCellsPictur
         EXPECT_EQ(fakes[static_cast<size_t>(shown)]->GetTextureName(),
                   "t" + std::to_string(fakes[static_cast<size_t>(shown)]->GetType()) + ".png");
 }
+
+TEST(SwitchableMosaic, ATurnDressesItsPiecesFromTheListsAsTheyAreNow)
+{
+    // A settled piece keeps its picture unless something changed: new lists, or a picture given from
+    // outside, must be seen by the next turn that settles it.
+    SMosaic mosaic({"4:4:99"});
+    mosaic.Start();
+    mosaic.Frames(3);
+    std::vector<std::string> big;
+    std::vector<std::string> small;
+    for (int i = 0; i < 45; ++i)
+    {
+        big.push_back("n" + std::to_string(i) + ".png");
+        small.push_back("s" + std::to_string(i) + ".png");
+    }
+    const auto dressed = [&mosaic](int x, int y) {
+        const std::shared_ptr<CMosaicMGPiece> piece = mosaic.m_Game->FindPiece(x, y);
+        const std::string kind = mosaic.m_Game->IsInMainPart(x, y) ? "n" : "s";
+        return piece && piece->GetTextureName() == kind + std::to_string(piece->GetType()) + ".png";
+    };
+    struct SStep
+    {
+        const char* what;
+        bool newLists;
+        bool outsider;
+    };
+    const SStep steps[] = {{"new lists", true, false}, {"a picture from outside", false, true}};
+    int way = 1;
+    for (const SStep& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        if (step.newLists)
+        {
+            mosaic.m_Game->SetTextures(big);
+            mosaic.m_Game->SetSmallTextures(small);
+        }
+        if (step.outsider)
+        {
+            mosaic.m_Game->FindPiece(4, 4)->SetTexture("other.png");
+            mosaic.m_Game->FindPiece(0, 4)->SetTexture("other.png");
+        }
+        mosaic.m_Game->ReceiveCustomValue("h:4:" + std::to_string(way));
+        way = -way;
+        mosaic.Frames(4);
+        ASSERT_FALSE(mosaic.m_Game->IsAnyPieceMoving());
+        for (int i = 0; i < 9; ++i)
+        {
+            EXPECT_TRUE(dressed(i, 4)) << "row cell " << i;
+            EXPECT_TRUE(dressed(4, i)) << "column cell " << i;
+        }
+    }
+    // The win test reads the required cell's piece on its second side; one-sided, it still shows it whole.
+    const std::shared_ptr<CMosaicMGPiece> required = mosaic.m_Game->FindPiece(4, 4);
+    EXPECT_EQ(required->GetSide(), 1);
+    EXPECT_EQ(required->GetShownArea(), (rect{0.0f, 0.0f, 1.0f, 1.0f}));
+}
+
+TEST(SwitchableMosaic, FakesLeftWaitingByWholeTurnsSlideWithTheNextDrag)
+{
+    SMosaic mosaic;
+    mosaic.Number();
+    mosaic.Start();
+    const auto& fakes = mosaic.m_Game->GetSparePieces();
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        for (const char* turn : {"h:4:1", "v:4:-1"})
+        {
+            mosaic.m_Game->ReceiveCustomValue(turn);
+            mosaic.Frames(4);
+        }
+        for (const std::shared_ptr<CMosaicMGPiece>& fake : fakes)
+        {
+            EXPECT_FALSE(fake->IsVisible());
+            EXPECT_FALSE(fake->IsMoving());
+        }
+        // A slide to the right: the copies dealt from the row as it stands now, each sent a third of its
+        // width on with the row.
+        const std::vector<int> row = mosaic.Line(4, false);
+        mosaic.Drag(4, 4, {{20.0f, 0.0f}}, false);
+        EXPECT_EQ(mosaic.ShownFakes(), (std::set<int>{0, 2, 4}));
+        EXPECT_EQ(fakes[2]->GetType(), row[2]);
+        EXPECT_NEAR(fakes[2]->GetTarget().x, 180.0f - 60.0f + 20.0f, 1e-3f);
+        EXPECT_NEAR(fakes[0]->GetTarget().x, -40.0f + 40.0f / 3.0f, 1e-3f);
+        EXPECT_TRUE(fakes[2]->IsMoving());
+        mosaic.Frames(2);
+        EXPECT_NEAR(fakes[2]->GetPosition().x, fakes[2]->GetTarget().x, 1e-3f) << "the shown fakes slid";
+        SDragGestureEventInfo end;
+        mosaic.m_Game->DragEnd(end);
+        mosaic.Frames(5);
+        EXPECT_TRUE(mosaic.ShownFakes().empty()) << "hidden once the row is back at rest";
+        // The other way: the other three show.
+        mosaic.Drag(4, 4, {{-20.0f, 0.0f}}, false);
+        EXPECT_EQ(mosaic.ShownFakes(), (std::set<int>{1, 3, 5}));
+        mosaic.m_Game->DragEnd(end);
+        mosaic.Frames(5);
+        EXPECT_TRUE(mosaic.ShownFakes().empty());
+    }
+}
 } // namespace Tovra::Test
 
 namespace Tovra::Test

@@ -30,6 +30,7 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/SceneEnvironmentScope.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -619,6 +620,51 @@ TEST_F(PanelAnimationTest, ClearingTheTextureDropsTheImageAndANewOneStartsAtTheP
     // A movie stands on the frame its decoder reaches for the preview frame's time.
     EXPECT_GT(image->GetFrame(), 0u);
     EXPECT_EQ(panel->GetPreviewFrame(), image->GetFrame());
+}
+
+// The build's movie overrides, as a root answers them, with the names it was asked about.
+class CMovieOverrideEnvironment final : public CQuietSceneEnvironment
+{
+public:
+    bool ResolveMovieFile(const std::string& name, std::string& result, int32_t /*mode*/) override
+    {
+        m_Asked.push_back(name);
+        if (name != "intro.tovramovie")
+            return false;
+        result = "clip.webm";
+        return true;
+    }
+
+    std::vector<std::string> m_Asked;
+};
+
+TEST_F(PanelAnimationTest, AMoviesNameGoesThroughTheOverridesAndAStillPicturesIsNeverAsked)
+{
+    ASSERT_NE(Load("plain.dds"), nullptr);
+    CMovieOverrideEnvironment environment;
+    CSceneEnvironmentScope scope(&environment);
+    const struct
+    {
+        const char* texture;
+        bool asked;
+        const char* shown;
+    } cases[] = {
+        {"intro.tovramovie", true, "clip.webm"},
+        {"other.png", false, "other.png"},
+        {"plain.ogv", true, "plain.ogv"},
+        {"plain.dds", false, "plain.dds"},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.texture);
+        environment.m_Asked.clear();
+        panel->SetTexture(row.texture);
+        EXPECT_EQ(environment.m_Asked,
+                  row.asked ? std::vector<std::string>{row.texture} : std::vector<std::string>{});
+        const auto image = std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->GetTextureName(), row.shown);
+    }
 }
 
 TEST_F(PanelAnimationTest, IdlePanelsUpdateWithoutAllocating)

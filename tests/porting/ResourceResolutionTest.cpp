@@ -8,6 +8,7 @@
 
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/HierarchyAndObjects/MovieNames.h"
 #include "core/Source/Porting/CPortingManager.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Porting/ResourceResolution.h"
@@ -209,4 +210,22 @@ TEST(InsertFileNameSuffixTest, InsertsBeforeTheLastDot)
     };
     for (const auto& row : cases)
         EXPECT_EQ(InsertFileNameSuffix(row.name, row.suffix), row.expected) << row.name;
+}
+
+TEST(MovieNames, OnlyANameWithAMoviesExtensionMayBeResolved)
+{
+    // The panels ask nothing about the other names: a name let through here that is no movie costs a call,
+    // a movie's name kept out would never get its override.
+    const struct
+    {
+        const char* name;
+        bool movie;
+    } cases[] = {
+        {"intro.tovramovie", true}, {"clip.ogv", true},     {"clip.webm", true},       {".webm", true},
+        {"a..ogv", true},           {"clip.ogv.png", true}, {"dir.webm/a", true},      {"picture.png", false},
+        {"clip.OGV", false},        {"ogv", false},         {"intro.tovramovi", false}, {"clip.og", false},
+        {"", false},                {"clip.", false},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(MayNameMovie(row.name), row.movie) << row.name;
 }

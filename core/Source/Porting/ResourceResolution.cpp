@@ -1,11 +1,9 @@
 #include "core/Source/Porting/ResourceResolution.h"
 
-#include <initializer_list>
-#include <string_view>
-
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloString.h"
+#include "core/Source/HierarchyAndObjects/MovieNames.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -19,26 +17,6 @@ constexpr const char* kMovieDescriptorExtension = ".tovramovie";
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
-}
-
-// Whether any of the parts, each starting with a ".", stands in the text: one walk over its dots for all.
-bool ContainsDotted(const std::string& text, std::initializer_list<std::string_view> parts)
-{
-    // A plain walk: the names asked are short, where a library search for each dot costs more than the
-    // letters it passes.
-    const size_t size = text.size();
-    for (size_t dot = 0; dot < size; ++dot)
-    {
-        if (text[dot] != '.')
-            continue;
-        const std::string_view rest = std::string_view(text).substr(dot);
-        for (const std::string_view part : parts)
-        {
-            if (rest.starts_with(part))
-                return true;
-        }
-    }
-    return false;
 }
 
 // The text after the last ".", when that "." lies in the file name rather than in a folder name.
@@ -83,7 +61,7 @@ bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::strin
 {
     // Every panel's picture is asked about as it loads and each time it changes: a name that is no movie is
     // answered before the file system and the load information are, and without the copy of its extension.
-    if (!ContainsDotted(name, {kMovieDescriptorExtension, ".ogv", ".webm"}))
+    if (!MayNameMovie(name))
         return false;
     IFileSystem* fileSystem = environment.GetFileSystem();
     if (!fileSystem)

@@ -8,6 +8,7 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/MovieNames.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
@@ -85,6 +86,10 @@ void CPanel::OnLoad()
 
 const std::string& CPanel::ResolveTextureName(std::string& resolved) const
 {
+    // Only a movie's name is ever put in place of: the environment is not asked about the others, nearly all
+    // the names a panel is given.
+    if (!MayNameMovie(m_TextureName))
+        return m_TextureName;
     ISceneEnvironment* environment = SceneServices().m_Environment;
     if (environment != nullptr && environment->ResolveMovieFile(m_TextureName, resolved, kPanelMovieResolveMode))
         return resolved;

@@ -1,7 +1,6 @@
 #include "core/Source/Minigames/MinigamesPart2/SwitchableMosaicMinigame.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 
@@ -88,10 +87,16 @@ void CMosaicMGPiece::SetGridY(int32_t y)
 
 void CMosaicMGPiece::SetSide(uint8_t side)
 {
-    if (side == m_Side && !m_AreaPending && m_Area == PieceSideRect(m_GfxChanges, side))
+    const rect area = PieceSideRect(m_GfxChanges, side);
+    // A one-sided piece shows the whole picture on either side: the side read for the win test changes
+    // nothing shown, and each turn once gave the image the same rectangle again.
+    if (!m_AreaPending && m_Area == area)
+    {
+        m_Side = side;
         return;
+    }
     m_Side = side;
-    m_Area = PieceSideRect(m_GfxChanges, side);
+    m_Area = area;
     m_AreaPending = true;
     // A piece without a picture (a fake not yet dealt) has no image to show a half of: the half waits for the
     // picture (SetTexture), and the frames need not visit the piece for it, as each turn once made them do.
@@ -110,6 +115,8 @@ void CMosaicMGPiece::ApplyArea()
 
 void CMosaicMGPiece::SetTexture(const std::string& name)
 {
+    // Whoever gives the picture, the board's key for the one worn before no longer tells it.
+    m_PictureKey = 0;
     CPanel::SetTexture(name);
     // A new image takes the texture's whole rectangle: the shown half is given again.
     m_AreaPending = true;
@@ -159,6 +166,8 @@ void CMosaicMGPiece::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 void CMosaicMGPiece::OnLoad()
 {
     CPanel::OnLoad();
+    // A loaded picture name was written without the setter.
+    m_PictureKey = 0;
     m_AreaPending = true;
     SetSide(m_Side);
 }
@@ -285,21 +294,27 @@ vec2 CSwitchableMosaicMinigame::GetCellPosition(int32_t x, int32_t y) const
 
 bool CSwitchableMosaicMinigame::CellPlacesCurrent() const
 {
-    static_assert(sizeof(SCellLayout) == 15 * sizeof(uint32_t), "compared word by word: no padding");
+    // Compared by their bits: a size of no number is still the same layout, and is not made again every call.
+    // Field by field, each read where it stands: copied into two arrays first, the words were stored and
+    // read back at every turn of a line.
+    const auto bits = [](float value) { return std::bit_cast<uint32_t>(value); };
+    const SCellLayout& made = m_CellLayout;
+    const uint32_t differs =
+        (bits(m_BigSize.x) ^ bits(made.big.x)) | (bits(m_BigSize.y) ^ bits(made.big.y)) |
+        (bits(m_SmallSize.x) ^ bits(made.small.x)) | (bits(m_SmallSize.y) ^ bits(made.small.y)) |
+        (bits(m_FirstCell.x) ^ bits(made.first.x)) | (bits(m_FirstCell.y) ^ bits(made.first.y)) |
+        static_cast<uint32_t>((m_Space ^ made.numbers[0]) | (m_MarginTop ^ made.numbers[1]) |
+                              (m_MarginLeft ^ made.numbers[2]) | (m_MarginBottom ^ made.numbers[3]) |
+                              (m_MarginRight ^ made.numbers[4]) | (m_MainRows ^ made.numbers[5]) |
+                              (m_MainColumns ^ made.numbers[6]) | (m_PiecesInRow ^ made.numbers[7]) |
+                              (m_PiecesInColumn ^ made.numbers[8]));
+    if (differs == 0 && !m_CellPlaces.empty())
+        return true;
     const SCellLayout layout{m_BigSize,
                              m_SmallSize,
                              m_FirstCell,
                              {m_Space, m_MarginTop, m_MarginLeft, m_MarginBottom, m_MarginRight, m_MainRows,
                               m_MainColumns, m_PiecesInRow, m_PiecesInColumn}};
-    // Compared by their bits: a size of no number is still the same layout, and is not made again every call.
-    using Words = std::array<uint32_t, 15>;
-    const Words now = std::bit_cast<Words>(layout);
-    const Words made = std::bit_cast<Words>(m_CellLayout);
-    uint32_t differs = 0;
-    for (size_t i = 0; i < now.size(); ++i)
-        differs |= now[i] ^ made[i];
-    if (differs == 0 && !m_CellPlaces.empty())
-        return true;
     m_CellPlaces.clear();
     if (m_PiecesInRow < 1 || m_PiecesInColumn < 1 ||
         static_cast<int64_t>(m_PiecesInRow) * m_PiecesInColumn > kMostCells)
@@ -403,6 +418,18 @@ int32_t CSwitchableMosaicMinigame::TypeFromTexture(const std::string& name, int3
     return NoTexture();
 }
 
+void CSwitchableMosaicMinigame::DressPiece(CMosaicMGPiece& piece, int32_t type, bool big)
+{
+    const uint64_t key = (static_cast<uint64_t>(m_PictureStamp) << 33) |
+                         (static_cast<uint64_t>(static_cast<uint32_t>(type)) << 1) | (big ? 1u : 0u);
+    if (piece.GetPictureKey() == key)
+        return;
+    const std::string& texture = GetPieceTexture(type, big);
+    if (piece.GetTextureName() != texture)
+        piece.SetTexture(texture);
+    piece.SetPictureKey(key);
+}
+
 std::shared_ptr<CMosaicMGPiece> CSwitchableMosaicMinigame::CreatePiece(int32_t x, int32_t y, bool big, int32_t type)
 {
     CHierarchy* hierarchy = GetHierarchyPtr();
@@ -489,6 +516,7 @@ void CSwitchableMosaicMinigame::KeepSixFakes()
         fake->SetFake(true);
         fake->SetVisible(false);
     }
+    m_FakesShown = true;
 }
 
 void CSwitchableMosaicMinigame::CollectPieces()
@@ -557,9 +585,7 @@ void CSwitchableMosaicMinigame::Settle(CMosaicMGPiece& piece)
     const vec2& size = big ? m_BigSize : m_SmallSize;
     piece.SetWidth(size.x);
     piece.SetHeight(size.y);
-    const std::string& texture = GetPieceTexture(piece.GetType(), big);
-    if (piece.GetTextureName() != texture)
-        piece.SetTexture(texture);
+    DressPiece(piece, piece.GetType(), big);
     piece.MarkSettled();
 }
 
@@ -759,9 +785,7 @@ void CSwitchableMosaicMinigame::PlaceFakePieces(bool column)
         const int32_t type = m_Line[static_cast<size_t>(roles[i].source)]->GetType();
         const bool big = i == 2 || i == 3;
         fake.SetType(type);
-        const std::string& texture = GetPieceTexture(type, big);
-        if (fake.GetTextureName() != texture)
-            fake.SetTexture(texture);
+        DressPiece(fake, type, big);
         const vec2& size = big ? m_BigSize : m_SmallSize;
         fake.SetWidth(size.x);
         fake.SetHeight(size.y);
@@ -782,11 +806,18 @@ void CSwitchableMosaicMinigame::ShowFakePieces(float direction)
     const int64_t length = m_LineIsColumn ? m_PiecesInColumn : m_PiecesInRow;
     if (static_cast<int64_t>(m_Line.size()) != length + kFakeCount)
         m_PiecesBusy = true;
-    for (int32_t i = 0; i < kFakeCount; ++i)
-        m_Spares[static_cast<size_t>(i)]->SetVisible(false);
+    if (m_FakesShown)
+    {
+        for (int32_t i = 0; i < kFakeCount; ++i)
+            m_Spares[static_cast<size_t>(i)]->SetVisible(false);
+        m_FakesShown = false;
+    }
     const int64_t first = CellOf(m_LineIsColumn ? m_FirstCell.y : m_FirstCell.x);
     const int64_t size = m_LineIsColumn ? m_MainRows : m_MainColumns;
-    const auto show = [this](int32_t role) { m_Spares[static_cast<size_t>(role)]->SetVisible(IsVisible()); };
+    const auto show = [this](int32_t role) {
+        m_Spares[static_cast<size_t>(role)]->SetVisible(IsVisible());
+        m_FakesShown = true;
+    };
     if (direction > 0.0f)
     {
         if (first != 0)
@@ -932,8 +963,13 @@ void CSwitchableMosaicMinigame::MoveLineBy(float step, bool column)
     ShowFakePieces(direction);
     const float space = static_cast<float>(m_Space);
     const float bigExtent = column ? m_BigSize.y : m_BigSize.x;
+    // A whole turn shows no fake: hidden and at rest, the fakes have no way to go nor a side to show, and
+    // wait where they are for a slide that shows them.
+    const bool fakesWait = v == 0.0f && !m_FakesShown;
     for (CMosaicMGPiece* piece : m_Line)
     {
+        if (fakesWait && piece->IsFake() && !piece->IsMoving())
+            continue;
         piece->SetSide(0);
         const float extent = column ? piece->GetHeight() : piece->GetWidth();
         const float distance = v * (extent + space);
@@ -1144,7 +1180,7 @@ void CSwitchableMosaicMinigame::Update(float frameTime)
         {
             if (spare->IsMoving())
                 spareMoving = true;
-            else if (spare->IsVisible())
+            else if (m_FakesShown && spare->IsVisible())
                 spare->SetVisible(false);
         }
         m_PiecesBusy = m_AnyMoving || spareMoving;
@@ -1161,7 +1197,7 @@ void CSwitchableMosaicMinigame::Update(float frameTime)
             {
                 if (piece->IsMoving())
                     spareMoving = true;
-                else if (piece->IsVisible())
+                else if (m_FakesShown && piece->IsVisible())
                     piece->SetVisible(false);
                 continue;
             }
@@ -1283,6 +1319,9 @@ void CSwitchableMosaicMinigame::ResetGame()
 void CSwitchableMosaicMinigame::OnLoad()
 {
     m_PiecesBusy = true;
+    // The lists and the pieces' pictures were loaded without their setters; loaded fakes may show.
+    ForgetPictureKeys();
+    m_FakesShown = true;
     CBaseMinigame::OnLoad();
     m_MarkedFinished = false;
     m_Queue.clear();
@@ -1314,6 +1353,9 @@ void CSwitchableMosaicMinigame::OnLoad()
 void CSwitchableMosaicMinigame::OnPropertyChange(const CClassField* field)
 {
     m_PiecesBusy = true;
+    // Any field may be a picture list written in place.
+    ForgetPictureKeys();
+    m_FakesShown = true;
     CBaseMinigame::OnPropertyChange(field);
     // The size the layout gives is being set: nothing of the board changes with it.
     if (m_Fitting)

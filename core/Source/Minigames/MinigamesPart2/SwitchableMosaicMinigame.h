@@ -69,6 +69,11 @@ public:
     bool NeedsSettling() const { return m_Arrived && !m_Moving && !m_Settled; }
     void MarkSettled() { m_Settled = true; }
     void SetSide(uint8_t side);
+    // Which of its board's pictures the piece wears, as the board numbered them when it gave it one (0 for
+    // none known): a turn tells a piece that keeps its picture by that number, not by its name. Any picture
+    // given otherwise, or loaded, forgets it.
+    uint64_t GetPictureKey() const { return m_PictureKey; }
+    void SetPictureKey(uint64_t key) { m_PictureKey = key; }
 
     void SetTexture(const std::string& name) override;
     void Update(float frameTime) override;
@@ -99,6 +104,7 @@ private:
     float m_Speed = kSpeed;
     rect m_Area{0.0f, 0.0f, 1.0f, 1.0f};
     bool m_AreaPending = true;
+    uint64_t m_PictureKey = 0;
 };
 
 class CSwitchableMosaicMinigame : public CBaseMinigame
@@ -148,8 +154,16 @@ public:
     const LineList& GetDraggedLine() const { return m_Line; }
     const std::vector<int32_t>& GetStartLayout() const { return m_StartLayout; }
 
-    void SetTextures(const std::vector<std::string>& textures) { m_Textures = textures; }
-    void SetSmallTextures(const std::vector<std::string>& textures) { m_SmallTextures = textures; }
+    void SetTextures(const std::vector<std::string>& textures)
+    {
+        m_Textures = textures;
+        ForgetPictureKeys();
+    }
+    void SetSmallTextures(const std::vector<std::string>& textures)
+    {
+        m_SmallTextures = textures;
+        ForgetPictureKeys();
+    }
     void SetRequiredPositions(const std::vector<std::string>& entries) { m_RequiredEntries = entries; }
     void SetOneType(bool oneType) { m_OneType = oneType; }
     void SetGrid(int32_t piecesInRow, int32_t piecesInColumn)
@@ -197,6 +211,10 @@ private:
     int32_t RandomPieceType() const;
     int32_t TypeFromTexture(const std::string& name, int32_t saved) const;
     const std::string& GetPieceTexture(int32_t type, bool big) const;
+    // Gives the piece the picture of its type and size, unless its key says it wears it already.
+    void DressPiece(CMosaicMGPiece& piece, int32_t type, bool big);
+    // The picture lists may have changed: no piece's key names a picture any more.
+    void ForgetPictureKeys() { m_PictureStamp += 1; }
     std::shared_ptr<CMosaicMGPiece> CreatePiece(int32_t x, int32_t y, bool big, int32_t type);
     bool CollectLine(int32_t x, int32_t y, PieceList& out) const;
     void SelectLine(int32_t line, bool column);
@@ -292,5 +310,10 @@ private:
     mutable size_t m_CellIndexPieces = 0;
     // The turned line's entries of the index, by cell.
     std::vector<int32_t> m_LineSlots;
+    // The upper half of each picture key given: a key of an earlier stamp names a picture of lists since
+    // changed.
+    uint32_t m_PictureStamp = 1;
+    // Whether any fake may be showing: a whole turn, which shows none, then has none to hide.
+    bool m_FakesShown = true;
 };
 } // namespace Tovra
