@@ -128,7 +128,7 @@ bool cRendererCommon::EnableColorOverride(bool enable)
         return m_ColorOverride;
     const bool previous = m_ColorOverride;
     m_ColorOverride = enable;
-    m_StatesDirty = true;
+    MarkStatesDirty();
     if (!enable)
     {
         // The override mode borrows these states; switching it off puts the standard ones back.
@@ -223,8 +223,9 @@ std::shared_ptr<cTexture> cRendererCommon::SetTexture(int32_t stage, const std::
     std::shared_ptr<cTexture> previous = m_Stages[stage].texture.lock();
     if (previous != texture)
     {
-        m_StatesDirty = true;
+        MarkStatesDirty();
         m_Stages[stage].texture = texture;
+        m_Stages[stage].textureAddress = texture.get();
     }
     return previous;
 }
@@ -237,32 +238,96 @@ bool cRendererCommon::SetDrawBatching(bool on)
     return previous;
 }
 
+namespace
+{
+// The values a stage is batched under, in the order the batch state keeps them. Filled in place: a copy
+// through a temporary array is a checked memory copy per stage in the sanitised builds.
+template <typename TStage, typename TVisit>
+void VisitStageValues(const TStage& source, TVisit&& visit)
+{
+    visit(0, source.enabled ? 1 : 0);
+    visit(1, source.colorOp);
+    visit(2, source.alphaOp);
+    visit(3, source.colorArgs[0]);
+    visit(4, source.colorArgs[1]);
+    visit(5, source.alphaArgs[0]);
+    visit(6, source.alphaArgs[1]);
+    visit(7, source.wrapU);
+    visit(8, source.wrapV);
+    visit(9, source.minFilter * 16 + source.magFilter);
+    visit(10, static_cast<int32_t>(source.texCoordsIndex));
+}
+} // namespace
+
+const cVertexDef* cRendererCommon::LiveVertexDef() const
+{
+    if (m_VertexBuffer.expired())
+        return nullptr;
+    return m_VertexBufferAddress->GetVertexDef().get();
+}
+
+// The values besides the stages, in the order the batch state keeps them.
+#define TV_DRAW_BATCH_VALUES(primitiveType)                                                                  \
+    {                                                                                                        \
+        m_SrcBlend, m_DstBlend, m_BlendOp, m_DrawMode, m_CullMode, m_AlphaBlend ? 1 : 0, m_AlphaTest ? 1 : 0, \
+            m_AlphaCmpFunc, m_ZBuffer ? 1 : 0, m_ZWrite ? 1 : 0, m_Lighting ? 1 : 0, m_ColorOverride ? 1 : 0,   \
+            m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3], (primitiveType) == 2 ? 2 : 1         \
+    }
+
 void cRendererCommon::CaptureDrawBatchState(SDrawBatchState& state, int32_t primitiveType) const
 {
     for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
     {
         const SStageState& source = m_Stages[stage];
         SDrawBatchState::SStage& out = state.stages[stage];
-        out.texture = source.texture.lock().get();
-        const int32_t values[11] = {source.enabled ? 1 : 0, source.colorOp,      source.alphaOp,
-                                    source.colorArgs[0],    source.colorArgs[1], source.alphaArgs[0],
-                                    source.alphaArgs[1],    source.wrapU,        source.wrapV,
-                                    source.minFilter * 16 + source.magFilter,    source.texCoordsIndex};
-        std::copy(std::begin(values), std::end(values), out.values);
+        out.texture = LiveStageTexture(stage);
+        VisitStageValues(source, [&out](int32_t at, int32_t value) { out.values[at] = value; });
         out.constColor = source.constColor;
     }
-    const int32_t values[20] = {m_SrcBlend,          m_DstBlend,          m_BlendOp,      m_DrawMode,
-                                m_CullMode,          m_AlphaBlend ? 1 : 0, m_AlphaTest ? 1 : 0,
-                                m_AlphaCmpFunc,      m_ZBuffer ? 1 : 0,   m_ZWrite ? 1 : 0,
-                                m_Lighting ? 1 : 0,  m_ColorOverride ? 1 : 0, m_Viewport[0], m_Viewport[1],
-                                m_Viewport[2],       m_Viewport[3],       primitiveType == 2 ? 2 : 1};
-    std::copy(std::begin(values), std::end(values), state.values);
+    const int32_t values[] = TV_DRAW_BATCH_VALUES(primitiveType);
+    static_assert(std::size(values) <= std::size(SDrawBatchState{}.values));
+    for (size_t at = 0; at < std::size(values); ++at)
+        state.values[at] = values[at];
     state.alphaRef = m_AlphaRef;
     state.blendColor = m_BlendColor;
     state.ambientColor = m_AmbientColor;
     state.target = m_CurrentRenderTarget.get();
-    const std::shared_ptr<cVertexBuffer> buffer = m_VertexBuffer.lock();
-    state.vertexDef = buffer ? buffer->GetVertexDef().get() : nullptr;
+    state.vertexDef = LiveVertexDef();
+}
+
+bool cRendererCommon::MatchesDrawBatchState(int32_t primitiveType) const
+{
+    const SDrawBatchState& state = m_DrawBatchState;
+    // The texture first: it is what differs between most draws.
+    for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
+        if (state.stages[stage].texture != LiveStageTexture(stage))
+            return false;
+    const int32_t values[] = TV_DRAW_BATCH_VALUES(primitiveType);
+    for (size_t at = 0; at < std::size(values); ++at)
+        if (state.values[at] != values[at])
+            return false;
+    if (!(state.alphaRef == m_AlphaRef) || !(state.blendColor == m_BlendColor) ||
+        !(state.ambientColor == m_AmbientColor) || state.target != m_CurrentRenderTarget.get())
+        return false;
+    for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
+    {
+        const SStageState& source = m_Stages[stage];
+        const SDrawBatchState::SStage& captured = state.stages[stage];
+        bool same = captured.constColor == source.constColor;
+        VisitStageValues(source, [&](int32_t at, int32_t value) { same = same && captured.values[at] == value; });
+        if (!same)
+            return false;
+    }
+    return state.vertexDef == LiveVertexDef();
+}
+#undef TV_DRAW_BATCH_VALUES
+
+bool cRendererCommon::HasCapturedResourceExpired() const
+{
+    for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
+        if (m_DrawBatchState.stages[stage].texture && m_Stages[stage].texture.expired())
+            return true;
+    return m_DrawBatchState.vertexDef && m_VertexBuffer.expired();
 }
 
 void cRendererCommon::CountDrawBatch(int32_t primitiveType, uint32_t vertexCount)
@@ -275,17 +340,25 @@ void cRendererCommon::CountDrawBatch(int32_t primitiveType, uint32_t vertexCount
         m_DrawBatchOpen = false;
         return;
     }
-    SDrawBatchState state;
-    CaptureDrawBatchState(state, primitiveType);
-    if (m_DrawBatchOpen && m_DrawBatchVertices + vertexCount <= kMaxBatchVertices && state == m_DrawBatchState)
+    const bool roomLeft = m_DrawBatchVertices + vertexCount <= kMaxBatchVertices;
+    const int32_t primitiveKind = primitiveType == 2 ? 2 : 1;
+    if (m_DrawBatchOpen && roomLeft && !m_DrawBatchStateChanged &&
+        m_DrawBatchState.values[kPrimitiveKindValue] == primitiveKind && !HasCapturedResourceExpired())
     {
         m_DrawBatchVertices += vertexCount;
         return;
     }
+    if (m_DrawBatchOpen && roomLeft && MatchesDrawBatchState(primitiveType))
+    {
+        m_DrawBatchStateChanged = false;
+        m_DrawBatchVertices += vertexCount;
+        return;
+    }
+    CaptureDrawBatchState(m_DrawBatchState, primitiveType);
+    m_DrawBatchStateChanged = false;
     ++m_DrawBatchCount;
     m_DrawBatchOpen = true;
     m_DrawBatchVertices = vertexCount;
-    m_DrawBatchState = state;
 }
 
 std::shared_ptr<cRenderTarget> cRendererCommon::SetRenderTarget(const std::shared_ptr<cRenderTarget>& target)
@@ -293,6 +366,8 @@ std::shared_ptr<cRenderTarget> cRendererCommon::SetRenderTarget(const std::share
     // A scene in progress keeps drawing into the main target.
     std::shared_ptr<cRenderTarget> previous = m_CurrentRenderTarget;
     m_CurrentRenderTarget = (!target || m_InScene) ? m_MainRenderTarget : target;
+    if (m_CurrentRenderTarget != previous)
+        InvalidateDrawBatchState();
     return previous;
 }
 
@@ -302,7 +377,7 @@ void cRendererCommon::SetViewport(int32_t x, int32_t y, int32_t width, int32_t h
     m_Viewport[1] = y;
     m_Viewport[2] = width;
     m_Viewport[3] = height;
-    m_StatesDirty = true;
+    MarkStatesDirty();
 }
 
 void cRendererCommon::GetViewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
@@ -349,7 +424,7 @@ cRendererCommon::SetHookObject(const std::shared_ptr<IRendererHookObject>& objec
 void cRendererCommon::SetHookState(const std::shared_ptr<IRendererHookObject>& state)
 {
     if (m_HookState.lock() != state)
-        m_StatesDirty = true;
+        MarkStatesDirty();
     m_HookState = state;
 }
 
@@ -422,7 +497,7 @@ cTexture* cRendererCommon::GetStageTexture(int32_t stage)
 {
     if (stage < 0 || stage >= kMaxTextureStages)
         return nullptr;
-    return m_Stages[stage].texture.lock().get();
+    return LiveStageTexture(stage);
 }
 
 bool cRendererCommon::SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buffer)
@@ -434,8 +509,9 @@ bool cRendererCommon::SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buff
                              : m_VertexBuffer.expired();
     if (!same)
     {
-        m_StatesDirty = true;
+        MarkStatesDirty();
         m_VertexBuffer = buffer;
+        m_VertexBufferAddress = buffer.get();
     }
     return true;
 }
@@ -444,7 +520,7 @@ bool cRendererCommon::SetIndexBuffer(const std::shared_ptr<cIndexBuffer>& buffer
 {
     if (m_IndexBuffer.lock() != buffer)
     {
-        m_StatesDirty = true;
+        MarkStatesDirty();
         m_IndexBuffer = buffer;
     }
     return true;
