@@ -19,7 +19,7 @@ constexpr uint32_t kLowestFrequency = 100;
 constexpr uint32_t kHighestFrequency = 200000;
 constexpr float kSideMix = 0.70710678f;
 
-float ReadMixerSample(const uint8_t* bytes, uint32_t size)
+[[gnu::always_inline]] inline float ReadMixerSample(const uint8_t* bytes, uint32_t size)
 {
     switch (size)
     {
@@ -208,7 +208,7 @@ namespace
 // The common layouts read with their channel count and sample size known, so the loop below has no call or
 // switch per frame; Channels 0 stands for any layout, read as ReadMixerFrame reads it.
 template <uint32_t Channels, uint32_t Size>
-inline void ReadKnownFrame(const uint8_t* frame, uint32_t channels, uint32_t size, float& left, float& right)
+[[gnu::always_inline]] inline void ReadKnownFrame(const uint8_t* frame, uint32_t channels, uint32_t size, float& left, float& right)
 {
     if constexpr (Channels == 0)
         ReadMixerFrame(frame, channels, size, left, right);
@@ -273,9 +273,11 @@ void MixVoiceFrames(const uint8_t* memory, const SPcmFormat& format, uint32_t co
 
 // The sum as 16-bit output: clamped, then rounded to nearest (even on a tie) as lrint rounds in the default
 // mode, which the SSE conversion does without a library call per sample.
-inline int16_t MixToOutputSample(float sum)
+[[gnu::always_inline]] inline int16_t MixToOutputSample(float sum)
 {
-    const float limited = std::clamp(sum * 32768.0f, -32768.0f, 32767.0f);
+    // std::clamp's comparisons, written out: the call is not inlined in every build.
+    const float scaled = sum * 32768.0f;
+    const float limited = scaled < -32768.0f ? -32768.0f : (32767.0f < scaled ? 32767.0f : scaled);
 #if defined(__SSE__) || defined(_M_X64)
     return static_cast<int16_t>(_mm_cvtss_si32(_mm_set_ss(limited)));
 #else
