@@ -117,6 +117,18 @@ TEST_F(CDrawBatchTest, ABatchFollowsTheStatesNotTheirSetters)
          [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
          { r.SetViewport(0, 0, 10, 10); },
          2},
+        {"second stage operation",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
+         { r.SetColorOp(1, STAGEOP_ADD); },
+         2},
+        {"second stage operation for one draw",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
+         {
+             r.SetColorOp(1, STAGEOP_ADD);
+             r.Render(1, 0, 2);
+             r.SetColorOp(1, STAGEOP_MODULATE);
+         },
+         3},
         {"texture released while set",
          [](cNullRenderer&, std::shared_ptr<cTexture>& drawn, const std::shared_ptr<cTexture>&) { drawn.reset(); },
          2},
@@ -131,6 +143,7 @@ TEST_F(CDrawBatchTest, ABatchFollowsTheStatesNotTheirSetters)
         renderer->EnableColorOverride(false);
         renderer->SetViewport(0, 0, 800, 600);
         renderer->SetTexture(1, nullptr);
+        renderer->SetColorOp(1, STAGEOP_MODULATE);
         renderer->SetTexture(0, drawn);
         renderer->SetVertexBuffer(quad);
         ASSERT_TRUE(renderer->BeginScene());

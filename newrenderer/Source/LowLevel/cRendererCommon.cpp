@@ -144,63 +144,63 @@ bool cRendererCommon::EnableColorOverride(bool enable)
 
 int32_t cRendererCommon::SetTextureWrapU(int32_t stage, int32_t wrap)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].wrapU, wrap) : 0;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].wrapU, wrap) : 0;
 }
 
 int32_t cRendererCommon::SetTextureWrapV(int32_t stage, int32_t wrap)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].wrapV, wrap) : 0;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].wrapV, wrap) : 0;
 }
 
 int32_t cRendererCommon::SetMinFilter(int32_t stage, int32_t filter)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].minFilter, filter) : FILTER_LINEAR;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].minFilter, filter) : FILTER_LINEAR;
 }
 
 int32_t cRendererCommon::SetMagFilter(int32_t stage, int32_t filter)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].magFilter, filter) : FILTER_LINEAR;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].magFilter, filter) : FILTER_LINEAR;
 }
 
 int32_t cRendererCommon::SetColorArg(int32_t stage, int32_t number, int32_t argument)
 {
     if (!IsValidStage(stage) || number < 0 || number > 1)
         return STAGEARG_CONSTANT;
-    return SetState(m_Stages[stage].colorArgs[number], argument);
+    return SetStageState(stage, m_Stages[stage].colorArgs[number], argument);
 }
 
 int32_t cRendererCommon::SetAlphaArg(int32_t stage, int32_t number, int32_t argument)
 {
     if (!IsValidStage(stage) || number < 0 || number > 1)
         return STAGEARG_CONSTANT;
-    return SetState(m_Stages[stage].alphaArgs[number], argument);
+    return SetStageState(stage, m_Stages[stage].alphaArgs[number], argument);
 }
 
 color cRendererCommon::SetStageConstColor(int32_t stage, const color& value)
 {
     if (!IsValidStage(stage))
         return {1.0f, 1.0f, 1.0f, 1.0f};
-    return SetState(m_Stages[stage].constColor, value);
+    return SetStageState(stage, m_Stages[stage].constColor, value);
 }
 
 bool cRendererCommon::EnableStage(int32_t stage, bool enable)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].enabled, enable) : false;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].enabled, enable) : false;
 }
 
 int32_t cRendererCommon::SetColorOp(int32_t stage, int32_t operation)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].colorOp, operation) : STAGEOP_ADD;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].colorOp, operation) : STAGEOP_ADD;
 }
 
 int32_t cRendererCommon::SetAlphaOp(int32_t stage, int32_t operation)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].alphaOp, operation) : STAGEOP_ADD;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].alphaOp, operation) : STAGEOP_ADD;
 }
 
 uint8_t cRendererCommon::SetTexCoordsIndex(int32_t stage, uint8_t index)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].texCoordsIndex, index) : uint8_t{0};
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].texCoordsIndex, index) : uint8_t{0};
 }
 
 matrix4 cRendererCommon::SetTransform(matrix4& state, const matrix4& value)
@@ -274,16 +274,21 @@ const cVertexDef* cRendererCommon::LiveVertexDef() const
             m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3], (primitiveType) == 2 ? 2 : 1         \
     }
 
-void cRendererCommon::CaptureDrawBatchState(SDrawBatchState& state, int32_t primitiveType) const
+void cRendererCommon::CaptureDrawBatchState(int32_t primitiveType)
 {
+    SDrawBatchState& state = m_DrawBatchState;
     for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
     {
-        const SStageState& source = m_Stages[stage];
         SDrawBatchState::SStage& out = state.stages[stage];
         out.texture = LiveStageTexture(stage);
+        // A stage no setter changed since the last capture holds what was captured.
+        if ((m_DrawBatchStagesChanged & (1u << stage)) == 0)
+            continue;
+        const SStageState& source = m_Stages[stage];
         VisitStageValues(source, [&out](int32_t at, int32_t value) { out.values[at] = value; });
         out.constColor = source.constColor;
     }
+    m_DrawBatchStagesChanged = 0;
     const int32_t values[] = TV_DRAW_BATCH_VALUES(primitiveType);
     static_assert(std::size(values) <= std::size(SDrawBatchState{}.values));
     for (size_t at = 0; at < std::size(values); ++at)
@@ -311,6 +316,8 @@ bool cRendererCommon::MatchesDrawBatchState(int32_t primitiveType) const
         return false;
     for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
     {
+        if ((m_DrawBatchStagesChanged & (1u << stage)) == 0)
+            continue;
         const SStageState& source = m_Stages[stage];
         const SDrawBatchState::SStage& captured = state.stages[stage];
         bool same = captured.constColor == source.constColor;
@@ -351,10 +358,11 @@ void cRendererCommon::CountDrawBatch(int32_t primitiveType, uint32_t vertexCount
     if (m_DrawBatchOpen && roomLeft && MatchesDrawBatchState(primitiveType))
     {
         m_DrawBatchStateChanged = false;
+        m_DrawBatchStagesChanged = 0;
         m_DrawBatchVertices += vertexCount;
         return;
     }
-    CaptureDrawBatchState(m_DrawBatchState, primitiveType);
+    CaptureDrawBatchState(primitiveType);
     m_DrawBatchStateChanged = false;
     ++m_DrawBatchCount;
     m_DrawBatchOpen = true;

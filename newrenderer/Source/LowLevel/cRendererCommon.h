@@ -304,6 +304,14 @@ protected:
         m_DrawBatchStateChanged = true;
     }
     void InvalidateDrawBatchState() { m_DrawBatchStateChanged = true; }
+    // A stage's state set as SetState sets it, the stage noted as changed for the batch state.
+    template <typename T>
+    T SetStageState(int32_t stage, T& state, const T& value)
+    {
+        if (!(state == value))
+            m_DrawBatchStagesChanged |= 1u << stage;
+        return SetState(state, value);
+    }
 
     struct SStageState
     {
@@ -446,8 +454,10 @@ private:
         const cRenderTarget* target = nullptr;
         const cVertexDef* vertexDef = nullptr;
     };
-    void CaptureDrawBatchState(SDrawBatchState& state, int32_t primitiveType) const;
-    // Whether a capture now would equal m_DrawBatchState, told at the first state that differs.
+    // Into m_DrawBatchState; the values of the stages no setter changed since the last capture stay.
+    void CaptureDrawBatchState(int32_t primitiveType);
+    // Whether a capture now would equal m_DrawBatchState, told at the first state that differs; the stages
+    // no setter changed are not read.
     bool MatchesDrawBatchState(int32_t primitiveType) const;
     cTexture* LiveStageTexture(int32_t stage) const
     {
@@ -464,6 +474,8 @@ private:
     bool m_DrawBatchOpen = false;
     // Some state was set since m_DrawBatchState was captured (perhaps back to the same value).
     bool m_DrawBatchStateChanged = true;
+    // The stages whose values a setter changed since the last capture, a bit each.
+    uint32_t m_DrawBatchStagesChanged = (1u << kMaxTextureStages) - 1;
     uint32_t m_DrawBatchVertices = 0;
     uint64_t m_DrawBatchCount = 0;
     SDrawBatchState m_DrawBatchState;
