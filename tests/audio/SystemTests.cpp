@@ -239,8 +239,8 @@ TEST(AudioMixer, EveryLayoutOfOneWaveMixesToTheSameSamples)
             continue;
         }
         for (size_t i = 0; i < out.size(); ++i)
-            ASSERT_EQ(out[i], reference[i]) << layout.m_Channels << " channels of " << layout.m_Bits
-                                            << " bits, sample " << i;
+            ASSERT_EQ(out[i], reference[i])
+                << layout.m_Channels << " channels of " << layout.m_Bits << " bits, sample " << i;
     }
 }
 

@@ -130,7 +130,8 @@ TEST_F(CDrawBatchTest, ABatchFollowsTheStatesNotTheirSetters)
          },
          3},
         {"texture released while set",
-         [](cNullRenderer&, std::shared_ptr<cTexture>& drawn, const std::shared_ptr<cTexture>&) { drawn.reset(); },
+         [](cNullRenderer&, std::shared_ptr<cTexture>& drawn, const std::shared_ptr<cTexture>&)
+         { drawn.reset(); },
          2},
         {"colour override on",
          [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)

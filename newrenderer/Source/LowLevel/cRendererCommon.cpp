@@ -220,13 +220,14 @@ std::shared_ptr<cTexture> cRendererCommon::SetTexture(int32_t stage, const std::
     // A picture read ahead is uploaded when it is first drawn, if nothing asked for it before.
     if (texture && texture->IsDecodePending())
         FinishPendingTexture(*texture);
+    // The texture the stage has already (every sprite of a picture sets it again, and none on the second
+    // stage) is recognised without taking a reference.
+    if (LiveStageTexture(stage) == texture.get())
+        return texture;
     std::shared_ptr<cTexture> previous = m_Stages[stage].texture.lock();
-    if (previous != texture)
-    {
-        MarkStatesDirty();
-        m_Stages[stage].texture = texture;
-        m_Stages[stage].textureAddress = texture.get();
-    }
+    MarkStatesDirty();
+    m_Stages[stage].texture = texture;
+    m_Stages[stage].textureAddress = texture.get();
     return previous;
 }
 
@@ -269,9 +270,10 @@ const cVertexDef* cRendererCommon::LiveVertexDef() const
 // The values besides the stages, in the order the batch state keeps them.
 #define TV_DRAW_BATCH_VALUES(primitiveType)                                                                  \
     {                                                                                                        \
-        m_SrcBlend, m_DstBlend, m_BlendOp, m_DrawMode, m_CullMode, m_AlphaBlend ? 1 : 0, m_AlphaTest ? 1 : 0, \
-            m_AlphaCmpFunc, m_ZBuffer ? 1 : 0, m_ZWrite ? 1 : 0, m_Lighting ? 1 : 0, m_ColorOverride ? 1 : 0,   \
-            m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3], (primitiveType) == 2 ? 2 : 1         \
+        m_SrcBlend, m_DstBlend, m_BlendOp, m_DrawMode, m_CullMode, m_AlphaBlend ? 1 : 0,                     \
+            m_AlphaTest ? 1 : 0, m_AlphaCmpFunc, m_ZBuffer ? 1 : 0, m_ZWrite ? 1 : 0, m_Lighting ? 1 : 0,    \
+            m_ColorOverride ? 1 : 0, m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3],             \
+            (primitiveType) == 2 ? 2 : 1                                                                     \
     }
 
 void cRendererCommon::CaptureDrawBatchState(int32_t primitiveType)
@@ -321,7 +323,8 @@ bool cRendererCommon::MatchesDrawBatchState(int32_t primitiveType) const
         const SStageState& source = m_Stages[stage];
         const SDrawBatchState::SStage& captured = state.stages[stage];
         bool same = captured.constColor == source.constColor;
-        VisitStageValues(source, [&](int32_t at, int32_t value) { same = same && captured.values[at] == value; });
+        VisitStageValues(source,
+                         [&](int32_t at, int32_t value) { same = same && captured.values[at] == value; });
         if (!same)
             return false;
     }

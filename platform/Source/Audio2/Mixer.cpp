@@ -208,7 +208,8 @@ namespace
 // The common layouts read with their channel count and sample size known, so the loop below has no call or
 // switch per frame; Channels 0 stands for any layout, read as ReadMixerFrame reads it.
 template <uint32_t Channels, uint32_t Size>
-[[gnu::always_inline]] inline void ReadKnownFrame(const uint8_t* frame, uint32_t channels, uint32_t size, float& left, float& right)
+[[gnu::always_inline]] inline void ReadKnownFrame(const uint8_t* frame, uint32_t channels, uint32_t size,
+                                                  float& left, float& right)
 {
     if constexpr (Channels == 0)
         ReadMixerFrame(frame, channels, size, left, right);
@@ -222,9 +223,9 @@ template <uint32_t Channels, uint32_t Size>
 }
 
 template <uint32_t Channels, uint32_t Size>
-void MixVoiceFrames(const uint8_t* memory, const SPcmFormat& format, uint32_t count, bool looping, float gainLeft,
-                    float gainRight, uint64_t step, uint64_t& position, uint64_t& remaining, bool& ended,
-                    float* accumulator, uint32_t frames)
+void MixVoiceFrames(const uint8_t* memory, const SPcmFormat& format, uint32_t count, bool looping,
+                    float gainLeft, float gainRight, uint64_t step, uint64_t& position, uint64_t& remaining,
+                    bool& ended, float* accumulator, uint32_t frames)
 {
     const uint32_t channels = format.m_Channels;
     const uint32_t size = format.m_BitsPerSample / 8u;
@@ -241,7 +242,8 @@ void MixVoiceFrames(const uint8_t* memory, const SPcmFormat& format, uint32_t co
         const float fraction = static_cast<float>(static_cast<uint32_t>(position)) * (1.0f / 4294967296.0f);
         float left = 0.0f;
         float right = 0.0f;
-        ReadKnownFrame<Channels, Size>(memory + static_cast<size_t>(index) * align, channels, size, left, right);
+        ReadKnownFrame<Channels, Size>(memory + static_cast<size_t>(index) * align, channels, size, left,
+                                       right);
         if (fraction != 0.0f)
         {
             uint32_t next = index + 1;
@@ -249,8 +251,8 @@ void MixVoiceFrames(const uint8_t* memory, const SPcmFormat& format, uint32_t co
                 next = looping ? 0 : index;
             float nextLeft = 0.0f;
             float nextRight = 0.0f;
-            ReadKnownFrame<Channels, Size>(memory + static_cast<size_t>(next) * align, channels, size, nextLeft,
-                                           nextRight);
+            ReadKnownFrame<Channels, Size>(memory + static_cast<size_t>(next) * align, channels, size,
+                                           nextLeft, nextRight);
             left += (nextLeft - left) * fraction;
             right += (nextRight - right) * fraction;
         }
