@@ -292,7 +292,7 @@ void cRendererCommon::CaptureDrawBatchState(int32_t primitiveType)
     }
     m_DrawBatchStagesChanged = 0;
     const int32_t values[] = TV_DRAW_BATCH_VALUES(primitiveType);
-    static_assert(std::size(values) <= std::size(SDrawBatchState{}.values));
+    static_assert(std::size(values) <= sizeof(SDrawBatchState::values) / sizeof(int32_t));
     for (size_t at = 0; at < std::size(values); ++at)
         state.values[at] = values[at];
     state.alphaRef = m_AlphaRef;
