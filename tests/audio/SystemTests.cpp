@@ -191,6 +191,59 @@ TEST(AudioMixer, PlaysAVoiceAtItsOwnFrequencyBetweenItsSamples)
         ASSERT_NEAR(out[2 * n], n * 400, 1) << n;
 }
 
+// One wave in every sample size and in mono and stereo (both sides alike) reads as the same values, so the
+// layouts the mixer reads in loops of their own must mix, between samples and across the loop's end, to
+// the bit what the general reader (24 and 32 bits) mixes.
+TEST(AudioMixer, EveryLayoutOfOneWaveMixesToTheSameSamples)
+{
+    constexpr uint32_t kFrames = 37;
+    // 8-bit steps (multiples of 256 in 16 bits): exact in every size.
+    auto sample = [](uint32_t frame) { return static_cast<int32_t>((frame * 53u) % 255u) - 127; };
+    struct SLayout
+    {
+        uint16_t m_Channels;
+        uint16_t m_Bits;
+    };
+    const SLayout layouts[] = {{1, 16}, {2, 16}, {1, 8}, {2, 8}, {1, 24}, {2, 32}};
+    std::vector<int16_t> reference;
+    for (const SLayout& layout : layouts)
+    {
+        const uint32_t size = layout.m_Bits / 8u;
+        SPcmFormat format = MakePcm16Format(layout.m_Channels, 30000);
+        format.m_BitsPerSample = layout.m_Bits;
+        format.m_BlockAlign = static_cast<uint16_t>(layout.m_Channels * size);
+        format.m_AvgBytesPerSec = format.m_BlockAlign * 30000u;
+        cSoftwareMixer mixer;
+        std::shared_ptr<cMixerVoice> voice = mixer.CreateVoice(format, format.m_BlockAlign * kFrames);
+        ASSERT_TRUE(voice);
+        for (uint32_t frame = 0; frame < kFrames; ++frame)
+        {
+            const int32_t value = sample(frame);
+            // The sample's top byte is the 8-bit step; 8-bit samples are unsigned around 128.
+            const uint32_t stored = size == 1 ? static_cast<uint32_t>(value + 128)
+                                              : static_cast<uint32_t>(value) << (8 * (size - 1));
+            for (uint32_t c = 0; c < layout.m_Channels; ++c)
+                for (uint32_t b = 0; b < size; ++b)
+                    voice->GetMemory()[frame * format.m_BlockAlign + c * size + b] =
+                        static_cast<uint8_t>((stored >> (8 * b)) & 0xFF);
+        }
+        mixer.SetPan(*voice, -700);
+        mixer.SetVolume(*voice, -300);
+        mixer.Play(*voice, true);
+        std::vector<int16_t> out(2 * 150);
+        mixer.Mix(out.data(), 150);
+        if (reference.empty())
+        {
+            reference = out;
+            EXPECT_NE(std::count(out.begin(), out.end(), int16_t{0}), static_cast<ptrdiff_t>(out.size()));
+            continue;
+        }
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], reference[i])
+                << layout.m_Channels << " channels of " << layout.m_Bits << " bits, sample " << i;
+    }
+}
+
 // With nothing playing (no voice, a voice never started, a voice that ended) every frame asked for is zero,
 // over several of the mixer's blocks and whatever the buffer held.
 TEST(AudioMixer, NothingPlayingMixesSilenceIntoEveryFrame)

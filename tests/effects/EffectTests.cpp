@@ -553,6 +553,64 @@ TEST(FluidSurface, AFrameWithGeneratorsAndAProbeAllocatesNothing)
     EXPECT_EQ(water->GetLastWaveCount(), 1u);
     EXPECT_FALSE(water->LastGridWasAllocated());
 }
+// A frame keeps each point's distances to the waves while the grid and the waves stay; a wave moved, a
+// grid stretched or resized between frames must give the heights of a surface that had them from the start.
+TEST(FluidSurface, WavesAndGridChangedBetweenFramesGiveTheHeightsOfAFreshSurface)
+{
+    struct SChange
+    {
+        const char* name;
+        void (*apply)(CFluidSurface& water, CFluidWaveGenerator& ripple);
+    };
+    const SChange changes[] = {
+        {"origin moved",
+         [](CFluidSurface&, CFluidWaveGenerator& ripple) {
+             ripple.m_Origin = {1.5f, -0.5f};
+         }},
+        {"wavelength changed",
+         [](CFluidSurface&, CFluidWaveGenerator& ripple) { ripple.m_Frequency = 0.3f; }},
+        {"rows stretched",
+         [](CFluidSurface& water, CFluidWaveGenerator&) { water.SetVerticalStretch(0.4f); }},
+        {"grid resized", [](CFluidSurface& water, CFluidWaveGenerator&) { water.SetSegments(6, 9); }},
+    };
+    auto load = [](SGameHierarchy& h)
+    {
+        LoadMap(h,
+                Obj("Water", "CFluidSurface",
+                    Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "8") +
+                        Prop("Mesh Segments Y", "8"),
+                    Obj("Generators", "CHierarchyObject", "", Obj("Ripple", "CFluidWaveGenerator", ""))),
+                true);
+        return std::make_pair(FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water"),
+                              FindObjectNamed<CFluidWaveGenerator>(*h.m_Hierarchy, "Ripple"));
+    };
+    for (const SChange& change : changes)
+    {
+        SGameHierarchy changedLater;
+        auto [water, ripple] = load(changedLater);
+        ASSERT_TRUE(water && ripple);
+        water->Update(0.05f);
+        change.apply(*water, *ripple);
+        water->Update(0.05f);
+
+        SGameHierarchy changedFirst;
+        auto [fresh, freshRipple] = load(changedFirst);
+        ASSERT_TRUE(fresh && freshRipple);
+        change.apply(*fresh, *freshRipple);
+        fresh->Update(0.05f);
+        fresh->Update(0.05f);
+
+        const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+        const auto& expected = dynamic_cast<CGfxMesh2DBase&>(*fresh->GetMesh()).GetMesh();
+        ASSERT_EQ(mesh.positions.size(), expected.positions.size()) << change.name;
+        for (size_t i = 0; i < mesh.positions.size(); ++i)
+        {
+            ASSERT_EQ(mesh.positions[i].y, expected.positions[i].y) << change.name << ", vertex " << i;
+            ASSERT_EQ(mesh.positions[i].z, expected.positions[i].z) << change.name << ", vertex " << i;
+        }
+    }
+}
+
 // A new grid's arrays take their size once, whatever the grid's size: grown vertex by vertex, a grid of 64 a
 // side took over sixty blocks, copying each array a dozen times.
 // A grid of 3 by 2 points: each cell's two triangles, the diagonal alternating from cell to cell; the

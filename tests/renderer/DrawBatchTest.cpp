@@ -69,6 +69,112 @@ TEST_F(CDrawBatchTest, OnlyAChangedStateStartsANewBatch)
     }
 }
 
+// What happens to the states between two draws under the first draw's texture, and the batches the draws
+// should make: a state set again or set away and back keeps the batch, a texture that dies while set is a
+// change no setter reports.
+struct SStateChangeCase
+{
+    const char* name;
+    void (*between)(cNullRenderer& renderer, std::shared_ptr<cTexture>& drawn,
+                    const std::shared_ptr<cTexture>& other);
+    uint64_t batches;
+};
+
+TEST_F(CDrawBatchTest, ABatchFollowsTheStatesNotTheirSetters)
+{
+    const uint32_t white = 0xFFFFFFFFu;
+    const std::shared_ptr<cTexture> other = renderer->CreateTexture(1, 1, &white, TEXTURE_ARGB32, 0);
+    const std::shared_ptr<cVertexBuffer> quad =
+        renderer->CreateVertexBuffer(VERTEX_POSITION | VERTEX_DIFFUSE | VERTEX_TEXCOORDS1, 6);
+    const SStateChangeCase cases[] = {
+        {"texture set again",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>& drawn, const std::shared_ptr<cTexture>&)
+         { r.SetTexture(0, drawn); },
+         1},
+        {"texture set away and back",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>& drawn, const std::shared_ptr<cTexture>& o)
+         {
+             r.SetTexture(0, o);
+             r.SetTexture(0, drawn);
+         },
+         1},
+        {"second stage filled and emptied",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>& o)
+         {
+             r.SetTexture(1, o);
+             r.SetTexture(1, nullptr);
+         },
+         1},
+        {"same viewport again",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
+         {
+             int32_t x = 0, y = 0, w = 0, h = 0;
+             r.GetViewport(x, y, w, h);
+             r.SetViewport(x, y, w, h);
+         },
+         1},
+        {"other viewport",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
+         { r.SetViewport(0, 0, 10, 10); },
+         2},
+        {"second stage operation",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
+         { r.SetColorOp(1, STAGEOP_ADD); },
+         2},
+        {"second stage operation for one draw",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
+         {
+             r.SetColorOp(1, STAGEOP_ADD);
+             r.Render(1, 0, 2);
+             r.SetColorOp(1, STAGEOP_MODULATE);
+         },
+         3},
+        {"texture released while set",
+         [](cNullRenderer&, std::shared_ptr<cTexture>& drawn, const std::shared_ptr<cTexture>&)
+         { drawn.reset(); },
+         2},
+        {"colour override on",
+         [](cNullRenderer& r, std::shared_ptr<cTexture>&, const std::shared_ptr<cTexture>&)
+         { r.EnableColorOverride(true); },
+         2},
+    };
+    for (const SStateChangeCase& c : cases)
+    {
+        std::shared_ptr<cTexture> drawn = renderer->CreateTexture(1, 1, &white, TEXTURE_ARGB32, 0);
+        renderer->EnableColorOverride(false);
+        renderer->SetViewport(0, 0, 800, 600);
+        renderer->SetTexture(1, nullptr);
+        renderer->SetColorOp(1, STAGEOP_MODULATE);
+        renderer->SetTexture(0, drawn);
+        renderer->SetVertexBuffer(quad);
+        ASSERT_TRUE(renderer->BeginScene());
+        const uint64_t before = renderer->GetDrawBatchCount();
+        renderer->Render(1, 0, 2);
+        renderer->Render(1, 0, 2);
+        c.between(*renderer, drawn, other);
+        renderer->Render(1, 0, 2);
+        renderer->Render(1, 0, 2);
+        ASSERT_TRUE(renderer->EndScene());
+        EXPECT_EQ(renderer->GetDrawBatchCount() - before, c.batches) << c.name;
+        renderer->SetTexture(0, nullptr);
+    }
+}
+
+TEST_F(CDrawBatchTest, AStageTextureReadsAsNoneOnceItDies)
+{
+    const uint32_t white = 0xFFFFFFFFu;
+    std::shared_ptr<cTexture> first = renderer->CreateTexture(1, 1, &white, TEXTURE_ARGB32, 0);
+    std::shared_ptr<cTexture> second = renderer->CreateTexture(1, 1, &white, TEXTURE_ARGB32, 0);
+    renderer->SetTexture(0, first);
+    renderer->SetTexture(0, second);
+    EXPECT_EQ(renderer->GetStageTexture(0), second.get());
+    first.reset();
+    EXPECT_EQ(renderer->GetStageTexture(0), second.get());
+    second.reset();
+    EXPECT_EQ(renderer->GetStageTexture(0), nullptr);
+    EXPECT_EQ(renderer->SetTexture(0, nullptr), nullptr);
+}
+
 TEST_F(CDrawBatchTest, ScenesAndLargeDrawsEndTheBatch)
 {
     const std::shared_ptr<cVertexBuffer> big =

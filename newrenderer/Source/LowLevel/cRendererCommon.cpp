@@ -128,7 +128,7 @@ bool cRendererCommon::EnableColorOverride(bool enable)
         return m_ColorOverride;
     const bool previous = m_ColorOverride;
     m_ColorOverride = enable;
-    m_StatesDirty = true;
+    MarkStatesDirty();
     if (!enable)
     {
         // The override mode borrows these states; switching it off puts the standard ones back.
@@ -144,63 +144,63 @@ bool cRendererCommon::EnableColorOverride(bool enable)
 
 int32_t cRendererCommon::SetTextureWrapU(int32_t stage, int32_t wrap)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].wrapU, wrap) : 0;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].wrapU, wrap) : 0;
 }
 
 int32_t cRendererCommon::SetTextureWrapV(int32_t stage, int32_t wrap)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].wrapV, wrap) : 0;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].wrapV, wrap) : 0;
 }
 
 int32_t cRendererCommon::SetMinFilter(int32_t stage, int32_t filter)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].minFilter, filter) : FILTER_LINEAR;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].minFilter, filter) : FILTER_LINEAR;
 }
 
 int32_t cRendererCommon::SetMagFilter(int32_t stage, int32_t filter)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].magFilter, filter) : FILTER_LINEAR;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].magFilter, filter) : FILTER_LINEAR;
 }
 
 int32_t cRendererCommon::SetColorArg(int32_t stage, int32_t number, int32_t argument)
 {
     if (!IsValidStage(stage) || number < 0 || number > 1)
         return STAGEARG_CONSTANT;
-    return SetState(m_Stages[stage].colorArgs[number], argument);
+    return SetStageState(stage, m_Stages[stage].colorArgs[number], argument);
 }
 
 int32_t cRendererCommon::SetAlphaArg(int32_t stage, int32_t number, int32_t argument)
 {
     if (!IsValidStage(stage) || number < 0 || number > 1)
         return STAGEARG_CONSTANT;
-    return SetState(m_Stages[stage].alphaArgs[number], argument);
+    return SetStageState(stage, m_Stages[stage].alphaArgs[number], argument);
 }
 
 color cRendererCommon::SetStageConstColor(int32_t stage, const color& value)
 {
     if (!IsValidStage(stage))
         return {1.0f, 1.0f, 1.0f, 1.0f};
-    return SetState(m_Stages[stage].constColor, value);
+    return SetStageState(stage, m_Stages[stage].constColor, value);
 }
 
 bool cRendererCommon::EnableStage(int32_t stage, bool enable)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].enabled, enable) : false;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].enabled, enable) : false;
 }
 
 int32_t cRendererCommon::SetColorOp(int32_t stage, int32_t operation)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].colorOp, operation) : STAGEOP_ADD;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].colorOp, operation) : STAGEOP_ADD;
 }
 
 int32_t cRendererCommon::SetAlphaOp(int32_t stage, int32_t operation)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].alphaOp, operation) : STAGEOP_ADD;
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].alphaOp, operation) : STAGEOP_ADD;
 }
 
 uint8_t cRendererCommon::SetTexCoordsIndex(int32_t stage, uint8_t index)
 {
-    return IsValidStage(stage) ? SetState(m_Stages[stage].texCoordsIndex, index) : uint8_t{0};
+    return IsValidStage(stage) ? SetStageState(stage, m_Stages[stage].texCoordsIndex, index) : uint8_t{0};
 }
 
 matrix4 cRendererCommon::SetTransform(matrix4& state, const matrix4& value)
@@ -220,12 +220,14 @@ std::shared_ptr<cTexture> cRendererCommon::SetTexture(int32_t stage, const std::
     // A picture read ahead is uploaded when it is first drawn, if nothing asked for it before.
     if (texture && texture->IsDecodePending())
         FinishPendingTexture(*texture);
+    // The texture the stage has already (every sprite of a picture sets it again, and none on the second
+    // stage) is recognised without taking a reference.
+    if (LiveStageTexture(stage) == texture.get())
+        return texture;
     std::shared_ptr<cTexture> previous = m_Stages[stage].texture.lock();
-    if (previous != texture)
-    {
-        m_StatesDirty = true;
-        m_Stages[stage].texture = texture;
-    }
+    MarkStatesDirty();
+    m_Stages[stage].texture = texture;
+    m_Stages[stage].textureAddress = texture.get();
     return previous;
 }
 
@@ -237,32 +239,105 @@ bool cRendererCommon::SetDrawBatching(bool on)
     return previous;
 }
 
-void cRendererCommon::CaptureDrawBatchState(SDrawBatchState& state, int32_t primitiveType) const
+namespace
 {
+// The values a stage is batched under, in the order the batch state keeps them. Filled in place: a copy
+// through a temporary array is a checked memory copy per stage in the sanitised builds.
+template <typename TStage, typename TVisit>
+void VisitStageValues(const TStage& source, TVisit&& visit)
+{
+    visit(0, source.enabled ? 1 : 0);
+    visit(1, source.colorOp);
+    visit(2, source.alphaOp);
+    visit(3, source.colorArgs[0]);
+    visit(4, source.colorArgs[1]);
+    visit(5, source.alphaArgs[0]);
+    visit(6, source.alphaArgs[1]);
+    visit(7, source.wrapU);
+    visit(8, source.wrapV);
+    visit(9, source.minFilter * 16 + source.magFilter);
+    visit(10, static_cast<int32_t>(source.texCoordsIndex));
+}
+} // namespace
+
+const cVertexDef* cRendererCommon::LiveVertexDef() const
+{
+    if (m_VertexBuffer.expired())
+        return nullptr;
+    return m_VertexBufferAddress->GetVertexDef().get();
+}
+
+// The values besides the stages, in the order the batch state keeps them.
+#define TV_DRAW_BATCH_VALUES(primitiveType)                                                                  \
+    {                                                                                                        \
+        m_SrcBlend, m_DstBlend, m_BlendOp, m_DrawMode, m_CullMode, m_AlphaBlend ? 1 : 0,                     \
+            m_AlphaTest ? 1 : 0, m_AlphaCmpFunc, m_ZBuffer ? 1 : 0, m_ZWrite ? 1 : 0, m_Lighting ? 1 : 0,    \
+            m_ColorOverride ? 1 : 0, m_Viewport[0], m_Viewport[1], m_Viewport[2], m_Viewport[3],             \
+            (primitiveType) == 2 ? 2 : 1                                                                     \
+    }
+
+void cRendererCommon::CaptureDrawBatchState(int32_t primitiveType)
+{
+    SDrawBatchState& state = m_DrawBatchState;
     for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
     {
-        const SStageState& source = m_Stages[stage];
         SDrawBatchState::SStage& out = state.stages[stage];
-        out.texture = source.texture.lock().get();
-        const int32_t values[11] = {source.enabled ? 1 : 0, source.colorOp,      source.alphaOp,
-                                    source.colorArgs[0],    source.colorArgs[1], source.alphaArgs[0],
-                                    source.alphaArgs[1],    source.wrapU,        source.wrapV,
-                                    source.minFilter * 16 + source.magFilter,    source.texCoordsIndex};
-        std::copy(std::begin(values), std::end(values), out.values);
+        out.texture = LiveStageTexture(stage);
+        // A stage no setter changed since the last capture holds what was captured.
+        if ((m_DrawBatchStagesChanged & (1u << stage)) == 0)
+            continue;
+        const SStageState& source = m_Stages[stage];
+        VisitStageValues(source, [&out](int32_t at, int32_t value) { out.values[at] = value; });
         out.constColor = source.constColor;
     }
-    const int32_t values[20] = {m_SrcBlend,          m_DstBlend,          m_BlendOp,      m_DrawMode,
-                                m_CullMode,          m_AlphaBlend ? 1 : 0, m_AlphaTest ? 1 : 0,
-                                m_AlphaCmpFunc,      m_ZBuffer ? 1 : 0,   m_ZWrite ? 1 : 0,
-                                m_Lighting ? 1 : 0,  m_ColorOverride ? 1 : 0, m_Viewport[0], m_Viewport[1],
-                                m_Viewport[2],       m_Viewport[3],       primitiveType == 2 ? 2 : 1};
-    std::copy(std::begin(values), std::end(values), state.values);
+    m_DrawBatchStagesChanged = 0;
+    const int32_t values[] = TV_DRAW_BATCH_VALUES(primitiveType);
+    static_assert(std::size(values) <= sizeof(SDrawBatchState::values) / sizeof(int32_t));
+    for (size_t at = 0; at < std::size(values); ++at)
+        state.values[at] = values[at];
     state.alphaRef = m_AlphaRef;
     state.blendColor = m_BlendColor;
     state.ambientColor = m_AmbientColor;
     state.target = m_CurrentRenderTarget.get();
-    const std::shared_ptr<cVertexBuffer> buffer = m_VertexBuffer.lock();
-    state.vertexDef = buffer ? buffer->GetVertexDef().get() : nullptr;
+    state.vertexDef = LiveVertexDef();
+}
+
+bool cRendererCommon::MatchesDrawBatchState(int32_t primitiveType) const
+{
+    const SDrawBatchState& state = m_DrawBatchState;
+    // The texture first: it is what differs between most draws.
+    for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
+        if (state.stages[stage].texture != LiveStageTexture(stage))
+            return false;
+    const int32_t values[] = TV_DRAW_BATCH_VALUES(primitiveType);
+    for (size_t at = 0; at < std::size(values); ++at)
+        if (state.values[at] != values[at])
+            return false;
+    if (!(state.alphaRef == m_AlphaRef) || !(state.blendColor == m_BlendColor) ||
+        !(state.ambientColor == m_AmbientColor) || state.target != m_CurrentRenderTarget.get())
+        return false;
+    for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
+    {
+        if ((m_DrawBatchStagesChanged & (1u << stage)) == 0)
+            continue;
+        const SStageState& source = m_Stages[stage];
+        const SDrawBatchState::SStage& captured = state.stages[stage];
+        bool same = captured.constColor == source.constColor;
+        VisitStageValues(source,
+                         [&](int32_t at, int32_t value) { same = same && captured.values[at] == value; });
+        if (!same)
+            return false;
+    }
+    return state.vertexDef == LiveVertexDef();
+}
+#undef TV_DRAW_BATCH_VALUES
+
+bool cRendererCommon::HasCapturedResourceExpired() const
+{
+    for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
+        if (m_DrawBatchState.stages[stage].texture && m_Stages[stage].texture.expired())
+            return true;
+    return m_DrawBatchState.vertexDef && m_VertexBuffer.expired();
 }
 
 void cRendererCommon::CountDrawBatch(int32_t primitiveType, uint32_t vertexCount)
@@ -275,17 +350,26 @@ void cRendererCommon::CountDrawBatch(int32_t primitiveType, uint32_t vertexCount
         m_DrawBatchOpen = false;
         return;
     }
-    SDrawBatchState state;
-    CaptureDrawBatchState(state, primitiveType);
-    if (m_DrawBatchOpen && m_DrawBatchVertices + vertexCount <= kMaxBatchVertices && state == m_DrawBatchState)
+    const bool roomLeft = m_DrawBatchVertices + vertexCount <= kMaxBatchVertices;
+    const int32_t primitiveKind = primitiveType == 2 ? 2 : 1;
+    if (m_DrawBatchOpen && roomLeft && !m_DrawBatchStateChanged &&
+        m_DrawBatchState.values[kPrimitiveKindValue] == primitiveKind && !HasCapturedResourceExpired())
     {
         m_DrawBatchVertices += vertexCount;
         return;
     }
+    if (m_DrawBatchOpen && roomLeft && MatchesDrawBatchState(primitiveType))
+    {
+        m_DrawBatchStateChanged = false;
+        m_DrawBatchStagesChanged = 0;
+        m_DrawBatchVertices += vertexCount;
+        return;
+    }
+    CaptureDrawBatchState(primitiveType);
+    m_DrawBatchStateChanged = false;
     ++m_DrawBatchCount;
     m_DrawBatchOpen = true;
     m_DrawBatchVertices = vertexCount;
-    m_DrawBatchState = state;
 }
 
 std::shared_ptr<cRenderTarget> cRendererCommon::SetRenderTarget(const std::shared_ptr<cRenderTarget>& target)
@@ -293,6 +377,8 @@ std::shared_ptr<cRenderTarget> cRendererCommon::SetRenderTarget(const std::share
     // A scene in progress keeps drawing into the main target.
     std::shared_ptr<cRenderTarget> previous = m_CurrentRenderTarget;
     m_CurrentRenderTarget = (!target || m_InScene) ? m_MainRenderTarget : target;
+    if (m_CurrentRenderTarget != previous)
+        InvalidateDrawBatchState();
     return previous;
 }
 
@@ -302,7 +388,7 @@ void cRendererCommon::SetViewport(int32_t x, int32_t y, int32_t width, int32_t h
     m_Viewport[1] = y;
     m_Viewport[2] = width;
     m_Viewport[3] = height;
-    m_StatesDirty = true;
+    MarkStatesDirty();
 }
 
 void cRendererCommon::GetViewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
@@ -349,7 +435,7 @@ cRendererCommon::SetHookObject(const std::shared_ptr<IRendererHookObject>& objec
 void cRendererCommon::SetHookState(const std::shared_ptr<IRendererHookObject>& state)
 {
     if (m_HookState.lock() != state)
-        m_StatesDirty = true;
+        MarkStatesDirty();
     m_HookState = state;
 }
 
@@ -422,7 +508,7 @@ cTexture* cRendererCommon::GetStageTexture(int32_t stage)
 {
     if (stage < 0 || stage >= kMaxTextureStages)
         return nullptr;
-    return m_Stages[stage].texture.lock().get();
+    return LiveStageTexture(stage);
 }
 
 bool cRendererCommon::SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buffer)
@@ -434,8 +520,9 @@ bool cRendererCommon::SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buff
                              : m_VertexBuffer.expired();
     if (!same)
     {
-        m_StatesDirty = true;
+        MarkStatesDirty();
         m_VertexBuffer = buffer;
+        m_VertexBufferAddress = buffer.get();
     }
     return true;
 }
@@ -444,7 +531,7 @@ bool cRendererCommon::SetIndexBuffer(const std::shared_ptr<cIndexBuffer>& buffer
 {
     if (m_IndexBuffer.lock() != buffer)
     {
-        m_StatesDirty = true;
+        MarkStatesDirty();
         m_IndexBuffer = buffer;
     }
     return true;

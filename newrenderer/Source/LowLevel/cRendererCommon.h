@@ -292,10 +292,26 @@ protected:
             return state;
         const T previous = state;
         state = value;
-        m_StatesDirty = true;
+        MarkStatesDirty();
         return previous;
     }
     matrix4 SetTransform(matrix4& state, const matrix4& value);
+    // Every change of a state a draw is batched under comes through here (or InvalidateDrawBatchState for
+    // the target), so a draw under unchanged states joins its batch without reading the whole record.
+    void MarkStatesDirty()
+    {
+        m_StatesDirty = true;
+        m_DrawBatchStateChanged = true;
+    }
+    void InvalidateDrawBatchState() { m_DrawBatchStateChanged = true; }
+    // A stage's state set as SetState sets it, the stage noted as changed for the batch state.
+    template <typename T>
+    T SetStageState(int32_t stage, T& state, const T& value)
+    {
+        if (!(state == value))
+            m_DrawBatchStagesChanged |= 1u << stage;
+        return SetState(state, value);
+    }
 
     struct SStageState
     {
@@ -305,6 +321,9 @@ protected:
         int32_t colorOp = STAGEOP_MODULATE;
         int32_t alphaOp = STAGEOP_MODULATE;
         std::weak_ptr<cTexture> texture;
+        // What texture holds, readable without taking a reference: it stands for the texture while texture
+        // has not expired.
+        cTexture* textureAddress = nullptr;
         int32_t wrapU = WRAP_CLAMP;
         int32_t wrapV = WRAP_CLAMP;
         int32_t colorArgs[2] = {STAGEARG_TEXTURE, STAGEARG_CURRENT};
@@ -336,6 +355,8 @@ protected:
     float m_OverrideAmount = 0.9f;
     int32_t m_AlphaCmpFunc = CMP_ALWAYS;
     std::weak_ptr<cVertexBuffer> m_VertexBuffer;
+    // What m_VertexBuffer holds, as textureAddress is for a stage's texture.
+    cVertexBuffer* m_VertexBufferAddress = nullptr;
     std::weak_ptr<cIndexBuffer> m_IndexBuffer;
     std::weak_ptr<IRendererHookObject> m_HookState;
     std::weak_ptr<IRendererHookObject> m_HookObject;
@@ -424,11 +445,6 @@ private:
             const cTexture* texture = nullptr;
             int32_t values[11] = {};
             color constColor;
-            bool operator==(const SStage& other) const
-            {
-                return texture == other.texture && constColor == other.constColor &&
-                       std::equal(std::begin(values), std::end(values), std::begin(other.values));
-            }
         };
         SStage stages[kMaxTextureStages];
         int32_t values[20] = {};
@@ -437,18 +453,29 @@ private:
         color ambientColor;
         const cRenderTarget* target = nullptr;
         const cVertexDef* vertexDef = nullptr;
-        bool operator==(const SDrawBatchState& other) const
-        {
-            return std::equal(std::begin(stages), std::end(stages), std::begin(other.stages)) &&
-                   std::equal(std::begin(values), std::end(values), std::begin(other.values)) &&
-                   alphaRef == other.alphaRef && blendColor == other.blendColor &&
-                   ambientColor == other.ambientColor && target == other.target && vertexDef == other.vertexDef;
-        }
     };
-    void CaptureDrawBatchState(SDrawBatchState& state, int32_t primitiveType) const;
+    // Into m_DrawBatchState; the values of the stages no setter changed since the last capture stay.
+    void CaptureDrawBatchState(int32_t primitiveType);
+    // Whether a capture now would equal m_DrawBatchState, told at the first state that differs; the stages
+    // no setter changed are not read.
+    bool MatchesDrawBatchState(int32_t primitiveType) const;
+    cTexture* LiveStageTexture(int32_t stage) const
+    {
+        return m_Stages[stage].texture.expired() ? nullptr : m_Stages[stage].textureAddress;
+    }
+    const cVertexDef* LiveVertexDef() const;
+    // Where CaptureDrawBatchState puts the primitive kind (1 triangles, 2 lines) among the values.
+    static constexpr int32_t kPrimitiveKindValue = 16;
+    // A texture or vertex buffer of the captured state that died since reads as none now, which is a change
+    // no setter saw.
+    bool HasCapturedResourceExpired() const;
 
     bool m_DrawBatching = true;
     bool m_DrawBatchOpen = false;
+    // Some state was set since m_DrawBatchState was captured (perhaps back to the same value).
+    bool m_DrawBatchStateChanged = true;
+    // The stages whose values a setter changed since the last capture, a bit each.
+    uint32_t m_DrawBatchStagesChanged = (1u << kMaxTextureStages) - 1;
     uint32_t m_DrawBatchVertices = 0;
     uint64_t m_DrawBatchCount = 0;
     SDrawBatchState m_DrawBatchState;

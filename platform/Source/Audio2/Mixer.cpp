@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE__) || defined(_M_X64)
+#include <immintrin.h>
+#endif
 
 namespace Tovra
 {
@@ -16,7 +19,7 @@ constexpr uint32_t kLowestFrequency = 100;
 constexpr uint32_t kHighestFrequency = 200000;
 constexpr float kSideMix = 0.70710678f;
 
-float ReadMixerSample(const uint8_t* bytes, uint32_t size)
+[[gnu::always_inline]] inline float ReadMixerSample(const uint8_t* bytes, uint32_t size)
 {
     switch (size)
     {
@@ -200,55 +203,118 @@ uint32_t cSoftwareMixer::GetVoiceCount()
     return static_cast<uint32_t>(m_Voices.size());
 }
 
-void cSoftwareMixer::MixVoice(SVoiceSnapshot& snapshot, float* accumulator, uint32_t frames)
+namespace
 {
-    cMixerVoice& voice = *snapshot.m_Voice;
-    const uint8_t* memory = voice.m_Memory->data();
-    const uint32_t channels = voice.m_Format.m_Channels;
-    const uint32_t size = voice.m_Format.m_BitsPerSample / 8u;
-    const uint32_t align = voice.m_Format.m_BlockAlign;
-    const uint32_t count = voice.m_Frames;
+// The common layouts read with their channel count and sample size known, so the loop below has no call or
+// switch per frame; Channels 0 stands for any layout, read as ReadMixerFrame reads it.
+template <uint32_t Channels, uint32_t Size>
+[[gnu::always_inline]] inline void ReadKnownFrame(const uint8_t* frame, uint32_t channels, uint32_t size,
+                                                  float& left, float& right)
+{
+    if constexpr (Channels == 0)
+        ReadMixerFrame(frame, channels, size, left, right);
+    else if constexpr (Channels == 1)
+        left = right = ReadMixerSample(frame, Size);
+    else
+    {
+        left = ReadMixerSample(frame, Size);
+        right = ReadMixerSample(frame + Size, Size);
+    }
+}
+
+template <uint32_t Channels, uint32_t Size>
+void MixVoiceFrames(const uint8_t* memory, const SPcmFormat& format, uint32_t count, bool looping,
+                    float gainLeft, float gainRight, uint64_t step, uint64_t& position, uint64_t& remaining,
+                    bool& ended, float* accumulator, uint32_t frames)
+{
+    const uint32_t channels = format.m_Channels;
+    const uint32_t size = format.m_BitsPerSample / 8u;
+    const uint32_t align = format.m_BlockAlign;
     const uint64_t length = static_cast<uint64_t>(count) << 32;
-    uint64_t position = snapshot.m_Position;
     for (uint32_t n = 0; n < frames; ++n)
     {
-        if (snapshot.m_Remaining == 0)
+        if (remaining == 0)
         {
-            snapshot.m_Ended = true;
+            ended = true;
             break;
         }
         const uint32_t index = static_cast<uint32_t>(position >> 32);
         const float fraction = static_cast<float>(static_cast<uint32_t>(position)) * (1.0f / 4294967296.0f);
         float left = 0.0f;
         float right = 0.0f;
-        ReadMixerFrame(memory + static_cast<size_t>(index) * align, channels, size, left, right);
+        ReadKnownFrame<Channels, Size>(memory + static_cast<size_t>(index) * align, channels, size, left,
+                                       right);
         if (fraction != 0.0f)
         {
             uint32_t next = index + 1;
             if (next >= count)
-                next = snapshot.m_Looping ? 0 : index;
+                next = looping ? 0 : index;
             float nextLeft = 0.0f;
             float nextRight = 0.0f;
-            ReadMixerFrame(memory + static_cast<size_t>(next) * align, channels, size, nextLeft, nextRight);
+            ReadKnownFrame<Channels, Size>(memory + static_cast<size_t>(next) * align, channels, size,
+                                           nextLeft, nextRight);
             left += (nextLeft - left) * fraction;
             right += (nextRight - right) * fraction;
         }
-        accumulator[2 * n] += left * snapshot.m_Left;
-        accumulator[2 * n + 1] += right * snapshot.m_Right;
-        position += snapshot.m_Step;
-        snapshot.m_Remaining = snapshot.m_Remaining > snapshot.m_Step ? snapshot.m_Remaining - snapshot.m_Step : 0;
+        accumulator[2 * n] += left * gainLeft;
+        accumulator[2 * n + 1] += right * gainRight;
+        position += step;
+        remaining = remaining > step ? remaining - step : 0;
         if (position >= length)
         {
-            if (!snapshot.m_Looping)
+            if (!looping)
             {
-                snapshot.m_Ended = true;
+                ended = true;
                 position = 0;
                 break;
             }
             position %= length;
         }
     }
+}
+
+// The sum as 16-bit output: clamped, then rounded to nearest (even on a tie) as lrint rounds in the default
+// mode, which the SSE conversion does without a library call per sample.
+[[gnu::always_inline]] inline int16_t MixToOutputSample(float sum)
+{
+    // std::clamp's comparisons, written out: the call is not inlined in every build.
+    const float scaled = sum * 32768.0f;
+    const float limited = scaled < -32768.0f ? -32768.0f : (32767.0f < scaled ? 32767.0f : scaled);
+#if defined(__SSE__) || defined(_M_X64)
+    return static_cast<int16_t>(_mm_cvtss_si32(_mm_set_ss(limited)));
+#else
+    return static_cast<int16_t>(std::lrint(limited));
+#endif
+}
+} // namespace
+
+void cSoftwareMixer::MixVoice(SVoiceSnapshot& snapshot, float* accumulator, uint32_t frames)
+{
+    const cMixerVoice& voice = *snapshot.m_Voice;
+    const uint8_t* memory = voice.m_Memory->data();
+    const SPcmFormat& format = voice.m_Format;
+    uint64_t position = snapshot.m_Position;
+    uint64_t remaining = snapshot.m_Remaining;
+    bool ended = snapshot.m_Ended;
+    auto mix = [&](auto frameMixer)
+    {
+        frameMixer(memory, format, voice.m_Frames, snapshot.m_Looping, snapshot.m_Left, snapshot.m_Right,
+                   snapshot.m_Step, position, remaining, ended, accumulator, frames);
+    };
+    const uint32_t size = format.m_BitsPerSample / 8u;
+    if (format.m_Channels == 2 && size == 2)
+        mix(MixVoiceFrames<2, 2>);
+    else if (format.m_Channels == 1 && size == 2)
+        mix(MixVoiceFrames<1, 2>);
+    else if (format.m_Channels == 2 && size == 1)
+        mix(MixVoiceFrames<2, 1>);
+    else if (format.m_Channels == 1 && size == 1)
+        mix(MixVoiceFrames<1, 1>);
+    else
+        mix(MixVoiceFrames<0, 0>);
     snapshot.m_Position = position;
+    snapshot.m_Remaining = remaining;
+    snapshot.m_Ended = ended;
 }
 
 void cSoftwareMixer::Mix(int16_t* output, uint32_t frames)
@@ -295,12 +361,9 @@ void cSoftwareMixer::Mix(int16_t* output, uint32_t frames)
         std::fill(m_Accumulator.begin(), m_Accumulator.begin() + block * kOutputChannels, 0.0f);
         for (SVoiceSnapshot& snapshot : m_Snapshots)
             MixVoice(snapshot, m_Accumulator.data(), block);
+        const float* const sums = m_Accumulator.data();
         for (uint32_t i = 0; i < block * kOutputChannels; ++i)
-        {
-            const float scaled = m_Accumulator[i] * 32768.0f;
-            const float limited = std::clamp(scaled, -32768.0f, 32767.0f);
-            output[i] = static_cast<int16_t>(std::lrint(limited));
-        }
+            output[i] = MixToOutputSample(sums[i]);
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             for (SVoiceSnapshot& snapshot : m_Snapshots)

@@ -475,6 +475,22 @@ size_t CFluidSurface::CollectWaves(SWave* waves, size_t capacity)
     return count;
 }
 
+bool CFluidSurface::ArePhasesFor(const SPhaseKey& key, const SWave* waves, size_t count) const
+{
+    if (!m_PhasesValid || m_PhaseWaves.size() != count || key.segmentsX != m_PhaseKey.segmentsX ||
+        key.segmentsY != m_PhaseKey.segmentsY || !(key.verticalStretch == m_PhaseKey.verticalStretch))
+        return false;
+    for (size_t corner = 0; corner < 4; ++corner)
+        if (!(key.corners[corner].x == m_PhaseKey.corners[corner].x) ||
+            !(key.corners[corner].y == m_PhaseKey.corners[corner].y))
+            return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!(waves[i].k == m_PhaseWaves[i].k) || !(waves[i].originX == m_PhaseWaves[i].originX) ||
+            !(waves[i].originY == m_PhaseWaves[i].originY))
+            return false;
+    return true;
+}
+
 bool CFluidSurface::CanSimulate() const
 {
     // Below two rows or columns there is no cell to wave, and the spacing would divide by zero.
@@ -518,6 +534,20 @@ void CFluidSurface::SimulateWaves(float time)
     m_LastGridPoints = points;
     const float columnStep = 1.0f / static_cast<float>(nx - 1);
     const float waveMultiplier = m_WaveMultiplier;
+    const SPhaseKey key{{m_TopLeft, m_TopRight, m_BottomLeft, m_BottomRight}, m_VerticalStretch, nx, ny};
+    const bool phasesKept = ArePhasesFor(key, waves, waveCount);
+    if (!phasesKept)
+    {
+        m_WavePhases.resize(points * waveCount);
+        m_PhaseWaves.assign(waves, waves + waveCount);
+        m_PhaseKey = key;
+        m_PhasesValid = true;
+    }
+    // The time's phase of each wave, the same for every point.
+    float timePhases[kFluidMaxWaves];
+    for (size_t i = 0; i < waveCount; ++i)
+        timePhases[i] = waves[i].w * time;
+    float* const phases = m_WavePhases.data();
     for (int32_t r = 0; r <= ny; ++r)
     {
         const float f = m_RowScratch[static_cast<size_t>(r)];
@@ -530,7 +560,21 @@ void CFluidSurface::SimulateWaves(float time)
             const size_t at = first + static_cast<size_t>(c);
             grid.x[at] = p.x;
             grid.y[at] = p.y;
-            grid.h[at] = FluidWaveSum(waves, waveCount, p.x, p.y, time) * waveMultiplier;
+            // As FluidWaveSum sums, term by term in the same order, so the heights are the same to the bit.
+            float* const pointPhases = phases + at * waveCount;
+            if (!phasesKept)
+            {
+                for (size_t i = 0; i < waveCount; ++i)
+                {
+                    const float dx = p.x - waves[i].originX;
+                    const float dy = p.y - waves[i].originY;
+                    pointPhases[i] = waves[i].k * std::sqrt(dx * dx + dy * dy);
+                }
+            }
+            float h = 0.0f;
+            for (size_t i = 0; i < waveCount; ++i)
+                h += waves[i].amplitude * std::sin(timePhases[i] - pointPhases[i]);
+            grid.h[at] = h * waveMultiplier;
         }
     }
 

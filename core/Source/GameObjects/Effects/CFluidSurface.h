@@ -209,5 +209,20 @@ private:
     std::array<float, kMaxSegments> m_RowZ{};
     std::array<float, kMaxSegments> m_RowU{};
     std::array<float, kMaxSegments> m_RowV{};
+    // Each grid point's distance phase to each wave (its wave number times its distance to the origin),
+    // point by point, kept while the grid and the waves' numbers and origins stay: a frame then only adds
+    // the time's phase. What it was computed for is kept beside it.
+    struct SPhaseKey
+    {
+        vec2 corners[4];
+        float verticalStretch = 0.0f;
+        int32_t segmentsX = 0;
+        int32_t segmentsY = 0;
+    };
+    bool ArePhasesFor(const SPhaseKey& key, const SWave* waves, size_t count) const;
+    std::vector<float> m_WavePhases;
+    std::vector<SWave> m_PhaseWaves;
+    SPhaseKey m_PhaseKey;
+    bool m_PhasesValid = false;
 };
 } // namespace Tovra

@@ -213,10 +213,18 @@ bool CGfxCustom2D::RebuildBuffers()
     std::vector<uint8_t>& vertices = ScratchOf(count * kStride);
     const SMeshUVs firstUVs(m_Image.get());
     const SMeshUVs secondUVs(m_SecondImage.get());
+    // Most meshes give every vertex one colour (a fluid rebuilds its grid each frame): a vertex of its
+    // predecessor's colour takes its packed value instead of packing it again.
+    color packedColour = m_Mesh.colours[0];
+    uint32_t packed = ColorToARGB(Multiply(packedColour, m_Color));
     for (size_t vertex = 0; vertex < count; ++vertex)
     {
         const vec3& position = m_Mesh.positions[vertex];
-        const uint32_t packed = ColorToARGB(Multiply(m_Mesh.colours[vertex], m_Color));
+        if (!(m_Mesh.colours[vertex] == packedColour))
+        {
+            packedColour = m_Mesh.colours[vertex];
+            packed = ColorToARGB(Multiply(packedColour, m_Color));
+        }
         const vec2 first = firstUVs.Map(m_Mesh.texCoords[vertex * 2], m_Mesh.texCoords[vertex * 2 + 1]);
         const vec2 second = secondUVs.Map(m_Mesh.texCoords2[vertex * 2], m_Mesh.texCoords2[vertex * 2 + 1]);
         uint8_t* out = vertices.data() + vertex * kStride;

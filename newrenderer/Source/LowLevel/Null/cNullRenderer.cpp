@@ -87,7 +87,7 @@ uint32_t NullDrawVertices(int32_t primitiveType, uint32_t primitiveCount)
 
 void cNullRenderer::RenderIndexed(int32_t primitiveType, uint32_t, uint32_t, uint32_t, uint32_t primitiveCount)
 {
-    if (m_VertexBuffer.lock() && m_IndexBuffer.lock() && (primitiveType == 1 || primitiveType == 2))
+    if (!m_VertexBuffer.expired() && !m_IndexBuffer.expired() && (primitiveType == 1 || primitiveType == 2))
         CountDrawBatch(primitiveType, NullDrawVertices(primitiveType, primitiveCount));
 }
 
@@ -101,7 +101,7 @@ void cNullRenderer::RenderIndexed(int32_t primitiveType, uint32_t, uint32_t)
 
 void cNullRenderer::Render(int32_t primitiveType, uint32_t, uint32_t primitiveCount)
 {
-    if (m_VertexBuffer.lock() && (primitiveType == 1 || primitiveType == 2))
+    if (!m_VertexBuffer.expired() && (primitiveType == 1 || primitiveType == 2))
         CountDrawBatch(primitiveType, NullDrawVertices(primitiveType, primitiveCount));
 }
 
@@ -189,5 +189,6 @@ void cNullRenderer::CreateDefaultWindow(int32_t width, int32_t height)
     auto window = std::make_shared<cNullRenderWindow>(width, height);
     m_MainRenderTarget = window;
     m_CurrentRenderTarget = window;
+    InvalidateDrawBatchState();
 }
 } // namespace Tovra

@@ -1200,6 +1200,7 @@ void cD3D9BaseRenderer::CreateDefaultRenderWindow()
         std::shared_ptr<cD3D9RenderWindow> window = MakeRendererResource<cD3D9RenderWindow>(m_Window, true);
         m_MainRenderTarget = window;
         m_CurrentRenderTarget = window;
+        InvalidateDrawBatchState();
         m_BoundTarget = window;
     }
     if (auto* window = dynamic_cast<cD3D9RenderWindow*>(m_MainRenderTarget.get()))
