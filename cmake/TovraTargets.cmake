@@ -40,9 +40,14 @@ function(tovra_add_test_program name)
   # (tools/check-unity.sh --tests lists the clashes).
   # In a batch every source is an included file, so GCC warns that each fixture kept in a source's anonymous
   # namespace is used by a type of the "main" file: true of every batch, and harmless.
+  # TOVRA_TEST_BATCH_SIZE_<name> (tests/CMakeLists.txt) gives a program batches of another size.
   if(TOVRA_TEST_UNITY)
+    set(batch_size ${TOVRA_TEST_UNITY_BATCH_SIZE})
+    if(DEFINED TOVRA_TEST_BATCH_SIZE_${name})
+      set(batch_size ${TOVRA_TEST_BATCH_SIZE_${name}})
+    endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
-      UNITY_BUILD_BATCH_SIZE ${TOVRA_TEST_UNITY_BATCH_SIZE})
+      UNITY_BUILD_BATCH_SIZE ${batch_size})
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   set_property(GLOBAL APPEND PROPERTY TOVRA_ENGINE_PROGRAMS ${target})

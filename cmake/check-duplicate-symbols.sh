@@ -9,12 +9,15 @@
 #   check-duplicate-symbols.sh ENGINE_LIBRARY... -- PROGRAM...
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
+# nm -p leaves the symbols in table order: they are sorted once, here, instead of twice, and byte by byte
+# (the locale's collation of some million mangled names was most of the sorting); comm reads them alike.
+export LC_ALL=C
 strong() { awk '$2 ~ /^[TDBRGS]$/ && $3 !~ /^(_init|_fini|_edata|_end|__bss_start|_start|_IO_stdin_used|__data_start|data_start|__dso_handle|main)$/ { print $3 }' | sort -u; }
 status=0
 : >"$work/all"
 libraries=0
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
-  nm -D --defined-only "$1" | strong >"$work/library" || exit 2
+  nm -p -D --defined-only "$1" | strong >"$work/library" || exit 2
   comm -12 "$work/all" "$work/library" >"$work/both"
   if [ -s "$work/both" ]; then
     echo "$(basename "$1") defines what a library before it defines:"
@@ -27,7 +30,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
 done
 [ "$1" = "--" ] && shift
 for program in "$@"; do
-  nm --defined-only --extern-only "$program" | strong >"$work/program" || exit 2
+  nm -p --defined-only --extern-only "$program" | strong >"$work/program" || exit 2
   comm -12 "$work/all" "$work/program" >"$work/both"
   # Reading the relocations is the slow part: only when there is something to excuse.
   if [ -s "$work/both" ]; then

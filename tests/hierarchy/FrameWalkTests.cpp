@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -349,8 +350,9 @@ struct STreeModel
             Collect(child, objects);
     }
 
-    std::map<CHierarchyObject*, std::vector<CHierarchyObject*>> m_Children;
-    std::map<CHierarchyObject*, CHierarchyObject*> m_Parent;
+    // Hashed: every check of a frame looks up each of the ten thousand objects here, several times.
+    std::unordered_map<CHierarchyObject*, std::vector<CHierarchyObject*>> m_Children;
+    std::unordered_map<CHierarchyObject*, CHierarchyObject*> m_Parent;
 };
 
 // What a plain depth-first walk over the whole tree gives: the drawables' updates in order, the journal
