@@ -173,4 +173,69 @@ TEST(DemoDoorPuzzle, ASavedGameKeepsTheLightWhereTheHandleLeftIt)
     EXPECT_EQ(FirstErrorLine(first.m_Output), "");
     EXPECT_EQ(FirstErrorLine(out), "");
 }
+
+// A game saved a moment into a turn, the menu's save and quit taken while the handle still swings and the
+// quarters still cross-fade, comes back with that turn done: the handle at rest a quarter on and the light at
+// the left, the quarter fading in lit and the one fading out dark, so that one more turn brings the light
+// above and the bolt draws.
+TEST(DemoDoorPuzzle, AGameSavedDuringATurnComesBackWithTheTurnDone)
+{
+    const std::string walk = PlaythroughUpToLine(kLockSteps);
+    ASSERT_FALSE(walk.empty());
+    const std::string before = walk + ClickAfter(kDoorX, kDoorY, 20) + kOpeningWait + Turn() + ReadLock() +
+                               ClickAfter(kHandleX, kHandleY, 10) + ReadLock() + SaveAndQuitLines();
+    const std::string after = ContinueLines(EChapter::Lighthouse) + "@+240\n" + ReadLock() + Turn() +
+                              ClickAfter(kBoltX, kBoltY, 20) + "@+60\n" + ReadLock();
+    const std::string userData = "doorpuzzle-saved-turning";
+    const SDriverRun first =
+        RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
+                          InputScriptArguments("doorpuzzle-saved-turning-before.input", before),
+                      std::string(), userData);
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    ASSERT_NE(first.m_Output.find("SAVE GAME"), std::string::npos) << first.m_Output;
+    // Read a moment before the menu: the handle half-way, the top left fading in and the bottom right out.
+    EXPECT_EQ(LitQuarters(first.m_Output), (std::vector<std::string>{"0011", "1011"}));
+    const std::vector<float> turning = PropertyReadings(first.m_Output, "Transformation.Rotation");
+    ASSERT_EQ(turning.size(), 2u);
+    EXPECT_GT(turning[1], 3.5f * kPi + 0.05f);
+    EXPECT_LT(turning[1], 4.0f * kPi - 0.05f);
+    EXPECT_EQ(CountOf(first.m_Output, "DoorPuzzle: the handle turns a quarter"), 2u);
+    const SDriverRun second =
+        RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 300) +
+                          InputScriptArguments("doorpuzzle-saved-turning-after.input", after),
+                      std::string(), userData, false);
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    const std::string& out = second.m_Output;
+    EXPECT_EQ(LitQuarters(out), (std::vector<std::string>{"1010", "1100"}));
+    ExpectRotations(out, {4.0f * kPi, 4.5f * kPi});
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(CountOf(out, "DoorPuzzle OnFinished"), 1u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(first.m_Output), "");
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A player who clicks the handle again and again while it turns leaves it at rest off the quarters, the
+// light where the first of those clicks sent it; clicks made at rest from there still take the light round,
+// to the left and then above, and the bolt draws.
+TEST(DemoDoorPuzzle, AfterFastClicksFurtherTurnsStillBringTheLightAboveAndTheBoltDraws)
+{
+    const std::string walk = PlaythroughUpToLine(kLockSteps);
+    ASSERT_FALSE(walk.empty());
+    std::string play = walk + ClickAfter(kDoorX, kDoorY, 20) + kOpeningWait +
+                       ClickAfter(kHandleX, kHandleY, 20) + ClickAfter(kHandleX, kHandleY, 20) +
+                       ClickAfter(kHandleX, kHandleY, 15) + "@+240\n" + ReadLock();
+    for (int turn = 0; turn < 2; ++turn)
+        play += Turn() + ClickAfter(kBoltX, kBoltY, 20) + "@+60\n" + ReadLock();
+    const SDriverRun run = RunWalk("doorpuzzle-fastclicks", play);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    EXPECT_EQ(CountOf(out, "DoorPuzzle: the handle turns a quarter"), 5u) << out;
+    EXPECT_EQ(LitQuarters(out), (std::vector<std::string>{"0011", "1010", "1100"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(CountOf(out, "DoorPuzzle: the bolt will not draw"), 1u);
+    EXPECT_EQ(CountOf(out, "DoorPuzzle OnFinished: the bolt draws back"), 1u);
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
 } // namespace Tovra::Test::DemoDoorPuzzle

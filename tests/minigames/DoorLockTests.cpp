@@ -281,6 +281,94 @@ TEST(DoorPuzzle, AClickDuringATurnReadsTheHandleWhereItStandsAndTurnsOnFromThere
     }
 }
 
+// A save fast-forwards the hierarchy first: caught half-way through a turn, the handle comes to its quarter
+// and the cross-fade to its end (the panel fading in shown, opaque and taking input again, the one fading out
+// hidden), nothing is left animating, and the saved game holds that end, not the moment of the save.
+TEST(DoorPuzzle, AHierarchyFastForwardDuringATurnEndsItAndTheSaveKeepsTheEnd)
+{
+    SDoorPuzzle door;
+    door.m_Game->LaunchGame();
+    door.Frames(16);
+    door.m_Game->HandleClicked();
+    door.Frames(10);
+    // Half-way: the bottom left coming in, the top right going, both shown and neither taking input.
+    ASSERT_TRUE(door.m_Panels[2]->IsVisible() && door.m_Panels[1]->IsVisible());
+    ASSERT_FALSE(door.m_Panels[2]->IsEnabled());
+    door.h->FastForward(nullptr);
+    const float quarterOn = 3.5f * 3.1415927f;
+    float remaining = 0.0f;
+    EXPECT_FALSE(door.m_Game->IsAnimating(remaining));
+    for (const std::shared_ptr<CPanel>& panel : door.m_Panels)
+        EXPECT_FALSE(panel->IsAnimating(remaining)) << panel->GetName();
+    const auto expectTurnDone = [&](CPanel& handle, const std::vector<std::shared_ptr<CPanel>>& panels)
+    {
+        EXPECT_NEAR(handle.GetRotationAbsolute(), quarterOn, 1e-4f);
+        const std::vector<float> alphas = {0.0f, 0.0f, 1.0f, 1.0f};
+        for (size_t i = 0; i < panels.size(); ++i)
+        {
+            SCOPED_TRACE(panels[i]->GetName());
+            EXPECT_EQ(panels[i]->GetColor().a, alphas[i]);
+            EXPECT_EQ(panels[i]->IsVisible(), alphas[i] > 0.0f);
+            EXPECT_TRUE(panels[i]->IsEnabled());
+        }
+    };
+    expectTurnDone(*door.m_Handle, door.m_Panels);
+    std::unique_ptr<SMinigameWorld> loaded = LoadedWorld(SavedText(door.h));
+    std::shared_ptr<CPanel> handle = FindObjectNamed<CPanel>(*loaded->m_Hierarchy, "Handle");
+    std::vector<std::shared_ptr<CPanel>> panels;
+    for (const char* name : {"TopLeft", "TopRight", "BottomLeft", "BottomRight"})
+        panels.push_back(FindObjectNamed<CPanel>(*loaded->m_Hierarchy, name));
+    ASSERT_TRUE(handle && panels[0] && panels[1] && panels[2] && panels[3]);
+    expectTurnDone(*handle, panels);
+}
+
+// However fast a player clicks while the handle turns, clicks made after it has come to rest bring the light
+// above (the two upper panels in, the lower two out) within five: each click after rest turns the handle a
+// quarter on from where it stands, so four of them see it in each of the four sectors the cross-fade tells
+// apart, and the light comes above on the one in the right sector after the one in the lower. A click a
+// whole eighth into a turn leaves the handle on the sectors' borders, the worst case for single-precision
+// sines; clicks of every frame of a turn at sixty frames a second are tried, once and in pairs.
+TEST(DoorPuzzle, AfterFastClicksClicksAtRestStillBringTheLightAbove)
+{
+    constexpr float kFrame = 1.0f / 60.0f;
+    constexpr int kTurnFrames = 120;
+    const std::vector<float> above = {1.0f, 1.0f, 0.0f, 0.0f};
+    struct SCase
+    {
+        int m_First;
+        int m_Second; // 0: one fast click only
+    };
+    std::vector<SCase> cases;
+    for (int frame = 1; frame < kTurnFrames; ++frame)
+        cases.push_back({frame, 0});
+    for (int frame = 1; frame < kTurnFrames; frame += 7)
+        cases.push_back({frame, kTurnFrames / 2});
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_First) + ", " + std::to_string(c.m_Second));
+        SDoorPuzzle door;
+        door.m_Game->LaunchGame();
+        door.Frames(100, kFrame);
+        door.m_Game->HandleClicked();
+        door.Frames(c.m_First, kFrame);
+        door.m_Game->HandleClicked();
+        if (c.m_Second > 0)
+        {
+            door.Frames(c.m_Second, kFrame);
+            door.m_Game->HandleClicked();
+        }
+        door.Frames(3 * kTurnFrames, kFrame);
+        int clicks = 0;
+        while (door.Alphas() != above && clicks < 5)
+        {
+            door.m_Game->HandleClicked();
+            door.Frames(kTurnFrames + 10, kFrame);
+            ++clicks;
+        }
+        EXPECT_EQ(door.Alphas(), above) << "after " << clicks << " clicks at rest";
+    }
+}
+
 // The puzzle has no win test of its own: however the panels stand, only a finish from outside (a skip here)
 // ends it, and a click is still taken after that, as nothing asks whether the game runs.
 TEST(DoorPuzzle, OnlyAFinishFromOutsideEndsItAndAClickStillTurnsTheHandleAfterwards)
