@@ -24,14 +24,14 @@ public:
         : m_Id(other.m_Id), m_Cache(std::move(other.m_Cache)), m_CachedObject(other.m_CachedObject)
     {
         other.m_CachedObject = nullptr;
-        other.m_KindChecked = nullptr;
+        other.m_KindChecked = false;
     }
     base_reference_ptr& operator=(const base_reference_ptr& other)
     {
         m_Id = other.m_Id;
         m_Cache = other.m_Cache;
         m_CachedObject = other.m_CachedObject;
-        m_KindChecked = nullptr;
+        m_KindChecked = false;
         return *this;
     }
     base_reference_ptr& operator=(base_reference_ptr&& other) noexcept
@@ -39,9 +39,9 @@ public:
         m_Id = other.m_Id;
         m_Cache = std::move(other.m_Cache);
         m_CachedObject = other.m_CachedObject;
-        m_KindChecked = nullptr;
+        m_KindChecked = false;
         other.m_CachedObject = nullptr;
-        other.m_KindChecked = nullptr;
+        other.m_KindChecked = false;
         return *this;
     }
     explicit base_reference_ptr(const NILO_GUID& guid) : m_Id(guid) {}
@@ -76,7 +76,7 @@ public:
     {
         m_Cache.reset();
         m_CachedObject = nullptr;
-        m_KindChecked = nullptr;
+        m_KindChecked = false;
     }
     bool IsEmpty() const { return m_Id.IsEmpty(); }
     bool HasCachedObject() const { return !m_Cache.expired(); }
@@ -103,13 +103,17 @@ protected:
     CRttiClass* PeekResolving() const;
 
     NILO_GUID m_Id;
+    // Whether a typed reference found m_CachedObject of its class; false whenever the cache is given anew or
+    // copied, so that it never stands for an object that merely took the address of one checked before. It
+    // sits in the padding after the identifier: every reflected class holding a reference keeps its size.
+    mutable bool m_KindChecked = false;
     mutable std::weak_ptr<CRttiClass> m_Cache;
     // The object m_Cache was given, read only while m_Cache has not expired.
     mutable CRttiClass* m_CachedObject = nullptr;
-    // m_CachedObject once a typed reference found it of its class; null whenever the cache is given anew or
-    // copied, so that it never stands for an object that merely took the address of one checked before.
-    mutable const CRttiClass* m_KindChecked = nullptr;
 };
+
+static_assert(sizeof(base_reference_ptr) == 48,
+              "a reference is its identifier, its padding, the weak cache and the cached address");
 
 template <class C>
 class reference_ptr : public base_reference_ptr
@@ -148,12 +152,12 @@ public:
         if (object == nullptr)
             return nullptr;
         // An object's class does not change while it lives: the cached target is checked once.
-        if (object == m_KindChecked)
+        if (m_KindChecked && object == m_CachedObject)
             return static_cast<C*>(object);
         if (C::GetStaticTypeInfoPtr() == nullptr || !object->IsKindOf(C::GetStaticTypeInfoPtr()))
             return nullptr;
         if (object == m_CachedObject)
-            m_KindChecked = object;
+            m_KindChecked = true;
         return static_cast<C*>(object);
     }
 };

@@ -15,7 +15,7 @@ void base_reference_ptr::Set(const std::shared_ptr<CRttiClass>& object)
     m_Id = object->GetGuid();
     m_Cache = object;
     m_CachedObject = object.get();
-    m_KindChecked = nullptr;
+    m_KindChecked = false;
 }
 
 std::shared_ptr<CRttiClass> base_reference_ptr::lock() const
@@ -29,7 +29,7 @@ std::shared_ptr<CRttiClass> base_reference_ptr::lock() const
         TV_LOG_ERROR(1, "Object pointed by weak_ptr in reference_ptr invalid! This may be a leak!");
         m_Cache.reset();
         m_CachedObject = nullptr;
-        m_KindChecked = nullptr;
+        m_KindChecked = false;
     }
     if (m_Id.IsEmpty())
     {
@@ -38,7 +38,7 @@ std::shared_ptr<CRttiClass> base_reference_ptr::lock() const
     std::shared_ptr<CRttiClass> object = CObjectRegistry::Get().FindObjectByGuid(m_Id);
     m_Cache = object;
     m_CachedObject = object.get();
-    m_KindChecked = nullptr;
+    m_KindChecked = false;
     return object;
 }
 
