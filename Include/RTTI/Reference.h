@@ -15,6 +15,35 @@ class base_reference_ptr
 {
 public:
     base_reference_ptr() = default;
+    // A copy may be another class's reference: what the cached object was checked to be stays behind.
+    base_reference_ptr(const base_reference_ptr& other)
+        : m_Id(other.m_Id), m_Cache(other.m_Cache), m_CachedObject(other.m_CachedObject)
+    {
+    }
+    base_reference_ptr(base_reference_ptr&& other) noexcept
+        : m_Id(other.m_Id), m_Cache(std::move(other.m_Cache)), m_CachedObject(other.m_CachedObject)
+    {
+        other.m_CachedObject = nullptr;
+        other.m_KindChecked = false;
+    }
+    base_reference_ptr& operator=(const base_reference_ptr& other)
+    {
+        m_Id = other.m_Id;
+        m_Cache = other.m_Cache;
+        m_CachedObject = other.m_CachedObject;
+        m_KindChecked = false;
+        return *this;
+    }
+    base_reference_ptr& operator=(base_reference_ptr&& other) noexcept
+    {
+        m_Id = other.m_Id;
+        m_Cache = std::move(other.m_Cache);
+        m_CachedObject = other.m_CachedObject;
+        m_KindChecked = false;
+        other.m_CachedObject = nullptr;
+        other.m_KindChecked = false;
+        return *this;
+    }
     explicit base_reference_ptr(const NILO_GUID& guid) : m_Id(guid) {}
     explicit base_reference_ptr(const char* text) : m_Id(ParseGuid(text)) {}
     explicit base_reference_ptr(const std::string& text) : m_Id(StringToGuid(text)) {}
@@ -47,6 +76,7 @@ public:
     {
         m_Cache.reset();
         m_CachedObject = nullptr;
+        m_KindChecked = false;
     }
     bool IsEmpty() const { return m_Id.IsEmpty(); }
     bool HasCachedObject() const { return !m_Cache.expired(); }
@@ -56,17 +86,34 @@ public:
     // The live target without a hold on it, or null: for questions asked at every frame or hover, where a
     // hold was locked operations on the target's counts. Good only until the caller does anything that may
     // end objects.
-    CRttiClass* peek() const;
+    CRttiClass* peek() const
+    {
+        // A target the cache still has and that is still live is answered in place, without its counts
+        // being touched: the question comes at every frame or hover.
+        if (m_CachedObject != nullptr && !m_Cache.expired() && m_CachedObject->TestFlag1())
+            return m_CachedObject;
+        return PeekResolving();
+    }
 
     bool operator==(const base_reference_ptr& other) const { return m_Id == other.m_Id; }
     bool operator!=(const base_reference_ptr& other) const { return !(*this == other); }
 
 protected:
+    // peek() of a target not in the cache (or gone): resolved the way of lock().
+    CRttiClass* PeekResolving() const;
+
     NILO_GUID m_Id;
+    // Whether a typed reference found m_CachedObject of its class; false whenever the cache is given anew or
+    // copied, so that it never stands for an object that merely took the address of one checked before. It
+    // sits in the padding after the identifier: every reflected class holding a reference keeps its size.
+    mutable bool m_KindChecked = false;
     mutable std::weak_ptr<CRttiClass> m_Cache;
     // The object m_Cache was given, read only while m_Cache has not expired.
     mutable CRttiClass* m_CachedObject = nullptr;
 };
+
+static_assert(sizeof(base_reference_ptr) == 48,
+              "a reference is its identifier, its padding, the weak cache and the cached address");
 
 template <class C>
 class reference_ptr : public base_reference_ptr
@@ -102,10 +149,16 @@ public:
     C* peek() const
     {
         CRttiClass* object = base_reference_ptr::peek();
-        return object != nullptr && C::GetStaticTypeInfoPtr() != nullptr &&
-                       object->IsKindOf(C::GetStaticTypeInfoPtr())
-                   ? static_cast<C*>(object)
-                   : nullptr;
+        if (object == nullptr)
+            return nullptr;
+        // An object's class does not change while it lives: the cached target is checked once.
+        if (m_KindChecked && object == m_CachedObject)
+            return static_cast<C*>(object);
+        if (C::GetStaticTypeInfoPtr() == nullptr || !object->IsKindOf(C::GetStaticTypeInfoPtr()))
+            return nullptr;
+        if (object == m_CachedObject)
+            m_KindChecked = true;
+        return static_cast<C*>(object);
     }
 };
 

@@ -429,6 +429,71 @@ TEST(Cursor, ARequestShownAgainFollowsItsPresetItsObjectAndTheOption)
     hierarchy->Finalize();
 }
 
+// A picture shown again the way it was shown last is seen exactly where one shown the first time would be:
+// not while the cursor is not to be shown, and under the streaming switch not for the "Default" and
+// "Pointer" types, while the others are.
+TEST(Cursor, APictureShownAgainIsSeenOnlyWhereThePictureShownFirstWouldBe)
+{
+    for (const bool streaming : {false, true})
+    {
+        SCOPED_TRACE(streaming ? "streaming" : "not streaming");
+        auto system = std::make_shared<CRecordingCursorSystem>();
+        auto cursor = std::make_shared<CCursor>(std::make_shared<CSdlCursorImpl>(system), streaming);
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+        auto object = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+        ASSERT_TRUE(object);
+        cursor->SetCursorObject(object);
+        auto preset = std::make_shared<CCursorPreset>();
+        preset->Entry(0).image = "big64.png";
+        preset->Entry(7).image = "tall48.png";
+        cursor->SetCustomCursorEnabled(false);
+        cursor->SetCursorPreset(preset);
+        cursor->SetCursor(-1, "Default");
+        const std::shared_ptr<IGfxImage2D> below = object->GetImage();
+        ASSERT_TRUE(below);
+        EXPECT_EQ(below->IsVisible(), !streaming);
+        std::shared_ptr<IGfxImage2D> hovered;
+        for (int pass = 0; pass < 3; ++pass)
+        {
+            SCOPED_TRACE(pass);
+            ASSERT_TRUE(cursor->SetCursor(3, "Close Up"));
+            hovered = object->GetImage();
+            ASSERT_TRUE(hovered);
+            ASSERT_NE(hovered, below);
+            EXPECT_TRUE(object->IsCursorVisible());
+            EXPECT_TRUE(hovered->IsVisible());
+            EXPECT_FALSE(below->IsVisible());
+            ASSERT_TRUE(cursor->SetCursor(3, ""));
+            EXPECT_EQ(object->GetImage(), below);
+            EXPECT_EQ(object->IsCursorVisible(), !streaming);
+            EXPECT_EQ(below->IsVisible(), !streaming);
+            EXPECT_FALSE(hovered->IsVisible());
+        }
+        cursor->SetShown(false);
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            SCOPED_TRACE(pass);
+            cursor->SetCursor(3, "Close Up");
+            EXPECT_EQ(object->GetImage(), hovered);
+            EXPECT_FALSE(object->IsCursorVisible());
+            EXPECT_FALSE(hovered->IsVisible());
+            cursor->SetCursor(3, "");
+            EXPECT_FALSE(object->IsCursorVisible());
+            EXPECT_FALSE(below->IsVisible());
+        }
+        cursor->SetShown(true);
+        cursor->SetCursor(3, "Close Up");
+        EXPECT_TRUE(hovered->IsVisible());
+        // A hidden layer hides its picture, shown again or not.
+        cursor->SetCursorVisible(3, false);
+        EXPECT_FALSE(hovered->IsVisible());
+        cursor->SetCursor(3, "");
+        cursor->SetCursor(3, "Close Up");
+        EXPECT_TRUE(hovered->IsVisible()) << "a request placed anew is visible";
+        hierarchy->Finalize();
+    }
+}
+
 // A platform cursor placed and withdrawn again and again is built once and made current at every placing.
 TEST(Cursor, APlatformCursorShownAgainIsTheOneBuilt)
 {

@@ -452,6 +452,37 @@ TEST(BindingForms, PeeksAnswerAsLocksWithoutHoldingTheTarget)
     EXPECT_FALSE(good.lock());
 }
 
+// A typed peek checks its target's class once, and that answer never outlives the target it was given for:
+// not into a reference of another class made from it, nor to an object of another class that takes the
+// identifier (and, as the allocator tends to, the address) of one checked before.
+TEST(BindingForms, PeeksCheckTheClassOfEachTargetTheyAreGiven)
+{
+    const NILO_GUID guid = NewNiloGuid();
+    auto target = Make<CFormsTarget>("t", guid);
+    reference_ptr<CFormsTarget> typed(guid);
+    ASSERT_EQ(typed.peek(), target.get());
+    ASSERT_EQ(typed.peek(), target.get()) << "asked again";
+
+    reference_ptr<CFormsOther> copied(static_cast<const base_reference_ptr&>(typed));
+    EXPECT_EQ(copied.peek(), nullptr) << "a copy as another class";
+    reference_ptr<CFormsOther> assigned;
+    static_cast<base_reference_ptr&>(assigned) = typed;
+    EXPECT_EQ(assigned.peek(), nullptr) << "assigned as another class";
+    reference_ptr<CFormsOther> moved(std::move(static_cast<base_reference_ptr&>(copied)));
+    EXPECT_EQ(moved.peek(), nullptr) << "moved as another class";
+    EXPECT_EQ(typed.peek(), target.get()) << "the source keeps its own answer";
+
+    const CRttiClass* before = target.get();
+    CObjectRegistry::Get().UnregisterObject(target.get());
+    target.reset();
+    auto replacement = Make<CFormsOther>("t", guid);
+    EXPECT_EQ(typed.peek(), nullptr) << "the identifier's object is of another class now"
+                                     << (replacement.get() == before ? " (at the old address)" : "");
+    EXPECT_FALSE(typed.lock());
+    reference_ptr<CFormsOther> asOther(guid);
+    EXPECT_EQ(asOther.peek(), replacement.get());
+}
+
 TEST(BindingForms, CollectDescendantsWalksParentsBeforeChildren)
 {
     // root (label) -> A (plain) -> A1 (label); root -> B (label)

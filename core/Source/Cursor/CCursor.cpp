@@ -44,7 +44,7 @@ bool IsPointerInWindow()
 {
     // Not held: the input service outlives the scenes, and this is asked at every change of the cursor.
     IInput* input = SceneServices().m_Input.get();
-    return !input || !input->GetLowLevelSource() || input->IsCursorInWindow();
+    return !input || !input->HasLowLevelSource() || input->IsCursorInWindow();
 }
 
 bool ReadStreamingSwitch()
@@ -356,12 +356,14 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
             UpdateVisibility(object);
             return true;
         }
+        // The object's visibility as UpdateVisibility gives it, worked out before the picture is shown, so
+        // that the drawable is told once.
         if (object != nullptr && object == shown.object &&
-            object->ShowPicture(shown.picture, current.hotSpot, current.scale, current.rotation,
-                                current.tint))
+            object->ShowPictureVisible(shown.picture, current.hotSpot, current.scale, current.rotation,
+                                       current.tint, IsObjectToBeSeen(top)))
         {
             current.displayKind = CURSOR_DISPLAY_OBJECT;
-            UpdateVisibility(object);
+            m_Impl->Hide();
             return true;
         }
     }
@@ -427,22 +429,33 @@ void CCursor::UpdateVisibility()
     UpdateVisibility(CursorObjectPtr());
 }
 
+bool CCursor::IsObjectToBeSeen(SStoredCursorRequest& top)
+{
+    const SCursorInfo& current = top.info;
+    if (!current.visible || !m_Shown)
+        return false;
+    // The name is matched against the types only where the answer matters: every cursor change comes here.
+    if (m_Streaming)
+    {
+        if (top.nameType < 0)
+            top.nameType = StringToCursorType(current);
+        if (top.nameType == 0 || top.nameType == 1)
+            return false;
+    }
+    return IsPointerInWindow();
+}
+
 void CCursor::UpdateVisibility(CCursorObject* object)
 {
     if (!m_Impl)
         return;
-    SCursorInfo& current = CurrentCursor();
-    // The name is matched against the types only where the answer matters: every cursor change comes here.
-    const bool objectAllowed = !m_Streaming || [&current]
-    {
-        const int32_t type = StringToCursorType(current);
-        return type != 0 && type != 1;
-    }();
+    SStoredCursorRequest& top = CurrentRequest();
+    const SCursorInfo& current = top.info;
     if (current.displayKind == CURSOR_DISPLAY_OBJECT)
     {
         m_Impl->Hide();
         if (object)
-            object->SetVisible(current.visible && m_Shown && objectAllowed && IsPointerInWindow());
+            object->SetVisible(IsObjectToBeSeen(top));
         return;
     }
     if (current.visible && m_Shown)

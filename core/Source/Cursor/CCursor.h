@@ -111,6 +111,8 @@ private:
     void UpdateVisibility();
     // With the object the caller holds (null when there is none): the caller's change locked it already.
     void UpdateVisibility(CCursorObject* object);
+    // Whether the cursor object is to show the top request's picture, as UpdateVisibility decides it.
+    bool IsObjectToBeSeen(SStoredCursorRequest& top);
     void RefreshRequest(SCursorInfo& request);
     void RefreshRequest(SStoredCursorRequest& request);
     void RefreshAllRequests();

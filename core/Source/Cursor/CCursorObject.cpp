@@ -109,6 +109,38 @@ bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot
 bool CCursorObject::ShowPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
                                 float rotation, const color& tint)
 {
+    return ApplyPicture(picture, hotSpot, scale, rotation, tint, m_Visible);
+}
+
+bool CCursorObject::ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
+                                       float rotation, const color& tint, bool visible)
+{
+    const bool shown = ApplyPicture(picture, hotSpot, scale, rotation, tint, visible);
+    // What SetVisible does besides the drawable's visibility, which the picture was given already.
+    m_Visible = visible;
+    if (visible)
+        MoveToPointer();
+    return shown;
+}
+
+int32_t CCursorObject::FrameCountOf(SCursorPicture* picture) const
+{
+    if (picture == nullptr)
+        return m_Image->GetFrameCount();
+    if (picture->frameCount == 0)
+    {
+        const int32_t frames = m_Image->GetFrameCount();
+        // Before its texture has loaded a drawable may not know its frames yet: asked again then.
+        if (picture->size != vec2{})
+            picture->frameCount = frames;
+        return frames;
+    }
+    return picture->frameCount;
+}
+
+bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
+                                 float rotation, const color& tint, bool visible)
+{
     IGfxImage2D* next = picture != nullptr ? picture->image.get() : nullptr;
     if (m_Image != nullptr && m_Image != next)
         m_Image->SetVisible(false);
@@ -129,8 +161,8 @@ bool CCursorObject::ShowPicture(SCursorPicture* picture, const vec2& hotSpot, co
         return false;
     m_HotSpot = hotSpot;
     FitImage();
-    m_Image->SetVisible(m_Visible);
-    if (m_Image->GetFrameCount() > 1)
+    m_Image->SetVisible(visible);
+    if (FrameCountOf(picture) > 1)
         m_Image->Play(true);
     m_Image->SetColor(tint);
     SetScale(scale);

@@ -27,6 +27,8 @@ struct SCursorPicture
     vec2 size;
     // The size the drawable was last given.
     vec2 appliedSize;
+    // The drawable's frames, asked once its size is known: the texture has loaded then and keeps them.
+    int32_t frameCount = 0;
 };
 
 class CCursorObject : public CHierarchyObject2D
@@ -50,6 +52,10 @@ public:
     // ShowCursorImage of a picture FindPicture gave; false (and no image) for none.
     bool ShowPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
                      const color& tint);
+    // ShowPicture followed by SetVisible (visible), with the drawable's visibility given once: the cursor
+    // service knows at each change whether the picture is to be seen.
+    bool ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
+                            const color& tint, bool visible);
 
     vec2 GetImageSize() const { return m_ImageSize; }
     bool IsCursorVisible() const { return m_Visible; }
@@ -57,6 +63,9 @@ public:
 
 private:
     SCursorPicture* LoadImage(const std::string& name);
+    bool ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
+                      const color& tint, bool visible);
+    int32_t FrameCountOf(SCursorPicture* picture) const;
     void MoveToPointer();
     void FitImage();
 

@@ -74,6 +74,7 @@ public:
         AttachSource();
     }
     std::shared_ptr<ILowLevelInputSource> GetLowLevelSource() const override { return m_Source.lock(); }
+    bool HasLowLevelSource() const override { return !m_Source.expired(); }
     std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() const override { return m_Manager; }
     IWidgetsInputManager* GetWidgetsInputManagerPtr() const override { return m_Manager.get(); }
     void Reset() override

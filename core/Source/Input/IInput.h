@@ -124,5 +124,7 @@ public:
     virtual vec2 GetPointerPosition() const = 0;
     virtual const vec2& GetLastInputPosition() const = 0;
     virtual bool HasActiveTouches() const = 0;
+    // Whether a source is attached, without a hold on it: the cursor asks at each of its changes.
+    virtual bool HasLowLevelSource() const { return GetLowLevelSource() != nullptr; }
 };
 } // namespace Tovra

@@ -127,6 +127,9 @@ public:
     std::shared_ptr<CTrigger> GetTrigger(const std::string& name);
     std::shared_ptr<CTrigger> GetTrigger(const std::shared_ptr<CTriggerDef>& definition);
     uint32_t GetTriggerCount() const;
+    // Whether the object has an instance of any event, asked without a walk: most objects have none, and
+    // a widget's events are fired at every hover.
+    bool HasTriggers() const { return m_Triggers.GetHead() != nullptr; }
     std::shared_ptr<CTrigger> GetTriggerAt(uint32_t index) const;
     // Binds the class's function of that name and of the connection's signature to this object.
     virtual bool BindFunction(const std::string& functionName, FunctionBase& connection);

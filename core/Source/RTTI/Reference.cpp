@@ -15,6 +15,7 @@ void base_reference_ptr::Set(const std::shared_ptr<CRttiClass>& object)
     m_Id = object->GetGuid();
     m_Cache = object;
     m_CachedObject = object.get();
+    m_KindChecked = false;
 }
 
 std::shared_ptr<CRttiClass> base_reference_ptr::lock() const
@@ -28,6 +29,7 @@ std::shared_ptr<CRttiClass> base_reference_ptr::lock() const
         TV_LOG_ERROR(1, "Object pointed by weak_ptr in reference_ptr invalid! This may be a leak!");
         m_Cache.reset();
         m_CachedObject = nullptr;
+        m_KindChecked = false;
     }
     if (m_Id.IsEmpty())
     {
@@ -36,15 +38,13 @@ std::shared_ptr<CRttiClass> base_reference_ptr::lock() const
     std::shared_ptr<CRttiClass> object = CObjectRegistry::Get().FindObjectByGuid(m_Id);
     m_Cache = object;
     m_CachedObject = object.get();
+    m_KindChecked = false;
     return object;
 }
 
-CRttiClass* base_reference_ptr::peek() const
+CRttiClass* base_reference_ptr::PeekResolving() const
 {
-    // A target the cache still has and that is still live is answered without its counts being touched; the
-    // rest goes the way of lock(), whose object its owner keeps alive after the hold is dropped.
-    if (m_CachedObject != nullptr && !m_Cache.expired() && m_CachedObject->TestFlag1())
-        return m_CachedObject;
+    // The rest goes the way of lock(), whose object its owner keeps alive after the hold is dropped.
     return lock().get();
 }
 } // namespace Tovra

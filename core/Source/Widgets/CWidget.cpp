@@ -186,6 +186,9 @@ const SWidgetEventTable& CWidget::GetWidgetEvents()
 
 int32_t CWidget::FireWidgetEvent(uint32_t event)
 {
+    // Most widgets have no event connected at all, and every hover fires two of them.
+    if (!HasTriggers())
+        return kFireNoTrigger;
     std::shared_ptr<CTrigger> instance = FindTrigger(GetWidgetEvents().m_Definitions[event]);
     if (!instance)
         return kFireNoTrigger;
@@ -197,6 +200,8 @@ int32_t CWidget::FireWidgetEvent(uint32_t event)
 template <class A>
 int32_t CWidget::FireWidgetEventWith(uint32_t event, A argument)
 {
+    if (!HasTriggers())
+        return kFireNoTrigger;
     std::shared_ptr<CTrigger> instance = FindTrigger(GetWidgetEvents().m_Definitions[event]);
     if (!instance)
         return kFireNoTrigger;
