@@ -44,11 +44,12 @@ SDriverRun RunShellCommand(const std::string& command);
 // The headless driver on the packed demo, with the demo's own settings (content/demo/tovra.nilo, which the
 // driver does not read: the project, and the aspect option); the arguments come after them and may set them
 // otherwise. A fresh run starts from an empty user-data folder.
-// A fresh run of a walk (the frames and a script that begins as PlaythroughTo's does, nothing else, into a
-// folder of its own) that goes past one of the playthrough's resume points starts as a player who saved the
-// game there continues it: the playthrough is played once up to each point, by whichever program of the suite
-// asks first, each point going on from the saved game of the one before, and the run begins with the latest
-// point's folder and Play. At the house's end the player takes the bonus chapter from Play's question
+// A fresh run of a walk (a script that begins as PlaythroughTo's does, with at most its frames and a console
+// file, into a folder of its own; see ParseWalkArguments) that goes past one of the playthrough's resume
+// points starts as a player who saved the game there continues it: the playthrough is played once up to each
+// point, by whichever program of the suite asks first, each point going on from the saved game of the one
+// before, and the run begins with the latest point's folder and Play (the console file's lines run as it
+// starts). At the house's end the player takes the bonus chapter from Play's question
 // instead of the notice, which shows once. A fixed seed deals each room the same either way; the playthrough
 // tests play the whole game in one run. TOVRA_DEMO_FROM_START=1 plays every walk from the start.
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
@@ -213,7 +214,7 @@ std::string PlaythroughToAtAdvanced(const std::string& place);
 std::string AtAdvanced(std::string walk);
 // A walk that begins with the playthrough's own steps, with the marks PlaythroughTo's walk to the last place
 // the two share carries: a run of it may begin at the latest resume point that place passes. A walk that does
-// not begin as the playthrough does comes back as it is.
+// not begin as the playthrough does, or carries marks already, comes back as it is.
 std::string WithResumeMarks(const std::string& walk);
 // The playthrough up to the first line that begins with `line` (without it): PlaythroughTo's walk to the last
 // place before it, and the steps after that place's mark.
