@@ -3,7 +3,9 @@
 // that walks begin from.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
@@ -53,6 +55,77 @@ TEST(DemoDriverOutput, GetpValuesAreReadByTheEndOfTheNameOrTheWholeName)
     EXPECT_EQ(GetpValuesNamed(output, "|General|Graphics.Visible"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(GetpValues(output), (std::vector<std::string>{"1", "0", "Two words", "7", ""}));
     EXPECT_TRUE(GetpValuesNamed(output, "Visible").empty());
+}
+
+// A run may go on from a saved player only when the test gives the driver a walk and nothing the saved
+// player's run lacked: the script, the frames and a console file, in any order; anything else plays from the
+// start.
+TEST(DemoDriverResume, OnlyAWalksOwnArgumentsLetARunGoOnFromASavedPlayer)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        std::string m_Arguments;
+        bool m_Walk;
+        int m_Frames;
+        std::string m_Console;
+    };
+    const std::string input = " --input '/work/a walk/w.input'";
+    const SCase cases[] = {
+        {"frames, then the script", " --frames 120" + input, true, 120, ""},
+        {"the script, then the frames", input + " --frames 7", true, 7, ""},
+        {"the script alone", input, true, -1, ""},
+        {"a console file", "--console walk.console --frames 5" + input, true, 5, "walk.console"},
+        {"a quoted console file", input + " --console '/x/c d.console'", true, -1, "/x/c d.console"},
+        {"no script", "--frames 5", false, 0, ""},
+        {"another seed", "--seed 1 --frames 5" + input, false, 0, ""},
+        {"other content", input + " --root /elsewhere/Game", false, 0, ""},
+        {"frames given twice", "--frames 5 --frames 6" + input, false, 0, ""},
+        {"frames that are no number", "--frames 5x" + input, false, 0, ""},
+        {"an option without its value", input + " --frames", false, 0, ""},
+        {"an unclosed quote", "--frames 5 --input '/work/w.input", false, 0, ""},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        const std::optional<SWalkArguments> walk = ParseWalkArguments(row.m_Arguments);
+        ASSERT_EQ(walk.has_value(), row.m_Walk);
+        if (!walk)
+            continue;
+        EXPECT_EQ(walk->m_Input, "/work/a walk/w.input");
+        EXPECT_EQ(walk->m_Frames, row.m_Frames);
+        EXPECT_EQ(walk->m_Console, row.m_Console);
+    }
+}
+
+// A walk cut from the playthrough's own lines gets the marks of the resume points it passes, as PlaythroughTo
+// puts them, up to the last place the two share; what it does after that place stays as it is.
+TEST(DemoDriverResume, AWalkCutFromThePlaythroughCarriesTheMarksOfThePointsItPasses)
+{
+    const std::string script = PlaythroughScript();
+    ASSERT_FALSE(script.empty());
+    const size_t coin = script.find("# A gold coin");
+    const std::pair<size_t, size_t> study = {script.find("# == Study\n"), script.find("# == Study\n") + 11};
+    ASSERT_NE(coin, std::string::npos);
+    ASSERT_NE(study.first, std::string::npos);
+    ASSERT_LT(study.second, coin);
+    const std::string extra = "@+5 console getgamespeed\n";
+    // Cut between two places, and just after a place's mark.
+    EXPECT_EQ(WithResumeMarks(script.substr(0, coin) + extra),
+              PlaythroughTo("Study") + script.substr(study.second, coin - study.second) + extra);
+    EXPECT_EQ(WithResumeMarks(script.substr(0, study.second) + extra), PlaythroughTo("Study") + extra);
+    // A walk that has its marks already keeps them, once.
+    EXPECT_EQ(WithResumeMarks(PlaythroughTo("Desk") + extra), PlaythroughTo("Desk") + extra);
+    // Before the first point, and off the playthrough's way, there is nothing to mark.
+    EXPECT_EQ(WithResumeMarks(PlaythroughTo("Hall") + extra), PlaythroughTo("Hall") + extra);
+    EXPECT_EQ(WithResumeMarks(extra), extra);
+    // A cut inside a place's mark does not count that place as come into: the walk goes on from the place
+    // before it.
+    const std::string before = "# == Library by the map\n";
+    const size_t beforeEnd = script.find(before) + before.size();
+    ASSERT_LT(beforeEnd, study.first);
+    EXPECT_EQ(WithResumeMarks(script.substr(0, study.first + 6)),
+              PlaythroughTo("Library by the map") + script.substr(beforeEnd, study.first + 6 - beforeEnd));
 }
 
 // Each point of the playthrough where a walk's run may begin is played and saved cleanly: the game saved and

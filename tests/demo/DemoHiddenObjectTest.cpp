@@ -72,7 +72,8 @@ std::string PrintedValue(const std::string& output, const std::string& field)
 
 TEST(DemoHiddenObject, TenClicksFinishTheDeskSceneAndLeadBackToTheStudy)
 {
-    const std::string walk = PlaythroughTo("Desk") + "@+1 console " + kShelfTornHalf +
+    // From the start: the scene is loaded with the new game, which a saved game's load does otherwise.
+    const std::string walk = PlaythroughToInOneRun("Desk") + "@+1 console " + kShelfTornHalf +
                              "@+1 console getp \"|General|Graphics\" Visible\n" +
                              PlaythroughBetween("Desk", "Study from the desk") + "@+1 console " + kDeskScene +
                              "@+1 console getp FoundItems\n";
@@ -111,7 +112,9 @@ TEST(DemoHiddenObject, TenClicksFinishTheDeskSceneAndLeadBackToTheStudy)
 // during it is not found; the pointer resting on a name shows that item's sonar picture.
 TEST(DemoHiddenObject, AFindGreysItsNameRandomClicksArePunishedAndANameShowsItsPicture)
 {
-    const std::string walk = PlaythroughToAtAdvanced("Desk");
+    // From the start: the names' colours are read as the scene's own, not as a saved game brings them back (in
+    // bytes).
+    const std::string walk = AtAdvanced(PlaythroughToInOneRun("Desk"));
     ASSERT_FALSE(walk.empty());
     const std::string list = std::string("@+1 console ") + kListArea;
     const std::string script =

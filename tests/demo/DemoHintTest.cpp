@@ -168,7 +168,7 @@ TEST(DemoHint, InTheGalleryTheHintGivesAHintBeforeAndAfterTheBell)
         bool tutorial;
     };
     const SCase cases[] = {SCase{"first come", PlaythroughTo("Gallery"), true},
-                           SCase{"after the talk", script.substr(0, talked), false}};
+                           SCase{"after the talk", WithResumeMarks(script.substr(0, talked)), false}};
     for (const SCase& c : cases)
     {
         SCOPED_TRACE(c.name);

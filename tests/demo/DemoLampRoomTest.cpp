@@ -427,8 +427,12 @@ TEST(DemoLampRoom, TheTwoMirrorsTurnedByClicksBringTheLampsLightOntoTheRedGlass)
 {
     // The lamp's last step, once the cellar's oil has risen, grandfather's log is read and the keeper's name
     // has lifted the lens's shutter.
-    std::string walk = PlaythroughUpToLine("# With the oil risen and the log read, the lens opens");
-    ASSERT_FALSE(walk.empty()) << "the playthrough does not come back up to the lamp";
+    const std::string upTo = PlaythroughUpToLine("# With the oil risen and the log read, the lens opens");
+    ASSERT_FALSE(upTo.empty()) << "the playthrough does not come back up to the lamp";
+    // From the cellar on at the latest: the tank is filled on the way.
+    const std::string lamp = PlaythroughTo("Lamp room for the lamp");
+    ASSERT_EQ(upTo.compare(0, lamp.size(), lamp), 0) << "the lens opens in the lamp room come back to";
+    std::string walk = PlaythroughToGoingOnFrom("Lamp room for the lamp", "Cellar") + upTo.substr(lamp.size());
     walk += ConsoleAfter({"sound.logsounds 1"}, 5);
     walk += ClickAfter(680.0f, 260.0f, 20) + "@+60\n" + BeamsReads();
     for (const float y : {260.0f, 260.0f, 440.0f, 440.0f})

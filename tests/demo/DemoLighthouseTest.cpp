@@ -7,6 +7,7 @@
 // fallen in: the keeper's ladder, mended in its close-up by the HUD's skip, is the way up to the clock room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,7 +90,10 @@ std::string TheCrateStack()
 
 TEST(DemoLighthouse, TheEndingsNoticeLeadsToTheFootOnceAndItsStairDoorIsLocked)
 {
-    const std::string walk = PlaythroughToInOneRun("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+    // The house played to its end and on, through the notice, to the foot: a run of it may begin from a game
+    // saved in the house, but not from one who finished it, who sees no notice.
+    const std::string walk = PlaythroughTo("Main menu again") + PlaythroughBetween("Main menu again", "Foot") +
+                             ConsoleAfter({"sound.logsounds 1"}, 5) +
                              ClickAfter(kStairDoorX, kStairDoorY, 10) +
                              ConsoleAfter({kCommentLabel, "getp Caption", kStairDoor, "getp Logic m_CurState"}, 20) +
                              PlaythroughBetween("Foot", "Cottage") + SaveAndQuitLines();
@@ -109,7 +113,9 @@ TEST(DemoLighthouse, TheEndingsNoticeLeadsToTheFootOnceAndItsStairDoorIsLocked)
     // Back on the main menu from the lighthouse (the point's path and the cottage walked), the notice does not
     // come again.
     EXPECT_EQ(CountOf(run.m_Output, "ShowDialog: BonusChapterUnlockedDialog"), 1u) << run.m_Output;
-    EXPECT_EQ(CountOf(run.m_Output, "Entering map demo.MainMenu"), 4u) << run.m_Output;
+    const size_t finished = run.m_Output.find("GameContent: GameFinished");
+    EXPECT_EQ(CountOf(run.m_Output.substr(std::min(finished, run.m_Output.size())), "Entering map demo.MainMenu"), 2u)
+        << run.m_Output;
     // The locked stair door says why and rattles; it stays shut.
     EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_foot_stair_locked"}) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "m_CurState"), std::vector<std::string>{"Default"}) << run.m_Output;
@@ -156,18 +162,24 @@ TEST(DemoLighthouse, TheChapterStaysShutBeforeTheEnding)
 
     // The lighthouse's harbour is its chapter's own: the quay door back into the house's workshop is not
     // there, as the house's game is not.
-    const std::string harbour = PlaythroughTo("Harbour") +
-                                ConsoleAfter({kPointPath, kVisible, kQuayDoor, kVisible}, 5) +
-                                PlaythroughBetween("Harbour", "Harbour by the point") +
-                                ConsoleAfter({kPointPath, kVisible, kQuayDoor, kVisible}, 5);
-    const SDriverRun run = Walk("lighthouse-shut-harbour", harbour);
-    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    EXPECT_EQ(GetpValues(run.m_Output, "Visible"), (std::vector<std::string>{"0", "1", "1", "0"}))
-        << run.m_Output;
-    EXPECT_EQ(FirstMissingInOrder(run.m_Output,
-                                  {"Entering map demo.Standard.Harbour", "Entering map demo.Bonus.Harbour"}),
-              "")
-        << run.m_Output;
+    // Each harbour is read where the playthrough comes into it, the house's before the ending and the
+    // lighthouse's after it.
+    const std::string reads = ConsoleAfter({kPointPath, kVisible, kQuayDoor, kVisible}, 5);
+    const struct
+    {
+        const char* m_Place;
+        const char* m_Node;
+        std::vector<std::string> m_Visible;
+    } harbours[] = {{"Harbour", "Entering map demo.Standard.Harbour", {"0", "1"}},
+                    {"Harbour by the point", "Entering map demo.Bonus.Harbour", {"1", "0"}}};
+    for (const auto& harbour : harbours)
+    {
+        SCOPED_TRACE(harbour.m_Place);
+        const SDriverRun run = Walk("lighthouse-shut-harbour", PlaythroughTo(harbour.m_Place) + reads);
+        ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+        EXPECT_EQ(GetpValues(run.m_Output, "Visible"), harbour.m_Visible) << run.m_Output;
+        EXPECT_NE(run.m_Output.find(harbour.m_Node), std::string::npos) << run.m_Output;
+    }
 }
 
 // Each chapter keeps a saved game of its own. A player who finished the house saves and quits in the

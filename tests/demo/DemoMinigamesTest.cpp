@@ -498,7 +498,7 @@ TEST(DemoMinigames, TheSewingTrayWantsEachBlockInItsPlaceAndItsClothCleansTheGla
             "@+20 mouse_move 512 740\n@+30 mouse_move 512 713\n@+90 mouse_down 512 713 left\n"
             "@+4 mouse_move 600 600\n@+4 mouse_move 728 466\n@+4 mouse_up 728 466 left\n" +
             ClickAfter(730.0f, 464.0f, 60) + "@+60\n";
-    const SDriverRun run = Walk(walk, "minigames-sewing", 20);
+    const SDriverRun run = Walk(WithResumeMarks(walk), "minigames-sewing", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "Block board coordinates"), (std::vector<std::string>{"0:2", "0:0"})) << out;
@@ -533,7 +533,7 @@ TEST(DemoMinigames, TheFuseBoxsCablesSolvedByDragsLightTheAtticLamp)
     const std::vector<std::string> chest = {"cd \"3735928559:38:0:0:0:0:0:0:0:0:50\"", "getp Logic m_CurState"};
     const std::string walk = script.substr(0, lit) + ConsoleAfter(dark, 30) + script.substr(lit, mouse - lit) +
                              ConsoleAfter(chest, 30);
-    const SDriverRun run = Walk(walk, "minigames-fuse", 20);
+    const SDriverRun run = Walk(WithResumeMarks(walk), "minigames-fuse", 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(FirstMissingInOrder(out, {"link Links_0 , Ok", "link Links_1 , Ok",

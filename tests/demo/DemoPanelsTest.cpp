@@ -25,7 +25,7 @@ bool Printed(const std::string& output, const std::string& property, const std::
 TEST(DemoPanels, TheShelfSnapsBetweenItsAnchorsTheShadowIsSkewedAndTheMovieStartsOnce)
 {
     // The player walks through the library into the workshop as the playthrough does.
-    const std::string walk = PlaythroughTo("Workshop") + "@+1 console " + kShelf +
+    const std::string walk = PlaythroughToGoingOnFrom("Workshop", "Library") + "@+1 console " + kShelf +
                              "@+1 console getp Transformation Position\n" +
                              "@+1 console getp \"|General|Graphics\" Width\n" +
                              "@+1 console getp \"|General|Graphics\" Height\n@+1 console " + kBellShadow +

@@ -356,19 +356,26 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         EXPECT_EQ(run.m_Output.find(warning), std::string::npos) << warning;
 }
 
+// The second half as the test of the places' quiet moments plays it, the player staying 900 frames in each
+// place, from the save a plain run of the first half makes: one run that both tests look at.
+std::string SecondHalfStaying()
+{
+    return StayingAtEachPlace(PlaythroughSecondHalf(), 900);
+}
+
 // The first half ends at the main menu with the game saved, and a run may stop there: the next run's Play
 // goes on from that save, in the place it was made, and plays the second half to the end.
 TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
 {
     const std::string first = PlaythroughFirstHalf();
-    const std::string second = PlaythroughSecondHalf();
+    const std::string second = SecondHalfStaying();
     ASSERT_FALSE(first.empty());
-    ASSERT_FALSE(second.empty());
+    ASSERT_FALSE(PlaythroughSecondHalf().empty());
     const SDriverRun before = PlayOnceFromTheStart(first, std::string(), "playthrough-halves");
     ASSERT_EQ(before.m_ExitCode, 0) << before.m_Output;
     EXPECT_TRUE(InOrder(before.m_Output, EnteringLines(first))) << before.m_Output;
 
-    const SDriverRun after = Play("second-half", second, "playthrough-halves", false);
+    const SDriverRun after = PlayOnceGoingOn(first, second, "playthrough-halves");
     ASSERT_EQ(after.m_ExitCode, 0) << after.m_Output;
     EXPECT_EQ(after.m_Output.find("Difficulty "), std::string::npos) << "a saved game asks nothing";
     std::vector<std::string> expected = EnteringLines(second);
@@ -854,7 +861,7 @@ TEST(DemoPlaythrough, TheGallerysBellTutorialShowsOnTheFirstVisitAndGoesWithTheB
     ASSERT_NE(cut, std::string::npos);
     // The bell's click ends it: read once the fade is over, before the way back to the hall.
     script = WithStepsBefore(script.substr(0, cut), "# Back to the hall by the arrow at the bottom.", reads);
-    const SDriverRun run = Play("bell-tutorial", script, "playthrough-tutorial", true);
+    const SDriverRun run = Play("bell-tutorial", WithResumeMarks(script), "playthrough-tutorial", true);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"1", "0", "0"})) << out;
@@ -982,18 +989,14 @@ TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
 // Every place, the main menu among them, runs 900 frames with the player standing in it: nothing logs an
 // error line but the timing figures.
 // The two halves stay side by side: the second from the half-way save of a plain run of the first, made
-// meanwhile.
+// meanwhile (the run the test of that save looks at).
 TEST(DemoPlaythrough, NineHundredFramesInEachPlaceLogNoError)
 {
-    const std::string halves[] = {StayingAtEachPlace(PlaythroughFirstHalf(), 900),
-                                  StayingAtEachPlace(PlaythroughSecondHalf(), 900)};
+    const std::string halves[] = {StayingAtEachPlace(PlaythroughFirstHalf(), 900), SecondHalfStaying()};
     ASSERT_FALSE(FramesOf(halves[0]).m_Places.empty()) << "no playthrough script";
     ASSERT_FALSE(FramesOf(halves[1]).m_Places.empty()) << "no second half";
     std::future<SDriverRun> first = PlayBeside("staying", halves[0], "playthrough-staying", true);
-    const SDriverRun saved =
-        PlayOnceFromTheStart(PlaythroughFirstHalf(), std::string(), "playthrough-staying-second");
-    ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
-    const SDriverRun second = Play("staying-second", halves[1], "playthrough-staying-second", false);
+    const SDriverRun second = PlayOnceGoingOn(PlaythroughFirstHalf(), halves[1], "playthrough-staying-second");
     const SDriverRun runs[] = {first.get(), second};
     for (int half = 0; half < 2; ++half)
     {

@@ -237,7 +237,8 @@ TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
 // in the hall, and comes back when the player returns to the menu, while the game's playlist never plays it.
 TEST(DemoSound, TheMainMenuPlaysItsOwnSongAndTheGameItsOwn)
 {
-    const std::string walk = Tovra::Test::PlaythroughToInOneRun("Main menu");
+    // Into the hall and straight back by the Menu button: the way back is the same from any place.
+    const std::string walk = Tovra::Test::PlaythroughTo("Hall") + Tovra::Test::SaveAndQuitLines();
     const Tovra::Test::SDriverRun run =
         RunDemoDriver("--frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 60) +
                           Tovra::Test::InputScriptArguments("menu-song.input", walk),

@@ -228,7 +228,7 @@ TEST(DemoStudy, TheStairsOpenOnlyOnceTheWorkshopWasVisited)
     ASSERT_NE(locked.m_Output.find("Console command: getgamespeed"), std::string::npos) << locked.m_Output;
     EXPECT_EQ(locked.m_Output.find("Entering map demo.Standard.Study"), std::string::npos) << locked.m_Output;
 
-    const SDriverRun open = Walk("stairs-open", PlaythroughTo("Study") + ClickAfter(870.0f, 400.0f, 20) + "@+60 console getgamespeed\n");
+    const SDriverRun open = Walk("stairs-open", PlaythroughToGoingOnFrom("Study", "Library") + ClickAfter(870.0f, 400.0f, 20) + "@+60 console getgamespeed\n");
     ASSERT_EQ(open.m_ExitCode, 0) << open.m_Output;
     const size_t workshop = open.m_Output.find("Entering map demo.Standard.Workshop");
     const size_t study = open.m_Output.find("Entering map demo.Standard.Study");

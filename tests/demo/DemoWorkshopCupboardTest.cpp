@@ -64,7 +64,7 @@ TEST(DemoWorkshopCupboard, TheHintShowsTheNextCarving)
     const std::string walk = script.substr(0, cupboard) + ConsoleAfter(reads, 5) +
                              ClickAfter(kSymbolX, kAnchorY, 10) + ConsoleAfter(reads, 10) +
                              ClickAfter(kHintX, kHintY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 60);
-    const SDriverRun run = RunWalk("cupboard-hint", walk, 20);
+    const SDriverRun run = RunWalk("cupboard-hint", WithResumeMarks(walk), 20);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_EQ(GetpValues(out, "Position"), (std::vector<std::string>{"948:270", "948:174"}))

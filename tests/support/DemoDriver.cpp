@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -232,12 +232,18 @@ constexpr const char* kHouseFinishedMark =
 // The places of the playthrough where a walk's run may begin from the game a player saved on coming in there
 // (RunDemoDriver): the places most walks go to, in the script's order. A walk to a place beyond one would
 // otherwise play the whole way there again. A walk carries the mark after each one it passes.
+// clang-format off
 constexpr std::array kResumePlaces = {
     "Library",    "Workshop",      "Harbour",       "Study",         "Desk",   "Attic",
     "Attic heap", "Library again", "Harbour again", "Cottage",       "Cottage again",
-    "Courtyard",  "Garden",        "Boathouse",     "Clock room",    "Observatory",
-    "Lamp room",  "Outer gallery", "Cellar"};
+    "Cottage for the courtyard",   "Courtyard",     "Garden",        "Chapel with the head",
+    "Boathouse",  "Foot from the boathouse",        "Clock room",    "Observatory",
+    "Clock room from the observatory",              "Lamp room",     "Outer gallery",
+    "Cellar",     "Lamp room for the lamp"};
+// clang-format on
 constexpr const char* kResumeMark = "# ---- A run may start here from a player who saved on coming in.";
+// The same at "Advanced", where fewer walks go: to the scenes that punish random clicks.
+constexpr std::array kAdvancedResumePlaces = {"Desk", "Attic heap", "Library again"};
 
 // The mark of a place is its whole line: "Library" is not "Library again".
 std::pair<size_t, size_t> FindPlace(const std::string& script, const std::string& place)
@@ -359,13 +365,41 @@ std::string PlaythroughUpToLine(const std::string& line)
 
 std::string PlaythroughToAtAdvanced(const std::string& place)
 {
-    std::string walk = PlaythroughTo(place);
+    return AtAdvanced(PlaythroughTo(place));
+}
+
+std::string AtAdvanced(std::string walk)
+{
     const std::string enter = "@+10 key_down Return\n";
     const size_t at = walk.find(enter);
     if (at == std::string::npos)
         return {};
     // The question's "Advanced" check box, once the question has faded in, then Enter.
     walk.replace(at, enter.size(), ClickAfter(336.0f, 387.0f, 10) + "@+5 key_down Return\n");
+    return walk;
+}
+
+std::string WithResumeMarks(const std::string& walk)
+{
+    // A walk that has its marks (or was cut where PlaythroughTo would put none) is left alone.
+    if (walk.find(kResumeMark) != std::string::npos || walk.find(kHouseFinishedMark) != std::string::npos)
+        return walk;
+    const std::string script = PlaythroughScript();
+    const auto differ = std::mismatch(script.begin(), script.end(), walk.begin(), walk.end());
+    const size_t shared = static_cast<size_t>(differ.first - script.begin());
+    // The last place mark whose whole line the two share.
+    const std::string mark = std::string("\n") + kPlaceMark;
+    for (size_t at = shared < mark.size() ? std::string::npos : script.rfind(mark, shared - mark.size());
+         at != std::string::npos; at = at == 0 ? std::string::npos : script.rfind(mark, at - 1))
+    {
+        const size_t end = script.find('\n', at + 1);
+        if (end == std::string::npos || end >= shared)
+            continue;
+        const std::string place = script.substr(at + mark.size(), end - at - mark.size());
+        if (FindPlace(script, place).first != at + 1)
+            return walk;
+        return PlaythroughTo(place) + walk.substr(end + 1);
+    }
     return walk;
 }
 
@@ -775,6 +809,14 @@ const std::vector<SResumePoint>& ResumePoints()
         }
         if (!houseAdded)
             addHouse();
+        // A player who chose "Advanced" saves on the way as well: the walks at that difficulty go on from
+        // these, each from the one before it as in the chain above.
+        for (const char* place : kAdvancedResumePlaces)
+        {
+            std::string prefix = PlaythroughToAtAdvanced(place);
+            if (!prefix.empty())
+                found.push_back({"advanced-" + Slug(place), place, std::move(prefix)});
+        }
         return found;
     }();
     return points;
@@ -939,11 +981,15 @@ SPlayedPoint PlayedPoint(size_t index)
 {
     const std::vector<SResumePoint>& points = ResumePoints();
     const SResumePoint& point = points[index];
-    // From the nearest point before it that could be made, else from the start.
+    // From the nearest point before it on its way (a player of the same difficulty) that could be made, else
+    // from the start.
     const SResumePoint* before = nullptr;
     std::optional<std::filesystem::path> start;
     for (size_t earlier = index; earlier-- > 0 && !start;)
     {
+        const std::string& prefix = points[earlier].m_Prefix;
+        if (prefix.size() >= point.m_Prefix.size() || point.m_Prefix.compare(0, prefix.size(), prefix) != 0)
+            continue;
         before = &points[earlier];
         start = PlayedPoint(earlier).m_Folder;
     }
@@ -1032,6 +1078,69 @@ SPlayedPoint PlayedPoint(size_t index)
     return {folder, std::string()};
 }
 
+std::optional<std::string> TakeWord(const std::string& text, size_t& at)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    if (at == text.size())
+        return std::nullopt;
+    std::string word;
+    if (text[at] == '\'')
+    {
+        const size_t end = text.find('\'', at + 1);
+        if (end == std::string::npos)
+            return std::nullopt;
+        word = text.substr(at + 1, end - at - 1);
+        at = end + 1;
+        // A quoted word ends where its quote does.
+        if (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])))
+            return std::nullopt;
+        return word;
+    }
+    while (at < text.size() && !std::isspace(static_cast<unsigned char>(text[at])) && text[at] != '\'')
+        word += text[at++];
+    if (at < text.size() && text[at] == '\'')
+        return std::nullopt;
+    return word;
+}
+} // namespace
+
+std::optional<SWalkArguments> ParseWalkArguments(const std::string& arguments)
+{
+    SWalkArguments walk;
+    bool framesGiven = false;
+    size_t at = 0;
+    while (true)
+    {
+        while (at < arguments.size() && std::isspace(static_cast<unsigned char>(arguments[at])))
+            ++at;
+        if (at == arguments.size())
+            break;
+        const std::optional<std::string> option = TakeWord(arguments, at);
+        const std::optional<std::string> value = option ? TakeWord(arguments, at) : std::nullopt;
+        if (!value || value->empty())
+            return std::nullopt;
+        if (*option == "--frames" && !framesGiven &&
+            std::all_of(value->begin(), value->end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+            value->size() < 10)
+        {
+            walk.m_Frames = std::stoi(*value);
+            framesGiven = true;
+        }
+        else if (*option == "--input" && walk.m_Input.empty())
+            walk.m_Input = *value;
+        else if (*option == "--console" && walk.m_Console.empty())
+            walk.m_Console = *value;
+        else
+            return std::nullopt;
+    }
+    if (walk.m_Input.empty())
+        return std::nullopt;
+    return walk;
+}
+
+namespace
+{
 bool ResumingAllowed()
 {
     const char* fromStart = std::getenv("TOVRA_DEMO_FROM_START");
@@ -1042,12 +1151,10 @@ std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, cons
 {
     if (!ResumingAllowed())
         return std::nullopt;
-    // Only the plain walk of a test: the frames and the script, nothing else that the earlier run lacked.
-    static const std::regex walk(R"(\s*--frames ([0-9]+) --input '([^']+)'\s*)");
-    std::smatch parts;
-    if (!std::regex_match(arguments, parts, walk))
+    const std::optional<SWalkArguments> parts = ParseWalkArguments(arguments);
+    if (!parts)
         return std::nullopt;
-    const std::filesystem::path scriptFile = parts[2].str();
+    const std::filesystem::path scriptFile = parts->m_Input;
     std::ifstream in(scriptFile, std::ios::binary);
     const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<SResumePoint>& points = ResumePoints();
@@ -1068,11 +1175,18 @@ std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, cons
         std::filesystem::copy(*played.m_Folder, user, std::filesystem::copy_options::recursive);
         std::filesystem::remove(user / ".played");
         const std::string continued = GoingOnFrom(&point, rest);
-        const int margin = std::stoi(parts[1].str()) - FramesOf(script).m_LastFrame;
+        // The console's lines run as the run starts, on the main menu, before the saved game is loaded: what
+        // they switch on (sounds logged, say) holds for the rest of the walk as it would have for all of it.
+        std::string given;
+        if (!parts->m_Console.empty())
+            given += "--console '" + parts->m_Console + "' ";
+        // Without a frame count the run ends with its script, as the walk's would have.
+        if (parts->m_Frames >= 0)
+            given += "--frames " +
+                     std::to_string(FramesOf(continued).m_LastFrame + parts->m_Frames - FramesOf(script).m_LastFrame);
         SDriverRun run = RunDriverAsGiven(
-            "--frames " + std::to_string(FramesOf(continued).m_LastFrame + margin) +
-                InputScriptArguments(scriptFile.string() + ".from-" + point.m_Name, continued),
-            std::string(), userData, false, true);
+            given + InputScriptArguments(scriptFile.string() + ".from-" + point.m_Name, continued), std::string(),
+            userData, false, true);
         if (const std::string wrong = WentOnFrom(point, run.m_Output); !wrong.empty())
         {
             // The rest of the walk was played somewhere else: whatever the test looks for, this is no run of
@@ -1089,37 +1203,30 @@ std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, cons
 }
 } // namespace
 
-SDriverRun PlayOnceFromTheStart(const std::string& script, const std::string& console,
-                                const std::string& userData)
+namespace
+{
+// A run several tests look at alike, kept below demo-once by its key (the build's stamp in it): played by
+// whichever program of the suite asks first (they run side by side, each waiting on the run's lock), its exit
+// code, its log and the player's files it left kept for the others; each caller gets the log and a copy of the
+// files in its own `userData` folder. `play` makes the run, with the player's files in the folder it is given
+// and the input script named. TOVRA_DEMO_FROM_START=1 plays it for each caller.
+using FPlay = std::function<SDriverRun(const std::filesystem::path& user, const std::string& inputFile)>;
+SDriverRun PlayedOnce(uint64_t key, const std::string& userData, const FPlay& play)
 {
     const std::filesystem::path user = std::filesystem::absolute(userData);
-    const std::string frames = "--frames " + std::to_string(FramesOf(script).m_LastFrame + 300);
-    const auto play = [&](const std::filesystem::path& into, const std::string& inputFile)
-    {
-        std::string arguments = frames;
-        if (!console.empty())
-        {
-            const std::filesystem::path lines = inputFile + ".console";
-            std::ofstream(lines, std::ios::binary) << console;
-            arguments = "--console '" + lines.string() + "' " + arguments;
-        }
-        return RunDriverAsGiven(arguments + InputScriptArguments(inputFile, script), std::string(),
-                                into.string(), true, true);
-    };
     if (!ResumingAllowed())
         return play(user, user.string() + ".input");
 
     static const uint64_t stamp = BuildStamp();
     char stampText[17];
     std::snprintf(stampText, sizeof(stampText), "%016llx", static_cast<unsigned long long>(stamp));
-    char key[17];
-    std::snprintf(key, sizeof(key), "%016llx",
-                  static_cast<unsigned long long>(Fnv(Fnv(Fnv(stamp, console), "\n--\n"), script)));
+    char keyText[17];
+    std::snprintf(keyText, sizeof(keyText), "%016llx", static_cast<unsigned long long>(Fnv(stamp, std::to_string(key))));
     const std::filesystem::path root = BuildFolder() / "tests" / "work" / "demo-once";
     std::filesystem::create_directories(root);
-    const std::filesystem::path folder = root / (std::string(stampText) + "-" + key);
+    const std::filesystem::path folder = root / (std::string(stampText) + "-" + keyText);
     {
-        CFileLock lock(root / (std::string(key) + ".lock"));
+        CFileLock lock(root / (std::string(keyText) + ".lock"));
         if (!std::filesystem::exists(folder / ".played"))
         {
             // Runs of another build are left behind: only this build's are kept.
@@ -1144,6 +1251,41 @@ SDriverRun PlayOnceFromTheStart(const std::string& script, const std::string& co
     std::filesystem::remove_all(user);
     std::filesystem::copy(folder / "user", user, std::filesystem::copy_options::recursive);
     return run;
+}
+} // namespace
+
+SDriverRun PlayOnceFromTheStart(const std::string& script, const std::string& console,
+                                const std::string& userData)
+{
+    const std::string frames = "--frames " + std::to_string(FramesOf(script).m_LastFrame + 300);
+    const auto play = [&](const std::filesystem::path& into, const std::string& inputFile)
+    {
+        std::string arguments = frames;
+        if (!console.empty())
+        {
+            const std::filesystem::path lines = inputFile + ".console";
+            std::ofstream(lines, std::ios::binary) << console;
+            arguments = "--console '" + lines.string() + "' " + arguments;
+        }
+        return RunDriverAsGiven(arguments + InputScriptArguments(inputFile, script), std::string(),
+                                into.string(), true, true);
+    };
+    return PlayedOnce(Fnv(Fnv(Fnv(14695981039346656037ull, console), "\n--\n"), script), userData, play);
+}
+
+SDriverRun PlayOnceGoingOn(const std::string& first, const std::string& then, const std::string& userData)
+{
+    const auto play = [&](const std::filesystem::path& into, const std::string& inputFile)
+    {
+        const SDriverRun before = PlayOnceFromTheStart(first, std::string(), into.string());
+        if (before.m_ExitCode != 0)
+            return SDriverRun{before.m_ExitCode, "[the run it goes on from failed]\n" + before.m_Output};
+        return RunDriverAsGiven("--frames " + std::to_string(FramesOf(then).m_LastFrame + 300) +
+                                    InputScriptArguments(inputFile, then),
+                                std::string(), into.string(), false, true);
+    };
+    return PlayedOnce(Fnv(Fnv(Fnv(14695981039346656037ull, "going on from\n" + first), "\n--\n"), then), userData,
+                      play);
 }
 
 SDriverRun PlayTheWholeGameOnce(const std::string& userData)

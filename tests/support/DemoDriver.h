@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -43,15 +44,28 @@ SDriverRun RunShellCommand(const std::string& command);
 // The headless driver on the packed demo, with the demo's own settings (content/demo/tovra.nilo, which the
 // driver does not read: the project, and the aspect option); the arguments come after them and may set them
 // otherwise. A fresh run starts from an empty user-data folder.
-// A fresh run of a walk (the frames and a script that begins as PlaythroughTo's does, nothing else, into a
-// folder of its own) that goes past one of the playthrough's resume points starts as a player who saved the
-// game there continues it: the playthrough is played once up to each point, by whichever program of the suite
-// asks first, each point going on from the saved game of the one before, and the run begins with the latest
-// point's folder and Play. At the house's end the player takes the bonus chapter from Play's question
+// A fresh run of a walk (a script that begins as PlaythroughTo's does, with at most its frames and a console
+// file, into a folder of its own; see ParseWalkArguments) that goes past one of the playthrough's resume
+// points starts as a player who saved the game there continues it: the playthrough is played once up to each
+// point, by whichever program of the suite asks first, each point going on from the saved game of the one
+// before, and the run begins with the latest point's folder and Play (the console file's lines run as it
+// starts). At the house's end the player takes the bonus chapter from Play's question
 // instead of the notice, which shows once. A fixed seed deals each room the same either way; the playthrough
 // tests play the whole game in one run. TOVRA_DEMO_FROM_START=1 plays every walk from the start.
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true, bool withPlayer = true);
+
+// What a test's run of a walk gives the driver, when that is all it gives: the input script, and at most once
+// each, in any order, the frame count (-1 when none is given: the run ends with its script) and a console
+// file. Nothing else: a run given another seed or other content is no walk a saved player could go on with,
+// and RunDemoDriver plays it from the start.
+struct SWalkArguments
+{
+    std::string m_Input;
+    int m_Frames = -1;
+    std::string m_Console;
+};
+std::optional<SWalkArguments> ParseWalkArguments(const std::string& arguments);
 
 // What went wrong with each resume point that could not be played and saved (empty when all were): a walk
 // past such a point plays from the start, which only takes longer.
@@ -64,6 +78,10 @@ std::vector<std::string> ResumePointFailures();
 // 300 more. TOVRA_DEMO_FROM_START=1 plays it for each caller.
 SDriverRun PlayOnceFromTheStart(const std::string& script, const std::string& console,
                                 const std::string& userData);
+// A run of `then` by the player PlayOnceFromTheStart's run of `first` leaves (a player who quit there and comes
+// back), played once the same way; the caller gets its log and a copy of the files it leaves in `userData`.
+// The run has the script's frames and 300 more.
+SDriverRun PlayOnceGoingOn(const std::string& first, const std::string& then, const std::string& userData);
 // The whole playthrough by a new player, with the sounds it plays logged ("Playing sound '...'"), played
 // once.
 SDriverRun PlayTheWholeGameOnce(const std::string& userData);
@@ -189,8 +207,15 @@ std::string PlaythroughTo(const std::string& place);
 // into the bonus chapter.
 std::string PlaythroughToInOneRun(const std::string& place);
 // PlaythroughTo's walk with "Advanced" chosen on the new game's difficulty question, where the hidden-object
-// scenes punish random clicking; empty when the walk answers no such question. Its runs play from the start.
+// scenes punish random clicking; empty when the walk answers no such question. Its runs begin at the latest
+// point a player at that difficulty saved on the way, as PlaythroughTo's do.
 std::string PlaythroughToAtAdvanced(const std::string& place);
+// The same for any walk PlaythroughTo's way begins (PlaythroughToEntering's, say).
+std::string AtAdvanced(std::string walk);
+// A walk that begins with the playthrough's own steps, with the marks PlaythroughTo's walk to the last place
+// the two share carries: a run of it may begin at the latest resume point that place passes. A walk that does
+// not begin as the playthrough does, or carries marks already, comes back as it is.
+std::string WithResumeMarks(const std::string& walk);
 // The playthrough up to the first line that begins with `line` (without it): PlaythroughTo's walk to the last
 // place before it, and the steps after that place's mark.
 std::string PlaythroughUpToLine(const std::string& line);
