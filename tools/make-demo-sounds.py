@@ -9,7 +9,8 @@
 - voice_intro.wav: a 16-bit mono murmur of 0.9 s, the voice-over of location B's intro comment;
 - thunder.wav: 1.5 s of distant mono thunder, location B's ambience as the player enters;
 - the sound scripts that play them: click.snd and button_over.snd (the mechanics sounds "Button_Click" and
-  "Button_Over"), wind.snd (the looping ambient wind of locations A and B), waves.snd (the harbour's surf)
+  "Button_Over"), closeup.snd, skip.snd and lift.snd (a close-up or a search opening, a skip, a board's
+  piece lifted), wind.snd (the looping ambient wind of locations A and B), waves.snd (the harbour's surf)
   and demo_b_intro.snd (the voice named after the intro comment's text entry) and thunder.snd;
 - the acts' effects (fx_*.wav, under 3 s each) and their scripts: find.snd and miss.snd (a scene's find and
   a click on nothing), pickup.snd and putting.snd (an item taken, landing in the bar), use.snd and wrong.snd
@@ -212,6 +213,15 @@ SCRIPTS = {
     "click.snd": '<Sound ForcedEndTime="0.05"><CSample><CSampleFile FileName="click.wav"/></CSample></Sound>\n',
     "button_over.snd": '<Sound Volume="0.5" Pitch="1.5" ForcedEndTime="0.05">'
                        '<CSample><CSampleFile FileName="click.wav"/></CSample></Sound>\n',
+    # A close-up or a search opening, and a skip: the click's sample under scripts of their own. Every
+    # mechanics name keeps the copy it played last, and the copies of one script share its limit of ten live
+    # ones, so names spread over scripts leave the button's click room to sound at every click.
+    "closeup.snd": '<Sound Volume="0.8" Pitch="0.85" ForcedEndTime="0.05">'
+                   '<CSample><CSampleFile FileName="click.wav"/></CSample></Sound>\n',
+    "skip.snd": '<Sound Volume="0.8" Pitch="1.2" ForcedEndTime="0.05">'
+                '<CSample><CSampleFile FileName="click.wav"/></CSample></Sound>\n',
+    # A board's piece lifted (the tackle, a gem): the pick-up's sample, a little higher.
+    "lift.snd": '<Sound Pitch="1.15"><CSample><CSampleFile FileName="fx_pickup.wav"/></CSample></Sound>\n',
     # The wind follows the ambient master volume and fades out over half a second when its location ends it.
     "wind.snd": '<Sound Ambient="1" Looped="1" ForcedEndTime="0.5">'
                 '<CSample><CSampleFile FileName="wind_loop.ogg" Looped="1" FadeInTime="0.25"/></CSample></Sound>\n',

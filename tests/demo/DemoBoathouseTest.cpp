@@ -139,7 +139,7 @@ TEST(DemoBoathouse, TheRangeTheLampTheTackleBoxAndTheRopeOpenTheShorePath)
                                         "Playing sound 'tin.snd'", "Finish Minigame from \"ShootingRange\"",
                                         "ShootingRange OnFinished", "Collect Item from \"Lamp\"",
                                         "Good Use \"Lamp\" Item", "Start Minigame from \"TackleBox\"",
-                                        "Playing sound 'pickup.snd'", "Playing sound 'putting.snd'",
+                                        "Playing sound 'lift.snd'", "Playing sound 'putting.snd'",
                                         "Finish Minigame from \"TackleBox\"", "TackleBox OnFinished",
                                         "Collect Item from \"Rope\"", "Good Use \"Rope\" Item",
                                         "Playing sound 'door.snd'", "Leave \"Boathouse\" Level",

@@ -235,7 +235,8 @@ TEST(DemoCellar, TheFusesLaidAlongTheLineLightTheBulbAndTheCellar)
     EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Open"});
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_cellar_lit"});
     EXPECT_EQ(CountOf(out, "LampCable OnPowerTurnedOn"), 1u);
-    EXPECT_EQ(CountOf(out, "Playing sound 'click.snd'"), 5u) << "the box's click and each click on a fuse";
+    EXPECT_EQ(CountOf(out, "Playing sound 'click.snd'"), 4u) << "each click on a fuse";
+    EXPECT_EQ(CountOf(out, "Playing sound 'closeup.snd'"), 1u) << "the box's circuit coming close";
     EXPECT_EQ(FirstMissingInOrder(out, {"Playing sound 'door.snd'", "Start Minigame from \"FuseCircuit\"",
                                         "LampCable OnPowerTurnedOn: the bulb lights", "Playing sound 'lamp_on.snd'",
                                         "Finish Minigame from \"FuseCircuit\"", "FuseCircuit OnFinished",

@@ -288,6 +288,31 @@ TEST(DemoContent, TheGameLoadsItsDictionary)
     EXPECT_EQ(run.m_Output.find("Dictionary file doesn't exists"), std::string::npos) << run.m_Output;
 }
 
+// Each mechanics sound keeps the copy it played last alive, and the live copies of one script may number ten
+// at most: a script named by many of them has the rest of its ten left to sound at once, and a quick run of
+// clicks past that is silent ("More than 10 instances of sound ..."). Seven names on the click once left it
+// three.
+TEST(DemoContent, NoSoundScriptIsHeldByMoreThanFiveMechanicsSounds)
+{
+    const std::unique_ptr<SObject> project = ReadObjects(DemoArtFolder() / "demo.niloproject");
+    std::map<std::string, std::vector<std::string>> names;
+    EachObject(*project,
+               [&](const SObject& object)
+               {
+                   if (object.m_Class != "CMechanicsSound")
+                       return;
+                   const auto file = object.m_Properties.find("Sound File");
+                   if (file != object.m_Properties.end() && !file->second.empty())
+                       names[file->second].push_back(object.m_Name);
+               });
+    ASSERT_GT(names.size(), 10u) << "the project's mechanics sounds were not read";
+    for (const auto& [script, holders] : names)
+    {
+        EXPECT_LE(holders.size(), 5u) << script << " is named by " << ::testing::PrintToString(holders);
+    }
+    EXPECT_LE(names["click.snd"].size(), 2u) << "the buttons' click wants its room";
+}
+
 TEST(DemoContent, EveryObjectALocationShowsIsUnderASceneThatDrawsIt)
 {
     size_t checked = 0;
