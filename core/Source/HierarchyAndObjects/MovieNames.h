@@ -8,12 +8,15 @@
 
 namespace Tovra
 {
-// Whether ".tovramovie", ".ogv" or ".webm" stands anywhere in the name.
+// A movie descriptor's extension: the file that chooses a movie for each device or load setting.
+inline constexpr char kMovieDescriptorExtension[] = ".tovramovie";
+
+// Whether the descriptor's extension, ".ogv" or ".webm" stands anywhere in the name.
 inline bool MayNameMovie(std::string_view name)
 {
     // A plain walk over the dots: the names asked are short, where a library search for each extension
     // costs more than the letters it passes.
-    constexpr std::string_view kExtensions[] = {".tovramovie", ".ogv", ".webm"};
+    constexpr std::string_view kExtensions[] = {kMovieDescriptorExtension, ".ogv", ".webm"};
     for (size_t dot = name.find('.'); dot != std::string_view::npos; dot = name.find('.', dot + 1))
     {
         const std::string_view rest = name.substr(dot);

@@ -12,8 +12,6 @@ namespace Tovra
 {
 namespace
 {
-constexpr const char* kMovieDescriptorExtension = ".tovramovie";
-
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
