@@ -8,6 +8,7 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/MovieNames.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -28,7 +29,6 @@ namespace Tovra
 namespace
 {
 constexpr const char* kUsedTexturesDump = "usedtextures.dump";
-constexpr const char* kMovieDescriptor = ".tovramovie";
 constexpr int32_t kMovieResolveMode = 6;
 // The dictionary's text is read whole to find where each key stands; a larger one is no dictionary.
 constexpr uint32_t kLargestDictionary = 64u << 20;
@@ -113,7 +113,7 @@ int32_t CResourceInformationManager::GetUsage(const std::string& name) const
 void CResourceInformationManager::ResolveFilename(const std::string& name, std::string& resolved)
 {
     resolved = name;
-    if (name.find(kMovieDescriptor) == std::string::npos)
+    if (name.find(kMovieDescriptorExtension) == std::string::npos)
         return;
     ISceneEnvironment* environment = SceneServices().m_Environment;
     if (!environment || !environment->ResolveMovieFile(name, resolved, kMovieResolveMode))

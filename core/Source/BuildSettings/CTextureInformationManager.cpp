@@ -13,6 +13,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/MovieNames.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -607,14 +608,14 @@ void CTextureInformationManager::AddTextureForProperty(const std::string& givenS
         }
         return;
     }
-    if (Contains(lower, ".tovramovie"))
+    if (Contains(lower, kMovieDescriptorExtension))
     {
         addFound(lower);
         return;
     }
     if (Contains(lower, ".ogv") || Contains(lower, ".webm"))
     {
-        const std::string movie = WithoutExtension(lower) + ".tovramovie";
+        const std::string movie = WithoutExtension(lower) + kMovieDescriptorExtension;
         std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
         addFound(files && files->FileExists(movie) ? movie : lower);
         return;

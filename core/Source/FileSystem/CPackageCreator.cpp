@@ -548,7 +548,7 @@ bool CPackageCreator::CanAddToPackage(const std::string& fileName)
             movie.erase(movie.size() - 6);
         return known(movie + ".ogv") || known(movie + ".webm");
     }
-    if (extension == "tovramovie")
+    if (extension == std::string_view(FileSystemNames::kMovieDescriptorExtension).substr(1))
         return known(fileName);
     if (extension == "xml")
     {

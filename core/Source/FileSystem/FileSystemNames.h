@@ -16,6 +16,8 @@ inline constexpr const char* kProjectFiles[] = {"game.nilobinproj", "velund.nilo
 inline constexpr const char* kPackageInfoFile = "packageInfo.bin";
 inline constexpr const char* kDefaultLanguage = "en";
 inline constexpr const char* kErrorReasonNoPacks = "no_packs";
+// A movie descriptor's extension: the file that chooses a movie for each device or load setting.
+inline constexpr const char* kMovieDescriptorExtension = ".tovramovie";
 
 inline constexpr const char* kSettingRootPaths = "FileSystem.RootPaths";
 inline constexpr const char* kSettingAutoRefresh = "FileSystem.AutoRefreshMap";

@@ -6,10 +6,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/Source/FileSystem/FileSystemNames.h"
+
 namespace Tovra
 {
-// A movie descriptor's extension: the file that chooses a movie for each device or load setting.
-inline constexpr char kMovieDescriptorExtension[] = ".tovramovie";
+using FileSystemNames::kMovieDescriptorExtension;
 
 // Whether the descriptor's extension, ".ogv" or ".webm" stands anywhere in the name.
 inline bool MayNameMovie(std::string_view name)

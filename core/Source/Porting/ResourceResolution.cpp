@@ -68,8 +68,8 @@ bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::strin
     // A prepared build converts its movies and drops the descriptors; the build's container format tells the
     // file that stands in for a descriptor.
     std::string extension;
-    if (environment.IsLoadInfoReady() && GetFileExtension(name, extension) && extension == "tovramovie" &&
-        !fileSystem->FileExists(name))
+    if (environment.IsLoadInfoReady() && GetFileExtension(name, extension) &&
+        extension == std::string_view(kMovieDescriptorExtension).substr(1) && !fileSystem->FileExists(name))
     {
         result =
             RemoveFileExtension(name) + "." + MovieFormatToExtension(environment.GetLoadInfoMovieFormat());
