@@ -32,8 +32,14 @@ function(tovra_add_test_program name)
     target_link_libraries(${target} PRIVATE ${TOVRA_ENGINE_LIBRARY} tovra_testsupport)
   endif()
   target_link_libraries(${target} PRIVATE GTest::gtest GTest::gmock tovra_test_main)
+  # The programs of the scene and above reuse the scene support's precompiled headers (tests/CMakeLists.txt).
   if(TOVRA_PCH)
-    target_precompile_headers(${target} REUSE_FROM tovra_testsupport_platform)
+    set(pch_support tovra_testsupport_platform)
+    if(NOT DEFINED TOVRA_TEST_LIBRARY_${name} OR support STREQUAL "tovra_testsupport_scene"
+       OR support STREQUAL "tovra_testsupport_game")
+      set(pch_support tovra_testsupport_scene)
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${pch_support})
   endif()
   # A program's sources compiled apart parse the same engine and Google Test headers once each; in batches
   # they parse them once a batch. File-local names must then differ between the sources of one program

@@ -78,7 +78,8 @@ protected:
     void* GetMemberAddress(const CRttiClass* object) const override
     {
         return object != nullptr
-                   ? const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(object)) + m_MemberOffset
+                   ? const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(object)) +
+                         m_MemberOffset
                    : nullptr;
     }
 
@@ -256,7 +257,8 @@ template <class C, int N>
 class cClassSimpleFieldImpl<reference_ptr<C>, N> : public cClassSimpleFieldImpl<base_reference_ptr, N>
 {
     using Base = cClassSimpleFieldImpl<base_reference_ptr, N>;
-    static_assert(std::is_standard_layout_v<reference_ptr<C>> && sizeof(reference_ptr<C>) == sizeof(base_reference_ptr),
+    static_assert(std::is_standard_layout_v<reference_ptr<C>> &&
+                      sizeof(reference_ptr<C>) == sizeof(base_reference_ptr),
                   "the untyped field reaches the member through its base at the same address");
 
 public:
@@ -375,7 +377,10 @@ public:
         text = BoolToString(Value(object));
         return object != nullptr;
     }
-    std::shared_ptr<IValue> CreateValue() const override { return ValueDetail::Share(new CSimpleValue<bool>()); }
+    std::shared_ptr<IValue> CreateValue() const override
+    {
+        return ValueDetail::Share(new CSimpleValue<bool>());
+    }
     bool StoreDefault(const CRttiClass* object) override
     {
         if (object == nullptr)
@@ -686,14 +691,22 @@ public:
     }
 };
 
+// The vector fields of the common element types, compiled once in ClassFieldInstances.cpp (as the simple
+// fields above).
+#define TV_DECLARE_VECTOR_FIELD_INSTANCES(T)                                                                 \
+    extern template class cClassSimpleFieldImplBase<std::vector<T>, 0, 0>;                                   \
+    extern template class cClassVectorFieldImpl<std::vector<T>, 0>;
+TV_VECTOR_VALUE_TYPES(TV_DECLARE_VECTOR_FIELD_INSTANCES)
+#undef TV_DECLARE_VECTOR_FIELD_INSTANCES
+
 template <class C, class T>
 std::shared_ptr<CClassField> CreateVectorField(std::string_view groupPath, std::string_view name,
                                                std::vector<T> C::*member)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(!std::is_same_v<T, bool>, "a vector of bool has no addressable elements");
-    return FieldDetail::MakeField<cClassVectorFieldImpl<std::vector<T>, 0>>(groupPath, name,
-                                                                          FieldDetail::MemberOffset(member));
+    return FieldDetail::MakeField<cClassVectorFieldImpl<std::vector<T>, 0>>(
+        groupPath, name, FieldDetail::MemberOffset(member));
 }
 
 template <class C, class T>
@@ -720,7 +733,8 @@ std::shared_ptr<CClassField> CreateElementField(std::string_view groupPath, std:
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(!SIsStdVector<T>::value, "an element field holds one value");
     const size_t offset = FieldDetail::MemberOffset(array) + (index < N ? index : N - 1) * sizeof(T);
-    return FieldDetail::MakeField<cClassSimpleFieldImpl<T, 0>>(groupPath, name, static_cast<uint16_t>(offset));
+    return FieldDetail::MakeField<cClassSimpleFieldImpl<T, 0>>(groupPath, name,
+                                                               static_cast<uint16_t>(offset));
 }
 
 // A value inside a record the object holds by pointer: CreateIndirectField("Visible rect", "Top left",

@@ -8,4 +8,9 @@ namespace Tovra
     template class cClassSimpleFieldImpl<T, 0>;
 TV_FIELD_VALUE_TYPES(TV_DEFINE_FIELD_INSTANCES)
 #undef TV_DEFINE_FIELD_INSTANCES
+#define TV_DEFINE_VECTOR_FIELD_INSTANCES(T)                                                                  \
+    template class cClassSimpleFieldImplBase<std::vector<T>, 0, 0>;                                          \
+    template class cClassVectorFieldImpl<std::vector<T>, 0>;
+TV_VECTOR_VALUE_TYPES(TV_DEFINE_VECTOR_FIELD_INSTANCES)
+#undef TV_DEFINE_VECTOR_FIELD_INSTANCES
 } // namespace Tovra

@@ -126,38 +126,16 @@ public:
 
     bool InitDef() override
     {
-        if (this->m_Initialized)
+        if constexpr (kStatic)
         {
-            return true;
+            return this->InitFromTypes(&ResolveTypeInfo<R>, ArgResolvers(typename Args::Reflected{}),
+                                       kArgCount, true, kConst, nullptr);
         }
-        if (!ResolveTypeInfo<R>(this->m_ReturnSlot))
+        else
         {
-            TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve return type",
-                         this->m_Name.c_str());
-            return false;
+            return this->InitFromTypes(&ResolveTypeInfo<R>, ArgResolvers(typename Args::Reflected{}),
+                                       kArgCount, false, kConst, &ScopeClass);
         }
-        this->m_ArgCount = kArgCount;
-        this->m_IsStatic = kStatic;
-        this->m_IsConst = kConst;
-        if (!ResolveArgs(typename Args::Reflected{}))
-        {
-            TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve arg type", this->m_Name.c_str());
-            return false;
-        }
-        if constexpr (!kStatic)
-        {
-            const std::shared_ptr<CClassTypeInfo>& scope = C::GetStaticTypeInfo();
-            if (!scope || !scope->IsClass())
-            {
-                TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve scope class",
-                             this->m_Name.c_str());
-                return false;
-            }
-            this->m_ScopeClass = scope;
-            this->m_pScopeClass = scope.get();
-        }
-        this->m_ArgSlots = this->m_ArgSlotArray;
-        return this->FinishInit(this->m_Name.c_str());
     }
 
     bool BindCaller(FunctionBase* callable, const NILO_GUID& target) override
@@ -202,23 +180,14 @@ public:
     }
 
 private:
+    static std::shared_ptr<CClassTypeInfo> ScopeClass() { return C::GetStaticTypeInfo(); }
+
+    // The reflected parameters' slot fillers, in order (one more entry than parameters: never empty).
     template <class... T>
-    bool ResolveArgs(FunctionDetail::STypeList<T...>)
+    static const CFunctionDef::SlotResolver* ArgResolvers(FunctionDetail::STypeList<T...>)
     {
-        uint32_t index = 0;
-        bool resolved = true;
-        ((resolved = resolved && ResolveTypeInfo<T>(this->m_ArgSlotArray[index++])), ...);
-        // The slots past the parameters all hold the empty type: resolved once, the rest are copies (every
-        // function of every class built, and every console command, fills nine or ten of them).
-        if (index < kMaxFunctionArguments)
-        {
-            ResolveTypeInfo<TNone>(this->m_ArgSlotArray[index]);
-            for (uint32_t i = index + 1; i < kMaxFunctionArguments; ++i)
-            {
-                this->m_ArgSlotArray[i] = this->m_ArgSlotArray[index];
-            }
-        }
-        return resolved;
+        static constexpr CFunctionDef::SlotResolver kResolvers[] = {&ResolveTypeInfo<T>..., nullptr};
+        return kResolvers;
     }
 
     template <size_t... I>

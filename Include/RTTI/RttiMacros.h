@@ -126,6 +126,22 @@ CreateInBlock(CRttiClass* (*place)(void*), CClassTypeInfo* (*typeOf)(), const NI
     return object;
 }
 
+// Every batch that registers classes used to compile its own copy of the block code for each size its
+// classes have, with the control block's virtual functions; the sizes the engine's classes take are compiled
+// once, in CRttiClass.cpp. A class of another size still gets its copy here.
+// clang-format off
+#define TV_RTTI_CREATED_OBJECT_GRANULES(X)                                                                   \
+    X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) X(15) X(16) X(17) X(18) X(19) \
+    X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29) X(30) X(31) X(32) X(33) X(34) X(35) X(36)   \
+    X(37) X(38) X(39) X(40) X(41) X(42) X(43) X(44) X(45) X(46) X(47) X(48)
+// clang-format on
+#define TV_RTTI_CREATE_IN_BLOCK_OF(Granules)                                                                 \
+    template std::shared_ptr<CRttiClass> CreateInBlock<(Granules)*kCreatedObjectGranule>(                    \
+        CRttiClass * (*)(void*), CClassTypeInfo * (*)(), const NILO_GUID&, const std::string&);
+#define TV_RTTI_EXTERN_CREATE_IN_BLOCK_OF(Granules) extern TV_RTTI_CREATE_IN_BLOCK_OF(Granules)
+TV_RTTI_CREATED_OBJECT_GRANULES(TV_RTTI_EXTERN_CREATE_IN_BLOCK_OF)
+#undef TV_RTTI_EXTERN_CREATE_IN_BLOCK_OF
+
 template <class C>
 CRttiClass* PlaceObject(void* memory)
 {

@@ -26,4 +26,8 @@ bool CReferenceValue::ToString(std::string& text) const
 {
     return SReferenceCodec::ToText(*m_Reference, text);
 }
+
+#define TV_DEFINE_VECTOR_VALUE_INSTANCE(T) template class CVectorValue<T>;
+TV_VECTOR_VALUE_TYPES(TV_DEFINE_VECTOR_VALUE_INSTANCE)
+#undef TV_DEFINE_VECTOR_VALUE_INSTANCE
 } // namespace Tovra

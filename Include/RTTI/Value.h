@@ -76,7 +76,10 @@ public:
         return true;
     }
     void* GetValueAddress() override { return &m_Value; }
-    std::shared_ptr<IValue> Clone() const override { return ValueDetail::Share(new CSimpleValue<T>(m_Value)); }
+    std::shared_ptr<IValue> Clone() const override
+    {
+        return ValueDetail::Share(new CSimpleValue<T>(m_Value));
+    }
     void RemapReferences(const CGuidReplacer& replacer) override { SValueCodec<T>::Remap(m_Value, replacer); }
     bool FromString(const char* text, uint32_t instanceTag) override
     {
@@ -251,7 +254,10 @@ public:
         return true;
     }
     void* GetValueAddress() override { return &m_Values; }
-    std::shared_ptr<IValue> Clone() const override { return ValueDetail::Share(new CVectorValue<T>(m_Values)); }
+    std::shared_ptr<IValue> Clone() const override
+    {
+        return ValueDetail::Share(new CVectorValue<T>(m_Values));
+    }
     void RemapReferences(const CGuidReplacer& replacer) override
     {
         for (T& element : m_Values)
@@ -347,4 +353,17 @@ public:
 private:
     std::vector<T> m_Values;
 };
+
+// The element types most vector fields hold: their values are compiled once, in Value.cpp, rather than in
+// every file that registers such a field (each is two dozen virtual functions).
+#define TV_VECTOR_VALUE_TYPES(X)                                                                             \
+    X(int32_t)                                                                                               \
+    X(uint32_t)                                                                                              \
+    X(float)                                                                                                 \
+    X(std::string)                                                                                           \
+    X(vec2)                                                                                                  \
+    X(color)
+#define TV_DECLARE_VECTOR_VALUE_INSTANCE(T) extern template class CVectorValue<T>;
+TV_VECTOR_VALUE_TYPES(TV_DECLARE_VECTOR_VALUE_INSTANCE)
+#undef TV_DECLARE_VECTOR_VALUE_INSTANCE
 } // namespace Tovra

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "Include/RTTI/TypeInfoOf.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/RTTI/TypeRegistryGeneration.h"
@@ -123,6 +124,58 @@ std::string SignatureTypeText(const STypeSlot& slot)
     return text;
 }
 } // namespace
+
+bool CFunctionDef::InitFromTypes(SlotResolver returnType, const SlotResolver* argTypes, uint32_t argCount,
+                                 bool isStatic, bool isConst, std::shared_ptr<CClassTypeInfo> (*scopeType)())
+{
+    if (m_Initialized)
+    {
+        return true;
+    }
+    if (!returnType(m_ReturnSlot))
+    {
+        TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve return type", m_Name.c_str());
+        return false;
+    }
+    m_ArgCount = argCount;
+    m_IsStatic = isStatic;
+    m_IsConst = isConst;
+    uint32_t index = 0;
+    bool resolved = true;
+    while (resolved && index < argCount)
+    {
+        resolved = argTypes[index](m_ArgSlotArray[index]);
+        ++index;
+    }
+    // The slots past the parameters all hold the empty type: resolved once, the rest are copies (every
+    // function of every class built, and every console command, fills nine or ten of them).
+    if (index < kMaxFunctionArguments)
+    {
+        ResolveTypeInfo<TNone>(m_ArgSlotArray[index]);
+        for (uint32_t i = index + 1; i < kMaxFunctionArguments; ++i)
+        {
+            m_ArgSlotArray[i] = m_ArgSlotArray[index];
+        }
+    }
+    if (!resolved)
+    {
+        TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve arg type", m_Name.c_str());
+        return false;
+    }
+    if (scopeType != nullptr)
+    {
+        const std::shared_ptr<CClassTypeInfo> scope = scopeType();
+        if (!scope || !scope->IsClass())
+        {
+            TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve scope class", m_Name.c_str());
+            return false;
+        }
+        m_ScopeClass = scope;
+        m_pScopeClass = scope.get();
+    }
+    m_ArgSlots = m_ArgSlotArray;
+    return FinishInit(m_Name.c_str());
+}
 
 bool CFunctionDef::FinishInit(const char* functionName)
 {

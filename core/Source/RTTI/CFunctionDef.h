@@ -118,6 +118,12 @@ public:
 protected:
     // Takes the interned signature once the slots are resolved.
     bool FinishInit(const char* functionName);
+    // The whole of a typed definition's initialisation, given each type's slot filler (the return type's,
+    // then the reflected parameters') and, for a member function, its class's record. The same for every
+    // signature, so compiled once here instead of once for every reflected function of every class.
+    using SlotResolver = bool (*)(STypeSlot&);
+    bool InitFromTypes(SlotResolver returnType, const SlotResolver* argTypes, uint32_t argCount,
+                       bool isStatic, bool isConst, std::shared_ptr<CClassTypeInfo> (*scopeType)());
 
     uint32_t m_Flags;
     // Points at m_ArgSlotArray once the definition is initialised.

@@ -21,6 +21,11 @@ const std::string& EmptyText()
 }
 } // namespace
 
+namespace RttiDetail
+{
+TV_RTTI_CREATED_OBJECT_GRANULES(TV_RTTI_CREATE_IN_BLOCK_OF)
+} // namespace RttiDetail
+
 [[gnu::hot]] void RttiDetail::DestroyCreatedObject(CRttiClass* object, CClassTypeInfo* (*typeOf)())
 {
     object->~CRttiClass();
