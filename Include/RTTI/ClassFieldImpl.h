@@ -78,8 +78,7 @@ protected:
     void* GetMemberAddress(const CRttiClass* object) const override
     {
         return object != nullptr
-                   ? const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(object)) +
-                         m_MemberOffset
+                   ? const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(object)) + m_MemberOffset
                    : nullptr;
     }
 
@@ -257,8 +256,7 @@ template <class C, int N>
 class cClassSimpleFieldImpl<reference_ptr<C>, N> : public cClassSimpleFieldImpl<base_reference_ptr, N>
 {
     using Base = cClassSimpleFieldImpl<base_reference_ptr, N>;
-    static_assert(std::is_standard_layout_v<reference_ptr<C>> &&
-                      sizeof(reference_ptr<C>) == sizeof(base_reference_ptr),
+    static_assert(std::is_standard_layout_v<reference_ptr<C>> && sizeof(reference_ptr<C>) == sizeof(base_reference_ptr),
                   "the untyped field reaches the member through its base at the same address");
 
 public:
@@ -377,10 +375,7 @@ public:
         text = BoolToString(Value(object));
         return object != nullptr;
     }
-    std::shared_ptr<IValue> CreateValue() const override
-    {
-        return ValueDetail::Share(new CSimpleValue<bool>());
-    }
+    std::shared_ptr<IValue> CreateValue() const override { return ValueDetail::Share(new CSimpleValue<bool>()); }
     bool StoreDefault(const CRttiClass* object) override
     {
         if (object == nullptr)
@@ -705,8 +700,8 @@ std::shared_ptr<CClassField> CreateVectorField(std::string_view groupPath, std::
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(!std::is_same_v<T, bool>, "a vector of bool has no addressable elements");
-    return FieldDetail::MakeField<cClassVectorFieldImpl<std::vector<T>, 0>>(
-        groupPath, name, FieldDetail::MemberOffset(member));
+    return FieldDetail::MakeField<cClassVectorFieldImpl<std::vector<T>, 0>>(groupPath, name,
+                                                                          FieldDetail::MemberOffset(member));
 }
 
 template <class C, class T>
@@ -733,8 +728,7 @@ std::shared_ptr<CClassField> CreateElementField(std::string_view groupPath, std:
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(!SIsStdVector<T>::value, "an element field holds one value");
     const size_t offset = FieldDetail::MemberOffset(array) + (index < N ? index : N - 1) * sizeof(T);
-    return FieldDetail::MakeField<cClassSimpleFieldImpl<T, 0>>(groupPath, name,
-                                                               static_cast<uint16_t>(offset));
+    return FieldDetail::MakeField<cClassSimpleFieldImpl<T, 0>>(groupPath, name, static_cast<uint16_t>(offset));
 }
 
 // A value inside a record the object holds by pointer: CreateIndirectField("Visible rect", "Top left",

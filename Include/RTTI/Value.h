@@ -76,10 +76,7 @@ public:
         return true;
     }
     void* GetValueAddress() override { return &m_Value; }
-    std::shared_ptr<IValue> Clone() const override
-    {
-        return ValueDetail::Share(new CSimpleValue<T>(m_Value));
-    }
+    std::shared_ptr<IValue> Clone() const override { return ValueDetail::Share(new CSimpleValue<T>(m_Value)); }
     void RemapReferences(const CGuidReplacer& replacer) override { SValueCodec<T>::Remap(m_Value, replacer); }
     bool FromString(const char* text, uint32_t instanceTag) override
     {
@@ -254,10 +251,7 @@ public:
         return true;
     }
     void* GetValueAddress() override { return &m_Values; }
-    std::shared_ptr<IValue> Clone() const override
-    {
-        return ValueDetail::Share(new CVectorValue<T>(m_Values));
-    }
+    std::shared_ptr<IValue> Clone() const override { return ValueDetail::Share(new CVectorValue<T>(m_Values)); }
     void RemapReferences(const CGuidReplacer& replacer) override
     {
         for (T& element : m_Values)
