@@ -169,17 +169,21 @@ TEST(DemoAtticTiles, TheTilesBoxPlaysTheHeapAsTilesAndTheirLastPairEndsTheSearch
     const SDriverRun run = RunWalk("attic-tiles-clear", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
+    // The finds counted from the heap's arrival on: a walk played from the start found the house's earlier
+    // searches' things before it.
+    const std::string heap = OutputFromTheLastLineEndingWith(out, "Entering map demo.Standard.AtticHeap");
+    ASSERT_FALSE(heap.empty()) << out;
     EXPECT_EQ(FirstMissingInOrder(
-                  out, {"Starting Ho Instance: atticheap.SceneH.Heap",
-                        "Starting 'CMahjongMinigame' minigame on hierarchy 'atticheap'",
-                        "Playing sound 'attic_tiles.snd'", "Heap: grandfather's sewing tiles come out",
-                        "Playing sound 'tile.snd'", "Playing mechanics sound Mahjong_Piece_Selection",
-                        "Playing mechanics sound HO_Finding", "Playing sound 'chime.snd'",
-                        "Finish \"Heap\" HiddenObject", "Heap OnFinished: the sewing box is uncovered",
-                        "Entering map demo.Standard.Attic"}),
+                  heap, {"Starting Ho Instance: atticheap.SceneH.Heap",
+                         "Starting 'CMahjongMinigame' minigame on hierarchy 'atticheap'",
+                         "Playing sound 'attic_tiles.snd'", "Heap: grandfather's sewing tiles come out",
+                         "Playing sound 'tile.snd'", "Playing mechanics sound Mahjong_Piece_Selection",
+                         "Playing mechanics sound HO_Finding", "Playing sound 'chime.snd'",
+                         "Finish \"Heap\" HiddenObject", "Heap OnFinished: the sewing box is uncovered",
+                         "Entering map demo.Standard.Attic"}),
               "")
         << out;
-    EXPECT_EQ(CountOf(out, "Playing mechanics sound HO_Finding"), 12u) << "a thing a finding pair";
+    EXPECT_EQ(CountOf(heap, "Playing mechanics sound HO_Finding"), 12u) << "a thing a finding pair";
     const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
     ASSERT_EQ(places.size(), 2u) << out;
     float x = 0.0f, y = 0.0f;
@@ -264,12 +268,16 @@ TEST(DemoAtticTiles, AWrongPairStaysAndTheHintLaysOutTheRulesCard)
     const SDriverRun run = RunWalk("attic-tiles-wrong", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
+    // What the clicks on the board did, from the heap's arrival on (a walk played from the start went through
+    // the house's searches before it).
+    const std::string heap = OutputFromTheLastLineEndingWith(out, "Entering map demo.Standard.AtticHeap");
+    ASSERT_FALSE(heap.empty()) << out;
     const std::vector<std::string> collected = GetpValues(out, "No Input");
     ASSERT_EQ(collected.size(), static_cast<size_t>(kTileCount)) << out;
     EXPECT_EQ(std::count(collected.begin(), collected.end(), "1"), 0)
         << "a collected tile takes no input" << out;
-    EXPECT_EQ(CountOf(out, "Playing mechanics sound HO_Finding"), 0u) << out;
-    EXPECT_EQ(CountOf(out, "Playing mechanics sound Mahjong_Piece_Selection"), 2u)
+    EXPECT_EQ(CountOf(heap, "Playing mechanics sound HO_Finding"), 0u) << out;
+    EXPECT_EQ(CountOf(heap, "Playing mechanics sound Mahjong_Piece_Selection"), 2u)
         << "the locked tile is not picked";
     const std::vector<std::string> ring = GetpValues(out, "Transformation.Position");
     ASSERT_EQ(ring.size(), 1u) << out;

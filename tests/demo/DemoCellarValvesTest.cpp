@@ -254,9 +254,14 @@ TEST(DemoCellarValves, TheRoomsHintLeadsToTheValvesBeforeThePipes)
         const std::string play = walk + cellar.substr(0, upto) + ClickAfter(980.0f, 660.0f, 30) + "@+60\n";
         const SDriverRun run = RunWalk("cellar-valves-hint", play);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-        const size_t found = run.m_Output.find("Found Hint");
+        // The room's hint is the first one found since the player came into the cellar: a walk played from
+        // the start logged the house's and the tower's hints before.
+        const std::string cellarOn =
+            OutputFromTheLastLineEndingWith(run.m_Output, "Entering map demo.Bonus.LighthouseCellar");
+        ASSERT_FALSE(cellarOn.empty()) << run.m_Output;
+        const size_t found = cellarOn.find("Found Hint");
         ASSERT_NE(found, std::string::npos) << run.m_Output;
-        EXPECT_EQ(run.m_Output.substr(found, std::string(c.m_Hint).size()), c.m_Hint);
+        EXPECT_EQ(cellarOn.substr(found, std::string(c.m_Hint).size()), c.m_Hint);
         EXPECT_EQ(FirstErrorLine(run.m_Output), "");
     }
 }

@@ -159,9 +159,11 @@ TEST(DemoClockRoomMusicBox, SilentTillTheChimeThenItsTuneStruckBackOpensTheHatch
                                    "MusicBoxTune OnFinished", "Entering map demo.Bonus.Observatory"}),
               "")
         << out;
-    EXPECT_EQ(CountOf(out, "  >>> good move"), 5u) << "the first east, then the whole tune";
-    EXPECT_EQ(CountOf(out, "  >>> bad move"), 1u);
-    EXPECT_EQ(CountOf(out, "Skipping MG MusicBoxTune"), 0u);
+    // Counted in the room: a walk played from the start logs the house's game before it.
+    const std::string inRoom = out.substr(entered);
+    EXPECT_EQ(CountOf(inRoom, "  >>> good move"), 5u) << "the first east, then the whole tune";
+    EXPECT_EQ(CountOf(inRoom, "  >>> bad move"), 1u);
+    EXPECT_EQ(CountOf(inRoom, "Skipping MG MusicBoxTune"), 0u);
 
     // Per reading: running, finished, the tune's step, the hatch open, the comment shown.
     const std::vector<std::string> active = GetpValues(out, "Logic.Active");
@@ -219,7 +221,7 @@ TEST(DemoClockRoomMusicBox, SkippedTheTuneStillOpensTheHatch)
                                                         "Entering map demo.Bonus.Observatory"}),
               "")
         << out;
-    EXPECT_EQ(CountOf(out, "  >>> good move"), 0u) << "nothing was struck";
+    EXPECT_EQ(CountOf(out.substr(entered), "  >>> good move"), 0u) << "nothing was struck";
     EXPECT_EQ(GetpValues(out, "Logic.Active"), std::vector<std::string>{"0"});
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     // The hatch open, the close-up gone.

@@ -156,15 +156,18 @@ TEST(DemoClockRoom, ThePlateTheChimeAndTheDialOpenTheWaysUpOneAfterAnother)
                                             "Dial OnFinished: the hours are set",
                                             "FacePicture OnFinished: the picture shows a gear",
                                             "HandsTrain OnFinished: the hands turn"};
-    EXPECT_EQ(FirstMissingInOrder(out.substr(entered), steps), "");
-    EXPECT_NE(out.find("Found Hint On Minigame: BackPlate", entered), std::string::npos) << out;
+    // Counted in the room: a walk played from the start went through the house, whose workshop has a dial of
+    // its own.
+    const std::string room = out.substr(entered);
+    EXPECT_EQ(FirstMissingInOrder(room, steps), "");
+    EXPECT_NE(room.find("Found Hint On Minigame: BackPlate"), std::string::npos) << out;
     EXPECT_EQ(GetpValues(out, "Caption"), std::vector<std::string>{"demo_hint_backplate"});
-    EXPECT_EQ(CountOf(out, "BackPlate OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "Chime OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "Dial OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "BoxBoard OnSolved"), 1u);
-    EXPECT_EQ(CountOf(out, "BoxGame OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "Skipping MG BoxGame"), 0u);
+    EXPECT_EQ(CountOf(room, "BackPlate OnFinished"), 1u);
+    EXPECT_EQ(CountOf(room, "Chime OnFinished"), 1u);
+    EXPECT_EQ(CountOf(room, "Dial OnFinished"), 1u);
+    EXPECT_EQ(CountOf(room, "BoxBoard OnSolved"), 1u);
+    EXPECT_EQ(CountOf(room, "BoxGame OnFinished"), 1u);
+    EXPECT_EQ(CountOf(room, "Skipping MG BoxGame"), 0u);
     // The L's pivot on the outline's top cell, the upper bar lifted to the top row.
     EXPECT_EQ(GetpValues(out, "Current grid position X"), (std::vector<std::string>{"2", "3"}));
     EXPECT_EQ(GetpValues(out, "Current grid position Y"), (std::vector<std::string>{"0", "0"}));

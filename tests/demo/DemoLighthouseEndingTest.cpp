@@ -183,7 +183,11 @@ TEST(DemoLighthouseEnding, TheHintLeadsToThePadlockDownTheStairAndThenToTheLens)
         ASSERT_FALSE(walk.empty());
         const SDriverRun run = RunWalk("lighthouse-ending-hint", walk + hint);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-        EXPECT_EQ(HintGiven(run.m_Output).substr(0, std::string(c.m_Hint).size()), c.m_Hint) << run.m_Output;
+        // The hint asked there, not one asked on the way: a walk played from the start asked the house's.
+        const std::string there =
+            OutputFromTheLastLineEndingWith(run.m_Output, "Entering map " + PlaceNodes().at(c.m_Place));
+        ASSERT_FALSE(there.empty()) << run.m_Output;
+        EXPECT_EQ(HintGiven(there).substr(0, std::string(c.m_Hint).size()), c.m_Hint) << run.m_Output;
         EXPECT_EQ(FirstErrorLine(run.m_Output), "");
     }
 }

@@ -311,8 +311,8 @@ TEST(DemoObservatory, TheRoomsPuzzlesOpenOneAnotherFromTheDomeToTheChart)
                              "Starting 'CJigsawMinigame' minigame", "LensJigsaw OnFinished",
                              "StarStrips OnFinished", "BallRack OnFinished", "Starting 'CPortalMinigame' minigame",
                              "PortalGame OnFinished"})
-        EXPECT_EQ(CountOf(out, once), 1u) << once;
-    EXPECT_EQ(CountOf(out, "Block is in final position!"), 4u);
+        EXPECT_EQ(CountOf(out.substr(entered), once), 1u) << once;
+    EXPECT_EQ(CountOf(out.substr(entered), "Block is in final position!"), 4u);
 
     // Per reading: the two pictures (0 the Plough, 1 the Swan, 2 the Lyre, 3 the Crown); shown or not, the
     // cap, the starlight, the chart, the pipe's light, the telescope's lens, the shutter, the quarters, the
@@ -592,9 +592,10 @@ TEST(DemoObservatory, TheCodeMachinePrintsPolestarWithTheRoomsTwoTypeKeysAndGive
                                    "TypeMachineGame OnFinished", "Starting 'CRotatingFieldsMinigame' minigame"}),
               "")
         << out;
-    EXPECT_EQ(CountOf(out, "Starting 'CSymbolsMinigame' minigame"), 1u);
-    EXPECT_EQ(CountOf(out, "TypeMachineGame OnFinished"), 1u);
-    EXPECT_EQ(CountOf(out, "StarPictures OnWrongSolution"), 0u) << "the eye answered before the chart";
+    EXPECT_EQ(CountOf(out.substr(entered), "Starting 'CSymbolsMinigame' minigame"), 1u);
+    EXPECT_EQ(CountOf(out.substr(entered), "TypeMachineGame OnFinished"), 1u);
+    EXPECT_EQ(CountOf(out.substr(entered), "StarPictures OnWrongSolution"), 0u)
+        << "the eye answered before the chart";
     const std::vector<std::string> shown = GetpValues(out, "Visible");
     const std::vector<std::string> active = GetpValues(out, "Logic.Active");
     const std::vector<std::string> done = GetpValues(out, "Logic.Finished");

@@ -284,7 +284,11 @@ TEST(DemoOuterGallery, TheTelescopeFindsTheFerryAndOnlyThenTheLanternWakes)
                                         "Found control point: 0", "TelescopeView OnFinished",
                                         "Playing sound 'ship_horn.snd'", "Start Minigame from \"StormLantern\""}),
               "");
-    EXPECT_EQ(CountOf(out, "Found control point: 0"), 1u);
+    // The control point found on the gallery's own telescope: the house's workshop has a spyglass too, which
+    // a walk played from the start went by.
+    const size_t entered = out.find("Entering map demo.Bonus.OuterGallery");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(CountOf(out.substr(entered), "Found control point: 0"), 1u);
     EXPECT_EQ(CountOf(out, "CStartMGAction::DoFireAction - StormLantern"), 1u) << LinesWith(out, "StormLantern");
     EXPECT_EQ(FirstErrorLine(out), "");
 }
@@ -305,7 +309,9 @@ TEST(DemoOuterGallery, TheTelescopesSkipShowsTheFerryAsFindingHerDoes)
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     EXPECT_NE(out.find("Skipping MG TelescopeView"), std::string::npos) << out;
-    EXPECT_EQ(out.find("Found control point"), std::string::npos);
+    const size_t entered = out.find("Entering map demo.Bonus.OuterGallery");
+    ASSERT_NE(entered, std::string::npos) << out;
+    EXPECT_EQ(out.find("Found control point", entered), std::string::npos);
     EXPECT_EQ(CountOf(out, "TelescopeView OnFinished"), 1u);
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
     EXPECT_EQ(GetpValues(out, "Caption"),

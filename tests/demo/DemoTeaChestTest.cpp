@@ -175,20 +175,25 @@ TEST(DemoTeaChest, ClicksFoundFromTheListingOfTheTilesClearTheBoardAndWinTheScen
                                    ClicksOf(tiles, std::vector<std::pair<size_t, size_t>>(order.begin() + 1, order.end())) +
                                    "@+120\n" + ConsoleAfter({kScene, read, kCommentLabel, "getp Caption"}));
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // The finds are counted from the chest's own scene on: a walk played from the start found the house's
+    // things before it.
+    const std::string chest =
+        OutputFromTheLastLineEndingWith(run.m_Output, "Entering map demo.Bonus.TeaChest");
+    ASSERT_FALSE(chest.empty()) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "FoundItems"), (std::vector<std::string>{"0", "2"})) << run.m_Output;
     EXPECT_EQ(GetpValues(run.m_Output, "Visible"), std::vector<std::string>{"1"}) << "the ring round the first tile";
-    EXPECT_EQ(
-        FirstMissingInOrder(
-            run.m_Output,
-            {"Entering map demo.Bonus.TeaChest", "Starting Ho Instance: teachest.SceneTea.TeaChestSearch",
-             "Starting 'CMahjongMinigame' minigame on hierarchy 'teachest'",
-             "Playing mechanics sound Mahjong_Piece_Selection", "Playing sound 'tile.snd'",
-             "Playing mechanics sound HO_Finding", "Playing sound 'chime.snd'",
-             "Finish \"TeaChestSearch\" HiddenObject from \"TeaList\"", "teachest: the tea chest is searched",
-             "Playing sound 'solved.snd'", "Entering map demo.Bonus.Cottage"}),
-        "")
+    EXPECT_EQ(FirstMissingInOrder(chest, {"Entering map demo.Bonus.TeaChest",
+                                          "Starting Ho Instance: teachest.SceneTea.TeaChestSearch",
+                                          "Starting 'CMahjongMinigame' minigame on hierarchy 'teachest'",
+                                          "Playing mechanics sound Mahjong_Piece_Selection",
+                                          "Playing sound 'tile.snd'", "Playing mechanics sound HO_Finding",
+                                          "Playing sound 'chime.snd'",
+                                          "Finish \"TeaChestSearch\" HiddenObject from \"TeaList\"",
+                                          "teachest: the tea chest is searched", "Playing sound 'solved.snd'",
+                                          "Entering map demo.Bonus.Cottage"}),
+              "")
         << run.m_Output;
-    EXPECT_EQ(CountOf(run.m_Output, "Playing mechanics sound HO_Finding"), 2u) << "an item a hidden-object pair";
+    EXPECT_EQ(CountOf(chest, "Playing mechanics sound HO_Finding"), 2u) << "an item a hidden-object pair";
     EXPECT_EQ(GetpValues(run.m_Output, "Caption"), std::vector<std::string>{"demo_teachest_searched"});
     EXPECT_EQ(FirstErrorLine(run.m_Output), "");
 }

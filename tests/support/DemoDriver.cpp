@@ -1307,4 +1307,23 @@ std::vector<std::string> ResumePointFailures()
     return failures;
 }
 
+std::string OutputFromTheLastLineEndingWith(const std::string& output, const std::string& text)
+{
+    for (size_t end = output.size(); !text.empty() && end >= text.size();)
+    {
+        const size_t at = output.rfind(text, end - text.size());
+        if (at == std::string::npos)
+            break;
+        const size_t after = at + text.size();
+        if (after == output.size() || output[after] == '\n' || output[after] == '\r')
+        {
+            const size_t line = output.rfind('\n', at);
+            return output.substr(line == std::string::npos ? 0 : line + 1);
+        }
+        // Found only inside a longer line: look further back.
+        end = after - 1;
+    }
+    return std::string();
+}
+
 } // namespace Tovra::Test

@@ -291,4 +291,12 @@ std::string DragAfter(float fromX, float fromY, float toX, float toY, int after,
 // Input-script lines that run the console commands one a frame, the first `after` frames after the step
 // before.
 std::string ConsoleAfter(const std::vector<std::string>& commands, int after = 1);
+
+// The output from the start of the last line that ends with the text on; empty when no line does. A walk's
+// run logs the whole game before the place when it plays from the start, and only the way on from its
+// latest resume point when it begins there: what a test counts or looks up first about the place it walked
+// to, it reads from the arrival there ("Entering map demo.Bonus.ClockRoom"), alike either way. The text
+// must end the line, so that the foot's arrival is not taken from the cellar's ("...Bonus.Lighthouse" and
+// "...Bonus.LighthouseCellar").
+std::string OutputFromTheLastLineEndingWith(const std::string& output, const std::string& text);
 } // namespace Tovra::Test
