@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 #include "InputTestSupport.h"
 #include "core/Source/Cursor/CCursor.h"
@@ -349,6 +351,71 @@ TEST(Cursor, TheObjectShowsOnlyThePictureOfTheCurrentRequest)
     EXPECT_FALSE(object->GetImage());
     EXPECT_FALSE(below->IsVisible());
     EXPECT_FALSE(hovered->IsVisible());
+    hierarchy->Finalize();
+}
+
+// A picture shown again is given its tint and its hot spot's pivot only when they differ from what it holds:
+// what the object's own colour or another caller changed in between is put right, and another hot spot or
+// picture size moves the pivot.
+TEST(Cursor, APictureShownAgainTakesItsTintAndPivotBackFromWhateverChangedThem)
+{
+    SCursorRig rig;
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    auto object = hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+    ASSERT_TRUE(object);
+    rig.m_Cursor->SetCursorObject(object);
+    const vec2 twice{2.0f, 2.0f};
+    // Scaled, so that the object draws them. 64 pixels a side with the hot spot 4 right and down of the
+    // centre: the pivot lies 36 pixels in.
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "big64.png", twice, vec2{4.0f, 4.0f}, 0.0f));
+    const std::shared_ptr<IGfxImage2D> below = object->GetImage();
+    ASSERT_TRUE(below);
+    EXPECT_EQ(object->GetPivot(), (vec2{36.0f, 36.0f}));
+    const auto hoverOnce = [&]
+    {
+        ASSERT_TRUE(rig.m_Cursor->SetCursor(8, "tall48.png", twice));
+        EXPECT_EQ(object->GetPivot(), (vec2{24.0f, 24.0f})) << "the hovered picture's own centre";
+        ASSERT_TRUE(rig.m_Cursor->SetCursor(8, ""));
+        EXPECT_EQ(object->GetImage(), below);
+    };
+    hoverOnce();
+    EXPECT_EQ(object->GetPivot(), (vec2{36.0f, 36.0f}));
+
+    struct SChange
+    {
+        const char* m_What;
+        std::function<void()> m_Apply;
+    };
+    const SChange changes[] = {
+        {"the drawable tinted", [&] { below->SetColor(color{1.0f, 0.0f, 0.0f, 0.5f}); }},
+        {"the pivot moved", [&] { object->SetPivot(vec2{0.0f, 0.0f}); }},
+        {"both", [&]
+         {
+             below->SetColor(color{0.0f, 0.0f, 1.0f, 1.0f});
+             object->SetPivot(vec2{-3.0f, 7.0f});
+         }},
+    };
+    for (const SChange& change : changes)
+    {
+        change.m_Apply();
+        // Shown again without a change of its own: the request below comes back on top.
+        hoverOnce();
+        const color& tint = below->GetColor();
+        EXPECT_EQ((std::array<float, 4>{tint.r, tint.g, tint.b, tint.a}), (std::array<float, 4>{1, 1, 1, 1}))
+            << change.m_What;
+        EXPECT_EQ(object->GetPivot(), (vec2{36.0f, 36.0f})) << change.m_What;
+    }
+
+    // The same picture under another hot spot, and a request of its own tint.
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "big64.png", twice, vec2{-4.0f, -4.0f}, 0.0f));
+    EXPECT_EQ(object->GetPivot(), (vec2{28.0f, 28.0f}));
+    SCursorInfo tinted = rig.m_Cursor->GetCursor(3);
+    tinted.tint = color{0.5f, 0.5f, 0.5f, 1.0f};
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(tinted));
+    EXPECT_FLOAT_EQ(below->GetColor().r, 0.5f);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "big64.png", twice, vec2{-4.0f, -4.0f}, 0.0f));
+    EXPECT_FLOAT_EQ(below->GetColor().r, 1.0f) << "the plain tint again";
+    EXPECT_EQ(object->GetPivot(), (vec2{28.0f, 28.0f}));
     hierarchy->Finalize();
 }
 

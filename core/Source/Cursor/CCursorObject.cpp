@@ -164,7 +164,11 @@ bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, c
     m_Image->SetVisible(visible);
     if (FrameCountOf(picture) > 1)
         m_Image->Play(true);
-    m_Image->SetColor(tint);
+    // Most requests keep the plain tint: the drawable is told only of another, the colour it holds being
+    // read, as the object's own colour may have been given to it since.
+    if (const color& held = m_Image->GetColor();
+        held.r != tint.r || held.g != tint.g || held.b != tint.b || held.a != tint.a)
+        m_Image->SetColor(tint);
     SetScale(scale);
     SetRotation(rotation);
     return true;
@@ -189,8 +193,15 @@ void CCursorObject::FitImage()
             m_Shown->appliedSize = size;
     }
     m_ImageSize = size;
-    SetPivot(vec2{static_cast<float>(CursorPivotComponent(m_HotSpot.x + size.x / 2.0f + 0.5f)),
-                  static_cast<float>(CursorPivotComponent(m_HotSpot.y + size.y / 2.0f + 0.5f))});
+    // The pivot worked out last is the same for the same hot spot and size; it is given again only while
+    // nothing else has moved it since.
+    if (m_PivotFit.valid && m_PivotFit.hotSpot == m_HotSpot && m_PivotFit.size == size &&
+        m_PivotFit.pivot == m_Pivot)
+        return;
+    const vec2 pivot{static_cast<float>(CursorPivotComponent(m_HotSpot.x + size.x / 2.0f + 0.5f)),
+                     static_cast<float>(CursorPivotComponent(m_HotSpot.y + size.y / 2.0f + 0.5f))};
+    SetPivot(pivot);
+    m_PivotFit = SPivotFit{m_HotSpot, size, GetPivot(), true};
 }
 
 void CCursorObject::MoveToPointer()

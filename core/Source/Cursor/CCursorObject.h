@@ -81,5 +81,14 @@ private:
     bool m_Visible = false;
     vec2 m_ImageSize;
     vec2 m_HotSpot;
+    // What the pivot was last worked out from, and what it came to.
+    struct SPivotFit
+    {
+        vec2 hotSpot;
+        vec2 size;
+        vec2 pivot;
+        bool valid = false;
+    };
+    SPivotFit m_PivotFit;
 };
 } // namespace Tovra

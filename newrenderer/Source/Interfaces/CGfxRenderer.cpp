@@ -567,8 +567,18 @@ bool CGfxRenderer::SetVSync(bool enable)
 void CGfxRenderer::SetScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image)
 {
     IGfxImage2D* picture = image ? image->AsImage2D() : nullptr;
-    CGfxImage2D* own = picture ? picture->AsRendererImage() : nullptr;
-    m_ScreenSpaceImage = own ? std::shared_ptr<CGfxImage2D>(image, own) : std::shared_ptr<CGfxImage2D>();
+    if (picture != nullptr && picture->AsRendererImage() != nullptr)
+        m_ScreenSpaceImage = image;
+    else
+        m_ScreenSpaceImage.reset();
+}
+
+std::shared_ptr<CGfxImage2D> CGfxRenderer::LockScreenSpaceImage() const
+{
+    std::shared_ptr<IGfxObject2D> held = m_ScreenSpaceImage.lock();
+    IGfxImage2D* picture = held ? held->AsImage2D() : nullptr;
+    CGfxImage2D* own = picture != nullptr ? picture->AsRendererImage() : nullptr;
+    return own != nullptr ? std::shared_ptr<CGfxImage2D>(std::move(held), own) : std::shared_ptr<CGfxImage2D>();
 }
 
 std::shared_ptr<IGfxRenderTarget> CGfxRenderer::GetScreenTarget()

@@ -252,6 +252,8 @@ protected:
     bool DoResetRenderer(int32_t type);
     void UpdateScreenSpaceClone(int32_t pictureWidth, int32_t pictureHeight);
     void RestoreScreenSpaceImage();
+    // The screen's cursor picture, held; empty when there is none or it has gone.
+    std::shared_ptr<CGfxImage2D> LockScreenSpaceImage() const;
     void RecordFrameTime();
     // A pass at the end of the frame's list, its scene list empty and taken from the spare ones.
     bool AppendPass(const std::shared_ptr<IGfxRenderTarget>& target,
@@ -292,7 +294,10 @@ protected:
     int32_t& m_WindowWidth = m_Display.windowWidth;
     int32_t& m_WindowHeight = m_Display.windowHeight;
     int32_t m_ReservedValue = 0;
-    std::weak_ptr<CGfxImage2D> m_ScreenSpaceImage;
+    // The screen's cursor picture as it was handed in (one of the renderer's own images): the cursor hands a
+    // picture over at every change of it, and an aliasing hold built and dropped for it was two more locked
+    // operations each time. The renderer's image in it is found as a frame draws it.
+    std::weak_ptr<IGfxObject2D> m_ScreenSpaceImage;
     bool m_CaptureRequested = false;
     bool m_FrameCaptureRequested = false;
     bool& m_Enabled = m_Display.enabled;

@@ -439,7 +439,7 @@ void CGfxRenderer::ReleaseFullScreenTexture()
 
 void CGfxRenderer::UpdateScreenSpaceClone(int32_t pictureWidth, int32_t pictureHeight)
 {
-    std::shared_ptr<CGfxImage2D> image = m_ScreenSpaceImage.lock();
+    std::shared_ptr<CGfxImage2D> image = LockScreenSpaceImage();
     if (!image || !image->IsVisible() || !m_ScreenSpaceClone || m_BackWidth == 0 || m_BackHeight == 0)
         return;
     image->SetVisible(false);
@@ -464,7 +464,7 @@ void CGfxRenderer::RestoreScreenSpaceImage()
 {
     if (!m_ScreenSpaceClone || !m_ScreenSpaceClone->IsVisible())
         return;
-    if (std::shared_ptr<CGfxImage2D> image = m_ScreenSpaceImage.lock())
+    if (std::shared_ptr<CGfxImage2D> image = LockScreenSpaceImage())
         image->SetVisible(true);
     m_ScreenSpaceClone->SetVisible(false);
 }
