@@ -291,6 +291,29 @@ bool CRenumberingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 
+// A node without drawables whose pre-render reaches nothing, not even its children, as an action's: the
+// count stands for that empty pre-render.
+class CRenderlessNode : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CRenderlessNode, CHierarchyObject)
+public:
+    void RefreshRenderState() override { ++m_Refreshes; }
+    const CHierarchyObject* RenderIdleReference() const override
+    {
+        static const CRenderlessNode* const s_Reference = new CRenderlessNode();
+        return s_Reference;
+    }
+    bool IsOwnRenderIdle() override { return true; }
+    int m_Refreshes = 0;
+};
+
+TV_RTTI_IMPLEMENT(CRenderlessNode, 0)
+
+bool CRenderlessNode::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 // A drawable that says whether it has anything to advance, and counts its updates.
 class CStillDrawable final : public CWalkRecordingDrawable
 {
@@ -497,7 +520,8 @@ public:
     {
         const std::shared_ptr<CHierarchyObject> object = Pick();
         std::shared_ptr<CHierarchyObject> parent = Pick();
-        while (m_Model.IsInSubtree(parent.get(), object.get()) || m_Model.m_Parent.at(object.get()) == parent.get())
+        while (m_Model.IsInSubtree(parent.get(), object.get()) ||
+               m_Model.m_Parent.at(object.get()) == parent.get())
             parent = Pick();
         ASSERT_TRUE(object->MoveTo(parent, keepAbsolutePosition)) << object->GetName();
         m_Model.Remove(object.get());
@@ -633,8 +657,8 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
          [](CFrameWalkTest& test)
          {
              const std::shared_ptr<CHierarchyObject> parent = test.Pick();
-             auto made = Make<CWalkedObject>(*test.m_Holder.m_Hierarchy, "made" + std::to_string(test.m_Made++),
-                                             parent);
+             auto made = Make<CWalkedObject>(*test.m_Holder.m_Hierarchy,
+                                             "made" + std::to_string(test.m_Made++), parent);
              ASSERT_TRUE(made);
              test.m_Model.Add(parent.get(), made.get());
              made->AddCustom2D();
@@ -654,7 +678,8 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
         {"an object hidden", [](CFrameWalkTest& test) { test.Pick2D()->Hide(); }},
         {"an object with its subtree moved under another, keeping its place",
          [](CFrameWalkTest& test) { test.Reparent(true); }},
-        {"an object with its subtree moved under another", [](CFrameWalkTest& test) { test.Reparent(false); }},
+        {"an object with its subtree moved under another",
+         [](CFrameWalkTest& test) { test.Reparent(false); }},
         {"the first child of a wide group destroyed, then the one before the last",
          [](CFrameWalkTest& test)
          {
@@ -768,7 +793,10 @@ TEST_F(CFrameWalkTest, EveryKindOfEditIsSeenByTheNextFrames)
              ASSERT_TRUE(test.m_Dozen->MoveChildDown(&moved));
              test.m_Model.Step(&moved, 1);
          }},
-        {"the dozen moved", [](CFrameWalkTest& test) { test.m_Dozen->GetAs2D()->SetPosition(vec2{3.0f, 3.0f}); }},
+        {"the dozen moved",
+         [](CFrameWalkTest& test) {
+             test.m_Dozen->GetAs2D()->SetPosition(vec2{3.0f, 3.0f});
+         }},
         {"the dozen moved, then an order set from outside on it",
          [](CFrameWalkTest& test)
          {
@@ -876,7 +904,8 @@ namespace Tovra::Test::FrameWalk
 TEST(FrameIdleTest, AnUpdateOrADrawableWithNothingToDoIsPassedByUntilItHasWorkAgain)
 {
     const auto renderer = std::make_shared<CWalkRecordingRenderer>();
-    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer, renderer};
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
+                                                                      renderer};
     SHierarchyHolder holder{"FrameIdle"};
     CHierarchy& hierarchy = *holder.m_Hierarchy;
     const auto group = Make<CWalkedObject>(hierarchy, "group", hierarchy.GetRoot());
@@ -989,6 +1018,49 @@ TEST(FrameIdleTest, APreRenderWithNothingToDoIsPassedByUntilItHasWorkAgain)
     EXPECT_EQ(refreshing->m_Refreshes, 5);
     EXPECT_EQ(drawables[1]->GetRenderOrder(), drawables[0]->GetRenderOrder() + 3);
     EXPECT_EQ(drawables[2]->GetRenderOrder(), drawables[1]->GetRenderOrder() + 2);
+}
+
+// A node whose pre-render reaches nothing is passed by from its first refresh on, whatever its children do;
+// a change below it has it refreshed once more; the orders around it are a plain walk's.
+TEST(FrameIdleTest, ANodeWhosePreRenderReachesNothingIsPassedByWithItsChildren)
+{
+    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
+                                                                      renderer};
+    SHierarchyHolder holder{"RenderlessNode"};
+    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    const auto group = Make<CWalkedObject>(hierarchy, "group", hierarchy.GetRoot());
+    const auto before = Make<CWalkedObject>(hierarchy, "before", group);
+    const auto node = Make<CRenderlessNode>(hierarchy, "node", group);
+    const auto below = Make<CWorkingObject>(hierarchy, "below", node);
+    const auto after = Make<CWalkedObject>(hierarchy, "after", group);
+    ASSERT_TRUE(group && before && node && below && after);
+    const std::shared_ptr<IGfxObject2D> first = before->AddCustom2D();
+    const std::shared_ptr<IGfxObject2D> last = after->AddCustom2D();
+    ASSERT_TRUE(first && last);
+    const auto frames = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            hierarchy.Update(1.0f / 60.0f);
+            hierarchy.PreRender();
+        }
+    };
+
+    // The working child below keeps the update busy; the pre-render has nothing to do there.
+    below->GiveWork(100);
+    frames(10);
+    EXPECT_EQ(node->m_Refreshes, 1);
+    EXPECT_EQ(last->GetRenderOrder(), first->GetRenderOrder() + 2) << "the node takes no order";
+
+    Make<CWalkedObject>(hierarchy, "new", node);
+    frames(10);
+    EXPECT_EQ(node->m_Refreshes, 2) << "a new child below it";
+
+    before->AddCustom2D();
+    frames(3);
+    EXPECT_EQ(last->GetRenderOrder(), first->GetRenderOrder() + 3) << "an edit ahead of it";
+    EXPECT_EQ(renderer->m_Order, static_cast<int32_t>(last->GetRenderOrder()) + 1);
 }
 
 // The bits a parent keeps of its children against a plain array of flags put through the same edits: the

@@ -1,11 +1,12 @@
 // The label base and its plain kinds: how a caption becomes lines, where each line goes, when the label
 // rebuilds, the typing effect, the content check and the class records.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/Source/Objects/COverlays.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/IContentErrorReporter.h"
-#include "core/Source/Objects/COverlays.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CText.h"
 #include "core/Source/Widgets/TextLayout.h"
@@ -594,6 +595,79 @@ TEST_F(LabelTest, TypingEndsAtOnceWhenFastForwardedReplacedOrGivenNoTime)
     label->Update(0.1f);
     EXPECT_EQ(label->GetEffect(), nullptr);
     EXPECT_TRUE(label->IsVisible());
+}
+
+// ---- Frames over a still label -------------------------------------------------------------------------
+
+// A label with nothing dirty is passed by by the frame's walks; each kind of change that leaves text or
+// layout to redo has the next frame build it (the lines are read from the drawables, which no query
+// refreshes) and the typing effect advance.
+TEST_F(LabelTest, AStillLabelIsRebuiltByTheNextFrameAfterEachKindOfChange)
+{
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CBaseLabel&, CTestDictionary&)> edit;
+        TextLines expected;
+    };
+    const SCase cases[] = {
+        {"text", [](CBaseLabel& label, CTestDictionary&) { label.SetText("cd"); }, {"cd"}},
+        {"key", [](CBaseLabel& label, CTestDictionary&) { label.SetTextKey("KEY"); }, {"keyed"}},
+        {"caption field",
+         [](CBaseLabel& label, CTestDictionary&) { Edit(label, "Caption", "ef gh"); },
+         {"ef gh"}},
+        {"dictionary",
+         [](CBaseLabel& label, CTestDictionary& texts)
+         {
+             label.SetTextKey("KEY");
+             texts.texts["KEY"] = "again";
+             label.RefreshLocalizedText();
+         },
+         {"again"}},
+        {"width",
+         [](CBaseLabel& label, CTestDictionary&) { Edit(label, "|General|Graphics.Width", "30"); },
+         {"ab", "cd"}},
+        {"clamp",
+         [](CBaseLabel& label, CTestDictionary&)
+         {
+             Edit(label, "|General|Graphics.Width", "30");
+             Edit(label, "|General|Graphics.Height", "25");
+             Edit(label, "Clamp text", "1");
+         },
+         {"ab"}},
+        {"typing",
+         [](CBaseLabel& label, CTestDictionary&) { label.StartTypingEffect("KEY", 0.1f, 0.0f); },
+         {"keyed"}},
+    };
+    for (const SCase& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        dictionary->texts["KEY"] = "keyed";
+        const std::shared_ptr<CBaseLabel> label =
+            LoadLabel(Size(100, 100) + Prop("Vertical Align", "1") + Prop("Caption", "ab cd") +
+                      Prop("Translate text", "0"));
+        ASSERT_NE(label, nullptr);
+        const auto frames = [&](int count)
+        {
+            for (int i = 0; i < count; ++i)
+            {
+                hierarchy->Update(0.05f);
+                hierarchy->PreRender();
+            }
+        };
+        frames(4);
+        ASSERT_FALSE(label->IsTextDirty());
+        ASSERT_FALSE(label->IsLayoutDirty());
+        entry.edit(*label, *dictionary);
+        frames(4);
+        EXPECT_FALSE(label->IsTextDirty());
+        EXPECT_FALSE(label->IsLayoutDirty());
+        EXPECT_EQ(label->GetEffect(), nullptr);
+        TextLines lines;
+        for (const std::shared_ptr<IGfxText2D>& line : label->GetLineDrawables())
+            lines.push_back(line->GetText());
+        EXPECT_EQ(lines, entry.expected);
+    }
 }
 } // namespace
 } // namespace Tovra::Test

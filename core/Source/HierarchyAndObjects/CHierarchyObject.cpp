@@ -129,7 +129,8 @@ void GrowChildNameIndex(SChildNameIndex& index, size_t minimum = 64)
     for (const SChildNameIndex::SEntry& entry : old)
     {
         if (entry.m_Child != nullptr)
-            index.m_Entries[FreeProbeSlot(index.m_Entries.data(), mask, entry.m_Hash, IsEmptyChildSlot)] = entry;
+            index.m_Entries[FreeProbeSlot(index.m_Entries.data(), mask, entry.m_Hash, IsEmptyChildSlot)] =
+                entry;
     }
 }
 
@@ -930,8 +931,9 @@ bool CHierarchyObject::PassIdleChildrenBy()
             if (frame->m_BusyKnown)
             {
                 const size_t at = frame->NextKeptBusy(SChildIdleBits::kUpdate, walk->m_Cursor);
-                walk->m_Cursor = at < frame->m_BusyCount ? std::min<size_t>(frame->m_BusySlots[at], walk->m_End)
-                                                         : walk->m_End;
+                walk->m_Cursor = at < frame->m_BusyCount
+                                     ? std::min<size_t>(frame->m_BusySlots[at], walk->m_End)
+                                     : walk->m_End;
                 if (at < frame->m_BusyCount)
                     kept = frame->m_Busy[at];
             }
@@ -945,7 +947,7 @@ bool CHierarchyObject::PassIdleChildrenBy()
         const size_t cursor = walk->m_Cursor;
         // Until the list changes, the children it holds are alive: any removal copies the list (with shared
         // pointers) into the walk first.
-        CHierarchyObject* child = walk->m_Copied ? walk->m_Snapshot[cursor].get()
+        CHierarchyObject* child = walk->m_Copied    ? walk->m_Snapshot[cursor].get()
                                   : kept != nullptr ? kept
                                                     : m_Children[cursor];
         // A load's closing walk reaches objects made long enough ago to have left the cache, and a leaf's
@@ -1092,7 +1094,8 @@ bool CHierarchyObject::MoveDownToLast()
     if (parent == nullptr)
         return false;
     // A list of the class's own, or an editor that hears every step, takes the steps one by one.
-    if (EditorDispatcher() != nullptr || !SameVirtual(*parent, PlainReference(), &CHierarchyObject::MoveChildDown))
+    if (EditorDispatcher() != nullptr ||
+        !SameVirtual(*parent, PlainReference(), &CHierarchyObject::MoveChildDown))
     {
         bool moved = false;
         while (MoveDown())
@@ -1154,6 +1157,15 @@ uint8_t CHierarchyObject::GetWalkTraits()
             SameVirtual<CHierarchyObject2D>(*m_pAs2D, Reference2D(), &CHierarchyObject2D::UpdateGfx))
             traits |= kWalkRenderAnswered;
     }
+    // A node without drawables has no numbering to keep: its idle pre-render is answered for when it reaches
+    // nothing at all, not even its children (an action's, which leaves its conditions and nested actions
+    // alone). Such a node is passed by whatever its children do.
+    else if ((traits & kWalkKeepsRender) == 0)
+    {
+        if (const CHierarchyObject* reference = RenderIdleReference();
+            reference != nullptr && SameVirtual(*this, *reference, &CHierarchyObject::RefreshRenderState))
+            traits |= kWalkRenderAnswered;
+    }
     m_WalkTraits = traits;
     return traits;
 }
@@ -1177,6 +1189,8 @@ bool CHierarchyObject::MayIdleForRender()
 
 bool CHierarchyObject::IsIdleForRender()
 {
+    if (m_pAs2D == nullptr && (GetWalkTraits() & kWalkRenderAnswered) != 0)
+        return IsOwnRenderIdle();
     if ((!m_Children.empty() && !m_ChildrenRenderIdle) || !MayIdleForRender())
         return false;
     return m_pAs2D == nullptr || m_pAs2D->IsSettledForFrame(false);
@@ -1368,6 +1382,8 @@ private:
             child->RefreshRenderState();
         else if (CHierarchyObject2D* child2D = child->m_pAs2D)
             child2D->CHierarchyObject2D::RefreshRenderState();
+        else if ((child->m_WalkTraits & kWalkKeepsRender) == 0)
+            child->RefreshRenderState();
         else
             child->CHierarchyObject::RefreshRenderState();
         orders.Forget();

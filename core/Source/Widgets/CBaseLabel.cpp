@@ -149,8 +149,8 @@ void CBaseLabel::SetTextFields(const std::string& text, bool translate)
 {
     m_Text = text;
     m_BoolFields = translate ? (m_BoolFields | kTranslateTextBit) : (m_BoolFields & ~kTranslateTextBit);
-    m_TextDirty = true;
-    m_LayoutDirty = true;
+    MarkTextDirty();
+    MarkLayoutDirty();
 }
 
 void CBaseLabel::SetTextKey(const std::string& text)
@@ -323,7 +323,7 @@ bool CBaseLabel::ApplyWrappedText(const std::string& text, float width, const st
     if (!SyncLineDrawables(static_cast<uint32_t>(m_LineScratch.size())) || !ApplyLineTexts(m_LineScratch))
         return false;
     m_TextDirty = false;
-    m_LayoutDirty = true;
+    MarkLayoutDirty();
     return true;
 }
 
@@ -437,6 +437,7 @@ void CBaseLabel::StartTypingEffect(const std::string& key, float duration, float
     UpdateLayout();
     m_Effect = std::make_unique<CLabelTypingEffect>(key, duration, displayTime);
     m_Effect->Start(*this);
+    ClearFrameIdle();
 }
 
 // ---- Content check
@@ -480,6 +481,40 @@ void CBaseLabel::OnLoadResources()
 {
     CWidget::OnLoadResources();
     RefreshText();
+}
+
+void CBaseLabel::MarkTextDirty()
+{
+    m_TextDirty = true;
+    ClearFrameIdle();
+}
+
+void CBaseLabel::MarkLayoutDirty()
+{
+    m_LayoutDirty = true;
+    ClearFrameIdle();
+}
+
+const CHierarchyObject* CBaseLabel::UpdateIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CBaseLabel* const s_Reference = new CBaseLabel();
+    return s_Reference;
+}
+
+bool CBaseLabel::IsOwnUpdateIdle()
+{
+    return CWidget::IsOwnUpdateIdle() && !m_Effect && !m_TextDirty && !m_LayoutDirty;
+}
+
+const CHierarchyObject* CBaseLabel::RenderIdleReference() const
+{
+    return UpdateIdleReference();
+}
+
+bool CBaseLabel::IsOwnRenderIdle()
+{
+    return !m_TextDirty && !m_LayoutDirty;
 }
 
 void CBaseLabel::Update(float frameTime)
@@ -547,36 +582,36 @@ void CBaseLabel::OnPropertyChange(const CClassField* field)
     {
         if (!m_SizingItself)
         {
-            m_TextDirty = true;
-            m_LayoutDirty = true;
+            MarkTextDirty();
+            MarkLayoutDirty();
         }
     }
     else if (name == "Font Name")
     {
-        m_TextDirty = true;
-        m_LayoutDirty = true;
+        MarkTextDirty();
+        MarkLayoutDirty();
         UpdateFontMetrics();
     }
     else if (name == "Caption")
     {
-        m_TextDirty = true;
-        m_LayoutDirty = true;
+        MarkTextDirty();
+        MarkLayoutDirty();
     }
     else if (name == "Horizontal Align")
     {
-        m_LayoutDirty = true;
+        MarkLayoutDirty();
         for (const auto& line : m_Lines)
             line->SetHorizontalAlign(GetTextHorizontalAlignment());
     }
     else if (name == "Vertical Align")
     {
-        m_LayoutDirty = true;
+        MarkLayoutDirty();
         for (const auto& line : m_Lines)
             line->SetVerticalAlign(GetTextVerticalAlignment());
     }
     else if (name == "Line Spacing")
     {
-        m_LayoutDirty = true;
+        MarkLayoutDirty();
     }
     else if (name == "Disable text alignment")
     {
@@ -586,7 +621,7 @@ void CBaseLabel::OnPropertyChange(const CClassField* field)
     else if (name == "Clamp text" || name == "Adjust Last Line Wrap")
     {
         // Both change where the lines break, not only where they go.
-        m_TextDirty = true;
+        MarkTextDirty();
     }
 }
 
@@ -624,7 +659,7 @@ void CBaseLabel::UpdateGfxColor()
 
 void CBaseLabel::RefreshLocalizedText()
 {
-    m_TextDirty = true;
+    MarkTextDirty();
 }
 
 void CBaseLabel::RegisterCaption(const std::shared_ptr<CClassTypeInfo>& type, bool withTranslateSwitch)

@@ -143,6 +143,12 @@ public:
     void OnLoadResources() override;
     void Update(float frameTime) override;
     void RefreshRenderState() override;
+    // While nothing is dirty and no effect runs, the label's update and pre-render are the widget's: an idle
+    // label is passed by until a change marks it dirty again.
+    const CHierarchyObject* UpdateIdleReference() const override;
+    bool IsOwnUpdateIdle() override;
+    const CHierarchyObject* RenderIdleReference() const override;
+    bool IsOwnRenderIdle() override;
     bool LoadMissingField(const std::string& name, const std::string& groupPath,
                           const std::string& text) override;
     void Destroy() override;
@@ -160,6 +166,9 @@ protected:
     static void RegisterCaption(const std::shared_ptr<CClassTypeInfo>& type, bool withTranslateSwitch);
     // Refreshes what is dirty, as the size and line queries need it.
     void RefreshIfDirty();
+    // Every change that leaves text or layout to redo goes through these: the frames visit the label again.
+    void MarkTextDirty();
+    void MarkLayoutDirty();
     // Lines cut to the height when "Clamp text" asks for it.
     void ClampLines(std::vector<std::string>& lines) const;
     // Breaks the prepared text at the width and hands the lines to the drawables; false when the drawables

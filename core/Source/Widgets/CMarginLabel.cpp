@@ -55,7 +55,7 @@ void CMarginLabel::RefreshText()
     {
         // Still too tall: the next update wraps again with less margin. At the full width there is nothing
         // left to give up, so the text stays as it is until it or the label changes.
-        m_TextDirty = true;
+        MarkTextDirty();
         return;
     }
     if (!(m_Height < NeededHeight(m_Lines.size())))
@@ -72,13 +72,13 @@ void CMarginLabel::OnPropertyChange(const CClassField* field)
         m_MarginFactor = 1.0f;
     if (name == "Caption")
     {
-        m_TextDirty = true;
-        m_LayoutDirty = true;
+        MarkTextDirty();
+        MarkLayoutDirty();
     }
     if (name != "Margin")
         return;
-    m_TextDirty = true;
-    m_LayoutDirty = true;
+    MarkTextDirty();
+    MarkLayoutDirty();
     m_MarginFactor = 1.0f;
     // NaN differs even from itself: it becomes no margin, or the change would be reported for ever.
     const float clamped = std::isnan(m_Margin) ? 0.0f : std::clamp(m_Margin, 0.0f, kMaximumMargin);

@@ -56,6 +56,13 @@ CActionLogic::CActionLogic()
     m_BoolFields |= kAllConditionsBit;
 }
 
+const CHierarchyObject* CActionLogic::RenderIdleReference() const
+{
+    // Never freed: walks ask until the process ends.
+    static const CActionLogic* const s_Reference = new CActionLogic();
+    return s_Reference;
+}
+
 bool CActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(
@@ -158,7 +165,7 @@ std::shared_ptr<CLogicObject> CActionLogic::FindOwner()
 }
 
 std::shared_ptr<CHierarchyObjectCollection> CActionLogic::CollectList(const std::string& groupPath,
-                                                                     const std::string& name) const
+                                                                      const std::string& name) const
 {
     std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup(groupPath, name);
     return CollectListFieldObjects(this, field.get());

@@ -60,10 +60,14 @@ public:
         SetBoolFields(all ? m_BoolFields | kAllConditionsBit : m_BoolFields & ~kAllConditionsBit);
     }
 
-    // A refresh of the render state does not reach an action's conditions and nested actions.
+    // A refresh of the render state does not reach an action's conditions and nested actions, so the frames
+    // may pass every action by.
     void RefreshRenderState() override {}
+    const CHierarchyObject* RenderIdleReference() const override;
+    bool IsOwnRenderIdle() override { return true; }
     // Nothing in an action is ever under the pointer: the search does not descend into its lists.
-    std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& /*point*/, bool /*force*/, bool& hit) override
+    std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& /*point*/, bool /*force*/,
+                                                      bool& hit) override
     {
         hit = false;
         return nullptr;
@@ -94,7 +98,8 @@ public:
 protected:
     virtual bool DoFireAction() { return false; }
     // The entries of this action's list field of that name in that group; empty when there is none.
-    std::shared_ptr<CHierarchyObjectCollection> CollectList(const std::string& groupPath, const std::string& name) const;
+    std::shared_ptr<CHierarchyObjectCollection> CollectList(const std::string& groupPath,
+                                                            const std::string& name) const;
     // Fires each action of the list in order, skipping other entries and entries destroyed meanwhile.
     void FireList(const CHierarchyObjectCollection& entries);
     // Fires the actions of this action's list field of that name (no group), as actions that finish later

@@ -246,7 +246,11 @@ void CInventorySlot::LayoutCounterLabel()
 
 void CInventorySlot::RefreshLabelVisibility()
 {
-    std::shared_ptr<CItem> item = GetItem();
+    RefreshLabelVisibility(GetItem().get());
+}
+
+void CInventorySlot::RefreshLabelVisibility(const CItem* item)
+{
     const bool shown = IsVisible() && item && item->ShowsCounter();
     if (m_CounterLabel)
         m_CounterLabel->SetVisible(shown);
@@ -365,7 +369,7 @@ void CInventorySlot::Update(float frameTime)
         if (panel->IsVisibleLocal() != shown)
             panel->SetVisible(shown);
     }
-    RefreshLabelVisibility();
+    RefreshLabelVisibility(item.get());
     if (m_LabelDirty)
     {
         RefreshLabel();
@@ -390,8 +394,8 @@ void CInventorySlot::RefreshRenderState()
     CSlotBase::RefreshRenderState();
     if (!m_CounterLabel)
         return;
-    std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer();
-    if (!renderer)
+    IGfx2DRenderer* renderer = GetGfx2DRendererPtr();
+    if (renderer == nullptr)
         return;
     // The plate above the slot, the text above the plate.
     if (m_CounterPlate)

@@ -83,8 +83,9 @@ public:
     void GetExpectedGestures(std::set<int32_t>& gestures) override;
 
 private:
-    // The label and the plate are shown with an item that counts.
+    // The label and the plate are shown with an item that counts; the update hands in the item it holds.
     void RefreshLabelVisibility();
+    void RefreshLabelVisibility(const CItem* item);
     // The inventory whose items may be used now: open enough and not hidden.
     std::shared_ptr<CInventory> GetUsableInventory() const;
 
