@@ -57,6 +57,35 @@ TEST(DemoDriverOutput, GetpValuesAreReadByTheEndOfTheNameOrTheWholeName)
     EXPECT_TRUE(GetpValuesNamed(output, "Visible").empty());
 }
 
+// A place's test reads the run from its last arrival there on; a longer place's name that ends the same way
+// is another place.
+TEST(DemoDriverOutput, APlacesPartBeginsAtTheLastLineThatEndsWithItsArrival)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        std::string m_Output;
+        std::string m_From;
+    };
+    const std::string arrival = "Entering map demo.Bonus.Lighthouse";
+    const std::string cellar = "[ 3:0.2]:I:0: Entering map demo.Bonus.LighthouseCellar\n";
+    const std::string first = "[ 1:0.0]:I:0: " + arrival + "\n";
+    const std::string second = "[ 5:0.4]:I:0: " + arrival + "\r\n[ 6:0.4]:I:0: Found Hint\n";
+    const std::vector<SCase> cases = {
+        {"no arrival", "[ 1:0.0]:I:0: started\n" + cellar, ""},
+        {"the last of two arrivals", first + "[ 2:0.1]:I:0: Found Hint\n" + cellar + second, second},
+        {"a longer place after the arrival", first + cellar, first + cellar},
+        {"the arrival unended, at the very end", "[ 1:0.0]:I:0: a\n[ 2:0.1]:I:0: " + arrival,
+         "[ 2:0.1]:I:0: " + arrival},
+        {"the arrival on the first line", arrival + "\nrest\n", arrival + "\nrest\n"},
+        {"only inside the first line", arrival + "Cellar", ""},
+        {"an empty output", "", ""},
+    };
+    for (const SCase& row : cases)
+        EXPECT_EQ(OutputFromTheLastLineEndingWith(row.m_Output, arrival), row.m_From) << row.m_Name;
+    EXPECT_EQ(OutputFromTheLastLineEndingWith(first, ""), "");
+}
+
 // A run may go on from a saved player only when the test gives the driver a walk and nothing the saved
 // player's run lacked: the script, the frames and a console file, in any order; anything else plays from the
 // start.
