@@ -87,8 +87,9 @@ TEST(DemoDriverOutput, APlacesPartBeginsAtTheLastLineThatEndsWithItsArrival)
 }
 
 // A run may go on from a saved player only when the test gives the driver a walk and nothing the saved
-// player's run lacked: the script, the frames and a console file, in any order; anything else plays from the
-// start.
+// player's run could not have had: the script, the frames and a console file, the seed and the frame step
+// (which its points are played with), the renderer, what it draws and screenshots at their frames, in any
+// order; anything else plays from the start.
 TEST(DemoDriverResume, OnlyAWalksOwnArgumentsLetARunGoOnFromASavedPlayer)
 {
     struct SCase
@@ -96,23 +97,36 @@ TEST(DemoDriverResume, OnlyAWalksOwnArgumentsLetARunGoOnFromASavedPlayer)
         const char* m_Name;
         std::string m_Arguments;
         bool m_Walk;
-        int m_Frames;
+        int m_Frames = -1;
         std::string m_Console;
+        std::string m_Seed;
+        std::string m_FrameStep;
+        std::string m_Renderer;
+        std::vector<std::pair<std::string, int>> m_Screenshots;
     };
     const std::string input = " --input '/work/a walk/w.input'";
+    const std::string hardware = "--renderer hardware --draw screenshots" + input +
+                                 " --screenshot /s/a.png@40 --screenshot '/s/b c.png@90'";
+    const std::vector<std::pair<std::string, int>> shots = {{"/s/a.png", 40}, {"/s/b c.png", 90}};
     const SCase cases[] = {
-        {"frames, then the script", " --frames 120" + input, true, 120, ""},
-        {"the script, then the frames", input + " --frames 7", true, 7, ""},
-        {"the script alone", input, true, -1, ""},
+        {"frames, then the script", " --frames 120" + input, true, 120},
+        {"the script, then the frames", input + " --frames 7", true, 7},
+        {"the script alone", input, true},
         {"a console file", "--console walk.console --frames 5" + input, true, 5, "walk.console"},
         {"a quoted console file", input + " --console '/x/c d.console'", true, -1, "/x/c d.console"},
-        {"no script", "--frames 5", false, 0, ""},
-        {"another seed", "--seed 1 --frames 5" + input, false, 0, ""},
-        {"other content", input + " --root /elsewhere/Game", false, 0, ""},
-        {"frames given twice", "--frames 5 --frames 6" + input, false, 0, ""},
-        {"frames that are no number", "--frames 5x" + input, false, 0, ""},
-        {"an option without its value", input + " --frames", false, 0, ""},
-        {"an unclosed quote", "--frames 5 --input '/work/w.input", false, 0, ""},
+        {"another seed and frame step", "--seed 1 --dt 0.05 --frames 5" + input, true, 5, "", "1", "0.05"},
+        {"the hardware renderer's shots", hardware, true, -1, "", "", "", "hardware", shots},
+        {"no script", "--frames 5", false},
+        {"other content", input + " --root /elsewhere/Game", false},
+        {"frames given twice", "--frames 5 --frames 6" + input, false},
+        {"a seed given twice", "--seed 1 --seed 2" + input, false},
+        {"frames that are no number", "--frames 5x" + input, false},
+        {"a seed with a fraction", "--seed 1.5" + input, false},
+        {"a frame step of two dots", "--dt 0.0.5" + input, false},
+        {"a screenshot without its frame", input + " --screenshot /s/a.png", false},
+        {"a screenshot at no frame", input + " --screenshot /s/a.png@", false},
+        {"an option without its value", input + " --frames", false},
+        {"an unclosed quote", "--frames 5 --input '/work/w.input", false},
     };
     for (const SCase& row : cases)
     {
@@ -124,6 +138,10 @@ TEST(DemoDriverResume, OnlyAWalksOwnArgumentsLetARunGoOnFromASavedPlayer)
         EXPECT_EQ(walk->m_Input, "/work/a walk/w.input");
         EXPECT_EQ(walk->m_Frames, row.m_Frames);
         EXPECT_EQ(walk->m_Console, row.m_Console);
+        EXPECT_EQ(walk->m_Seed, row.m_Seed);
+        EXPECT_EQ(walk->m_FrameStep, row.m_FrameStep);
+        EXPECT_EQ(walk->m_Renderer, row.m_Renderer);
+        EXPECT_EQ(walk->m_Screenshots, row.m_Screenshots);
     }
 }
 
@@ -155,6 +173,39 @@ TEST(DemoDriverResume, AWalkCutFromThePlaythroughCarriesTheMarksOfThePointsItPas
     ASSERT_LT(beforeEnd, study.first);
     EXPECT_EQ(WithResumeMarks(script.substr(0, study.first + 6)),
               PlaythroughTo("Library by the map") + script.substr(beforeEnd, study.first + 6 - beforeEnd));
+}
+
+// Inside a room of several puzzles a walk may begin just before one of them: a walk cut right before that
+// step carries its mark at the end, a walk past it carries the mark before the step, and a walk that is to
+// go on from an earlier place carries none after it.
+TEST(DemoDriverResume, AWalkPastAStepPointCarriesItsMarkBeforeTheStep)
+{
+    const std::string step = "# The lamp turning, the gallery door's latch is free";
+    const std::string mark = "# ---- A run may start here from a player who saved before this step.\n";
+    const std::string cut = PlaythroughUpToLine(step);
+    ASSERT_GE(cut.size(), mark.size());
+    EXPECT_EQ(cut.substr(cut.size() - mark.size()), mark);
+    EXPECT_EQ(CountOf(cut, mark), CountOf(PlaythroughTo("Lamp room"), mark) + 1)
+        << "the door's is the lamp room's first point";
+    // The room's steps from its mark on carry the same marks.
+    EXPECT_EQ(PlaythroughTo("Lamp room") + PlaythroughBetween("Lamp room", "Outer gallery")
+                                               .substr(0, cut.size() - PlaythroughTo("Lamp room").size()),
+              cut);
+    const std::string past = PlaythroughTo("Outer gallery");
+    EXPECT_EQ(past.compare(0, cut.size(), cut), 0) << "the walk past the step begins as the walk cut there";
+    EXPECT_NE(past.find(mark + step), std::string::npos);
+    EXPECT_EQ(CountOf(past, step), 1u);
+    // Going on from the lamp room, the walk keeps the marks up to it and none after.
+    const std::string going = PlaythroughToGoingOnFrom("Outer gallery", "Lamp room");
+    const size_t room = going.find("# == Lamp room\n");
+    ASSERT_NE(room, std::string::npos);
+    EXPECT_EQ(going.find(mark, room), std::string::npos);
+    EXPECT_EQ(going.find("# ---- A run may start here from a player who saved on coming in.", room + 15),
+              room + 15);
+    EXPECT_EQ(CountOf(going, "# ---- A run may start here"),
+              CountOf(PlaythroughTo("Lamp room"), "# ---- A run may start here"));
+    // A walk without marks is given none.
+    EXPECT_EQ(CountOf(PlaythroughToInOneRun("Outer gallery"), mark), 0u);
 }
 
 // Each point of the playthrough where a walk's run may begin is played and saved cleanly: the game saved and

@@ -43,16 +43,17 @@ std::string TileCommand(int tile)
     return "cd \"3735928559:510:0:0:0:0:0:0:0:1:" + std::to_string(31 + tile) + "\"";
 }
 
-// The playthrough up to the lamp room's door: every step of the room before it.
+// The playthrough up to the lamp room's door: every step of the room before it. A run of it may begin at
+// the door, or, for the tests of what the room's steps before it log, at the room's arrival.
 const char* const kDoorSteps = "# The lamp turning, the lamp room's glazed iron door";
-std::string WalkToTheDoor()
+std::string WalkToTheDoor(bool fromTheArrival = false)
 {
-    std::string walk = PlaythroughTo("Lamp room");
-    if (walk.empty())
+    const std::string walk = fromTheArrival ? PlaythroughToGoingOnFrom("Outer gallery", "Lamp room")
+                                            : PlaythroughUpToLine(kDoorSteps);
+    if (!fromTheArrival)
         return walk;
-    const std::string room = PlaythroughBetween("Lamp room", "Outer gallery");
-    const size_t door = room.find(kDoorSteps);
-    return door == std::string::npos ? std::string() : walk + room.substr(0, door);
+    const size_t door = walk.find(kDoorSteps);
+    return door == std::string::npos ? std::string() : walk.substr(0, door);
 }
 
 std::string ReadTiles()
@@ -134,7 +135,8 @@ std::string Shown(const std::vector<STile>& tiles)
 
 TEST(DemoLampRoomRiddle, TheGrillesWordLockTurnedToTheAnswerOpensTheWayOutToTheGallery)
 {
-    const std::string walk = WalkToTheDoor();
+    // The wiring finished before the door is looked for in the log.
+    const std::string walk = WalkToTheDoor(true);
     ASSERT_FALSE(walk.empty()) << "the playthrough does not come to the lamp room's door";
     // The door opened, the grille clicked: the lock as it is dealt.
     const std::string opened = walk + ConsoleAfter({"sound.logsounds 1"}, 5) + ClickAfter(kDoorX, kDoorY, 20) +

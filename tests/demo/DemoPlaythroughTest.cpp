@@ -356,8 +356,14 @@ TEST(DemoPlaythrough, ANewPlayerClicksThroughEveryPlaceAndQuitsFromTheMenu)
         EXPECT_EQ(run.m_Output.find(warning), std::string::npos) << warning;
 }
 
-// The second half as the test of the places' quiet moments plays it, the player staying 900 frames in each
-// place, from the save a plain run of the first half makes: one run that both tests look at.
+// The halves as the test of the places' quiet moments plays them, the player staying 900 frames in each
+// place: the first half's run, and the second half's from the save it makes, are runs that the tests of the
+// half-way save look at too.
+std::string FirstHalfStaying()
+{
+    return StayingAtEachPlace(PlaythroughFirstHalf(), 900);
+}
+
 std::string SecondHalfStaying()
 {
     return StayingAtEachPlace(PlaythroughSecondHalf(), 900);
@@ -367,9 +373,9 @@ std::string SecondHalfStaying()
 // goes on from that save, in the place it was made, and plays the second half to the end.
 TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
 {
-    const std::string first = PlaythroughFirstHalf();
+    const std::string first = FirstHalfStaying();
     const std::string second = SecondHalfStaying();
-    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(PlaythroughFirstHalf().empty());
     ASSERT_FALSE(PlaythroughSecondHalf().empty());
     const SDriverRun before = PlayOnceFromTheStart(first, std::string(), "playthrough-halves");
     ASSERT_EQ(before.m_ExitCode, 0) << before.m_Output;
@@ -988,16 +994,15 @@ TEST(DemoPlaythrough, TheEndingOpensTheGallerysLanternPicture)
 
 // Every place, the main menu among them, runs 900 frames with the player standing in it: nothing logs an
 // error line but the timing figures.
-// The two halves stay side by side: the second from the half-way save of a plain run of the first, made
-// meanwhile (the run the test of that save looks at).
+// The second half goes on from the half-way save of the first: runs that the tests of that save look at too.
 TEST(DemoPlaythrough, NineHundredFramesInEachPlaceLogNoError)
 {
-    const std::string halves[] = {StayingAtEachPlace(PlaythroughFirstHalf(), 900), SecondHalfStaying()};
+    const std::string halves[] = {FirstHalfStaying(), SecondHalfStaying()};
     ASSERT_FALSE(FramesOf(halves[0]).m_Places.empty()) << "no playthrough script";
     ASSERT_FALSE(FramesOf(halves[1]).m_Places.empty()) << "no second half";
-    std::future<SDriverRun> first = PlayBeside("staying", halves[0], "playthrough-staying", true);
-    const SDriverRun second = PlayOnceGoingOn(PlaythroughFirstHalf(), halves[1], "playthrough-staying-second");
-    const SDriverRun runs[] = {first.get(), second};
+    const SDriverRun first = PlayOnceFromTheStart(halves[0], std::string(), "playthrough-staying");
+    const SDriverRun second = PlayOnceGoingOn(halves[0], halves[1], "playthrough-staying-second");
+    const SDriverRun runs[] = {first, second};
     for (int half = 0; half < 2; ++half)
     {
         SCOPED_TRACE(half == 0 ? "the first half" : "the second half");
@@ -1131,7 +1136,8 @@ const std::vector<SExpectedArt>& ExpectedArt()
 }
 
 // The two halves run side by side, each from where a player stands there: the first from a new game, the
-// second from the save the first half makes, taken from a run of it on the null renderer made meanwhile.
+// second from the save the first half makes, taken from the null renderer's run of it made meanwhile (the
+// player staying in each place: the run the tests of that save look at).
 // Only the moments photographed fill the window's pixels (the software rasteriser would spend most of the
 // run on frames nobody looks at); every other frame makes the same engine and renderer calls.
 TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
@@ -1174,7 +1180,7 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
     };
     std::future<SDriverRun> runs[2];
     runs[0] = start(0);
-    const SDriverRun saved = PlayOnceFromTheStart(halves[0], std::string(), userData[1]);
+    const SDriverRun saved = PlayOnceFromTheStart(FirstHalfStaying(), std::string(), userData[1]);
     ASSERT_EQ(saved.m_ExitCode, 0) << saved.m_Output;
     runs[1] = start(1);
     for (int half = 0; half < 2; ++half)

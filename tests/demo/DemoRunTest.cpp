@@ -152,7 +152,8 @@ std::string WithoutTimingFigures(const std::string& text)
 TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
 {
     std::filesystem::create_directories("repeat");
-    const std::string walk = Tovra::Test::PlaythroughTo("Library") + "@+80 console getgamespeed\n";
+    // From the start, each run: what is logged on the way to the library is compared too.
+    const std::string walk = Tovra::Test::PlaythroughToInOneRun("Library") + "@+80 console getgamespeed\n";
     const std::string arguments =
         "--frames " + std::to_string(Tovra::Test::FramesOf(walk).m_LastFrame + 20) + " --seed 7" +
         Tovra::Test::InputScriptArguments("repeat/walk.input", walk);

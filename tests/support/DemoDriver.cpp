@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 namespace Tovra::Test
 {
 std::filesystem::path BuildFolder()
@@ -85,6 +87,23 @@ SDriverRun RunShellCommand(const std::string& command)
 
 namespace
 {
+// TOVRA_DEMO_RUN_HOOK names a program put in front of every driver run (with TOVRA_DEMO_TEST set to the
+// test that makes it): a wrapper that logs each run's processor time shows which tests and kinds of run the
+// demo's time goes to (tools/demo-run-times.sh).
+std::string MeasuringHook()
+{
+    const char* hook = std::getenv("TOVRA_DEMO_RUN_HOOK");
+    if (!hook || !*hook)
+        return std::string();
+    std::string test = "(none)";
+    if (const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info())
+        test = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : test)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '/')
+            c = '_';
+    return "TOVRA_DEMO_TEST=" + test + " " + hook + " ";
+}
+
 SDriverRun RunDriverAsGiven(const std::string& arguments, const std::string& prefix, const std::string& userData,
                             bool fresh, bool withPlayer)
 {
@@ -106,7 +125,7 @@ SDriverRun RunDriverAsGiven(const std::string& arguments, const std::string& pre
         std::filesystem::copy_file(TestDataFolder() / "demo_player" / "Profile_01.prf", profiles / "Profile_01.prf",
                                    std::filesystem::copy_options::overwrite_existing);
     }
-    environment += "XDG_DATA_HOME=" + user.string() + " ";
+    environment += "XDG_DATA_HOME=" + user.string() + " " + MeasuringHook();
     const std::filesystem::path build = BuildFolder();
     const std::string command = prefix + (prefix.empty() ? "" : " ") + environment +
                                 (build / "tools" / "tovra-run").string() + " --root " +
@@ -115,15 +134,16 @@ SDriverRun RunDriverAsGiven(const std::string& arguments, const std::string& pre
     return RunShellCommand(command);
 }
 
-std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, const std::string& userData);
+std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, const std::string& prefix,
+                                              const std::string& userData);
 } // namespace
 
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,
                          bool fresh, bool withPlayer)
 {
-    if (prefix.empty() && fresh && withPlayer && !userData.empty())
+    if (fresh && withPlayer && !userData.empty())
     {
-        if (std::optional<SDriverRun> run = RunFromAResumePoint(arguments, userData))
+        if (std::optional<SDriverRun> run = RunFromAResumePoint(arguments, prefix, userData))
             return *std::move(run);
     }
     return RunDriverAsGiven(arguments, prefix, userData, fresh, withPlayer);
@@ -239,9 +259,54 @@ constexpr std::array kResumePlaces = {
     "Cottage for the courtyard",   "Courtyard",     "Garden",        "Chapel with the head",
     "Boathouse",  "Foot from the boathouse",        "Clock room",    "Observatory",
     "Clock room from the observatory",              "Lamp room",     "Outer gallery",
-    "Cellar",     "Lamp room for the lamp"};
+    "Foot from the tower",         "Cellar",        "Lamp room for the lamp"};
 // clang-format on
 constexpr const char* kResumeMark = "# ---- A run may start here from a player who saved on coming in.";
+
+// Points inside a place, where many walks leave the playthrough long after coming in (a room of several
+// puzzles, each test trying one): the player saved just before the step the line begins, the puzzles before
+// it done. A walk carries the mark before each such line it passes, and when it is cut right before the line,
+// at its end; its run may begin there as at a place's point.
+struct SResumeStep
+{
+    const char* m_Name;
+    const char* m_Line;
+};
+constexpr SResumeStep kResumeSteps[] = {
+    {"boathouse-range", "# On the lit wall stands the fair's shooting range"},
+    {"boathouse-crates", "# Crates are stacked before the old boat's cabin door"},
+    {"clock-room-music-box", "# A click on the music box opens it over the room"},
+    {"clock-room-puzzle-box", "# Grandfather's puzzle box lies on the floor"},
+    {"observatory-bolt", "# A click on the little door lifts its lid on the bolt's gearwork"},
+    {"lamp-room-gallery-door", "# The lamp turning, the gallery door's latch is free"},
+    {"lamp-room-glazed-door", "# The lamp turning, the lamp room's glazed iron door"},
+    {"outer-gallery-tin-case", "# On the ledge beyond the gate hangs a tin case"},
+};
+constexpr const char* kStepMark = "# ---- A run may start here from a player who saved before this step.";
+
+// The steps with the mark of each resume step whose line begins in them; `cutAtStep` marks a line that begins
+// right after them too (the steps were cut there).
+std::string WithStepMarks(const std::string& steps, bool cutAtStep, const std::string& following)
+{
+    std::string out;
+    std::istringstream lines(steps);
+    const auto isStep = [](const std::string& line)
+    {
+        return std::any_of(std::begin(kResumeSteps), std::end(kResumeSteps),
+                           [&](const SResumeStep& step) { return line.rfind(step.m_Line, 0) == 0; });
+    };
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (isStep(line))
+            out += std::string(kStepMark) + "\n";
+        out += line + "\n";
+    }
+    if (!steps.empty() && steps.back() != '\n')
+        out.pop_back();
+    if (cutAtStep && isStep(following))
+        out += std::string(kStepMark) + "\n";
+    return out;
+}
 // The same at "Advanced", where fewer walks go: to the scenes that punish random clicks.
 constexpr std::array kAdvancedResumePlaces = {"Desk", "Attic heap", "Library again"};
 
@@ -307,8 +372,8 @@ std::vector<std::string> EnteredMaps(const std::string& output)
 
 std::string PlaythroughTo(const std::string& place)
 {
-    std::string walk = PlaythroughToInOneRun(place);
-    const std::string house = PlaythroughToInOneRun(kHouseFinishedPlace);
+    std::string walk = WithStepMarks(PlaythroughToInOneRun(place), false, std::string());
+    const std::string house = WithStepMarks(PlaythroughToInOneRun(kHouseFinishedPlace), false, std::string());
     if (!house.empty() && walk.size() > house.size())
         walk.insert(house.size(), std::string(kHouseFinishedMark) + "\n");
     for (const char* resume : kResumePlaces)
@@ -332,11 +397,12 @@ std::string PlaythroughToEntering(const std::string& place)
 std::string PlaythroughToGoingOnFrom(const std::string& place, const std::string& resumePlace)
 {
     std::string walk = PlaythroughTo(place);
-    const std::string mark = std::string(kResumeMark) + "\n";
     const std::pair<size_t, size_t> from = FindPlace(walk, resumePlace);
-    for (size_t at = walk.find(mark, from.first == std::string::npos ? 0 : from.second + mark.size());
-         at != std::string::npos; at = walk.find(mark, at))
-        walk.erase(at, mark.size());
+    const size_t start =
+        from.first == std::string::npos ? 0 : from.second + std::string(kResumeMark).size() + 1;
+    for (const std::string& mark : {std::string(kResumeMark) + "\n", std::string(kStepMark) + "\n"})
+        for (size_t at = walk.find(mark, start); at != std::string::npos; at = walk.find(mark, at))
+            walk.erase(at, mark.size());
     return walk;
 }
 
@@ -360,7 +426,8 @@ std::string PlaythroughUpToLine(const std::string& line)
         return script.substr(0, at.first);
     const size_t end = script.find('\n', place);
     const std::string name = script.substr(place + std::string(kPlaceMark).size(), end - place - std::string(kPlaceMark).size());
-    return PlaythroughTo(name) + script.substr(end + 1, at.first - end - 1);
+    return PlaythroughTo(name) + WithStepMarks(script.substr(end + 1, at.first - end - 1), true,
+                                               script.substr(at.first, at.second - at.first));
 }
 
 std::string PlaythroughToAtAdvanced(const std::string& place)
@@ -382,7 +449,8 @@ std::string AtAdvanced(std::string walk)
 std::string WithResumeMarks(const std::string& walk)
 {
     // A walk that has its marks (or was cut where PlaythroughTo would put none) is left alone.
-    if (walk.find(kResumeMark) != std::string::npos || walk.find(kHouseFinishedMark) != std::string::npos)
+    if (walk.find(kResumeMark) != std::string::npos || walk.find(kHouseFinishedMark) != std::string::npos ||
+        walk.find(kStepMark) != std::string::npos)
         return walk;
     const std::string script = PlaythroughScript();
     const auto differ = std::mismatch(script.begin(), script.end(), walk.begin(), walk.end());
@@ -454,7 +522,9 @@ std::string PlaythroughBetween(const std::string& from, const std::string& to)
     const std::pair<size_t, size_t> end = FindPlace(script, to);
     if (start.first == std::string::npos || end.first == std::string::npos || end.first < start.second)
         return std::string();
-    return script.substr(start.second, end.second - start.second);
+    // With the marks of the resume points inside a room: a walk to `from` and these steps, cut before one of
+    // them, goes on from there. The places' marks stay out: a walk of several pieces plays their way.
+    return WithStepMarks(script.substr(start.second, end.second - start.second), false, std::string());
 }
 
 std::string PlaythroughFirstHalf()
@@ -767,6 +837,9 @@ struct SResumePoint
     std::string m_Place;
     std::string m_Prefix;
     bool m_HouseFinished = false;
+    // The driver options the point is played with, and every run that goes on from it ("--seed 1 ", say):
+    // a chain of points of its own for each set of them.
+    std::string m_Options;
     // Whether the point lies in the bonus chapter, whose saved game Play's lighthouse card goes on with.
     bool InBonusChapter() const { return m_Prefix.find(kHouseFinishedMark) != std::string::npos; }
 };
@@ -794,18 +867,31 @@ const std::vector<SResumePoint>& ResumePoints()
                 {"house-finished", kHouseFinishedPlace, houseWalk + kHouseFinishedMark + "\n", true});
             houseAdded = true;
         };
+        // The places' points and the steps' in the script's order: each walk there is the one before it and
+        // more.
+        std::vector<SResumePoint> candidates;
         for (const char* place : kResumePlaces)
+            if (std::string prefix = PlaythroughTo(place); !prefix.empty())
+                candidates.push_back({Slug(place), place, std::move(prefix)});
+        for (const SResumeStep& step : kResumeSteps)
         {
-            std::string prefix = PlaythroughTo(place);
-            if (prefix.empty())
-                continue;
-            if (!houseAdded && prefix.size() > houseWalk.size())
+            std::string prefix = PlaythroughUpToLine(step.m_Line);
+            const std::vector<std::pair<std::string, int>> places = FramesOf(prefix).m_Places;
+            if (!prefix.empty() && !places.empty())
+                candidates.push_back({step.m_Name, places.back().first, std::move(prefix)});
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const SResumePoint& a, const SResumePoint& b)
+                         { return a.m_Prefix.size() < b.m_Prefix.size(); });
+        for (SResumePoint& candidate : candidates)
+        {
+            if (!houseAdded && candidate.m_Prefix.size() > houseWalk.size())
                 addHouse();
             if (!found.empty() &&
-                (prefix.size() <= found.back().m_Prefix.size() ||
-                 prefix.compare(0, found.back().m_Prefix.size(), found.back().m_Prefix) != 0))
+                (candidate.m_Prefix.size() <= found.back().m_Prefix.size() ||
+                 candidate.m_Prefix.compare(0, found.back().m_Prefix.size(), found.back().m_Prefix) != 0))
                 continue;
-            found.push_back({Slug(place), place, std::move(prefix)});
+            found.push_back(std::move(candidate));
         }
         if (!houseAdded)
             addHouse();
@@ -820,6 +906,26 @@ const std::vector<SResumePoint>& ResumePoints()
         return found;
     }();
     return points;
+}
+
+// The same points played with the driver options (the seed, the frame step), named apart.
+const std::vector<SResumePoint>& ResumePointsWith(const std::string& options)
+{
+    if (options.empty())
+        return ResumePoints();
+    static std::map<std::string, std::vector<SResumePoint>> chains;
+    auto [chain, added] = chains.try_emplace(options);
+    if (added)
+    {
+        chain->second = ResumePoints();
+        const std::string slug = Slug(options.substr(0, options.size() - 1));
+        for (SResumePoint& point : chain->second)
+        {
+            point.m_Name = slug + "-" + point.m_Name;
+            point.m_Options = options;
+        }
+    }
+    return chain->second;
 }
 
 // The script without its first step (the line of its first event and the events that follow it in the same
@@ -977,9 +1083,8 @@ struct SPlayedPoint
 
 // The folder of the player at the point, played on first use by whichever program asks first (each point
 // from the one before it, as a player who saves and goes on); what went wrong when it could not be made.
-SPlayedPoint PlayedPoint(size_t index)
+SPlayedPoint PlayedPoint(const std::vector<SResumePoint>& points, size_t index)
 {
-    const std::vector<SResumePoint>& points = ResumePoints();
     const SResumePoint& point = points[index];
     // From the nearest point before it on its way (a player of the same difficulty) that could be made, else
     // from the start.
@@ -991,7 +1096,7 @@ SPlayedPoint PlayedPoint(size_t index)
         if (prefix.size() >= point.m_Prefix.size() || point.m_Prefix.compare(0, prefix.size(), prefix) != 0)
             continue;
         before = &points[earlier];
-        start = PlayedPoint(earlier).m_Folder;
+        start = PlayedPoint(points, earlier).m_Folder;
     }
     if (!start)
         before = nullptr;
@@ -1001,8 +1106,9 @@ SPlayedPoint PlayedPoint(size_t index)
 
     static const uint64_t stamp = BuildStamp();
     char key[17];
-    std::snprintf(key, sizeof(key), "%016llx",
-                  static_cast<unsigned long long>(Fnv(Fnv(stamp, point.m_Prefix), script)));
+    std::snprintf(
+        key, sizeof(key), "%016llx",
+        static_cast<unsigned long long>(Fnv(Fnv(Fnv(stamp, point.m_Prefix), script), point.m_Options)));
     const std::filesystem::path root = BuildFolder() / "tests" / "work" / "demo-resume";
     std::filesystem::create_directories(root);
     const std::filesystem::path folder = root / (point.m_Name + "-" + key);
@@ -1031,7 +1137,7 @@ SPlayedPoint PlayedPoint(size_t index)
         std::filesystem::copy(*start, user, std::filesystem::copy_options::recursive);
     const int last = FramesOf(script).m_LastFrame;
     const SDriverRun run =
-        RunDriverAsGiven("--frames " + std::to_string(last + 5) +
+        RunDriverAsGiven(point.m_Options + "--frames " + std::to_string(last + 5) +
                              InputScriptArguments((root / (point.m_Name + ".input")).string(), script),
                          std::string(), user.string(), !start, true);
     std::string failure;
@@ -1109,6 +1215,14 @@ std::optional<SWalkArguments> ParseWalkArguments(const std::string& arguments)
 {
     SWalkArguments walk;
     bool framesGiven = false;
+    const auto number = [](const std::string& value, bool fraction)
+    {
+        const size_t dot = value.find('.');
+        return value.size() < 10 && value.front() != '.' && value.back() != '.' &&
+               (dot == std::string::npos || (fraction && value.find('.', dot + 1) == std::string::npos)) &&
+               std::all_of(value.begin(), value.end(),
+                           [](char c) { return c == '.' || std::isdigit(static_cast<unsigned char>(c)); });
+    };
     size_t at = 0;
     while (true)
     {
@@ -1120,9 +1234,7 @@ std::optional<SWalkArguments> ParseWalkArguments(const std::string& arguments)
         const std::optional<std::string> value = option ? TakeWord(arguments, at) : std::nullopt;
         if (!value || value->empty())
             return std::nullopt;
-        if (*option == "--frames" && !framesGiven &&
-            std::all_of(value->begin(), value->end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
-            value->size() < 10)
+        if (*option == "--frames" && !framesGiven && number(*value, false))
         {
             walk.m_Frames = std::stoi(*value);
             framesGiven = true;
@@ -1131,6 +1243,22 @@ std::optional<SWalkArguments> ParseWalkArguments(const std::string& arguments)
             walk.m_Input = *value;
         else if (*option == "--console" && walk.m_Console.empty())
             walk.m_Console = *value;
+        else if (*option == "--seed" && walk.m_Seed.empty() && number(*value, false))
+            walk.m_Seed = *value;
+        else if (*option == "--dt" && walk.m_FrameStep.empty() && number(*value, true))
+            walk.m_FrameStep = *value;
+        else if (*option == "--renderer" && walk.m_Renderer.empty())
+            walk.m_Renderer = *value;
+        else if (*option == "--draw" && walk.m_Draw.empty())
+            walk.m_Draw = *value;
+        else if (*option == "--screenshot")
+        {
+            const size_t mark = value->rfind('@');
+            if (mark == std::string::npos || mark == 0 || !number(value->substr(mark + 1), false) ||
+                mark + 1 == value->size())
+                return std::nullopt;
+            walk.m_Screenshots.emplace_back(value->substr(0, mark), std::stoi(value->substr(mark + 1)));
+        }
         else
             return std::nullopt;
     }
@@ -1147,7 +1275,8 @@ bool ResumingAllowed()
     return !fromStart || std::string(fromStart).empty() || std::string(fromStart) == "0";
 }
 
-std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, const std::string& userData)
+std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, const std::string& prefix,
+                                              const std::string& userData)
 {
     if (!ResumingAllowed())
         return std::nullopt;
@@ -1157,7 +1286,13 @@ std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, cons
     const std::filesystem::path scriptFile = parts->m_Input;
     std::ifstream in(scriptFile, std::ios::binary);
     const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::vector<SResumePoint>& points = ResumePoints();
+    // What the game does depends on the seed and the frame step: the points of those are played with them.
+    std::string options;
+    if (!parts->m_Seed.empty())
+        options += "--seed " + parts->m_Seed + " ";
+    if (!parts->m_FrameStep.empty())
+        options += "--dt " + parts->m_FrameStep + " ";
+    const std::vector<SResumePoint>& points = ResumePointsWith(options);
     for (size_t index = points.size(); index-- > 0;)
     {
         const SResumePoint& point = points[index];
@@ -1167,7 +1302,12 @@ std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, cons
         const std::string rest = script.substr(point.m_Prefix.size());
         if (HasAbsoluteFrame(rest))
             continue;
-        const SPlayedPoint played = PlayedPoint(index);
+        // A screenshot of a moment before the point could not be taken in a run that begins there.
+        const int pointFrame = FramesOf(point.m_Prefix).m_LastFrame;
+        if (std::any_of(parts->m_Screenshots.begin(), parts->m_Screenshots.end(),
+                        [&](const auto& shot) { return shot.second <= pointFrame; }))
+            continue;
+        const SPlayedPoint played = PlayedPoint(points, index);
         if (!played.m_Folder)
             return std::nullopt;
         const std::filesystem::path user = std::filesystem::absolute(userData);
@@ -1175,17 +1315,26 @@ std::optional<SDriverRun> RunFromAResumePoint(const std::string& arguments, cons
         std::filesystem::copy(*played.m_Folder, user, std::filesystem::copy_options::recursive);
         std::filesystem::remove(user / ".played");
         const std::string continued = GoingOnFrom(&point, rest);
+        // The walk's frames are counted in the run that goes on as they would have been from the start.
+        const int shift = FramesOf(continued).m_LastFrame - FramesOf(script).m_LastFrame;
         // The console's lines run as the run starts, on the main menu, before the saved game is loaded: what
         // they switch on (sounds logged, say) holds for the rest of the walk as it would have for all of it.
-        std::string given;
+        std::string given = options;
         if (!parts->m_Console.empty())
             given += "--console '" + parts->m_Console + "' ";
         // Without a frame count the run ends with its script, as the walk's would have.
         if (parts->m_Frames >= 0)
-            given += "--frames " +
-                     std::to_string(FramesOf(continued).m_LastFrame + parts->m_Frames - FramesOf(script).m_LastFrame);
+            given += "--frames " + std::to_string(parts->m_Frames + shift) + " ";
+        // The saved player is the same on any renderer: a walk on the hardware one photographs its moments
+        // in the run that goes on.
+        if (!parts->m_Renderer.empty())
+            given += "--renderer " + parts->m_Renderer + " ";
+        if (!parts->m_Draw.empty())
+            given += "--draw " + parts->m_Draw + " ";
+        for (const auto& [file, frame] : parts->m_Screenshots)
+            given += "--screenshot '" + file + "@" + std::to_string(frame + shift) + "' ";
         SDriverRun run = RunDriverAsGiven(
-            given + InputScriptArguments(scriptFile.string() + ".from-" + point.m_Name, continued), std::string(),
+            given + InputScriptArguments(scriptFile.string() + ".from-" + point.m_Name, continued), prefix,
             userData, false, true);
         if (const std::string wrong = WentOnFrom(point, run.m_Output); !wrong.empty())
         {
@@ -1300,7 +1449,7 @@ std::vector<std::string> ResumePointFailures()
         return failures;
     for (size_t index = 0; index < ResumePoints().size(); ++index)
     {
-        const SPlayedPoint played = PlayedPoint(index);
+        const SPlayedPoint played = PlayedPoint(ResumePoints(), index);
         if (!played.m_Folder)
             failures.push_back(played.m_Failure.substr(0, played.m_Failure.find('\n')));
     }

@@ -44,26 +44,35 @@ SDriverRun RunShellCommand(const std::string& command);
 // The headless driver on the packed demo, with the demo's own settings (content/demo/tovra.nilo, which the
 // driver does not read: the project, and the aspect option); the arguments come after them and may set them
 // otherwise. A fresh run starts from an empty user-data folder.
-// A fresh run of a walk (a script that begins as PlaythroughTo's does, with at most its frames and a console
-// file, into a folder of its own; see ParseWalkArguments) that goes past one of the playthrough's resume
-// points starts as a player who saved the game there continues it: the playthrough is played once up to each
-// point, by whichever program of the suite asks first, each point going on from the saved game of the one
-// before, and the run begins with the latest point's folder and Play (the console file's lines run as it
-// starts). At the house's end the player takes the bonus chapter from Play's question
-// instead of the notice, which shows once. A fixed seed deals each room the same either way; the playthrough
-// tests play the whole game in one run. TOVRA_DEMO_FROM_START=1 plays every walk from the start.
+// A fresh run of a walk (a script that begins as PlaythroughTo's does, given only what ParseWalkArguments
+// takes, into a folder of its own) that goes past one of the playthrough's resume points starts as a player
+// who saved the game there continues it: the playthrough is played once up to each point (with the walk's
+// seed and frame step, a chain of points for each), by whichever program of the suite asks first, each point
+// going on from the saved game of the one before, and the run begins with the latest point's folder and Play
+// (the console file's lines run as it starts; the prefix, the renderer and the screenshots, their frames
+// counted as in the whole walk, are the run's own). At the house's end the player takes the bonus chapter
+// from Play's question instead of the notice, which shows once. A fixed seed deals each room the same either
+// way; the playthrough tests play the whole game in one run. TOVRA_DEMO_FROM_START=1 plays every walk from
+// the start.
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true, bool withPlayer = true);
 
 // What a test's run of a walk gives the driver, when that is all it gives: the input script, and at most once
 // each, in any order, the frame count (-1 when none is given: the run ends with its script) and a console
-// file. Nothing else: a run given another seed or other content is no walk a saved player could go on with,
-// and RunDemoDriver plays it from the start.
+// file; the seed and the frame step (its saved players are played with the same); the renderer, what it
+// draws and the screenshots with their frames (the saved player is the same on any renderer). Nothing else:
+// a run given other content, say, is no walk a saved player could go on with, and RunDemoDriver plays it
+// from the start.
 struct SWalkArguments
 {
     std::string m_Input;
     int m_Frames = -1;
     std::string m_Console;
+    std::string m_Seed;
+    std::string m_FrameStep;
+    std::string m_Renderer;
+    std::string m_Draw;
+    std::vector<std::pair<std::string, int>> m_Screenshots;
 };
 std::optional<SWalkArguments> ParseWalkArguments(const std::string& arguments);
 
@@ -217,7 +226,8 @@ std::string AtAdvanced(std::string walk);
 // not begin as the playthrough does, or carries marks already, comes back as it is.
 std::string WithResumeMarks(const std::string& walk);
 // The playthrough up to the first line that begins with `line` (without it): PlaythroughTo's walk to the last
-// place before it, and the steps after that place's mark.
+// place before it, and the steps after that place's mark, with the marks of the resume points inside a room
+// that they pass (and the mark of the one `line` begins, at the end).
 std::string PlaythroughUpToLine(const std::string& line);
 // PlaythroughTo's walk, but a run of it enters the place as the player does, coming from the place before it, even where
 // a run may begin at the place itself (from a game saved there, which the load enters instead): for the
@@ -229,7 +239,8 @@ std::string PlaythroughToGoingOnFrom(const std::string& place, const std::string
 // The same up to the player's last step before the place (the click that goes there), without the wait
 // after it: steps appended count their frames from that click.
 std::string PlaythroughToTheStepInto(const std::string& place);
-// The script's steps after the mark of one place up to the mark of another (with it).
+// The script's steps after the mark of one place up to the mark of another (with it), with the marks of the
+// resume points inside a room that they pass (not those of the places).
 std::string PlaythroughBetween(const std::string& from, const std::string& to);
 // The first half (up to the half-way mark) and the second (after it).
 std::string PlaythroughFirstHalf();
