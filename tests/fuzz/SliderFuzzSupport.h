@@ -106,8 +106,9 @@ inline void PlaySlider(SPieceFuzzReader& in, CHierarchy& hierarchy)
         for (const auto& entry : board->GetBlocks())
         {
             std::shared_ptr<CSliderBlock> block = entry.lock();
-            TV_FUZZ_CHECK(!block || std::isfinite(block->GetPosition().x) && std::isfinite(block->GetPosition().y),
-                          "a slider block's place is no finite number");
+            TV_FUZZ_CHECK(
+                !block || (std::isfinite(block->GetPosition().x) && std::isfinite(block->GetPosition().y)),
+                "a slider block's place is no finite number");
         }
     }
 }

@@ -74,8 +74,9 @@ inline void PlaySokoban(SPieceFuzzReader& in, CHierarchy& hierarchy)
         }
         hierarchy.Update(in.Flag() ? 0.05f : 0.5f);
         for (const std::shared_ptr<CSokobanObject>& piece : board->GetObjects())
-            TV_FUZZ_CHECK(!piece || std::isfinite(piece->GetPosition().x) && std::isfinite(piece->GetPosition().y),
-                          "a sokoban piece's place is no finite number");
+            TV_FUZZ_CHECK(
+                !piece || (std::isfinite(piece->GetPosition().x) && std::isfinite(piece->GetPosition().y)),
+                "a sokoban piece's place is no finite number");
     }
 }
 

@@ -115,7 +115,7 @@ TEST(ObjectArena, ASlabLivesExactlyAsLongAsItsLastBlock)
         // One block of the first slab and one of the last are held to the end.
         SBlock firstHeld{};
         SBlock lastHeld{};
-        void* afterFirstHeld = nullptr;
+        [[maybe_unused]] void* afterFirstHeld = nullptr;
         {
             CObjectArena arena;
             blocks = FillSlabs(arena);
