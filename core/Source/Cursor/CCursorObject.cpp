@@ -166,8 +166,7 @@ bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, c
         m_Image->Play(true);
     // Most requests keep the plain tint: the drawable is told only of another, the colour it holds being
     // read, as the object's own colour may have been given to it since.
-    if (const color& held = m_Image->GetColor();
-        held.r != tint.r || held.g != tint.g || held.b != tint.b || held.a != tint.a)
+    if (m_Image->GetColor() != tint)
         m_Image->SetColor(tint);
     SetScale(scale);
     SetRotation(rotation);
