@@ -340,10 +340,10 @@ std::vector<std::string> ReadCabinAndGauge()
 // The ladle hanging beside the cabin door dragged along the anchor in one stroke, the pivot of its bowl
 // from the ring down through the shank to the crown, up the left fluke and round below the crown to the
 // right fluke.
-const char* const kLadleTrace = "@+10 mouse_move 268 628\n@+2 mouse_down 268 628 left\n@+4 mouse_move 200 560\n"
-                                "@+4 mouse_move 120 536\n@+4 mouse_move 120 587\n@+4 mouse_move 120 634\n"
-                                "@+4 mouse_move 78 621\n@+4 mouse_move 78 668\n@+4 mouse_move 168 668\n"
-                                "@+4 mouse_move 162 621\n@+4 mouse_up 162 621 left\n@+100\n";
+const char* const kLadleTrace =
+    "@+10 mouse_move 268 628\n@+2 mouse_down 268 628 left\n@+4 mouse_move 200 560\n@+4 mouse_move 120 536\n"
+    "@+4 mouse_move 120 587\n@+4 mouse_move 120 634\n@+4 mouse_move 78 621\n@+4 mouse_move 78 668\n"
+    "@+4 mouse_move 168 668\n@+4 mouse_move 162 621\n@+4 mouse_up 162 621 left\n@+100\n";
 
 std::vector<std::string> ReadGrogPieces()
 {
@@ -360,7 +360,8 @@ std::vector<std::string> ReadGrogPieces()
 TEST(DemoBoathouse, ThePointerTracesTheAnchorAndTheStarfishLetTheTideOut)
 {
     // As the playthrough goes: the rope hoists the water door on a high tide; the pointer alone traces the
-    // cabin door's anchor in one drag, which opens the cabin on the tide gauge; the gauge's glass opens, two taps
+    // cabin door's anchor in one drag, which opens the cabin on the tide gauge; the gauge's glass opens, two
+    // taps
     // turn the right star till the three pools show pearls, and the tide going out bares the shore path.
     const SBoathouseParts parts = SplitBoathouse();
     ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
@@ -474,9 +475,9 @@ TEST(DemoBoathouse, TheGrooveKeepsAStrokeEnteredFromItAndTheBareDoorThrowsTheAtt
 }
 
 // The carving is traced by the pointer's own drag too, the board over the door taking input only while it
-// runs: hidden before the door's click (which the door takes) and after the trace (when the door's glass takes
-// it). A drag from the bare door into the ring and on down the shank lights both; the groove left for the
-// bare door throws the attempt away, as for the ladle; the playthrough's drag then traces the anchor.
+// runs: hidden before the door's click (which the door takes) and after the trace (when the door's glass
+// takes it). A drag from the bare door into the ring and on down the shank lights both; the groove left for
+// the bare door throws the attempt away, as for the ladle; the playthrough's drag then traces the anchor.
 TEST(DemoBoathouse, ThePointersDragAloneTracesTheAnchorOnABoardShownOnlyWhileItRuns)
 {
     const SBoathouseParts parts = SplitBoathouse();
@@ -491,14 +492,16 @@ TEST(DemoBoathouse, ThePointersDragAloneTracesTheAnchorOnABoardShownOnlyWhileItR
     const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              parts.m_UpToTheDoor + parts.m_Rope + parts.m_Claw + ConsoleAfter(board) +
                              parts.m_Grog.substr(0, drag) + ConsoleAfter(board) + astray +
-                             parts.m_Grog.substr(drag) + ConsoleAfter(board) + ConsoleAfter(ReadCabinAndGauge());
+                             parts.m_Grog.substr(drag) + ConsoleAfter(board) +
+                             ConsoleAfter(ReadCabinAndGauge());
     const SDriverRun run = RunWalk("boathouse-cabin-pointer", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
     ASSERT_NE(out.find("Start Minigame from \"GrogSymbol\""), std::string::npos) << out;
     const std::vector<std::string> shown = GetpValues(out, "|General|Graphics.Visible");
     ASSERT_GE(shown.size(), 3u) << out;
-    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3), (std::vector<std::string>{"0", "1", "0"}))
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
+              (std::vector<std::string>{"0", "1", "0"}))
         << "the board before the door's click, while it runs, after the trace";
     EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "active"),

@@ -1,10 +1,10 @@
 // The courtyard's pond and the little chapel beyond it, end to end: the playthrough up to the grille folded
-// aside over the crumbled steps. The frogs and toads on the pond's stepping stones, moved by clicks or dragged
-// onto the free stone (a block too far from the free stone stays), change banks and open the way across to the chapel; there the monk's
-// stone head from the keeper's cottage goes back on his shoulders, the other two saints' heads are swapped
-// home, and the bell rope that drops is what lets the player down the crumbled steps to the boathouse. The
-// hints name each board's rule, and the HUD's skip gives what solving gives. The console reads the pieces,
-// the log their acts.
+// aside over the crumbled steps. The frogs and toads on the pond's stepping stones, moved by clicks or
+// dragged onto the free stone (a block too far from the free stone stays), change banks and open the way
+// across to the chapel; there the monk's stone head from the keeper's cottage goes back on his shoulders, the
+// other two saints' heads are swapped home, and the bell rope that drops is what lets the player down the
+// crumbled steps to the boathouse. The hints name each board's rule, and the HUD's skip gives what solving
+// gives. The console reads the pieces, the log their acts.
 #include <gtest/gtest.h>
 
 #include <string>
