@@ -337,6 +337,14 @@ std::vector<std::string> ReadCabinAndGauge()
     return reads;
 }
 
+// The ladle hanging beside the cabin door dragged along the anchor in one stroke, the pivot of its bowl
+// from the ring down through the shank to the crown, up the left fluke and round below the crown to the
+// right fluke.
+const char* const kLadleTrace =
+    "@+10 mouse_move 268 628\n@+2 mouse_down 268 628 left\n@+4 mouse_move 200 560\n@+4 mouse_move 120 536\n"
+    "@+4 mouse_move 120 587\n@+4 mouse_move 120 634\n@+4 mouse_move 78 621\n@+4 mouse_move 78 668\n"
+    "@+4 mouse_move 168 668\n@+4 mouse_move 162 621\n@+4 mouse_up 162 621 left\n@+100\n";
+
 std::vector<std::string> ReadGrogPieces()
 {
     std::vector<std::string> reads = {kGrog, "getp state"};
@@ -349,10 +357,11 @@ std::vector<std::string> ReadGrogPieces()
 }
 } // namespace
 
-TEST(DemoBoathouse, TheLadleTracesTheAnchorAndTheStarfishLetTheTideOut)
+TEST(DemoBoathouse, ThePointerTracesTheAnchorAndTheStarfishLetTheTideOut)
 {
-    // As the playthrough goes: the rope hoists the water door on a high tide; the ladle traces the cabin
-    // door's anchor in one drag, which opens the cabin on the tide gauge; the gauge's glass opens, two taps
+    // As the playthrough goes: the rope hoists the water door on a high tide; the pointer alone traces the
+    // cabin door's anchor in one drag, which opens the cabin on the tide gauge; the gauge's glass opens, two
+    // taps
     // turn the right star till the three pools show pearls, and the tide going out bares the shore path.
     const SBoathouseParts parts = SplitBoathouse();
     ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
@@ -437,7 +446,7 @@ TEST(DemoBoathouse, AStrokeOutOfOrderIsWipedAndTheTideOutBeforeTheRopeOpensThePa
 
 // The anchor's strokes lie in a groove of masks: the ladle drawn from the ring out into the groove and on
 // into the shank keeps the attempt (it was once thrown away as the shank was entered), and the groove left
-// for the bare door throws it away; then the playthrough's stroke traces the anchor.
+// for the bare door throws it away; then the ladle's whole stroke traces the anchor.
 TEST(DemoBoathouse, TheGrooveKeepsAStrokeEnteredFromItAndTheBareDoorThrowsTheAttemptAway)
 {
     const SBoathouseParts parts = SplitBoathouse();
@@ -451,7 +460,7 @@ TEST(DemoBoathouse, TheGrooveKeepsAStrokeEnteredFromItAndTheBareDoorThrowsTheAtt
         "@+4 mouse_move 104 600\n@+4 mouse_move 190 540\n" + ConsoleAfter(ReadGrogPieces()) +
         "@+4 mouse_up 190 540 left\n@+60\n";
     const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
-                             parts.m_UpToTheDoor + parts.m_Rope + parts.m_Claw + groove + parts.m_Grog +
+                             parts.m_UpToTheDoor + parts.m_Rope + parts.m_Claw + groove + kLadleTrace +
                              ConsoleAfter(ReadCabinAndGauge());
     const SDriverRun run = RunWalk("boathouse-cabin-groove", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -460,8 +469,52 @@ TEST(DemoBoathouse, TheGrooveKeepsAStrokeEnteredFromItAndTheBareDoorThrowsTheAtt
     EXPECT_EQ(GetpValues(out, "active"),
               (std::vector<std::string>{"1", "1", "0", "0", "0", "0", "0", "0", "0", "0"}));
     EXPECT_EQ(GetpValues(out, "state"), (std::vector<std::string>{"0", "0"}));
-    EXPECT_EQ(GetpValues(out, "Logic.Finished").front(), "1") << "the playthrough's stroke traces it";
+    EXPECT_EQ(GetpValues(out, "Logic.Finished").front(), "1") << "the ladle's stroke traces it";
     EXPECT_EQ(CountOf(out, "Playing sound 'grog.snd'"), 2u) << "the ring, in each attempt";
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// The carving is traced by the pointer's own drag too, the board over the door taking input only while it
+// runs: hidden before the door's click (which the door takes) and after the trace (when the door's glass
+// takes it). A drag from the bare door into the ring and on down the shank lights both; the groove left for
+// the bare door throws the attempt away, as for the ladle; the playthrough's drag then traces the anchor.
+TEST(DemoBoathouse, ThePointersDragAloneTracesTheAnchorOnABoardShownOnlyWhileItRuns)
+{
+    const SBoathouseParts parts = SplitBoathouse();
+    ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
+    const size_t drag = parts.m_Grog.find("@+10 mouse_move 60 536");
+    ASSERT_NE(drag, std::string::npos) << parts.m_Grog;
+    const std::vector<std::string> board = {kGrog, "getp \"|General|Graphics.Visible\"", "getp \"No Input\""};
+    const std::string astray = "@+10 mouse_move 60 536\n@+2 mouse_down 60 536 left\n@+4 mouse_move 70 536\n"
+                               "@+4 mouse_move 120 536\n@+4 mouse_move 120 587\n" +
+                               ConsoleAfter(ReadGrogPieces()) + "@+4 mouse_move 240 587\n" +
+                               ConsoleAfter(ReadGrogPieces()) + "@+4 mouse_up 240 587 left\n@+30\n";
+    const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
+                             parts.m_UpToTheDoor + parts.m_Rope + parts.m_Claw + ConsoleAfter(board) +
+                             parts.m_Grog.substr(0, drag) + ConsoleAfter(board) + astray +
+                             parts.m_Grog.substr(drag) + ConsoleAfter(board) +
+                             ConsoleAfter(ReadCabinAndGauge());
+    const SDriverRun run = RunWalk("boathouse-cabin-pointer", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    ASSERT_NE(out.find("Start Minigame from \"GrogSymbol\""), std::string::npos) << out;
+    const std::vector<std::string> shown = GetpValues(out, "|General|Graphics.Visible");
+    ASSERT_GE(shown.size(), 3u) << out;
+    EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
+              (std::vector<std::string>{"0", "1", "0"}))
+        << "the board before the door's click, while it runs, after the trace";
+    EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(GetpValues(out, "active"),
+              (std::vector<std::string>{"1", "1", "0", "0", "0", "0", "0", "0", "0", "0"}))
+        << "the ring and the shank lit by the pointer, then all dark once it leaves the groove";
+    EXPECT_EQ(GetpValues(out, "state"), (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished").front(), "1") << "the playthrough's drag traces it";
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Open"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'grog.snd'"), 2u) << "the ring, in each attempt";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"GrogSymbol\"", "GrogSymbol OnFinished",
+                                        "Playing sound 'door.snd'"}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 } // namespace Tovra::Test::DemoBoathouse

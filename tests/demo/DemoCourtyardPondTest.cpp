@@ -1,10 +1,10 @@
 // The courtyard's pond and the little chapel beyond it, end to end: the playthrough up to the grille folded
-// aside over the crumbled steps. The frogs and toads on the pond's stepping stones, moved by clicks (a block
-// too far from the free stone stays), change banks and open the way across to the chapel; there the monk's
-// stone head from the keeper's cottage goes back on his shoulders, the other two saints' heads are swapped
-// home, and the bell rope that drops is what lets the player down the crumbled steps to the boathouse. The
-// hints name each board's rule, and the HUD's skip gives what solving gives. The console reads the pieces,
-// the log their acts.
+// aside over the crumbled steps. The frogs and toads on the pond's stepping stones, moved by clicks or
+// dragged onto the free stone (a block too far from the free stone stays), change banks and open the way
+// across to the chapel; there the monk's stone head from the keeper's cottage goes back on his shoulders, the
+// other two saints' heads are swapped home, and the bell rope that drops is what lets the player down the
+// crumbled steps to the boathouse. The hints name each board's rule, and the HUD's skip gives what solving
+// gives. The console reads the pieces, the log their acts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,6 +167,48 @@ TEST(DemoCourtyardPond, TheStonesMovedByClicksChangeBanksAndLeadAcrossToTheChape
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"StonesGame\"", "Playing sound 'pond_frog.snd'",
                                         "StonesGame OnFinished", "Playing sound 'solved.snd'",
                                         "Start Minigame from \"Saints\""}),
+              "");
+    EXPECT_EQ(out.find("Skipping MG StonesGame"), std::string::npos);
+    EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+TEST(DemoCourtyardPond, AStoneDraggedOntoTheFreeStoneHopsAndOneLetGoElsewhereGoesBackWithoutACroak)
+{
+    // The near frog dragged onto a toad's stone goes back to its own; dragged onto the free stone it hops
+    // there with its croak. The far toad, three stones from the free one now, dragged onto it goes back too.
+    // The playthrough's moves after its first, drags and clicks, then change the banks.
+    const SPond pond = CourtyardAtThePond();
+    ASSERT_FALSE(pond.m_ToThePond.empty()) << "the playthrough does not cross the pond";
+    constexpr float kFreeStoneX = 512.0f, kNearToadX = 596.0f;
+    const std::string laterMoves = pond.m_Moves.substr(pond.m_Moves.find("@+20", 1));
+    const std::string walk =
+        PlaythroughTo("Courtyard") + ConsoleAfter({"sound.logsounds 1"}, 5) + pond.m_ToThePond +
+        pond.m_PondClick + DragAfter(kNearFrogX, kStoneY, kNearToadX, kStoneY, 20) +
+        ConsoleAfter(ReadBlocks(), 10) + DragAfter(kNearFrogX, kStoneY, kFreeStoneX, kStoneY, 20) +
+        DragAfter(kFarToadX, kStoneY, kNearFrogX, kStoneY, 20) + ConsoleAfter(ReadBlocks(), 10) + laterMoves +
+        ConsoleAfter({kStonesGame, "getp Logic Finished"}, 10);
+    const SDriverRun run = RunWalk("courtyard-pond-drags", walk);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<std::string> columns = GetpValues(out, "Board position X");
+    const std::vector<std::string> places = GetpValues(out, "Transformation.Position");
+    ASSERT_EQ(columns.size(), 10u) << out;
+    ASSERT_EQ(places.size(), 10u) << out;
+    EXPECT_EQ(std::vector<std::string>(columns.begin(), columns.begin() + 5),
+              (std::vector<std::string>{"0", "1", "2", "3", "4"}))
+        << "let go on a toad, the frog is back on its own stone";
+    EXPECT_EQ(std::vector<std::string>(places.begin(), places.begin() + 5),
+              (std::vector<std::string>{"0:0", "84:0", "168:0", "252:0", "336:0"}));
+    EXPECT_EQ(std::vector<std::string>(columns.begin() + 5, columns.end()),
+              (std::vector<std::string>{"0", "2", "1", "3", "4"}))
+        << "the frog on the free stone; the far toad back on its own";
+    EXPECT_EQ(std::vector<std::string>(places.begin() + 5, places.end()),
+              (std::vector<std::string>{"0:0", "168:0", "84:0", "252:0", "336:0"}));
+    EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(CountOf(out, "Playing sound 'pond_frog.snd'"), 9u)
+        << "the pond's click, the frog's hop and the seven after it: no croak for a stone that goes back";
+    EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"StonesGame\"", "StonesGame OnFinished",
+                                        "Playing sound 'solved.snd'"}),
               "");
     EXPECT_EQ(out.find("Skipping MG StonesGame"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");

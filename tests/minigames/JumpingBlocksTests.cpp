@@ -1,10 +1,12 @@
 // The jumping blocks: the board generated from its layout (names, places, the empty field, a taken field),
 // the moves a block may make towards the empty field, rounding of field coordinates, the win, damaged sizes,
-// the grid rebuilt from a saved board with strays and duplicates, and the skip.
+// the grid rebuilt from a saved board with strays and duplicates, the skip, and a player's drags of the
+// blocks through the input router.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,8 @@ struct SJumpingBlocks
         block->FireClickEvents(CLICK_LEFT, block->GetPositionAbsolute());
         return At(x, y) != block;
     }
+    // The middle of field x in the world: the board stands at the origin, a field every 50 and 40 across.
+    static vec2 Field(float x) { return vec2{50.0f * x + 20.0f, 20.0f}; }
     std::vector<std::shared_ptr<CJumpingBlock>> Blocks() const
     {
         std::vector<std::shared_ptr<CJumpingBlock>> blocks;
@@ -267,5 +271,164 @@ TEST(JumpingBlocks, SkippingFinishesFirstThenLaysEachGroupOnTheOtherGroupsFields
     }
     EXPECT_EQ(red, (std::vector<float>{150.0f, 200.0f}));
     EXPECT_EQ(blue, (std::vector<float>{0.0f, 50.0f}));
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+// Each block's click events heard into the journal, as a click's croak would be.
+void HearClicks(SJumpingBlocks& game)
+{
+    for (const auto& block : game.Blocks())
+        if (block->GetBlockType() != CJumpingBlock::kEmpty)
+            game.h.HearLists(block, {"OnClick"});
+}
+} // namespace
+
+TEST(JumpingBlocks, ADragLetGoOnTheFieldABlockMayHopToIsThatBlocksClick)
+{
+    // Red 0 1, empty 2, blue 3 4; each row drags the block from one field and lets go at a point.
+    struct
+    {
+        const char* what;
+        int from;
+        vec2 to;
+        bool hops;
+    } const cases[] = {
+        {"next to the empty field", 1, SJumpingBlocks::Field(2.0f), true},
+        {"over the block between", 4, SJumpingBlocks::Field(2.0f), true},
+        {"near the empty field's corner", 0, vec2{101.0f, 39.0f}, true},
+        {"onto a block", 1, SJumpingBlocks::Field(3.0f), false},
+        {"into the gap beside the empty field", 1, vec2{95.0f, 20.0f}, false},
+        {"below the board", 3, vec2{120.0f, 60.0f}, false},
+        {"back onto its own field", 3, SJumpingBlocks::Field(3.0f), false},
+    };
+    for (const auto& c : cases)
+    {
+        SJumpingBlocks game;
+        HearClicks(game);
+        SGestureRig rig(game.h);
+        game.Launch();
+        const auto block = game.At(c.from);
+        const auto empty = game.At(2);
+        const vec2 home = block->GetPosition();
+        rig.Drag(SJumpingBlocks::Field(static_cast<float>(c.from)), c.to, 6);
+        EXPECT_FALSE(block->IsDragged()) << c.what;
+        EXPECT_EQ(JournalLines("actions OnClick").size(), c.hops ? 1u : 0u) << c.what;
+        if (c.hops)
+        {
+            EXPECT_EQ(game.At(2), block) << c.what;
+            EXPECT_EQ(game.At(c.from), empty) << c.what;
+            EXPECT_EQ(block->GetPosition(), (vec2{100.0f, 0.0f})) << c.what;
+            EXPECT_EQ(empty->GetPosition(), home) << c.what;
+        }
+        else
+        {
+            EXPECT_EQ(game.At(c.from), block) << c.what;
+            EXPECT_EQ(block->GetPosition(), home) << c.what << ": the block goes back to its field";
+            EXPECT_EQ(empty->GetPosition(), (vec2{100.0f, 0.0f})) << c.what;
+        }
+    }
+}
+
+TEST(JumpingBlocks, ADraggedBlockFollowsThePointerAndAFarOneDroppedOnTheEmptyFieldGoesBack)
+{
+    SJumpingBlocks game;
+    HearClicks(game);
+    SGestureRig rig(game.h);
+    game.Launch();
+    ASSERT_TRUE(game.Click(0)) << "red 0 over red 1: the empty field is now field 0";
+    MinigameJournal().clear();
+    const auto far = game.At(4);
+    rig.Press(SJumpingBlocks::Field(4.0f));
+    rig.MoveTo(SJumpingBlocks::Field(3.0f));
+    rig.MoveTo(SJumpingBlocks::Field(0.5f));
+    EXPECT_TRUE(far->IsDragged());
+    EXPECT_NEAR(far->GetPosition().x, 25.0f, 1.0f) << "the block is carried with the pointer";
+    rig.Release(SJumpingBlocks::Field(0.0f));
+    EXPECT_EQ(game.At(4), far) << "four fields from the empty one: no hop";
+    EXPECT_EQ(far->GetPosition(), (vec2{200.0f, 0.0f}));
+    EXPECT_TRUE(JournalLines("actions OnClick").empty()) << "a drag that makes no hop is no click";
+}
+
+TEST(JumpingBlocks, ClicksThroughTheRouterStillHopAndTheGroupsChangeSidesByDragsAlone)
+{
+    {
+        SJumpingBlocks game;
+        HearClicks(game);
+        SGestureRig rig(game.h);
+        game.Launch();
+        const auto block = game.At(3);
+        rig.Press(SJumpingBlocks::Field(3.0f));
+        rig.Release(SJumpingBlocks::Field(3.0f));
+        EXPECT_EQ(game.At(2), block) << "a click hops the block as before";
+        EXPECT_EQ(JournalLines("actions OnClick").size(), 1u);
+    }
+    SJumpingBlocks game;
+    SGestureRig rig(game.h);
+    game.Launch();
+    int empty = 2;
+    for (const int x : {1, 3, 4, 2, 0, 1, 3, 2})
+    {
+        EXPECT_FALSE(game.m_Game->IsFinished());
+        rig.Drag(SJumpingBlocks::Field(static_cast<float>(x)),
+                 SJumpingBlocks::Field(static_cast<float>(empty)));
+        EXPECT_EQ(game.At(x)->GetBlockType(), CJumpingBlock::kEmpty) << "drag from " << x << " to " << empty;
+        empty = x;
+    }
+    EXPECT_TRUE(game.m_Game->IsFinished());
+    EXPECT_FALSE(game.m_Game->WasSkipped());
+    EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+}
+
+TEST(JumpingBlocks, BlocksTakeDragsOnlyWhileTheirBoardIsInPlay)
+{
+    SJumpingBlocks game;
+    SGestureRig rig(game.h);
+    const auto block = game.At(1);
+    std::set<int32_t> gestures;
+    block->GetExpectedGestures(gestures);
+    EXPECT_EQ(gestures.count(GESTURE_DRAG), 0u) << "before the launch a block takes clicks alone";
+    rig.Drag(SJumpingBlocks::Field(1.0f), SJumpingBlocks::Field(2.0f));
+    EXPECT_EQ(game.At(1), block);
+    EXPECT_EQ(block->GetPosition(), (vec2{50.0f, 0.0f})) << "not even carried";
+
+    game.Launch();
+    gestures.clear();
+    block->GetExpectedGestures(gestures);
+    EXPECT_EQ(gestures.count(GESTURE_DRAG), 1u);
+    gestures.clear();
+    game.At(2)->GetExpectedGestures(gestures);
+    EXPECT_EQ(gestures.count(GESTURE_DRAG), 0u) << "the empty field is never dragged";
+
+    game.m_Game->SkipMinigame();
+    gestures.clear();
+    block->GetExpectedGestures(gestures);
+    EXPECT_EQ(gestures.count(GESTURE_DRAG), 0u) << "a finished board takes no drag";
+}
+
+TEST(JumpingBlocks, ATouchDragLetGoOnTheEmptyFieldHopsAndACancelledOnePutsTheBlockBack)
+{
+    SJumpingBlocks game;
+    game.Launch();
+    const auto block = game.At(1);
+    game.h.HearLists(block, {"OnClick"});
+    SDragGestureEventInfo drag = DragRecordOver(block);
+    drag.device = GESTURE_DEVICE_TOUCH;
+    block->FireDragStart(drag);
+    drag.position = SJumpingBlocks::Field(2.0f);
+    block->FireDragUpdate(drag);
+    block->FireDragCancel(drag);
+    EXPECT_EQ(block->GetPosition(), (vec2{50.0f, 0.0f})) << "a cancelled drag puts the block back";
+    EXPECT_EQ(game.At(1), block);
+
+    EXPECT_TRUE(JournalLines("actions OnClick").empty());
+    block->FireDragStart(drag);
+    block->FireDragUpdate(drag);
+    block->FireDragEnd(drag);
+    EXPECT_EQ(game.At(2), block) << "a finger's drag hops the block as a tap would";
+    EXPECT_EQ(JournalLines("actions OnClick").size(), 1u);
 }
 } // namespace Tovra::Test

@@ -54,6 +54,49 @@ void CJumpingBlock::FireClickEvents(int32_t kind, const vec2& position)
         board->OnBlockClicked(GetSelfAs<CJumpingBlock>());
 }
 
+void CJumpingBlock::GetExpectedGestures(std::set<int32_t>& gestures)
+{
+    CPanel::GetExpectedGestures(gestures);
+    if (m_BlockType == kEmpty)
+        return;
+    if (const std::shared_ptr<CJumpingBlocksBoard> board = GetBoard(); board && board->IsInPlay())
+        gestures.insert(GESTURE_DRAG);
+}
+
+void CJumpingBlock::DragStart(SDragGestureEventInfo& gesture)
+{
+    CPanel::DragStart(gesture);
+    m_DragHome = GetPosition();
+    m_Dragged = true;
+}
+
+void CJumpingBlock::PutBack()
+{
+    if (!m_Dragged)
+        return;
+    m_Dragged = false;
+    SetPosition(m_DragHome);
+}
+
+void CJumpingBlock::DragEnd(SDragGestureEventInfo& gesture)
+{
+    if (!m_Dragged)
+        return;
+    // Back on its own field first: a hop swaps the block's place with the empty field's, as a click does.
+    PutBack();
+    const std::shared_ptr<CJumpingBlocksBoard> board = GetBoard();
+    const std::shared_ptr<CJumpingBlock> self = GetSelfAs<CJumpingBlock>();
+    if (!board || !board->IsOnEmptyField(gesture.position) || !board->MayHop(self))
+        return;
+    FireClickEvents(gesture.device == GESTURE_DEVICE_TOUCH ? CLICK_TOUCH : CLICK_LEFT, gesture.position);
+}
+
+void CJumpingBlock::DragCancel(SDragGestureEventInfo& gesture)
+{
+    CPanel::DragCancel(gesture);
+    PutBack();
+}
+
 // ---- The board --------------------------------------------------------------------------------------------
 
 bool CJumpingBlocksBoard::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -233,22 +276,48 @@ std::shared_ptr<CJumpingBlock> CJumpingBlocksBoard::FindEmptyBlock()
     return found;
 }
 
-void CJumpingBlocksBoard::OnBlockClicked(const std::shared_ptr<CJumpingBlock>& block)
+bool CJumpingBlocksBoard::IsInPlay() const
 {
     const std::shared_ptr<CJumpingBlocksMinigame> minigame = GetMinigame();
-    if (!block || !minigame || !minigame->IsInteractive())
-        return;
+    return minigame && minigame->IsInteractive();
+}
+
+bool CJumpingBlocksBoard::MayHop(const std::shared_ptr<CJumpingBlock>& block)
+{
+    if (!block || !IsInPlay())
+        return false;
     const std::shared_ptr<CJumpingBlock> empty = FindEmptyBlock();
     if (!empty || empty == block)
-        return;
+        return false;
     const int64_t ex = empty->GetBoardX();
     const int64_t ey = empty->GetBoardY();
     const int64_t bx = block->GetBoardX();
     const int64_t by = block->GetBoardY();
     const bool alongRow = ey == by && std::llabs(ex - bx) <= kJumpReach;
     const bool alongColumn = ex == bx && std::llabs(ey - by) <= kJumpReach;
-    if (!alongRow && !alongColumn)
+    return alongRow || alongColumn;
+}
+
+bool CJumpingBlocksBoard::IsOnEmptyField(const vec2& point)
+{
+    const std::shared_ptr<CJumpingBlock> empty = FindEmptyBlock();
+    if (!empty)
+        return false;
+    // The empty field's block is hidden, so its square is asked directly rather than hit-tested.
+    const vec2 local = empty->WorldToLocal(point, true);
+    return local.x >= 0.0f && local.y >= 0.0f && local.x < empty->GetWidth() && local.y < empty->GetHeight();
+}
+
+void CJumpingBlocksBoard::OnBlockClicked(const std::shared_ptr<CJumpingBlock>& block)
+{
+    if (!MayHop(block))
         return;
+    const std::shared_ptr<CJumpingBlocksMinigame> minigame = GetMinigame();
+    const std::shared_ptr<CJumpingBlock> empty = FindEmptyBlock();
+    const int64_t ex = empty->GetBoardX();
+    const int64_t ey = empty->GetBoardY();
+    const int64_t bx = block->GetBoardX();
+    const int64_t by = block->GetBoardY();
     const vec2 emptyPlace = empty->GetPosition();
     empty->SetPosition(block->GetPosition());
     empty->SetBoardPosition(block->GetBoardX(), block->GetBoardY());

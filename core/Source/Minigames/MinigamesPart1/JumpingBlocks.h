@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,11 +47,26 @@ public:
     // A left click or a tap asks the board to move the block.
     void FireClickEvents(int32_t kind, const vec2& position) override;
 
+    // A player also drags a block onto the field it hops to. Let go there, the drag is that block's click,
+    // with the click's events and checks; let go anywhere else, the block goes back to its field and
+    // nothing else happens. Only a block of a board in play takes drags, so that clicks elsewhere and
+    // before the start reach it as they always did.
+    bool IsDragged() const { return m_Dragged; }
+    void GetExpectedGestures(std::set<int32_t>& gestures) override;
+    void DragStart(SDragGestureEventInfo& gesture) override;
+    void DragEnd(SDragGestureEventInfo& gesture) override;
+    void DragCancel(SDragGestureEventInfo& gesture) override;
+
 private:
+    void PutBack();
+
     int32_t m_BlockType = kEmpty;
     uint32_t m_BoardX = 0;
     uint32_t m_BoardY = 0;
     mutable std::weak_ptr<CJumpingBlocksBoard> m_Board;
+    // Where the block stood when the drag took it up.
+    vec2 m_DragHome{0.0f, 0.0f};
+    bool m_Dragged = false;
 };
 
 class CJumpingBlocksBoard : public CWidget
@@ -89,6 +105,12 @@ public:
     // The editor's: the old blocks deleted, the groups' and the empty field's blocks made anew.
     void GenerateBoard();
     void OnBlockClicked(const std::shared_ptr<CJumpingBlock>& block);
+    // The board's minigame is there and takes moves.
+    bool IsInPlay() const;
+    // The block may hop into the empty field now: the test a click makes before it moves a block.
+    bool MayHop(const std::shared_ptr<CJumpingBlock>& block);
+    // The point (in world coordinates) lies on the empty field.
+    bool IsOnEmptyField(const vec2& point);
     bool IsSolved() const;
     // The skip's placement: each group's blocks onto the other group's fields (board positions unchanged).
     void PlaceSolved();
