@@ -1,6 +1,7 @@
 """The keeper's ladder at the lighthouse's foot (tools/make-demo-art.py calls write_art): the ladder lying on
 the flagstones before the stair door, its close-up with two rungs hanging loose off their pegs, those two
-rungs, and the ladder standing in the open doorway up to the stair's first landing once it is mended.
+rungs loose and lashed back onto their pegs, the keeper's cord in the bar, and the ladder standing in the
+open doorway up to the stair's first landing once it is mended.
 
 Drawn with Pillow: wood lit from the top left, every piece outlined, so that it reads at a glance."""
 import os
@@ -45,8 +46,8 @@ def ladder_lying():
 
 def ladder_closeup():
     """The close-up over the room: the ladder stood against the whitewashed wall of the stair, its rails
-    sound, four rungs on their pegs and two gaps where the loose rungs hang, a coil of the keeper's cord
-    at its foot."""
+    sound, four rungs on their pegs and two gaps where the loose rungs hang. The keeper's cord is the
+    player's to bring from the bar, so none lies here."""
     width, height = 400, 500
     image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
@@ -70,9 +71,6 @@ def ladder_closeup():
         if i in (1, 4):
             continue
         rail(draw, [(126, y), (274, y)], 12)
-    # The keeper's cord coiled at the foot.
-    for r in (14, 20, 26):
-        draw.ellipse((300 - r, 440 - r // 2, 300 + r, 440 + r // 2), outline=(190, 160, 100, 255), width=4)
     return image
 
 
@@ -81,6 +79,49 @@ def loose_rung():
     image = Image.new("RGBA", (170, 60), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
     rail(draw, [(12, 12), (156, 46)], 12)
+    return image
+
+
+CORD = (196, 164, 104)
+
+
+def lashing(draw, x, y):
+    """The cord wound four times round a rung's end and its peg, each turn lit along its top."""
+    for k in range(4):
+        left = x - 9 + k * 5
+        draw.line([(left, y - 10), (left + 4, y + 10)], fill=OUTLINE, width=6)
+        draw.line([(left, y - 10), (left + 4, y + 10)], fill=CORD + (255,), width=4)
+        draw.line([(left, y - 9), (left + 1, y - 5)], fill=shade(CORD, 1.25), width=2)
+
+
+def lashed_rung():
+    """A rung back across its two pegs (the panel's 8, 10 and 168, 10), the keeper's cord wound round each
+    end."""
+    image = Image.new("RGBA", (170, 60), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    rail(draw, [(14, 10), (162, 10)], 12)
+    lashing(draw, 14, 10)
+    lashing(draw, 156, 10)
+    # The cord's cut ends hanging from the right lashing.
+    draw.line([(160, 18), (164, 34)], fill=OUTLINE, width=5)
+    draw.line([(160, 18), (164, 34)], fill=CORD + (255,), width=3)
+    return image
+
+
+def cord_item():
+    """The keeper's cord in the bar: a hank of tarred hemp coiled round, its end tucked through, shaded
+    from the top left."""
+    image = Image.new("RGBA", (96, 88), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((14, 64, 84, 80), fill=(0, 0, 0, 60))
+    for ring in range(5):
+        box = (12 + ring * 4, 16 + ring * 3, 84 - ring * 4, 72 - ring * 3)
+        draw.ellipse(box, outline=OUTLINE, width=8)
+        draw.ellipse(box, outline=shade(CORD, 0.85 + ring * 0.06), width=5)
+        draw.arc(box, 200, 300, fill=shade(CORD, 1.3), width=2)
+    # The end tucked through the coil and hanging out at the bottom right.
+    draw.line([(62, 40), (80, 70), (86, 82)], fill=OUTLINE, width=8)
+    draw.line([(62, 40), (80, 70), (86, 82)], fill=CORD + (255,), width=5)
     return image
 
 
@@ -102,6 +143,8 @@ PICTURES = {
     "lighthouse_ladder_lying.png": ladder_lying,
     "lighthouse_ladder_closeup.png": ladder_closeup,
     "lighthouse_ladder_rung.png": loose_rung,
+    "lighthouse_ladder_rung_lashed.png": lashed_rung,
+    "lighthouse_cord.png": cord_item,
     "lighthouse_ladder_up.png": ladder_up,
 }
 

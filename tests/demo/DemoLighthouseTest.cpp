@@ -35,6 +35,9 @@ constexpr const char* kLadderLying = "cd \"3735928559:520:0:0:0:0:0:0:0:2:2\"";
 constexpr const char* kLadderGame = "cd \"3735928559:520:0:0:0:0:0:0:0:2:10\"";
 constexpr const char* kLadderUp = "cd \"3735928559:520:0:0:0:0:0:0:0:2:1\"";
 constexpr const char* kToClockRoom = "cd \"3735928559:200:0:0:0:0:0:0:0:0:60\"";
+constexpr const char* kUpperRung = "cd \"3735928559:520:0:0:0:0:0:0:0:2:11\"";
+constexpr const char* kLowerRung = "cd \"3735928559:520:0:0:0:0:0:0:0:2:12\"";
+constexpr const char* kKeeperCord = "cd \"3735928559:750:0:0:0:0:0:0:0:3:1\"";
 // lighthouse.xml: the 220 x 60 ladder lying at 700, 566 (clear of the HUD's compass and hint button); the close-up at 312, 134, its upper loose rung at
 // 112, 150 (170 x 60) in it.
 constexpr float kLadderX = 810.0f, kLadderY = 596.0f;
@@ -61,7 +64,7 @@ SDriverRun Walk(const std::string& name, const std::string& walk)
 }
 
 // The playthrough's first steps back from the boathouse: the claw machine's token opens the keeper's locker
-// on the cord the ladder wants.
+// on the cord the ladder wants, which a click takes into the bar.
 std::string TheLockerOpened()
 {
     const std::string foot = PlaythroughBetween("Foot from the boathouse", "Clock room");
@@ -311,11 +314,11 @@ TEST(DemoLighthouse, TheCratesBeforeTheStairDoorArePushedClearByATapAndADrag)
 }
 
 // The keeper's ladder lies before the stair door. While the door is locked a click on it only says so. With
-// the door open and the keeper's locker opened on his cord (the playthrough's foot from the boathouse), a
-// click on the doorway only says that its first flight is gone: the ladder's close-up comes first, where its
-// loose rungs and its picture take clicks with nothing happening; the HUD's skip, once its bar has filled,
-// and the question's OK finish it, the ladder stands in the doorway and the doorway leads up to the clock
-// room.
+// the door open and the keeper's cord taken from his locker into the bar (the playthrough's foot from the
+// boathouse), a click on the doorway only says that its first flight is gone: the ladder's close-up comes
+// first, where a loose rung clicked bare only knocks on its peg and the picture takes clicks with nothing
+// happening; the HUD's skip, once its bar has filled, and the question's OK finish it as the cord would:
+// both rungs lashed, the cord spent, the ladder standing in the doorway, which leads up to the clock room.
 TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
 {
     const std::string shut = PlaythroughTo("Foot") + ConsoleAfter({"sound.logsounds 1"}, 5) +
@@ -333,13 +336,15 @@ TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
     const std::string walk =
         PlaythroughTo("Foot from the boathouse") + TheLockerOpened() +
         ConsoleAfter({"sound.logsounds 1", kToClockRoom, kVisible}, 5) +
-        ClickAfter(kStairDoorX, kStairDoorY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) + "@+40\n" +
-        ClickAfter(kLadderX, kLadderY, 10) +
-        ClickAfter(kLooseRungX, kLooseRungY, 40) + ClickAfter(512.0f, 560.0f, 10) +
+        ClickAfter(kStairDoorX, kStairDoorY, 10) + ConsoleAfter({kCommentLabel, "getp Caption"}, 20) +
+        "@+40\n" + ClickAfter(kLadderX, kLadderY, 10) + ClickAfter(kLooseRungX, kLooseRungY, 40) +
+        ClickAfter(512.0f, 560.0f, 10) +
         ConsoleAfter({kLadderGame, finished, kVisible, kCommentLabel, "getp Caption"}, 20) +
         ClickAfter(950.0f, 42.0f, 200) + ClickAfter(432.0f, 458.0f, 30) + "@+60\n" +
-        ConsoleAfter({kLadderGame, finished, kVisible, kLadderLying, kVisible, kLadderUp, kVisible, kToClockRoom,
-                      kVisible, kCommentLabel, "getp Caption"}) +
+        ConsoleAfter({kLadderGame, finished, kVisible, kLadderLying, kVisible, kLadderUp, kVisible,
+                      kToClockRoom, kVisible, kCommentLabel, "getp Caption", kUpperRung,
+                      "getp Logic m_CurState", kLowerRung, "getp Logic m_CurState", kKeeperCord,
+                      "getp \"Object state\""}) +
         ClickAfter(kStairDoorX, kStairDoorY, 10);
     const SDriverRun run = Walk("lighthouse-ladder", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -356,12 +361,16 @@ TEST(DemoLighthouse, TheKeepersLadderMendedInItsCloseUpIsTheWayUpToTheClockRoom)
         << out;
     EXPECT_EQ(CountOf(out, "LadderGame OnFinished"), 1u) << out;
     // Running and shown after the clicks on its rung and its picture; finished and hidden after the skip,
-    // the lying ladder gone, the standing one and the way up shown.
+    // the lying ladder gone, the standing one and the way up shown, both rungs lashed and the cord spent.
     EXPECT_EQ(GetpValues(out, "Logic.Finished"), (std::vector<std::string>{"0", "1"})) << out;
     EXPECT_EQ(GetpValues(out, "Visible"), (std::vector<std::string>{"0", "1", "0", "0", "1", "1"})) << out;
     EXPECT_EQ(GetpValues(out, "Caption"),
-              (std::vector<std::string>{"demo_foot_stair_gone", "demo_ladder_start", "demo_ladder_up"}))
+              (std::vector<std::string>{"demo_foot_stair_gone", "demo_ladder_rung_loose", "demo_ladder_up"}))
         << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Lashed", "Lashed"})) << out;
+    EXPECT_EQ(GetpValues(out, "Object state"), std::vector<std::string>{"-1"}) << out;
+    EXPECT_NE(out.find("Playing sound 'rung_knock.snd'"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Playing sound 'cord_lash.snd'"), std::string::npos) << "the skip lashed by hand";
     EXPECT_TRUE(NoErrorLine(out));
 }
 } // namespace Tovra::Test::Lighthouse

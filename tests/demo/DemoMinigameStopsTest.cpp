@@ -2,9 +2,9 @@
 // finds the board as it was left and finishes it with the moves that were still to make: boards of each
 // kind, the keeper's cards and the portrait wall's faces, the floor rose's and the clock face's grids, the
 // fuse box's and the switchboard's cables, the bookshelf's and the puzzle box's sliders and the porthole's
-// rings, each stopped where the playthrough stops in it. The console reads each board's pieces before the
-// first move, as the game is saved and as it comes back; the log shows the minigame going on from its saved
-// state, not dealt again, and won by the player's moves, not skipped.
+// rings and the keeper's ladder, each stopped where the playthrough stops in it. The console reads each
+// board's pieces before the first move, as the game is saved and as it comes back; the log shows the minigame
+// going on from its saved state, not dealt again, and won by the player's moves, not skipped.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,8 +147,8 @@ TEST_P(DemoMinigameStops, AHalfSolvedBoardSavedAndContinuedIsFinishedByTheMovesS
 // drop (the attic's search, begun as the attic was entered, goes on after the box: the rag's card, used,
 // takes the key, which the player finds), the switchboard's red plug in the upper left jack, the bookshelf's
 // books where two slides left them (dealt at random on the first visit), the puzzle box's upper bar lifted to
-// the top row, and the porthole's outer ring with its mark at the top, the inner one three eighths short of
-// it.
+// the top row, the porthole's outer ring with its mark at the top, the inner one three eighths short of it,
+// and the keeper's ladder with its upper rung lashed and his cord back in the bar for the lower one.
 const SStopCase kStops[] = {
     {"Cards",
      "# The globe's base open, the keeper's two cards",
@@ -235,6 +235,16 @@ const SStopCase kStops[] = {
      true,
      {"0.000", "2.356"},
      {"Entering map demo.Bonus.OuterGallery", "Porthole OnFinished: the porthole opens on the bay"}},
+    {"Ladder",
+     "# The stair door stands open, but the stair's first flight has fallen in.",
+     "# ---- Stop: at the keeper's ladder",
+     "# The lighthouse's tower, from the foot with its stair door open",
+     {Cd("520:0:0:0:0:0:0:0:2:11"), "getp Logic m_CurState", Cd("520:0:0:0:0:0:0:0:2:12"),
+      "getp Logic m_CurState", Cd("750:0:0:0:0:0:0:0:3:1"), "getp \"Object state\""},
+     true,
+     {"Lashed", "Default", "1"},
+     {"Entering map demo.Bonus.Lighthouse", "LadderGame: the lower rung lashed",
+      "LadderGame OnFinished: the ladder stands on the landing"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachKindOfBoard, DemoMinigameStops, ::testing::ValuesIn(kStops), NameOf);

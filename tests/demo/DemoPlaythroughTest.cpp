@@ -394,11 +394,12 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
     EXPECT_EQ(ErrorLines(after.m_Output), std::vector<std::string>{});
 }
 
-// A player who saves and quits at each of the script's fourteen stops (six in the house, eight in the
-// lighthouse, which Play's chapter question continues by the lighthouse's card; nine of those in a minigame
-// half solved, boards of each kind: the keeper's cards and the portrait wall's faces, the floor rose's and the
-// clock face's grids, the fuse box's and the switchboard's cables, the bookshelf's and the puzzle box's
-// sliders and the porthole's rings; the fuse box's with the attic's search begun) and continues each time
+// A player who saves and quits at each of the script's fifteen stops (six in the house, nine in the
+// lighthouse, which Play's chapter question continues by the lighthouse's card; ten of those in a minigame
+// half solved, boards of each kind: the keeper's cards and the portrait wall's faces, the floor rose's and
+// the clock face's grids, the fuse box's and the switchboard's cables, the bookshelf's and the puzzle box's
+// sliders, the porthole's rings and the keeper's ladder, one rung lashed; the fuse box's with the attic's
+// search begun) and continues each time
 // with Play reaches the same endings as one who plays straight through, and leaves the same files: the same
 // profile (the extras and the bonus chapter open), the same achievements, and no saved game of either
 // chapter (a saved game's bytes hold the time it was played, so only its being there would be compared). A
@@ -407,7 +408,7 @@ TEST(DemoPlaythrough, ASaveMadeHalfWayPlaysOnToTheEnd)
 TEST(DemoPlaythrough, StoppingAtThreePointsAndContinuingEndsAsPlayingStraightThrough)
 {
     const std::vector<std::string> pieces = PlaythroughPieces();
-    ASSERT_EQ(pieces.size(), 15u) << "six stops in the house and eight in the lighthouse";
+    ASSERT_EQ(pieces.size(), 16u) << "six stops in the house and nine in the lighthouse";
     std::future<SDriverRun> straightRun =
         std::async(std::launch::async, [] { return PlayTheWholeGameOnce("playthrough-straight"); });
     std::string played;

@@ -23,6 +23,7 @@ const std::string kChest = "cd \"3735928559:33:0:0:0:0:0:0:0:135:50\"";
 const std::string kPadlock = "cd \"3735928559:33:0:0:0:0:0:0:0:135:60\"";
 const std::string kDial = "cd \"3735928559:33:0:0:0:0:0:0:0:135:61\"";
 const std::string kLastTumbler = "cd \"3735928559:33:0:0:0:0:0:0:0:135:65\"";
+const std::string kLeftKnob = "cd \"3735928559:33:0:0:0:0:0:0:0:135:66\"";
 const std::string kPanel = "cd \"3735928559:33:0:0:0:0:0:0:0:135:10\"";
 const std::string kStar = "cd \"3735928559:33:0:0:0:0:0:0:0:135:31\"";
 const std::string kLampLit = "cd \"3735928559:33:0:0:0:0:0:0:0:135:6\"";
@@ -71,10 +72,11 @@ std::string IntoTheWorkshopAgain()
 
 // Without its key the chest only rattles; the key frees the dial and shows the padlock's close-up, three
 // tumblers on their star and the one left of the notch not; the close-up keeps its clicks from the room
-// under it. One press of the right-hand knob turns that one under the notch (a press of the left knob
-// during the turn is lost, or it would turn the top one back), the dial turns home and the padlock is open
-// within a second and a half of the press: the chest shows grandfather's strongbox (whose picklock gives the
-// store key, DemoWorkshopStrongboxTest), not yet the key.
+// under it. One press of the right-hand knob turns that one under the notch, heard turning over as the
+// dial's fifth of a second ends (both knobs take no press during the turn: a press of the left knob then is
+// lost, or it would turn the top one back, and no tumbler is heard for it), the dial turns home and the
+// padlock is open within a second and a half of the press: the chest shows grandfather's strongbox (whose
+// picklock gives the store key, DemoWorkshopStrongboxTest), not yet the key.
 TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox)
 {
     const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
@@ -87,9 +89,11 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
         DragFromBarAfter(1, kChestX, kChestY, 30) + ConsoleAfter(chest, 30) + ConsoleAfter(dial, 1) +
         // The close-up's plate where the bench drawer lies under it.
         ClickAfter(420.0f, 392.0f, 10) + ClickAfter(kRightKnobX, kKnobY, 10) +
-        ClickAfter(kLeftKnobX, kKnobY, 4) +
-        // Two thirds of a second after the press the dial is on its way home; 1.35 s after, open.
-        ConsoleAfter(chest, 36) + ConsoleAfter(dial, 1) + ConsoleAfter(chest, 40) + ConsoleAfter(dial, 1) +
+        ClickAfter(kLeftKnobX, kKnobY, 4) + ConsoleAfter({kLeftKnob, "getp \"No Input\""}, 1) +
+        // Two thirds of a second after the press the dial is on its way home, the knobs free again; 1.35 s
+        // after, open.
+        ConsoleAfter(chest, 36) + ConsoleAfter(dial, 1) + ConsoleAfter({kLeftKnob, "getp \"No Input\""}, 1) +
+        ConsoleAfter(chest, 40) + ConsoleAfter(dial, 1) +
         ConsoleAfter({kStrongbox, "getp \"|General|Graphics\" Visible", kStoreKey,
                       "getp \"|General|Graphics\" Visible"}) +
         "@+60\n";
@@ -121,6 +125,15 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
     EXPECT_NE(out.find("Good Use \"PadlockKey\""), std::string::npos) << out;
     EXPECT_EQ(out.find("Collect Item from \"StoreKey\""), std::string::npos) << out;
     EXPECT_NE(out.find("Playing sound 'safe_open.snd'"), std::string::npos) << out;
+    // One press taken, one tumbler turned over and heard; the lost press neither clicked nor turned one.
+    EXPECT_EQ(CountOf(out, "Playing sound 'dial_click.snd'"), 1u) << out;
+    EXPECT_EQ(CountOf(out, "Playing sound 'padlock_tumbler.snd'"), 1u) << out;
+    EXPECT_EQ(
+        FirstMissingInOrder(out, {"Playing sound 'dial_click.snd'", "Playing sound 'padlock_tumbler.snd'",
+                                  "ChestPadlock OnFinished: the chest opens"}),
+        "")
+        << out;
+    EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"1", "0"})) << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
