@@ -44,6 +44,17 @@ std::string ErrorLine(const std::string& output)
 {
     return FirstErrorLine(output, {"time = "});
 }
+
+// The playthrough's steps at the hall's sea chest: from its first click to its card taken.
+std::string SeaChestSteps()
+{
+    const std::string script = PlaythroughScript();
+    const size_t from = script.find("# On the floor by the big door stands grandfather's sea chest");
+    const size_t to = script.find("# Behind the outer door, above the lever");
+    return from == std::string::npos || to == std::string::npos || to < from ? std::string()
+                                                                               : script.substr(from, to - from);
+}
+
 } // namespace DemoHint
 
 TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
@@ -55,14 +66,16 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
                              "@+1 console getp \"No Input\"\n";
     // In the hall the clock runs: it is the first hint. Skipped, the desk's close-up with its key is; the
     // wall safe opened, its lever opens the door, the key is taken (and taken from the HUD's panel that
-    // presents it), and once the button has recharged a way on is the hint.
+    // presents it), the sea chest is opened on its card, and once the button has recharged a way on is the
+    // hint.
     const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
                              "@+1 console getp Transformation Rotation\n" + hint + "@+1 console " +
                              kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 620) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) +
                              "@+60\n" + hint + OpenHallSafeAfter(30) + ClickAfter(kLeverX, kLeverY, 1) +
                              ClickAfter(kDeskX, kDeskY, 100) + OpenDeskDrawerAfter(60) + ClickAfter(kKeyX, kKeyY, 60) +
-                             ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) + "@+1220\n" + hint + "@+60";
+                             ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) + SeaChestSteps() + "@+1220\n" +
+                             hint + "@+60";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-walk.input", walk),
                                          std::string(), "hint-run");
@@ -82,6 +95,8 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_LT(clock, desk);
     EXPECT_LT(desk, taken) << "the desk is the hint while its key lies there";
     EXPECT_LT(taken, door);
+    EXPECT_EQ(out.find("Found Hint on Zoom switcher: HallChest"), std::string::npos)
+        << "the sea chest, open, is no hint, nor was it ahead of the desk\n" << out;
     EXPECT_NE(out.find("Found Hint Use Object: DrawerCipher"), std::string::npos)
         << "the move inside the close-up: the drawer's cipher, the key being locked in the drawer";
     // Each hint plays its sound and counts for the achievements.
