@@ -52,7 +52,7 @@ std::string SeaChestSteps()
     const size_t from = script.find("# On the floor by the big door stands grandfather's sea chest");
     const size_t to = script.find("# Behind the outer door, above the lever");
     return from == std::string::npos || to == std::string::npos || to < from ? std::string()
-                                                                               : script.substr(from, to - from);
+                                                                             : script.substr(from, to - from);
 }
 
 // Where each of the lines first comes in the output after the one before it (npos from the first missing on).
@@ -85,9 +85,9 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
                              kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 620) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) +
                              "@+60\n" + hint + OpenHallSafeAfter(30) + ClickAfter(kLeverX, kLeverY, 1) +
-                             ClickAfter(kDeskX, kDeskY, 100) + OpenDeskDrawerAfter(60) + ClickAfter(kKeyX, kKeyY, 60) +
-                             ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) + SeaChestSteps() + "@+1220\n" +
-                             hint + "@+60";
+                             ClickAfter(kDeskX, kDeskY, 100) + OpenDeskDrawerAfter(60) +
+                             ClickAfter(kKeyX, kKeyY, 60) + ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) +
+                             SeaChestSteps() + "@+1220\n" + hint + "@+60";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-walk.input", walk),
                                          std::string(), "hint-run");
@@ -108,7 +108,8 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_LT(desk, taken) << "the desk is the hint while its key lies there";
     EXPECT_LT(taken, door);
     EXPECT_EQ(out.find("Found Hint on Zoom switcher: HallChest"), std::string::npos)
-        << "the sea chest, open, is no hint, nor was it ahead of the desk\n" << out;
+        << "the sea chest, open, is no hint, nor was it ahead of the desk\n"
+        << out;
     EXPECT_NE(out.find("Found Hint Use Object: DrawerCipher"), std::string::npos)
         << "the move inside the close-up: the drawer's cipher, the key being locked in the drawer";
     // Each hint plays its sound and counts for the achievements.
@@ -133,10 +134,10 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_EQ(ErrorLine(out), "");
 }
 // Once the desk's key is taken, what the hall still keeps locked is the hint, in the playthrough's order: the
-// wall safe's outer door, whose click wakes its brass buttons (and, awake, the buttons themselves), then the sea
-// chest, whose notched dial has no moves of its own to try: the spot under the dial stands for it, so the hint
-// found in the chest's close-up points the player at the chest. The safe's hints say in the comment strip what
-// to do there.
+// wall safe's outer door, whose click wakes its brass buttons (and, awake, the buttons themselves), then the
+// sea chest, whose notched dial has no moves of its own to try: the spot under the dial stands for it, so the
+// hint found in the chest's close-up points the player at the chest. The safe's hints say in the comment
+// strip what to do there.
 TEST(DemoHint, InTheHallTheHintPointsAtTheLockedSafeAndThenAtTheLockedSeaChest)
 {
     using namespace DemoHint;
@@ -144,10 +145,11 @@ TEST(DemoHint, InTheHallTheHintPointsAtTheLockedSafeAndThenAtTheLockedSeaChest)
     const std::string hint = ClickAfter(kHintX, kHintY, 10);
     // A recharge after a hint that uses the button up: 20 seconds on "Casual", at 60 frames a second.
     const std::string recharge = "@+1220\n";
-    const std::string walk = PlaythroughUpToLine("# The player asks the magnifying glass for a hint again") + "@+30\n" + hint + said + recharge +
-                             ClickAfter(kHallSafeDoorX, kHallSafeDoorY, 10) + "@+30\n" + hint + said +
-                             ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
-                             ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+90\n" + hint + "@+60";
+    const std::string walk =
+        PlaythroughUpToLine("# The player asks the magnifying glass for a hint again") + "@+30\n" + hint +
+        said + recharge + ClickAfter(kHallSafeDoorX, kHallSafeDoorY, 10) + "@+30\n" + hint + said +
+        ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
+        ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+90\n" + hint + "@+60";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-locks.input", walk),
                                          std::string(), "hint-locks");
@@ -159,7 +161,8 @@ TEST(DemoHint, InTheHallTheHintPointsAtTheLockedSafeAndThenAtTheLockedSeaChest)
                      "Found Hint on Zoom switcher: HallChest"});
     ASSERT_EQ(std::count(at.begin(), at.end(), std::string::npos), 0) << out;
     EXPECT_EQ(CountOf(out.substr(at.front()), "Playing mechanics sound Hint_Invoking"), 3u) << out;
-    EXPECT_EQ(Values(out, "Caption"), (std::vector<std::string>{"demo_hint_safe_door", "demo_hint_safe"})) << out;
+    EXPECT_EQ(Values(out, "Caption"), (std::vector<std::string>{"demo_hint_safe_door", "demo_hint_safe"}))
+        << out;
     EXPECT_EQ(ErrorLine(out), "");
 }
 
