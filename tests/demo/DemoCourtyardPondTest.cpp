@@ -166,8 +166,11 @@ TEST(DemoCourtyardPond, TheStonesMovedByClicksChangeBanksAndLeadAcrossToTheChape
         << "the pond's click and the nine on the stones, the far toad's among them, which stays";
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"StonesGame\"", "Playing sound 'pond_frog.snd'",
                                         "StonesGame OnFinished", "Playing sound 'solved.snd'",
-                                        "Start Minigame from \"Saints\""}),
+                                        "Entering map demo.Bonus.Chapel"}),
               "");
+    EXPECT_EQ(out.find("Start Minigame from \"Saints\""), std::string::npos)
+        << "the saints wait for the monk's head\n"
+        << out;
     EXPECT_EQ(out.find("Skipping MG StonesGame"), std::string::npos);
     EXPECT_EQ(FirstErrorLine(out), "");
 }
@@ -300,32 +303,40 @@ TEST(DemoCourtyardPond, TheHintsNameTheRulesAndTheSkipsGiveWhatSolvingGives)
 
 namespace Tovra::Test::DemoCourtyardPond
 {
-// A stuck player may skip the saints before the monk's head is found, or with it still in the bar: the skip
-// sets every head home from its pictures, so the head left over goes with it. Skipped on the first visit,
-// the keeper's doorstop is gone from the cottage when the player comes back there (a click where it stood
-// takes nothing); skipped with the head carried, the head leaves the bar.
-TEST(DemoCourtyardPond, TheChapelsSkipLeavesNoStoneHeadBehind)
+// A stuck player's skip waits for the monk's head. Before it is found the saints do not start: the room says
+// the monk has none, a click on a head says the heads will not budge while his is missing, no skip comes for
+// the player to take, and the keeper's doorstop still stands in the cottage, where a click takes it. With the
+// head in the bar the saints start, and their skip sets every head home from its pictures, so the head leaves
+// the bar.
+TEST(DemoCourtyardPond, TheChapelsSkipWaitsForTheMonksHeadAndLeavesNoStoneHeadBehind)
 {
     const std::string doorstop = "cd \"3735928559:7130:0:0:0:0:0:0:0:5:0\"";
     const std::string head = "cd \"3735928559:7130:0:0:0:0:0:0:0:3:0\"";
+    const std::string said = ConsoleAfter({kCommentLabel, "getp Caption"});
     const std::string skip =
         ClickAfter(kSkipX, kSkipY, 600) + ClickAfter(kSkipOkX, kSkipOkY, 30) + "@+120\n" +
         ConsoleAfter({kSaints, "getp Logic Finished", head, "getp \"Object state\""});
+    // The king's head, on the pilgrim's shoulders at 692, 226 (64 x 64).
+    const std::string kingsHead = ClickAfter(724.0f, 258.0f, 20);
     const struct
     {
         const char* m_When;
         std::string m_Walk;
+        bool m_Skipped;
+        std::vector<std::string> m_Captions;
         std::vector<std::string> m_States;
     } cases[] = {
-        // Back by the arrow to the courtyard and again to the cottage, where the doorstop stood by the back
-        // door; its click there now lands on the door, out to the courtyard.
+        // Back by the arrow to the courtyard and again to the cottage, where the doorstop stands by the back
+        // door and a click takes it.
         {"before the head is found",
-         PlaythroughTo("Chapel") + skip + ClickAfter(512.0f, 668.0f, 20) + "@+90\n" +
-             ClickAfter(512.0f, 668.0f, 20) + "@+90\n" +
+         PlaythroughTo("Chapel") + ConsoleAfter({"sound.logsounds 1"}, 5) + said + kingsHead + said + skip +
+             ClickAfter(512.0f, 668.0f, 20) + "@+90\n" + ClickAfter(512.0f, 668.0f, 20) + "@+90\n" +
              ConsoleAfter({doorstop, "getp \"|General|Graphics.Visible\""}) + ClickAfter(154.0f, 500.0f, 20) +
              "@+60\n" + ConsoleAfter({head, "getp \"Object state\""}),
-         {"0", "0"}},
-        {"with the head in the bar", PlaythroughTo("Chapel with the head") + skip, {"-1"}},
+         false,
+         {"demo_ch_start_headless", "demo_ch_heads_wait"},
+         {"0", "1"}},
+        {"with the head in the bar", PlaythroughTo("Chapel with the head") + skip, true, {}, {"-1"}},
     };
     for (const auto& row : cases)
     {
@@ -333,11 +344,21 @@ TEST(DemoCourtyardPond, TheChapelsSkipLeavesNoStoneHeadBehind)
         const SDriverRun run = RunWalk("courtyard-chapel-skip", row.m_Walk);
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
         const std::string& out = run.m_Output;
-        EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG Saints", "Saints OnFinished"}), "") << out;
-        EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{"1"});
+        if (row.m_Skipped)
+        {
+            EXPECT_EQ(FirstMissingInOrder(out, {"Skipping MG Saints", "Saints OnFinished"}), "") << out;
+        }
+        else
+        {
+            EXPECT_EQ(out.find("Start Minigame from \"Saints\""), std::string::npos) << out;
+            EXPECT_EQ(out.find("Skipping MG Saints"), std::string::npos) << out;
+            EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"1"}) << out;
+            EXPECT_NE(out.find("Playing sound 'locked.snd'"), std::string::npos) << "the head's click\n"
+                                                                                 << out;
+        }
+        EXPECT_EQ(GetpValues(out, "Caption"), row.m_Captions) << out;
+        EXPECT_EQ(GetpValues(out, "Logic.Finished"), std::vector<std::string>{row.m_Skipped ? "1" : "0"});
         EXPECT_EQ(GetpValues(out, "Object state"), row.m_States) << out;
-        if (row.m_States.size() > 1)
-            EXPECT_EQ(GetpValues(out, "|General|Graphics.Visible"), std::vector<std::string>{"0"}) << out;
         EXPECT_EQ(FirstErrorLine(out), "");
     }
 }

@@ -44,6 +44,29 @@ std::string ErrorLine(const std::string& output)
 {
     return FirstErrorLine(output, {"time = "});
 }
+
+// The playthrough's steps at the hall's sea chest: from its first click to its card taken.
+std::string SeaChestSteps()
+{
+    const std::string script = PlaythroughScript();
+    const size_t from = script.find("# On the floor by the big door stands grandfather's sea chest");
+    const size_t to = script.find("# Behind the outer door, above the lever");
+    return from == std::string::npos || to == std::string::npos || to < from ? std::string()
+                                                                             : script.substr(from, to - from);
+}
+
+// Where each of the lines first comes in the output after the one before it (npos from the first missing on).
+std::vector<size_t> InTurn(const std::string& output, const std::vector<std::string>& lines)
+{
+    std::vector<size_t> at;
+    size_t from = 0;
+    for (const std::string& line : lines)
+    {
+        from = from == std::string::npos ? from : output.find(line, from);
+        at.push_back(from);
+    }
+    return at;
+}
 } // namespace DemoHint
 
 TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
@@ -55,14 +78,16 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
                              "@+1 console getp \"No Input\"\n";
     // In the hall the clock runs: it is the first hint. Skipped, the desk's close-up with its key is; the
     // wall safe opened, its lever opens the door, the key is taken (and taken from the HUD's panel that
-    // presents it), and once the button has recharged a way on is the hint.
+    // presents it), the sea chest is opened on its card, and once the button has recharged a way on is the
+    // hint.
     const std::string walk = PlaythroughTo("Hall") + "@+1 console " + kNeedle +
                              "@+1 console getp Transformation Rotation\n" + hint + "@+1 console " +
                              kCommentLabel + "@+1 console getp Caption\n" + ClickAfter(kSkipX, kSkipY, 620) +
                              ClickAfter(kSkipOKX, kSkipOKY, 30) + ClickAfter(kWellDoneX, kWellDoneY, 40) +
                              "@+60\n" + hint + OpenHallSafeAfter(30) + ClickAfter(kLeverX, kLeverY, 1) +
-                             ClickAfter(kDeskX, kDeskY, 100) + OpenDeskDrawerAfter(60) + ClickAfter(kKeyX, kKeyY, 60) +
-                             ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) + "@+1220\n" + hint + "@+60";
+                             ClickAfter(kDeskX, kDeskY, 100) + OpenDeskDrawerAfter(60) +
+                             ClickAfter(kKeyX, kKeyY, 60) + ClickAfter(kPresentedKeyX, kPresentedKeyY, 30) +
+                             SeaChestSteps() + "@+1220\n" + hint + "@+60";
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-walk.input", walk),
                                          std::string(), "hint-run");
@@ -82,6 +107,9 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_LT(clock, desk);
     EXPECT_LT(desk, taken) << "the desk is the hint while its key lies there";
     EXPECT_LT(taken, door);
+    EXPECT_EQ(out.find("Found Hint on Zoom switcher: HallChest"), std::string::npos)
+        << "the sea chest, open, is no hint, nor was it ahead of the desk\n"
+        << out;
     EXPECT_NE(out.find("Found Hint Use Object: DrawerCipher"), std::string::npos)
         << "the move inside the close-up: the drawer's cipher, the key being locked in the drawer";
     // Each hint plays its sound and counts for the achievements.
@@ -105,6 +133,39 @@ TEST(DemoHint, TheButtonPointsAtTheClockTheDeskAndThenTheDoorAndRecharges)
     EXPECT_NEAR(std::stof(turns[3]), archway ? -1.3f : -0.1f, 0.3f) << (archway ? "toward the archway" : "toward the door");
     EXPECT_EQ(ErrorLine(out), "");
 }
+// Once the desk's key is taken, what the hall still keeps locked is the hint, in the playthrough's order: the
+// wall safe's outer door, whose click wakes its brass buttons (and, awake, the buttons themselves), then the
+// sea chest, whose notched dial has no moves of its own to try: the spot under the dial stands for it, so the
+// hint found in the chest's close-up points the player at the chest. The safe's hints say in the comment
+// strip what to do there.
+TEST(DemoHint, InTheHallTheHintPointsAtTheLockedSafeAndThenAtTheLockedSeaChest)
+{
+    using namespace DemoHint;
+    const std::string said = std::string("@+30 console ") + kCommentLabel + "@+1 console getp Caption\n";
+    const std::string hint = ClickAfter(kHintX, kHintY, 10);
+    // A recharge after a hint that uses the button up: 20 seconds on "Casual", at 60 frames a second.
+    const std::string recharge = "@+1220\n";
+    const std::string walk =
+        PlaythroughUpToLine("# The player asks the magnifying glass for a hint again") + "@+30\n" + hint +
+        said + recharge + ClickAfter(kHallSafeDoorX, kHallSafeDoorY, 10) + "@+30\n" + hint + said +
+        ClickAfter(kHallSafeLeftButtonX, kHallSafeButtonY, 30) +
+        ClickAfter(kHallSafeRightButtonX, kHallSafeButtonY, 20) + "@+90\n" + hint + "@+60";
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("hint-locks.input", walk),
+                                         std::string(), "hint-locks");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::vector<size_t> at =
+        InTurn(out, {"Found Hint Use Object: SafeDoor", "Found Hint On Minigame: SafeButtons",
+                     "SafeButtons OnFinished", "Found Hint Use Object: ChestLockHint",
+                     "Found Hint on Zoom switcher: HallChest"});
+    ASSERT_EQ(std::count(at.begin(), at.end(), std::string::npos), 0) << out;
+    EXPECT_EQ(CountOf(out.substr(at.front()), "Playing mechanics sound Hint_Invoking"), 3u) << out;
+    EXPECT_EQ(Values(out, "Caption"), (std::vector<std::string>{"demo_hint_safe_door", "demo_hint_safe"}))
+        << out;
+    EXPECT_EQ(ErrorLine(out), "");
+}
+
 // In the library the bookcase's puzzle runs: a hint there says in a comment how its books behave, where a
 // minigame's hint would otherwise show nothing.
 TEST(DemoHint, TheButtonExplainsTheBookcasesBooksInTheLibrary)
