@@ -170,7 +170,8 @@ TEST(DemoHint, InTheHallTheHintPointsAtTheLockedSafeAndThenAtTheLockedSeaChest)
 // click on the magnifying glass reaches it (the veil under it once took the click and closed the close-up).
 // In the sea chest's close-up the hint is the spot under the chest's dial, with its text in the comment strip
 // and its sparkle on the dial; the close-up stays open. A second click while the glass recharges, the Menu
-// button and the menu's Resume leave it open too; the veil beside the frame still closes it.
+// button and the menu's Resume, the diary opened over it and closed leave it open too; the veil beside the
+// frame still closes it.
 TEST(DemoHint, AskedInTheSeaChestsCloseUpTheHintPointsAtTheDialAndTheCloseUpStaysOpen)
 {
     using namespace DemoHint;
@@ -182,6 +183,10 @@ TEST(DemoHint, AskedInTheSeaChestsCloseUpTheHintPointsAtTheDialAndTheCloseUpStay
     constexpr float kMenuX = 956.0f, kMenuY = 738.0f;
     constexpr float kResumeX = 512.0f, kResumeY = 241.0f;
     constexpr float kVeilX = 150.0f, kVeilY = 400.0f;
+    // The diary's button on the bar, and its page, whose click closes it (as the playthrough's first visit).
+    const std::string diary = "cd \"3735928559:89:0:0:0:0:0:0:0:0:10\"";
+    constexpr float kDiaryX = 868.0f, kDiaryY = 738.0f;
+    constexpr float kPageX = 850.0f, kPageY = 450.0f;
     // The safe's hint asked before the chest uses the glass up: the player reads the chalk on the lid while
     // it fills again, and asks it then.
     const std::string walk =
@@ -193,7 +198,9 @@ TEST(DemoHint, AskedInTheSeaChestsCloseUpTheHintPointsAtTheDialAndTheCloseUpStay
                       open[1]},
                      40) +
         ClickAfter(kHintX, kHintY, 20) + ConsoleAfter(open, 40) + ClickAfter(kMenuX, kMenuY, 10) +
-        ClickAfter(kResumeX, kResumeY, 40) + ConsoleAfter(open, 40) + ClickAfter(kVeilX, kVeilY, 10) +
+        ClickAfter(kResumeX, kResumeY, 40) + ConsoleAfter(open, 40) + ClickAfter(kDiaryX, kDiaryY, 10) +
+        ConsoleAfter({diary, open[1], open[0], open[1]}, 40) + ClickAfter(kPageX, kPageY, 10) +
+        ConsoleAfter({diary, open[1], open[0], open[1]}, 40) + ClickAfter(kVeilX, kVeilY, 10) +
         ConsoleAfter(open, 60);
     const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
                                              InputScriptArguments("hint-chest.input", walk),
@@ -219,8 +226,9 @@ TEST(DemoHint, AskedInTheSeaChestsCloseUpTheHintPointsAtTheDialAndTheCloseUpStay
     // 158, 84 in the close-up's 400 x 300 at 312, 234 (the chest's switcher, had it been the hint, lies at
     // the foot of the room's right side).
     EXPECT_EQ(GetpValues(out, "Transformation.Position"), std::vector<std::string>{"470:318"}) << out;
-    // Open after the hint, after the recharging glass's click and after the menu; the veil closes it.
-    EXPECT_EQ(Values(out, "Visible"), (std::vector<std::string>{"1", "1", "1", "0"})) << out;
+    // Open after the hint, after the recharging glass's click and after the menu; the diary opens over it
+    // and closes back to it; the veil closes it.
+    EXPECT_EQ(Values(out, "Visible"), (std::vector<std::string>{"1", "1", "1", "1", "1", "0", "1", "0"})) << out;
     EXPECT_EQ(ErrorLine(out), "");
 }
 
