@@ -166,6 +166,72 @@ TEST(DemoHint, InTheHallTheHintPointsAtTheLockedSafeAndThenAtTheLockedSeaChest)
     EXPECT_EQ(ErrorLine(out), "");
 }
 
+// Asked inside a close-up the hint is the close-up's own: the HUD lies over the close-up's veil, so that a
+// click on the magnifying glass reaches it (the veil under it once took the click and closed the close-up).
+// In the sea chest's close-up the hint is the spot under the chest's dial, with its text in the comment strip
+// and its sparkle on the dial; the close-up stays open. A second click while the glass recharges, the Menu
+// button and the menu's Resume, the diary opened over it and closed leave it open too; the veil beside the
+// frame still closes it.
+TEST(DemoHint, AskedInTheSeaChestsCloseUpTheHintPointsAtTheDialAndTheCloseUpStaysOpen)
+{
+    using namespace DemoHint;
+    const std::string zoomScene = "cd \"3735928559:6:0:0:0:0:0:0:0:0:3\"";
+    const std::vector<std::string> open = {zoomScene, "getp \"|General|Graphics\" Visible"};
+    // The chest by the big door; the in-game menu's Resume (the menu at 332, 119, the button at 60, 96 in it,
+    // 240 x 52); the veil left of the close-up's frame.
+    constexpr float kChestX = 827.0f, kChestY = 570.0f;
+    constexpr float kMenuX = 956.0f, kMenuY = 738.0f;
+    constexpr float kResumeX = 512.0f, kResumeY = 241.0f;
+    constexpr float kVeilX = 150.0f, kVeilY = 400.0f;
+    // The diary's button on the bar, and its page, whose click closes it (as the playthrough's first visit).
+    const std::string diary = "cd \"3735928559:89:0:0:0:0:0:0:0:0:10\"";
+    constexpr float kDiaryX = 868.0f, kDiaryY = 738.0f;
+    constexpr float kPageX = 850.0f, kPageY = 450.0f;
+    // The safe's hint asked before the chest uses the glass up: the player reads the chalk on the lid while
+    // it fills again, and asks it then.
+    const std::string walk =
+        PlaythroughUpToLine("# On the floor by the big door stands grandfather's sea chest") +
+        ClickAfter(kChestX, kChestY, 10) + "@+760\n" + ConsoleAfter({kHintButton, "getp \"No Input\""}) +
+        ClickAfter(kHintX, kHintY, 10) +
+        ConsoleAfter({kCommentLabel, "getp Caption", kHintButton, "cd ..", "cd HintTempObjectsParent",
+                      "cd HintSparkleScenario", "cd HintSparkle", "getp Transformation Position", open[0],
+                      open[1]},
+                     40) +
+        ClickAfter(kHintX, kHintY, 20) + ConsoleAfter(open, 40) + ClickAfter(kMenuX, kMenuY, 10) +
+        ClickAfter(kResumeX, kResumeY, 40) + ConsoleAfter(open, 40) + ClickAfter(kDiaryX, kDiaryY, 10) +
+        ConsoleAfter({diary, open[1], open[0], open[1]}, 40) + ClickAfter(kPageX, kPageY, 10) +
+        ConsoleAfter({diary, open[1], open[0], open[1]}, 40) + ClickAfter(kVeilX, kVeilY, 10) +
+        ConsoleAfter(open, 60);
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(FramesOf(walk).m_LastFrame + 5) +
+                                             InputScriptArguments("hint-chest.input", walk),
+                                         std::string(), "hint-chest-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    // From the glass read in the close-up on: the hints the playthrough asked before are not this one.
+    const size_t opened = out.rfind("No Input");
+    ASSERT_NE(opened, std::string::npos) << out;
+    EXPECT_EQ(Values(out, "No Input").back(), "0") << "the glass has filled again\n" << out;
+    const size_t used = out.find("Use Hint from \"HintSystem\"", opened);
+    ASSERT_NE(used, std::string::npos) << "the glass's click asks a hint\n" << out;
+    const size_t found = out.rfind("Found Hint", used);
+    EXPECT_EQ(found, out.rfind("Found Hint Use Object: ChestLockHint", used)) << out;
+    EXPECT_EQ(out.find("Found Hint on Zoom switcher: HallChest", opened), std::string::npos)
+        << "asked inside the close-up, the hint does not point at the chest it is open on\n"
+        << out;
+    EXPECT_EQ(CountOf(out.substr(opened), "Use Hint from \"HintSystem\""), 2u)
+        << "one hint asked (raised and handled), the recharging glass asks none\n"
+        << out;
+    EXPECT_EQ(Values(out, "Caption"), (std::vector<std::string>{"demo_hint_chest_dial"})) << out;
+    // The sparkle (a copy of the HUD's template, under the HUD) stands where the spot under the dial does: at
+    // 158, 84 in the close-up's 400 x 300 at 312, 234 (the chest's switcher, had it been the hint, lies at
+    // the foot of the room's right side).
+    EXPECT_EQ(GetpValues(out, "Transformation.Position"), std::vector<std::string>{"470:318"}) << out;
+    // Open after the hint, after the recharging glass's click and after the menu; the diary opens over it
+    // and closes back to it; the veil closes it.
+    EXPECT_EQ(Values(out, "Visible"), (std::vector<std::string>{"1", "1", "1", "1", "1", "0", "1", "0"})) << out;
+    EXPECT_EQ(ErrorLine(out), "");
+}
+
 // In the library the bookcase's puzzle runs: a hint there says in a comment how its books behave, where a
 // minigame's hint would otherwise show nothing.
 TEST(DemoHint, TheButtonExplainsTheBookcasesBooksInTheLibrary)
