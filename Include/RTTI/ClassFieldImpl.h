@@ -83,6 +83,13 @@ protected:
     }
 
     T* Member(const CRttiClass* object) const { return static_cast<T*>(GetMemberAddress(object)); }
+    // The member of an object the caller may change: every write, load and writable view of a field comes
+    // here, so answers kept against the object state stamp are worked out again.
+    T* Member(CRttiClass* object) const
+    {
+        ChangeObjectStateStamp();
+        return static_cast<T*>(GetMemberAddress(object));
+    }
     void RememberOffset(const CRttiClass* object)
     {
         const auto* member = reinterpret_cast<const unsigned char*>(GetMemberAddress(object));

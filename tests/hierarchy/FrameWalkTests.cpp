@@ -958,6 +958,73 @@ TEST(FrameIdleTest, AnUpdateOrADrawableWithNothingToDoIsPassedByUntilItHasWorkAg
     EXPECT_EQ(working->m_Updates, 5);
 }
 
+// An object updated at every frame (its class has an update of its own) leaves its idle children and its
+// still drawables alone from the second frame on, as long as nothing changes: a child given work, a child
+// added, a drawable that says it has something to advance again, or one attached, is updated from the next
+// frame.
+TEST(FrameIdleTest, AnObjectUpdatedEveryFrameLeavesIdleChildrenAndStillDrawablesAloneUntilOneChanges)
+{
+    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
+                                                                      renderer};
+    SHierarchyHolder holder{"FrameIdleBusyOwner"};
+    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    const auto owner = Make<CWorkingSubclass>(hierarchy, "owner", hierarchy.GetRoot());
+    const auto first = Make<CWorkingObject>(hierarchy, "first", owner);
+    const auto second = Make<CWorkingObject>(hierarchy, "second", owner);
+    ASSERT_TRUE(owner && first && second);
+    const auto still = std::make_shared<CStillDrawable>();
+    renderer->m_NextCustom = still;
+    ASSERT_EQ(owner->AddCustom2D(), still);
+
+    const auto frames = [&](int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            hierarchy.Update(1.0f / 60.0f);
+            hierarchy.PreRender();
+        }
+    };
+    const auto counted = [](const void* drawable)
+    { return std::count(UpdatedDrawables().begin(), UpdatedDrawables().end(), drawable); };
+
+    UpdatedDrawables().clear();
+    frames(5);
+    EXPECT_EQ(owner->m_Updates, 5);
+    EXPECT_EQ(first->m_Updates, 1);
+    EXPECT_EQ(second->m_Updates, 1);
+    EXPECT_EQ(counted(still.get()), 1);
+
+    second->GiveWork(2);
+    frames(5);
+    EXPECT_EQ(first->m_Updates, 1);
+    EXPECT_EQ(second->m_Updates, 3) << "two updates of work, then idle again";
+
+    const auto third = Make<CWorkingObject>(hierarchy, "third", owner);
+    frames(3);
+    EXPECT_EQ(third->m_Updates, 1) << "a child added is visited";
+    EXPECT_EQ(first->m_Updates, 1);
+
+    UpdatedDrawables().clear();
+    still->m_Needs = true;
+    still->GetOwner()->OnDrawableNeedsUpdate();
+    frames(3);
+    EXPECT_EQ(counted(still.get()), 3);
+    still->m_Needs = false;
+    UpdatedDrawables().clear();
+    frames(3);
+    EXPECT_EQ(counted(still.get()), 1);
+
+    const auto another = std::make_shared<CStillDrawable>();
+    renderer->m_NextCustom = another;
+    ASSERT_EQ(owner->AddCustom2D(), another);
+    UpdatedDrawables().clear();
+    frames(3);
+    EXPECT_EQ(counted(another.get()), 1) << "a drawable attached is updated once";
+    EXPECT_EQ(counted(still.get()), 1) << "and the others with it, once";
+    EXPECT_EQ(owner->m_Updates, 22);
+}
+
 // The pre-render's counterpart: an object whose class answers for its own pre-render is refreshed through
 // it while it has work, then passed by with its parent, its drawable keeping the order a plain walk gives
 // it, until a change gives it work again. A subclass with a pre-render the answer was not given for, and a

@@ -4,10 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/GameObjects/CObjectHighlightSettings.h"
 #include "core/Source/GameObjects/Conditions/Condition.h"
+#include "core/Source/GameObjects/Conditions/IsAEInStateCondition.h"
+#include "core/Source/GameObjects/Conditions/IsToggledCondition.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
@@ -17,6 +23,8 @@
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/Widgets/CToggleButton.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/zooms/ZoomsTestSupport.h"
@@ -208,6 +216,122 @@ TEST(ZoomSwitcher, ConditionsChangedAfterAnAnswerCountAtTheNext)
     latch.reset();
     EXPECT_TRUE(other->CheckConditions());
     EXPECT_TRUE(other->IsInteractive());
+}
+
+// A flag and a state a switcher waits for, with a second button and element to point its conditions at.
+struct SWaitedFor
+{
+    explicit SWaitedFor(SZoomRig& rig)
+        : lamp(rig.h.Make<CToggleButton>("Lamp", rig.location)),
+          spareLamp(rig.h.Make<CToggleButton>("SpareLamp", rig.location)),
+          drawer(rig.h.Make<CActiveElement>("Drawer", rig.location)),
+          spareDrawer(rig.h.Make<CActiveElement>("SpareDrawer", rig.location))
+    {
+        lamp->SetToggled(true);
+        drawer->SetCurrentState("Open");
+        spareDrawer->SetCurrentState("Shut");
+    }
+    // The two conditions under the switcher, the flag's first.
+    void Attach(SZoomRig& rig, const std::shared_ptr<CZoomSwitcher>& switcher)
+    {
+        toggled = rig.h.Make<CIsToggledCondition>("Conditions_Lamp", switcher);
+        toggled->SetToggleButton(lamp);
+        inState = rig.h.Make<CIsAEInStateCondition>("Conditions_Drawer", switcher);
+        inState->SetActiveElement(drawer);
+        inState->SetStateName("Open");
+    }
+
+    std::shared_ptr<CToggleButton> lamp, spareLamp;
+    std::shared_ptr<CActiveElement> drawer, spareDrawer;
+    std::shared_ptr<CIsToggledCondition> toggled;
+    std::shared_ptr<CIsAEInStateCondition> inState;
+};
+
+// A switcher's answer is asked at every hover and kept between questions while nothing it reads changes:
+// every way of changing what a condition reads counts at the next question, in setters, through the
+// properties, and as a load writes the fields.
+TEST(ZoomSwitcher, ConditionsOfFlagsAndStatesFollowEveryChangeOfWhatTheyRead)
+{
+    SZoomRig rig;
+    auto desk = rig.AddContent("Desk");
+    rig.scene->CollectContents();
+    auto switcher = rig.AddSwitcher("DeskSwitcher", desk);
+    SWaitedFor waited(rig);
+    waited.Attach(rig, switcher);
+    const auto loadText = [](CRttiClass& object, const char* field, const char* text)
+    {
+        const std::shared_ptr<CClassField> record = object.GetTypeInfo()->FindField(field);
+        ASSERT_NE(record, nullptr) << field;
+        EXPECT_TRUE(record->LoadFromString(&object, text, object.GetPropertyInstanceTag(), nullptr)) << field;
+    };
+    struct SChange
+    {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    };
+    const std::vector<SChange> changes{
+        {"the button untoggled", [&] { waited.lamp->SetToggled(false); },
+         [&] { waited.lamp->SetToggled(true); }},
+        {"the button untoggled silently", [&] { waited.lamp->SetToggledSilently(false); },
+         [&] { waited.lamp->SetToggledSilently(true); }},
+        {"the button's field edited", [&] { EditFieldText(*waited.lamp, "Toggled", "0"); },
+         [&] { EditFieldText(*waited.lamp, "Toggled", "1"); }},
+        {"the button's field loaded", [&] { loadText(*waited.lamp, "Toggled", "0"); },
+         [&] { loadText(*waited.lamp, "Toggled", "1"); }},
+        {"the element's state set", [&] { waited.drawer->SetCurrentState("Shut"); },
+         [&] { waited.drawer->SetCurrentState("Open"); }},
+        {"the element's state edited", [&] { EditFieldText(*waited.drawer, "Logic.m_CurState", "Shut"); },
+         [&] { EditFieldText(*waited.drawer, "Logic.m_CurState", "Open"); }},
+        {"the element's state loaded", [&] { loadText(*waited.drawer, "Logic.m_CurState", "Shut"); },
+         [&] { loadText(*waited.drawer, "Logic.m_CurState", "Open"); }},
+        {"the state name set", [&] { waited.inState->SetStateName("Shut"); },
+         [&] { waited.inState->SetStateName("Open"); }},
+        {"the state name edited", [&] { EditFieldText(*waited.inState, "State name", "open"); },
+         [&] { EditFieldText(*waited.inState, "State name", "Open"); }},
+        {"the condition reversed", [&] { waited.toggled->SetReversed(true); },
+         [&] { waited.toggled->SetReversed(false); }},
+        {"the condition's reverse edited", [&] { EditFieldText(*waited.inState, "Reverse", "1"); },
+         [&] { EditFieldText(*waited.inState, "Reverse", "0"); }},
+        {"the button replaced", [&] { waited.toggled->SetToggleButton(waited.spareLamp); },
+         [&] { waited.toggled->SetToggleButton(waited.lamp); }},
+        {"the button's reference edited",
+         [&] { SetReference(*waited.toggled, "Toggle button", *waited.spareLamp); },
+         [&] { SetReference(*waited.toggled, "Toggle button", *waited.lamp); }},
+        {"the element replaced", [&] { waited.inState->SetActiveElement(waited.spareDrawer); },
+         [&] { waited.inState->SetActiveElement(waited.drawer); }},
+        {"the element's reference loaded",
+         [&] {
+             loadText(*waited.inState, "Active Element", GuidToString(waited.spareDrawer->GetGuid()).c_str());
+         },
+         [&]
+         { loadText(*waited.inState, "Active Element", GuidToString(waited.drawer->GetGuid()).c_str()); }},
+    };
+    for (const SChange& change : changes)
+    {
+        ASSERT_TRUE(switcher->CheckConditions()) << "before " << change.what;
+        ASSERT_TRUE(switcher->IsInteractive()) << "before " << change.what;
+        change.breakIt();
+        EXPECT_FALSE(switcher->CheckConditions()) << change.what;
+        EXPECT_FALSE(switcher->IsInteractive()) << change.what;
+        change.mendIt();
+        EXPECT_TRUE(switcher->CheckConditions()) << change.what << ", mended";
+    }
+
+    // A target that dies answers as a missing one; the element's condition says so at every question.
+    ASSERT_TRUE(switcher->CheckConditions());
+    rig.h->DestroyObject(waited.lamp);
+    waited.lamp.reset();
+    EXPECT_FALSE(switcher->CheckConditions()) << "the button destroyed";
+    waited.toggled->SetToggleButton(waited.spareLamp);
+    waited.spareLamp->SetToggled(true);
+    ASSERT_TRUE(switcher->CheckConditions());
+    rig.h->DestroyObject(waited.drawer);
+    waited.drawer.reset();
+    CCapturedLog log;
+    EXPECT_FALSE(switcher->CheckConditions()) << "the element destroyed";
+    EXPECT_FALSE(switcher->CheckConditions());
+    EXPECT_EQ(log.CountLine(waited.inState->GetPath() + ": Condition target is empty!"), 2);
 }
 
 // With a zoom open only the switchers inside it open anything, by click and by item.

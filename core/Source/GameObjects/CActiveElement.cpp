@@ -219,6 +219,7 @@ bool CActiveElement::SetState(const std::string& name, bool resize)
         }
     }
     m_CurState = name;
+    ChangeObjectStateStamp();
     std::shared_ptr<IProperty> property = FindProperty(kElementTextureField, "");
     if (!property)
         return false;

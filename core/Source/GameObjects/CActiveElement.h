@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Source/GameObjects/CLogicObject.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 
 namespace Tovra
 {
@@ -92,7 +93,11 @@ public:
 
     const std::string& GetCurrentState() const { return m_CurState; }
     // Only the name; SetState shows the state.
-    void SetCurrentState(const std::string& state) { m_CurState = state; }
+    void SetCurrentState(const std::string& state)
+    {
+        m_CurState = state;
+        ChangeObjectStateStamp();
+    }
     const std::string& GetDefaultTexture() const { return m_DefaultTexture; }
     bool IsHovered() const { return m_Hovered; }
     const SElementGlow& GetGlow() const { return m_Glow; }

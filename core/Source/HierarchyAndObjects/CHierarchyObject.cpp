@@ -758,6 +758,9 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
 
 void CHierarchyObject::Update(float frameTime)
 {
+    // Asked before the walk is set up: a widget with a list of conditions below it comes here every frame.
+    if (ChildrenPassedBy())
+        return;
     // A class that keeps the scene's update is called without its table: in a large scene that is one line
     // less of each object the walk visits.
     WalkChildren(
@@ -867,6 +870,11 @@ private:
 
 bool CHierarchyObject::PassIdleChildrenBy()
 {
+    // What the record would say again: every change below clears the mark, and the pre-render's own
+    // ending, which the answer notes, is read from this object's bits.
+    if (ChildrenPassedBy())
+        return true;
+    m_ChildrenPassedBy = false;
     SChildFrame* frame = ChildFrameInStep();
     if (!m_ChildrenUpdateIdle || frame == nullptr || !frame->m_BusyKnown ||
         frame->NextKeptBusy(SChildIdleBits::kUpdate, 0) < frame->m_BusyCount ||
@@ -877,6 +885,7 @@ bool CHierarchyObject::PassIdleChildrenBy()
         m_ChildrenRenderIdle = true;
     if (m_ChildrenRenderIdle && frame->m_BusyCount != 0)
         frame->CollectBusy(m_Children);
+    m_ChildrenPassedBy = frame->m_BusyCount == 0 || !m_ChildrenRenderIdle;
     return true;
 }
 
@@ -997,6 +1006,7 @@ bool CHierarchyObject::PassIdleChildrenBy()
     // Read from the entries once the walk is over: a child changed by a later sibling has cleared its own.
     if (skipIdle)
     {
+        m_ChildrenPassedBy = false;
         m_ChildrenUpdateIdle = !walk->m_Copied && ChildFrameInStep() != nullptr &&
                                m_pChildFrame->m_Idle.AllIdle(SChildIdleBits::kUpdate, m_Children.size());
         // Only caches changed below since the pre-render last passed this object by: once every child is
@@ -1237,6 +1247,7 @@ size_t CHierarchyObject::FindFrameSlot()
             object->m_RenderClearedForCaches = false;
         object->m_ChildrenUpdateIdle = false;
         object->m_ChildrenRenderIdle = false;
+        object->m_ChildrenPassedBy = false;
         if (!object->m_FrameIdleNoted)
             return;
         object->m_FrameIdleNoted = false;

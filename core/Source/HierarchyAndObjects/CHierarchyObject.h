@@ -415,7 +415,11 @@ public:
     virtual void InvalidateTransformation();
     const matrix4& GetTransformation() override;
     // A drawable that had nothing to advance has: the frames visit the object again.
-    void OnDrawableNeedsUpdate() override { ClearFrameIdle(); }
+    void OnDrawableNeedsUpdate() override
+    {
+        m_DrawablesStill = false;
+        ClearFrameIdle();
+    }
     virtual bool HitTest(const vec2& /*point*/) { return true; }
 
     // Input hooks: what the widgets input manager tells an object registered as its input listener. The
@@ -565,6 +569,13 @@ private:
     // them out again and left every child idle for both walks, the pre-render would take the same orders for
     // it and set nothing new, so the update may leave it idle for both.
     bool m_RenderClearedForCaches : 1 = false;
+    // Whether PassIdleChildrenBy answered yes with nothing left to note, and nothing below has changed since
+    // (cleared with m_ChildrenUpdateIdle): the update passes the children by on this object's own bits,
+    // without reading the record.
+    bool m_ChildrenPassedBy : 1 = false;
+    // A 2-D object's: whether every drawable said after its last update that it had nothing to advance, and
+    // none has told otherwise nor been attached since; the update then reads none of them.
+    bool m_DrawablesStill : 1 = false;
     // Whether the last walk of each kind found every child's bit idle (cleared with any change below).
     bool m_ChildrenUpdateIdle = false;
     bool m_ChildrenRenderIdle = false;
@@ -598,6 +609,12 @@ private:
     };
 
     void WalkChildren(ChildVisitor visit, void* context, bool skipIdle);
+    // PassIdleChildrenBy's answer from this object's own bits alone, when they give it (false otherwise).
+    bool ChildrenPassedBy() const
+    {
+        return m_ChildrenPassedBy && m_ChildrenUpdateIdle &&
+               (!m_RenderClearedForCaches || m_ChildrenRenderIdle) && m_pHierarchy != nullptr;
+    }
     // Whether an update's walk would pass every child by, told from the record alone (every child left idle
     // and none kept busy for the update); what that walk notes at its end is noted. A widget with a list of
     // conditions below it walks them at every frame for nothing otherwise.

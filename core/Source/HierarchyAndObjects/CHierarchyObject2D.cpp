@@ -771,6 +771,7 @@ CHierarchyObject2D::AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable
     if (m_Drawables.empty())
         m_Drawables.reserve(4);
     m_Drawables.push_back(drawable);
+    m_DrawablesStill = false;
     ClearFrameIdle();
     if (CBaseScene2D* source = FindSceneSource())
     {
@@ -1101,11 +1102,21 @@ void CHierarchyObject2D::Update(float frameTime)
     if (m_ColorDirty)
         CalculateColorAbsolute();
     // Not held for the call: a drawable's update only advances its own animation and never reaches back into
-    // the scene, and a hold was two locked operations for every drawable of every object each frame.
-    for (size_t i = 0; i < m_Drawables.size(); ++i)
+    // the scene, and a hold was two locked operations for every drawable of every object each frame. Once
+    // each has said it has nothing to advance, none is read again until one tells otherwise (a drawable of
+    // an object that updates every frame, such as a glowing widget's, otherwise cost a miss or two each).
+    if (!m_DrawablesStill)
     {
-        if (IGfxObject2D* drawable = m_Drawables[i].get())
-            drawable->Update(frameTime);
+        bool still = true;
+        for (size_t i = 0; i < m_Drawables.size(); ++i)
+        {
+            if (IGfxObject2D* drawable = m_Drawables[i].get())
+            {
+                drawable->Update(frameTime);
+                still = still && !drawable->NeedsUpdate();
+            }
+        }
+        m_DrawablesStill = still;
     }
     CVisibleObject::Update(frameTime);
 }

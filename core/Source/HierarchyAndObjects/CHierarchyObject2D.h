@@ -198,6 +198,9 @@ public:
     static SFieldHandle s_PivotInCenterField;
 
 protected:
+    // Whether the last update found no drawable with anything to advance and none has told otherwise since:
+    // no animation of the object's can have looped or ended in it.
+    bool AreDrawablesKnownStill() const { return m_DrawablesStill; }
     void CalculateTransformation();
     void CalculateColorAbsolute();
     color GetInheritedColor() const;
@@ -260,7 +263,7 @@ private:
     bool IsSettledForFrame(bool update) const
     {
         return !m_TransformationDirty && !m_ColorDirty &&
-               (!update || (!m_Flight && (m_Drawables.empty() || AreDrawablesStill())));
+               (!update || (!m_Flight && (m_Drawables.empty() || m_DrawablesStill || AreDrawablesStill())));
     }
     // Whether no drawable has anything to advance in its update.
     bool AreDrawablesStill() const;

@@ -15,6 +15,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IObjectLists.h"
 #include "core/Source/Objects/CTimer.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 #include "core/Source/RTTI/TypeRegistryGeneration.h"
 
 namespace Tovra
@@ -300,15 +301,17 @@ struct SConditionWalk
             return false;
         return AskCondition(entry, condition, !condition->AnswersWithoutActing());
     }
-    // Asks an entry's condition (known not null), held while it answers when hold is set.
-    bool AskCondition(CHierarchyObject* entry, IListCondition* condition, bool hold)
+    // Asks an entry's condition (known not null), held while it answers when hold is set; keep, when given,
+    // tells whether the answer may be kept (IListCondition::IsFulfilledKeeping).
+    bool AskCondition(CHierarchyObject* entry, IListCondition* condition, bool hold, bool* keep = nullptr)
     {
         // Held while asked: a condition does not act, but its answer may come from anywhere in the game. A
         // kind that only reads its targets is asked without the hold, two locked operations on its counts.
-        std::shared_ptr<CHierarchyObject> keep;
+        std::shared_ptr<CHierarchyObject> keepAlive;
         if (hold)
-            keep = entry->GetSelfAs<CHierarchyObject>();
-        const bool fulfilled = condition->IsFulfilled();
+            keepAlive = entry->GetSelfAs<CHierarchyObject>();
+        const bool fulfilled =
+            keep != nullptr ? condition->IsFulfilledKeeping(*keep) : condition->IsFulfilled();
         if (fulfilled != m_RequireAll)
         {
             m_Decided = true;
@@ -355,6 +358,7 @@ bool CConditionListCache::Check(CHierarchyObject& owner, const std::string& list
     if (m_Stamp == 0 || m_Stamp != GetChildListStamp() || m_Owner != &owner)
     {
         m_Members.clear();
+        m_AnswerStamp = 0;
         // The stamp is read before the lists: a change while they are read leaves it behind.
         m_Stamp = GetChildListStamp();
         m_Owner = &owner;
@@ -379,24 +383,41 @@ bool CConditionListCache::Check(CHierarchyObject& owner, const std::string& list
                 add(child);
         }
     }
+    // Read before the conditions answer: a change while they do leaves the kept answer behind.
+    const uint64_t stateStamp = GetObjectStateStamp();
+    if (m_AnswerStamp != 0 && m_AnswerStamp == stateStamp && m_AnswerRequiresAll == requireAll)
+        return m_Answer;
+    m_AnswerStamp = 0;
     SConditionWalk walk;
     walk.m_RequireAll = requireAll;
+    bool keepAll = true;
     for (const SMember& member : m_Members)
     {
         walk.m_HasEntries = true;
-        if (member.condition != nullptr && walk.AskCondition(member.object, member.condition, member.hold))
-            return walk.m_Answer;
+        bool keep = true;
+        const bool decided = member.condition != nullptr &&
+                             walk.AskCondition(member.object, member.condition, member.hold, &keep);
+        keepAll = keepAll && keep;
         // A condition that changed a list (none should) may have ended a member further on: the lists are
         // walked as they are now.
         if (m_Stamp != GetChildListStamp())
         {
+            if (decided)
+                return walk.m_Answer;
             Clear();
             return owner.CheckConditionsOfListField(listName, requireAll);
         }
+        if (decided)
+            break;
     }
-    if (!walk.m_HasEntries)
-        return true;
-    return requireAll;
+    const bool answer = walk.m_Decided ? walk.m_Answer : (!walk.m_HasEntries || requireAll);
+    if (keepAll)
+    {
+        m_Answer = answer;
+        m_AnswerRequiresAll = requireAll;
+        m_AnswerStamp = stateStamp;
+    }
+    return answer;
 }
 
 namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 #include "platform/Source/Threads/RecursiveLock.h"
 
 namespace Tovra
@@ -152,6 +153,7 @@ private:
     void ChangeGeneration()
     {
         m_Generation.store(m_Generation.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        ChangeObjectStateStamp();
     }
 
     // Two levels. The index is open-addressed (linear probing, at most half full) over 8-byte slots of a

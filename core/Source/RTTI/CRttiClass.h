@@ -13,6 +13,7 @@
 #include "core/Source/RTTI/CTriggersList.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 
 namespace Tovra
 {
@@ -194,11 +195,23 @@ public:
     {
         return std::static_pointer_cast<T>(m_Self.lock());
     }
-    void SetGuid(const NILO_GUID& guid) { m_Guid = guid; }
+    void SetGuid(const NILO_GUID& guid)
+    {
+        m_Guid = guid;
+        ChangeObjectStateStamp();
+    }
     uint32_t GetFlags() const { return m_Flags; }
-    void ClearFlags(uint32_t mask) { m_Flags &= ~mask; }
+    void ClearFlags(uint32_t mask)
+    {
+        // An object coming alive or dying changes what references to it resolve to.
+        if ((mask & kObjectLive) != 0)
+            ChangeObjectStateStamp();
+        m_Flags &= ~mask;
+    }
     void SetFlags(uint32_t mask, bool on)
     {
+        if ((mask & kObjectLive) != 0)
+            ChangeObjectStateStamp();
         if (on)
         {
             m_Flags |= mask;
@@ -209,7 +222,11 @@ public:
         }
     }
     uint32_t GetBoolFields() const { return m_BoolFields; }
-    void SetBoolFields(uint32_t word) { m_BoolFields = word; }
+    void SetBoolFields(uint32_t word)
+    {
+        m_BoolFields = word;
+        ChangeObjectStateStamp();
+    }
 
 protected:
     friend void RttiDetail::InitCreatedObject(const std::shared_ptr<CRttiClass>&, const NILO_GUID&,

@@ -402,7 +402,7 @@ void CPanel::Update(float frameTime)
 {
     // The image advances in the base update; its loop and end flags then hold for this frame only.
     CWidget::Update(frameTime);
-    if (m_pAnimatedImage == nullptr)
+    if (m_pAnimatedImage == nullptr || AreDrawablesKnownStill())
         return;
     const bool looped = m_pAnimatedImage->HasLooped();
     const bool ended = m_pAnimatedImage->IsFinished();

@@ -3,6 +3,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 #include "core/Source/Widgets/ControlsCommon.h"
 #include "core/Source/Widgets/CRadioGroup.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
@@ -18,6 +19,7 @@ void CToggleButton::ApplyToggled(bool toggled)
     SetPressedBit(toggled);
     MarkCaptionDirty();
     m_Toggled = toggled;
+    ChangeObjectStateStamp();
     RefreshImage();
 }
 

@@ -20,6 +20,8 @@ public:
     // Switch with the events and actions; nothing when already in (or out).
     virtual void PressIn();
     virtual void PressOut();
+    // An override answers from reflected fields only: conditions keep the answer while the object state
+    // stamp stays the same.
     virtual bool IsToggled() const { return m_Toggled; }
     virtual void SetToggled(bool toggled);
     virtual void Toggle();

@@ -4,6 +4,7 @@
 #include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -22,6 +23,14 @@ bool CIsAEInStateCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo
 void CIsAEInStateCondition::SetActiveElement(const std::shared_ptr<CActiveElement>& target)
 {
     m_ActiveElement = reference_ptr<CActiveElement>(target);
+    ChangeObjectStateStamp();
+}
+
+bool CIsAEInStateCondition::IsFulfilledKeeping(bool& keep)
+{
+    // Without its element the answer logs a line each time it is asked: it is not kept.
+    keep = m_ActiveElement.peek() != nullptr;
+    return IsFulfilled();
 }
 
 bool CIsAEInStateCondition::CheckCondition()

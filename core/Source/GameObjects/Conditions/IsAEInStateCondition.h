@@ -6,6 +6,7 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/Conditions/Condition.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 
 namespace Tovra
 {
@@ -18,11 +19,16 @@ class CIsAEInStateCondition : public CCondition
 public:
     bool CheckCondition() override;
     bool AnswersWithoutActing() const override { return true; }
+    bool IsFulfilledKeeping(bool& keep) override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
 
     void SetActiveElement(const std::shared_ptr<CActiveElement>& target);
-    void SetStateName(const std::string& value) { m_StateName = value; }
+    void SetStateName(const std::string& value)
+    {
+        m_StateName = value;
+        ChangeObjectStateStamp();
+    }
 
 private:
     // Tells an attached editor that the offered state names may have changed.

@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/Conditions/IsToggledCondition.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
 #include "core/Source/Widgets/CToggleButton.h"
 
 namespace Tovra
@@ -17,6 +18,13 @@ bool CIsToggledCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&
 void CIsToggledCondition::SetToggleButton(const std::shared_ptr<CToggleButton>& target)
 {
     m_ToggleButton = reference_ptr<CToggleButton>(target);
+    ChangeObjectStateStamp();
+}
+
+bool CIsToggledCondition::IsFulfilledKeeping(bool& keep)
+{
+    keep = true;
+    return IsFulfilled();
 }
 
 bool CIsToggledCondition::CheckCondition()

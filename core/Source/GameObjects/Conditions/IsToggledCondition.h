@@ -15,6 +15,7 @@ class CIsToggledCondition : public CCondition
 public:
     bool CheckCondition() override;
     bool AnswersWithoutActing() const override { return true; }
+    bool IsFulfilledKeeping(bool& keep) override;
 
     void SetToggleButton(const std::shared_ptr<CToggleButton>& target);
 

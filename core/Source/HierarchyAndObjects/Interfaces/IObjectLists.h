@@ -25,5 +25,14 @@ public:
     // True for a kind whose answer only reads the objects it names and runs no game code: asking it cannot
     // end it, and a list's walk need not hold it while it answers.
     virtual bool AnswersWithoutActing() const { return false; }
+    // IsFulfilled, telling whether the answer may be kept while the object state stamp
+    // (core/Source/RTTI/ObjectStateStamp.h) stays the same: only for a kind whose answer reads nothing but
+    // whether its targets live and fields the stamp follows (none a track writes in place, as it writes
+    // floats), and that did nothing else while answering (no log line).
+    virtual bool IsFulfilledKeeping(bool& keep)
+    {
+        keep = false;
+        return IsFulfilled();
+    }
 };
 } // namespace Tovra
