@@ -897,6 +897,16 @@ TEST_F(CFrameWalkTest, RandomEditsAcrossManyFrames)
 
 namespace Tovra::Test::FrameWalk
 {
+// A game's frames: each updates the hierarchy and then lets it prepare its drawing.
+void RunFrames(CHierarchy& hierarchy, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        hierarchy.Update(1.0f / 60.0f);
+        hierarchy.PreRender();
+    }
+}
+
 // An object whose class answers for its own update is passed by once that update has nothing to do, with
 // its parent, and visited again from the change that gives it work; so is one whose drawables have nothing
 // to advance until one says it has. A subclass with an update the answer was not given for, and a drawable
@@ -920,14 +930,7 @@ TEST(FrameIdleTest, AnUpdateOrADrawableWithNothingToDoIsPassedByUntilItHasWorkAg
     const std::shared_ptr<IGfxObject2D> unknown = holderOfUnknown->AddCustom2D();
     ASSERT_TRUE(unknown);
 
-    const auto frames = [&](int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            hierarchy.Update(1.0f / 60.0f);
-            hierarchy.PreRender();
-        }
-    };
+    const auto frames = [&](int count) { RunFrames(hierarchy, count); };
     const auto counted = [](const void* drawable)
     { return std::count(UpdatedDrawables().begin(), UpdatedDrawables().end(), drawable); };
 
@@ -977,14 +980,7 @@ TEST(FrameIdleTest, AnObjectUpdatedEveryFrameLeavesIdleChildrenAndStillDrawables
     renderer->m_NextCustom = still;
     ASSERT_EQ(owner->AddCustom2D(), still);
 
-    const auto frames = [&](int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            hierarchy.Update(1.0f / 60.0f);
-            hierarchy.PreRender();
-        }
-    };
+    const auto frames = [&](int count) { RunFrames(hierarchy, count); };
     const auto counted = [](const void* drawable)
     { return std::count(UpdatedDrawables().begin(), UpdatedDrawables().end(), drawable); };
 
@@ -1048,14 +1044,7 @@ TEST(FrameIdleTest, APreRenderWithNothingToDoIsPassedByUntilItHasWorkAgain)
                                                        renumbering->AddCustom2D()};
     for (const std::shared_ptr<IGfxObject2D>& drawable : drawables)
         ASSERT_TRUE(drawable);
-    const auto frames = [&](int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            hierarchy.Update(1.0f / 60.0f);
-            hierarchy.PreRender();
-        }
-    };
+    const auto frames = [&](int count) { RunFrames(hierarchy, count); };
     // The orders of a plain walk in tree order: one for each object, then one for each of its drawables.
     const auto expectPlainOrders = [&](const char* when)
     {
@@ -1105,14 +1094,7 @@ TEST(FrameIdleTest, ANodeWhosePreRenderReachesNothingIsPassedByWithItsChildren)
     const std::shared_ptr<IGfxObject2D> first = before->AddCustom2D();
     const std::shared_ptr<IGfxObject2D> last = after->AddCustom2D();
     ASSERT_TRUE(first && last);
-    const auto frames = [&](int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            hierarchy.Update(1.0f / 60.0f);
-            hierarchy.PreRender();
-        }
-    };
+    const auto frames = [&](int count) { RunFrames(hierarchy, count); };
 
     // The working child below keeps the update busy; the pre-render has nothing to do there.
     below->GiveWork(100);
