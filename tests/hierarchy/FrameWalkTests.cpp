@@ -897,6 +897,17 @@ TEST_F(CFrameWalkTest, RandomEditsAcrossManyFrames)
 
 namespace Tovra::Test::FrameWalk
 {
+// A hierarchy whose drawables the recording renderer makes while the scene lives.
+struct SRecordingScene
+{
+    explicit SRecordingScene(const char* name) : m_Holder{name} {}
+
+    std::shared_ptr<CWalkRecordingRenderer> m_Renderer = std::make_shared<CWalkRecordingRenderer>();
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> m_RendererScope{SceneServices().m_Gfx2DRenderer,
+                                                                        m_Renderer};
+    SHierarchyHolder m_Holder;
+};
+
 // A game's frames: each updates the hierarchy and then lets it prepare its drawing.
 void RunFrames(CHierarchy& hierarchy, int count)
 {
@@ -913,11 +924,9 @@ void RunFrames(CHierarchy& hierarchy, int count)
 // that does not say, are visited every frame.
 TEST(FrameIdleTest, AnUpdateOrADrawableWithNothingToDoIsPassedByUntilItHasWorkAgain)
 {
-    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
-    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
-                                                                      renderer};
-    SHierarchyHolder holder{"FrameIdle"};
-    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    SRecordingScene scene{"FrameIdle"};
+    const std::shared_ptr<CWalkRecordingRenderer>& renderer = scene.m_Renderer;
+    CHierarchy& hierarchy = *scene.m_Holder.m_Hierarchy;
     const auto group = Make<CWalkedObject>(hierarchy, "group", hierarchy.GetRoot());
     const auto working = Make<CWorkingObject>(hierarchy, "working", group);
     const auto subclass = Make<CWorkingSubclass>(hierarchy, "subclass", hierarchy.GetRoot());
@@ -967,11 +976,9 @@ TEST(FrameIdleTest, AnUpdateOrADrawableWithNothingToDoIsPassedByUntilItHasWorkAg
 // frame.
 TEST(FrameIdleTest, AnObjectUpdatedEveryFrameLeavesIdleChildrenAndStillDrawablesAloneUntilOneChanges)
 {
-    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
-    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
-                                                                      renderer};
-    SHierarchyHolder holder{"FrameIdleBusyOwner"};
-    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    SRecordingScene scene{"FrameIdleBusyOwner"};
+    const std::shared_ptr<CWalkRecordingRenderer>& renderer = scene.m_Renderer;
+    CHierarchy& hierarchy = *scene.m_Holder.m_Hierarchy;
     const auto owner = Make<CWorkingSubclass>(hierarchy, "owner", hierarchy.GetRoot());
     const auto first = Make<CWorkingObject>(hierarchy, "first", owner);
     const auto second = Make<CWorkingObject>(hierarchy, "second", owner);
@@ -1027,11 +1034,9 @@ TEST(FrameIdleTest, AnObjectUpdatedEveryFrameLeavesIdleChildrenAndStillDrawables
 // class that numbers its drawables its own way, are refreshed through their own functions every frame.
 TEST(FrameIdleTest, APreRenderWithNothingToDoIsPassedByUntilItHasWorkAgain)
 {
-    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
-    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
-                                                                      renderer};
-    SHierarchyHolder holder{"RenderIdle"};
-    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    SRecordingScene scene{"RenderIdle"};
+    const std::shared_ptr<CWalkRecordingRenderer>& renderer = scene.m_Renderer;
+    CHierarchy& hierarchy = *scene.m_Holder.m_Hierarchy;
     const auto group = Make<CWalkedObject>(hierarchy, "group", hierarchy.GetRoot());
     const auto before = Make<CWalkedObject>(hierarchy, "before", group);
     const auto refreshing = Make<CRefreshingObject>(hierarchy, "refreshing", group);
@@ -1080,11 +1085,9 @@ TEST(FrameIdleTest, APreRenderWithNothingToDoIsPassedByUntilItHasWorkAgain)
 // a change below it has it refreshed once more; the orders around it are a plain walk's.
 TEST(FrameIdleTest, ANodeWhosePreRenderReachesNothingIsPassedByWithItsChildren)
 {
-    const auto renderer = std::make_shared<CWalkRecordingRenderer>();
-    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope{SceneServices().m_Gfx2DRenderer,
-                                                                      renderer};
-    SHierarchyHolder holder{"RenderlessNode"};
-    CHierarchy& hierarchy = *holder.m_Hierarchy;
+    SRecordingScene scene{"RenderlessNode"};
+    const std::shared_ptr<CWalkRecordingRenderer>& renderer = scene.m_Renderer;
+    CHierarchy& hierarchy = *scene.m_Holder.m_Hierarchy;
     const auto group = Make<CWalkedObject>(hierarchy, "group", hierarchy.GetRoot());
     const auto before = Make<CWalkedObject>(hierarchy, "before", group);
     const auto node = Make<CRenderlessNode>(hierarchy, "node", group);
