@@ -86,7 +86,7 @@ void CJumpingBlock::DragEnd(SDragGestureEventInfo& gesture)
     PutBack();
     const std::shared_ptr<CJumpingBlocksBoard> board = GetBoard();
     const std::shared_ptr<CJumpingBlock> self = GetSelfAs<CJumpingBlock>();
-    if (!board || !board->IsOnEmptyField(gesture.position) || !board->MayHop(self))
+    if (!board || !board->IsOnEmptyField(gesture.position) || !board->HopTarget(self))
         return;
     FireClickEvents(gesture.device == GESTURE_DEVICE_TOUCH ? CLICK_TOUCH : CLICK_LEFT, gesture.position);
 }
@@ -282,20 +282,20 @@ bool CJumpingBlocksBoard::IsInPlay() const
     return minigame && minigame->IsInteractive();
 }
 
-bool CJumpingBlocksBoard::MayHop(const std::shared_ptr<CJumpingBlock>& block)
+std::shared_ptr<CJumpingBlock> CJumpingBlocksBoard::HopTarget(const std::shared_ptr<CJumpingBlock>& block)
 {
     if (!block || !IsInPlay())
-        return false;
-    const std::shared_ptr<CJumpingBlock> empty = FindEmptyBlock();
+        return nullptr;
+    std::shared_ptr<CJumpingBlock> empty = FindEmptyBlock();
     if (!empty || empty == block)
-        return false;
+        return nullptr;
     const int64_t ex = empty->GetBoardX();
     const int64_t ey = empty->GetBoardY();
     const int64_t bx = block->GetBoardX();
     const int64_t by = block->GetBoardY();
     const bool alongRow = ey == by && std::llabs(ex - bx) <= kJumpReach;
     const bool alongColumn = ex == bx && std::llabs(ey - by) <= kJumpReach;
-    return alongRow || alongColumn;
+    return alongRow || alongColumn ? empty : nullptr;
 }
 
 bool CJumpingBlocksBoard::IsOnEmptyField(const vec2& point)
@@ -310,10 +310,10 @@ bool CJumpingBlocksBoard::IsOnEmptyField(const vec2& point)
 
 void CJumpingBlocksBoard::OnBlockClicked(const std::shared_ptr<CJumpingBlock>& block)
 {
-    if (!MayHop(block))
+    const std::shared_ptr<CJumpingBlock> empty = HopTarget(block);
+    if (!empty)
         return;
     const std::shared_ptr<CJumpingBlocksMinigame> minigame = GetMinigame();
-    const std::shared_ptr<CJumpingBlock> empty = FindEmptyBlock();
     const int64_t ex = empty->GetBoardX();
     const int64_t ey = empty->GetBoardY();
     const int64_t bx = block->GetBoardX();

@@ -107,8 +107,8 @@ public:
     void OnBlockClicked(const std::shared_ptr<CJumpingBlock>& block);
     // The board's minigame is there and takes moves.
     bool IsInPlay() const;
-    // The block may hop into the empty field now: the test a click makes before it moves a block.
-    bool MayHop(const std::shared_ptr<CJumpingBlock>& block);
+    // The empty field the block may hop into now, or none: the test a click makes before it moves a block.
+    std::shared_ptr<CJumpingBlock> HopTarget(const std::shared_ptr<CJumpingBlock>& block);
     // The point (in world coordinates) lies on the empty field.
     bool IsOnEmptyField(const vec2& point);
     bool IsSolved() const;
