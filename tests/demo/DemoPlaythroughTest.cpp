@@ -1132,6 +1132,9 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"gallery-unlocked", "extras_thumb_lantern.png", 682, 300, {{782, 360}, {720, 338}, {687, 400}}},
         // The main menu's "Offline" badge (the driver has no network): the cloud and the plate beside it.
         {"about-thanks", "offline_badge.png", 844, 20, {{882, 38}, {864, 56}}},
+        // The options after the connect button's click: the parchment left of OK, between OK and Cancel and
+        // right of Cancel, under the word that the service is needed.
+        {"options-connect", "dialog_options.png", 232, 134, {{292, 604}, {512, 586}, {732, 604}}},
     };
     return art;
 }
