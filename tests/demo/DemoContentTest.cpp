@@ -1464,34 +1464,60 @@ TEST(DemoContent, NothingIsDrawnOverASign)
     EXPECT_GE(signs, 2u);
 }
 
+namespace
+{
+// How much smaller than its glyphs each font of the font script draws: a font of size 22 over glyphs made
+// at 32 draws each letter and line at 22/32 of the glyphs' measures.
+std::map<std::string, float> FontScales()
+{
+    std::map<std::string, float> scales;
+    const std::string script = ReadFile(DemoArtFolder() / "fonts.nilofont");
+    const std::regex font(R"re(<font name="([^"]+)"[^>]* size="([0-9.]+)" gensize="([0-9.]+)")re");
+    for (auto at = std::sregex_iterator(script.begin(), script.end(), font); at != std::sregex_iterator();
+         ++at)
+        scales[(*at)[1]] = std::stof((*at)[2]) / std::stof((*at)[3]);
+    return scales;
+}
+} // namespace
+
 // A label's text stays inside its box: the help pages' two lines once ran down out of a box one line and a
 // half deep, onto the page number under them ("rooms hide." over "1 / 3"). Every label with a caption and a
-// height, its text broken at the label's width in the title font, has the lines' depth inside its height.
+// height, its text broken at the label's width in its font (the title font's glyphs at the label font's
+// size), has the lines' depth inside its height.
 TEST(DemoContent, EveryLabelsTextFitsItsBox)
 {
     const SFontMetrics font = TitleFont();
     ASSERT_GT(font.m_LineHeight, 20.0f);
+    const std::map<std::string, float> scales = FontScales();
+    ASSERT_EQ(scales.count("DemoTitle"), 1u);
+    ASSERT_LT(scales.at("DemoNote"), 1.0f) << "the note font draws smaller than the title's glyphs";
     const std::map<std::string, std::string> dictionary = Dictionary();
     size_t labels = 0;
     for (const std::filesystem::path& file : ContentFiles())
-        EachObject(*ReadObjects(file),
-                   [&](const SObject& label)
-                   {
-                       const auto caption = label.m_Properties.find("Caption");
-                       const auto width = label.m_Properties.find("|General|Graphics.Width");
-                       const auto height = label.m_Properties.find("|General|Graphics.Height");
-                       if (label.m_Class.find("Label") == std::string::npos || caption == label.m_Properties.end() ||
-                           width == label.m_Properties.end() || height == label.m_Properties.end())
-                           return;
-                       ++labels;
-                       const auto wording = dictionary.find(caption->second);
-                       const std::string text = wording == dictionary.end() ? caption->second : wording->second;
-                       const size_t lines = font.Lines(text, std::stof(width->second));
-                       EXPECT_LE(static_cast<float>(lines) * font.m_LineHeight, std::stof(height->second) + 2.0f)
-                           << label.Path() << ": \"" << text << "\" takes " << lines << " lines, "
-                           << static_cast<float>(lines) * font.m_LineHeight << " px in a box " << height->second
-                           << " deep";
-                   });
+        EachObject(
+            *ReadObjects(file),
+            [&](const SObject& label)
+            {
+                const auto caption = label.m_Properties.find("Caption");
+                const auto width = label.m_Properties.find("|General|Graphics.Width");
+                const auto height = label.m_Properties.find("|General|Graphics.Height");
+                if (label.m_Class.find("Label") == std::string::npos || caption == label.m_Properties.end() ||
+                    width == label.m_Properties.end() || height == label.m_Properties.end())
+                    return;
+                ++labels;
+                const auto wording = dictionary.find(caption->second);
+                const std::string text = wording == dictionary.end() ? caption->second : wording->second;
+                // A label without a font of the script's draws in the title font's own size.
+                const auto named = label.m_Properties.find("Font Name");
+                const auto scale =
+                    named == label.m_Properties.end() ? scales.end() : scales.find(named->second);
+                const float size = scale == scales.end() ? 1.0f : scale->second;
+                const size_t lines = font.Lines(text, std::stof(width->second) / size);
+                const float depth = static_cast<float>(lines) * font.m_LineHeight * size;
+                EXPECT_LE(depth, std::stof(height->second) + 2.0f)
+                    << label.Path() << ": \"" << text << "\" takes " << lines << " lines, " << depth
+                    << " px in a box " << height->second << " deep";
+            });
     EXPECT_GT(labels, 20u);
 }
 
