@@ -24,6 +24,7 @@ const std::string kPadlock = "cd \"3735928559:33:0:0:0:0:0:0:0:135:60\"";
 const std::string kDial = "cd \"3735928559:33:0:0:0:0:0:0:0:135:61\"";
 const std::string kLastTumbler = "cd \"3735928559:33:0:0:0:0:0:0:0:135:65\"";
 const std::string kLeftKnob = "cd \"3735928559:33:0:0:0:0:0:0:0:135:66\"";
+const std::string kRightKnob = "cd \"3735928559:33:0:0:0:0:0:0:0:135:68\"";
 const std::string kPanel = "cd \"3735928559:33:0:0:0:0:0:0:0:135:10\"";
 const std::string kStar = "cd \"3735928559:33:0:0:0:0:0:0:0:135:31\"";
 const std::string kLampLit = "cd \"3735928559:33:0:0:0:0:0:0:0:135:6\"";
@@ -76,7 +77,9 @@ std::string IntoTheWorkshopAgain()
 // dial's fifth of a second ends (both knobs take no press during the turn: a press of the left knob then is
 // lost, or it would turn the top one back, and no tumbler is heard for it), the dial turns home and the
 // padlock is open within a second and a half of the press: the chest shows grandfather's strongbox (whose
-// picklock gives the store key, DemoWorkshopStrongboxTest), not yet the key.
+// picklock gives the store key, DemoWorkshopStrongboxTest), not yet the key. While the solved dial turns
+// home the knobs take no press at all, though their rest is over: a press of either is neither clicked nor
+// heard turning a tumbler, and they come back when the padlock springs open.
 TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox)
 {
     const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
@@ -93,7 +96,10 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
         // Two thirds of a second after the press the dial is on its way home, the knobs free again; 1.35 s
         // after, open.
         ConsoleAfter(chest, 36) + ConsoleAfter(dial, 1) + ConsoleAfter({kLeftKnob, "getp \"No Input\""}, 1) +
-        ConsoleAfter(chest, 40) + ConsoleAfter(dial, 1) +
+        // Both knobs pressed on the way home, then asked whether they take input.
+        ClickAfter(kRightKnobX, kKnobY, 2) + ClickAfter(kLeftKnobX, kKnobY, 4) +
+        ConsoleAfter({kLeftKnob, "getp Enabled", kRightKnob, "getp Enabled"}, 1) + ConsoleAfter(chest, 33) +
+        ConsoleAfter(dial, 1) + ConsoleAfter({kLeftKnob, "getp Enabled", kRightKnob, "getp Enabled"}, 1) +
         ConsoleAfter({kStrongbox, "getp \"|General|Graphics\" Visible", kStoreKey,
                       "getp \"|General|Graphics\" Visible"}) +
         "@+60\n";
@@ -125,7 +131,8 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
     EXPECT_NE(out.find("Good Use \"PadlockKey\""), std::string::npos) << out;
     EXPECT_EQ(out.find("Collect Item from \"StoreKey\""), std::string::npos) << out;
     EXPECT_NE(out.find("Playing sound 'safe_open.snd'"), std::string::npos) << out;
-    // One press taken, one tumbler turned over and heard; the lost press neither clicked nor turned one.
+    // One press taken, one tumbler turned over and heard; the lost press and those on the way home neither
+    // clicked nor turned one.
     EXPECT_EQ(CountOf(out, "Playing sound 'dial_click.snd'"), 1u) << out;
     EXPECT_EQ(CountOf(out, "Playing sound 'padlock_tumbler.snd'"), 1u) << out;
     EXPECT_EQ(
@@ -134,6 +141,9 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
         "")
         << out;
     EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"1", "0"})) << out;
+    EXPECT_EQ(GetpValues(out, "Enabled"), (std::vector<std::string>{"0", "0", "1", "1"}))
+        << "held on the way home though free of their rest, back once open\n"
+        << out;
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
