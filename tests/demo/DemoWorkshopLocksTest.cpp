@@ -147,6 +147,43 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
     EXPECT_EQ(FirstErrorLine(out), "");
 }
 
+// A player who saves and quits as the solved dial turns home, its knobs held: leaving the room hurries the
+// turn home to its end, so the padlock springs open before the game is saved, and the continued game finds
+// the chest open and the knobs given back in the saved file, not held for good.
+TEST(DemoWorkshopLocks, AGameQuitAsThePadlockTurnsHomeIsSavedOpenWithItsKnobsBack)
+{
+    const std::vector<std::string> knobs = {kLeftKnob, "getp Enabled", kRightKnob, "getp Enabled"};
+    const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
+                                            "getp \"|General|Graphics\" Visible"};
+    const std::string before = IntoTheWorkshopAgain() + DragFromBarAfter(1, kChestX, kChestY, 30) +
+                               ClickAfter(kRightKnobX, kKnobY, 30) + ConsoleAfter(knobs, 16) +
+                               SaveAndQuitLines();
+    const std::string after = ContinueLines() + ConsoleAfter(chest, 1) + ConsoleAfter(knobs, 1);
+    const std::string name = "workshop-padlock-quit";
+    const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
+                                               InputScriptArguments(name + "-before.input", before),
+                                           std::string(), name);
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(first.m_Output, {"Starting 'CPadlockMinigame' minigame",
+                                                   "Console command: getp Enabled", "ShowInGameMenu",
+                                                   "ChestPadlock OnFinished: the chest opens", "SAVE GAME"}),
+              std::string())
+        << first.m_Output;
+    EXPECT_EQ(GetpValues(first.m_Output, "Enabled"), (std::vector<std::string>{"0", "0"})) << first.m_Output;
+    const SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 300) +
+                                                InputScriptArguments(name + "-after.input", after),
+                                            std::string(), name, false);
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    const std::string& out = second.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Workshop"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Open"}) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"0"}) << out;
+    EXPECT_EQ(GetpValues(out, "Enabled"), (std::vector<std::string>{"1", "1"})) << out;
+    EXPECT_EQ(out.find("Starting 'CPadlockMinigame' minigame"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(first.m_Output), std::string()) << first.m_Output;
+    EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
+}
+
 // The switch panel's symbols stand one socket short of their own: a click on the panel takes up the puzzle,
 // one press of its button flies all four on for a second, dull in flight, and on landing each glows on its
 // socket, the lamp over the cellar door lights and the door, pulled open, shows the oil store, not the dark.
