@@ -24,6 +24,7 @@ const std::string kPadlock = "cd \"3735928559:33:0:0:0:0:0:0:0:135:60\"";
 const std::string kDial = "cd \"3735928559:33:0:0:0:0:0:0:0:135:61\"";
 const std::string kLastTumbler = "cd \"3735928559:33:0:0:0:0:0:0:0:135:65\"";
 const std::string kLeftKnob = "cd \"3735928559:33:0:0:0:0:0:0:0:135:66\"";
+const std::string kRightKnob = "cd \"3735928559:33:0:0:0:0:0:0:0:135:68\"";
 const std::string kPanel = "cd \"3735928559:33:0:0:0:0:0:0:0:135:10\"";
 const std::string kStar = "cd \"3735928559:33:0:0:0:0:0:0:0:135:31\"";
 const std::string kLampLit = "cd \"3735928559:33:0:0:0:0:0:0:0:135:6\"";
@@ -76,7 +77,9 @@ std::string IntoTheWorkshopAgain()
 // dial's fifth of a second ends (both knobs take no press during the turn: a press of the left knob then is
 // lost, or it would turn the top one back, and no tumbler is heard for it), the dial turns home and the
 // padlock is open within a second and a half of the press: the chest shows grandfather's strongbox (whose
-// picklock gives the store key, DemoWorkshopStrongboxTest), not yet the key.
+// picklock gives the store key, DemoWorkshopStrongboxTest), not yet the key. While the solved dial turns
+// home the knobs take no press at all, though their rest is over: a press of either is neither clicked nor
+// heard turning a tumbler, and they come back when the padlock springs open.
 TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox)
 {
     const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
@@ -93,7 +96,10 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
         // Two thirds of a second after the press the dial is on its way home, the knobs free again; 1.35 s
         // after, open.
         ConsoleAfter(chest, 36) + ConsoleAfter(dial, 1) + ConsoleAfter({kLeftKnob, "getp \"No Input\""}, 1) +
-        ConsoleAfter(chest, 40) + ConsoleAfter(dial, 1) +
+        // Both knobs pressed on the way home, then asked whether they take input.
+        ClickAfter(kRightKnobX, kKnobY, 2) + ClickAfter(kLeftKnobX, kKnobY, 4) +
+        ConsoleAfter({kLeftKnob, "getp Enabled", kRightKnob, "getp Enabled"}, 1) + ConsoleAfter(chest, 33) +
+        ConsoleAfter(dial, 1) + ConsoleAfter({kLeftKnob, "getp Enabled", kRightKnob, "getp Enabled"}, 1) +
         ConsoleAfter({kStrongbox, "getp \"|General|Graphics\" Visible", kStoreKey,
                       "getp \"|General|Graphics\" Visible"}) +
         "@+60\n";
@@ -125,7 +131,8 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
     EXPECT_NE(out.find("Good Use \"PadlockKey\""), std::string::npos) << out;
     EXPECT_EQ(out.find("Collect Item from \"StoreKey\""), std::string::npos) << out;
     EXPECT_NE(out.find("Playing sound 'safe_open.snd'"), std::string::npos) << out;
-    // One press taken, one tumbler turned over and heard; the lost press neither clicked nor turned one.
+    // One press taken, one tumbler turned over and heard; the lost press and those on the way home neither
+    // clicked nor turned one.
     EXPECT_EQ(CountOf(out, "Playing sound 'dial_click.snd'"), 1u) << out;
     EXPECT_EQ(CountOf(out, "Playing sound 'padlock_tumbler.snd'"), 1u) << out;
     EXPECT_EQ(
@@ -134,7 +141,47 @@ TEST(DemoWorkshopLocks, OneTurnOfThePadlocksRightKnobOpensTheChestOnTheStrongbox
         "")
         << out;
     EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"1", "0"})) << out;
+    EXPECT_EQ(GetpValues(out, "Enabled"), (std::vector<std::string>{"0", "0", "1", "1"}))
+        << "held on the way home though free of their rest, back once open\n"
+        << out;
     EXPECT_EQ(FirstErrorLine(out), "");
+}
+
+// A player who saves and quits as the solved dial turns home, its knobs held: leaving the room hurries the
+// turn home to its end, so the padlock springs open before the game is saved, and the continued game finds
+// the chest open and the knobs given back in the saved file, not held for good.
+TEST(DemoWorkshopLocks, AGameQuitAsThePadlockTurnsHomeIsSavedOpenWithItsKnobsBack)
+{
+    const std::vector<std::string> knobs = {kLeftKnob, "getp Enabled", kRightKnob, "getp Enabled"};
+    const std::vector<std::string> chest = {kChest, "getp Logic m_CurState", kPadlock,
+                                            "getp \"|General|Graphics\" Visible"};
+    const std::string before = IntoTheWorkshopAgain() + DragFromBarAfter(1, kChestX, kChestY, 30) +
+                               ClickAfter(kRightKnobX, kKnobY, 30) + ConsoleAfter(knobs, 16) +
+                               SaveAndQuitLines();
+    const std::string after = ContinueLines() + ConsoleAfter(chest, 1) + ConsoleAfter(knobs, 1);
+    const std::string name = "workshop-padlock-quit";
+    const SDriverRun first = RunDemoDriver("--frames " + std::to_string(FramesOf(before).m_LastFrame + 300) +
+                                               InputScriptArguments(name + "-before.input", before),
+                                           std::string(), name);
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    EXPECT_EQ(FirstMissingInOrder(first.m_Output, {"Starting 'CPadlockMinigame' minigame",
+                                                   "Console command: getp Enabled", "ShowInGameMenu",
+                                                   "ChestPadlock OnFinished: the chest opens", "SAVE GAME"}),
+              std::string())
+        << first.m_Output;
+    EXPECT_EQ(GetpValues(first.m_Output, "Enabled"), (std::vector<std::string>{"0", "0"})) << first.m_Output;
+    const SDriverRun second = RunDemoDriver("--frames " + std::to_string(FramesOf(after).m_LastFrame + 300) +
+                                                InputScriptArguments(name + "-after.input", after),
+                                            std::string(), name, false);
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    const std::string& out = second.m_Output;
+    ASSERT_NE(out.find("Entering map demo.Standard.Workshop"), std::string::npos) << out;
+    EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), std::vector<std::string>{"Open"}) << out;
+    EXPECT_EQ(GetpValues(out, "Visible"), std::vector<std::string>{"0"}) << out;
+    EXPECT_EQ(GetpValues(out, "Enabled"), (std::vector<std::string>{"1", "1"})) << out;
+    EXPECT_EQ(out.find("Starting 'CPadlockMinigame' minigame"), std::string::npos) << out;
+    EXPECT_EQ(FirstErrorLine(first.m_Output), std::string()) << first.m_Output;
+    EXPECT_EQ(FirstErrorLine(out), std::string()) << out;
 }
 
 // The switch panel's symbols stand one socket short of their own: a click on the panel takes up the puzzle,

@@ -1,6 +1,7 @@
 // The padlock: a press turns the wheel and flips the piece it lands on, presses during a turn are lost, the
 // turn home the short way and its two lengths, the initial state taken once, a turn saved half way, the skip,
-// the reset the kind lacks, and damaged wheels that neither divide by zero nor read past their pieces.
+// the reset the kind lacks, and damaged wheels that neither divide by zero nor read past their pieces; the
+// buttons out of the hit test while the solved wheel turns home, and back at the finish.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,13 @@ struct SPadlock
         m_Wheel->OnLoad();
         m_Left->SetTurn(true, 1);
         m_Right->SetTurn(false, 1);
+        m_Left->SetPosition(vec2{0.0f, 160.0f});
+        m_Right->SetPosition(vec2{160.0f, 160.0f});
+        for (const auto& button : {m_Left, m_Right})
+        {
+            button->SetWidth(40.0f);
+            button->SetHeight(40.0f);
+        }
     }
     void Start()
     {
@@ -50,6 +58,17 @@ struct SPadlock
     {
         for (int i = 0; i < count; ++i)
             h->Update(seconds);
+    }
+    // What the scene's hit test finds under the middle of the button: the button when it takes a press.
+    bool Pressable(const std::shared_ptr<CPadlockButton>& button)
+    {
+        return PressableIn(*h.m_Hierarchy, button);
+    }
+    static bool PressableIn(CHierarchy& hierarchy, const std::shared_ptr<CPadlockButton>& button)
+    {
+        bool hit = false;
+        const vec2 middle = button->GetPositionAbsolute() + vec2{20.0f, 20.0f};
+        return hierarchy.GetRoot()->HitTestChildren(middle, false, hit) == button;
     }
 
     SMinigameWorld h;
@@ -189,6 +208,107 @@ TEST(Padlock, ASkipMidTurnSolvesEveryPieceAndFinishesInTheCall)
         EXPECT_EQ(piece->GetCurrentState(), 1);
     EXPECT_NEAR(lock.m_Wheel->GetRotation(), 0.0f, 1e-4f) << "the turn home completed";
     EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+}
+
+// The last press's own "OnClick" content would run for a press during the turn home, though the wheel takes
+// none: the buttons leave the hit test from the solve to the finish, whatever content does to their
+// "No Input" meanwhile (the demo's knobs switch it off on a press and on again a turn later), and come back
+// as they were. A button content had switched off before stays off.
+TEST(Padlock, TheSolvedWheelsTurnHomeKeepsTheButtonsOutOfTheHitTestTillTheFinish)
+{
+    SPadlock lock({0, 1, 1, 1});
+    auto spare = lock.h.Make<CPadlockButton>("Spare", lock.m_Game);
+    spare->SetEnabled(false);
+    lock.Start();
+    ASSERT_TRUE(lock.Pressable(lock.m_Left) && lock.Pressable(lock.m_Right));
+    // Left, right, left: the second piece off and on again, the first on.
+    for (const auto& button : {lock.m_Left, lock.m_Right, lock.m_Left})
+    {
+        EXPECT_TRUE(lock.Pressable(lock.m_Left) && lock.Pressable(lock.m_Right))
+            << "an unsolved wheel's buttons";
+        EXPECT_FALSE(lock.m_Game->AreButtonsHeld());
+        lock.Press(button);
+        ASSERT_TRUE(lock.m_Wheel->IsTurning()) << "the press before the solve turns the wheel";
+        lock.Frames(4);
+    }
+    ASSERT_TRUE(lock.m_Wheel->IsSolved());
+    ASSERT_NE(lock.m_Game->GetFinalRotator(), nullptr);
+    EXPECT_TRUE(lock.m_Game->AreButtonsHeld());
+    for (const auto& button : {lock.m_Left, lock.m_Right})
+    {
+        EXPECT_FALSE(button->IsEnabled()) << button->GetName();
+        EXPECT_FALSE(lock.Pressable(button)) << button->GetName();
+        button->SetNoInput(false);
+        EXPECT_FALSE(lock.Pressable(button)) << "switching the input on again does not free it\n"
+                                             << button->GetName();
+    }
+    EXPECT_EQ(lock.m_Left->IsNoInput(), 0) << "the hold leaves \"No Input\" to content";
+    lock.Frames(19);
+    ASSERT_TRUE(lock.m_Game->IsRunning());
+    EXPECT_FALSE(lock.Pressable(lock.m_Right)) << "held to the end of the turn home";
+    lock.Frames(2);
+    ASSERT_TRUE(lock.m_Game->IsFinished());
+    EXPECT_FALSE(lock.m_Game->AreButtonsHeld());
+    EXPECT_TRUE(lock.Pressable(lock.m_Left) && lock.Pressable(lock.m_Right)) << "back at the finish";
+    EXPECT_FALSE(spare->IsEnabled()) << "content's own switch is not the minigame's to undo";
+    EXPECT_EQ(JournalLines("actions OnFinished").size(), 1u);
+}
+
+// A skip during the turn home finishes in the call and gives the buttons back; a skip before the solve holds
+// nothing.
+TEST(Padlock, ASkipGivesTheHeldButtonsBack)
+{
+    for (const bool solvedFirst : {true, false})
+    {
+        SPadlock lock;
+        lock.Start();
+        if (solvedFirst)
+        {
+            lock.Press(lock.m_Right);
+            lock.Frames(5);
+            ASSERT_TRUE(lock.m_Game->AreButtonsHeld());
+        }
+        lock.m_Game->InvokeSkip();
+        EXPECT_TRUE(lock.m_Game->IsFinished()) << solvedFirst;
+        EXPECT_FALSE(lock.m_Game->AreButtonsHeld()) << solvedFirst;
+        EXPECT_TRUE(lock.m_Left->IsEnabled() && lock.m_Right->IsEnabled()) << solvedFirst;
+    }
+}
+
+// A game saved during the turn home holds the buttons switched off in its file: loaded, the turn home starts
+// again and keeps them out of the hit test, and its finish gives them back, as the unsaved run does.
+TEST(Padlock, AGameSavedDuringTheTurnHomeKeepsTheButtonsHeldAfterLoading)
+{
+    std::string saved;
+    {
+        SPadlock lock;
+        lock.Start();
+        lock.Press(lock.m_Right);
+        lock.Frames(8);
+        ASSERT_TRUE(lock.m_Game->AreButtonsHeld());
+        ASSERT_TRUE(lock.m_Game->IsRunning());
+        saved = SavedText(lock.h);
+    }
+    std::unique_ptr<SMinigameWorld> world = LoadedWorld(saved);
+    auto game = FindObjectNamed<CPadlockMinigame>(*world->m_Hierarchy, "Padlock");
+    auto wheel = FindObjectNamed<CPadlockObject>(*world->m_Hierarchy, "Wheel");
+    auto left = FindObjectNamed<CPadlockButton>(*world->m_Hierarchy, "Left");
+    auto right = FindObjectNamed<CPadlockButton>(*world->m_Hierarchy, "Right");
+    ASSERT_TRUE(game && wheel && left && right);
+    EXPECT_EQ(game->GetFinalRotator(), nullptr) << "the loaded game turns home anew";
+    game->EnterLocation();
+    game->LaunchGame();
+    world->m_Hierarchy->Update(0.05f);
+    ASSERT_NE(game->GetFinalRotator(), nullptr);
+    EXPECT_TRUE(game->AreButtonsHeld());
+    right->SetNoInput(false);
+    EXPECT_FALSE(SPadlock::PressableIn(*world->m_Hierarchy, right));
+    EXPECT_FALSE(SPadlock::PressableIn(*world->m_Hierarchy, left));
+    for (int i = 0; i < 25 && !game->IsFinished(); ++i)
+        world->m_Hierarchy->Update(0.05f);
+    ASSERT_TRUE(game->IsFinished());
+    EXPECT_TRUE(SPadlock::PressableIn(*world->m_Hierarchy, right)) << "the held buttons came back";
+    EXPECT_TRUE(SPadlock::PressableIn(*world->m_Hierarchy, left));
 }
 
 TEST(Padlock, WithoutAWheelOnlyTheSkipFinishesAndThereIsNoReset)

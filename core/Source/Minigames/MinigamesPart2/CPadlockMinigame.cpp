@@ -300,19 +300,63 @@ void CPadlockMinigame::Update(float frameTime)
     if (!m_FinalRotator)
     {
         if (IsSolved())
+        {
             StartFinalRotation();
+            HoldButtons();
+        }
         return;
     }
     if (m_FinalRotator->IsFinished())
         FinishGame();
 }
 
+void CPadlockMinigame::HoldButtons()
+{
+    if (m_ButtonsHeld)
+        return;
+    m_ButtonsHeld = true;
+    std::vector<std::shared_ptr<CPadlockButton>> buttons;
+    CollectHierarchyPieces(*this, buttons);
+    for (const std::shared_ptr<CPadlockButton>& button : buttons)
+    {
+        // A button switched off by content before the solve stays content's, unless the save was taken
+        // while this minigame held it.
+        if (!button->IsEnabled() && !m_HoldWasSaved)
+            continue;
+        button->SetEnabled(false);
+        m_HeldButtons.push_back(button);
+    }
+    m_HoldWasSaved = false;
+}
+
+void CPadlockMinigame::ReleaseButtons()
+{
+    for (const std::weak_ptr<CPadlockButton>& entry : m_HeldButtons)
+    {
+        if (std::shared_ptr<CPadlockButton> button = entry.lock())
+            button->SetEnabled(true);
+    }
+    m_HeldButtons.clear();
+    m_ButtonsHeld = false;
+    m_HoldWasSaved = false;
+}
+
+void CPadlockMinigame::FinishGame()
+{
+    ReleaseButtons();
+    CBaseMinigame::FinishGame();
+}
+
 void CPadlockMinigame::OnLoad()
 {
     CBaseMinigame::OnLoad();
     m_FinalRotator.reset();
-    if (std::shared_ptr<CPadlockObject> padlock = m_Padlock.lock())
+    m_HeldButtons.clear();
+    m_ButtonsHeld = false;
+    std::shared_ptr<CPadlockObject> padlock = m_Padlock.lock();
+    if (padlock)
         padlock->CollectPieces();
+    m_HoldWasSaved = padlock && !IsFinished() && padlock->IsSolved();
 }
 
 void CPadlockMinigame::SkipGame()
@@ -330,6 +374,7 @@ void CPadlockMinigame::SkipGame()
 void CPadlockMinigame::Destroy()
 {
     m_FinalRotator.reset();
+    m_HeldButtons.clear();
     CBaseMinigame::Destroy();
 }
 } // namespace Tovra

@@ -2,7 +2,8 @@
 // A combination dial: a wheel carries a ring of two-state pieces, buttons turn it some positions left or
 // right, and the piece that comes to the wheel's position flips when the turn ends. Solved when every piece
 // shows state 1: the wheel turns home to its starting angle and the minigame finishes. Every piece of the
-// dial's state is a saved field, so a turn saved half way goes on after loading.
+// dial's state is a saved field, so a turn saved half way goes on after loading. While the solved wheel turns
+// home its buttons take no input at all (no click, no hover), however content switches their input about.
 
 #include <cstdint>
 #include <memory>
@@ -144,16 +145,31 @@ public:
     std::shared_ptr<CPadlockObject> GetPadlock() const { return m_Padlock.lock(); }
     bool IsSolved() const;
     const std::shared_ptr<CRotator>& GetFinalRotator() const { return m_FinalRotator; }
+    // Whether the buttons are held out of the hit test for the turn home.
+    bool AreButtonsHeld() const { return m_ButtonsHeld; }
 
     void Update(float frameTime) override;
     void OnLoad() override;
     void StartGame() override;
     // The pieces flip to 1 and the wheel turns home at once; without a wheel the game finishes all the same.
     void SkipGame() override;
+    // The held buttons come back first, so "OnFinished" finds them as they were before the turn home.
+    void FinishGame() override;
     void Destroy() override;
 
 private:
+    // A solved wheel takes no press, yet a button's own "OnClick" content (its click, its tumbler's sound)
+    // would still run for one: the buttons leave the hit test ("Enabled" off) until the finish. Content
+    // switches "No Input" on a press and back after the turn, so that flag cannot hold them.
+    void HoldButtons();
+    void ReleaseButtons();
+
     reference_ptr<CPadlockObject> m_Padlock;
     std::shared_ptr<CRotator> m_FinalRotator;
+    std::vector<std::weak_ptr<CPadlockButton>> m_HeldButtons;
+    bool m_ButtonsHeld = false;
+    // Loaded with the wheel solved and the game unfinished: the saved game was taken during the turn home, so
+    // a button it holds disabled was held by this minigame and comes back at the finish.
+    bool m_HoldWasSaved = false;
 };
 } // namespace Tovra
