@@ -476,24 +476,31 @@ TEST(DemoBoathouse, TheGrooveKeepsAStrokeEnteredFromItAndTheBareDoorThrowsTheAtt
 
 // The carving is traced by the pointer's own drag too, the board over the door taking input only while it
 // runs: hidden before the door's click (which the door takes) and after the trace (when the door's glass
-// takes it). A drag from the bare door into the ring and on down the shank lights both; the groove left for
-// the bare door throws the attempt away, as for the ladle; the playthrough's drag then traces the anchor.
-TEST(DemoBoathouse, ThePointersDragAloneTracesTheAnchorOnABoardShownOnlyWhileItRuns)
+// takes it). A drag from the bare door into the ring and on down the shank lights both, and so does one
+// pressed on the ring itself, which the board hears through the stroke; either, let go in the groove's
+// reach or led off it onto the bare door, throws the attempt away. A click on the ring is the stroke's own
+// and lights nothing; the playthrough's drag, pressed on the ring just where it was clicked, then traces the
+// anchor.
+TEST(DemoBoathouse, ThePointersDragFromTheDoorOrTheCarvingTracesTheAnchorOnABoardShownOnlyWhileItRuns)
 {
     const SBoathouseParts parts = SplitBoathouse();
     ASSERT_FALSE(parts.m_Grog.empty()) << "the playthrough has no cabin and gauge in the boathouse";
-    const size_t drag = parts.m_Grog.find("@+10 mouse_move 60 536");
-    ASSERT_NE(drag, std::string::npos) << parts.m_Grog;
+    const size_t drag = parts.m_Grog.find("@+10 mouse_move 120 536\n@+2 mouse_down 120 536 left");
+    ASSERT_NE(drag, std::string::npos) << "the playthrough's trace is pressed on the ring: " << parts.m_Grog;
     const std::vector<std::string> board = {kGrog, "getp \"|General|Graphics.Visible\"", "getp \"No Input\""};
-    const std::string astray = "@+10 mouse_move 60 536\n@+2 mouse_down 60 536 left\n@+4 mouse_move 70 536\n"
-                               "@+4 mouse_move 120 536\n@+4 mouse_move 120 587\n" +
-                               ConsoleAfter(ReadGrogPieces()) + "@+4 mouse_move 240 587\n" +
-                               ConsoleAfter(ReadGrogPieces()) + "@+4 mouse_up 240 587 left\n@+30\n";
+    auto astray = [](const std::string& pressed)
+    {
+        return "@+10 mouse_move " + pressed + "\n@+2 mouse_down " + pressed + " left\n" +
+               "@+4 mouse_move 120 540\n@+4 mouse_move 120 587\n" + ConsoleAfter(ReadGrogPieces()) +
+               "@+4 mouse_move 240 587\n" + ConsoleAfter(ReadGrogPieces()) +
+               "@+4 mouse_up 240 587 left\n@+30\n";
+    };
     const std::string walk = PlaythroughTo("Boathouse") + ConsoleAfter({"sound.logsounds 1"}, 5) +
                              parts.m_UpToTheDoor + parts.m_Rope + parts.m_Claw + ConsoleAfter(board) +
-                             parts.m_Grog.substr(0, drag) + ConsoleAfter(board) + astray +
-                             parts.m_Grog.substr(drag) + ConsoleAfter(board) +
-                             ConsoleAfter(ReadCabinAndGauge());
+                             parts.m_Grog.substr(0, drag) + ConsoleAfter(board) + astray("60 536") +
+                             astray("120 534") + ClickAfter(120.0f, 536.0f, 10) + "@+30\n" +
+                             ConsoleAfter(ReadGrogPieces()) + parts.m_Grog.substr(drag) +
+                             ConsoleAfter(board) + ConsoleAfter(ReadCabinAndGauge());
     const SDriverRun run = RunWalk("boathouse-cabin-pointer", walk);
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
@@ -504,13 +511,17 @@ TEST(DemoBoathouse, ThePointersDragAloneTracesTheAnchorOnABoardShownOnlyWhileItR
               (std::vector<std::string>{"0", "1", "0"}))
         << "the board before the door's click, while it runs, after the trace";
     EXPECT_EQ(GetpValues(out, "No Input"), (std::vector<std::string>{"0", "0", "0"}));
-    EXPECT_EQ(GetpValues(out, "active"),
-              (std::vector<std::string>{"1", "1", "0", "0", "0", "0", "0", "0", "0", "0"}))
-        << "the ring and the shank lit by the pointer, then all dark once it leaves the groove";
-    EXPECT_EQ(GetpValues(out, "state"), (std::vector<std::string>{"0", "0"}));
+    const std::vector<std::string> litThenDark = {"1", "1", "0", "0", "0", "0", "0", "0", "0", "0"};
+    std::vector<std::string> active = litThenDark;
+    active.insert(active.end(), litThenDark.begin(), litThenDark.end());
+    active.insert(active.end(), 5, "0");
+    EXPECT_EQ(GetpValues(out, "active"), active)
+        << "the ring and the shank lit by the drag from the door, then by the one pressed on the ring, each "
+           "all dark once it leaves the groove; the click on the ring lights nothing";
+    EXPECT_EQ(GetpValues(out, "state"), (std::vector<std::string>(5, "0")));
     EXPECT_EQ(GetpValues(out, "Logic.Finished").front(), "1") << "the playthrough's drag traces it";
     EXPECT_EQ(GetpValues(out, "Logic.m_CurState"), (std::vector<std::string>{"Open"}));
-    EXPECT_EQ(CountOf(out, "Playing sound 'grog.snd'"), 2u) << "the ring, in each attempt";
+    EXPECT_EQ(CountOf(out, "Playing sound 'grog.snd'"), 3u) << "the ring, in each drag, and not at the click";
     EXPECT_EQ(FirstMissingInOrder(out, {"Start Minigame from \"GrogSymbol\"", "GrogSymbol OnFinished",
                                         "Playing sound 'door.snd'"}),
               "");

@@ -265,6 +265,155 @@ TEST(Grog, AStrokeEnteredFromItsGrooveCountsAndTheGrooveLeftThrowsTheAttemptAway
     }
 }
 
+// ---- The pointer's drag through the input, pressed on the board or on its pieces --------------------------
+
+namespace
+{
+// The board 400 x 300 at the origin, taking input; the three pieces in a row, 40 square, 10 apart (so the
+// pointer goes from piece to piece without crossing the bare board); the mask, the groove, below piece 0.
+struct SPointerBoard : SGrog
+{
+    SPointerBoard()
+    {
+        m_Game->SetWidth(400.0f);
+        m_Game->SetHeight(300.0f);
+        m_Game->SetNoInput(false);
+        // The symbol's own panel takes no input, as in content: the board lies bare around the pieces.
+        DynamicCast<CWidget>(m_Masks.front()->GetParent())->SetNoInput(true);
+        const auto& p = m_Pieces.front();
+        for (size_t i = 0; i < p.size(); ++i)
+            Place(*p[i], vec2{100.0f + 50.0f * static_cast<float>(i), 100.0f});
+        Place(*m_Masks.front(), vec2{100.0f, 150.0f});
+        h.HearLists(p[1], {"OnClick"});
+    }
+    static void Place(CGrogFocusObject& piece, const vec2& at)
+    {
+        piece.SetPosition(at);
+        piece.SetWidth(40.0f);
+        piece.SetHeight(40.0f);
+        piece.SetNoInput(false);
+    }
+    // The middle of piece i, or of the mask for -1.
+    vec2 On(int i) const
+    {
+        const CGrogFocusObject& piece = i < 0 ? *m_Masks.front() : *m_Pieces.front()[static_cast<size_t>(i)];
+        return piece.GetPosition() + vec2{20.0f, 20.0f};
+    }
+    std::vector<bool> Visited() const
+    {
+        std::vector<bool> visited;
+        for (const auto& piece : m_Pieces.front())
+            visited.push_back(piece->IsVisited());
+        return visited;
+    }
+    std::set<int32_t> PieceGestures() const
+    {
+        std::set<int32_t> gestures;
+        m_Pieces.front()[1]->GetExpectedGestures(gestures);
+        return gestures;
+    }
+};
+} // namespace
+
+// The board hears only the drags pressed on it, and a player presses where the carving is: a drag pressed on
+// a piece or on the mask traces exactly as one pressed on the bare board, the pressed piece counting from
+// the drag's start (its first update comes only once the pointer has moved on, here onto the next piece).
+TEST(Grog, ADragPressedOnAPieceOrTheMaskTracesAsOnePressedOnTheBoard)
+{
+    struct SCase
+    {
+        const char* name;
+        int pressOn; // -2 the bare board, -1 the mask, else a piece
+        std::vector<int> then;
+    };
+    const SCase cases[] = {
+        {"the bare board", -2, {0, 1, 2}},
+        {"the mask", -1, {0, 1, 2}},
+        {"the first piece", 0, {1, 2}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SPointerBoard grog;
+        SGestureRig rig(grog.h);
+        grog.Start();
+        rig.Press(c.pressOn == -2 ? vec2{30.0f, 30.0f} : grog.On(c.pressOn));
+        for (size_t i = 0; i < c.then.size(); ++i)
+        {
+            rig.MoveTo(grog.On(c.then[i]));
+            grog.Frames(1, 0.02f);
+            EXPECT_TRUE(grog.Visited()[static_cast<size_t>(c.then[i])]) << "piece " << c.then[i];
+        }
+        EXPECT_EQ(grog.m_Game->GetState(), 1) << "the last piece ends the symbol";
+        EXPECT_EQ(JournalLines("actions OnFirstSymbolSet").size(), 1u);
+        rig.Release(grog.On(2));
+        EXPECT_TRUE(JournalLines("actions OnClick").empty()) << "a drag is no click";
+        EXPECT_EQ(grog.On(0), (vec2{120.0f, 120.0f})) << "the pressed piece is not carried";
+        EXPECT_EQ(grog.On(-1), (vec2{120.0f, 170.0f}));
+    }
+}
+
+// Off every piece the drag pressed on a piece throws the attempt away, and so does its release, as for the
+// board's own; the next drag from a piece starts afresh. A drag pressed on a piece of a board that is not
+// playing, or that traces with its ladle, is nothing of the board's: the piece takes clicks alone then.
+TEST(Grog, ADragPressedOnAPieceIsThrownAwayAsTheBoardsOwnAndOnlyWhileTheBoardTakesThePointer)
+{
+    SPointerBoard grog;
+    SGestureRig rig(grog.h);
+    EXPECT_EQ(grog.PieceGestures(), std::set<int32_t>({GESTURE_TAP})) << "before the start";
+    grog.Start();
+    EXPECT_EQ(grog.PieceGestures(), std::set<int32_t>({GESTURE_TAP, GESTURE_DRAG}));
+
+    rig.Press(grog.On(0));
+    rig.MoveTo(grog.On(1));
+    EXPECT_EQ(grog.Visited(), (std::vector<bool>{true, true, false}));
+    rig.MoveTo(vec2{300.0f, 250.0f});
+    EXPECT_EQ(grog.Visited(), (std::vector<bool>{false, false, false})) << "wandered off onto the bare board";
+    rig.MoveTo(grog.On(0));
+    EXPECT_EQ(grog.Visited(), (std::vector<bool>{true, false, false})) << "back onto the first piece";
+    rig.Release(grog.On(0));
+    EXPECT_EQ(grog.Visited(), (std::vector<bool>{false, false, false})) << "let go";
+
+    rig.Press(grog.On(0));
+    rig.MoveTo(grog.On(1));
+    rig.MoveTo(grog.On(2));
+    EXPECT_EQ(grog.m_Game->GetState(), 1) << "the next drag from a piece starts afresh";
+    rig.Release(grog.On(2));
+
+    SPointerBoard withLadle;
+    auto ladle = withLadle.h.Make<CGrogLadleObject>("Ladle", withLadle.m_Game);
+    ladle->SetPosition(vec2{350.0f, 250.0f});
+    withLadle.m_Game->SetLadle(ladle);
+    withLadle.Start();
+    EXPECT_EQ(withLadle.PieceGestures(), std::set<int32_t>({GESTURE_TAP})) << "the ladle traces";
+    SGestureRig ladleRig(withLadle.h);
+    ladleRig.Drag(withLadle.On(0), withLadle.On(1));
+    EXPECT_EQ(withLadle.Visited(), (std::vector<bool>{false, false, false}));
+}
+
+// A click on a piece while the board plays is the piece's own, as it always was: its click events, and the
+// attempt untouched.
+TEST(Grog, AClickOnAPieceStaysThePiecesOwn)
+{
+    SPointerBoard grog;
+    SGestureRig rig(grog.h);
+    grog.Start();
+    grog.m_Game->SetFocusTarget(grog.m_Pieces.front()[0]);
+    rig.Press(grog.On(1));
+    rig.Release(grog.On(1));
+    EXPECT_EQ(JournalLines("actions OnClick").size(), 1u);
+    EXPECT_EQ(grog.Visited(), (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(grog.m_Game->GetState(), 0);
+    // Pressed again where it was clicked, the drag is the board's.
+    rig.Press(grog.On(1));
+    rig.MoveTo(grog.On(1) + vec2{5.0f, 0.0f});
+    rig.MoveTo(grog.On(2));
+    EXPECT_EQ(grog.Visited(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(grog.m_Game->GetState(), 1);
+    rig.Release(grog.On(2));
+    EXPECT_EQ(JournalLines("actions OnClick").size(), 1u) << "the drag is no click";
+}
+
 TEST(Grog, AFastForwardFinishesSolvedAndASkipAsSkipped)
 {
     {

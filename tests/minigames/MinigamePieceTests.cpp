@@ -269,6 +269,29 @@ TEST(MinigamePiece, DragsThroughTheRouterInItsRenderGroupAndKnowsWhereItWasDropp
     }
 }
 
+// A click leaves the piece's record with a drag that never began; the next press on it starts afresh, so
+// that its drag, whose first move already lies on the neighbour, still carries the piece pressed.
+TEST(MinigamePiece, ADragPressedWhereItWasClickedCarriesItOffOverItsNeighbour)
+{
+    SMinigameHierarchy h;
+    SGestureRig rig(h);
+    auto piece = TexturedPiece(h, "Piece");
+    auto neighbour = TexturedPiece(h, "Neighbour");
+    neighbour->SetPosition(vec2{piece->GetWidth(), 0.0f});
+    piece->SetDragAllowed(true);
+    neighbour->SetDragAllowed(true);
+    const vec2 onPiece{piece->GetWidth() / 2.0f, piece->GetHeight() / 2.0f};
+    const vec2 onNeighbour = onPiece + vec2{piece->GetWidth(), 0.0f};
+    rig.Press(onPiece);
+    rig.Release(onPiece);
+    rig.Press(onPiece);
+    rig.MoveTo(onNeighbour);
+    rig.MoveTo(onNeighbour + vec2{0.0f, 200.0f});
+    rig.Release(onNeighbour + vec2{0.0f, 200.0f});
+    EXPECT_EQ(piece->GetPositionAbsolute(), (vec2{piece->GetWidth(), 200.0f}));
+    EXPECT_EQ(neighbour->GetPositionAbsolute(), (vec2{piece->GetWidth(), 0.0f}));
+}
+
 TEST(MinigamePiece, ADropTargetThatWentAwayReadsAsNone)
 {
     SMinigameHierarchy h;

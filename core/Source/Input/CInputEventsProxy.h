@@ -72,6 +72,9 @@ public:
     // Asks the widget again which gestures it wants (they change while it is hovered: an inventory slot takes
     // drags only once its item has landed).
     void RefreshExpectedGestures();
+    // A new press starts with no gesture failed: those of the last press (the drag a click never began) would
+    // let the hover, and with it the new drag, go to the first widget the pointer moves onto.
+    void ForgetFailedGestures() { m_Failed.fill(false); }
     // Lets the running drag and grab and the pressed buttons go without telling the widget: its layer comes
     // back and the filter stops hiding it, but no end, cancel or release handler runs.
     void Forget();

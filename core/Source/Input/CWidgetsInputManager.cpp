@@ -292,7 +292,10 @@ void CWidgetsInputManager::HandleMouseButtonDown(const vec2& position, int32_t b
     std::shared_ptr<CInputEventsProxy> record = m_MouseTarget;
     // A press begins the gestures the widget wants now, not those it wanted when the pointer came over it.
     if (record && record->IsAtRest())
+    {
         record->RefreshExpectedGestures();
+        record->ForgetFailedGestures();
+    }
     if (record && button >= 0 && button <= 2 && !record->IsPressed(button))
         record->Press(button, position);
     std::shared_ptr<CWidget> widget = record ? record->GetWidget() : nullptr;

@@ -10,6 +10,7 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/CollectDescendants.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Minigames/Grog/GrogLadleObject.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
@@ -80,6 +81,62 @@ void CGrogFocusObject::SetFocused(bool focused)
     else
         FireFocusLeave();
     m_Focused = focused;
+}
+
+std::shared_ptr<CGrogMinigame> CGrogFocusObject::FindDragBoard() const
+{
+    std::shared_ptr<CGrogMinigame> board =
+        DynamicCast<CGrogMinigame>(FindAncestorOfType(CGrogMinigame::GetStaticTypeInfoPtr()));
+    if (!board || !board->IsActive() || board->GetLadle())
+        return nullptr;
+    return board;
+}
+
+void CGrogFocusObject::GetExpectedGestures(std::set<int32_t>& gestures)
+{
+    CPanel::GetExpectedGestures(gestures);
+    if (FindDragBoard())
+        gestures.insert(GESTURE_DRAG);
+}
+
+// The piece is never carried (the widget's own drag would move it with the pointer): the drag is wholly the
+// board's.
+void CGrogFocusObject::DragStart(SDragGestureEventInfo& gesture)
+{
+    std::shared_ptr<CGrogMinigame> board = FindDragBoard();
+    m_DragBoard = board;
+    if (!board)
+        return;
+    // So it keeps its layer, and stays in the hit test, where the board looks for the pieces under the
+    // pointer, the pressed one among them.
+    gesture.layer = -1;
+    std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
+    std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr;
+    if (IActiveWidgetsFilter* filter = manager ? manager->GetActiveWidgetsFilter() : nullptr)
+        filter->RemoveDraggedWidget(this);
+    board->DragStart(gesture);
+    // The drag begins on this piece, and its first update comes only once the pointer has moved on.
+    board->SetFocusTarget(GetSelfAs<CWidget>());
+}
+
+void CGrogFocusObject::DragUpdate(SDragGestureEventInfo& gesture)
+{
+    if (std::shared_ptr<CGrogMinigame> board = m_DragBoard.lock())
+        board->DragUpdate(gesture);
+}
+
+void CGrogFocusObject::DragEnd(SDragGestureEventInfo& gesture)
+{
+    if (std::shared_ptr<CGrogMinigame> board = m_DragBoard.lock())
+        board->DragEnd(gesture);
+    m_DragBoard.reset();
+}
+
+void CGrogFocusObject::DragCancel(SDragGestureEventInfo& gesture)
+{
+    if (std::shared_ptr<CGrogMinigame> board = m_DragBoard.lock())
+        board->DragCancel(gesture);
+    m_DragBoard.reset();
 }
 
 // ---- CGrogMinigame ---------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 namespace Tovra
 {
 class CGrogLadleObject;
+class CGrogMinigame;
 class CScenario;
 struct SEventCallInfo;
 
@@ -45,11 +46,24 @@ public:
 
     void Update(float frameTime) override { CPanel::Update(frameTime); }
 
+    // A player begins the trace where the carving is, on a stroke or in its groove, as often as beside it: a
+    // drag pressed on a piece is its board's, traced as one pressed on the board, while the board plays and
+    // takes the pointer's own drag (no ladle). A click on the piece stays the piece's own.
+    void GetExpectedGestures(std::set<int32_t>& gestures) override;
+    void DragStart(SDragGestureEventInfo& gesture) override;
+    void DragUpdate(SDragGestureEventInfo& gesture) override;
+    void DragEnd(SDragGestureEventInfo& gesture) override;
+    void DragCancel(SDragGestureEventInfo& gesture) override;
+    // The nearest board above the piece that would take the pointer's drag now, or none.
+    std::shared_ptr<CGrogMinigame> FindDragBoard() const;
+
 private:
     int32_t m_OrderNumber = -1;
     bool m_Active = false;
     int32_t m_Type = kMask;
     bool m_Focused = false;
+    // The board hearing the drag pressed on this piece, from its start to its end.
+    std::weak_ptr<CGrogMinigame> m_DragBoard;
 };
 
 class CGrogMinigame : public CBaseMinigame
