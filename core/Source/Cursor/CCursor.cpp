@@ -58,7 +58,8 @@ bool ReadStreamingSwitch()
 const std::string& CursorTypeToString(int32_t type)
 {
     const uint32_t index = static_cast<uint32_t>(type);
-    return index < static_cast<uint32_t>(kCursorTypeCount) ? kCursorTypeNames[index] : kCursorTypeNames.back();
+    return index < static_cast<uint32_t>(kCursorTypeCount) ? kCursorTypeNames[index]
+                                                           : kCursorTypeNames.back();
 }
 
 int32_t StringToCursorType(const std::string& name)
@@ -86,24 +87,47 @@ CCursor::CCursor() : CCursor(CreateImplementation(), ReadStreamingSwitch())
 {
 }
 
-CCursor::CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming) : m_Impl(std::move(impl)), m_Streaming(streaming)
+CCursor::CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming)
+    : m_Impl(std::move(impl)), m_Streaming(streaming)
 {
+}
+
+SStoredCursorRequest* CCursor::TopRequest() const
+{
+    for (auto entry = m_Requests.rbegin(); entry != m_Requests.rend(); ++entry)
+    {
+        if (!entry->second.withdrawn)
+            return &entry->second;
+    }
+    return nullptr;
+}
+
+SStoredCursorRequest& CCursor::EntryOf(int32_t layer)
+{
+    SStoredCursorRequest& entry = m_Requests[layer];
+    if (entry.withdrawn)
+    {
+        entry.withdrawn = false;
+        entry.info = SCursorInfo{};
+        entry.nameType = -1;
+        entry.placed.stamp = 0;
+    }
+    entry.version = ++m_RequestVersions;
+    return entry;
 }
 
 SStoredCursorRequest& CCursor::CurrentRequest()
 {
-    if (m_Requests.empty())
-    {
-        SStoredCursorRequest& request = m_Requests[-1];
-        request.info = SCursorInfo{};
-        request.nameType = -1;
-        RefreshRequest(request);
-        return request;
-    }
-    return m_Requests.rbegin()->second;
+    if (SStoredCursorRequest* top = TopRequest())
+        return *top;
+    SStoredCursorRequest& request = EntryOf(-1);
+    request.info = SCursorInfo{};
+    request.nameType = -1;
+    RefreshRequest(request);
+    return request;
 }
 
-SCursorInfo& CCursor::CurrentCursor()
+const SCursorInfo& CCursor::CurrentCursor()
 {
     return CurrentRequest().info;
 }
@@ -112,7 +136,7 @@ void CCursor::SetCursorVisible(int32_t layer, bool visible)
 {
     if (!m_Impl)
         return;
-    SCursorInfo& request = m_Requests[layer].info;
+    SCursorInfo& request = EntryOf(layer).info;
     request.visible = visible;
     request.layer = layer;
     if (layer == CurrentCursor().layer)
@@ -128,22 +152,21 @@ void CCursor::SetShown(bool shown)
 bool CCursor::IsCursorVisible(int32_t layer)
 {
     auto found = m_Requests.find(layer);
-    return found == m_Requests.end() || found->second.info.visible;
+    return found == m_Requests.end() || found->second.withdrawn || found->second.info.visible;
 }
 
 void CCursor::RemoveCursor(int32_t layer)
 {
-    // The entry is kept for the next request of any layer, with the room its texts hold: a hover places a
-    // request and withdraws it again.
-    if (auto entry = m_Requests.extract(layer))
-        m_SpareRequest = std::move(entry);
+    // The entry stays for the layer's next request: a hover places a request and withdraws it again.
+    if (auto found = m_Requests.find(layer); found != m_Requests.end())
+        found->second.withdrawn = true;
     DoSetCursor();
 }
 
 SCursorInfo CCursor::GetCursor(int32_t layer)
 {
     auto found = m_Requests.find(layer);
-    return found == m_Requests.end() ? SCursorInfo{} : found->second.info;
+    return found == m_Requests.end() || found->second.withdrawn ? SCursorInfo{} : found->second.info;
 }
 
 bool CCursor::SetCursor(const SCursorInfo& request)
@@ -158,19 +181,10 @@ bool CCursor::SetCursor(const SCursorInfo& request)
         RemoveCursor(request.layer);
         return true;
     }
-    auto entry = m_Requests.find(request.layer);
-    if (entry == m_Requests.end() && m_SpareRequest)
-    {
-        m_SpareRequest.key() = request.layer;
-        entry = m_Requests.insert(std::move(m_SpareRequest)).position;
-    }
-    else if (entry == m_Requests.end())
-    {
-        entry = m_Requests.emplace(request.layer, SStoredCursorRequest{}).first;
-    }
-    entry->second.info = request;
-    entry->second.nameType = -1;
-    RefreshRequest(entry->second);
+    SStoredCursorRequest& entry = EntryOf(request.layer);
+    entry.info = request;
+    entry.nameType = -1;
+    RefreshRequest(entry);
     if (request.layer == CurrentCursor().layer)
         return DoSetCursor();
     return true;
@@ -189,22 +203,30 @@ bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& s
         RemoveCursor(layer);
         return true;
     }
-    auto entry = m_Requests.find(layer);
-    if (entry == m_Requests.end() && m_SpareRequest)
+    auto found = m_Requests.find(layer);
+    SStoredCursorRequest& entry = found != m_Requests.end() ? found->second : m_Requests[layer];
+    SCursorInfo& stored = entry.info;
+    const CCursorPreset* preset = ActivePreset();
+    const SCursorPlacedAs& placed = entry.placed;
+    if (placed.stamp == m_ShowStamp && placed.preset == preset &&
+        (preset == nullptr || placed.presetEntries == preset->GetEntriesStamp()) && placed.scale == scale &&
+        placed.hotSpot == hotSpot && placed.hotSpotType == hotSpotType && placed.rotation == rotation &&
+        stored.name == name)
     {
-        m_SpareRequest.key() = layer;
-        entry = m_Requests.insert(std::move(m_SpareRequest)).position;
+        // Placed as last time: all but these are what a fresh request of the name would be given again.
+        entry.withdrawn = false;
+        stored.visible = true;
+        stored.displayKind = CURSOR_DISPLAY_SYSTEM;
+        if (TopRequest() == &entry)
+            return DoSetCursor();
+        return true;
     }
-    else if (entry == m_Requests.end())
-    {
-        entry = m_Requests.emplace(layer, SStoredCursorRequest{}).first;
-    }
+    entry.withdrawn = false;
     // Field by field what a fresh request of the name holds: the texts keep their room.
-    SCursorInfo& stored = entry->second.info;
     if (stored.name != name)
     {
         stored.name = name;
-        entry->second.nameType = -1;
+        entry.nameType = -1;
     }
     stored.image.clear();
     stored.hotSpot = hotSpot;
@@ -216,8 +238,12 @@ bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& s
     stored.tint = color{1.0f, 1.0f, 1.0f, 1.0f};
     stored.visible = true;
     stored.displayKind = CURSOR_DISPLAY_SYSTEM;
-    RefreshRequest(entry->second);
-    if (layer == m_Requests.rbegin()->first)
+    RefreshRequest(entry);
+    if (!IsHotSpotMeasured(stored.hotSpotType))
+        entry.placed = SCursorPlacedAs{
+            m_ShowStamp, preset,  preset != nullptr ? preset->GetEntriesStamp() : 0u, scale, hotSpot,
+            hotSpotType, rotation};
+    if (TopRequest() == &entry)
         return DoSetCursor();
     return true;
 }
@@ -258,6 +284,8 @@ void CCursor::RefreshRequest(SCursorInfo& request)
 
 void CCursor::RefreshRequest(SStoredCursorRequest& request)
 {
+    request.version = ++m_RequestVersions;
+    request.placed.stamp = 0;
     if (const CCursorPreset* preset = ActivePreset())
     {
         if (request.nameType < 0)
@@ -270,7 +298,16 @@ void CCursor::RefreshRequest(SStoredCursorRequest& request)
 void CCursor::RefreshAllRequests()
 {
     for (auto& entry : m_Requests)
-        RefreshRequest(entry.second);
+    {
+        if (!entry.second.withdrawn)
+            RefreshRequest(entry.second);
+    }
+}
+
+bool CCursor::IsHotSpotMeasured(int32_t hotSpotType)
+{
+    return hotSpotType != CURSOR_HOTSPOT_EXPLICIT && hotSpotType != CURSOR_HOTSPOT_CENTRE &&
+           hotSpotType >= 2 && hotSpotType <= 17;
 }
 
 vec2 CCursor::CalculateHotSpot(const SCursorInfo& request)
@@ -279,7 +316,7 @@ vec2 CCursor::CalculateHotSpot(const SCursorInfo& request)
         return request.hotSpot;
     if (request.hotSpotType == CURSOR_HOTSPOT_CENTRE)
         return vec2{};
-    if (request.hotSpotType < 2 || request.hotSpotType > 17)
+    if (!IsHotSpotMeasured(request.hotSpotType))
         return request.hotSpot;
     std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     int32_t width = 0;
@@ -337,7 +374,10 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
 {
     CCursorObject* object = CursorObjectPtr();
     SCursorInfo& current = top.info;
-    if (current.name.empty() || std::string_view(current.name) == std::string_view("system"))
+    SCursorShownAs& shown = top.shown;
+    // Shown last with this very version of the request: a picture (the system's is not kept).
+    const bool unchanged = shown.stamp == m_ShowStamp && shown.version == top.version;
+    if (!unchanged && (current.name.empty() || std::string_view(current.name) == std::string_view("system")))
     {
         m_Impl->MarkSystemCursor();
         m_Impl->RestoreSystemCursor();
@@ -346,8 +386,7 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
         return true;
     }
     const std::string& image = current.image.empty() ? current.name : current.image;
-    SCursorShownAs& shown = top.shown;
-    if (shown.stamp == m_ShowStamp && shown.Matches(image, current))
+    if (unchanged || (shown.stamp == m_ShowStamp && shown.Matches(image, current)))
     {
         if (shown.kind == CURSOR_DISPLAY_PLATFORM)
         {
@@ -403,6 +442,7 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
     }
     if (shown.stamp != 0)
     {
+        shown.version = top.version;
         shown.image = image;
         shown.hotSpot = current.hotSpot;
         shown.scale = current.scale;
@@ -473,7 +513,8 @@ void CCursor::RegisterPreset(std::weak_ptr<CCursorPreset>& field, const CCursorP
         return;
     if (!preset.expired() && !field.expired())
     {
-        TV_LOG_WARNING(1, "%s", custom ? "Custeom cursor preset already exists" : "Cursor preset already exists");
+        TV_LOG_WARNING(1, "%s",
+                       custom ? "Custeom cursor preset already exists" : "Cursor preset already exists");
         return;
     }
     field = preset;
@@ -555,9 +596,8 @@ bool CCursor::IsPlatformCursorShown()
 
 bool CCursor::IsPlatformCursorShown() const
 {
-    if (m_Requests.empty())
-        return true;
-    return m_Requests.rbegin()->second.info.displayKind != CURSOR_DISPLAY_OBJECT;
+    const SStoredCursorRequest* top = TopRequest();
+    return top == nullptr || top->info.displayKind != CURSOR_DISPLAY_OBJECT;
 }
 
 void CCursor::OnDisplayModeChanged()

@@ -6,21 +6,23 @@
 #include <map>
 #include <memory>
 
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/Cursor/ICursorImpl.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/Cursor/ICursor.h"
 
 namespace Tovra
 {
 struct SCursorPicture;
 
 // How a request was last shown, with what it was worked out from: a hover places the same request and
-// withdraws it again at every pass, and its entry (kept for the next request) shows it again without its
-// picture being looked up by name. Good while the cursor's stamp is the one it was made under (another
-// cursor object, preset or option since) and the request still names the same picture the same way.
+// withdraws it again at every pass, and its entry shows it again without its picture being looked up by
+// name. Good while the cursor's stamp is the one it was made under (another cursor object, preset or option
+// since) and the request still names the same picture the same way: unchanged since (the same version of
+// the entry), or changed back to the same values.
 struct SCursorShownAs
 {
     uint32_t stamp = 0;
+    uint32_t version = 0;
     int32_t kind = CURSOR_DISPLAY_SYSTEM;
     const void* platformEntry = nullptr;
     SCursorPicture* picture = nullptr;
@@ -39,13 +41,34 @@ struct SCursorShownAs
     }
 };
 
+// What a request of a name was last placed with, and under what: placed again with the same, under the same
+// stamp and the same preset with the same entries, it would come out as it is, and is not worked out again.
+// The hot spots that measure the image are worked out at every placing (the texture may load in between).
+struct SCursorPlacedAs
+{
+    // 0 while the entry holds anything but what its last placing gave (another setter wrote it since).
+    uint32_t stamp = 0;
+    const CCursorPreset* preset = nullptr;
+    uint32_t presetEntries = 0;
+    vec2 scale;
+    vec2 hotSpot;
+    int32_t hotSpotType = CURSOR_HOTSPOT_EXPLICIT;
+    float rotation = 0.0f;
+};
+
 struct SStoredCursorRequest
 {
     SCursorInfo info;
     SCursorShownAs shown;
+    SCursorPlacedAs placed;
+    // Moved on at every change of what the request shows (not its visibility): what the shown memo checks.
+    uint32_t version = 0;
     // StringToCursorType of the name, once asked; -1 until then. A hover places the same name again and
     // again, and the types' names are not gone through for it each time.
     int32_t nameType = -1;
+    // Withdrawn: the entry stays in its place for the layer's next request, with the room its texts hold and
+    // how it was placed and shown, and no reader sees it (it is what no entry was).
+    bool withdrawn = false;
 };
 
 class CCursor final : public ICursor, public IHierarchyCursor
@@ -85,21 +108,30 @@ public:
     bool IsPlatformCursorShown() const override;
 
     // The request with the highest layer; a default request under layer -1 when there is none.
-    SCursorInfo& CurrentCursor();
+    const SCursorInfo& CurrentCursor();
     // Advances an animated platform cursor; the project passes 0 while a menu holds the game still.
     void Update(float frameTime);
     void OnPointerEnter();
     void OnPointerLeave();
     vec2 CalculateHotSpot(const SCursorInfo& request);
+    // Whether the hot-spot type is a point of the image, measured from its texture.
+    static bool IsHotSpotMeasured(int32_t hotSpotType);
 
     ICursorImpl* GetImplementation() const { return m_Impl.get(); }
-    std::shared_ptr<CCursorPreset> GetPreset(bool custom) const { return (custom ? m_CustomPreset : m_Preset).lock(); }
+    std::shared_ptr<CCursorPreset> GetPreset(bool custom) const
+    {
+        return (custom ? m_CustomPreset : m_Preset).lock();
+    }
     std::shared_ptr<CCursorObject> GetCursorObject() const { return m_CursorObject.lock(); }
     float GetLastFrameTime() const { return m_LastFrameTime; }
     double GetAnimationTime() const { return m_AnimationTime; }
 
 private:
     SStoredCursorRequest& CurrentRequest();
+    // The placed request of the highest layer; null when there is none.
+    SStoredCursorRequest* TopRequest() const;
+    // The layer's entry, made or taken back from its withdrawal as a fresh request (an entry never made).
+    SStoredCursorRequest& EntryOf(int32_t layer);
     // Places the request of a name in its layer's entry in place: no request is made and copied for it.
     bool PlaceRequest(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
                       int32_t hotSpotType, float rotation);
@@ -133,9 +165,10 @@ private:
     std::weak_ptr<CCursorPreset> m_CustomPreset;
     const CCursorPreset* m_PresetPtr = nullptr;
     const CCursorPreset* m_CustomPresetPtr = nullptr;
-    std::map<int32_t, SStoredCursorRequest> m_Requests;
-    // The entry of the request withdrawn last, reused by the next new one.
-    std::map<int32_t, SStoredCursorRequest>::node_type m_SpareRequest;
+    // Withdrawn requests stay (see SStoredCursorRequest): a hover's extracted and inserted again was a
+    // rebalancing of the tree at each.
+    mutable std::map<int32_t, SStoredCursorRequest> m_Requests;
+    uint32_t m_RequestVersions = 0;
     // Changed whenever what a shown request was worked out from changes: see SCursorShownAs.
     uint32_t m_ShowStamp = 1;
     bool m_CustomCursorEnabled = true;

@@ -89,8 +89,8 @@ SCursorPicture* CCursorObject::LoadImage(const std::string& name)
     return &entry;
 }
 
-bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
-                                    const color& tint)
+bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale,
+                                    float rotation, const color& tint)
 {
     if (name.empty())
     {
@@ -160,7 +160,12 @@ bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, c
     if (m_Image == nullptr)
         return false;
     m_HotSpot = hotSpot;
-    FitImage();
+    // A picture shown before at its measured size and with the pivot still its own is fitted already.
+    if (picture != nullptr && picture->size != vec2{} && picture->appliedSize == picture->size &&
+        picture->pivotFit.Holds(hotSpot, picture->size, m_Pivot))
+        m_ImageSize = picture->size;
+    else
+        FitImage();
     m_Image->SetVisible(visible);
     if (FrameCountOf(picture) > 1)
         m_Image->Play(true);
@@ -194,13 +199,13 @@ void CCursorObject::FitImage()
     m_ImageSize = size;
     // The pivot worked out last is the same for the same hot spot and size; it is given again only while
     // nothing else has moved it since.
-    if (m_PivotFit.valid && m_PivotFit.hotSpot == m_HotSpot && m_PivotFit.size == size &&
-        m_PivotFit.pivot == m_Pivot)
+    SCursorPivotFit& fit = m_Shown != nullptr ? m_Shown->pivotFit : m_PivotFit;
+    if (fit.Holds(m_HotSpot, size, m_Pivot))
         return;
     const vec2 pivot{static_cast<float>(CursorPivotComponent(m_HotSpot.x + size.x / 2.0f + 0.5f)),
                      static_cast<float>(CursorPivotComponent(m_HotSpot.y + size.y / 2.0f + 0.5f))};
     SetPivot(pivot);
-    m_PivotFit = SPivotFit{m_HotSpot, size, GetPivot(), true};
+    fit = SCursorPivotFit{m_HotSpot, size, GetPivot(), true};
 }
 
 void CCursorObject::MoveToPointer()

@@ -15,6 +15,21 @@ namespace Tovra
 class IGfxImage2D;
 class IGfxObject2D;
 
+// What a drawable's pivot was last worked out from, and what it came to: good while the object's pivot is
+// still that one.
+struct SCursorPivotFit
+{
+    vec2 hotSpot;
+    vec2 size;
+    vec2 pivot;
+    bool valid = false;
+
+    bool Holds(const vec2& forHotSpot, const vec2& forSize, const vec2& objectPivot) const
+    {
+        return valid && hotSpot == forHotSpot && size == forSize && pivot == objectPivot;
+    }
+};
+
 // A picture a cursor object has loaded. It stays for the object's life, so that a cursor request can keep it
 // and be shown again without its name being looked up.
 struct SCursorPicture
@@ -29,6 +44,8 @@ struct SCursorPicture
     vec2 appliedSize;
     // The drawable's frames, asked once its size is known: the texture has loaded then and keeps them.
     int32_t frameCount = 0;
+    // The pivot as this picture was last fitted: the cursor flips between two pictures, each with its own.
+    SCursorPivotFit pivotFit;
 };
 
 class CCursorObject : public CHierarchyObject2D
@@ -45,8 +62,8 @@ public:
     void SetVisible(bool visible) override;
     // Shows the image with its hot spot (pixels from the image centre), scale, rotation (degrees) and
     // tint; false (and no image) when it cannot be loaded.
-    virtual bool ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
-                                 const color& tint);
+    virtual bool ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale,
+                                 float rotation, const color& tint);
     // The picture of the name, loaded at the first ask; null (with an error line) when it cannot be.
     SCursorPicture* FindPicture(const std::string& name) { return LoadImage(name); }
     // ShowCursorImage of a picture FindPicture gave; false (and no image) for none.
@@ -81,14 +98,7 @@ private:
     bool m_Visible = false;
     vec2 m_ImageSize;
     vec2 m_HotSpot;
-    // What the pivot was last worked out from, and what it came to.
-    struct SPivotFit
-    {
-        vec2 hotSpot;
-        vec2 size;
-        vec2 pivot;
-        bool valid = false;
-    };
-    SPivotFit m_PivotFit;
+    // The same for a drawable of no picture.
+    SCursorPivotFit m_PivotFit;
 };
 } // namespace Tovra
