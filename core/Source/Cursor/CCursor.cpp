@@ -1,6 +1,8 @@
 #include "core/Source/Cursor/CCursor.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloEnums.h"
@@ -16,6 +18,7 @@ namespace Tovra
 {
 namespace
 {
+// clang-format off
 const std::array<std::string, kCursorTypeCount + 1> kCursorTypeNames = {
     std::string(kDefaultCursorName), "Pointer",         "Hand",        "Dragging",           "Text",
     "Wait",           "Help",            "Close Up",    "Pick Up",            "Use",
@@ -26,6 +29,7 @@ const std::array<std::string, kCursorTypeCount + 1> kCursorTypeNames = {
     "Custom 7",       "Custom 8",        "Custom 9",    "Custom 10",          "Comment",
     "Pointer Active", "Inv Item",        "Inv Item Active", "Static Item",    "Static Item Active",
     "Unknown"};
+// clang-format on
 
 std::shared_ptr<ICursorImpl> CreateImplementation()
 {
@@ -40,11 +44,37 @@ std::shared_ptr<ICursorImpl> CreateImplementation()
 
 // Whether the pointer is over the window; true while no source can tell. The cursor object draws nothing
 // where there is no pointer: it would otherwise stand in the scene wherever the pointer last was.
-bool IsPointerInWindow()
+// The input service is not held: it outlives the scenes, and this is asked at every change of the cursor.
+bool IsPointerInWindow(IInput* input)
 {
-    // Not held: the input service outlives the scenes, and this is asked at every change of the cursor.
-    IInput* input = SceneServices().m_Input.get();
     return !input || !input->HasLowLevelSource() || input->IsCursorInWindow();
+}
+
+// The same text: the name a hover places again is compared with the one it placed last at every change, a
+// few letters long.
+bool SameText(const std::string& a, const std::string& b)
+{
+    const size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const char* left = a.data();
+    const char* right = b.data();
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t))
+    {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, left + at, sizeof x);
+        std::memcpy(&y, right + at, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; at < size; ++at)
+    {
+        if (left[at] != right[at])
+            return false;
+    }
+    return true;
 }
 
 bool ReadStreamingSwitch()
@@ -92,26 +122,62 @@ CCursor::CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming)
 {
 }
 
-SStoredCursorRequest* CCursor::TopRequest() const
+SStoredCursorRequest* CCursor::FindEntry(int32_t layer) const
 {
-    for (auto entry = m_Requests.rbegin(); entry != m_Requests.rend(); ++entry)
+    for (const SCursorLayer& held : m_Requests)
     {
-        if (!entry->second.withdrawn)
-            return &entry->second;
+        if (held.layer == layer)
+            return held.entry.get();
     }
     return nullptr;
 }
 
+SStoredCursorRequest& CCursor::MakeEntry(int32_t layer)
+{
+    if (SStoredCursorRequest* entry = FindEntry(layer))
+        return *entry;
+    auto at = std::find_if(m_Requests.begin(), m_Requests.end(),
+                           [layer](const SCursorLayer& held) { return held.layer > layer; });
+    return *m_Requests.insert(at, SCursorLayer{layer, std::make_unique<SStoredCursorRequest>()})->entry;
+}
+
+void CCursor::NotePlaced(SStoredCursorRequest& entry, int32_t layer)
+{
+    entry.withdrawn = false;
+    if (m_Top == nullptr || layer >= m_TopLayer)
+    {
+        m_Top = &entry;
+        m_TopLayer = layer;
+    }
+}
+
+void CCursor::Withdraw(SStoredCursorRequest& entry)
+{
+    entry.withdrawn = true;
+    if (&entry != m_Top)
+        return;
+    m_Top = nullptr;
+    for (auto below = m_Requests.rbegin(); below != m_Requests.rend(); ++below)
+    {
+        if (!below->entry->withdrawn)
+        {
+            m_Top = below->entry.get();
+            m_TopLayer = below->layer;
+            return;
+        }
+    }
+}
+
 SStoredCursorRequest& CCursor::EntryOf(int32_t layer)
 {
-    SStoredCursorRequest& entry = m_Requests[layer];
+    SStoredCursorRequest& entry = MakeEntry(layer);
     if (entry.withdrawn)
     {
-        entry.withdrawn = false;
         entry.info = SCursorInfo{};
         entry.nameType = -1;
         entry.placed.stamp = 0;
     }
+    NotePlaced(entry, layer);
     entry.version = ++m_RequestVersions;
     return entry;
 }
@@ -151,22 +217,22 @@ void CCursor::SetShown(bool shown)
 
 bool CCursor::IsCursorVisible(int32_t layer)
 {
-    auto found = m_Requests.find(layer);
-    return found == m_Requests.end() || found->second.withdrawn || found->second.info.visible;
+    const SStoredCursorRequest* found = FindEntry(layer);
+    return found == nullptr || found->withdrawn || found->info.visible;
 }
 
 void CCursor::RemoveCursor(int32_t layer)
 {
     // The entry stays for the layer's next request: a hover places a request and withdraws it again.
-    if (auto found = m_Requests.find(layer); found != m_Requests.end())
-        found->second.withdrawn = true;
+    if (SStoredCursorRequest* found = FindEntry(layer); found != nullptr && !found->withdrawn)
+        Withdraw(*found);
     DoSetCursor();
 }
 
 SCursorInfo CCursor::GetCursor(int32_t layer)
 {
-    auto found = m_Requests.find(layer);
-    return found == m_Requests.end() || found->second.withdrawn ? SCursorInfo{} : found->second.info;
+    const SStoredCursorRequest* found = FindEntry(layer);
+    return found == nullptr || found->withdrawn ? SCursorInfo{} : found->info;
 }
 
 bool CCursor::SetCursor(const SCursorInfo& request)
@@ -203,25 +269,24 @@ bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& s
         RemoveCursor(layer);
         return true;
     }
-    auto found = m_Requests.find(layer);
-    SStoredCursorRequest& entry = found != m_Requests.end() ? found->second : m_Requests[layer];
+    SStoredCursorRequest& entry = MakeEntry(layer);
     SCursorInfo& stored = entry.info;
     const CCursorPreset* preset = ActivePreset();
     const SCursorPlacedAs& placed = entry.placed;
     if (placed.stamp == m_ShowStamp && placed.preset == preset &&
         (preset == nullptr || placed.presetEntries == preset->GetEntriesStamp()) && placed.scale == scale &&
         placed.hotSpot == hotSpot && placed.hotSpotType == hotSpotType && placed.rotation == rotation &&
-        stored.name == name)
+        SameText(stored.name, name))
     {
         // Placed as last time: all but these are what a fresh request of the name would be given again.
-        entry.withdrawn = false;
+        NotePlaced(entry, layer);
         stored.visible = true;
         stored.displayKind = CURSOR_DISPLAY_SYSTEM;
         if (TopRequest() == &entry)
             return DoSetCursor();
         return true;
     }
-    entry.withdrawn = false;
+    NotePlaced(entry, layer);
     // Field by field what a fresh request of the name holds: the texts keep their room.
     if (stored.name != name)
     {
@@ -297,10 +362,10 @@ void CCursor::RefreshRequest(SStoredCursorRequest& request)
 
 void CCursor::RefreshAllRequests()
 {
-    for (auto& entry : m_Requests)
+    for (SCursorLayer& held : m_Requests)
     {
-        if (!entry.second.withdrawn)
-            RefreshRequest(entry.second);
+        if (!held.entry->withdrawn)
+            RefreshRequest(*held.entry);
     }
 }
 
@@ -397,9 +462,13 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
         }
         // The object's visibility as UpdateVisibility gives it, worked out before the picture is shown, so
         // that the drawable is told once.
+        // The services asked once for the whole change.
+        SSceneServices& services = SceneServices();
+        IInput* input = services.m_Input.get();
         if (object != nullptr && object == shown.object &&
             object->ShowPictureVisible(shown.picture, current.hotSpot, current.scale, current.rotation,
-                                       current.tint, IsObjectToBeSeen(top)))
+                                       current.tint, IsObjectToBeSeen(top, input), services.m_Renderer.get(),
+                                       input))
         {
             current.displayKind = CURSOR_DISPLAY_OBJECT;
             m_Impl->Hide();
@@ -471,6 +540,11 @@ void CCursor::UpdateVisibility()
 
 bool CCursor::IsObjectToBeSeen(SStoredCursorRequest& top)
 {
+    return IsObjectToBeSeen(top, SceneServices().m_Input.get());
+}
+
+bool CCursor::IsObjectToBeSeen(SStoredCursorRequest& top, IInput* input)
+{
     const SCursorInfo& current = top.info;
     if (!current.visible || !m_Shown)
         return false;
@@ -482,7 +556,7 @@ bool CCursor::IsObjectToBeSeen(SStoredCursorRequest& top)
         if (top.nameType == 0 || top.nameType == 1)
             return false;
     }
-    return IsPointerInWindow();
+    return IsPointerInWindow(input);
 }
 
 void CCursor::UpdateVisibility(CCursorObject* object)

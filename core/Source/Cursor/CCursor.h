@@ -3,8 +3,8 @@
 // active preset (the custom one while the player's custom-cursor option is on); the hot spot computed from
 // the image; shown as a platform cursor when the platform can, else drawn by the cursor object in the scene.
 
-#include <map>
 #include <memory>
+#include <vector>
 
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/Cursor/ICursorImpl.h"
@@ -12,6 +12,7 @@
 
 namespace Tovra
 {
+class IInput;
 struct SCursorPicture;
 
 // How a request was last shown, with what it was worked out from: a hover places the same request and
@@ -129,7 +130,10 @@ public:
 private:
     SStoredCursorRequest& CurrentRequest();
     // The placed request of the highest layer; null when there is none.
-    SStoredCursorRequest* TopRequest() const;
+    SStoredCursorRequest* TopRequest() const { return m_Top; }
+    // The entry of the layer placed (it may be the top one now) or withdrawn (the top one is found again).
+    void NotePlaced(SStoredCursorRequest& entry, int32_t layer);
+    void Withdraw(SStoredCursorRequest& entry);
     // The layer's entry, made or taken back from its withdrawal as a fresh request (an entry never made).
     SStoredCursorRequest& EntryOf(int32_t layer);
     // Places the request of a name in its layer's entry in place: no request is made and copied for it.
@@ -145,6 +149,8 @@ private:
     void UpdateVisibility(CCursorObject* object);
     // Whether the cursor object is to show the top request's picture, as UpdateVisibility decides it.
     bool IsObjectToBeSeen(SStoredCursorRequest& top);
+    // With the input service the caller has at hand.
+    bool IsObjectToBeSeen(SStoredCursorRequest& top, IInput* input);
     void RefreshRequest(SCursorInfo& request);
     void RefreshRequest(SStoredCursorRequest& request);
     void RefreshAllRequests();
@@ -167,7 +173,18 @@ private:
     const CCursorPreset* m_CustomPresetPtr = nullptr;
     // Withdrawn requests stay (see SStoredCursorRequest): a hover's extracted and inserted again was a
     // rebalancing of the tree at each.
-    mutable std::map<int32_t, SStoredCursorRequest> m_Requests;
+    // The layers' entries by layer, from the lowest: a few, looked through at every change. Entries are never
+    // taken out (the top one is kept by its address); the first request of a layer makes its entry.
+    struct SCursorLayer
+    {
+        int32_t layer = 0;
+        std::unique_ptr<SStoredCursorRequest> entry;
+    };
+    SStoredCursorRequest* FindEntry(int32_t layer) const;
+    SStoredCursorRequest& MakeEntry(int32_t layer);
+    std::vector<SCursorLayer> m_Requests;
+    SStoredCursorRequest* m_Top = nullptr;
+    int32_t m_TopLayer = 0;
     uint32_t m_RequestVersions = 0;
     // Changed whenever what a shown request was worked out from changes: see SCursorShownAs.
     uint32_t m_ShowStamp = 1;

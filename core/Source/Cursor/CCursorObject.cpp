@@ -109,17 +109,26 @@ bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot
 bool CCursorObject::ShowPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
                                 float rotation, const color& tint)
 {
-    return ApplyPicture(picture, hotSpot, scale, rotation, tint, m_Visible);
+    return ApplyPicture(picture, hotSpot, scale, rotation, tint, m_Visible, SceneServices().m_Renderer.get());
 }
 
 bool CCursorObject::ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
                                        float rotation, const color& tint, bool visible)
 {
-    const bool shown = ApplyPicture(picture, hotSpot, scale, rotation, tint, visible);
+    SSceneServices& services = SceneServices();
+    return ShowPictureVisible(picture, hotSpot, scale, rotation, tint, visible, services.m_Renderer.get(),
+                              services.m_Input.get());
+}
+
+bool CCursorObject::ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
+                                       float rotation, const color& tint, bool visible,
+                                       IGfxRenderer* renderer, IInput* input)
+{
+    const bool shown = ApplyPicture(picture, hotSpot, scale, rotation, tint, visible, renderer);
     // What SetVisible does besides the drawable's visibility, which the picture was given already.
     m_Visible = visible;
     if (visible)
-        MoveToPointer();
+        MoveToPointer(input);
     return shown;
 }
 
@@ -139,14 +148,13 @@ int32_t CCursorObject::FrameCountOf(SCursorPicture* picture) const
 }
 
 bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
-                                 float rotation, const color& tint, bool visible)
+                                 float rotation, const color& tint, bool visible, IGfxRenderer* renderer)
 {
     IGfxImage2D* next = picture != nullptr ? picture->image.get() : nullptr;
     if (m_Image != nullptr && m_Image != next)
         m_Image->SetVisible(false);
     m_Shown = picture;
     m_Image = next;
-    IGfxRenderer* renderer = SceneServices().m_Renderer.get();
     if (m_OnScreen != m_Image || m_OnScreenRenderer != renderer)
     {
         if (renderer)
@@ -211,7 +219,11 @@ void CCursorObject::FitImage()
 void CCursorObject::MoveToPointer()
 {
     // Not held: the input service outlives the scene, and the object follows the pointer at every change.
-    IInput* input = SceneServices().m_Input.get();
+    MoveToPointer(SceneServices().m_Input.get());
+}
+
+void CCursorObject::MoveToPointer(IInput* input)
+{
     if (!input)
         return;
     IInputPositionsTransformer* transformer = input->GetPositionsTransformer();

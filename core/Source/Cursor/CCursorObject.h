@@ -14,6 +14,8 @@ namespace Tovra
 {
 class IGfxImage2D;
 class IGfxObject2D;
+class IGfxRenderer;
+class IInput;
 
 // What a drawable's pivot was last worked out from, and what it came to: good while the object's pivot is
 // still that one.
@@ -73,6 +75,9 @@ public:
     // service knows at each change whether the picture is to be seen.
     bool ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
                             const color& tint, bool visible);
+    // The same with the renderer and the input service the caller has at hand.
+    bool ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
+                            const color& tint, bool visible, IGfxRenderer* renderer, IInput* input);
 
     vec2 GetImageSize() const { return m_ImageSize; }
     bool IsCursorVisible() const { return m_Visible; }
@@ -81,9 +86,10 @@ public:
 private:
     SCursorPicture* LoadImage(const std::string& name);
     bool ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
-                      const color& tint, bool visible);
+                      const color& tint, bool visible, IGfxRenderer* renderer);
     int32_t FrameCountOf(SCursorPicture* picture) const;
     void MoveToPointer();
+    void MoveToPointer(IInput* input);
     void FitImage();
 
     // The drawable of the picture shown (the picture holds it): the cursor changes at every hover, and a hold
