@@ -274,8 +274,9 @@ bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& s
     const CCursorPreset* preset = ActivePreset();
     const SCursorPlacedAs& placed = entry.placed;
     if (placed.stamp == m_ShowStamp && placed.preset == preset &&
-        (preset == nullptr || placed.presetEntries == preset->GetEntriesStamp()) && placed.scale == scale &&
-        placed.hotSpot == hotSpot && placed.hotSpotType == hotSpotType && placed.rotation == rotation &&
+        (preset == nullptr || placed.presetEntries == preset->GetEntriesStamp()) &&
+        SameBits(placed.scale, scale) && SameBits(placed.hotSpot, hotSpot) &&
+        placed.hotSpotType == hotSpotType && SameBits(placed.rotation, rotation) &&
         SameText(stored.name, name))
     {
         // Placed as last time: all but these are what a fresh request of the name would be given again.

@@ -136,7 +136,7 @@ int32_t CCursorObject::FrameCountOf(SCursorPicture* picture) const
 {
     if (picture == nullptr)
         return m_Image->GetFrameCount();
-    if (picture->frameCount == 0)
+    if (picture->frameCount < 0)
     {
         const int32_t frames = m_Image->GetFrameCount();
         // Before its texture has loaded a drawable may not know its frames yet: asked again then.
@@ -169,7 +169,7 @@ bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, c
         return false;
     m_HotSpot = hotSpot;
     // A picture shown before at its measured size and with the pivot still its own is fitted already.
-    if (picture != nullptr && picture->size != vec2{} && picture->appliedSize == picture->size &&
+    if (picture != nullptr && picture->size != vec2{} && SameBits(picture->appliedSize, picture->size) &&
         picture->pivotFit.Holds(hotSpot, picture->size, m_Pivot))
         m_ImageSize = picture->size;
     else

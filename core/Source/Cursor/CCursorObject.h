@@ -4,6 +4,7 @@
 // request's hot spot as its pivot. The project places one in the location's scene and hands it to the
 // cursor service.
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,26 @@ class IGfxObject2D;
 class IGfxRenderer;
 class IInput;
 
+// Whether two values are the same bits: what a memo of the cursor compares with, at every change.
+inline bool SameBits(const vec2& a, const vec2& b)
+{
+    static_assert(sizeof(vec2) == sizeof(uint64_t));
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+inline bool SameBits(float a, float b)
+{
+    uint32_t x = 0;
+    uint32_t y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 // What a drawable's pivot was last worked out from, and what it came to: good while the object's pivot is
 // still that one.
 struct SCursorPivotFit
@@ -26,9 +47,11 @@ struct SCursorPivotFit
     vec2 pivot;
     bool valid = false;
 
+    // Compared bit for bit (a value that compares equal with other bits, such as -0, only fits again).
     bool Holds(const vec2& forHotSpot, const vec2& forSize, const vec2& objectPivot) const
     {
-        return valid && hotSpot == forHotSpot && size == forSize && pivot == objectPivot;
+        return valid && SameBits(hotSpot, forHotSpot) && SameBits(size, forSize) &&
+               SameBits(pivot, objectPivot);
     }
 };
 
@@ -44,8 +67,9 @@ struct SCursorPicture
     vec2 size;
     // The size the drawable was last given.
     vec2 appliedSize;
-    // The drawable's frames, asked once its size is known: the texture has loaded then and keeps them.
-    int32_t frameCount = 0;
+    // The drawable's frames, asked once its size is known: the texture has loaded then and keeps them. -1
+    // until then (a picture may have none).
+    int32_t frameCount = -1;
     // The pivot as this picture was last fitted: the cursor flips between two pictures, each with its own.
     SCursorPivotFit pivotFit;
 };
