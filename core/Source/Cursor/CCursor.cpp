@@ -466,10 +466,10 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
         // The services asked once for the whole change.
         SSceneServices& services = SceneServices();
         IInput* input = services.m_Input.get();
-        if (object != nullptr && object == shown.object &&
-            object->ShowPictureVisible(shown.picture, current.hotSpot, current.scale, current.rotation,
-                                       current.tint, IsObjectToBeSeen(top, input), services.m_Renderer.get(),
-                                       input))
+        if (object != nullptr && object == shown.object && shown.picture != nullptr &&
+            shown.picture->image != nullptr &&
+            object->ShowKnownPicture(*shown.picture, current, IsObjectToBeSeen(top, input),
+                                     services.m_Renderer.get(), input))
         {
             current.displayKind = CURSOR_DISPLAY_OBJECT;
             m_Impl->Hide();

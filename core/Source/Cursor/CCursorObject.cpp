@@ -116,20 +116,31 @@ bool CCursorObject::ShowPictureVisible(SCursorPicture* picture, const vec2& hotS
                                        float rotation, const color& tint, bool visible)
 {
     SSceneServices& services = SceneServices();
-    return ShowPictureVisible(picture, hotSpot, scale, rotation, tint, visible, services.m_Renderer.get(),
-                              services.m_Input.get());
-}
-
-bool CCursorObject::ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
-                                       float rotation, const color& tint, bool visible,
-                                       IGfxRenderer* renderer, IInput* input)
-{
-    const bool shown = ApplyPicture(picture, hotSpot, scale, rotation, tint, visible, renderer);
+    const bool shown =
+        ApplyPicture(picture, hotSpot, scale, rotation, tint, visible, services.m_Renderer.get());
     // What SetVisible does besides the drawable's visibility, which the picture was given already.
     m_Visible = visible;
     if (visible)
-        MoveToPointer(input);
+        MoveToPointer(services.m_Input.get());
     return shown;
+}
+
+bool CCursorObject::ShowKnownPicture(SCursorPicture& picture, const SCursorInfo& request, bool visible,
+                                     IGfxRenderer* renderer, IInput* input)
+{
+    // What ShowPictureVisible does, for a picture that has its drawable.
+    IGfxImage2D* image = picture.image.get();
+    TakePicture(&picture, image, renderer);
+    m_HotSpot = request.hotSpot;
+    Fit(&picture, request.hotSpot);
+    image->SetVisible(visible);
+    if (FrameCountOf(&picture) > 1)
+        image->Play(true);
+    ApplyLook(request.scale, request.rotation, request.tint);
+    m_Visible = visible;
+    if (visible)
+        MoveToPointer(input);
+    return true;
 }
 
 int32_t CCursorObject::FrameCountOf(SCursorPicture* picture) const
@@ -147,42 +158,56 @@ int32_t CCursorObject::FrameCountOf(SCursorPicture* picture) const
     return picture->frameCount;
 }
 
-bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
-                                 float rotation, const color& tint, bool visible, IGfxRenderer* renderer)
+inline void CCursorObject::TakePicture(SCursorPicture* picture, IGfxImage2D* image, IGfxRenderer* renderer)
 {
-    IGfxImage2D* next = picture != nullptr ? picture->image.get() : nullptr;
-    if (m_Image != nullptr && m_Image != next)
+    if (m_Image != nullptr && m_Image != image)
         m_Image->SetVisible(false);
     m_Shown = picture;
-    m_Image = next;
-    if (m_OnScreen != m_Image || m_OnScreenRenderer != renderer)
+    m_Image = image;
+    if (m_OnScreen != image || m_OnScreenRenderer != renderer)
     {
         if (renderer)
         {
             static const std::shared_ptr<IGfxObject2D> s_None;
             renderer->SetScreenSpaceImage(picture != nullptr ? picture->drawable : s_None);
         }
-        m_OnScreen = m_Image;
+        m_OnScreen = image;
         m_OnScreenRenderer = renderer;
     }
-    if (m_Image == nullptr)
-        return false;
-    m_HotSpot = hotSpot;
+}
+
+inline void CCursorObject::Fit(SCursorPicture* picture, const vec2& hotSpot)
+{
     // A picture shown before at its measured size and with the pivot still its own is fitted already.
     if (picture != nullptr && picture->size != vec2{} && SameBits(picture->appliedSize, picture->size) &&
         picture->pivotFit.Holds(hotSpot, picture->size, m_Pivot))
         m_ImageSize = picture->size;
     else
         FitImage();
-    m_Image->SetVisible(visible);
-    if (FrameCountOf(picture) > 1)
-        m_Image->Play(true);
+}
+
+inline void CCursorObject::ApplyLook(const vec2& scale, float rotation, const color& tint)
+{
     // Most requests keep the plain tint: the drawable is told only of another, the colour it holds being
     // read, as the object's own colour may have been given to it since.
     if (m_Image->GetColor() != tint)
         m_Image->SetColor(tint);
     SetScale(scale);
     SetRotation(rotation);
+}
+
+bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
+                                 float rotation, const color& tint, bool visible, IGfxRenderer* renderer)
+{
+    TakePicture(picture, picture != nullptr ? picture->image.get() : nullptr, renderer);
+    if (m_Image == nullptr)
+        return false;
+    m_HotSpot = hotSpot;
+    Fit(picture, hotSpot);
+    m_Image->SetVisible(visible);
+    if (FrameCountOf(picture) > 1)
+        m_Image->Play(true);
+    ApplyLook(scale, rotation, tint);
     return true;
 }
 

@@ -17,6 +17,7 @@ class IGfxImage2D;
 class IGfxObject2D;
 class IGfxRenderer;
 class IInput;
+struct SCursorInfo;
 
 // Whether two values are the same bits: what a memo of the cursor compares with, at every change.
 inline bool SameBits(const vec2& a, const vec2& b)
@@ -99,9 +100,11 @@ public:
     // service knows at each change whether the picture is to be seen.
     bool ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
                             const color& tint, bool visible);
-    // The same with the renderer and the input service the caller has at hand.
-    bool ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale, float rotation,
-                            const color& tint, bool visible, IGfxRenderer* renderer, IInput* input);
+    // The same for a picture FindPicture gave (never none) and the request's hot spot, scale, rotation and
+    // tint, with the renderer and the input service the caller has at hand: the cursor shows a picture again
+    // at every hover.
+    bool ShowKnownPicture(SCursorPicture& picture, const SCursorInfo& request, bool visible,
+                          IGfxRenderer* renderer, IInput* input);
 
     vec2 GetImageSize() const { return m_ImageSize; }
     bool IsCursorVisible() const { return m_Visible; }
@@ -114,6 +117,12 @@ private:
     int32_t FrameCountOf(SCursorPicture* picture) const;
     void MoveToPointer();
     void MoveToPointer(IInput* input);
+    // The picture made the one shown (and the renderer's screen-space picture), the one before hidden.
+    void TakePicture(SCursorPicture* picture, IGfxImage2D* image, IGfxRenderer* renderer);
+    // The size and the pivot for the hot spot, unless the picture holds them from its last showing.
+    void Fit(SCursorPicture* picture, const vec2& hotSpot);
+    // The drawable's tint and the object's scale and rotation, each given only when it differs.
+    void ApplyLook(const vec2& scale, float rotation, const color& tint);
     void FitImage();
 
     // The drawable of the picture shown (the picture holds it): the cursor changes at every hover, and a hold
