@@ -273,20 +273,26 @@ bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& s
     SCursorInfo& stored = entry.info;
     const CCursorPreset* preset = ActivePreset();
     const SCursorPlacedAs& placed = entry.placed;
-    if (placed.stamp == m_ShowStamp && placed.preset == preset &&
-        (preset == nullptr || placed.presetEntries == preset->GetEntriesStamp()) &&
-        SameBits(placed.scale, scale) && SameBits(placed.hotSpot, hotSpot) &&
-        placed.hotSpotType == hotSpotType && SameBits(placed.rotation, rotation) &&
-        SameText(stored.name, name))
-    {
-        // Placed as last time: all but these are what a fresh request of the name would be given again.
-        NotePlaced(entry, layer);
-        stored.visible = true;
-        stored.displayKind = CURSOR_DISPLAY_SYSTEM;
-        if (TopRequest() == &entry)
-            return DoSetCursor();
-        return true;
-    }
+    if (!(placed.stamp == m_ShowStamp && placed.preset == preset &&
+          (preset == nullptr || placed.presetEntries == preset->GetEntriesStamp()) &&
+          SameBits(placed.scale, scale) && SameBits(placed.hotSpot, hotSpot) &&
+          placed.hotSpotType == hotSpotType && SameBits(placed.rotation, rotation) &&
+          SameText(stored.name, name)))
+        return PlaceRequestAnew(entry, layer, name, scale, hotSpot, hotSpotType, rotation, preset);
+    // Placed as last time: all but these are what a fresh request of the name would be given again.
+    NotePlaced(entry, layer);
+    stored.visible = true;
+    stored.displayKind = CURSOR_DISPLAY_SYSTEM;
+    if (TopRequest() == &entry)
+        return DoSetCursor();
+    return true;
+}
+
+bool CCursor::PlaceRequestAnew(SStoredCursorRequest& entry, int32_t layer, const std::string& name,
+                               const vec2& scale, const vec2& hotSpot, int32_t hotSpotType, float rotation,
+                               const CCursorPreset* preset)
+{
+    SCursorInfo& stored = entry.info;
     NotePlaced(entry, layer);
     // Field by field what a fresh request of the name holds: the texts keep their room.
     if (stored.name != name)
@@ -439,6 +445,31 @@ bool CCursor::DoSetCursor()
 bool CCursor::ShowRequest(SStoredCursorRequest& top)
 {
     CCursorObject* object = CursorObjectPtr();
+    const SCursorShownAs& shown = top.shown;
+    // Shown last with this very version of the request, by the object that shows it now: its picture again
+    // (what the rest does for it, at every hover).
+    if (shown.stamp == m_ShowStamp && shown.version == top.version && shown.kind == CURSOR_DISPLAY_OBJECT &&
+        object != nullptr && object == shown.object && shown.picture != nullptr &&
+        shown.picture->image != nullptr)
+    {
+        // The services asked once for the whole change.
+        SSceneServices& services = SceneServices();
+        IInput* input = services.m_Input.get();
+        // The object's visibility as UpdateVisibility gives it, worked out before the picture is shown, so
+        // that the drawable is told once.
+        if (object->ShowKnownPicture(*shown.picture, top.info, IsObjectToBeSeen(top, input),
+                                     services.m_Renderer.get(), input))
+        {
+            top.info.displayKind = CURSOR_DISPLAY_OBJECT;
+            m_Impl->Hide();
+            return true;
+        }
+    }
+    return ShowRequestAnew(top, object);
+}
+
+bool CCursor::ShowRequestAnew(SStoredCursorRequest& top, CCursorObject* object)
+{
     SCursorInfo& current = top.info;
     SCursorShownAs& shown = top.shown;
     // Shown last with this very version of the request: a picture (the system's is not kept).

@@ -139,7 +139,13 @@ private:
     // Places the request of a name in its layer's entry in place: no request is made and copied for it.
     bool PlaceRequest(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
                       int32_t hotSpotType, float rotation);
+    // The request of a name placed anew: worked out from its preset.
+    [[gnu::noinline]] bool PlaceRequestAnew(SStoredCursorRequest& entry, int32_t layer,
+                                            const std::string& name, const vec2& scale, const vec2& hotSpot,
+                                            int32_t hotSpotType, float rotation, const CCursorPreset* preset);
     bool ShowRequest(SStoredCursorRequest& top);
+    // All but a picture shown again by the object: the system's cursor, a platform cursor, a picture anew.
+    [[gnu::noinline]] bool ShowRequestAnew(SStoredCursorRequest& top, CCursorObject* object);
     // The cursor object without a hold on it (null when there is none or it has gone): the cursor changes
     // at every hover.
     CCursorObject* CursorObjectPtr() const { return m_CursorObject.expired() ? nullptr : m_CursorObjectPtr; }

@@ -584,6 +584,11 @@ void CGfxRenderer::SetScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& imag
             return;
         }
     }
+    KeepScreenSpaceImage(image);
+}
+
+void CGfxRenderer::KeepScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image)
+{
     IGfxImage2D* picture = image->AsImage2D();
     if (picture == nullptr || picture->AsRendererImage() == nullptr)
     {

@@ -257,6 +257,8 @@ protected:
     void RestoreScreenSpaceImage();
     // The screen's cursor picture, held; empty when there is none or it has gone.
     std::shared_ptr<CGfxImage2D> LockScreenSpaceImage() const;
+    // A picture not kept yet, in the place of the one not drawn (or none, when it is not the renderer's).
+    [[gnu::noinline]] void KeepScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image);
     void RecordFrameTime();
     // A pass at the end of the frame's list, its scene list empty and taken from the spare ones.
     bool AppendPass(const std::shared_ptr<IGfxRenderTarget>& target,
