@@ -333,7 +333,8 @@ bool CCursor::SetCursor(int32_t layer, const std::string& name, const vec2& scal
 
 bool CCursor::SetCursor(int32_t layer, const std::string& name)
 {
-    return SetCursor(layer, name, vec2{1.0f, 1.0f});
+    // What SetCursor with the plain scale does, asked at every hover.
+    return PlaceRequest(layer, name, vec2{1.0f, 1.0f}, vec2{}, CURSOR_HOTSPOT_CENTRE, 0.0f);
 }
 
 bool CCursor::SetCursor(int32_t layer, int32_t cursorType)
@@ -430,21 +431,22 @@ bool CCursor::DoSetCursor()
     if (!m_Impl)
         return false;
     // A cursor scene torn down without handing its object back leaves one that no longer draws.
-    if (CCursorObject* object = CursorObjectPtr(); object != nullptr && !object->TestFlag1())
+    CCursorObject* object = CursorObjectPtr();
+    if (object != nullptr && !object->TestFlag1())
     {
         TV_LOG_ERROR(1, "Emergency clear of reference to finalized object!");
         // What SetCursorObject with nothing does, but for the cursor's own application, which follows here.
         m_CursorObject.reset();
         m_CursorObjectPtr = nullptr;
+        object = nullptr;
         ++m_ShowStamp;
         RefreshAllRequests();
     }
-    return ShowRequest(CurrentRequest());
+    return ShowRequest(CurrentRequest(), object);
 }
 
-bool CCursor::ShowRequest(SStoredCursorRequest& top)
+bool CCursor::ShowRequest(SStoredCursorRequest& top, CCursorObject* object)
 {
-    CCursorObject* object = CursorObjectPtr();
     const SCursorShownAs& shown = top.shown;
     // Shown last with this very version of the request, by the object that shows it now: its picture again
     // (what the rest does for it, at every hover).

@@ -143,7 +143,8 @@ private:
     [[gnu::noinline]] bool PlaceRequestAnew(SStoredCursorRequest& entry, int32_t layer,
                                             const std::string& name, const vec2& scale, const vec2& hotSpot,
                                             int32_t hotSpotType, float rotation, const CCursorPreset* preset);
-    bool ShowRequest(SStoredCursorRequest& top);
+    // With the cursor object as it is now (null for none).
+    bool ShowRequest(SStoredCursorRequest& top, CCursorObject* object);
     // All but a picture shown again by the object: the system's cursor, a platform cursor, a picture anew.
     [[gnu::noinline]] bool ShowRequestAnew(SStoredCursorRequest& top, CCursorObject* object);
     // The cursor object without a hold on it (null when there is none or it has gone): the cursor changes
