@@ -178,10 +178,9 @@ private:
     std::weak_ptr<CCursorPreset> m_CustomPreset;
     const CCursorPreset* m_PresetPtr = nullptr;
     const CCursorPreset* m_CustomPresetPtr = nullptr;
-    // Withdrawn requests stay (see SStoredCursorRequest): a hover's extracted and inserted again was a
-    // rebalancing of the tree at each.
-    // The layers' entries by layer, from the lowest: a few, looked through at every change. Entries are never
-    // taken out (the top one is kept by its address); the first request of a layer makes its entry.
+    // The layers' entries by layer, from the lowest: a few, looked through at every change. Withdrawn requests
+    // stay (see SStoredCursorRequest), as a hover withdraws its request and places it again at every pass:
+    // entries are never taken out (the top one is kept by its address); a layer's first request makes one.
     struct SCursorLayer
     {
         int32_t layer = 0;
