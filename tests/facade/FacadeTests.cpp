@@ -1,7 +1,9 @@
+#include <functional>
 #include <thread>
 
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
@@ -296,6 +298,57 @@ TEST(FacadeCreationTest, EachDrawableAnswersTheRenderersImageBehindItAsTheCastWo
         renderer->SetScreenSpaceImage(nullptr);
     }
     renderer->Finalize();
+}
+
+// The screen's cursor picture is the one handed in last, whatever was handed in before it: a cursor flips
+// between two pictures, and the renderer keeps both. A picture gone is drawn no more, and a drawable that is
+// not one of the renderer's images is none.
+TEST(FacadeCreationTest, TheScreenSpacePictureIsTheOneHandedInLast)
+{
+    CGfxRenderer::SetLowLevelFactory(nullptr);
+    std::shared_ptr<IGfxRenderer> created = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, false);
+    auto* renderer = dynamic_cast<CGfxRenderer*>(created.get());
+    ASSERT_TRUE(renderer);
+    std::shared_ptr<IGfxObject2D> first = renderer->CreateImage2D();
+    std::shared_ptr<IGfxObject2D> second = renderer->CreateImage2D();
+    std::shared_ptr<IGfxObject2D> third = renderer->CreateImage2D();
+    const std::shared_ptr<IGfxObject2D> text = renderer->CreateText2D();
+    ASSERT_TRUE(first && second && third && text);
+    const struct
+    {
+        const char* m_What;
+        std::function<void()> m_Hand;
+        const IGfxObject2D* m_Drawn;
+    } steps[] = {
+        {"the first", [&] { renderer->SetScreenSpaceImage(first); }, first.get()},
+        {"the second", [&] { renderer->SetScreenSpaceImage(second); }, second.get()},
+        {"the first again", [&] { renderer->SetScreenSpaceImage(first); }, first.get()},
+        {"the second again", [&] { renderer->SetScreenSpaceImage(second); }, second.get()},
+        {"the same again", [&] { renderer->SetScreenSpaceImage(second); }, second.get()},
+        {"a third", [&] { renderer->SetScreenSpaceImage(third); }, third.get()},
+        {"the first, put out by the third", [&] { renderer->SetScreenSpaceImage(first); }, first.get()},
+        {"the third again", [&] { renderer->SetScreenSpaceImage(third); }, third.get()},
+        {"none", [&] { renderer->SetScreenSpaceImage(nullptr); }, nullptr},
+        {"the third after none", [&] { renderer->SetScreenSpaceImage(third); }, third.get()},
+        {"a text", [&] { renderer->SetScreenSpaceImage(text); }, nullptr},
+        {"the first after a text", [&] { renderer->SetScreenSpaceImage(first); }, first.get()},
+    };
+    for (const auto& step : steps)
+    {
+        step.m_Hand();
+        EXPECT_EQ(renderer->GetScreenSpaceImage().get(), step.m_Drawn) << step.m_What;
+    }
+    // The one drawn goes: nothing is drawn, and a new picture made where it was is a picture of its own.
+    first.reset();
+    EXPECT_EQ(renderer->GetScreenSpaceImage(), nullptr);
+    std::shared_ptr<IGfxObject2D> next = renderer->CreateImage2D();
+    renderer->SetScreenSpaceImage(next);
+    EXPECT_EQ(renderer->GetScreenSpaceImage(), next);
+    renderer->SetScreenSpaceImage(third);
+    EXPECT_EQ(renderer->GetScreenSpaceImage(), third);
+    renderer->SetScreenSpaceImage(next);
+    EXPECT_EQ(renderer->GetScreenSpaceImage(), next);
+    created->Finalize();
 }
 
 TEST(TempMatrixTest, RingsHandOutEightSlotsPerThread)

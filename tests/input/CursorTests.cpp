@@ -14,8 +14,11 @@
 #include "core/Source/Cursor/CCursorPreset.h"
 #include "core/Source/Cursor/ICursorImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/GameEnvironment.h"
@@ -558,6 +561,316 @@ TEST(Cursor, APictureShownAgainIsSeenOnlyWhereThePictureShownFirstWouldBe)
         cursor->SetCursor(3, "Close Up");
         EXPECT_TRUE(hovered->IsVisible()) << "a request placed anew is visible";
         hierarchy->Finalize();
+    }
+}
+
+// What a hover shows, as a frame would draw it: the request on top, the object's picture and where and how
+// it stands, the renderer's screen-space picture, and the lines logged on the way.
+struct SShownCursor
+{
+    std::string m_Name;
+    std::string m_Image;
+    vec2 m_HotSpot;
+    vec2 m_Scale;
+    float m_Rotation = 0.0f;
+    int32_t m_Layer = 0;
+    int32_t m_Kind = -1;
+    bool m_Visible = false;
+    vec2 m_Size;
+    bool m_ObjectSeen = false;
+    std::string m_Picture;
+    bool m_PictureSeen = false;
+    std::array<float, 4> m_Tint{};
+    int m_OthersSeen = 0;
+    vec2 m_Pivot;
+    vec2 m_ObjectScale;
+    float m_ObjectRotation = 0.0f;
+    vec2 m_Position;
+    std::string m_OnScreen;
+    std::vector<std::string> m_Log;
+
+    bool operator==(const SShownCursor&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SShownCursor& shown)
+{
+    out << shown.m_Name << " (" << shown.m_Image << ") layer " << shown.m_Layer << " kind " << shown.m_Kind
+        << (shown.m_Visible ? " visible" : " hidden") << " size " << shown.m_Size.x << "x" << shown.m_Size.y
+        << " hot spot " << shown.m_HotSpot.x << "," << shown.m_HotSpot.y << " scale " << shown.m_Scale.x
+        << " rotation " << shown.m_Rotation << "; object " << (shown.m_ObjectSeen ? "seen" : "unseen")
+        << " with " << shown.m_Picture << (shown.m_PictureSeen ? " seen" : " unseen") << " tint "
+        << shown.m_Tint[0] << "," << shown.m_Tint[1] << "," << shown.m_Tint[2] << "," << shown.m_Tint[3]
+        << ", " << shown.m_OthersSeen << " others seen, pivot " << shown.m_Pivot.x << "," << shown.m_Pivot.y
+        << " scale " << shown.m_ObjectScale.x << "," << shown.m_ObjectScale.y << " rotation "
+        << shown.m_ObjectRotation << " at " << shown.m_Position.x << "," << shown.m_Position.y
+        << "; on screen " << shown.m_OnScreen << "; log:";
+    for (const std::string& line : shown.m_Log)
+        out << " [" << line << "]";
+    return out;
+}
+
+// A cursor with its object and a preset of two pictures drawn by the object ("Default" under everything, a
+// hover's "Close Up" on layer 3), over an input whose pointer the test moves.
+struct SHoverRig
+{
+    SHoverRig()
+        : m_System(std::make_shared<CRecordingCursorSystem>()),
+          m_Cursor(std::make_shared<CCursor>(std::make_shared<CSdlCursorImpl>(m_System))),
+          m_Hierarchy(CHierarchy::Create(false, false)), m_Preset(std::make_shared<CCursorPreset>()),
+          m_Custom(std::make_shared<CCursorPreset>()), m_Source(std::make_shared<CManualInputSource>())
+    {
+        m_Object = m_Hierarchy->CreateObject<CCursorObject>("Cursor", nullptr);
+        m_Cursor->SetCursorObject(m_Object);
+        m_Preset->Entry(0).image = "big64.png";
+        m_Preset->Entry(kCloseUp).image = "tall48.png";
+        m_Preset->Entry(kPickUp).image = "wide33.png";
+        m_Custom->SetCustomPreset(true);
+        m_Custom->Entry(0).image = "big64.png";
+        m_Custom->Entry(kCloseUp).image = "wide33.png";
+        m_Custom->Entry(kPickUp).image = "tall48.png";
+        m_Cursor->SetCustomCursorEnabled(false);
+        m_Cursor->SetCursorPreset(m_Preset);
+        m_Cursor->SetCustomCursorPreset(m_Custom);
+        if (std::shared_ptr<IInput> input = SceneServices().m_Input)
+        {
+            m_Previous = input->GetLowLevelSource();
+            input->SetLowLevelSource(m_Source);
+            if (IInputPositionsTransformer* transformer = input->GetPositionsTransformer())
+            {
+                transformer->SetOffset(vec2{});
+                transformer->SetScale(vec2{1.0f, 1.0f});
+            }
+        }
+        MovePointer(vec2{5.0f, 5.0f});
+        m_Cursor->SetCursor(-1, "Default");
+        Note();
+    }
+    ~SHoverRig()
+    {
+        m_Cursor->SetCursorObject({});
+        m_Hierarchy->Finalize();
+        if (std::shared_ptr<IInput> input = SceneServices().m_Input)
+            input->SetLowLevelSource(m_Previous);
+    }
+    SHoverRig(const SHoverRig&) = delete;
+    SHoverRig& operator=(const SHoverRig&) = delete;
+
+    static void MovePointer(const vec2& position)
+    {
+        std::shared_ptr<IInput> input = SceneServices().m_Input;
+        ILowLevelInputSource* source = input ? input->GetLowLevelSource().get() : nullptr;
+        if (auto* manual = dynamic_cast<CManualInputSource*>(source); manual != nullptr && manual->m_Listener)
+        {
+            manual->m_Listener->MouseMove(position, 0);
+            input->Update(nullptr);
+        }
+    }
+
+    // The object's picture, kept so that a picture shown before and hidden again is seen to stay hidden.
+    void Note()
+    {
+        if (std::shared_ptr<IGfxImage2D> image = m_Object ? m_Object->GetImage() : nullptr;
+            image && std::find(m_Pictures.begin(), m_Pictures.end(), image) == m_Pictures.end())
+            m_Pictures.push_back(image);
+    }
+
+    SShownCursor Shown(const CCapturedLog& log)
+    {
+        Note();
+        SShownCursor shown;
+        const SCursorInfo top = m_Cursor->GetCurrentCursor();
+        shown.m_Name = top.name;
+        shown.m_Image = top.image;
+        shown.m_HotSpot = top.hotSpot;
+        shown.m_Scale = top.scale;
+        shown.m_Rotation = top.rotation;
+        shown.m_Layer = top.layer;
+        shown.m_Kind = top.displayKind;
+        shown.m_Visible = top.visible;
+        shown.m_Size = m_Cursor->GetCursorSize();
+        const std::shared_ptr<IGfxImage2D> image = m_Object ? m_Object->GetImage() : nullptr;
+        if (m_Object)
+        {
+            shown.m_ObjectSeen = m_Object->IsCursorVisible();
+            shown.m_Pivot = m_Object->GetPivot();
+            shown.m_ObjectScale = m_Object->GetScale();
+            shown.m_ObjectRotation = m_Object->GetRotation();
+            shown.m_Position = m_Object->GetPosition();
+        }
+        if (image)
+        {
+            shown.m_Picture = image->GetTextureName();
+            shown.m_PictureSeen = image->IsVisible();
+            const color& tint = image->GetColor();
+            shown.m_Tint = {tint.r, tint.g, tint.b, tint.a};
+        }
+        for (const std::shared_ptr<IGfxImage2D>& other : m_Pictures)
+            shown.m_OthersSeen += other != image && other->IsVisible() ? 1 : 0;
+        auto* renderer = dynamic_cast<CGfxRenderer*>(SceneServices().m_Renderer.get());
+        const std::shared_ptr<IGfxObject2D> onScreen = renderer ? renderer->GetScreenSpaceImage() : nullptr;
+        if (IGfxImage2D* picture = onScreen ? onScreen->AsImage2D() : nullptr)
+            shown.m_OnScreen = picture->GetTextureName();
+        shown.m_Log = log.Lines();
+        return shown;
+    }
+
+    static constexpr int32_t kCloseUp = 7;
+    static constexpr int32_t kPickUp = 8;
+    std::shared_ptr<CRecordingCursorSystem> m_System;
+    std::shared_ptr<CCursor> m_Cursor;
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CCursorObject> m_Object;
+    std::shared_ptr<CCursorPreset> m_Preset;
+    std::shared_ptr<CCursorPreset> m_Custom;
+    std::shared_ptr<CManualInputSource> m_Source;
+    std::shared_ptr<ILowLevelInputSource> m_Previous;
+    std::vector<std::shared_ptr<IGfxImage2D>> m_Pictures;
+};
+
+// A hover shows its request again from what it kept of the last pass: how it was placed, how it was shown,
+// each picture's fit and the renderer's picture. After each way any of that can change between two passes,
+// the next pass (the pointer entering and leaving again) shows what a cursor that never kept anything shows
+// for the same requests, and logs the same.
+TEST(Cursor, AHoverAfterAChangeShowsWhatAFreshCursorWould)
+{
+    struct SRequest
+    {
+        std::string m_Name = "Close Up";
+        vec2 m_Scale{2.0f, 2.0f};
+        vec2 m_HotSpot{0.0f, 0.0f};
+        float m_Rotation = 0.0f;
+    };
+    struct SCase
+    {
+        const char* m_What;
+        // Between two passes of a cursor that kept them.
+        std::function<void(SHoverRig&)> m_Change;
+        // What a fresh cursor is given before its one pass (nothing where the change was made behind the
+        // cursor's back: a fresh one shows its requests over it all the same).
+        std::function<void(SHoverRig&)> m_Fresh;
+        SRequest m_Request;
+    };
+    const auto none = [](SHoverRig&) {};
+    const auto renamed = [](SHoverRig& rig)
+    { rig.m_Preset->Entry(SHoverRig::kCloseUp).image = "wide33.png"; };
+    const auto missing = [](SHoverRig& rig)
+    { rig.m_Preset->Entry(SHoverRig::kCloseUp).image = "missing.png"; };
+    const auto replaced = [](SHoverRig& rig)
+    {
+        auto next = std::make_shared<CCursorPreset>();
+        next->Entry(0).image = "wide33.png";
+        next->Entry(SHoverRig::kCloseUp).image = "big64.png";
+        next->Entry(SHoverRig::kPickUp).image = "tall48.png";
+        rig.m_Cursor->SetCursorPreset({});
+        rig.m_Preset = next;
+        rig.m_Cursor->SetCursorPreset(next);
+    };
+    const auto custom = [](SHoverRig& rig) { rig.m_Cursor->SetCustomCursorEnabled(true); };
+    const auto objectReplaced = [](SHoverRig& rig)
+    {
+        rig.m_Hierarchy->DestroyObject(rig.m_Object);
+        rig.m_Pictures.clear();
+        rig.m_Object = rig.m_Hierarchy->CreateObject<CCursorObject>("Cursor2", nullptr);
+        rig.m_Cursor->SetCursorObject(rig.m_Object);
+    };
+    const auto objectGone = [](SHoverRig& rig)
+    {
+        rig.m_Hierarchy->DestroyObject(rig.m_Object);
+        rig.m_Pictures.clear();
+        rig.m_Object.reset();
+    };
+    const auto hiddenWhileWithdrawn = [](SHoverRig& rig) { rig.m_Cursor->SetCursorVisible(3, false); };
+    const auto pointerMoved = [](SHoverRig&) { SHoverRig::MovePointer(vec2{40.0f, 70.0f}); };
+    const auto transformMoved = [](SHoverRig&)
+    {
+        if (IInputPositionsTransformer* transformer = SceneServices().m_Input->GetPositionsTransformer())
+        {
+            transformer->SetOffset(vec2{10.0f, 20.0f});
+            transformer->SetScale(vec2{2.0f, 4.0f});
+        }
+    };
+    const auto tinted = [](SHoverRig& rig)
+    {
+        for (const std::shared_ptr<IGfxImage2D>& picture : rig.m_Pictures)
+            picture->SetColor(color{1.0f, 0.0f, 0.0f, 0.5f});
+    };
+    const auto objectMoved = [](SHoverRig& rig)
+    {
+        rig.m_Object->SetScale(vec2{5.0f, 5.0f});
+        rig.m_Object->SetRotation(30.0f);
+        rig.m_Object->SetPivot(vec2{-3.0f, 7.0f});
+        rig.m_Object->SetPosition(vec2{300.0f, 200.0f});
+    };
+    const auto notShown = [](SHoverRig& rig) { rig.m_Cursor->SetShown(false); };
+    const auto belowHidden = [](SHoverRig& rig) { rig.m_Cursor->SetCursorVisible(-1, false); };
+    const auto tintedBelow = [](SHoverRig& rig)
+    {
+        SCursorInfo below = rig.m_Cursor->GetCursor(-1);
+        below.tint = color{0.5f, 0.5f, 0.5f, 1.0f};
+        rig.m_Cursor->SetCursor(below);
+    };
+    const SCase cases[] = {
+        {"nothing", none, none, {}},
+        {"the preset's entry given another picture", renamed, renamed, {}},
+        {"the preset's entry given a missing picture", missing, missing, {}},
+        {"the preset replaced", replaced, replaced, {}},
+        {"the custom-cursor option toggled", custom, custom, {}},
+        {"the cursor object replaced", objectReplaced, none, {}},
+        {"the cursor object gone", objectGone, objectGone, {}},
+        {"placed with another scale", none, none, {.m_Scale = {3.0f, 3.0f}}},
+        {"placed with another hot spot", none, none, {.m_HotSpot = {5.0f, -6.0f}}},
+        {"placed with another rotation", none, none, {.m_Rotation = 45.0f}},
+        {"placed under another name", none, none, {.m_Name = "Pick Up"}},
+        {"placed under a picture's own name", none, none, {.m_Name = "big64.png"}},
+        {"the withdrawn layer hidden", hiddenWhileWithdrawn, hiddenWhileWithdrawn, {}},
+        {"the pointer moved", pointerMoved, pointerMoved, {}},
+        {"the pointer's transform moved", transformMoved, transformMoved, {}},
+        {"the pictures tinted by someone else", tinted, none, {}},
+        {"the object moved, scaled and turned by someone else", objectMoved, none, {}},
+        {"the cursor not to be shown", notShown, notShown, {}},
+        {"the layer below hidden", belowHidden, belowHidden, {}},
+        {"the layer below given its own tint", tintedBelow, tintedBelow, {}},
+    };
+    // One pass: the hover's request placed, then withdrawn; what each showed.
+    const auto pass = [](SHoverRig& rig, const SRequest& request)
+    {
+        std::array<SShownCursor, 2> shown;
+        {
+            CCapturedLog log;
+            rig.m_Cursor->SetCursor(3, request.m_Name, request.m_Scale, request.m_HotSpot,
+                                    request.m_Rotation);
+            shown[0] = rig.Shown(log);
+        }
+        CCapturedLog log;
+        rig.m_Cursor->SetCursor(3, "");
+        shown[1] = rig.Shown(log);
+        return shown;
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.m_What);
+        std::array<SShownCursor, 2> kept;
+        {
+            SHoverRig rig;
+            for (int round = 0; round < 2; ++round)
+                pass(rig, SRequest{});
+            c.m_Change(rig);
+            kept = pass(rig, c.m_Request);
+        }
+        std::array<SShownCursor, 2> fresh;
+        {
+            SHoverRig rig;
+            c.m_Fresh(rig);
+            fresh = pass(rig, c.m_Request);
+        }
+        EXPECT_EQ(kept[0], fresh[0]) << "entered";
+        EXPECT_EQ(kept[1], fresh[1]) << "left";
+        // A picture the object draws is the one the renderer draws at the pointer.
+        for (const SShownCursor& shown : kept)
+        {
+            if (shown.m_Kind == CURSOR_DISPLAY_OBJECT)
+                EXPECT_EQ(shown.m_OnScreen, shown.m_Picture) << shown;
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "core/Source/Cursor/CCursor.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloEnums.h"
@@ -16,6 +18,7 @@ namespace Tovra
 {
 namespace
 {
+// clang-format off
 const std::array<std::string, kCursorTypeCount + 1> kCursorTypeNames = {
     std::string(kDefaultCursorName), "Pointer",         "Hand",        "Dragging",           "Text",
     "Wait",           "Help",            "Close Up",    "Pick Up",            "Use",
@@ -26,6 +29,7 @@ const std::array<std::string, kCursorTypeCount + 1> kCursorTypeNames = {
     "Custom 7",       "Custom 8",        "Custom 9",    "Custom 10",          "Comment",
     "Pointer Active", "Inv Item",        "Inv Item Active", "Static Item",    "Static Item Active",
     "Unknown"};
+// clang-format on
 
 std::shared_ptr<ICursorImpl> CreateImplementation()
 {
@@ -40,11 +44,37 @@ std::shared_ptr<ICursorImpl> CreateImplementation()
 
 // Whether the pointer is over the window; true while no source can tell. The cursor object draws nothing
 // where there is no pointer: it would otherwise stand in the scene wherever the pointer last was.
-bool IsPointerInWindow()
+// The input service is not held: it outlives the scenes, and this is asked at every change of the cursor.
+bool IsPointerInWindow(IInput* input)
 {
-    // Not held: the input service outlives the scenes, and this is asked at every change of the cursor.
-    IInput* input = SceneServices().m_Input.get();
     return !input || !input->HasLowLevelSource() || input->IsCursorInWindow();
+}
+
+// The same text: the name a hover places again is compared with the one it placed last at every change, a
+// few letters long.
+bool SameText(const std::string& a, const std::string& b)
+{
+    const size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const char* left = a.data();
+    const char* right = b.data();
+    size_t at = 0;
+    for (; at + sizeof(uint64_t) <= size; at += sizeof(uint64_t))
+    {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, left + at, sizeof x);
+        std::memcpy(&y, right + at, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; at < size; ++at)
+    {
+        if (left[at] != right[at])
+            return false;
+    }
+    return true;
 }
 
 bool ReadStreamingSwitch()
@@ -58,7 +88,8 @@ bool ReadStreamingSwitch()
 const std::string& CursorTypeToString(int32_t type)
 {
     const uint32_t index = static_cast<uint32_t>(type);
-    return index < static_cast<uint32_t>(kCursorTypeCount) ? kCursorTypeNames[index] : kCursorTypeNames.back();
+    return index < static_cast<uint32_t>(kCursorTypeCount) ? kCursorTypeNames[index]
+                                                           : kCursorTypeNames.back();
 }
 
 int32_t StringToCursorType(const std::string& name)
@@ -86,24 +117,83 @@ CCursor::CCursor() : CCursor(CreateImplementation(), ReadStreamingSwitch())
 {
 }
 
-CCursor::CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming) : m_Impl(std::move(impl)), m_Streaming(streaming)
+CCursor::CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming)
+    : m_Impl(std::move(impl)), m_Streaming(streaming)
 {
+}
+
+SStoredCursorRequest* CCursor::FindEntry(int32_t layer) const
+{
+    for (const SCursorLayer& held : m_Requests)
+    {
+        if (held.layer == layer)
+            return held.entry.get();
+    }
+    return nullptr;
+}
+
+SStoredCursorRequest& CCursor::MakeEntry(int32_t layer)
+{
+    if (SStoredCursorRequest* entry = FindEntry(layer))
+        return *entry;
+    auto at = std::find_if(m_Requests.begin(), m_Requests.end(),
+                           [layer](const SCursorLayer& held) { return held.layer > layer; });
+    return *m_Requests.insert(at, SCursorLayer{layer, std::make_unique<SStoredCursorRequest>()})->entry;
+}
+
+void CCursor::NotePlaced(SStoredCursorRequest& entry, int32_t layer)
+{
+    entry.withdrawn = false;
+    if (m_Top == nullptr || layer >= m_TopLayer)
+    {
+        m_Top = &entry;
+        m_TopLayer = layer;
+    }
+}
+
+void CCursor::Withdraw(SStoredCursorRequest& entry)
+{
+    entry.withdrawn = true;
+    if (&entry != m_Top)
+        return;
+    m_Top = nullptr;
+    for (auto below = m_Requests.rbegin(); below != m_Requests.rend(); ++below)
+    {
+        if (!below->entry->withdrawn)
+        {
+            m_Top = below->entry.get();
+            m_TopLayer = below->layer;
+            return;
+        }
+    }
+}
+
+SStoredCursorRequest& CCursor::EntryOf(int32_t layer)
+{
+    SStoredCursorRequest& entry = MakeEntry(layer);
+    if (entry.withdrawn)
+    {
+        entry.info = SCursorInfo{};
+        entry.nameType = -1;
+        entry.placed.stamp = 0;
+    }
+    NotePlaced(entry, layer);
+    entry.version = ++m_RequestVersions;
+    return entry;
 }
 
 SStoredCursorRequest& CCursor::CurrentRequest()
 {
-    if (m_Requests.empty())
-    {
-        SStoredCursorRequest& request = m_Requests[-1];
-        request.info = SCursorInfo{};
-        request.nameType = -1;
-        RefreshRequest(request);
-        return request;
-    }
-    return m_Requests.rbegin()->second;
+    if (SStoredCursorRequest* top = TopRequest())
+        return *top;
+    SStoredCursorRequest& request = EntryOf(-1);
+    request.info = SCursorInfo{};
+    request.nameType = -1;
+    RefreshRequest(request);
+    return request;
 }
 
-SCursorInfo& CCursor::CurrentCursor()
+const SCursorInfo& CCursor::CurrentCursor()
 {
     return CurrentRequest().info;
 }
@@ -112,7 +202,7 @@ void CCursor::SetCursorVisible(int32_t layer, bool visible)
 {
     if (!m_Impl)
         return;
-    SCursorInfo& request = m_Requests[layer].info;
+    SCursorInfo& request = EntryOf(layer).info;
     request.visible = visible;
     request.layer = layer;
     if (layer == CurrentCursor().layer)
@@ -127,23 +217,22 @@ void CCursor::SetShown(bool shown)
 
 bool CCursor::IsCursorVisible(int32_t layer)
 {
-    auto found = m_Requests.find(layer);
-    return found == m_Requests.end() || found->second.info.visible;
+    const SStoredCursorRequest* found = FindEntry(layer);
+    return found == nullptr || found->withdrawn || found->info.visible;
 }
 
 void CCursor::RemoveCursor(int32_t layer)
 {
-    // The entry is kept for the next request of any layer, with the room its texts hold: a hover places a
-    // request and withdraws it again.
-    if (auto entry = m_Requests.extract(layer))
-        m_SpareRequest = std::move(entry);
+    // The entry stays for the layer's next request: a hover places a request and withdraws it again.
+    if (SStoredCursorRequest* found = FindEntry(layer); found != nullptr && !found->withdrawn)
+        Withdraw(*found);
     DoSetCursor();
 }
 
 SCursorInfo CCursor::GetCursor(int32_t layer)
 {
-    auto found = m_Requests.find(layer);
-    return found == m_Requests.end() ? SCursorInfo{} : found->second.info;
+    const SStoredCursorRequest* found = FindEntry(layer);
+    return found == nullptr || found->withdrawn ? SCursorInfo{} : found->info;
 }
 
 bool CCursor::SetCursor(const SCursorInfo& request)
@@ -158,19 +247,10 @@ bool CCursor::SetCursor(const SCursorInfo& request)
         RemoveCursor(request.layer);
         return true;
     }
-    auto entry = m_Requests.find(request.layer);
-    if (entry == m_Requests.end() && m_SpareRequest)
-    {
-        m_SpareRequest.key() = request.layer;
-        entry = m_Requests.insert(std::move(m_SpareRequest)).position;
-    }
-    else if (entry == m_Requests.end())
-    {
-        entry = m_Requests.emplace(request.layer, SStoredCursorRequest{}).first;
-    }
-    entry->second.info = request;
-    entry->second.nameType = -1;
-    RefreshRequest(entry->second);
+    SStoredCursorRequest& entry = EntryOf(request.layer);
+    entry.info = request;
+    entry.nameType = -1;
+    RefreshRequest(entry);
     if (request.layer == CurrentCursor().layer)
         return DoSetCursor();
     return true;
@@ -189,22 +269,36 @@ bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& s
         RemoveCursor(layer);
         return true;
     }
-    auto entry = m_Requests.find(layer);
-    if (entry == m_Requests.end() && m_SpareRequest)
-    {
-        m_SpareRequest.key() = layer;
-        entry = m_Requests.insert(std::move(m_SpareRequest)).position;
-    }
-    else if (entry == m_Requests.end())
-    {
-        entry = m_Requests.emplace(layer, SStoredCursorRequest{}).first;
-    }
+    SStoredCursorRequest& entry = MakeEntry(layer);
+    SCursorInfo& stored = entry.info;
+    const CCursorPreset* preset = ActivePreset();
+    const SCursorPlacedAs& placed = entry.placed;
+    if (!(placed.stamp == m_ShowStamp && placed.preset == preset &&
+          (preset == nullptr || placed.presetEntries == preset->GetEntriesStamp()) &&
+          SameBits(placed.scale, scale) && SameBits(placed.hotSpot, hotSpot) &&
+          placed.hotSpotType == hotSpotType && SameBits(placed.rotation, rotation) &&
+          SameText(stored.name, name)))
+        return PlaceRequestAnew(entry, layer, name, scale, hotSpot, hotSpotType, rotation, preset);
+    // Placed as last time: all but these are what a fresh request of the name would be given again.
+    NotePlaced(entry, layer);
+    stored.visible = true;
+    stored.displayKind = CURSOR_DISPLAY_SYSTEM;
+    if (TopRequest() == &entry)
+        return DoSetCursor();
+    return true;
+}
+
+bool CCursor::PlaceRequestAnew(SStoredCursorRequest& entry, int32_t layer, const std::string& name,
+                               const vec2& scale, const vec2& hotSpot, int32_t hotSpotType, float rotation,
+                               const CCursorPreset* preset)
+{
+    SCursorInfo& stored = entry.info;
+    NotePlaced(entry, layer);
     // Field by field what a fresh request of the name holds: the texts keep their room.
-    SCursorInfo& stored = entry->second.info;
     if (stored.name != name)
     {
         stored.name = name;
-        entry->second.nameType = -1;
+        entry.nameType = -1;
     }
     stored.image.clear();
     stored.hotSpot = hotSpot;
@@ -216,8 +310,12 @@ bool CCursor::PlaceRequest(int32_t layer, const std::string& name, const vec2& s
     stored.tint = color{1.0f, 1.0f, 1.0f, 1.0f};
     stored.visible = true;
     stored.displayKind = CURSOR_DISPLAY_SYSTEM;
-    RefreshRequest(entry->second);
-    if (layer == m_Requests.rbegin()->first)
+    RefreshRequest(entry);
+    if (!IsHotSpotMeasured(stored.hotSpotType))
+        entry.placed = SCursorPlacedAs{
+            m_ShowStamp, preset,  preset != nullptr ? preset->GetEntriesStamp() : 0u, scale, hotSpot,
+            hotSpotType, rotation};
+    if (TopRequest() == &entry)
         return DoSetCursor();
     return true;
 }
@@ -235,7 +333,8 @@ bool CCursor::SetCursor(int32_t layer, const std::string& name, const vec2& scal
 
 bool CCursor::SetCursor(int32_t layer, const std::string& name)
 {
-    return SetCursor(layer, name, vec2{1.0f, 1.0f});
+    // What SetCursor with the plain scale does, asked at every hover.
+    return PlaceRequest(layer, name, vec2{1.0f, 1.0f}, vec2{}, CURSOR_HOTSPOT_CENTRE, 0.0f);
 }
 
 bool CCursor::SetCursor(int32_t layer, int32_t cursorType)
@@ -258,6 +357,8 @@ void CCursor::RefreshRequest(SCursorInfo& request)
 
 void CCursor::RefreshRequest(SStoredCursorRequest& request)
 {
+    request.version = ++m_RequestVersions;
+    request.placed.stamp = 0;
     if (const CCursorPreset* preset = ActivePreset())
     {
         if (request.nameType < 0)
@@ -269,8 +370,17 @@ void CCursor::RefreshRequest(SStoredCursorRequest& request)
 
 void CCursor::RefreshAllRequests()
 {
-    for (auto& entry : m_Requests)
-        RefreshRequest(entry.second);
+    for (SCursorLayer& held : m_Requests)
+    {
+        if (!held.entry->withdrawn)
+            RefreshRequest(*held.entry);
+    }
+}
+
+bool CCursor::IsHotSpotMeasured(int32_t hotSpotType)
+{
+    return hotSpotType != CURSOR_HOTSPOT_EXPLICIT && hotSpotType != CURSOR_HOTSPOT_CENTRE &&
+           hotSpotType >= 2 && hotSpotType <= 17;
 }
 
 vec2 CCursor::CalculateHotSpot(const SCursorInfo& request)
@@ -279,7 +389,7 @@ vec2 CCursor::CalculateHotSpot(const SCursorInfo& request)
         return request.hotSpot;
     if (request.hotSpotType == CURSOR_HOTSPOT_CENTRE)
         return vec2{};
-    if (request.hotSpotType < 2 || request.hotSpotType > 17)
+    if (!IsHotSpotMeasured(request.hotSpotType))
         return request.hotSpot;
     std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     int32_t width = 0;
@@ -321,23 +431,52 @@ bool CCursor::DoSetCursor()
     if (!m_Impl)
         return false;
     // A cursor scene torn down without handing its object back leaves one that no longer draws.
-    if (CCursorObject* object = CursorObjectPtr(); object != nullptr && !object->TestFlag1())
+    CCursorObject* object = CursorObjectPtr();
+    if (object != nullptr && !object->TestFlag1())
     {
         TV_LOG_ERROR(1, "Emergency clear of reference to finalized object!");
         // What SetCursorObject with nothing does, but for the cursor's own application, which follows here.
         m_CursorObject.reset();
         m_CursorObjectPtr = nullptr;
+        object = nullptr;
         ++m_ShowStamp;
         RefreshAllRequests();
     }
-    return ShowRequest(CurrentRequest());
+    return ShowRequest(CurrentRequest(), object);
 }
 
-bool CCursor::ShowRequest(SStoredCursorRequest& top)
+bool CCursor::ShowRequest(SStoredCursorRequest& top, CCursorObject* object)
 {
-    CCursorObject* object = CursorObjectPtr();
+    const SCursorShownAs& shown = top.shown;
+    // Shown last with this very version of the request, by the object that shows it now: its picture again
+    // (what the rest does for it, at every hover).
+    if (shown.stamp == m_ShowStamp && shown.version == top.version && shown.kind == CURSOR_DISPLAY_OBJECT &&
+        object != nullptr && object == shown.object && shown.picture != nullptr &&
+        shown.picture->image != nullptr)
+    {
+        // The services asked once for the whole change.
+        SSceneServices& services = SceneServices();
+        IInput* input = services.m_Input.get();
+        // The object's visibility as UpdateVisibility gives it, worked out before the picture is shown, so
+        // that the drawable is told once.
+        if (object->ShowKnownPicture(*shown.picture, top.info, IsObjectToBeSeen(top, input),
+                                     services.m_Renderer.get(), input))
+        {
+            top.info.displayKind = CURSOR_DISPLAY_OBJECT;
+            m_Impl->Hide();
+            return true;
+        }
+    }
+    return ShowRequestAnew(top, object);
+}
+
+bool CCursor::ShowRequestAnew(SStoredCursorRequest& top, CCursorObject* object)
+{
     SCursorInfo& current = top.info;
-    if (current.name.empty() || std::string_view(current.name) == std::string_view("system"))
+    SCursorShownAs& shown = top.shown;
+    // Shown last with this very version of the request: a picture (the system's is not kept).
+    const bool unchanged = shown.stamp == m_ShowStamp && shown.version == top.version;
+    if (!unchanged && (current.name.empty() || std::string_view(current.name) == std::string_view("system")))
     {
         m_Impl->MarkSystemCursor();
         m_Impl->RestoreSystemCursor();
@@ -346,8 +485,7 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
         return true;
     }
     const std::string& image = current.image.empty() ? current.name : current.image;
-    SCursorShownAs& shown = top.shown;
-    if (shown.stamp == m_ShowStamp && shown.Matches(image, current))
+    if (unchanged || (shown.stamp == m_ShowStamp && shown.Matches(image, current)))
     {
         if (shown.kind == CURSOR_DISPLAY_PLATFORM)
         {
@@ -358,9 +496,13 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
         }
         // The object's visibility as UpdateVisibility gives it, worked out before the picture is shown, so
         // that the drawable is told once.
-        if (object != nullptr && object == shown.object &&
-            object->ShowPictureVisible(shown.picture, current.hotSpot, current.scale, current.rotation,
-                                       current.tint, IsObjectToBeSeen(top)))
+        // The services asked once for the whole change.
+        SSceneServices& services = SceneServices();
+        IInput* input = services.m_Input.get();
+        if (object != nullptr && object == shown.object && shown.picture != nullptr &&
+            shown.picture->image != nullptr &&
+            object->ShowKnownPicture(*shown.picture, current, IsObjectToBeSeen(top, input),
+                                     services.m_Renderer.get(), input))
         {
             current.displayKind = CURSOR_DISPLAY_OBJECT;
             m_Impl->Hide();
@@ -403,6 +545,7 @@ bool CCursor::ShowRequest(SStoredCursorRequest& top)
     }
     if (shown.stamp != 0)
     {
+        shown.version = top.version;
         shown.image = image;
         shown.hotSpot = current.hotSpot;
         shown.scale = current.scale;
@@ -431,6 +574,11 @@ void CCursor::UpdateVisibility()
 
 bool CCursor::IsObjectToBeSeen(SStoredCursorRequest& top)
 {
+    return IsObjectToBeSeen(top, SceneServices().m_Input.get());
+}
+
+bool CCursor::IsObjectToBeSeen(SStoredCursorRequest& top, IInput* input)
+{
     const SCursorInfo& current = top.info;
     if (!current.visible || !m_Shown)
         return false;
@@ -442,7 +590,7 @@ bool CCursor::IsObjectToBeSeen(SStoredCursorRequest& top)
         if (top.nameType == 0 || top.nameType == 1)
             return false;
     }
-    return IsPointerInWindow();
+    return IsPointerInWindow(input);
 }
 
 void CCursor::UpdateVisibility(CCursorObject* object)
@@ -473,7 +621,8 @@ void CCursor::RegisterPreset(std::weak_ptr<CCursorPreset>& field, const CCursorP
         return;
     if (!preset.expired() && !field.expired())
     {
-        TV_LOG_WARNING(1, "%s", custom ? "Custeom cursor preset already exists" : "Cursor preset already exists");
+        TV_LOG_WARNING(1, "%s",
+                       custom ? "Custeom cursor preset already exists" : "Cursor preset already exists");
         return;
     }
     field = preset;
@@ -555,9 +704,8 @@ bool CCursor::IsPlatformCursorShown()
 
 bool CCursor::IsPlatformCursorShown() const
 {
-    if (m_Requests.empty())
-        return true;
-    return m_Requests.rbegin()->second.info.displayKind != CURSOR_DISPLAY_OBJECT;
+    const SStoredCursorRequest* top = TopRequest();
+    return top == nullptr || top->info.displayKind != CURSOR_DISPLAY_OBJECT;
 }
 
 void CCursor::OnDisplayModeChanged()

@@ -89,8 +89,8 @@ SCursorPicture* CCursorObject::LoadImage(const std::string& name)
     return &entry;
 }
 
-bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
-                                    const color& tint)
+bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale,
+                                    float rotation, const color& tint)
 {
     if (name.empty())
     {
@@ -109,25 +109,45 @@ bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot
 bool CCursorObject::ShowPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
                                 float rotation, const color& tint)
 {
-    return ApplyPicture(picture, hotSpot, scale, rotation, tint, m_Visible);
+    return ApplyPicture(picture, hotSpot, scale, rotation, tint, m_Visible, SceneServices().m_Renderer.get());
 }
 
 bool CCursorObject::ShowPictureVisible(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
                                        float rotation, const color& tint, bool visible)
 {
-    const bool shown = ApplyPicture(picture, hotSpot, scale, rotation, tint, visible);
+    SSceneServices& services = SceneServices();
+    const bool shown =
+        ApplyPicture(picture, hotSpot, scale, rotation, tint, visible, services.m_Renderer.get());
     // What SetVisible does besides the drawable's visibility, which the picture was given already.
     m_Visible = visible;
     if (visible)
-        MoveToPointer();
+        MoveToPointer(services.m_Input.get());
     return shown;
+}
+
+bool CCursorObject::ShowKnownPicture(SCursorPicture& picture, const SCursorInfo& request, bool visible,
+                                     IGfxRenderer* renderer, IInput* input)
+{
+    // What ShowPictureVisible does, for a picture that has its drawable.
+    IGfxImage2D* image = picture.image.get();
+    TakePicture(&picture, image, renderer);
+    m_HotSpot = request.hotSpot;
+    Fit(&picture, request.hotSpot);
+    image->SetVisible(visible);
+    if (FrameCountOf(&picture) > 1)
+        image->Play(true);
+    ApplyLook(request.scale, request.rotation, request.tint);
+    m_Visible = visible;
+    if (visible)
+        MoveToPointer(input);
+    return true;
 }
 
 int32_t CCursorObject::FrameCountOf(SCursorPicture* picture) const
 {
     if (picture == nullptr)
         return m_Image->GetFrameCount();
-    if (picture->frameCount == 0)
+    if (picture->frameCount < 0)
     {
         const int32_t frames = m_Image->GetFrameCount();
         // Before its texture has loaded a drawable may not know its frames yet: asked again then.
@@ -138,38 +158,56 @@ int32_t CCursorObject::FrameCountOf(SCursorPicture* picture) const
     return picture->frameCount;
 }
 
-bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
-                                 float rotation, const color& tint, bool visible)
+inline void CCursorObject::TakePicture(SCursorPicture* picture, IGfxImage2D* image, IGfxRenderer* renderer)
 {
-    IGfxImage2D* next = picture != nullptr ? picture->image.get() : nullptr;
-    if (m_Image != nullptr && m_Image != next)
+    if (m_Image != nullptr && m_Image != image)
         m_Image->SetVisible(false);
     m_Shown = picture;
-    m_Image = next;
-    IGfxRenderer* renderer = SceneServices().m_Renderer.get();
-    if (m_OnScreen != m_Image || m_OnScreenRenderer != renderer)
+    m_Image = image;
+    if (m_OnScreen != image || m_OnScreenRenderer != renderer)
     {
         if (renderer)
         {
             static const std::shared_ptr<IGfxObject2D> s_None;
             renderer->SetScreenSpaceImage(picture != nullptr ? picture->drawable : s_None);
         }
-        m_OnScreen = m_Image;
+        m_OnScreen = image;
         m_OnScreenRenderer = renderer;
     }
-    if (m_Image == nullptr)
-        return false;
-    m_HotSpot = hotSpot;
-    FitImage();
-    m_Image->SetVisible(visible);
-    if (FrameCountOf(picture) > 1)
-        m_Image->Play(true);
+}
+
+inline void CCursorObject::Fit(SCursorPicture* picture, const vec2& hotSpot)
+{
+    // A picture shown before at its measured size and with the pivot still its own is fitted already.
+    if (picture != nullptr && picture->size != vec2{} && SameBits(picture->appliedSize, picture->size) &&
+        picture->pivotFit.Holds(hotSpot, picture->size, m_Pivot))
+        m_ImageSize = picture->size;
+    else
+        FitImage();
+}
+
+inline void CCursorObject::ApplyLook(const vec2& scale, float rotation, const color& tint)
+{
     // Most requests keep the plain tint: the drawable is told only of another, the colour it holds being
     // read, as the object's own colour may have been given to it since.
     if (m_Image->GetColor() != tint)
         m_Image->SetColor(tint);
     SetScale(scale);
     SetRotation(rotation);
+}
+
+bool CCursorObject::ApplyPicture(SCursorPicture* picture, const vec2& hotSpot, const vec2& scale,
+                                 float rotation, const color& tint, bool visible, IGfxRenderer* renderer)
+{
+    TakePicture(picture, picture != nullptr ? picture->image.get() : nullptr, renderer);
+    if (m_Image == nullptr)
+        return false;
+    m_HotSpot = hotSpot;
+    Fit(picture, hotSpot);
+    m_Image->SetVisible(visible);
+    if (FrameCountOf(picture) > 1)
+        m_Image->Play(true);
+    ApplyLook(scale, rotation, tint);
     return true;
 }
 
@@ -194,19 +232,23 @@ void CCursorObject::FitImage()
     m_ImageSize = size;
     // The pivot worked out last is the same for the same hot spot and size; it is given again only while
     // nothing else has moved it since.
-    if (m_PivotFit.valid && m_PivotFit.hotSpot == m_HotSpot && m_PivotFit.size == size &&
-        m_PivotFit.pivot == m_Pivot)
+    SCursorPivotFit& fit = m_Shown != nullptr ? m_Shown->pivotFit : m_PivotFit;
+    if (fit.Holds(m_HotSpot, size, m_Pivot))
         return;
     const vec2 pivot{static_cast<float>(CursorPivotComponent(m_HotSpot.x + size.x / 2.0f + 0.5f)),
                      static_cast<float>(CursorPivotComponent(m_HotSpot.y + size.y / 2.0f + 0.5f))};
     SetPivot(pivot);
-    m_PivotFit = SPivotFit{m_HotSpot, size, GetPivot(), true};
+    fit = SCursorPivotFit{m_HotSpot, size, GetPivot(), true};
 }
 
 void CCursorObject::MoveToPointer()
 {
     // Not held: the input service outlives the scene, and the object follows the pointer at every change.
-    IInput* input = SceneServices().m_Input.get();
+    MoveToPointer(SceneServices().m_Input.get());
+}
+
+void CCursorObject::MoveToPointer(IInput* input)
+{
     if (!input)
         return;
     IInputPositionsTransformer* transformer = input->GetPositionsTransformer();

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 namespace Tovra
 {
@@ -36,12 +36,19 @@ public:
 
     bool IsCustomPreset() const { return m_CustomPreset; }
     void SetCustomPreset(bool custom) { m_CustomPreset = custom; }
-    SCursorPresetEntry& Entry(int32_t type) { return m_Entries[static_cast<size_t>(type)]; }
+    // An entry to change: the entries' stamp moves on, for the requests placed from them before.
+    SCursorPresetEntry& Entry(int32_t type)
+    {
+        ++m_EntriesStamp;
+        return m_Entries[static_cast<size_t>(type)];
+    }
+    uint32_t GetEntriesStamp() const { return m_EntriesStamp; }
 
 private:
     void Register(bool withdraw);
 
     bool m_CustomPreset = false;
     std::array<SCursorPresetEntry, kCursorTypeCount> m_Entries;
+    uint32_t m_EntriesStamp = 0;
 };
 } // namespace Tovra

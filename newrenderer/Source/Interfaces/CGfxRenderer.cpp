@@ -8,11 +8,11 @@
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
-#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/CRendererExec.h"
 #include "newrenderer/Source/Interfaces/IGfxRendererEnvironment.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxIndexBufferManager.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxVertexBufferManager.h"
@@ -290,7 +290,8 @@ bool CGfxRenderer::Finalize()
         m_ScreenTexture->UnloadResources();
     m_TargetsToRender.clear();
     m_ScreenTarget.reset();
-    m_ScreenSpaceImage.reset();
+    m_ScreenSpaceImages = {};
+    m_ScreenSpaceSlot = -1;
     m_ScreenTexture.reset();
     m_ScreenImage.reset();
     m_ScreenSpaceClone.reset();
@@ -566,19 +567,53 @@ bool CGfxRenderer::SetVSync(bool enable)
 
 void CGfxRenderer::SetScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image)
 {
-    IGfxImage2D* picture = image ? image->AsImage2D() : nullptr;
-    if (picture != nullptr && picture->AsRendererImage() != nullptr)
-        m_ScreenSpaceImage = image;
-    else
-        m_ScreenSpaceImage.reset();
+    if (!image)
+    {
+        m_ScreenSpaceSlot = -1;
+        return;
+    }
+    // The same drawable under the same owner is the very picture kept (a hold keeps its owner alive, so no
+    // other picture can have it), and it passed the test below when it was kept.
+    for (int32_t slot = 0; slot < static_cast<int32_t>(m_ScreenSpaceImages.size()); ++slot)
+    {
+        const SScreenSpaceImage& kept = m_ScreenSpaceImages[static_cast<size_t>(slot)];
+        if (kept.drawable == image.get() && !kept.image.owner_before(image) &&
+            !image.owner_before(kept.image))
+        {
+            m_ScreenSpaceSlot = slot;
+            return;
+        }
+    }
+    KeepScreenSpaceImage(image);
+}
+
+void CGfxRenderer::KeepScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image)
+{
+    IGfxImage2D* picture = image->AsImage2D();
+    if (picture == nullptr || picture->AsRendererImage() == nullptr)
+    {
+        m_ScreenSpaceSlot = -1;
+        return;
+    }
+    // In the place of the one not drawn.
+    const int32_t slot = m_ScreenSpaceSlot == 0 ? 1 : 0;
+    m_ScreenSpaceImages[static_cast<size_t>(slot)] = SScreenSpaceImage{image, image.get()};
+    m_ScreenSpaceSlot = slot;
+}
+
+std::shared_ptr<IGfxObject2D> CGfxRenderer::GetScreenSpaceImage() const
+{
+    return m_ScreenSpaceSlot < 0 ? nullptr
+                                 : m_ScreenSpaceImages[static_cast<size_t>(m_ScreenSpaceSlot)].image.lock();
 }
 
 std::shared_ptr<CGfxImage2D> CGfxRenderer::LockScreenSpaceImage() const
 {
-    std::shared_ptr<IGfxObject2D> held = m_ScreenSpaceImage.lock();
+    std::shared_ptr<IGfxObject2D> held = GetScreenSpaceImage();
     IGfxImage2D* picture = held ? held->AsImage2D() : nullptr;
     CGfxImage2D* own = picture != nullptr ? picture->AsRendererImage() : nullptr;
-    return own != nullptr ? std::shared_ptr<CGfxImage2D>(std::move(held), own) : std::shared_ptr<CGfxImage2D>();
+    return own != nullptr ? std::shared_ptr<CGfxImage2D>(std::move(held), own)
+                          : std::shared_ptr<CGfxImage2D>();
 }
 
 std::shared_ptr<IGfxRenderTarget> CGfxRenderer::GetScreenTarget()

@@ -5,6 +5,7 @@
 // off-screen presentation objects, and keeps one process-wide weak pointer to itself through which
 // drawables, render targets and resources reach it. It is also the resources' environment while it lives.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,8 +51,8 @@ public:
     struct SRenderPass
     {
         std::shared_ptr<IGfxRenderTarget> target;
-        // The target as this renderer's own, found as the pass is added: each target of a frame looked for its
-        // passes by casting every pass's target again.
+        // The target as this renderer's own, found as the pass is added: each target of a frame looked for
+        // its passes by casting every pass's target again.
         CGfxRenderTarget* ownTarget = nullptr;
         std::shared_ptr<IGfxViewport> viewport;
         std::vector<std::shared_ptr<IGfxScene>> scenes;
@@ -111,6 +112,8 @@ public:
     bool SaveFrameImage(const std::string& path, std::string& error) override;
     void SetScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image) override;
     void SetScreenSpaceImageOffset(const vec2& offset) override { m_ScreenSpaceImageOffset = offset; }
+    // The picture a frame draws as the screen's cursor (null for none, or when it has gone).
+    std::shared_ptr<IGfxObject2D> GetScreenSpaceImage() const;
     bool Render() override;
     int32_t GetRendererType() override { return m_CurrentType; }
     bool SetRendererType(int32_t type) override;
@@ -254,6 +257,8 @@ protected:
     void RestoreScreenSpaceImage();
     // The screen's cursor picture, held; empty when there is none or it has gone.
     std::shared_ptr<CGfxImage2D> LockScreenSpaceImage() const;
+    // A picture not kept yet, in the place of the one not drawn (or none, when it is not the renderer's).
+    [[gnu::noinline]] void KeepScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image);
     void RecordFrameTime();
     // A pass at the end of the frame's list, its scene list empty and taken from the spare ones.
     bool AppendPass(const std::shared_ptr<IGfxRenderTarget>& target,
@@ -294,10 +299,18 @@ protected:
     int32_t& m_WindowWidth = m_Display.windowWidth;
     int32_t& m_WindowHeight = m_Display.windowHeight;
     int32_t m_ReservedValue = 0;
-    // The screen's cursor picture as it was handed in (one of the renderer's own images): the cursor hands a
-    // picture over at every change of it, and an aliasing hold built and dropped for it was two more locked
-    // operations each time. The renderer's image in it is found as a frame draws it.
-    std::weak_ptr<IGfxObject2D> m_ScreenSpaceImage;
+    // The screen's cursor pictures as they were handed in (the renderer's own images): the one a frame draws,
+    // and the one before it. The cursor flips between two pictures at every hover, and a picture handed in
+    // again is found here by its owner, without the weak count's two locked operations of a new hold; the
+    // renderer's image in it is found as a frame draws it.
+    struct SScreenSpaceImage
+    {
+        std::weak_ptr<IGfxObject2D> image;
+        const IGfxObject2D* drawable = nullptr;
+    };
+    std::array<SScreenSpaceImage, 2> m_ScreenSpaceImages;
+    // The one drawn: -1 for none.
+    int32_t m_ScreenSpaceSlot = -1;
     bool m_CaptureRequested = false;
     bool m_FrameCaptureRequested = false;
     bool& m_Enabled = m_Display.enabled;
