@@ -334,6 +334,228 @@ TEST(ZoomSwitcher, ConditionsOfFlagsAndStatesFollowEveryChangeOfWhatTheyRead)
     EXPECT_EQ(log.CountLine(waited.inState->GetPath() + ": Condition target is empty!"), 2);
 }
 
+// The switcher's own state and its target count with its kept conditions: after each change the answer is
+// the one worked out from scratch (the game object's switches, the list walked anew, the target), and it
+// comes back when the change is undone.
+TEST(ZoomSwitcher, InteractiveFollowsTheSwitchersStateBesideItsKeptConditions)
+{
+    SZoomRig rig;
+    auto desk = rig.AddContent("Desk");
+    rig.scene->CollectContents();
+    auto frame = rig.h.Make<CWidget>("Frame", rig.location);
+    auto switcher = rig.h.Make<CZoomSwitcher>("Spot", frame);
+    switcher->SetTarget(desk);
+    SWaitedFor waited(rig);
+    waited.Attach(rig, switcher);
+    const auto uncached = [&]
+    {
+        const std::shared_ptr<CZoomContent> target = switcher->GetTargetContent();
+        return switcher->IsVisible() && switcher->IsInputEnabled() && switcher->IsEnabled() &&
+               switcher->CheckConditionsOfListField("Conditions", true) && target && !target->IsExpired();
+    };
+    std::shared_ptr<CZoomsCondition> extra;
+    struct SChange
+    {
+        const char* what;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    };
+    const std::vector<SChange> changes{
+        {"the switcher disabled", [&] { switcher->SetEnabled(false); }, [&] { switcher->SetEnabled(true); }},
+        {"the switcher hidden", [&] { switcher->SetVisible(false); }, [&] { switcher->SetVisible(true); }},
+        {"its parent hidden", [&] { frame->SetVisible(false); }, [&] { frame->SetVisible(true); }},
+        {"its input switched off", [&] { switcher->SetNoInput(true); }, [&] { switcher->SetNoInput(false); }},
+        {"the flag cleared", [&] { waited.lamp->SetToggled(false); }, [&] { waited.lamp->SetToggled(true); }},
+        {"the state changed", [&] { waited.drawer->SetCurrentState("Shut"); },
+         [&] { waited.drawer->SetCurrentState("Open"); }},
+        {"a failing condition added",
+         [&]
+         {
+             extra = rig.h.Make<CZoomsCondition>("Conditions_Extra", switcher);
+             extra->m_Answer = false;
+         },
+         [&]
+         {
+             rig.h->DestroyObject(extra);
+             extra.reset();
+         }},
+        {"the target taken away", [&] { switcher->SetTarget(nullptr); }, [&] { switcher->SetTarget(desk); }},
+        {"the target expired", [&] { desk->SetExpiredCounter(0); }, [&] { desk->SetExpiredCounter(-1); }},
+    };
+    for (const SChange& change : changes)
+    {
+        // Asked twice, so that the second answer is a kept one.
+        ASSERT_TRUE(switcher->IsInteractive()) << "before " << change.what;
+        ASSERT_TRUE(switcher->IsInteractive()) << "before " << change.what;
+        change.breakIt();
+        EXPECT_FALSE(uncached()) << change.what;
+        EXPECT_EQ(switcher->IsInteractive(), uncached()) << change.what;
+        EXPECT_EQ(switcher->IsInteractive(), uncached()) << change.what << ", asked again";
+        change.mendIt();
+        EXPECT_TRUE(uncached()) << change.what << ", mended";
+        EXPECT_EQ(switcher->IsInteractive(), uncached()) << change.what << ", mended";
+    }
+}
+
+namespace
+{
+// A glowing switcher under a parent frame, and the colour its glow should show, worked out from scratch.
+struct SGlowRig
+{
+    SGlowRig()
+    {
+        desk = rig.AddContent("Desk");
+        rig.scene->CollectContents();
+        frame = rig.h.Make<CWidget>("Frame", rig.location);
+        switcher = rig.h.Make<CZoomSwitcher>("Spot", frame);
+        switcher->SetWidth(200.0f);
+        switcher->SetHeight(150.0f);
+        switcher->SetTarget(desk);
+        switcher->SetTexture("desk.png");
+        MakeSettings();
+    }
+    void MakeSettings()
+    {
+        settings = rig.h.Make<CObjectHighlightSettings>("Highlights");
+        EditFieldText(*settings, "ZoomSwitcher.Enabled", "1");
+    }
+    color Expected() const
+    {
+        color tint = switcher->GetColorAbsolute();
+        tint.a = switcher->GetGlow().m_Level * settings->GetZoomSwitcher().m_Intensity * tint.a;
+        return tint;
+    }
+    // One frame, then whether the glow shows the colour worked out from scratch.
+    void Frame(const std::string& what, float seconds = 1.0f / 60.0f)
+    {
+        switcher->Update(seconds);
+        ASSERT_TRUE(switcher->GetGlow().m_Drawable) << what;
+        const color shown = switcher->GetGlow().m_Drawable->GetColor();
+        const color expected = Expected();
+        EXPECT_NEAR(shown.r, expected.r, 1e-6f) << what;
+        EXPECT_NEAR(shown.g, expected.g, 1e-6f) << what;
+        EXPECT_NEAR(shown.b, expected.b, 1e-6f) << what;
+        EXPECT_NEAR(shown.a, expected.a, 1e-6f) << what;
+    }
+
+    SZoomRig rig;
+    std::shared_ptr<CZoomContent> desk;
+    std::shared_ptr<CWidget> frame;
+    std::shared_ptr<CZoomSwitcher> switcher;
+    std::shared_ptr<CObjectHighlightSettings> settings;
+};
+} // namespace
+
+// A still glow is not sent again at every frame, so each change of what its colour is worked out from must
+// reach the next frame: the switcher's colour or alpha, a parent's passed down, the settings' intensity,
+// the level fading either way, and colours set while the settings were gone.
+TEST(ZoomSwitcher, TheGlowsColourFollowsEveryChangeOfWhatItIsWorkedOutFrom)
+{
+    SGlowRig glow;
+    glow.switcher->FireMouseEnter(nullptr, vec2{});
+    glow.Frame("the first frame", 0.125f);
+    glow.Frame("fully in", 0.25f);
+    ASSERT_EQ(glow.switcher->GetGlow().m_Phase, SElementGlow::kStill);
+    glow.Frame("a still frame");
+
+    struct SChange
+    {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<SChange> changes{
+        {"the switcher's colour",
+         [&] {
+             glow.switcher->SetColor(color{0.5f, 0.8f, 0.25f, 1.0f});
+         }},
+        {"the switcher's alpha", [&] { glow.switcher->SetAlpha(0.4f); }},
+        {"a parent's colour passed down",
+         [&]
+         {
+             glow.frame->SetForceColor(true);
+             glow.frame->SetColor(color{0.25f, 0.5f, 1.0f, 1.0f});
+         }},
+        {"a parent's alpha", [&] { glow.frame->SetAlpha(0.5f); }},
+        {"the parent's colour no longer passed down", [&] { glow.frame->SetForceColor(false); }},
+        {"the intensity", [&] { EditFieldText(*glow.settings, "ZoomSwitcher.Intensity", "0.8"); }},
+        {"the intensity as a load writes it",
+         [&]
+         {
+             const std::shared_ptr<CClassField> field =
+                 glow.settings->GetTypeInfo()->FindFieldInGroup("ZoomSwitcher", "Intensity");
+             ASSERT_NE(field, nullptr);
+             EXPECT_TRUE(field->LoadFromString(glow.settings.get(), "0.3",
+                                               glow.settings->GetPropertyInstanceTag(), nullptr));
+         }},
+    };
+    for (const SChange& change : changes)
+    {
+        const color before = glow.switcher->GetGlow().m_Drawable->GetColor();
+        change.make();
+        glow.Frame(change.what);
+        EXPECT_NE(glow.switcher->GetGlow().m_Drawable->GetColor(), before) << change.what << " shows";
+        glow.Frame(std::string(change.what) + ", a frame later");
+    }
+
+    // Fading out and in again: every frame's level shows.
+    glow.switcher->FireMouseLeave(nullptr, vec2{});
+    for (int i = 0; i < 4; ++i)
+        glow.Frame("fading out", 0.05f);
+    glow.switcher->FireMouseEnter(nullptr, vec2{});
+    for (int i = 0; i < 3; ++i)
+        glow.Frame("fading in again", 0.05f);
+    glow.Frame("fully in again", 0.5f);
+
+    // Without the settings the glow is left alone while the switcher's colours are sent without it; the
+    // settings back, the next frame shows the glow's colour again.
+    glow.rig.h->DestroyObject(glow.settings);
+    glow.settings.reset();
+    EXPECT_EQ(CObjectHighlightSettings::GetInstancePtr(), nullptr) << "the settings' last hold gone";
+    glow.switcher->SetColor(color{1.0f, 1.0f, 1.0f, 0.9f});
+    glow.switcher->Update(1.0f / 60.0f);
+    glow.MakeSettings();
+    // The intensity the glow had: only what the switcher's colours overwrote tells the glow to send again.
+    EditFieldText(*glow.settings, "ZoomSwitcher.Intensity", "0.3");
+    EXPECT_EQ(CObjectHighlightSettings::GetInstancePtr(), glow.settings.get());
+    glow.Frame("the settings back");
+}
+
+// A settled switcher is left at once by its base updates; whatever starts to move below or on it still
+// moves at the next frame: a fade of its own (and its glow with it), a child's fade, a child added.
+TEST(ZoomSwitcher, ASettledSwitcherStillAdvancesWhatStartsToMove)
+{
+    SGlowRig glow;
+    glow.switcher->FireMouseEnter(nullptr, vec2{});
+    glow.Frame("fully in", 0.5f);
+    auto child = glow.rig.h.Make<CWidget>("Badge", glow.switcher);
+    for (int i = 0; i < 3; ++i)
+        glow.Frame("settling");
+
+    glow.switcher->FadeOut(1.0f);
+    glow.Frame("its own fade", 0.25f);
+    EXPECT_NEAR(glow.switcher->GetColor().a, 0.75f, 1e-4f);
+    glow.Frame("its own fade, later", 0.25f);
+    EXPECT_NEAR(glow.switcher->GetColor().a, 0.5f, 1e-4f);
+    glow.switcher->FadeIn(0.01f);
+    for (int i = 0; i < 3; ++i)
+        glow.Frame("settling again");
+    ASSERT_FALSE(glow.switcher->IsFading());
+
+    child->FadeOut(1.0f);
+    glow.Frame("a child's fade", 0.5f);
+    EXPECT_NEAR(child->GetColor().a, 0.5f, 1e-4f);
+    glow.Frame("a child's fade, at its end", 0.75f);
+    EXPECT_EQ(child->GetColor().a, 0.0f);
+    glow.Frame("a child's fade, ended");
+    EXPECT_FALSE(child->IsFading());
+    EXPECT_FALSE(child->IsVisibleLocal()) << "a fade out ends hidden";
+
+    auto late = glow.rig.h.Make<CWidget>("LateBadge", glow.switcher);
+    late->FadeOut(1.0f);
+    glow.Frame("a child added", 0.5f);
+    EXPECT_NEAR(late->GetColor().a, 0.5f, 1e-4f);
+}
+
 // With a zoom open only the switchers inside it open anything, by click and by item.
 TEST(ZoomSwitcher, WithAZoomOpenOnlySwitchersInsideItOpen)
 {

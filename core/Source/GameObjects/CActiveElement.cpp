@@ -28,7 +28,6 @@ const char* const kElementTextureField = "Texture Name";
 const char* const kLegacyCursorField = "Cursor type";
 // The glow adds its light over the element (the renderer's blend numbering).
 constexpr int32_t kGlowBlendMode = 2;
-constexpr float kShortestGlowFade = 0.0001f;
 
 // The editor fills the list of state classes; the game has no editor.
 std::shared_ptr<IDropDownList> StateClassDropDown()
@@ -60,62 +59,19 @@ size_t CountEventActions(const CHierarchyObject& owner, const char* event)
 
 // ---- SElementGlow --------------------------------------------------------------------------------------
 
-bool SElementGlow::Start(CPanel& element)
+bool SElementGlow::Create(CPanel& element)
 {
-    if (!m_Drawable)
-    {
-        std::shared_ptr<IGfxImage2D> image = std::dynamic_pointer_cast<IGfxImage2D>(element.AddImage2D());
-        if (image)
-        {
-            image->SetBlendMode(kGlowBlendMode);
-            image->SetTexture(element.GetTextureName());
-            image->SetSize(element.GetWidth(), element.GetHeight());
-            image->SetColor(color{0.0f, 0.0f, 0.0f, 1.0f});
-            image->SetVisible(true);
-            m_Drawable = image;
-        }
-    }
-    if (!m_Drawable)
+    std::shared_ptr<IGfxImage2D> image = std::dynamic_pointer_cast<IGfxImage2D>(element.AddImage2D());
+    if (!image)
         return false;
-    m_Phase = kFadingIn;
+    image->SetBlendMode(kGlowBlendMode);
+    image->SetTexture(element.GetTextureName());
+    image->SetSize(element.GetWidth(), element.GetHeight());
+    image->SetColor(color{0.0f, 0.0f, 0.0f, 1.0f});
+    image->SetVisible(true);
+    m_Drawable = image;
+    m_Sent = false;
     return true;
-}
-
-void SElementGlow::Leave()
-{
-    if (m_Drawable)
-        m_Phase = kFadingOut;
-}
-
-void SElementGlow::Advance(float frameTime, float fadeIn, float fadeOut)
-{
-    if (m_Phase == kFadingIn)
-    {
-        m_Level += frameTime / (fadeIn <= kShortestGlowFade ? kShortestGlowFade : fadeIn);
-        if (m_Level >= 1.0f)
-        {
-            m_Level = 1.0f;
-            m_Phase = kStill;
-        }
-    }
-    else if (m_Phase == kFadingOut)
-    {
-        m_Level -= frameTime / (fadeOut <= kShortestGlowFade ? kShortestGlowFade : fadeOut);
-        if (m_Level <= 0.0f)
-        {
-            m_Level = 0.0f;
-            m_Phase = kStill;
-        }
-    }
-}
-
-void SElementGlow::ApplyColor(CPanel& element, float intensity)
-{
-    if (!m_Drawable)
-        return;
-    color tint = element.GetColorAbsolute();
-    tint.a = m_Level * intensity * tint.a;
-    m_Drawable->SetColor(tint);
 }
 
 void SElementGlow::Resize(float width, float height)
@@ -269,8 +225,7 @@ void CActiveElement::Update(float frameTime)
     if (!settings)
         return;
     const SHighlightGroup group = settings->GetActiveElement();
-    m_Glow.Advance(frameTime, group.m_FadeInTime, group.m_FadeOutTime);
-    m_Glow.ApplyColor(*this, group.m_Intensity);
+    m_Glow.Step(*this, frameTime, group.m_FadeInTime, group.m_FadeOutTime, group.m_Intensity);
 }
 
 void CActiveElement::UpdateGfxColor()
@@ -278,6 +233,8 @@ void CActiveElement::UpdateGfxColor()
     CGameObject::UpdateGfxColor();
     if (std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance())
         m_Glow.ApplyColor(*this, settings->GetActiveElement().m_Intensity);
+    else
+        m_Glow.Forget();
 }
 
 void CActiveElement::UpdateGfx(bool unused)

@@ -11,15 +11,16 @@
 
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/RTTI/ObjectStateStamp.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 
 namespace Tovra
 {
 class CActiveElementState;
 class CItem;
-class IGfxObject2D;
 
 // The hover glow of active and passive elements: a copy of the element's texture drawn over it whose alpha
-// follows a level faded in under the pointer and out when it leaves.
+// follows a level faded in under the pointer and out when it leaves. Its hot parts are inline: a hovered
+// element starts, leaves and steps its glow at every hover and frame.
 struct SElementGlow
 {
     enum EPhase : int32_t
@@ -30,18 +31,85 @@ struct SElementGlow
     };
 
     // Creates the drawable on the element when there is none yet; false when none could be made.
-    bool Start(CPanel& element);
-    void Leave();
+    bool Start(CPanel& element)
+    {
+        if (!m_Drawable && !Create(element))
+            return false;
+        m_Phase = kFadingIn;
+        return true;
+    }
+    void Leave()
+    {
+        if (m_Drawable)
+            m_Phase = kFadingOut;
+    }
     // Moves the level; the times are floored at 0.0001 s.
-    void Advance(float frameTime, float fadeIn, float fadeOut);
-    // The element's effective colour with alpha = level x intensity x its alpha.
-    void ApplyColor(CPanel& element, float intensity);
+    void Advance(float frameTime, float fadeIn, float fadeOut)
+    {
+        if (m_Phase == kFadingIn)
+        {
+            m_Level += frameTime / (fadeIn <= kShortestFade ? kShortestFade : fadeIn);
+            if (m_Level >= 1.0f)
+            {
+                m_Level = 1.0f;
+                m_Phase = kStill;
+            }
+        }
+        else if (m_Phase == kFadingOut)
+        {
+            m_Level -= frameTime / (fadeOut <= kShortestFade ? kShortestFade : fadeOut);
+            if (m_Level <= 0.0f)
+            {
+                m_Level = 0.0f;
+                m_Phase = kStill;
+            }
+        }
+    }
+    // The element's effective colour with alpha = level x intensity x its alpha, sent to the drawable.
+    void ApplyColor(CPanel& element, float intensity)
+    {
+        if (!m_Drawable)
+            return;
+        color tint = element.GetColorAbsolute();
+        tint.a = m_Level * intensity * tint.a;
+        m_Drawable->SetColor(tint);
+        // Noted after the element's colour is read: working that out again sends the element's colours,
+        // this glow's among them.
+        m_Sent = true;
+        m_SentLevel = m_Level;
+        m_SentIntensity = intensity;
+    }
+    // A frame's glow: Advance, then ApplyColor unless the colour is the one sent last. The element's
+    // effective colour changes only where it is worked out again, which sends the element's colours
+    // (UpdateGfxColor, whose override applies the glow after its base has overwritten it), so a colour
+    // still to be worked out is sent; what else the colour follows is the level and the intensity,
+    // compared here.
+    void Step(CPanel& element, float frameTime, float fadeIn, float fadeOut, float intensity)
+    {
+        Advance(frameTime, fadeIn, fadeOut);
+        if (m_Sent && m_Level == m_SentLevel && intensity == m_SentIntensity && element.IsColorAbsoluteKnown())
+            return;
+        ApplyColor(element, intensity);
+    }
+    // The drawable's colour was set from elsewhere (the element's base colours without the glow's after
+    // them): the next Step sends it again.
+    void Forget() { m_Sent = false; }
     void Resize(float width, float height);
     void Reorder();
+
+    static constexpr float kShortestFade = 0.0001f;
 
     std::shared_ptr<IGfxObject2D> m_Drawable;
     float m_Level = 0.0f;
     int32_t m_Phase = kStill;
+
+private:
+    bool Create(CPanel& element);
+
+    // What the drawable's colour was last worked out from, when m_Sent.
+    bool m_Sent = false;
+    float m_SentLevel = 0.0f;
+    float m_SentIntensity = 0.0f;
 };
 
 class CActiveElement : public CGameObject

@@ -31,6 +31,12 @@ bool CObjectHighlightSettings::RegisterMembers(const std::shared_ptr<CClassTypeI
     return true;
 }
 
+CObjectHighlightSettings::~CObjectHighlightSettings()
+{
+    if (s_InstancePtr == this)
+        s_InstancePtr = nullptr;
+}
+
 void CObjectHighlightSettings::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CHierarchyObject::Initialize(hierarchy);

@@ -25,10 +25,8 @@ class CObjectHighlightSettings : public CHierarchyObject
 public:
     static std::shared_ptr<CObjectHighlightSettings> GetInstance() { return s_Instance.lock(); }
     // The instance without a hold on it, or null: a glowing object asks at every hover and frame.
-    static const CObjectHighlightSettings* GetInstancePtr()
-    {
-        return s_Instance.expired() ? nullptr : s_InstancePtr;
-    }
+    static const CObjectHighlightSettings* GetInstancePtr() { return s_InstancePtr; }
+    ~CObjectHighlightSettings() override;
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
 
     SHighlightGroup GetActiveElement() const { return {m_AEEnabled, m_AEIntensity, m_AEFadeIn, m_AEFadeOut}; }
@@ -38,7 +36,8 @@ public:
 
 private:
     static std::weak_ptr<CObjectHighlightSettings> s_Instance;
-    // The object s_Instance was given, read only while it has not expired.
+    // The object s_Instance was given while it lives: its destructor, which runs as the last hold on it
+    // goes, takes it back (s_Instance has then expired).
     static const CObjectHighlightSettings* s_InstancePtr;
 
     bool m_AEEnabled = false;

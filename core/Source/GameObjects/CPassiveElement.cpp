@@ -99,8 +99,7 @@ void CPassiveElement::Update(float frameTime)
     if (!settings)
         return;
     const SHighlightGroup group = settings->GetPassiveElement();
-    m_Glow.Advance(frameTime, group.m_FadeInTime, group.m_FadeOutTime);
-    m_Glow.ApplyColor(*this, group.m_Intensity);
+    m_Glow.Step(*this, frameTime, group.m_FadeInTime, group.m_FadeOutTime, group.m_Intensity);
 }
 
 void CPassiveElement::UpdateGfxColor()
@@ -108,6 +107,8 @@ void CPassiveElement::UpdateGfxColor()
     CGameObject::UpdateGfxColor();
     if (std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance())
         m_Glow.ApplyColor(*this, settings->GetPassiveElement().m_Intensity);
+    else
+        m_Glow.Forget();
 }
 
 void CPassiveElement::UpdateGfx(bool unused)

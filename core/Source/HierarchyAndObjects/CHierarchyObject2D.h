@@ -78,6 +78,8 @@ public:
     }
     virtual float GetRotationAbsolute();
     virtual const color& GetColorAbsolute();
+    // Whether the effective colour stands as last worked out, so that GetColorAbsolute would send nothing.
+    bool IsColorAbsoluteKnown() const { return !m_ColorDirty; }
     matrix4 GetParentTransformation() const;
     vec2 GetParentPositionAbsolute() const;
     float GetParentRotationAbsolute() const;
@@ -201,6 +203,12 @@ protected:
     // Whether the last update found no drawable with anything to advance and none has told otherwise since:
     // no animation of the object's can have looped or ended in it.
     bool AreDrawablesKnownStill() const { return m_DrawablesStill; }
+    // Whether this class's update would do nothing at all: no flight, nothing to work out again, every
+    // drawable known still and the children passed by on this object's own bits.
+    bool IsUpdateSettled() const
+    {
+        return !m_Flight && !m_TransformationDirty && !m_ColorDirty && m_DrawablesStill && ChildrenPassedBy();
+    }
     void CalculateTransformation();
     void CalculateColorAbsolute();
     color GetInheritedColor() const;

@@ -353,7 +353,7 @@ bool CHierarchyObject::CheckConditionsOfListField(const std::string& listName, b
     return requireAll;
 }
 
-bool CConditionListCache::Check(CHierarchyObject& owner, const std::string& listName, bool requireAll)
+bool CConditionListCache::CheckAgain(CHierarchyObject& owner, const std::string& listName, bool requireAll)
 {
     if (m_Stamp == 0 || m_Stamp != GetChildListStamp() || m_Owner != &owner)
     {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/RTTI/ObjectStateStamp.h"
+
 namespace Tovra
 {
 class CHierarchyObject;
@@ -27,8 +30,22 @@ public:
     }
 
     // The owner's list of the name (the same name at every call): every condition holds (requireAll) or
-    // one does; an empty list holds.
-    bool Check(CHierarchyObject& owner, const std::string& listName, bool requireAll);
+    // one does; an empty list holds. The kept answer is told in place: an owner asks at every hover.
+    bool Check(CHierarchyObject& owner, const std::string& listName, bool requireAll)
+    {
+        if (HoldsKeptAnswer(owner, requireAll))
+            return m_Answer;
+        return CheckAgain(owner, listName, requireAll);
+    }
+    // Whether Check would give the kept answer (KeptAnswer) without asking anything: an owner may ask this
+    // before it works out what Check needs.
+    bool HoldsKeptAnswer(const CHierarchyObject& owner, bool requireAll) const
+    {
+        // A kept answer has a stamp above 0, which the object state stamp has always passed.
+        return m_AnswerStamp == GetObjectStateStamp() && m_Stamp == GetChildListStamp() &&
+               m_Owner == &owner && m_AnswerRequiresAll == requireAll;
+    }
+    bool KeptAnswer() const { return m_Answer; }
     void Clear()
     {
         m_Stamp = 0;
@@ -38,6 +55,10 @@ public:
     }
 
 private:
+    // Check without a kept answer that still holds: the members collected again when a list changed, then
+    // asked.
+    bool CheckAgain(CHierarchyObject& owner, const std::string& listName, bool requireAll);
+
     uint32_t m_Stamp = 0;
     // The object state stamp the kept answer was worked out at; 0 while none is kept.
     uint64_t m_AnswerStamp = 0;

@@ -400,6 +400,15 @@ void CPanel::SetDefaultNoInput()
 
 void CPanel::Update(float frameTime)
 {
+    // Nothing anywhere to advance (a still panel updated at every frame, such as a glowing one): the bases'
+    // updates would do nothing, and a still image has neither looped nor ended.
+    if (IsUpdateSettled() && GetFader() == nullptr && !HasHighlighter())
+        return;
+    UpdateUnsettled(frameTime);
+}
+
+void CPanel::UpdateUnsettled(float frameTime)
+{
     // The image advances in the base update; its loop and end flags then hold for this frame only.
     CWidget::Update(frameTime);
     if (m_pAnimatedImage == nullptr || AreDrawablesKnownStill())

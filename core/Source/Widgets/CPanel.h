@@ -132,6 +132,8 @@ public:
     void HighlighterEnded() override;
 
 protected:
+    // Update's work when something may move; apart, so that a settled panel's update saves no registers.
+    [[gnu::noinline]] void UpdateUnsettled(float frameTime);
     virtual void OnAnimationStarted() {}
     virtual void OnAnimationEnded() { OnAnimationEnd(); }
     // The same moment under the name the game objects override.

@@ -536,14 +536,17 @@ float CWidget::GetHighlighterEndingTime() const
 
 // ---- Input events ------------------------------------------------------------------------------------------
 
+// Asked here before the call: every hover fires the two, and most widgets have no event connected.
 void CWidget::FireMouseEnter(const std::shared_ptr<CWidget>& /*from*/, const vec2& /*position*/)
 {
-    FireWidgetEvent(WidgetEvent::OnMouseEnter);
+    if (HasTriggers())
+        FireWidgetEvent(WidgetEvent::OnMouseEnter);
 }
 
 void CWidget::FireMouseLeave(const std::shared_ptr<CWidget>& /*to*/, const vec2& /*position*/)
 {
-    FireWidgetEvent(WidgetEvent::OnMouseLeave);
+    if (HasTriggers())
+        FireWidgetEvent(WidgetEvent::OnMouseLeave);
 }
 
 void CWidget::FireMouseMoveOver(const vec2& /*position*/)

@@ -87,11 +87,18 @@ void CZoomSwitcher::SetTarget(const std::shared_ptr<CZoomContent>& target)
 
 bool CZoomSwitcher::CheckConditions()
 {
-    // The record is asked once per class: every frame's update asks the conditions.
-    if (m_ConditionsOf != GetTypeInfo().get())
+    if (m_HasConditionsList && m_Conditions.HoldsKeptAnswer(*this, true)) [[likely]]
+        return m_Conditions.KeptAnswer();
+    return CheckConditionsOfRecord();
+}
+
+bool CZoomSwitcher::CheckConditionsOfRecord()
+{
+    // The record is asked once: an object's class does not change, and every hover asks the conditions.
+    if (!m_ConditionsListKnown)
     {
-        m_ConditionsOf = GetTypeInfo().get();
         m_HasConditionsList = GetTypeInfo()->FindFieldInGroup("", kZoomSwitcherConditions) != nullptr;
+        m_ConditionsListKnown = true;
     }
     if (!m_HasConditionsList)
     {
@@ -292,8 +299,7 @@ void CZoomSwitcher::Update(float frameTime)
     if (const CObjectHighlightSettings* settings = CObjectHighlightSettings::GetInstancePtr())
     {
         const SHighlightGroup group = settings->GetZoomSwitcher();
-        m_Glow.Advance(frameTime, group.m_FadeInTime, group.m_FadeOutTime);
-        m_Glow.ApplyColor(*this, group.m_Intensity);
+        m_Glow.Step(*this, frameTime, group.m_FadeInTime, group.m_FadeOutTime, group.m_Intensity);
     }
 }
 
@@ -302,6 +308,8 @@ void CZoomSwitcher::UpdateGfxColor()
     CGameObject::UpdateGfxColor();
     if (std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance())
         m_Glow.ApplyColor(*this, settings->GetZoomSwitcher().m_Intensity);
+    else
+        m_Glow.Forget();
 }
 
 void CZoomSwitcher::UpdateGfx(bool unused)

@@ -106,12 +106,15 @@ protected:
 
 private:
     void UseOnObjectReflected(std::shared_ptr<CItem> item);
+    // CheckConditions without a kept answer: the record asked once whether the list is there (an error
+    // line when it is not), then the list.
+    [[gnu::noinline]] bool CheckConditionsOfRecord();
 
     reference_ptr<CZoomContent> m_Target;
     SElementGlow m_Glow;
     int32_t m_CursorType = kCloseUpCursorType;
     SItemRest m_ItemRest;
-    const CClassTypeInfo* m_ConditionsOf = nullptr;
+    bool m_ConditionsListKnown = false;
     bool m_HasConditionsList = false;
     CConditionListCache m_Conditions;
 };
