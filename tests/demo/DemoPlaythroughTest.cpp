@@ -1122,9 +1122,10 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"observatory", "observatory_background.png", 0, 0, {{30, 300}, {1000, 420}, {300, 600}}},
         {"lamproom", "lamproom_background.png", 0, 0, {{460, 570}, {60, 300}, {570, 520}}},
         // The outer gallery's sky either side of the tower and its walkway between two railing posts; the lit
-        // cellar's wall above the barrels, twice, and its floor before the steps.
+        // cellar's wall above the barrels, twice, and its floor before the steps; and its wall right of the
+        // bulb, where the pump's fuse rack, not yet started, once drew its fields as a white square.
         {"outergallery", "outergallery_background.png", 0, 0, {{100, 150}, {900, 300}, {150, 650}}},
-        {"cellar", "cellar_background.png", 0, 0, {{640, 200}, {160, 660}, {660, 280}}},
+        {"cellar", "cellar_background.png", 0, 0, {{640, 200}, {160, 660}, {660, 280}, {608, 268}}},
         // The lighthouse's ending: the bay's rocks, its sea left of the ferry's way and its sky under the
         // tower's gallery, clear of the beam; then the chapter's notice over it, its parchment and its frame.
         {"lighthouse-ending", "lighthouse_end_bay.png", 0, 0, {{200, 600}, {500, 620}, {60, 380}}},
