@@ -94,6 +94,28 @@ TEST(PlaceAndToggle, TheStartLayoutMarksMissingAndActiveFieldsWithTheirImages)
     EXPECT_FLOAT_EQ(board.m_Pieces[0]->GetWidth(), 10.0f);
 }
 
+// A fresh game loads the board from its file with no saved states: until its first start no field has a
+// state, and none of its images shows (one without a texture drew as a white square over the room).
+TEST(PlaceAndToggle, ABoardNotYetStartedShowsNoFieldImages)
+{
+    SPlaceAndToggle board("3:2", {{0.0f, 1.0f}});
+    board.m_Game->SetGameState({});
+    board.m_Game->OnLoad();
+    ASSERT_EQ(board.Board(), "... ...");
+    for (size_t index = 0; index < 6; ++index)
+    {
+        ASSERT_NE(board.m_Game->GetFieldImage(index), nullptr) << index;
+        EXPECT_FALSE(board.m_Game->GetFieldImage(index)->IsVisible()) << index;
+    }
+    board.Start();
+    EXPECT_EQ(board.Board(), "+oo .oo");
+    EXPECT_TRUE(board.m_Game->GetFieldImage(0)->IsVisible());
+    EXPECT_EQ(board.m_Game->GetFieldImage(0)->AsImage2D()->GetTextureName(), "on.png");
+    EXPECT_FALSE(board.m_Game->GetFieldImage(1)->IsVisible()) << "(0, 1) is missing";
+    EXPECT_TRUE(board.m_Game->GetFieldImage(2)->IsVisible());
+    EXPECT_EQ(board.m_Game->GetFieldImage(2)->AsImage2D()->GetTextureName(), "off.png");
+}
+
 TEST(PlaceAndToggle, ADropFlipsItsLinesToTheEdgeOrAMissingFieldPassingPiecesAndALiftFlipsThemBack)
 {
     SPlaceAndToggle board("5:3", {{3.0f, 1.0f}}, {{1.0f, 1.0f}, {4.0f, 1.0f}});

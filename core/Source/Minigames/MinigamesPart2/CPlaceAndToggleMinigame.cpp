@@ -320,7 +320,9 @@ void CPlaceAndToggleMinigame::BuildBoard()
             if (!image)
                 continue;
             SetDrawableSize(*image, sized ? m_FieldSize : vec2{});
-            image->SetVisible(true);
+            // Hidden until a state styles it: a field with none has no texture yet, and an image without one
+            // draws as a white square over the room until the board first starts.
+            image->SetVisible(false);
             matrix4 offset;
             if (sized)
             {
