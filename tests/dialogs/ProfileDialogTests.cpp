@@ -8,6 +8,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/SoundServices.h"
@@ -230,6 +231,12 @@ TEST_F(ProfileStage, TheBoxWritesTheProfilesAsideAndRenamesThemIntoPlace)
     };
     const auto before = snapshot();
     ASSERT_FALSE(before.empty()) << folder;
+    // The old files are held open until the end, so that their numbers stay theirs: a file written aside
+    // twice (once as the player is added, once by the box) could otherwise be given back the number its
+    // first rename freed, and look written in place.
+    std::vector<std::ifstream> held;
+    for (const auto& [name, file] : before)
+        held.emplace_back(std::filesystem::path(folder) / name, std::ios::binary);
     AddProfile("Bo");
     m_Box->UpdateProfilesFromManager();
     const auto after = snapshot();
