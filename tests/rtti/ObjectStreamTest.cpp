@@ -4,7 +4,11 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/RttiMacros.h"
+#include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -623,6 +627,75 @@ TEST(ObjectStream, FieldLengthsFollowTheSizeHint)
     ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
     EXPECT_EQ(loaded->m_Level, 5);
     EXPECT_EQ(loaded->m_Title, lamp->m_Title);
+}
+
+// A class first used after a program's others: its fields are numbered past the first 127, as most of a
+// game's are, so each entry's number takes two bytes.
+class CLateLamp : public CRttiClass
+{
+    TV_RTTI_CLASS(CLateLamp, CRttiClass)
+public:
+    const std::string& GetName() const override { return m_ObjectName; }
+    void SetName(const std::string& name) override { m_ObjectName = name; }
+
+    std::string m_ObjectName;
+    int32_t m_Level = 0;
+    std::string m_Title;
+    float m_Glow = 0.0f;
+};
+
+TV_RTTI_IMPLEMENT(CLateLamp, 0)
+bool CLateLamp::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    // Fields made and dropped first push the numbers past one byte's.
+    std::vector<std::shared_ptr<CClassField>> spare;
+    while (GetFieldNumberCount() < 200)
+        spare.push_back(CreateField("", "Spare", &CLateLamp::m_Level));
+    type->AddField(CreateField("", "Level", &CLateLamp::m_Level));
+    type->AddField(CreateField("", "Title", &CLateLamp::m_Title));
+    type->AddField(CreateField("", "Glow", &CLateLamp::m_Glow));
+    return true;
+}
+
+TEST(ObjectStream, FieldsNumberedPastOneByteLoadFromMemoryAndFromAStream)
+{
+    auto lamp = MakeObject<CLateLamp>("lamp");
+    const auto number = [](const char* name)
+    { return CLateLamp::GetStaticTypeInfo()->FindField(name)->GetUniqueNumber(); };
+    ASSERT_GE(number("Level"), 128u);
+    ASSERT_LE(number("Glow"), 0x3FFFu);
+    lamp->m_Level = -7;
+    lamp->m_Title = "far";
+    lamp->m_Glow = 0.25f;
+    const std::string bytes = SaveObjects({lamp.get(), lamp.get()});
+    // Level: a two-byte number, a one-byte length 4 and the value.
+    const uint32_t level = number("Level");
+    EXPECT_NE(bytes.find(std::string{static_cast<char>(0x80 | (level >> 8)), static_cast<char>(level & 0xFF),
+                                     0x04, static_cast<char>(0xF9), static_cast<char>(0xFF),
+                                     static_cast<char>(0xFF), static_cast<char>(0xFF)}),
+              std::string::npos);
+    for (const bool hidden : {false, true})
+    {
+        auto first = MakeObject<CLateLamp>("first");
+        auto second = MakeObject<CLateLamp>("second");
+        CGameLoader loader;
+        ASSERT_TRUE(loader.InitLoader(hidden ? HiddenReaderOn(bytes) : ReaderOn(bytes))) << hidden;
+        for (const auto& loaded : {first, second})
+        {
+            ASSERT_TRUE(loaded->Load(loader, nullptr)) << hidden;
+            EXPECT_EQ(loaded->m_Level, -7) << hidden;
+            EXPECT_EQ(loaded->m_Title, "far") << hidden;
+            EXPECT_EQ(loaded->m_Glow, 0.25f) << hidden;
+        }
+        EXPECT_FALSE(loader.HasFailed()) << hidden;
+    }
+    // Cut inside the second record's entries, the load fails instead of reading past the end.
+    for (size_t cut = bytes.size() - 12; cut < bytes.size(); ++cut)
+    {
+        auto first = MakeObject<CLateLamp>("first");
+        auto second = MakeObject<CLateLamp>("second");
+        EXPECT_FALSE(LoadAll(bytes.substr(0, cut), {first.get(), second.get()})) << cut;
+    }
 }
 
 TEST(ObjectStream, ValueLongerThanItsReservedWidthGetsTheLongForm)

@@ -952,6 +952,15 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
             length = head[1];
             decoded = length <= room - 2;
         }
+        else if ((head[0] & 0xC0) == 0x80 && room >= 3 && head[2] < 0x80) [[likely]]
+        {
+            // A field number of two bytes and a length of one: a game's classes register thousands of fields,
+            // so most numbers a save writes take two bytes.
+            number = (static_cast<uint32_t>(head[0] & 0x3F) << 8) | head[1];
+            length = head[2];
+            numberWidth = 2;
+            decoded = length <= room - 3;
+        }
         else
         {
             numberWidth = CompactUIntLength(head[0]);
