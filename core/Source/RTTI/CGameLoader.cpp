@@ -956,9 +956,8 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
         {
             // A field number of two bytes and a length of one: a game's classes register thousands of fields,
             // so most numbers a save writes take two bytes.
-            number = (static_cast<uint32_t>(head[0] & 0x3F) << 8) | head[1];
+            numberWidth = DecodeCompactUInt(number, 2, head);
             length = head[2];
-            numberWidth = 2;
             decoded = length <= room - 3;
         }
         else
