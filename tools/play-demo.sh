@@ -26,7 +26,8 @@ mkdir -p "$shots"
 mkdir -p "$profile/Tovra/Tovra Demo/SE/profile"
 cp "$root/tests/data/demo_player/Profile_01.prf" "$profile/Tovra/Tovra Demo/SE/profile/"
 # The script's frames: "@N" names a frame, "@+N" counts from the step before; a "# screenshot NAME" line
-# names the frame it stands at. Prints "NAME FRAME" for each, then "end LAST" for the last step's frame.
+# names the frame it stands at, and "# screenshot NAME @-N" (or "@+N") the frame N before (or after) that.
+# Prints "NAME FRAME" for each, then "end LAST" for the last step's frame.
 marks=$(awk '
   {
     line = $0
@@ -38,7 +39,18 @@ marks=$(awk '
       frame = (line ~ /^@\+/) ? frame + number : number + 0
       if (line ~ /[ \t]/) { sub(/^[^ \t]*[ \t]+/, "", line) } else { line = "" }
     }
-    if (line ~ /^# screenshot /) { name = line; sub(/^# screenshot /, "", name); print name, frame }
+    if (line ~ /^# screenshot /) {
+      name = line
+      sub(/^# screenshot /, "", name)
+      shot = frame
+      if (name ~ /[ \t]+@[-+]?[0-9]+/) {
+        offset = name
+        sub(/^[^@]*@/, "", offset)
+        shot = frame + offset
+      }
+      sub(/[ \t].*$/, "", name)
+      print name, shot
+    }
     else if (line != "" && line !~ /^#/) { last = frame }
   }
   BEGIN { frame = 1 }

@@ -3,12 +3,16 @@
 // that walks begin from.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
@@ -55,6 +59,47 @@ TEST(DemoDriverOutput, GetpValuesAreReadByTheEndOfTheNameOrTheWholeName)
     EXPECT_EQ(GetpValuesNamed(output, "|General|Graphics.Visible"), (std::vector<std::string>{"0"}));
     EXPECT_EQ(GetpValues(output), (std::vector<std::string>{"1", "0", "Two words", "7", ""}));
     EXPECT_TRUE(GetpValuesNamed(output, "Visible").empty());
+}
+
+// A shot's line photographs the frame it stands at, the frame of the step before it, or, with "@-N" or "@+N"
+// after its name, N frames before or after that; the name ends where the offset begins, and a shot's line is
+// no step of its own.
+TEST(DemoDriverScript, AShotTakesTheFrameItStandsAtMovedByItsOffset)
+{
+    const std::string script = "@+30\n# screenshot menu\n@+10 mouse_move 1 1\nmouse_down 1 1 left\n"
+                               "# screenshot board-unsolved @-5\n@+20 key_down a\n  # screenshot later @+7\n"
+                               "@100\n# screenshot again\n# screenshot spaced\t@-2\n";
+    const SScriptFrames frames = FramesOf(script);
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"menu", 31}, {"board-unsolved", 36}, {"later", 68}, {"again", 100}, {"spaced", 98}};
+    EXPECT_EQ(frames.m_Screenshots, expected);
+    EXPECT_EQ(frames.m_LastFrame, 61);
+}
+
+// tools/play-demo.sh reads the playthrough's shots with an awk program of its own: it photographs each moment
+// at the frame the tests photograph it, and runs to the script's last step as they do.
+TEST(DemoDriverScript, ThePlayDemoScriptTakesEachShotAtTheTestsFrame)
+{
+    const std::filesystem::path source =
+        std::filesystem::absolute(TestDataFolder()).lexically_normal().parent_path().parent_path();
+    std::ifstream file(source / "tools" / "play-demo.sh");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string open = "marks=$(awk '";
+    const size_t start = text.find(open);
+    const size_t end = text.find("' \"$script\")", start);
+    ASSERT_NE(end, std::string::npos) << "no awk program in play-demo.sh";
+    const std::filesystem::path program = std::filesystem::absolute("play-demo-marks.awk");
+    std::ofstream(program) << text.substr(start + open.size(), end - start - open.size());
+    const SDriverRun marks =
+        RunShellCommand("awk -f '" + program.string() + "' '" +
+                        (TestDataFolder() / "demo" / "playthrough.input").string() + "'");
+    ASSERT_EQ(marks.m_ExitCode, 0) << marks.m_Output;
+    const SScriptFrames frames = FramesOf(PlaythroughScript());
+    std::ostringstream expected;
+    for (const auto& [name, frame] : frames.m_Screenshots)
+        expected << name << " " << frame << "\n";
+    expected << "end " << frames.m_LastFrame << "\n";
+    EXPECT_EQ(marks.m_Output, expected.str());
 }
 
 // A place's test reads the run from its last arrival there on; a longer place's name that ends the same way

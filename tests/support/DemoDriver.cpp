@@ -588,6 +588,22 @@ EChapter ChapterAtEndOf(const std::string& script)
     return script.find(kBonusChapterMark) == std::string::npos ? EChapter::House : EChapter::Lighthouse;
 }
 
+namespace
+{
+// A shot's line, "NAME" or "NAME @-N" (or "@+N"), as the name and the frame it photographs: the frame the
+// line stands at, moved by the offset. A board's first move is often the step right after its opening, with
+// no step between them for a shot to stand at: its shot stands after the move and goes back before it.
+std::pair<std::string, int> ShotAt(const std::string& line, int frame)
+{
+    const size_t space = line.find_first_of(" \t");
+    if (space == std::string::npos)
+        return {line, frame};
+    const size_t at = line.find('@', space);
+    const int offset = at == std::string::npos ? 0 : std::atoi(line.c_str() + at + 1);
+    return {line.substr(0, space), frame + offset};
+}
+} // namespace
+
 SScriptFrames FramesOf(const std::string& script)
 {
     SScriptFrames frames;
@@ -610,7 +626,7 @@ SScriptFrames FramesOf(const std::string& script)
         if (text.rfind(kPlaceMark, 0) == 0)
             frames.m_Places.emplace_back(text.substr(std::string(kPlaceMark).size()), frame);
         else if (text.rfind(kScreenshotMark, 0) == 0)
-            frames.m_Screenshots.emplace_back(text.substr(std::string(kScreenshotMark).size()), frame);
+            frames.m_Screenshots.push_back(ShotAt(text.substr(std::string(kScreenshotMark).size()), frame));
         else if (!text.empty() && text[0] != '#')
             frames.m_LastFrame = frame;
     }

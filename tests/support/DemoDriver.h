@@ -198,9 +198,10 @@ std::string StartNewGameArguments(int frame = kPlayClickFrame);
 // The demo's playthrough (tests/data/demo/playthrough.input): the input script that plays the game as a
 // person does, from the main menu's Play as far as the game goes. Its steps count their frames from the
 // step before ("@+N"); a line "# == <place>" marks where the player has just come in, "# screenshot <name>"
-// a moment worth a picture, and "# ==== Half way" the end of its first half, back at the main menu with
-// the game saved. Tests that need the player somewhere walk there with it: no test jumps by a cheat where a
-// player would click.
+// a moment worth a picture (at the frame of the step before it, or N frames before or after that with
+// "# screenshot <name> @-N" or "@+N"), and "# ==== Half way" the end of its first half, back at the main
+// menu with the game saved. Tests that need the player somewhere walk there with it: no test jumps by a cheat
+// where a player would click.
 std::string PlaythroughScript();
 // The project node each place of the playthrough is, as "Entering map ..." names it ("Library":
 // "demo.Standard.LocationB").
