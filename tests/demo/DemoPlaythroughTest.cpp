@@ -1027,7 +1027,7 @@ SPicture ReadPng(const std::filesystem::path& path)
 }
 
 // What a moment's picture must show: points of the screen where nothing lies over the named art, which a
-// full-screen panel at (left, top) draws pixel for pixel.
+// panel at (left, top) draws pixel for pixel.
 struct SExpectedArt
 {
     const char* m_Shot;
@@ -1035,6 +1035,10 @@ struct SExpectedArt
     int32_t m_Left, m_Top;
     std::vector<std::array<int32_t, 2>> m_Points;
 };
+
+// A close-up's content stands in the HUD's zoom group (hud.xml's ZoomGroup) at its own size, its pieces at
+// their places in it: a board inside a close-up draws at the close-up's corner and the board's place there.
+constexpr int32_t kCloseUpLeft = 312, kCloseUpTop = 234;
 
 const std::vector<SExpectedArt>& ExpectedArt()
 {
@@ -1144,6 +1148,40 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"midnight-clock-solved", "hall_clock_case.png", 430, 270, {{490, 378}, {442, 462}, {484, 282}}},
         {"safe-buttons-unsolved", "locationa_background.png", 0, 0, {{216, 408}, {522, 276}, {480, 594}}},
         {"safe-buttons-solved", "locationa_background.png", 0, 0, {{252, 366}, {126, 678}, {498, 576}}},
+        // The hall's three close-ups, each board at its place in its close-up: the desk drawer's front round
+        // its drums and strip, and the drawer slid open round the key; the sea chest's front round its dial
+        // and windows, and its open lid round the card; the safe's inner door round its dial and the card's
+        // clip, and its open compartment round the letter.
+        {"drawer-cipher-unsolved",
+         "desk_drawer_front.png",
+         kCloseUpLeft + 40,
+         kCloseUpTop + 170,
+         {{658, 458}, {388, 500}, {544, 500}}},
+        {"drawer-cipher-solved",
+         "desk_drawer_open.png",
+         kCloseUpLeft + 40,
+         kCloseUpTop + 170,
+         {{658, 455}, {382, 422}, {415, 506}}},
+        {"sea-chest-dial-unsolved",
+         "hall_chest_zoom.png",
+         kCloseUpLeft,
+         kCloseUpTop,
+         {{576, 270}, {432, 300}, {636, 486}}},
+        {"sea-chest-dial-solved",
+         "hall_chest_inside.png",
+         kCloseUpLeft,
+         kCloseUpTop,
+         {{678, 345}, {345, 345}, {663, 498}}},
+        {"safe-dial-unsolved",
+         "hall_safe_dial_zoom.png",
+         kCloseUpLeft,
+         kCloseUpTop,
+         {{666, 267}, {666, 498}, {330, 264}}},
+        {"safe-dial-solved",
+         "hall_safe_compartment.png",
+         kCloseUpLeft,
+         kCloseUpTop,
+         {{318, 264}, {690, 285}, {318, 480}}},
         {"upper-shelves-unsolved", "locationb_background.png", 0, 0, {{36, 264}, {348, 318}, {144, 546}}},
         {"upper-shelves-solved", "locationb_background.png", 0, 0, {{48, 264}, {270, 54}, {330, 378}}},
         {"lower-shelves-unsolved", "locationb_background.png", 0, 0, {{30, 372}, {354, 372}, {192, 108}}},
