@@ -1027,13 +1027,16 @@ SPicture ReadPng(const std::filesystem::path& path)
 }
 
 // What a moment's picture must show: points of the screen where nothing lies over the named art, which a
-// panel at (left, top) draws pixel for pixel.
+// panel at (left, top) draws pixel for pixel; or, where the place lays a full-screen veil of its own over its
+// art (the dark cellar's), the art under that veil, blended with the veil's colour by the veil's alpha at the
+// point, as the renderer blends it.
 struct SExpectedArt
 {
     const char* m_Shot;
     const char* m_Art;
     int32_t m_Left, m_Top;
     std::vector<std::array<int32_t, 2>> m_Points;
+    const char* m_Veil = nullptr;
 };
 
 // A close-up's content stands in the HUD's zoom group (hud.xml's ZoomGroup) at its own size, its pieces at
@@ -1444,6 +1447,14 @@ const std::vector<SExpectedArt>& ExpectedArt()
         {"trap-door-game-unsolved", "trapdoor_closeup.png", 304, 150, {{514, 324}, {310, 156}, {310, 492}}},
         {"trap-door-game-solved", "lighthouse_background.png", 0, 0, {{510, 324}, {744, 516}, {444, 618}}},
         {"light-board-unsolved", "cellar_background.png", 0, 0, {{324, 234}, {66, 42}, {606, 96}}},
+        // The fuse box opened in the dark cellar: the walls and the steps under the darkness the place lays
+        // over its art, which the lit bulb takes away.
+        {"fuse-circuit-unsolved",
+         "cellar_background.png",
+         0,
+         0,
+         {{932, 314}, {104, 134}, {584, 134}},
+         "cellar_dark.png"},
         {"fuse-circuit-solved", "cellar_background.png", 0, 0, {{390, 474}, {324, 90}, {654, 240}}},
         {"fuse-rack-game-unsolved",
          "cellar_fuserack_socket_dull.png",
@@ -1550,10 +1561,20 @@ TEST(DemoPlaythrough, OnTheHardwareRendererEachMomentShowsItsPlace)
         const SPicture art = ReadPng(DemoArtFolder() / expected.m_Art);
         ASSERT_EQ(shot.m_Width, 1024);
         ASSERT_GT(art.m_Width, 0) << expected.m_Art;
+        const SPicture veil = expected.m_Veil ? ReadPng(DemoArtFolder() / expected.m_Veil) : SPicture();
+        if (expected.m_Veil)
+            ASSERT_EQ(veil.m_Width, 1024) << expected.m_Veil;
         for (const auto& point : expected.m_Points)
         {
             const std::array<int, 3> seen = shot.At(point[0], point[1]);
-            const std::array<int, 3> drawn = art.At(point[0] - expected.m_Left, point[1] - expected.m_Top);
+            std::array<int, 3> drawn = art.At(point[0] - expected.m_Left, point[1] - expected.m_Top);
+            if (expected.m_Veil)
+            {
+                const std::array<int, 3> over = veil.At(point[0], point[1]);
+                const int alpha = veil.Alpha(point[0], point[1]);
+                for (int channel = 0; channel < 3; ++channel)
+                    drawn[channel] = (drawn[channel] * (255 - alpha) + over[channel] * alpha + 127) / 255;
+            }
             for (int channel = 0; channel < 3; ++channel)
                 EXPECT_NEAR(seen[channel], drawn[channel], 4) << point[0] << "," << point[1] << " channel " << channel;
         }

@@ -23,6 +23,12 @@ struct SDemoShot
         const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
         return {m_Rgba[at], m_Rgba[at + 1], m_Rgba[at + 2]};
     }
+    // How opaque the pixel is, 0 to 255.
+    int Alpha(int32_t x, int32_t y) const
+    {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
+        return m_Rgba[at + 3];
+    }
     // Red, green and blue summed.
     int Brightness(int32_t x, int32_t y) const
     {
