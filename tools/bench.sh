@@ -382,9 +382,9 @@ honest = {
                        " same shape, walked and written with memcpy in the engine's record layout",
     "HoveredButtons2k": "bare: plain records, no engine widget, each with a picture and a caption of the same"
                         " renderer: the point tested, the state's picture chosen and shown, the caption shown",
-    "HoveredSwitchers200": "bare: plain records: the cursor's levels, the top one's picture shown at the pointer, a"
-                           " flag and a state asked through weak references, the glow faded and its colour set on a"
-                           " picture of the same renderer",
+    "HoveredSwitchers200": "bare: plain records: the cursor's levels, the top one's picture shown at the pointer"
+                           " (asked of the input at each change), a flag and a state asked through weak references,"
+                           " the glow faded and its colour set on a picture of the same renderer",
     "AchievementEvents": "bare: 300 plain records an event: contexts kept, kind and category matched, counted,"
                          " the state change noted",
     "ObjectStreamLoad": "bare: a plain tagged reader of the same fields, each tag, type and length checked",

@@ -29,6 +29,7 @@
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Widgets/CToggleButton.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
@@ -277,9 +278,29 @@ struct SPlainCursor
     std::array<const SPlainCursorPicture*, 16> m_Levels{};
     const SPlainCursorPicture* m_Default = nullptr;
     const SPlainCursorPicture* m_Shown = nullptr;
-    // Where the pointer is: the picture shown stands there.
-    matrix4 m_AtPointer = matrix4::TranslationFromVec3(vec3{5.0f, 5.0f, 0.0f});
+    // Asked where the pointer is at each change, as it may have moved since: the picture shown stands there,
+    // mapped from the window into the game as the window's transform gives it. Without an input service (the
+    // bare side run alone) it stands where the pointer was left.
+    IInput* m_Input = nullptr;
+    vec2 m_Pointer{5.0f, 5.0f};
     int m_Changes = 0;
+
+    matrix4 AtPointer()
+    {
+        if (m_Input != nullptr)
+        {
+            const vec2 pointer = m_Input->GetPointerPosition();
+            if (const IInputPositionsTransformer* window = m_Input->GetPositionsTransformer())
+            {
+                const vec2& offset = window->GetOffset();
+                const vec2& scale = window->GetScale();
+                m_Pointer = vec2{offset.x + pointer.x / scale.x, offset.y + pointer.y / scale.y};
+            }
+            else
+                m_Pointer = pointer;
+        }
+        return matrix4::TranslationFromVec3(vec3{m_Pointer.x, m_Pointer.y, 0.0f});
+    }
 
     void Set(size_t level, const SPlainCursorPicture* picture)
     {
@@ -299,7 +320,7 @@ struct SPlainCursor
             m_Shown->m_Picture->SetVisible(false);
         m_Shown = top;
         m_Shown->m_Picture->SetVisible(true);
-        m_Shown->m_Picture->SetTransform(m_AtPointer);
+        m_Shown->m_Picture->SetTransform(AtPointer());
         ++m_Changes;
     }
 };
@@ -363,6 +384,7 @@ public:
         m_DefaultPicture = SPlainCursorPicture{"cursor_default.png", drawables->CreateImage2D()};
         m_CloseUp = SPlainCursorPicture{"cursor_closeup.png", drawables->CreateImage2D()};
         m_Cursor.m_Default = &m_DefaultPicture;
+        m_Cursor.m_Input = SceneServices().m_Input.get();
         m_Switchers.resize(kHoveredSwitchers);
         for (SPlainSwitcher& switcher : m_Switchers)
         {
