@@ -131,7 +131,8 @@ if os.path.exists(script_path):
     marks = [i for i, line in enumerate(lines) if line.startswith("# == ")]
     if marks:
         player = tempfile.mkdtemp(prefix="tovra-bench-player-")
-        profiles = os.path.join(player, "Tovra", "Tovra Demo", "SE", "profile")
+        # The edition's own folder (the demo is a collector's edition), where the game reads its players.
+        profiles = os.path.join(player, "Tovra", "Tovra Demo", "CE", "profile")
         os.makedirs(profiles)
         shutil.copy2(os.path.join(data, "demo_player", "Profile_01.prf"), profiles)
         walk = os.path.join(player, "first-location.input")

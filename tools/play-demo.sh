@@ -23,8 +23,9 @@ rm -rf "$shots" "$profile"
 mkdir -p "$shots"
 # The script starts at the main menu's Play, as the tests' runs do: with the player "Player" already made
 # (tests/data/demo_player), since the first start of a new installation asks a name before anything else.
-mkdir -p "$profile/Tovra/Tovra Demo/SE/profile"
-cp "$root/tests/data/demo_player/Profile_01.prf" "$profile/Tovra/Tovra Demo/SE/profile/"
+# The demo is a collector's edition: the game reads its players from the edition's own folder.
+mkdir -p "$profile/Tovra/Tovra Demo/CE/profile"
+cp "$root/tests/data/demo_player/Profile_01.prf" "$profile/Tovra/Tovra Demo/CE/profile/"
 # The script's frames: "@N" names a frame, "@+N" counts from the step before; a "# screenshot NAME" line
 # names the frame it stands at, and "# screenshot NAME @-N" (or "@+N") the frame N before (or after) that.
 # Prints "NAME FRAME" for each, then "end LAST" for the last step's frame.

@@ -103,6 +103,37 @@ TEST(DemoDriverScript, ThePlayDemoScriptTakesEachShotAtTheTestsFrame)
     EXPECT_EQ(marks.m_Output, expected.str());
 }
 
+// The scripts that play the demo outside the tests (play-demo.sh's headless run, bench.sh's walk into the
+// first location) start past the first-player question as the tests' runs do: the player's file goes to the
+// folder the game reads its players from. Put in another edition's folder, the game asked a name instead, and
+// every click of the playthrough after it fell on the wrong screen.
+TEST(DemoDriverScript, TheScriptsThatPlayTheDemoGiveThePlayerToTheFolderTheGameReads)
+{
+    const std::filesystem::path source =
+        std::filesystem::absolute(TestDataFolder()).lexically_normal().parent_path().parent_path();
+    const std::filesystem::path folder = DemoProfileFolder("");
+    std::string shellPath;
+    std::string pythonPath;
+    for (const std::filesystem::path& part : folder)
+    {
+        shellPath += "/" + part.string();
+        pythonPath += (pythonPath.empty() ? "\"" : ", \"") + part.string() + "\"";
+    }
+    const auto read = [&](const char* name)
+    {
+        std::ifstream file(source / "tools" / name);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    const std::string playDemo = read("play-demo.sh");
+    ASSERT_FALSE(playDemo.empty());
+    EXPECT_NE(playDemo.find("mkdir -p \"$profile" + shellPath + "\""), std::string::npos) << shellPath;
+    EXPECT_NE(playDemo.find("Profile_01.prf\" \"$profile" + shellPath + "/\""), std::string::npos)
+        << shellPath;
+    const std::string bench = read("bench.sh");
+    ASSERT_FALSE(bench.empty());
+    EXPECT_NE(bench.find("os.path.join(player, " + pythonPath + ")"), std::string::npos) << pythonPath;
+}
+
 // A place's test reads the run from its last arrival there on; a longer place's name that ends the same way
 // is another place.
 TEST(DemoDriverOutput, APlacesPartBeginsAtTheLastLineThatEndsWithItsArrival)
