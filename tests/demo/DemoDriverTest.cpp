@@ -77,14 +77,23 @@ TEST(DemoDriverScript, AShotTakesTheFrameItStandsAtMovedByItsOffset)
     EXPECT_EQ(frames.m_LastFrame, 61);
 }
 
+namespace
+{
+// A script of the checkout's tools folder (beside the test data's folder), as its text.
+std::string ToolScript(const char* name)
+{
+    const std::filesystem::path source =
+        std::filesystem::absolute(TestDataFolder()).lexically_normal().parent_path().parent_path();
+    std::ifstream file(source / "tools" / name);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+} // namespace
+
 // tools/play-demo.sh reads the playthrough's shots with an awk program of its own: it photographs each moment
 // at the frame the tests photograph it, and runs to the script's last step as they do.
 TEST(DemoDriverScript, ThePlayDemoScriptTakesEachShotAtTheTestsFrame)
 {
-    const std::filesystem::path source =
-        std::filesystem::absolute(TestDataFolder()).lexically_normal().parent_path().parent_path();
-    std::ifstream file(source / "tools" / "play-demo.sh");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ToolScript("play-demo.sh");
     const std::string open = "marks=$(awk '";
     const size_t start = text.find(open);
     const size_t end = text.find("' \"$script\")", start);
@@ -109,8 +118,6 @@ TEST(DemoDriverScript, ThePlayDemoScriptTakesEachShotAtTheTestsFrame)
 // every click of the playthrough after it fell on the wrong screen.
 TEST(DemoDriverScript, TheScriptsThatPlayTheDemoGiveThePlayerToTheFolderTheGameReads)
 {
-    const std::filesystem::path source =
-        std::filesystem::absolute(TestDataFolder()).lexically_normal().parent_path().parent_path();
     const std::filesystem::path folder = DemoProfileFolder("");
     std::string shellPath;
     std::string pythonPath;
@@ -119,17 +126,12 @@ TEST(DemoDriverScript, TheScriptsThatPlayTheDemoGiveThePlayerToTheFolderTheGameR
         shellPath += "/" + part.string();
         pythonPath += (pythonPath.empty() ? "\"" : ", \"") + part.string() + "\"";
     }
-    const auto read = [&](const char* name)
-    {
-        std::ifstream file(source / "tools" / name);
-        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    };
-    const std::string playDemo = read("play-demo.sh");
+    const std::string playDemo = ToolScript("play-demo.sh");
     ASSERT_FALSE(playDemo.empty());
     EXPECT_NE(playDemo.find("mkdir -p \"$profile" + shellPath + "\""), std::string::npos) << shellPath;
     EXPECT_NE(playDemo.find("Profile_01.prf\" \"$profile" + shellPath + "/\""), std::string::npos)
         << shellPath;
-    const std::string bench = read("bench.sh");
+    const std::string bench = ToolScript("bench.sh");
     ASSERT_FALSE(bench.empty());
     EXPECT_NE(bench.find("os.path.join(player, " + pythonPath + ")"), std::string::npos) << pythonPath;
 }
